@@ -79,10 +79,10 @@ public:
                                               ErrorCallback f) override {
         return inner_.watchStockSummaryTotals(b, counted(S::stockSummary, d), countedError(S::stockSummary, f));
     }
-    WatchSubscription watchLowStockItems(const QString& b, bool low, bool nonZero,
+    WatchSubscription watchLowStockItems(const QString& b, bool low, bool nonZero, int limit,
                                          Deliver<QList<stock::StockListItem>> d, ErrorCallback f) override {
         const S slot = low ? S::lowStockItems : S::stockItems;
-        return inner_.watchLowStockItems(b, low, nonZero, counted(slot, d), countedError(slot, f));
+        return inner_.watchLowStockItems(b, low, nonZero, limit, counted(slot, d), countedError(slot, f));
     }
     WatchSubscription watchExpiringBatches(const QString& b, std::optional<int> days, qint64 now,
                                            Deliver<QList<stock::ExpiringBatch>> d, ErrorCallback f) override {
@@ -297,6 +297,33 @@ TEST_F(DashboardTest, OnlyTheFiveBestSellersOfTheBusinessAreListed) {
     }
 }
 
+TEST_F(DashboardTest, TheStockListsHoldTheirFirstFourRowsLowestStockFirst) {
+    catalogue();
+    // Stock 6, 5, ..., 1 and 0; minimum 3; all bought except the one at 0.
+    for (int i = 0; i <= 6; ++i) {
+        const QString id = QStringLiteral("p-%1").arg(i);
+        row("products", id,
+            QJsonObject{{"name", "Product " + id}, {"barcode", id}, {"category_id", "cat-1"}, {"unit_id", "unit-1"},
+                        {"min_stock_level", 3.0}, {"is_batch_wise", 0}, {"is_manage_stock", 1}, {"is_serialized", 0}});
+        row("product_stock_summary", "pss-" + id,
+            QJsonObject{{"product_id", id}, {"current_stock", double(6 - i)},
+                        {"total_purchase_qty", i == 6 ? 0.0 : 10.0}});
+    }
+    auto ids = [](const QList<stock::StockListItem>& items) {
+        QStringList list;
+        for (const auto& item : items) list << item.productId;
+        return list;
+    };
+    const auto cubit = openDashboard();
+    const QStringList stockList{"p-5", "p-4", "p-3", "p-2"};
+    const QStringList lowStock{"p-5", "p-4", "p-3"};
+    ASSERT_TRUE(waitUntil([&] {
+        return ids(cubit->state().stockItems) == stockList && ids(cubit->state().lowStockItems) == lowStock;
+    })) << ids(cubit->state().stockItems).join(",").toStdString() << " / "
+        << ids(cubit->state().lowStockItems).join(",").toStdString();
+    EXPECT_EQ(cubit->state().stockItems.front().currentStock, 1.0);
+}
+
 TEST_F(DashboardTest, RemindersOfTheNextThreeDaysOfTheBusinessNotCompleted) {
     auto reminder = [&](const QString& id, qint64 date, bool complete, const QString& business) {
         ASSERT_TRUE(reminders
@@ -460,7 +487,7 @@ public:
                                               ErrorCallback) override {
         return {};
     }
-    WatchSubscription watchLowStockItems(const QString&, bool, bool, Deliver<QList<stock::StockListItem>>,
+    WatchSubscription watchLowStockItems(const QString&, bool, bool, int, Deliver<QList<stock::StockListItem>>,
                                          ErrorCallback) override {
         return {};
     }

@@ -70,13 +70,13 @@ QStringList bankSources() {
         signedSum(QStringLiteral("v.\"amount\""), voucherSource(QStringLiteral("transaction_cash_in"), QString())),
         signedSum(QStringLiteral("v.\"amount\""), voucherSource(QStringLiteral("transaction_cash_out"), QString())),
         QStringLiteral("(SELECT SUM(COALESCE(c.\"amount\", 0)) FROM \"contra\" c "
-                       "WHERE c.\"to_payment_mode_id\" = pm.\"id\" AND c.\"business_id\" = ?1)"),
+                       "WHERE c.\"to_payment_mode_id\" = pm.\"id\" AND +c.\"business_id\" = ?1)"),
         QStringLiteral("(SELECT -SUM(COALESCE(c.\"amount\", 0)) FROM \"contra\" c "
-                       "WHERE c.\"from_payment_mode_id\" = pm.\"id\" AND c.\"business_id\" = ?1)"),
+                       "WHERE c.\"from_payment_mode_id\" = pm.\"id\" AND +c.\"business_id\" = ?1)"),
         signedSum(QStringLiteral("pm.\"opening_balance\""),
                   QStringLiteral("\"transaction\" t INNER JOIN \"transaction_type\" tt "
                                  "ON tt.\"id\" = t.\"transaction_type_id\" "
-                                 "WHERE t.\"reference_no\" = pm.\"id\" AND t.\"business_id\" = ?1")),
+                                 "WHERE t.\"reference_no\" = pm.\"id\" AND +t.\"business_id\" = ?1")),
     };
 }
 
@@ -126,7 +126,8 @@ DashboardFigureQuery bankBalanceSummarySql(const QString& businessId) {
         balance << QStringLiteral("COALESCE(s%1, 0)").arg(i);
         moved << QStringLiteral("s%1 IS NOT NULL").arg(i);
     }
-    // Only the business's own bank and mobile-banking pay modes (and shared ones) take part.
+    // Only the business's own bank and mobile-banking pay modes (and shared ones) take part. A
+    // business condition with "+" is checked on the row, so that the pay mode's index is read.
     const QString modes =
         QStringLiteral(
             "SELECT pm.\"content_key\" AS content_key, %1 FROM \"mst_tbl_payment_mode\" pm "
@@ -134,7 +135,9 @@ DashboardFigureQuery bankBalanceSummarySql(const QString& businessId) {
             .arg(columns.join(QStringLiteral(", ")));
     const QString sql =
         QStringLiteral(
-            "WITH balance AS (SELECT content_key, %1 AS \"Balance\" FROM (%2) WHERE %3) "
+            // Materialized: each pay mode's sums run once, not once per use.
+            "WITH modes AS MATERIALIZED (%2), "
+            "balance AS (SELECT content_key, %1 AS \"Balance\" FROM modes WHERE %3) "
             "SELECT COALESCE(SUM(CASE WHEN content_key = ?2 THEN 1 ELSE 0 END), 0) AS total_bank, "
             "COALESCE(SUM(CASE WHEN content_key = ?2 THEN \"Balance\" END), 0) AS total_bank_amount, "
             "COALESCE(SUM(CASE WHEN content_key = ?3 THEN 1 ELSE 0 END), 0) AS total_wallet, "

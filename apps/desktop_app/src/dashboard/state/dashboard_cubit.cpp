@@ -117,7 +117,7 @@ void DashboardCubit::loadStockSummary() {
 void DashboardCubit::loadStockItems() {
     if (closed_) return;
     slots_[size_t(Slot::stockItems)].cancel();
-    replace(Slot::stockItems, queries_.watchLowStockItems(businessId_, false, true,
+    replace(Slot::stockItems, queries_.watchLowStockItems(businessId_, false, true, kDashboardStockRows,
                                                           listener<QList<stock::StockListItem>>(
                                                               [](const QList<stock::StockListItem>& items) {
                                                                   return Changes{.stockItems = items};
@@ -128,7 +128,7 @@ void DashboardCubit::loadStockItems() {
 void DashboardCubit::loadLowStockItems() {
     if (closed_) return;
     slots_[size_t(Slot::lowStockItems)].cancel();
-    replace(Slot::lowStockItems, queries_.watchLowStockItems(businessId_, true, false,
+    replace(Slot::lowStockItems, queries_.watchLowStockItems(businessId_, true, false, kDashboardStockRows,
                                                              listener<QList<stock::StockListItem>>(
                                                                  [](const QList<stock::StockListItem>& items) {
                                                                      return Changes{.lowStockItems = items};

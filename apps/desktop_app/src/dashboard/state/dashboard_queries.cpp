@@ -41,11 +41,11 @@ WatchSubscription RepositoryDashboardQueries::watchStockSummaryTotals(const QStr
 }
 
 WatchSubscription RepositoryDashboardQueries::watchLowStockItems(const QString& businessId, bool lowStockOnly,
-                                                                 bool nonZeroStockOnly,
+                                                                 bool nonZeroStockOnly, int limit,
                                                                  Deliver<QList<stock::StockListItem>> onData,
                                                                  ErrorCallback onError) {
     return stockList_.watchLowStockItems(businessId, std::move(onData), lowStockOnly, nonZeroStockOnly,
-                                         std::move(onError));
+                                         std::move(onError), limit);
 }
 
 WatchSubscription RepositoryDashboardQueries::watchExpiringBatches(const QString& businessId, std::optional<int> days,

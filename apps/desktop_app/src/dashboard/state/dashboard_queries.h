@@ -27,6 +27,9 @@ using ErrorCallback = database::engine::DatabaseClient::ErrorCallback;
 template <typename T>
 using Deliver = std::function<void(const T&)>;
 
+// The rows of the stock and low-stock lists that the dashboard holds: the first four show.
+inline constexpr int kDashboardStockRows = 4;
+
 class DashboardQueries {
 public:
     virtual ~DashboardQueries() = default;
@@ -47,8 +50,9 @@ public:
     virtual WatchSubscription watchStockSummaryTotals(const QString& businessId,
                                                       Deliver<stock::StockSummaryTotals> onData,
                                                       ErrorCallback onError) = 0;
+    // At most `limit` rows: the dashboard shows the first few, the stock list page the rest.
     virtual WatchSubscription watchLowStockItems(const QString& businessId, bool lowStockOnly, bool nonZeroStockOnly,
-                                                 Deliver<QList<stock::StockListItem>> onData,
+                                                 int limit, Deliver<QList<stock::StockListItem>> onData,
                                                  ErrorCallback onError) = 0;
     virtual WatchSubscription watchExpiringBatches(const QString& businessId, std::optional<int> days, qint64 nowMs,
                                                    Deliver<QList<stock::ExpiringBatch>> onData,
@@ -98,7 +102,7 @@ public:
                                               ErrorCallback onError) override;
     WatchSubscription watchStockSummaryTotals(const QString& businessId, Deliver<stock::StockSummaryTotals> onData,
                                               ErrorCallback onError) override;
-    WatchSubscription watchLowStockItems(const QString& businessId, bool lowStockOnly, bool nonZeroStockOnly,
+    WatchSubscription watchLowStockItems(const QString& businessId, bool lowStockOnly, bool nonZeroStockOnly, int limit,
                                          Deliver<QList<stock::StockListItem>> onData, ErrorCallback onError) override;
     WatchSubscription watchExpiringBatches(const QString& businessId, std::optional<int> days, qint64 nowMs,
                                            Deliver<QList<stock::ExpiringBatch>> onData, ErrorCallback onError) override;

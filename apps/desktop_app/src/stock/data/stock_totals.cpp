@@ -74,14 +74,16 @@ qint64 utcDayStart(qint64 nowMs) {
 StockTotalsQuery expiringBatchesSql(const QString& businessId, int days, qint64 nowMs) {
     const qint64 from = utcDayStart(nowMs);
     const qint64 to = from + qint64(days) * kDayMs;
+    // The window is read from the expiry indexes ("+" keeps the business test off the index
+    // choice), each batch's product by its key.
     const QString sql = QStringLiteral(
         "WITH batches AS (SELECT \"product_id\" AS product_id, \"batch_no\" AS batch_no, \"exp_date\" AS exp_date "
-        "FROM \"purchase_details\" WHERE \"business_id\" = ?1 AND \"exp_date\" BETWEEN ?2 AND ?3 "
+        "FROM \"purchase_details\" WHERE +\"business_id\" = ?1 AND \"exp_date\" BETWEEN ?2 AND ?3 "
         "UNION SELECT \"product_id\", \"batch_no\", \"exp_date\" FROM \"product_opening_entry\" "
-        "WHERE \"business_id\" = ?1 AND \"exp_date\" BETWEEN ?2 AND ?3) "
+        "WHERE +\"business_id\" = ?1 AND \"exp_date\" BETWEEN ?2 AND ?3) "
         "SELECT p.\"name\" AS product_name, c.\"name\" AS categories, u.\"name\" AS unit_name, "
         "b.batch_no AS batch_no, b.exp_date AS exp_date FROM batches b "
-        "INNER JOIN \"products\" p ON p.\"id\" = b.product_id AND p.\"business_id\" = ?1 "
+        "INNER JOIN \"products\" p ON p.\"id\" = b.product_id AND +p.\"business_id\" = ?1 "
         "INNER JOIN \"mst_tbl_units\" u ON u.\"id\" = p.\"unit_id\" "
         "LEFT JOIN \"product_categories\" c ON c.\"id\" = p.\"category_id\" "
         "WHERE EXISTS (SELECT 1 FROM \"transaction_detail\" td "
