@@ -3,12 +3,14 @@
 // over the real queries shows which subscriptions a change of period or scope replaces.
 #include "dashboard/state/dashboard_cubit.h"
 
+#include "database/schema/sync_schema.h"
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -459,6 +461,41 @@ TEST_F(DashboardTest, NothingArrivesAfterClose) {
     EXPECT_EQ(queries.deliveries, delivered);
     cubit->loadDashboard();
     EXPECT_EQ(queries.starts.at(DashboardCubit::Slot::receivablePayable), 1) << "a closed dashboard starts nothing";
+}
+
+// The schema tables a statement reads: every name after FROM or JOIN.
+QSet<QString> tablesRead(const QString& sql) {
+    static const QRegularExpression source(QStringLiteral("\\b(?:FROM|JOIN)\\s+\"?(\\w+)\"?"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> schema;
+    for (const auto& t : database::syncSchemaTables()) schema.insert(QString::fromUtf8(t.name));
+    QSet<QString> read;
+    for (auto it = source.globalMatch(sql); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        if (schema.contains(name)) read.insert(name);
+    }
+    return read;
+}
+
+TEST(DashboardQueries, EachDeclaresExactlyTheTablesItReads) {
+    struct Case {
+        const char* query;
+        QString sql;
+        QSet<QString> declared;
+    };
+    const std::vector<Case> cases{
+        {"receivable and payable", cash::receivablePayableSql(kBusiness).sql,
+         cash::TransactionRepository::receivablePayableTables()},
+        {"bank balances", cash::bankBalanceSummarySql(kBusiness).sql,
+         cash::TransactionRepository::bankBalanceSummaryTables()},
+        {"stock total", stock::stockSummaryTotalsSql(kBusiness).sql, stock::StockRepository::stockSummaryTotalsTables()},
+        {"expiring batches", stock::expiringBatchesSql(kBusiness, 7, kNow).sql,
+         stock::StockRepository::expiringBatchesTables()},
+        {"best sellers", products::topSellingProductsSql(kBusiness).sql,
+         products::ProductRepository::topSellingProductsTables()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tablesRead(c.sql), c.declared) << c.query;
+    EXPECT_EQ(cash::TransactionRepository::bankBalanceSummaryTables().size(), 16);
 }
 
 // A value already on its way when the page closes is dropped by the listener itself.

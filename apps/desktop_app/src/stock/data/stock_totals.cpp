@@ -44,12 +44,12 @@ StockTotalsQuery stockSummaryTotalsSql(const QString& businessId) {
         "UNION ALL SELECT prd.\"product_id\", prd.\"unit_id\", SUM(prd.\"quantity\") FROM \"purchase_return_details\" prd "
         "INNER JOIN \"purchase_returns\" pr ON pr.\"id\" = prd.\"purchase_return_id\" WHERE prd.\"business_id\" = ?1 "
         "GROUP BY prd.\"product_id\", prd.\"unit_id\") GROUP BY product_id, unit_id), "
-        "stock_in_ordered AS (SELECT product_id, unit_id, quantity, unit_price, discount, entry_date, "
-        "ROW_NUMBER() OVER (PARTITION BY product_id, unit_id ORDER BY entry_date, unit_price) AS layer_no "
-        "FROM stock_in), "
+        // Each layer in its (product, unit) in the order entry date, unit price, numbered by its
+        // place: the running sum up to and including it, in one sort.
         "running_fifo AS (SELECT i.quantity, i.unit_price, i.discount, COALESCE(o.total_out, 0) AS total_out, "
-        "SUM(i.quantity) OVER (PARTITION BY i.product_id, i.unit_id ORDER BY i.layer_no) AS cumulative_in "
-        "FROM stock_in_ordered i LEFT JOIN stock_out_sum o ON o.product_id = i.product_id AND o.unit_id = i.unit_id), "
+        "SUM(i.quantity) OVER (PARTITION BY i.product_id, i.unit_id ORDER BY i.entry_date, i.unit_price "
+        "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS cumulative_in "
+        "FROM stock_in i LEFT JOIN stock_out_sum o ON o.product_id = i.product_id AND o.unit_id = i.unit_id), "
         "remaining_layers AS (SELECT unit_price, discount, "
         "MAX(0, MIN(quantity, cumulative_in - total_out)) AS remaining_qty FROM running_fifo "
         "WHERE cumulative_in - total_out > 0) "
