@@ -213,8 +213,7 @@ database::engine::WatchSubscription TransactionRepository::watchSummary(
         [&] {
             return client_->watchTables(
                 query.sql, query.params,
-                {QStringLiteral("transaction"), QStringLiteral("transaction_type"), QStringLiteral("mst_tbl_payment_mode"),
-                 QStringLiteral("contra")},
+                {QStringLiteral("transaction"), QStringLiteral("mst_tbl_payment_mode"), QStringLiteral("contra")},
                 std::move(deliver), onError);
         },
         onError);

@@ -119,8 +119,7 @@ public:
     }
 
 private:
-    // Re-run on changes of the tables it reads: "transaction", "transaction_type",
-    // "mst_tbl_payment_mode" and "contra".
+    // Re-run on changes of "transaction", "mst_tbl_payment_mode" and "contra" only.
     database::engine::WatchSubscription watchSummary(const CashSummaryQuery& query, SummaryCallback onData,
                                                      database::engine::DatabaseClient::ErrorCallback onError) const;
     std::optional<TransactionTypeModel> readTransactionType(const QString& contentKey) const;
