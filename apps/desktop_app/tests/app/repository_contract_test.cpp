@@ -28,6 +28,8 @@
 #include "sales/data/sale_repository.h"
 #include "returns/data/sale_return_repository.h"
 #include "stock/data/damaged_product.h"
+#include "stock/data/stock_repository.h"
+#include "products/data/product_repository.h"
 #include "stock/data/warranty_repository.h"
 #include "settings/data/additional_charge_repository.h"
 #include "settings/data/pay_mode_repository.h"
@@ -470,6 +472,8 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
     catalogue::ServiceRepository services(*broken);
     stock::WarrantyRepository warranties(*broken);
     stock::DamagedProductRepository damageWatch(*broken);
+    stock::StockRepository stockTotals(*broken);
+    products::ProductRepository productWatch(*broken);
     sales::SaleRepository saleRepository(*broken);
     returns::SaleReturnRepository saleReturns(*broken);
     products::ProductActivityRepository productActivity(*broken);
@@ -591,6 +595,13 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
         {"expense types", [&](auto onError) { return expenseTypes.watchExpenseTypes("b-1", {}, onError); }},
         {"current business id",
          [&](auto onError) { return users.watchCurrentBusinessId([](const auto&) {}, onError); }},
+        {"receivable and payable",
+         [&](auto onError) { return transactions.watchReceivablePayable("b-1", {}, onError); }},
+        {"bank balances", [&](auto onError) { return transactions.watchBankBalanceSummary("b-1", {}, onError); }},
+        {"stock total", [&](auto onError) { return stockTotals.watchStockSummaryTotals("b-1", {}, onError); }},
+        {"expiring batches",
+         [&](auto onError) { return stockTotals.watchExpiringBatches("b-1", 7, 0, {}, onError); }},
+        {"best sellers", [&](auto onError) { return productWatch.watchTopSellingProducts("b-1", {}, onError); }},
     };
     for (const Watch& w : watches) {
         QString error;

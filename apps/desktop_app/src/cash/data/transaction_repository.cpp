@@ -240,4 +240,46 @@ database::engine::WatchSubscription TransactionRepository::watchCashFlowSummary(
     return watchSummary(cashFlowSql(businessId, std::nullopt, from, to), std::move(onData), std::move(onError));
 }
 
+const QSet<QString>& TransactionRepository::receivablePayableTables() {
+    static const QSet<QString> tables{QStringLiteral("transaction"), QStringLiteral("transaction_type")};
+    return tables;
+}
+
+const QSet<QString>& TransactionRepository::bankBalanceSummaryTables() {
+    static const QSet<QString> tables{
+        QStringLiteral("sales"),          QStringLiteral("sale_returns"),
+        QStringLiteral("purchases"),      QStringLiteral("purchase_returns"),
+        QStringLiteral("expenses"),       QStringLiteral("expense_types"),
+        QStringLiteral("others_income"),  QStringLiteral("others_income_types"),
+        QStringLiteral("party_receive_payments"), QStringLiteral("transaction_cash_in"),
+        QStringLiteral("transaction_cash_out"),   QStringLiteral("contra"),
+        QStringLiteral("transaction"),    QStringLiteral("transaction_type"),
+        QStringLiteral("parties"),        QStringLiteral("mst_tbl_payment_mode")};
+    return tables;
+}
+
+database::engine::WatchSubscription TransactionRepository::watchReceivablePayable(
+    const QString& businessId, std::function<void(const ReceivablePayable&)> onData,
+    database::engine::DatabaseClient::ErrorCallback onError) const {
+    const DashboardFigureQuery query = receivablePayableSql(businessId);
+    return database::startWatch(
+        [&] {
+            return client_->watchMapped<ReceivablePayable>(query.sql, query.params, receivablePayableTables(),
+                                                           &receivablePayableFromRows, std::move(onData), onError);
+        },
+        onError);
+}
+
+database::engine::WatchSubscription TransactionRepository::watchBankBalanceSummary(
+    const QString& businessId, std::function<void(const BankBalanceSummary&)> onData,
+    database::engine::DatabaseClient::ErrorCallback onError) const {
+    const DashboardFigureQuery query = bankBalanceSummarySql(businessId);
+    return database::startWatch(
+        [&] {
+            return client_->watchMapped<BankBalanceSummary>(query.sql, query.params, bankBalanceSummaryTables(),
+                                                            &bankBalanceSummaryFromRows, std::move(onData), onError);
+        },
+        onError);
+}
+
 }  // namespace cash

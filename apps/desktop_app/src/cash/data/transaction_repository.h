@@ -7,6 +7,7 @@
 // Its reads answer a failure, never "no rows", for a database error (logged once here): an update
 // path that took the voucher for one without a money row would write a second one.
 #include "cash/data/cash_summary.h"
+#include "cash/data/dashboard_figures.h"
 #include "cash/data/transaction_type.h"
 #include "cash/data/voucher_ledger.h"
 
@@ -88,6 +89,19 @@ public:
     [[nodiscard]] database::engine::WatchSubscription watchCashFlowSummary(
         const QString& businessId, std::optional<qint64> from, std::optional<qint64> to, SummaryCallback onData,
         database::engine::DatabaseClient::ErrorCallback onError = {}) const;
+
+    // The business's total receivable and payable over all parties and all time; re-run when
+    // "transaction" or "transaction_type" change.
+    [[nodiscard]] database::engine::WatchSubscription watchReceivablePayable(
+        const QString& businessId, std::function<void(const ReceivablePayable&)> onData,
+        database::engine::DatabaseClient::ErrorCallback onError = {}) const;
+    // The counts and balances of the business's bank and mobile-banking pay modes; re-run when any
+    // of the sixteen tables it reads changes.
+    [[nodiscard]] database::engine::WatchSubscription watchBankBalanceSummary(
+        const QString& businessId, std::function<void(const BankBalanceSummary&)> onData,
+        database::engine::DatabaseClient::ErrorCallback onError = {}) const;
+    static const QSet<QString>& receivablePayableTables();
+    static const QSet<QString>& bankBalanceSummaryTables();
 
     // The statement and values of watchCashMovements.
     struct Query {

@@ -9,6 +9,7 @@
 #include "database/engine/repository_result.h"
 #include "products/data/product_models.h"
 #include "products/data/serial_history.h"
+#include "products/data/top_selling.h"
 #include "uikit/shared_routines.h"
 
 #include <QList>
@@ -97,6 +98,12 @@ public:
     // Every "serial_no" of "product_serial", again after each change of that table.
     [[nodiscard]] database::engine::WatchSubscription watchStoredSerialNos(SerialNosCallback onData,
                                                                            ErrorCallback onError = {}) const;
+
+    // The business's five best-selling products, again after each change of a table it reads.
+    [[nodiscard]] database::engine::WatchSubscription watchTopSellingProducts(
+        const QString& businessId, std::function<void(const QList<TopSellingProduct>&)> onData,
+        ErrorCallback onError = {}) const;
+    static const QSet<QString>& topSellingProductsTables();
 
     // Whether any voucher line names the product.
     database::RepositoryResult<bool> productDeleteValidation(const QString& productId) const;

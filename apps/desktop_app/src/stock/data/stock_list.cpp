@@ -73,8 +73,14 @@ const QString kLowestStockFirst = QStringLiteral(" ORDER BY COALESCE(ss.current_
 
 }  // namespace
 
-StockListQuery lowStockItemsQuery(const QString& businessId, bool lowStockOnly, bool nonZeroStockOnly) {
-    return {stockListFromSql(lowStockOnly, nonZeroStockOnly) + kLowestStockFirst, {businessId}};
+StockListQuery lowStockItemsQuery(const QString& businessId, bool lowStockOnly, bool nonZeroStockOnly,
+                                  std::optional<int> limit) {
+    StockListQuery q{stockListFromSql(lowStockOnly, nonZeroStockOnly) + kLowestStockFirst, {businessId}};
+    if (limit) {
+        q.sql += QStringLiteral(" LIMIT ?2");
+        q.params << *limit;
+    }
+    return q;
 }
 
 database::engine::PagedQuerySpec stockListPageQuery(const QString& businessId, bool lowStockOnly,
@@ -116,8 +122,8 @@ QList<StockListItem> stockListItemsOfPage(const database::engine::QueryResult& p
 
 database::engine::WatchSubscription StockListRepository::watchLowStockItems(
     const QString& businessId, ItemsCallback onData, bool lowStockOnly, bool nonZeroStockOnly,
-    database::engine::DatabaseClient::ErrorCallback onError) const {
-    const StockListQuery q = lowStockItemsQuery(businessId, lowStockOnly, nonZeroStockOnly);
+    database::engine::DatabaseClient::ErrorCallback onError, std::optional<int> limit) const {
+    const StockListQuery q = lowStockItemsQuery(businessId, lowStockOnly, nonZeroStockOnly, limit);
     auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
         QList<StockListItem> items;
         try {
@@ -133,7 +139,8 @@ database::engine::WatchSubscription StockListRepository::watchLowStockItems(
             return client_.watchTables(q.sql, q.params,
                                        {QStringLiteral("products"), QStringLiteral("product_stock_summary"),
                                         QStringLiteral("transaction"), QStringLiteral("transaction_detail"),
-                                        QStringLiteral("mst_tbl_units")},
+                                        QStringLiteral("transaction_type"), QStringLiteral("mst_tbl_units"),
+                                        QStringLiteral("product_categories"), QStringLiteral("product_brands")},
                                        std::move(deliver), onError);
         },
         onError);

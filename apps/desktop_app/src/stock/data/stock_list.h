@@ -43,8 +43,9 @@ struct StockListQuery {
     QString sql;
     QVariantList params;
 };
-// Lowest stock first. Binds the business id.
-StockListQuery lowStockItemsQuery(const QString& businessId, bool lowStockOnly, bool nonZeroStockOnly);
+// Lowest stock first. Binds the business id (and the row limit, when given).
+StockListQuery lowStockItemsQuery(const QString& businessId, bool lowStockOnly, bool nonZeroStockOnly,
+                                  std::optional<int> limit = std::nullopt);
 
 // The stock list's search and filters, all in SQL: the lower-cased name or barcode holds the
 // lower-cased text; in stock (above 0) or out of stock (not above 0); one category, one brand
@@ -69,10 +70,10 @@ public:
     using ItemsCallback = std::function<void(const QList<StockListItem>&)>;
     explicit StockListRepository(database::engine::DatabaseClient& client) : client_(client) {}
     database::engine::DatabaseClient& client() const { return client_; }
-    // Re-run when products, the stock summary or vouchers change.
+    // Re-run when products, the stock summary or vouchers change. With a limit, only the first rows.
     [[nodiscard]] database::engine::WatchSubscription watchLowStockItems(
         const QString& businessId, ItemsCallback onData, bool lowStockOnly = false, bool nonZeroStockOnly = true,
-        database::engine::DatabaseClient::ErrorCallback onError = {}) const;
+        database::engine::DatabaseClient::ErrorCallback onError = {}, std::optional<int> limit = std::nullopt) const;
 
 private:
     database::engine::DatabaseClient& client_;

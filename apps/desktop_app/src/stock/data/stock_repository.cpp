@@ -580,4 +580,45 @@ RepositoryResult<std::optional<double>> StockRepository::readLastUnitPrice(const
         });
 }
 
+const QSet<QString>& StockRepository::stockSummaryTotalsTables() {
+    static const QSet<QString> tables{
+        QStringLiteral("product_opening_entry"), QStringLiteral("products"),
+        QStringLiteral("purchase_details"),      QStringLiteral("purchases"),
+        QStringLiteral("sale_return_details"),   QStringLiteral("sale_returns"),
+        QStringLiteral("sale_details"),          QStringLiteral("product_damages"),
+        QStringLiteral("purchase_return_details"), QStringLiteral("purchase_returns")};
+    return tables;
+}
+
+const QSet<QString>& StockRepository::expiringBatchesTables() {
+    static const QSet<QString> tables{QStringLiteral("purchase_details"),   QStringLiteral("product_opening_entry"),
+                                      QStringLiteral("products"),           QStringLiteral("mst_tbl_units"),
+                                      QStringLiteral("product_categories"), QStringLiteral("transaction_detail"),
+                                      QStringLiteral("transaction"),        QStringLiteral("transaction_type")};
+    return tables;
+}
+
+database::engine::WatchSubscription StockRepository::watchStockSummaryTotals(
+    const QString& businessId, std::function<void(const StockSummaryTotals&)> onData, ErrorCallback onError) const {
+    const StockTotalsQuery query = stockSummaryTotalsSql(businessId);
+    return database::startWatch(
+        [&] {
+            return client_.watchMapped<StockSummaryTotals>(query.sql, query.params, stockSummaryTotalsTables(),
+                                                           &stockSummaryTotalsFromRows, std::move(onData), onError);
+        },
+        onError);
+}
+
+database::engine::WatchSubscription StockRepository::watchExpiringBatches(
+    const QString& businessId, std::optional<int> days, qint64 nowMs,
+    std::function<void(const QList<ExpiringBatch>&)> onData, ErrorCallback onError) const {
+    const StockTotalsQuery query = expiringBatchesSql(businessId, days.value_or(kDefaultExpiryDays), nowMs);
+    return database::startWatch(
+        [&] {
+            return client_.watchMapped<QList<ExpiringBatch>>(query.sql, query.params, expiringBatchesTables(),
+                                                             &expiringBatchesFromRows, std::move(onData), onError);
+        },
+        onError);
+}
+
 }  // namespace stock

@@ -98,9 +98,9 @@ TEST(SyncSchema, IndexesAreAscendingKeysOfColumnsOfTheirTable) {
             ++count;
         }
     }
-    EXPECT_EQ(count, 207);
+    EXPECT_EQ(count, 210);
     const SyncTable* ledger = findSyncTable("transaction");
-    ASSERT_EQ(ledger->indexes.size(), 8u);
+    ASSERT_EQ(ledger->indexes.size(), 9u);
     EXPECT_STREQ(ledger->indexes[2].name, "parties_customer_id");
     ASSERT_EQ(ledger->indexes[2].columns.size(), 1u);
     EXPECT_STREQ(ledger->indexes[2].columns.at(0), "customer_id");

@@ -1,0 +1,125 @@
+#pragma once
+// The eleven watched queries the dashboard subscribes to, as one interface: the real one runs
+// them through the repositories that own their tables; a test may count or hold them back.
+// Each answers a subscription whose end (destruction or cancel) stops its deliveries.
+#include "cash/data/cash_summary.h"
+#include "cash/data/dashboard_figures.h"
+#include "cash/data/transaction_repository.h"
+#include "messages/reminders/data/reminder_models.h"
+#include "messages/reminders/data/reminder_repository.h"
+#include "products/data/product_repository.h"
+#include "products/data/top_selling.h"
+#include "stock/data/stock_list.h"
+#include "stock/data/stock_repository.h"
+#include "stock/data/stock_totals.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace dashboard {
+
+using database::engine::WatchSubscription;
+using ErrorCallback = database::engine::DatabaseClient::ErrorCallback;
+template <typename T>
+using Deliver = std::function<void(const T&)>;
+
+// The rows of the stock and low-stock lists that the dashboard holds: the first four show.
+inline constexpr int kDashboardStockRows = 4;
+
+class DashboardQueries {
+public:
+    virtual ~DashboardQueries() = default;
+    // The period's three.
+    virtual WatchSubscription watchCashFlowSummary(const QString& businessId, qint64 startMs, qint64 endMs,
+                                                   Deliver<cash::CashInHandSummary> onData, ErrorCallback onError) = 0;
+    virtual WatchSubscription watchCashInHandSummary(const QString& businessId, Deliver<double> onData,
+                                                     ErrorCallback onError) = 0;
+    virtual WatchSubscription watchSalesPurchaseGraph(const QString& businessId, qint64 startMs, qint64 endMs,
+                                                      Deliver<QList<cash::SalesPurchaseGraphPoint>> onData,
+                                                      ErrorCallback onError) = 0;
+    // The eight that do not depend on the period.
+    virtual WatchSubscription watchReceivablePayable(const QString& businessId, Deliver<cash::ReceivablePayable> onData,
+                                                     ErrorCallback onError) = 0;
+    virtual WatchSubscription watchBankBalanceSummary(const QString& businessId,
+                                                      Deliver<cash::BankBalanceSummary> onData,
+                                                      ErrorCallback onError) = 0;
+    virtual WatchSubscription watchStockSummaryTotals(const QString& businessId,
+                                                      Deliver<stock::StockSummaryTotals> onData,
+                                                      ErrorCallback onError) = 0;
+    // At most `limit` rows: the dashboard shows the first few, the stock list page the rest.
+    virtual WatchSubscription watchLowStockItems(const QString& businessId, bool lowStockOnly, bool nonZeroStockOnly,
+                                                 int limit, Deliver<QList<stock::StockListItem>> onData,
+                                                 ErrorCallback onError) = 0;
+    virtual WatchSubscription watchExpiringBatches(const QString& businessId, std::optional<int> days, qint64 nowMs,
+                                                   Deliver<QList<stock::ExpiringBatch>> onData,
+                                                   ErrorCallback onError) = 0;
+    virtual WatchSubscription watchTopSellingProducts(const QString& businessId,
+                                                      Deliver<QList<products::TopSellingProduct>> onData,
+                                                      ErrorCallback onError) = 0;
+    virtual WatchSubscription watchUpcomingReminders(const QString& businessId, qint64 nowMs,
+                                                     Deliver<std::vector<messages::Reminder>> onData,
+                                                     ErrorCallback onError) = 0;
+};
+
+// The sales and purchases graph's query, which the graph brings with it.
+class SalesPurchaseGraphSource {
+public:
+    virtual ~SalesPurchaseGraphSource() = default;
+    virtual WatchSubscription watchSalesPurchaseGraph(const QString& businessId, qint64 startMs, qint64 endMs,
+                                                      Deliver<QList<cash::SalesPurchaseGraphPoint>> onData,
+                                                      ErrorCallback onError) const = 0;
+};
+
+// The queries through the repositories. Without a graph source the graph is not watched (its
+// points stay empty).
+class RepositoryDashboardQueries final : public DashboardQueries {
+public:
+    RepositoryDashboardQueries(const cash::TransactionRepository& transactions, const stock::StockRepository& stock,
+                               const stock::StockListRepository& stockList, const products::ProductRepository& products,
+                               const messages::ReminderRepository& reminders,
+                               const SalesPurchaseGraphSource* graph = nullptr)
+        : transactions_(transactions),
+          stock_(stock),
+          stockList_(stockList),
+          products_(products),
+          reminders_(reminders),
+          graph_(graph) {}
+
+    WatchSubscription watchCashFlowSummary(const QString& businessId, qint64 startMs, qint64 endMs,
+                                           Deliver<cash::CashInHandSummary> onData, ErrorCallback onError) override;
+    WatchSubscription watchCashInHandSummary(const QString& businessId, Deliver<double> onData,
+                                             ErrorCallback onError) override;
+    WatchSubscription watchSalesPurchaseGraph(const QString& businessId, qint64 startMs, qint64 endMs,
+                                              Deliver<QList<cash::SalesPurchaseGraphPoint>> onData,
+                                              ErrorCallback onError) override;
+    WatchSubscription watchReceivablePayable(const QString& businessId, Deliver<cash::ReceivablePayable> onData,
+                                             ErrorCallback onError) override;
+    WatchSubscription watchBankBalanceSummary(const QString& businessId, Deliver<cash::BankBalanceSummary> onData,
+                                              ErrorCallback onError) override;
+    WatchSubscription watchStockSummaryTotals(const QString& businessId, Deliver<stock::StockSummaryTotals> onData,
+                                              ErrorCallback onError) override;
+    WatchSubscription watchLowStockItems(const QString& businessId, bool lowStockOnly, bool nonZeroStockOnly, int limit,
+                                         Deliver<QList<stock::StockListItem>> onData, ErrorCallback onError) override;
+    WatchSubscription watchExpiringBatches(const QString& businessId, std::optional<int> days, qint64 nowMs,
+                                           Deliver<QList<stock::ExpiringBatch>> onData, ErrorCallback onError) override;
+    WatchSubscription watchTopSellingProducts(const QString& businessId,
+                                              Deliver<QList<products::TopSellingProduct>> onData,
+                                              ErrorCallback onError) override;
+    WatchSubscription watchUpcomingReminders(const QString& businessId, qint64 nowMs,
+                                             Deliver<std::vector<messages::Reminder>> onData,
+                                             ErrorCallback onError) override;
+
+private:
+    const cash::TransactionRepository& transactions_;
+    const stock::StockRepository& stock_;
+    const stock::StockListRepository& stockList_;
+    const products::ProductRepository& products_;
+    const messages::ReminderRepository& reminders_;
+    const SalesPurchaseGraphSource* graph_;
+};
+
+}  // namespace dashboard
