@@ -78,6 +78,29 @@ TEST_F(PaymentPagesTest, AnEditShowsThePartyBalanceWithoutItsOwnPayment) {
     EXPECT_FALSE(form->amountField()->lineEdit()->isReadOnly());
 }
 
+// An edited payment of a thousand or more is written "1,500" into its field; that text is still
+// the amount: once another field was typed into, a shown "1,200" discount read as 0.
+TEST_F(PaymentPagesTest, AnEditedAmountWithGroupSeparatorsKeepsItsValue) {
+    PartyPayment entry = PaymentLedger::payment("r1", PaymentType::received, 5000, 1500);
+    entry.discount = 1200;
+    ledger.store(entry, 10);
+    ledger.summary("cu-1", 40, 0);
+    const auto stored = *ledger.payments.readPartyPaymentOnce(kBusiness, "r1").value();
+    auto* page = show(new PaymentEntryPage([&](bool) { return entryCubit(PaymentType::received, stored, "cu-1"); },
+                                           PaymentEntryForm::Actions{}, false, std::function<void()>()));
+    PaymentEntryForm* form = page->form();
+    ASSERT_TRUE(waitUntil([&] { return form->amountField()->text() == "1,500"; }));
+    EXPECT_EQ(form->discountField()->text(), "1,200");
+    ASSERT_TRUE(waitUntil([&] { return form->cubit()->state().amount == 1500; })) << form->cubit()->state().amount;
+    EXPECT_EQ(form->cubit()->state().discount, 1200);
+    testing_support::ScreenDriver screen([this] { return &window; }, QStringLiteral("parties"));
+    screen.click(form->amountField()->lineEdit());
+    form->amountField()->lineEdit()->selectAll();
+    screen.type(QStringLiteral("2000"));
+    ASSERT_TRUE(waitUntil([&] { return form->cubit()->state().amount == 2000; })) << form->cubit()->state().amount;
+    EXPECT_EQ(form->cubit()->state().discount, 1200) << "the untouched discount field still reads \"1,200\"";
+}
+
 TEST_F(PaymentPagesTest, WithoutPartyTheAmountsAreReadOnlyAndSavingAsksForTheAmount) {
     uikit::setCurrentLanguage(uikit::Language::bengali);
     auto* page = show(new PaymentEntryPage([&](bool) { return entryCubit(PaymentType::party, std::nullopt, {}); },

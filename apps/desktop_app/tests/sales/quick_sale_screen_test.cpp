@@ -156,6 +156,22 @@ TEST_F(QuickSaleScreenTest, TheWalkInCustomerPaysTheTotalAndHidingTheCustomerRet
     EXPECT_EQ(screenWidget->dueField()->text(), QStringLiteral("0"));
 }
 
+// The walk-in customer's paid field is filled with the total as the screen writes amounts
+// ("1,250.5"); that text is a valid amount: a sale of a thousand or more once could not be saved.
+TEST_F(QuickSaleScreenTest, ATotalOfAThousandOrMoreIsPaidAndSavedAsShown) {
+    open();
+    typeTotal(QStringLiteral("1250.5"));
+    screen.typeInto(screenWidget->cashField()->lineEdit(), QStringLiteral("1300"));
+    EXPECT_EQ(screenWidget->paidField()->text(), QStringLiteral("1,250.5"));
+    EXPECT_EQ(screenWidget->returnableField()->text(), QStringLiteral("49.5"));
+    screen.click(screenWidget->saveButton());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !saved.empty(); }))
+        << screenWidget->paidField()->errorText().value_or(QString()).toStdString();
+    EXPECT_EQ(screenWidget->paidField()->errorText(), std::nullopt);
+    EXPECT_EQ(data->row("SELECT total_invoice_amount, total_paid, due_collection FROM sales"),
+              (QVariantList{1250.5, 1250.5, 0.0}));
+}
+
 TEST_F(QuickSaleScreenTest, WithoutTheWriteRightNeitherButtonSaves) {
     open(false);
     typeTotal(QStringLiteral("300"));

@@ -96,7 +96,8 @@ void refit(QWidget* dialog) {
 
 std::optional<double> parseAmount(const QString& text) {
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
+    // "1,500" as the kit's amount rule lets it be typed.
+    const double value = uikit::normalizedAmountText(text.trimmed()).toDouble(&ok);
     if (!ok || !std::isfinite(value)) return std::nullopt;
     return value;
 }

@@ -55,7 +55,8 @@ constexpr Tx kPeUpdatePrint{"Update & Print", "আপডেট এবং প্�
 
 double numberOrZero(const QString& text) {
     bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
+    // An edited payment's amount is written with group separators ("1,500"), and may be typed so.
+    const double v = uikit::normalizedAmountText(text.trimmed()).toDouble(&ok);
     return ok ? v : 0;
 }
 

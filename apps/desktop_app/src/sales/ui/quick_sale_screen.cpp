@@ -36,7 +36,8 @@ namespace {
 uikit::ValidationResult validatePaidText(const QString& text) {
     if (text.trimmed().isEmpty()) return std::nullopt;
     bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
+    // The screen writes amounts with group separators ("1,250.5"); a typed Bangla digit reads too.
+    const double v = uikit::normalizedAmountText(text.trimmed()).toDouble(&ok);
     if (!ok) return QStringLiteral("Invalid amount!");
     if (std::isnan(v) || std::isinf(v)) return QStringLiteral("Invalid Infinite/NaN amount!");
     if (v < 0) return QStringLiteral("Cash received Amount should be real number");
