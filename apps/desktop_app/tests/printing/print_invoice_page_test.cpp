@@ -59,7 +59,6 @@ protected:
         auto* column = new QVBoxLayout(window.get());
         column->setContentsMargins(0, 0, 0, 0);
         PrintInvoicePageActions actions;
-        actions.onBack = [this] { ++backs; };
         actions.showPrinterDevicesSheet = [this](QWidget*) { ++sheets; };
         actions.share = &share;
         page = new PrintInvoicePage(
@@ -92,7 +91,6 @@ protected:
     RecordingShare share;
     std::unique_ptr<QWidget> window;
     PrintInvoicePage* page = nullptr;
-    int backs = 0;
     int sheets = 0;
 };
 
@@ -100,7 +98,6 @@ TEST_F(PrintInvoicePageTest, ARollReceiptPreviewsCountsCopiesAndPrintsOnTheChose
     bench.settings.local = rollDeviceSettings();
     open(bench.rollReceipt(), rollDeviceSettings());
     auto s = screen();
-    EXPECT_TRUE(visibleTexts(window.get()).contains("Print Invoice"));
     ASSERT_TRUE(previewShown(1));
     EXPECT_DOUBLE_EQ(page->previewWidthShare(), 0.35);
     const QList<PreviewPageView*> pages = page->previewPages();
@@ -143,8 +140,10 @@ TEST_F(PrintInvoicePageTest, ARollReceiptPreviewsCountsCopiesAndPrintsOnTheChose
     decoded.pieces[0].paper.save(testing_support::testOutputDir(QStringLiteral("printing")) +
                                  "/print_invoice_roll_job_decoded.png");
 
-    s.click(QStringLiteral("printInvoiceBack"));
-    EXPECT_EQ(backs, 1);
+    // The window's bar carries the title and the back arrow: the page repeats neither.
+    for (auto* label : page->findChildren<QLabel*>())
+        EXPECT_FALSE(label->isVisible() && label->text() == QStringLiteral("Print Invoice"));
+    EXPECT_EQ(page->findChild<QToolButton*>(QStringLiteral("printInvoiceBack")), nullptr);
 }
 
 TEST_F(PrintInvoicePageTest, AFailedSendShowsItsTextInTheAlert) {
@@ -201,8 +200,7 @@ TEST_F(PrintInvoicePageTest, ShowsItsCaptionsInBangla) {
     open(bench.rollReceipt(uikit::Language::bengali), rollDeviceSettings(), {1024, 768});
     ASSERT_TRUE(previewShown(1));
     const QStringList texts = visibleTexts(window.get());
-    EXPECT_TRUE(texts.contains(QStringLiteral("ইনভয়েস প্রিন্ট"))) << texts.join("|").toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral("কপি সংখ্যা")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("কপি সংখ্যা"))) << texts.join("|").toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("প্রিন্ট")));
     shot(QStringLiteral("print_invoice_roll_bn"));
     screen().click(page->printButton());

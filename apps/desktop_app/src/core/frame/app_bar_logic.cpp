@@ -43,6 +43,7 @@ const QHash<QString, QString>& banglaRouteTitles() {
         {"help_and_support", "সাহায্য ও সহায়তা"},
         {"video_tutorial", "ভিডিও টিউটোরিয়াল"},
         {"error_page", "ত্রুটি"},
+        {"print_invoice", "ইনভয়েস প্রিন্ট"},
         {"data_backup", "ডেটা ব্যাকআপ"},
         {"import_product", "ইম্পোর্ট পণ্য"},
         {"product_category_list", "পণ্যের ক্যাটাগরি তালিকা"},

@@ -29,7 +29,6 @@ namespace printing {
 
 namespace {
 
-constexpr uikit::Tx kTitle{"Print Invoice", "ইনভয়েস প্রিন্ট"};
 constexpr uikit::Tx kNumberOfCopy{"Number of copy", "কপি সংখ্যা"};
 constexpr uikit::Tx kPrint{"Print", "প্রিন্ট"};
 constexpr int kPreviewMargin = 20;
@@ -101,19 +100,7 @@ PrintInvoicePage::PrintInvoicePage(std::unique_ptr<PrintInvoiceCubit> cubit, Pri
     auto* panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(16, 12, 16, 12);
     panelColumn->setSpacing(12);
-    auto* titleRow = new QHBoxLayout;
-    auto* back = iconButton(uikit::KitIcon::arrowBack, "printInvoiceBack", panel);
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (actions_.onBack) actions_.onBack();
-    });
-    auto* title = new QLabel(panel);
-    title->setObjectName(QStringLiteral("printInvoiceTitle"));
-    title->setFont(uikit::appFont(18, 600));
-    uikit::bindText(title, kTitle);
-    titleRow->addWidget(back);
-    titleRow->addWidget(title);
-    titleRow->addStretch(1);
-    panelColumn->addLayout(titleRow);
+    // The window's bar carries the title and the back arrow; the panel starts with its controls.
 
     auto* controls = new QHBoxLayout;
     controls->setSpacing(16);

@@ -33,7 +33,6 @@ inline const QString kSharedDocumentFileName = QStringLiteral("document.pdf");
 QFuture<QList<QImage>> renderPreviewPages(PrintedDocumentRef document, int widthPixels);
 
 struct PrintInvoicePageActions {
-    std::function<void()> onBack;                           // closes the page
     std::function<void(QWidget* over)> showPrinterDevicesSheet;  // the printer settings button
     ShareService* share = nullptr;                           // none: the desktop's save dialog
 };

@@ -11,16 +11,14 @@ namespace printing {
 
 void registerPrintingArea(core::AreaRegistry& registry, const core::AppServices&, PrintingAreaHooks hooks) {
     registry.beginArea(QStringLiteral("printing"));
-    registry.attach(routes::printInvoice, [hooks](core::RouteContext& context, const PrintInvoiceArgs& args) -> QWidget* {
+    registry.attach(routes::printInvoice, [hooks](core::RouteContext&, const PrintInvoiceArgs& args) -> QWidget* {
         auto dialog = std::make_shared<PrintDialogService>(nullptr);
         auto cubit = std::make_unique<PrintInvoiceCubit>(
             args.builder, hooks.localSettings ? hooks.localSettings() : settings::LocalSettings{},
             PrintInvoiceServices{hooks.printers(), hooks.selection(), *dialog, {}});
         // The dialog service lives as long as the state object that prints through it.
         QObject::connect(cubit.get(), &QObject::destroyed, [dialog] {});
-        core::Navigator* navigator = &context.navigator;
         PrintInvoicePageActions actions;
-        actions.onBack = [navigator] { navigator->pop(); };
         actions.showPrinterDevicesSheet = hooks.showPrinterDevicesSheet;
         auto* page = new PrintInvoicePage(std::move(cubit), std::move(actions));
         dialog->setOver(page);

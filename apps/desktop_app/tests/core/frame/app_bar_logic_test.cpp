@@ -43,6 +43,7 @@ TEST(AppBarTitle, BanglaShowsTheCatalogueTitleOfTheRouteElseTheDerivedOne) {
         {"/total_payable", "Total Payable", "মোট দিতে হবে"},
         {"/reports?id=m1", "Reports", "প্রতিবেদন"},
         {"/cash_counter_list", "Cash Counter List", "ক্যাশ কাউন্টার"},
+        {"/print_invoice", "Print Invoice", "ইনভয়েস প্রিন্ট"},
         {"/stock_adjustment_history", "Stock Adjustment History", "Stock Adjustment History"},  // not built yet
     };
     for (const auto& c : cases) {
