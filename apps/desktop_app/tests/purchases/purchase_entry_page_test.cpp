@@ -160,7 +160,7 @@ TEST_F(PurchaseEntryPageTest, EachShortcutFocusesOrActsAsStated) {
     EXPECT_EQ(db.database.count("purchases"), 0);
 }
 
-// A click into one of the five amounts or the supplier selects what it holds, so typing replaces
+// A click into one of the amounts or the supplier selects what it holds, so typing replaces
 // it; an empty one selects nothing.
 TEST_F(PurchaseEntryPageTest, AClickIntoAFilledAmountOrTheSupplierSelectsItsWholeText) {
     ASSERT_TRUE(db.save(PurchaseDatabase::purchase("pu-1", "Old-7"), {line("l1", "pr-1", 1, 100)}).ok());

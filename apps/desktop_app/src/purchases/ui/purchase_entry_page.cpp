@@ -120,7 +120,6 @@ PurchaseSummaryPanel::PurchaseSummaryPanel(PurchaseEntryCubit& cubit, const Purc
 
     supplier_ = new uikit::SearchableDropdown(texts::selectSupplier, form);
     supplier_->setObjectName(QStringLiteral("purchaseSupplier"));
-    uikit::selectAllOnFocus(supplier_->lineEdit());
     supplier_->setEmptyText(texts::noProductFound);
     supplier_->setRowText([this](int i) { return i >= 0 && i < shownSuppliers_.size() ? supplierRow(shownSuppliers_.at(i)) : QString(); });
     // The database answers each typed text with a page of parties of every kind.

@@ -85,9 +85,6 @@ PurchaseLinePanel::PurchaseLinePanel(PurchaseEntryCubit& cubit, PurchaseLinePane
     column->addLayout(row3);
     discountPercent_->setVisible(flags.itemWiseDiscount);
     discountAmount_->setVisible(flags.itemWiseDiscount);
-    // Typing into one of these replaces the amount it holds.
-    for (uikit::LabeledTextField* f : {quantity_, price_, mrp_, salePrice_, discountAmount_})
-        uikit::selectAllOnFocus(f->lineEdit());
 
     serials_ = new PurchaseSerialSection(cubit_, this);
     column->addWidget(serials_);
