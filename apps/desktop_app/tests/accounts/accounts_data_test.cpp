@@ -218,6 +218,22 @@ TEST_F(AccountsData, UserItemsNeedEveryKeyButTheAddressMayBeNull) {
     EXPECT_THROW(userBusinessItemFromJson(item), core::FormatException);
 }
 
+// One user-business entry equals another when its seven texts are equal pair by pair.
+TEST(UserBusinessItems, EqualOnlyWhenAllSevenFieldsAre) {
+    const UserBusinessItem base{"u", "b", "Shop", "017", "Dhaka", "pharmacy", "owner_role"};
+    EXPECT_EQ(base, (UserBusinessItem{"u", "b", "Shop", "017", "Dhaka", "pharmacy", "owner_role"}));
+    QString UserBusinessItem::*const fields[] = {
+        &UserBusinessItem::userId,          &UserBusinessItem::businessId,   &UserBusinessItem::businessName,
+        &UserBusinessItem::businessPhone,   &UserBusinessItem::businessAddress, &UserBusinessItem::businessType,
+        &UserBusinessItem::roleName,
+    };
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        UserBusinessItem other = base;
+        other.*fields[i] += QStringLiteral("x");
+        EXPECT_NE(base, other) << "field " << i;
+    }
+}
+
 TEST_F(AccountsData, WaitingForAUserThatNeverArrivesEndsWithAnError) {
     const QString error = awaitError(users->currentUser(CurrentUserMode::wait, std::chrono::milliseconds(200)));
     EXPECT_EQ(error, "UserNotArrivedException: " + kUserNotArrived);

@@ -233,6 +233,46 @@ TEST_F(CataloguePagesTest, AUsedGenericNameIsRefusedWithTheErrorAlertAndItsDialo
     EXPECT_EQ(dialog->nameField()->errorText(), QString("Generic Name is Required!")) << "shown as it opens";
 }
 
+// Edited, the generic name and category dialogs start with the row's name, "N/A" for an empty
+// one; opened to add, the field is empty.
+TEST_F(CataloguePagesTest, TheGenericNameAndCategoryDialogsStartWithTheNameOrNAWhenEditing) {
+    window.show();
+    const auto named = [](const QString& name) {
+        GenericName g;
+        g.id = QStringLiteral("g-1");
+        g.name = name;
+        return g;
+    };
+    const auto category = [](const QString& name) {
+        ProductCategory c;
+        c.id = QStringLiteral("c-1");
+        c.name = name;
+        return c;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        QString shown;
+    } cases[] = {
+        {"generic name edited", [&] { showGenericNameEntryDialog(*db.genericNames, {kUser, kBusiness, true}, {}, named("Paracetamol"), &window); }, "Paracetamol"},
+        {"generic name with an empty name", [&] { showGenericNameEntryDialog(*db.genericNames, {kUser, kBusiness, true}, {}, named(""), &window); }, "N/A"},
+        {"generic name added", [&] { showGenericNameEntryDialog(*db.genericNames, {kUser, kBusiness, true}, {}, std::nullopt, &window); }, ""},
+        {"category edited", [&] { showCategoryEntryDialog(*db.categories, {kUser, kBusiness, true}, {}, category("Drinks"), std::nullopt, &window); }, "Drinks"},
+        {"category with an empty name", [&] { showCategoryEntryDialog(*db.categories, {kUser, kBusiness, true}, {}, category(""), std::nullopt, &window); }, "N/A"},
+        {"category added", [&] { showCategoryEntryDialog(*db.categories, {kUser, kBusiness, true}, {}, std::nullopt, std::nullopt, &window); }, ""},
+    };
+    for (const auto& c : cases) {
+        c.open();
+        ASSERT_TRUE(waitUntil([&] { return uikit::ModalOverlay::openOverlays(&window).size() == 1; })) << c.what;
+        auto* field = uikit::ModalOverlay::openOverlays(&window).last()->findChild<uikit::LabeledTextField*>("catalogueNameField");
+        ASSERT_TRUE(field) << c.what;
+        EXPECT_TRUE(waitUntil([&] { return field->lineEdit()->isVisible(); })) << c.what;
+        EXPECT_EQ(field->text(), c.shown) << c.what;
+        uikit::ModalOverlay::closeTopOverlay(&window);
+        ASSERT_TRUE(waitUntil([&] { return uikit::ModalOverlay::openOverlays(&window).isEmpty(); })) << c.what;
+    }
+}
+
 // A dialog is drawn on its own white card, not over the page it covers.
 TEST_F(CataloguePagesTest, EveryEntryDialogIsDrawnOnAWhiteCard) {
     const auto drawnOnWhite = [](QWidget* dialog) {

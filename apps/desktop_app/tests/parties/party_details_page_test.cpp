@@ -30,6 +30,7 @@ const QString kUser = QStringLiteral("user-1");
 struct Opened {
     QString route;
     core::RouteExtras extras;
+    QUrlQuery query;
 };
 
 class PartyDetailsPageTest : public ::testing::Test {
@@ -74,17 +75,19 @@ protected:
         database.download("transaction", id, amounts);
     }
     void open(const QString& id, core::MenuPermission permission = {"m", "party_list", true, true, true, true, "r",
-                                                                     "m"}) {
+                                                                     "m"},
+              std::optional<PartyType> type = std::nullopt) {
         Party shown;
         shown.id = id;
+        shown.partyType = type;
         PartyDetailsSources sources{parties, transactions, menus, {kUser, kBusiness}, {}};
         sources.loaders["sale"] = [this](const QString& ref) -> database::RepositoryResult<std::optional<std::any>> {
             ++saleReads;
             return std::optional<std::any>(QStringLiteral("sale ") + ref);
         };
         PartyDetailsPage::Actions actions;
-        actions.open = [this](const QString& route, const core::RouteExtras& extras) {
-            opened.push_back({route, extras});
+        actions.open = [this](const QString& route, const core::RouteExtras& extras, const QUrlQuery& query) {
+            opened.push_back({route, extras, query});
         };
         actions.salesPermission.isWrite = true;
         page = new PartyDetailsPage(std::make_unique<PartyDetailsCubit>(sources, shown), permission,
@@ -158,6 +161,31 @@ TEST_F(PartyDetailsPageTest, InfoTabShowsTheBalanceTotalsAndTheCustomersActions)
     screen.click("partyDetailsEdit");
     ASSERT_EQ(opened.size(), 4u);
     EXPECT_EQ(opened[3].route, "party_entry");
+}
+
+// The edit button opens the party entry with "redirect_from" fixed by the party the page opened with.
+TEST_F(PartyDetailsPageTest, EditOpensThePartyEntryRedirectedFromTheCustomerOrSupplierList) {
+    const struct {
+        const char* id;
+        std::optional<PartyType> type;
+        QString redirect;
+    } cases[] = {
+        {"p-1", PartyType::customer, "from_customer"},
+        {"p-2", PartyType::supplier, "from_supplier"},
+        {"p-2", std::nullopt, "from_supplier"},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        open(c.id, {"m", "party_list", true, true, true, true, "r", "m"}, c.type);
+        screen.click("partyDetailsEdit");
+        ASSERT_EQ(opened.size(), 1u) << c.id;
+        EXPECT_EQ(opened[0].route, "party_entry");
+        EXPECT_EQ((*opened[0].extras.whole<std::shared_ptr<const Party>>())->id, c.id);
+        EXPECT_EQ(opened[0].query.queryItemValue("redirect_from"), c.redirect) << c.id;
+        EXPECT_EQ(opened[0].query.queryItems().size(), 1);
+        delete page;
+        page = nullptr;
+    }
 }
 
 // The ten total tiles stand in two columns on a wide page and never overlap on a short one: the

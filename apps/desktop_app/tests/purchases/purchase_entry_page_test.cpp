@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -157,6 +158,60 @@ TEST_F(PurchaseEntryPageTest, EachShortcutFocusesOrActsAsStated) {
     ASSERT_TRUE(driver.waitForText(uikit::tr2(texts::billNoRequired)));
     EXPECT_TRUE(cubitOf(page).state().submitted);
     EXPECT_EQ(db.database.count("purchases"), 0);
+}
+
+// A click into one of the amounts or the supplier selects what it holds, so typing replaces
+// it; an empty one selects nothing.
+TEST_F(PurchaseEntryPageTest, AClickIntoAFilledAmountOrTheSupplierSelectsItsWholeText) {
+    ASSERT_TRUE(db.save(PurchaseDatabase::purchase("pu-1", "Old-7"), {line("l1", "pr-1", 1, 100)}).ok());
+    const Purchase stored = *db.repository.getPurchaseById(kShop, "pu-1").value();
+    PurchaseEntryPage* edited = openPage(stored);
+    EXPECT_TRUE(cubitOf(edited).state().editing);
+    EXPECT_EQ(driver.find<QPushButton>("purchaseSave")->text(), uikit::tr2(texts::update));
+    delete edited;
+
+    PurchaseEntryPage* page = openPage(std::nullopt, false, [](PurchaseEntryActions& a) { a.itemWiseDiscount = true; });
+    EXPECT_FALSE(cubitOf(page).state().editing);
+    PurchaseLinePanel* lines = page->body()->linePanel();
+    QLineEdit* bill = summary(page)->numberDateBar()->numberField();
+    const struct {
+        const char* what;
+        QLineEdit* edit;
+        bool canBeEmpty;  // the quantity shows 0 when cleared
+    } fields[] = {
+        {"quantity", lines->quantityField()->lineEdit(), false},
+        {"purchase price", lines->priceField()->lineEdit(), true},
+        {"mrp", lines->mrpField()->lineEdit(), true},
+        {"sale price", lines->salePriceField()->lineEdit(), true},
+        {"discount amount", lines->discountAmountField()->lineEdit(), true},
+        {"supplier", summary(page)->supplierField()->lineEdit(), true},
+    };
+    for (const auto& f : fields) {
+        if (f.canBeEmpty) {
+            f.edit->setText(QString());
+            focusOn(bill);
+            driver.click(f.edit);
+            ASSERT_TRUE(focusIs(f.edit)) << f.what;
+            QCoreApplication::processEvents();
+            EXPECT_EQ(f.edit->text(), "") << f.what;
+            EXPECT_FALSE(f.edit->hasSelectedText()) << f.what << ": empty, nothing selected";
+        }
+        f.edit->setText(QStringLiteral("125"));
+        focusOn(bill);
+        driver.click(f.edit);
+        ASSERT_TRUE(focusIs(f.edit)) << f.what;
+        EXPECT_TRUE(testing_support::waitUntil([&] { return f.edit->selectedText() == "125"; }))
+            << f.what << ": [" << f.edit->selectedText().toStdString() << "]";
+        driver.type("7");
+        EXPECT_EQ(f.edit->text(), "7") << f.what << ": typing replaces the amount";
+    }
+    // A field outside the six keeps the caret where the click put it.
+    bill->setText(QStringLiteral("NB-1"));
+    focusOn(lines->priceField()->lineEdit());
+    driver.click(bill);
+    ASSERT_TRUE(focusIs(bill));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bill->hasSelectedText());
 }
 
 TEST_F(PurchaseEntryPageTest, AfterASaveANewBillStartsOverUnlessPoppedAndAnUpdateCloses) {

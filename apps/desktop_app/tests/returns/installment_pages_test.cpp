@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -159,6 +160,34 @@ TEST_F(InstallmentPagesTest, TheAmountDialogEditsAnUncollectedInstallment) {
     ASSERT_TRUE(waitUntil([&] { return overlays() == 0; }));
     ASSERT_TRUE(waitUntil([&] { return cell(p, 1, 5).endsWith("40") && cell(p, 2, 5).endsWith("160"); }))
         << cell(p, 1, 5).toStdString() << " " << cell(p, 2, 5).toStdString();
+}
+
+// The amount dialog is titled "Update" in both languages; its button turns to "আপডেট".
+TEST_F(InstallmentPagesTest, TheAmountDialogIsTitledUpdateInBothLanguages) {
+    InstallmentListPage* p = page(rights(true, true));
+    press(p, 1, "Edit");
+    ASSERT_TRUE(waitUntil([&] { return overlays() == 1; }));
+    auto* dialog = screen.find<QWidget>(QStringLiteral("installmentAmountDialog"));
+    ASSERT_TRUE(dialog);
+    const auto labels = [dialog] {
+        QStringList texts;
+        for (auto* label : dialog->findChildren<QLabel*>())
+            if (label->isVisible()) texts << label->text();
+        return texts;
+    };
+    auto* field = dialog->findChild<uikit::LabeledTextField*>(QStringLiteral("installmentAmountField"));
+    auto* update = dialog->findChild<QPushButton*>(QStringLiteral("installmentAmountUpdate"));
+    ASSERT_TRUE(field && update);
+    const struct {
+        uikit::Language language;
+        const char* button;
+    } cases[] = {{uikit::Language::english, "Update"}, {uikit::Language::bengali, "আপডেট"}};
+    for (const auto& c : cases) {
+        uikit::LanguageController::instance().setLanguage(c.language);
+        EXPECT_TRUE(waitUntil([&] { return update->text() == QString::fromUtf8(c.button); })) << c.button;
+        EXPECT_TRUE(labels().contains("Update")) << labels().join(" | ").toStdString();
+        EXPECT_EQ(field->label(), "Due Amount");
+    }
 }
 
 TEST_F(InstallmentPagesTest, ARefusedReceiptKeepsTheDialogAndAStoredOneClosesIt) {

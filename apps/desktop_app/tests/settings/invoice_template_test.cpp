@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 using namespace settings;
@@ -133,4 +134,47 @@ TEST_F(InvoiceTemplateTest, PageShowsNotApplicableThenTheFormAndTheSavedTexts) {
     for (auto* label : page.findChildren<QLabel*>())
         if (label->text() == "Thank you") shown = true;
     EXPECT_TRUE(shown);
+}
+
+// The edit form's three notes stand as "Warranty Policy", "Invoice Top Note" and "Invoice Footer
+// Note", top to bottom, and what is typed into each goes to its own text.
+TEST_F(InvoiceTemplateTest, TheThreeNoteFieldsStandInOrderAndEachTakesItsOwnText) {
+    auto cubit = std::make_unique<InvoiceTemplateCubit>("b-1", store);
+    InvoiceTemplatePage page(std::move(cubit));
+    page.resize(800, 700);
+    page.show();
+    store.listener(business(std::nullopt, std::nullopt, std::nullopt));
+    auto* edit = page.findChild<QToolButton*>("invoiceTemplateEdit");
+    ASSERT_TRUE(testing_support::waitUntil([&] { return edit && edit->isVisible(); }));
+    QTest::mouseClick(edit, Qt::LeftButton);
+    const struct {
+        const char* name;
+        const char* heading;
+        const char* typed;
+    } fields[] = {
+        {"warrantyPolicyField", "Warranty Policy", "One year"},
+        {"invoiceTopNoteField", "Invoice Top Note", "Welcome"},
+        {"invoiceFooterNoteField", "Invoice Footer Note", "Come again"},
+    };
+    int lastTop = -1;
+    for (const auto& f : fields) {
+        auto* field = page.findChild<uikit::MultilineTextField*>(f.name);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return field && field->isVisible(); })) << f.name;
+        const int top = field->mapTo(&page, QPoint()).y();
+        bool headed = false;
+        for (auto* label : page.findChildren<QLabel*>()) {
+            const int y = label->mapTo(&page, QPoint()).y();
+            if (label->text() == f.heading && label->isVisible() && y < top && y > lastTop) headed = true;
+        }
+        EXPECT_TRUE(headed) << f.heading;
+        EXPECT_GT(top, lastTop) << f.name;
+        lastTop = top;
+        QTest::mouseClick(field->textEdit()->viewport(), Qt::LeftButton);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return field->textEdit()->hasFocus(); })) << f.name;
+        QTest::keyClicks(field->textEdit(), f.typed);
+    }
+    const auto& s = page.cubit().state();
+    EXPECT_EQ(s.warrantyPolicy, "One year");
+    EXPECT_EQ(s.invoiceTopNote, "Welcome");
+    EXPECT_EQ(s.invoiceFooterNote, "Come again");
 }

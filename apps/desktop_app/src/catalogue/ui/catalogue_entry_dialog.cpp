@@ -3,6 +3,7 @@
 #include "uikit/buttons.h"
 #include "uikit/icons.h"
 #include "uikit/layout.h"
+#include "uikit/shared_routines.h"
 #include "uikit/status_views.h"
 #include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
@@ -55,7 +56,8 @@ CatalogueEntryDialog::CatalogueEntryDialog(Options options, QWidget* parent)
     column->addLayout(titleRow);
 
     uikit::LabeledTextField::Options field;
-    field.initialValue = options_.editedName.value_or(QString());
+    field.initialValue = options_.editedName && options_.emptyEditedNameShowsNA ? uikit::textOrNA(*options_.editedName)
+                                                                                 : options_.editedName.value_or(QString());
     field.autofocus = true;
     field.required = options_.requiredMark;
     name_ = new uikit::LabeledTextField(options_.nameLabel, field, form);

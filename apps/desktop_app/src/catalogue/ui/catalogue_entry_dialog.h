@@ -41,6 +41,8 @@ public:
         QStringList existingNames{};
         // The record's name in edit mode.
         std::optional<QString> editedName{};
+        // An edited record whose name is empty starts its field with "N/A".
+        bool emptyEditedNameShowsNA = false;
         std::optional<uikit::Tx> secondLabel{};  // a read-only field under the name
         bool requiredMark = false;
         // A check of its own in place of the listed names; answers the field's message.

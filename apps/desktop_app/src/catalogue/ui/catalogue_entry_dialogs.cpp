@@ -80,7 +80,8 @@ GenericNameEntryDialog::GenericNameEntryDialog(std::unique_ptr<GenericNameEntryC
                                    .existsMessage = kGenericExists,
                                    .validation = NameValidation::always,
                                    .existingNames = std::move(existingNames),
-                                   .editedName = edited ? std::optional(edited->name) : std::nullopt},
+                                   .editedName = edited ? std::optional(edited->name) : std::nullopt,
+                                   .emptyEditedNameShowsNA = true},
                            parent),
       cubit_(this, std::move(cubit)),
       shown_(cubit_->state()) {
@@ -105,6 +106,7 @@ CategoryEntryDialog::CategoryEntryDialog(std::unique_ptr<ProductCategoryEntryCub
                                    .validation = NameValidation::afterFirstSubmit,
                                    .existingNames = std::move(existingNames),
                                    .editedName = cubit->edited() ? std::optional(cubit->edited()->name) : std::nullopt,
+                                   .emptyEditedNameShowsNA = true,
                                    .secondLabel = kParentLabel,
                                    .requiredMark = true},
                            parent),

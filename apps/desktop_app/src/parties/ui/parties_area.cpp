@@ -271,8 +271,8 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
             };
             core::Navigator* navigator = &context.navigator;
             PartyDetailsPage::Actions actions;
-            actions.open = [navigator](const QString& route, const core::RouteExtras& extras) {
-                navigator->push(route, extras);
+            actions.open = [navigator](const QString& route, const core::RouteExtras& extras, const QUrlQuery& query) {
+                navigator->push(route, extras, {}, query);
             };
             const auto salesRight = menus.readMenuPermission(viewer, QStringLiteral("sales"));
             const auto purchaseRight = menus.readMenuPermission(viewer, QStringLiteral("purchase"));

@@ -132,6 +132,8 @@ PartyDetailsPage::PartyDetailsPage(std::unique_ptr<PartyDetailsCubit> cubit, cor
       cubit_(this, std::move(cubit)),
       permission_(std::move(permission)),
       actions_(std::move(actions)),
+      redirectFrom_(cubit_->state().party.partyType == PartyType::customer ? QStringLiteral("from_customer")
+                                                                           : QStringLiteral("from_supplier")),
       rows_(std::make_shared<const std::vector<cash::VoucherTransaction>>()) {
     setObjectName(QStringLiteral("partyDetailsPage"));
     auto* column = new QVBoxLayout(this);
@@ -217,7 +219,7 @@ QWidget* PartyDetailsPage::buildInfoTab() {
         QMap<QString, std::any> values;
         values.insert(QStringLiteral("type"), pdIsReceivable(party) ? PaymentType::received : PaymentType::party);
         values.insert(QStringLiteral("from_party"), pdPartyRef(party));
-        if (actions_.open) actions_.open(QStringLiteral("add_new_party_payment"), core::RouteExtras::map(values));
+        if (actions_.open) actions_.open(QStringLiteral("add_new_party_payment"), core::RouteExtras::map(values), {});
     });
     paymentLayout_->addWidget(payment);
     grid->addWidget(address_, 1, 0, Qt::AlignCenter);
@@ -257,7 +259,7 @@ QWidget* PartyDetailsPage::buildInfoTab() {
             values.insert(QStringLiteral("partyId"), cubit_->state().party.id);
             values.insert(QStringLiteral("date_time_scope"), cubit_->state().dateRange);
             values.insert(QStringLiteral("type"), tile.type);
-            if (actions_.open) actions_.open(tile.route, core::RouteExtras::map(values));
+            if (actions_.open) actions_.open(tile.route, core::RouteExtras::map(values), {});
         };
         auto* widget = new uikit::SummaryAmountTile(std::move(options), body);
         widget->setObjectName(QStringLiteral("partyTotalTile%1").arg(i + 1));
@@ -362,8 +364,10 @@ void PartyDetailsPage::edit() {
         uikit::AppBanners::of(this).showNoEditAccess();
         return;
     }
-    if (actions_.open)
-        actions_.open(QStringLiteral("party_entry"), core::RouteExtras::value(pdPartyRef(cubit_->state().party)));
+    if (!actions_.open) return;
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("redirect_from"), redirectFrom_);
+    actions_.open(QStringLiteral("party_entry"), core::RouteExtras::value(pdPartyRef(cubit_->state().party)), query);
 }
 
 void PartyDetailsPage::onState(const PartyDetailsState& s) {
@@ -375,7 +379,7 @@ void PartyDetailsPage::onState(const PartyDetailsState& s) {
     QMap<QString, std::any> values;
     values.insert(QStringLiteral("entry"), *s.selectedEntry);
     values.insert(QStringLiteral("permission"), s.entryPermission);
-    actions_.open(transactionDetailsRoute(key), core::RouteExtras::map(values));
+    actions_.open(transactionDetailsRoute(key), core::RouteExtras::map(values), {});
 }
 
 std::vector<uikit::RowActionItem> PartyDetailsPage::rowActions(int row) {
@@ -431,7 +435,7 @@ void PartyDetailsPage::renderInfo(const PartyDetailsState& s) {
         QMap<QString, std::any> values;
         values.insert(QStringLiteral("from_party"), pdPartyRef(cubit_->state().party));
         if (permission) values.insert(QStringLiteral("permission"), *permission);
-        if (actions_.open) actions_.open(route, core::RouteExtras::map(values));
+        if (actions_.open) actions_.open(route, core::RouteExtras::map(values), {});
     };
     if (customer) {
         auto* sale = new uikit::PrimaryButton(

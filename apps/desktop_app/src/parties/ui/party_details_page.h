@@ -7,6 +7,7 @@
 #include "parties/state/party_details_cubit.h"
 #include "uikit/headers.h"
 
+#include <QUrlQuery>
 #include <QWidget>
 
 #include <functional>
@@ -43,8 +44,8 @@ class PartyDetailsPage : public QWidget {
     Q_OBJECT
 public:
     struct Actions {
-        // Pushes the route with its extras.
-        std::function<void(const QString& route, const core::RouteExtras& extras)> open;
+        // Pushes the route with its extras and query parameters.
+        std::function<void(const QString& route, const core::RouteExtras& extras, const QUrlQuery& query)> open;
         // The permissions of the "sales" and "purchase" menus, given to the entries it opens.
         core::MenuPermission salesPermission;
         core::MenuPermission purchasePermission;
@@ -79,6 +80,8 @@ private:
     Actions actions_;
     core::Subscription openWatch_;
     bool wasOpen_ = false;
+    // The party entry's "redirect_from", fixed by the party the page was opened with.
+    const QString redirectFrom_;
     QLabel* nameTitle_;
     QLabel* name_;
     QTabWidget* tabs_;

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,44 @@ TEST_F(PagesFixture, TheImportTileWarnsWithoutASourceBusinessAndImportsAfterConf
         window.grab().save(testing_support::testOutputDir("core") + "/import_product_success.png");
     }
     EXPECT_EQ(server.requestCount("/api/Product/import"), 1u);
+}
+
+// The import page shows an alert only when the state's alert turns from the empty one to a text:
+// not while it stays empty, and once per failed import.
+TEST_F(PagesFixture, TheImportPageShowsOneAlertPerMessageThatFollowsTheEmptyOne) {
+    // Nothing listens there: every import fails.
+    ApiClient deadApi(ApiEndpoints{"http://127.0.0.1:9", "http://127.0.0.1:9"});
+    DataRepo deadRepo(deadApi, *storage, locations);
+    ConnectivityService offline{[] { return QtFuture::makeReadyFuture(false); }, std::chrono::milliseconds(60000)};
+    QWidget window;
+    window.resize(900, 600);
+    auto lookup = [](const QString&, const QString&) {
+        return QtFuture::makeReadyFuture(std::optional<ImportBusinessType>(
+            ImportBusinessType{"t", "Pharmacy", "pharmacy_shop", std::optional<QString>("source-biz")}));
+    };
+    auto* page = new ImportProductPage(std::make_unique<ImportProductCubit>("biz-1", lookup, deadRepo, offline, "u-1"),
+                                       &window);
+    page->resize(900, 600);
+    window.show();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return page->cubit()->state().status == DataImportStatus::initial; }));
+    const auto alerts = [&] { return int(window.findChildren<QLabel*>("statusAlertMessage").size()); };
+    QCoreApplication::processEvents();
+    EXPECT_EQ(alerts(), 0) << "loaded with the empty alert: nothing shown";
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        QTest::mouseClick(page->findChild<QToolButton*>("importDataButton"), Qt::LeftButton);
+        auto* yes = window.findChild<QPushButton*>("confirmationYes");
+        ASSERT_NE(yes, nullptr) << attempt;
+        QTest::mouseClick(yes, Qt::LeftButton);
+        ASSERT_TRUE(
+            testing_support::waitUntil([&] { return page->cubit()->state().status == DataImportStatus::failure; }))
+            << attempt;
+        ASSERT_TRUE(testing_support::waitUntil([&] { return alerts() == 1; })) << attempt;
+        QTest::qWait(20);
+        EXPECT_EQ(alerts(), 1) << attempt << ": one dialog per failure";
+        EXPECT_EQ(window.findChild<QLabel*>("statusAlertMessage")->text(), page->cubit()->state().alert.message);
+        uikit::ModalOverlay::closeTopOverlay(&window);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return alerts() == 0; })) << attempt;
+    }
 }
 
 }  // namespace
