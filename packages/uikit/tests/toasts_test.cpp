@@ -51,6 +51,19 @@ TEST_F(ToastsTest, ToastSitsAboveTheBottomAndLivesThreeSeconds) {
     EXPECT_TRUE(coloured->styleSheet().contains(custom.name(QColor::HexArgb)));
 }
 
+// A success and a refusal shown together (a sale saved that could not print) are both seen: the
+// newer sits at the bottom, the older above it; when one goes the other takes the bottom place.
+TEST_F(ToastsTest, ToastsShownTogetherStackWithoutCoveringEachOther) {
+    StatusToastView* saved = showStatusToast(window.get(), QStringLiteral("Sale added successfully"));
+    StatusToastView* refused = showStatusToast(window.get(), QStringLiteral("No printer is selected"));
+    EXPECT_EQ(refused->geometry().bottom(), 600 - 50 - 1);
+    EXPECT_LT(saved->geometry().bottom(), refused->geometry().top()) << "the older one stands above";
+    EXPECT_FALSE(saved->geometry().intersects(refused->geometry()));
+    QTest::mouseClick(refused, Qt::LeftButton);
+    EXPECT_EQ(toastTexts(), (QStringList{"Sale added successfully"}));
+    EXPECT_EQ(saved->geometry().bottom(), 600 - 50 - 1);
+}
+
 TEST_F(ToastsTest, ToastsAreIndependent) {
     StatusToastView* first = showStatusToast(window.get(), QStringLiteral("first"));
     StatusToastView* second = showStatusToast(window.get(), QStringLiteral("second"));

@@ -74,6 +74,8 @@ void StatusToastView::remove() {
     setProperty("removed", true);
     timer_->stop();
     hide();
+    // The others close the gap.
+    if (const QList<StatusToastView*> left = visibleStatusToasts(parentWidget()); !left.isEmpty()) left.back()->place();
     deleteLater();
 }
 
@@ -90,9 +92,18 @@ bool StatusToastView::eventFilter(QObject* watched, QEvent* event) {
 void StatusToastView::place() {
     QWidget* window = parentWidget();
     if (!window) return;
-    const int width = qMax(0, window->width() - 32);
-    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
-    setGeometry(16, window->height() - 50 - height, width, height);
+    // Toasts shown together stack, the newest at the bottom: a refusal shown right after a success
+    // (a saved sale that could not print) is not hidden under it.
+    int bottom = window->height() - 50;
+    const QList<StatusToastView*> toasts = visibleStatusToasts(window);
+    for (auto it = toasts.crbegin(); it != toasts.crend(); ++it) {
+        StatusToastView* toast = *it;
+        const int width = qMax(0, window->width() - 32);
+        QLayout* column = toast->layout();
+        const int height = column->hasHeightForWidth() ? column->totalHeightForWidth(width) : toast->sizeHint().height();
+        toast->setGeometry(16, bottom - height, width, height);
+        bottom -= height + 8;
+    }
 }
 
 StatusToastView* showStatusToast(QWidget* context, const QString& message, std::optional<QColor> color,
