@@ -11,6 +11,7 @@
 #include "uikit/choice_fields.h"
 #include "uikit/dialogs.h"
 #include "uikit/form_views.h"
+#include "uikit/l10n.h"
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
 #include "uikit/toasts.h"
@@ -192,6 +193,21 @@ TEST_F(RecordsPagesTest, ANoteTypedAndSavedIsStoredAndABlankOneIsRefused) {
     EXPECT_TRUE(row->at(1).isNull()) << "no attachment: no file";
     EXPECT_EQ(row->at(2).toString(), kBusiness);
     EXPECT_EQ(row->at(3).toString(), kUser);
+}
+
+TEST_F(RecordsPagesTest, ANoteSavedOnTheBanglaScreenSaysSoInBangla) {
+    struct EnglishAgain {
+        ~EnglishAgain() { uikit::setCurrentLanguage(uikit::Language::english); }
+    } englishAgain;
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    NoteRepository repository(*database.client);
+    auto* page = new NoteEntryPage(
+        std::make_unique<NoteEntryCubit>(kBusiness, NoteFiles{}, std::nullopt, repository, kUser), [] {});
+    show(page);
+    screen.typeInto(page->noteField()->textEdit(), "Order rice on Sunday");
+    screen.click(page->saveButton());
+    EXPECT_TRUE(toastShows(QString::fromUtf8("নোট সফলভাবে যোগ হয়েছে")));
+    EXPECT_FALSE(screen.shownText(QStringLiteral("Note added successfully")));
 }
 
 TEST_F(RecordsPagesTest, ATokenTappedWithoutACursorIsAppendedAndTheSaveCreatesTheBusinessRow) {

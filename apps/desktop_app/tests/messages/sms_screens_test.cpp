@@ -159,7 +159,7 @@ TEST_F(SmsScreens, TenMessagesAreSentWithABalanceOfTenAndRefusedWithNine) {
         QString toast;
         QString alert;
     };
-    for (const Case& c : {Case{10, 1, MessagePreviewStateStatus::success, kSmsSentSuccessfully, QString()},
+    for (const Case& c : {Case{10, 1, MessagePreviewStateStatus::success, uikit::tr2(kSmsSentSuccessfully), QString()},
                           Case{9, 0, MessagePreviewStateStatus::failure, QString(), kInsufficientSmsBalance}}) {
         SCOPED_TRACE(c.remaining);
         freshRepositories();
@@ -219,7 +219,7 @@ TEST_F(SmsScreens, SendIsDisabledWhileASendRuns) {
     ASSERT_TRUE(waitUntil([&] { return !send->isEnabled(); }));
     QTest::mouseClick(send, Qt::LeftButton);
     page.cubit()->sendPreviewMessages();
-    ASSERT_TRUE(waitUntil([&] { return page.cubit()->state().message == kSmsSentSuccessfully && send->isEnabled(); },
+    ASSERT_TRUE(waitUntil([&] { return page.cubit()->state().message == uikit::tr2(kSmsSentSuccessfully) && send->isEnabled(); },
                           10000));
     EXPECT_EQ(seen(kSend).size(), 1u);
 }

@@ -12,6 +12,7 @@
 #include "sales/ui/sale_entry_tab_frame.h"
 #include "sales/ui/sale_entry_page.h"
 #include "core/frame/multi_tab_host.h"
+#include "parties/data/party_models.h"
 #include "parties/data/party_texts.h"
 #include "settings/data/additional_charge_repository.h"
 #include "stock/data/stock_repository.h"
@@ -32,6 +33,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -284,6 +286,32 @@ TEST_F(SalePanelScreen, ScreensInBothLanguages) {
     EXPECT_TRUE(screen.waitForText(QStringLiteral("প্রদত্ত পরিমাণ")));
     EXPECT_TRUE(screen.waitForText(QStringLiteral("মোট পাবো")));
     screen.shot(QStringLiteral("panel_bn"));
+}
+
+TEST_F(SalePanelScreen, TheGeneralCustomerFollowsALanguageChangeButATypedNameStays) {
+    open(300);
+    parties::Party general;
+    general.id = QStringLiteral("cu-general");
+    general.partyName = QString::fromUtf8(parties::kGeneralCustomer.en);
+    general.mobileNumber = QStringLiteral("N/A");
+    cubit->updateSaleEntryFields({.customer = general});
+    QLineEdit* field = panel->customerField()->lineEdit();
+    ASSERT_TRUE(waitUntil([&] { return field->text() == "General Customer"; })) << field->text().toStdString();
+    const QString bangla = QString::fromUtf8(parties::kGeneralCustomer.bn);
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    EXPECT_TRUE(waitUntil([&] { return field->text() == bangla; })) << field->text().toStdString();
+    EXPECT_TRUE(field->isVisible());
+    uikit::setCurrentLanguage(uikit::Language::english);
+    EXPECT_TRUE(waitUntil([&] { return field->text() == "General Customer"; })) << field->text().toStdString();
+    // What the cashier types in the field is not replaced by a language change.
+    screen.click(field);
+    field->selectAll();
+    screen.press(Qt::Key_Backspace);
+    screen.type(QStringLiteral("Kar"));
+    ASSERT_EQ(field->text(), "Kar");
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->text(), "Kar");
 }
 
 }  // namespace

@@ -286,7 +286,7 @@ TEST_F(AdditionalChargeEntryCubitTest, AddingStoresANewBusinessChargeWithEverySc
     cubit->setChargeType(AdditionalChargeType::percentage);
     cubit->addCharge("  Packing ");
     EXPECT_EQ(cubit->state().status, AdditionalChargeEntryStatus::success);
-    EXPECT_EQ(cubit->state().message, kAdditionalChargeAdded);
+    EXPECT_EQ(cubit->state().message, uikit::tr2(kAdditionalChargeAdded));
     const auto row = db.client->getFirstOrNull(
         "SELECT is_percentage, is_enabled, is_purchase_enabled, is_purchase_return_enabled, is_sale_enabled, "
         "is_sale_return_enabled, is_global, business_id, created_by, updated_by, created_at, updated_at, content_key "
@@ -313,7 +313,7 @@ TEST_F(AdditionalChargeEntryCubitTest, EditingAPercentageChargeKeepsItAPercentag
     EXPECT_EQ(cubit->state().chargeNames, QStringList{"Delivery"});
     cubit->renameCharge(*cubit->edited(), "Service fee");
     EXPECT_EQ(cubit->state().status, AdditionalChargeEntryStatus::success);
-    EXPECT_EQ(cubit->state().message, kAdditionalChargeUpdated);
+    EXPECT_EQ(cubit->state().message, uikit::tr2(kAdditionalChargeUpdated));
     const AdditionalCharge after = stored("c1");
     EXPECT_TRUE(after.isPercentage);
     EXPECT_EQ(after.name, "Service fee");

@@ -89,7 +89,7 @@ TEST_F(ReuseCubitTest, ANewRecordStartsFromTheCustomersLatestBalanceAndTheGenera
     cubit->setReturnDate(300);
     cubit->saveReuseRecord();
     ASSERT_EQ(cubit->state().status, Status::success);
-    EXPECT_EQ(cubit->state().message, kReuseRecordCreated);
+    EXPECT_EQ(cubit->state().message, uikit::tr2(kReuseRecordCreated));
     EXPECT_EQ(records.readLatestReuseBalance("karim").value(), 5);
     EXPECT_EQ(database.count("reuse_product_history"), 3);
 }
@@ -111,7 +111,7 @@ TEST_F(ReuseCubitTest, EditingKeepsTheRecordOutOfItsOwnPreviousBalance) {
         cubit->setSaleQuantity("2");
         cubit->saveReuseRecord();
         ASSERT_EQ(cubit->state().status, Status::success) << cubit->state().message.toStdString();
-        EXPECT_EQ(cubit->state().message, kReuseRecordUpdated);
+        EXPECT_EQ(cubit->state().message, uikit::tr2(kReuseRecordUpdated));
         const auto saved = readRecord(c.record.id);
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->currentBalance, c.previous + 2);

@@ -25,8 +25,10 @@ inline constexpr uikit::Tx counterAdded = uikit::txSame("Counter added successfu
 inline constexpr uikit::Tx counterUpdated = uikit::txSame("Counter updated successfully");
 inline constexpr uikit::Tx counterNumberRequired = uikit::txSame("Counter number is required.");
 inline constexpr uikit::Tx invalidWholeNumber = uikit::txSame("Enter a valid whole number.");
-inline constexpr uikit::Tx registerStarted = uikit::txSame("Register started successfully");
-inline constexpr uikit::Tx registerClosed = uikit::txSame("Register closed successfully");
+inline constexpr uikit::Tx transferAdded{"add successfully", "সফলভাবে যোগ হয়েছে"};
+inline constexpr uikit::Tx transferUpdated{"update successfully", "সফলভাবে হালনাগাদ হয়েছে"};
+inline constexpr uikit::Tx registerStarted = {"Register started successfully", "রেজিস্টার সফলভাবে চালু হয়েছে"};
+inline constexpr uikit::Tx registerClosed = {"Register closed successfully", "রেজিস্টার সফলভাবে বন্ধ হয়েছে"};
 inline constexpr uikit::Tx openingBalanceRequired = uikit::txSame("Opening balance is required.");
 inline constexpr uikit::Tx invalidOpeningAmount = uikit::txSame("Enter a valid amount.");
 inline constexpr uikit::Tx selectCounterRequired{"Select Counter", "কাউন্টার নির্বাচন করুন"};

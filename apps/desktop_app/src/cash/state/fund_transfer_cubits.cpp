@@ -188,7 +188,7 @@ void FundTransferEntryCubit::write(bool isUpdate, bool imageChanged) {
     }
     FundTransferEntryState s = state();
     s.status = FundTransferEntryStatus::success;
-    s.message = (isUpdate ? QStringLiteral("update") : QStringLiteral("add")) + QStringLiteral(" successfully");
+    s.message = uikit::tr2(isUpdate ? texts::transferUpdated : texts::transferAdded);
     emitState(s);
 }
 

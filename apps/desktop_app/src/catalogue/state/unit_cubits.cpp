@@ -135,7 +135,7 @@ void UnitEntryCubit::addUnit(const QString& name, const QString& shortName) {
         .updatedAt = stamp,
         .conversionRate = 1,
     };
-    finish(repository_.insertUnit(unit).failureOrNone(), kUnitAdded);
+    finish(repository_.insertUnit(unit).failureOrNone(), uikit::tr2(kUnitAdded));
 }
 
 void UnitEntryCubit::editUnit(const Unit& unit, const QString& name, const QString& shortName) {
@@ -155,7 +155,7 @@ void UnitEntryCubit::editUnit(const Unit& unit, const QString& name, const QStri
     edited.shortName = shortName;
     edited.updatedBy = userId_;
     edited.updatedAt = now_();
-    finish(repository_.updateUnit(edited).failureOrNone(), kUnitUpdated);
+    finish(repository_.updateUnit(edited).failureOrNone(), uikit::tr2(kUnitUpdated));
 }
 
 // ---------------------------------------------------------------- unit details
@@ -291,7 +291,7 @@ void UnitConversionEntryCubit::addUnitConversion() {
         .createdAt = stamp,
         .updatedAt = stamp,
     };
-    finish(conversions_.insertUnitConversion(conversion).failureOrNone(), kConversionAdded);
+    finish(conversions_.insertUnitConversion(conversion).failureOrNone(), uikit::tr2(kConversionAdded));
 }
 
 void UnitConversionEntryCubit::editUnitConversion() {
@@ -307,7 +307,7 @@ void UnitConversionEntryCubit::editUnitConversion() {
     changed.conversionRate = s.conversionRate;
     changed.updatedBy = userId_;
     changed.updatedAt = now_();
-    finish(conversions_.updateUnitConversion(changed).failureOrNone(), kConversionUpdated);
+    finish(conversions_.updateUnitConversion(changed).failureOrNone(), uikit::tr2(kConversionUpdated));
 }
 
 // ---------------------------------------------------------------- picker

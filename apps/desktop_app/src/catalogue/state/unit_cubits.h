@@ -17,12 +17,12 @@ namespace catalogue {
 
 inline const QString kUnitDeletedSuffix = QStringLiteral(" Delete Successfully");
 inline const QString kUnitExistsSuffix = QStringLiteral(" already exists!");
-inline const QString kUnitAdded = QStringLiteral("Unit add successfully");
-inline const QString kUnitUpdated = QStringLiteral("Update successfully");
+inline constexpr uikit::Tx kUnitAdded{"Unit add successfully", "ইউনিট সফলভাবে যোগ হয়েছে"};
+inline constexpr uikit::Tx kUnitUpdated{"Update successfully", "সফলভাবে আপডেট হয়েছে"};
 inline const QString kConversionDeleted = QStringLiteral("Delete Successfully");
 inline const QString kConversionExists = QStringLiteral("This conversion already exist");
-inline const QString kConversionAdded = QStringLiteral("Unit Conversion add successfully");
-inline const QString kConversionUpdated = QStringLiteral("Update successfully");
+inline constexpr uikit::Tx kConversionAdded{"Unit Conversion add successfully", "ইউনিট রূপান্তর সফলভাবে যোগ হয়েছে"};
+inline constexpr uikit::Tx kConversionUpdated{"Update successfully", "সফলভাবে আপডেট হয়েছে"};
 
 // The steps the unit and conversion state objects share around a save or a delete, over a state
 // with a `status` (initial, loading, success, failure) and a `message`, and the watch they close.

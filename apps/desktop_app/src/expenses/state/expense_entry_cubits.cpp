@@ -228,8 +228,7 @@ void ExpenseEntryCubit::saveExpense(bool isEdit) {
             if (failure) return fail(*failure);
             ExpenseEntryState next = state();
             next.status = ExpenseEntryStatus::success;
-            next.message = QStringLiteral("Expense ") + (editing ? QStringLiteral("update") : QStringLiteral("add")) +
-                           QStringLiteral(" successfully");
+            next.message = uikit::tr2(editing ? texts::expenseUpdated : texts::expenseAdded);
             emitState(next);
         });
 }
@@ -376,7 +375,7 @@ void OtherIncomeEntryCubit::saveIncome(bool isEdit) {
             if (failure) return fail(*failure);
             OtherIncomeEntryState next = state();
             next.status = OtherIncomeEntryStatus::success;
-            next.message = (editing ? QStringLiteral("update") : QStringLiteral("add")) + QStringLiteral(" successfully");
+            next.message = uikit::tr2(editing ? texts::incomeUpdated : texts::incomeAdded);
             emitState(next);
         });
 }

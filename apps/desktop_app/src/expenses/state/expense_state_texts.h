@@ -1,5 +1,5 @@
 #pragma once
-// Messages of the expense and income state objects (English only, as the screens give them).
+// Messages of the expense and income state objects: English in both languages but the success texts.
 #include "uikit/l10n.h"
 
 namespace expenses::texts {
@@ -13,10 +13,14 @@ inline constexpr uikit::Tx payModeRequired = uikit::txSame("Payment mode is Requ
 inline constexpr uikit::Tx nameRequired = uikit::txSame("Name is required!");
 inline constexpr uikit::Tx insufficientFunds =
     uikit::txSame("Your account has insufficient funds. Please update your payment method.");
-inline constexpr uikit::Tx deleteSuccessfully = uikit::txSame(" Delete Successfully");
-inline constexpr uikit::Tx expenseTypeAdded = uikit::txSame("Expense type add successfully");
-inline constexpr uikit::Tx incomeTypeAdded = uikit::txSame("Income type add successfully");
-inline constexpr uikit::Tx updateSuccessfully = uikit::txSame("Update successfully");
+inline constexpr uikit::Tx deleteSuccessfully{" Delete Successfully", " সফলভাবে মুছে ফেলা হয়েছে"};
+inline constexpr uikit::Tx expenseTypeAdded = {"Expense type add successfully", "খরচের ধরন সফলভাবে যোগ হয়েছে"};
+inline constexpr uikit::Tx incomeTypeAdded = {"Income type add successfully", "আয়ের ধরন সফলভাবে যোগ হয়েছে"};
+inline constexpr uikit::Tx expenseAdded{"Expense add successfully", "খরচ সফলভাবে যোগ হয়েছে"};
+inline constexpr uikit::Tx expenseUpdated{"Expense update successfully", "খরচ সফলভাবে হালনাগাদ হয়েছে"};
+inline constexpr uikit::Tx incomeAdded{"add successfully", "সফলভাবে যোগ হয়েছে"};
+inline constexpr uikit::Tx incomeUpdated{"update successfully", "সফলভাবে হালনাগাদ হয়েছে"};
+inline constexpr uikit::Tx updateSuccessfully = {"Update successfully", "সফলভাবে আপডেট হয়েছে"};
 
 inline constexpr uikit::Tx noEditAccess{"You don't have edit access!", "আপনার সম্পাদনার অনুমতি নেই!"};
 inline constexpr uikit::Tx noDeleteAccess{"You don't have delete access!", "আপনার মুছে ফেলার অনুমতি নেই!"};

@@ -139,7 +139,7 @@ void MessagePreviewCubit::sendAfterBalance(const SmsBalance& balance) {
                            }
                            MessagePreviewState next = state();
                            next.status = sent ? MessagePreviewStateStatus::success : MessagePreviewStateStatus::failure;
-                           next.message = sent ? kSmsSentSuccessfully : kSomethingWentWrong;
+                           next.message = sent ? uikit::tr2(kSmsSentSuccessfully) : kSomethingWentWrong;
                            emitState(next);
                        });
 }

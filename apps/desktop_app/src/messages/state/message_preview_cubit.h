@@ -4,6 +4,7 @@
 // with the failure's text (never endless loading), and a second "Send" while one runs is refused,
 // so nobody pays twice.
 #include "core/foundation/cubit.h"
+#include "uikit/l10n.h"
 #include "core/navigation/routes/route_models.h"
 #include "messages/data/party_sms_repository.h"
 #include "messages/data/sms_repository.h"
@@ -38,7 +39,7 @@ struct MessagePreviewState {
 inline const QString kFailedToLoadPartyMessages = QStringLiteral("Failed to load party messages");
 inline const QString kNoMessagesToSend = QStringLiteral("No messages to send.");
 inline const QString kInsufficientSmsBalance = QStringLiteral("Insufficient sms balance!");
-inline const QString kSmsSentSuccessfully = QStringLiteral("Sms sent successfully");
+inline constexpr uikit::Tx kSmsSentSuccessfully{"Sms sent successfully", "এসএমএস সফলভাবে পাঠানো হয়েছে"};
 inline const QString kSomethingWentWrong = QStringLiteral("Something Went Wrong");
 
 class MessagePreviewCubit : public core::Cubit<MessagePreviewState> {

@@ -47,7 +47,7 @@ inline const QString kSystemPrintJobName = QStringLiteral("Document");
 namespace print_texts {
 // The same in both languages.
 inline constexpr uikit::Tx noPrinterSelected = uikit::txSame("No printer is selected");
-inline constexpr uikit::Tx printedSuccessfully = uikit::txSame("Printed successfully!");
+inline constexpr uikit::Tx printedSuccessfully = {"Printed successfully!", "সফলভাবে প্রিন্ট হয়েছে!"};
 inline constexpr uikit::Tx printingFailed = uikit::txSame("Printing failed: ");
 }  // namespace print_texts
 

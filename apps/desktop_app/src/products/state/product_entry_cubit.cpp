@@ -523,9 +523,7 @@ void ProductEntryCubit::writeProduct(bool isEdit, const QString& image, const QS
     if (!previousImage.isEmpty() && previousImage != image && files_.deleteAttachmentFile)
         files_.deleteAttachmentFile(previousImage);
     const QString savedId = savedProduct_ ? savedProduct_->id : newProductId_;
-    emitState(productEntrySuccess(state(), QStringLiteral("Product ") +
-                                               (isEdit ? QStringLiteral("update") : QStringLiteral("add")) +
-                                               QStringLiteral(" successfully")));
+    emitState(productEntrySuccess(state(), uikit::tr2(isEdit ? et::productUpdated : et::productAdded)));
     if (onSaved) onSaved(savedId);
 }
 

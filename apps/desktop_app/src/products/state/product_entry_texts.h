@@ -37,4 +37,6 @@ inline constexpr Tx expiryBeforeMfg{"Exp date can not before mfg date", "মে�
 inline constexpr Tx productNotFound{"Product not found", "পণ্য পাওয়া যায়নি"};
 inline constexpr Tx noWriteAccess{"You don't have edit access!", "আপনার সম্পাদনার অনুমতি নেই!"};
 
+inline constexpr Tx productAdded{"Product add successfully", "পণ্য সফলভাবে যোগ হয়েছে"};
+inline constexpr Tx productUpdated{"Product update successfully", "পণ্য সফলভাবে আপডেট হয়েছে"};
 }  // namespace products::entry_texts

@@ -1,12 +1,12 @@
 #pragma once
 // Messages of the installment receipt, list, amount edit and undo. English only where the
-// screens show English only; the status words and the SMS messages have their Bangla.
+// screens show English only; the status words, the success and the SMS messages have their Bangla.
 #include "uikit/texts/kit_texts.h"
 #include "uikit/l10n.h"
 
 namespace returns::installment_texts {
-inline constexpr uikit::Tx received{"Payment Received successfully!", "Payment Received successfully!"};
-inline constexpr uikit::Tx updated{"Installment updated successfully", "Installment updated successfully"};
+inline constexpr uikit::Tx received{"Payment Received successfully!", "পেমেন্ট সফলভাবে গ্রহণ করা হয়েছে!"};
+inline constexpr uikit::Tx updated{"Installment updated successfully", "কিস্তি সফলভাবে আপডেট হয়েছে"};
 inline constexpr uikit::Tx smsFailed = uikit::kit_texts::somethingWentWrong;
 inline constexpr uikit::Tx noSmsLeft{"You have 0 sms left ", "You have 0 sms left "};
 inline constexpr uikit::Tx offline{"No Internet Connection!", "No Internet Connection!"};

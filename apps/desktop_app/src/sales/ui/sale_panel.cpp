@@ -74,6 +74,9 @@ SalePanel::SalePanel(SaleEntryCubit& cubit, SalePanelOptions options, SalePanelH
     // The texts made from figures follow the language.
     uikit::onLanguageChanged(this, [this] {
         shown_.reset();
+        // The customer's name follows the language too ("General Customer"), unless the cashier
+        // has typed over it.
+        if (customerField_->lineEdit()->text() == shownCustomerText_) shownCustomerId_.clear();
         follow(cubit_.state());
     });
     paidField_->setText(uikit::formatNumberForDisplay(cubit_.state().paidAmount));
@@ -507,7 +510,8 @@ void SalePanel::follow(const SaleEntryState& s) {
     // elsewhere) leaves what the cashier is typing there.
     if (shownCustomerId_ != s.customer.id) {
         shownCustomerId_ = s.customer.id;
-        customerField_->lineEdit()->setText(parties::shownPartyName(s.customer));
+        shownCustomerText_ = parties::shownPartyName(s.customer);
+        customerField_->lineEdit()->setText(shownCustomerText_);
         // A name longer than the field shows its start; the whole name is its tooltip.
         customerField_->lineEdit()->setCursorPosition(0);
         customerField_->lineEdit()->setToolTip(parties::shownPartyName(s.customer));

@@ -155,6 +155,7 @@ private:
     std::vector<parties::Party> shownCustomers_;
     bool customersSearched_ = false;
     QString shownCustomerId_;
+    QString shownCustomerText_;  // what follow() last wrote in the customer field
     bool applying_ = false;
     bool saving_ = false;
     QFutureWatcher<void> saveWatch_;

@@ -147,7 +147,7 @@ void AdditionalChargeEntryCubit::addCharge(const QString& typed) {
         .createdAt = stamp,
         .updatedAt = stamp,
     };
-    finish(repository_.insertAdditionalCharge(charge).failureOrNone(), kAdditionalChargeAdded);
+    finish(repository_.insertAdditionalCharge(charge).failureOrNone(), uikit::tr2(kAdditionalChargeAdded));
 }
 
 void AdditionalChargeEntryCubit::renameCharge(const AdditionalCharge& charge, const QString& typed) {
@@ -165,7 +165,7 @@ void AdditionalChargeEntryCubit::renameCharge(const AdditionalCharge& charge, co
     renamed.isPercentage = state().chargeType == AdditionalChargeType::percentage;
     renamed.updatedBy = userId_;
     renamed.updatedAt = now_();
-    finish(repository_.updateAdditionalCharge(renamed).failureOrNone(), kAdditionalChargeUpdated);
+    finish(repository_.updateAdditionalCharge(renamed).failureOrNone(), uikit::tr2(kAdditionalChargeUpdated));
 }
 
 void AdditionalChargeEntryCubit::close() {

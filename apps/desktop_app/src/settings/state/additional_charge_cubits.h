@@ -1,6 +1,7 @@
 #pragma once
 // The state objects of the additional charge list and of its entry dialog.
 #include "core/foundation/cubit.h"
+#include "uikit/l10n.h"
 #include "settings/data/additional_charge_repository.h"
 #include "uikit/status_alert.h"
 
@@ -14,8 +15,8 @@
 namespace settings {
 
 inline const QString kAdditionalChargeDeleted = QStringLiteral(" Delete Successfully");
-inline const QString kAdditionalChargeAdded = QStringLiteral("Additional charge add successfully");
-inline const QString kAdditionalChargeUpdated = QStringLiteral("Update successfully");
+inline constexpr uikit::Tx kAdditionalChargeAdded{"Additional charge add successfully", "অতিরিক্ত চার্জ সফলভাবে যোগ হয়েছে"};
+inline constexpr uikit::Tx kAdditionalChargeUpdated{"Update successfully", "সফলভাবে আপডেট হয়েছে"};
 inline const QString kAdditionalChargeExists = QStringLiteral(" already exists!");
 
 enum class AdditionalChargeListStatus { loading, success, failure };

@@ -70,7 +70,7 @@ void InvoiceTemplateCubit::saveInvoiceTemplate() {
         next.message = *failure;
     } else {
         next.isEditing = false;
-        next.message = kInvoiceTemplateUpdated;
+        next.message = uikit::tr2(kInvoiceTemplateUpdated);
         next.status = InvoiceTemplateStatus::success;
     }
     emitState(next);

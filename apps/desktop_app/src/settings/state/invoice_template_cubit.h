@@ -2,6 +2,7 @@
 // The three invoice texts of the current business: its warranty policy ("note"), the top note
 // and the footer note, read from the business row and written back with it.
 #include "accounts/data/business_repository.h"
+#include "uikit/l10n.h"
 #include "core/foundation/cubit.h"
 #include "core/foundation/subscription.h"
 
@@ -12,7 +13,7 @@
 
 namespace settings {
 
-inline const QString kInvoiceTemplateUpdated = QStringLiteral("Update successfully");
+inline constexpr uikit::Tx kInvoiceTemplateUpdated{"Update successfully", "সফলভাবে আপডেট হয়েছে"};
 
 enum class InvoiceTemplateStatus { initial, loading, success, failure };
 

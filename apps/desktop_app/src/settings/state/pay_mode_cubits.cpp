@@ -190,7 +190,7 @@ void PayModeEntryCubit::addPayMode(const PayModeFormInput& input) {
     if (auto failure = repository_.insertPayMode(opening, payMode).failureOrNone()) return fail(*failure);
     PayModeEntryState done = state();
     done.status = PayModeEntryStatus::success;
-    done.message = kPayModeAdded;
+    done.message = uikit::tr2(kPayModeAdded);
     emitState(done);
 }
 
@@ -232,7 +232,7 @@ void PayModeEntryCubit::editPayMode(const PayMode& edited, const PayModeFormInpu
         return fail(*failure);
     PayModeEntryState done = state();
     done.status = PayModeEntryStatus::success;
-    done.message = kPayModeUpdated;
+    done.message = uikit::tr2(kPayModeUpdated);
     emitState(done);
 }
 

@@ -2,6 +2,7 @@
 // The state objects of the pay-mode screens: the entry form, the list and the details with
 // the ledger of one pay mode.
 #include "cash/data/transaction_repository.h"
+#include "uikit/l10n.h"
 #include "core/foundation/cubit.h"
 #include "settings/data/pay_mode_repository.h"
 #include "uikit/dates.h"
@@ -16,8 +17,8 @@
 
 namespace settings {
 
-inline const QString kPayModeAdded = QStringLiteral("Pay Mode add successfully");
-inline const QString kPayModeUpdated = QStringLiteral("Update successfully");
+inline constexpr uikit::Tx kPayModeAdded{"Pay Mode add successfully", "পেমেন্ট মোড সফলভাবে যোগ হয়েছে"};
+inline constexpr uikit::Tx kPayModeUpdated{"Update successfully", "সফলভাবে আপডেট হয়েছে"};
 inline const QString kPayModeExistsSuffix = QStringLiteral(" already exists!");
 inline const QString kPayModeDeletedSuffix = QStringLiteral(" Delete Successfully");
 

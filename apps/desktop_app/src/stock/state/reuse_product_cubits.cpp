@@ -228,7 +228,7 @@ void ReuseProductRecordEntryCubit::saveReuseRecord() {
     }
     s = state();
     s.status = failure ? ReuseProductRecordEntryStatus::failure : ReuseProductRecordEntryStatus::success;
-    s.message = failure ? *failure : (entry_ ? kReuseRecordUpdated : kReuseRecordCreated);
+    s.message = failure ? *failure : uikit::tr2(entry_ ? kReuseRecordUpdated : kReuseRecordCreated);
     emitState(s);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The state objects of the reuse record history list and of the record entry.
 #include "core/foundation/cubit.h"
+#include "uikit/l10n.h"
 #include "parties/data/party_repository.h"
 #include "stock/data/reuse_product_record.h"
 
@@ -12,8 +13,8 @@
 
 namespace stock {
 
-inline const QString kReuseRecordCreated = QStringLiteral("Record created successfully");
-inline const QString kReuseRecordUpdated = QStringLiteral("Record updated successfully");
+inline constexpr uikit::Tx kReuseRecordCreated{"Record created successfully", "রেকর্ড সফলভাবে তৈরি হয়েছে"};
+inline constexpr uikit::Tx kReuseRecordUpdated{"Record updated successfully", "রেকর্ড সফলভাবে আপডেট হয়েছে"};
 inline const QString kReuseSelectParty = QStringLiteral("Select a Party to Continue");
 inline const QString kReuseInvalidAttempt = QStringLiteral("invalid Attempt !");
 inline const QString kReuseFieldRequired = QStringLiteral("this field is required!");

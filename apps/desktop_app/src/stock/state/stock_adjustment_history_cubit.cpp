@@ -59,7 +59,7 @@ void StockAdjustmentHistoryCubit::deleteAdjustmentEntry(const StockAdjustment& a
     const auto result = repository_.deleteStockAdjustment(adjustment);
     update([&](StockAdjustmentHistoryState& s) {
         s.message = result.ok() ? uikit::textOrNA(productName(adjustment)) +
-                                      QStringLiteral(" adjustment deleted successfully!")
+                                      uikit::tr2(kAdjustmentDeletedSuffix)
                                 : result.failure().text;
         ++s.messageCount;
     });

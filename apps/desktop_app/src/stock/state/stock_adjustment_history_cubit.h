@@ -4,11 +4,16 @@
 #include "core/foundation/cubit.h"
 #include "core/navigation/menu_permission.h"
 #include "stock/data/stock_adjustment.h"
+#include "uikit/l10n.h"
 
 #include <QList>
 #include <QString>
 
 namespace stock {
+
+// Follows the product's name in the toast of a deleted adjustment.
+inline constexpr uikit::Tx kAdjustmentDeletedSuffix{" adjustment deleted successfully!",
+                                                    " এর সমন্বয় সফলভাবে ডিলিট হয়েছে!"};
 
 struct StockAdjustmentHistoryState {
     QList<StockAdjustment> adjustments{};

@@ -86,7 +86,6 @@ const QSet<QString> kEnglishTexts{
     "Getting Started", "Your First Sale",  // the tutorials the stand-in server publishes
     "Total Fund Transfer:0",
     "Back to SMS Templates",  // the template editor opened without its type: English in both languages
-    "Total Notes:", "Note Details",  // the notes' headers: English in both languages
     // The SMS bundle tiles of the stand-in's three bundles: English in both languages.
     "100 SMS Bundle", "500 SMS Bundle", "1000 SMS Bundle", "Rate: 0.5 tk / Message", "Rate: 0.45 tk / Message",
     "Rate: 0.4 tk / Message", "50.0 tk", "225.0 tk", "400.0 tk", "Total Price",

@@ -129,7 +129,7 @@ NoteListPage::NoteListPage(std::unique_ptr<NoteListCubit> cubit, core::MenuPermi
     table_->enableKeyboardNavigation();
     table_->setRowActions(kActionColumn, [this](int row) { return rowActions(row); });
     body_->addWidget(table_);
-    body_->addWidget(new uikit::EmptyRecordsView(false, std::nullopt, host));
+    body_->addWidget(new uikit::EmptyRecordsView(false, uikit::tr2(t::noRecords), host));
     body_->addWidget(new uikit::EmptyRecordsView(true, std::nullopt, host));
     column->addWidget(host, 1);
     stack_->addWidget(page);

@@ -4,8 +4,9 @@
 
 namespace messages::note_ui_texts {
 using uikit::Tx;
-inline constexpr Tx totalNotes = uikit::txSame("Total Notes:");
-inline constexpr Tx noteDetails = uikit::txSame("Note Details");
+inline constexpr Tx totalNotes{"Total Notes:", "মোট নোট:"};
+inline constexpr Tx noteDetails{"Note Details", "নোটের বিবরণ"};
+inline constexpr Tx noRecords{"Currently have no records!", "বর্তমানে কোনো রেকর্ড নেই!"};
 inline constexpr Tx sn{"SN", "ক্রমিক"};
 inline constexpr Tx note{"Note", "নোট"};
 inline constexpr Tx date{"Date", "তারিখ"};

@@ -16,7 +16,7 @@ namespace messages {
 
 namespace sms_template_state_texts {
 inline constexpr uikit::Tx messageRequired = uikit::txSame("Message is Required!");
-inline constexpr uikit::Tx saved = uikit::txSame("SMS template saved successfully.");
+inline constexpr uikit::Tx saved = {"SMS template saved successfully.", "এসএমএস টেমপ্লেট সফলভাবে সেভ হয়েছে।"};
 }  // namespace sms_template_state_texts
 
 enum class SmsTemplateListStatus { initial, loading, success, failure };
