@@ -480,6 +480,10 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
         hooks.pickImage = [] {
             return uikit::FileRepository(uikit::desktopFilePicker()).pickImageFile(uikit::PickSource::gallery);
         };
+        if (p->has<app::SalePrinting>())
+            hooks.printPurchase = [p](const purchases::Purchase& purchase) {
+                return p->get<app::SalePrinting>().printPurchase(purchase);
+            };
         return hooks;
     });
     auto installmentSms = std::make_shared<PaymentInstallmentSms>(services.repositories, services.connectivityService);

@@ -3,6 +3,8 @@
 #include "core/foundation/future_steps.h"
 #include "core/navigation/routes/route_models.h"
 #include "printing/documents/delivery_challan_pdf.h"
+#include "printing/documents/purchase_invoice_pdf.h"
+#include "printing/documents/purchase_receipt_pdf.h"
 #include "printing/documents/sale_invoice_pdf.h"
 #include "printing/documents/sale_receipt_pdf.h"
 #include "printing/state/direct_print.h"
@@ -66,33 +68,61 @@ QFuture<void> SalePrinting::printWithoutPage(std::shared_ptr<const printing::Inv
     return done;
 }
 
+QFuture<void> SalePrinting::printWithUserName(
+    const QString& userId, std::function<std::shared_ptr<printing::InvoicePdfBuilder>(QString)> builder) {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> done = promise->future();
+    const QString businessId = deps_.businessId ? deps_.businessId() : QString();
+    core::thenOn(deps_.businesses().watchUserBusiness(userId, businessId), this,
+                 [this, builder, promise](QFuture<accounts::UserBusiness> member) {
+                     QString name;
+                     try {
+                         name = member.result().userName;
+                     } catch (const std::exception&) {
+                         // No membership row: printed without a name.
+                     }
+                     core::whenFinished(this, printWithoutPage(builder(name)), [promise](QFuture<void> printed) {
+                         try {
+                             printed.waitForFinished();
+                         } catch (...) {
+                             promise->setException(std::current_exception());
+                         }
+                         promise->finish();
+                     });
+                 });
+    return done;
+}
+
 QFuture<void> SalePrinting::printSale(const sales::Sale& sale) {
     if (sale.soldByName.value_or(QString()).isEmpty() && !sale.createdBy.isEmpty() && deps_.businesses) {
         // A new sale comes without its seller: the creator's name in the business.
-        auto promise = std::make_shared<QPromise<void>>();
-        promise->start();
-        QFuture<void> done = promise->future();
-        const QString businessId = deps_.businessId ? deps_.businessId() : QString();
-        core::thenOn(deps_.businesses().watchUserBusiness(sale.createdBy, businessId), this,
-                     [this, sale, promise](QFuture<accounts::UserBusiness> member) {
-                         sales::Sale named = sale;
-                         try {
-                             named.soldByName = member.result().userName;
-                         } catch (const std::exception&) {
-                             // No membership row: printed without a seller.
-                         }
-                         core::whenFinished(this, printWithoutPage(saleDocument(named)), [promise](QFuture<void> printed) {
-                             try {
-                                 printed.waitForFinished();
-                             } catch (...) {
-                                 promise->setException(std::current_exception());
-                             }
-                             promise->finish();
-                         });
-                     });
-        return done;
+        return printWithUserName(sale.createdBy, [this, sale](const QString& name) {
+            sales::Sale named = sale;
+            named.soldByName = name;
+            return saleDocument(named);
+        });
     }
     return printWithoutPage(saleDocument(sale));
+}
+
+std::shared_ptr<printing::InvoicePdfBuilder> SalePrinting::purchaseDocument(const purchases::Purchase& purchase) {
+    const bool thermal = deps_.localSettings ? deps_.localSettings().thermalPrinter : false;
+    if (thermal) return std::make_shared<printing::PurchaseReceiptPdf>(purchase, business(), documentContext());
+    return std::make_shared<printing::PurchaseInvoicePdf>(purchase, business(), documentContext());
+}
+
+QFuture<void> SalePrinting::printPurchase(const purchases::Purchase& purchase) {
+    const QString recorder = purchase.creatorName.value_or(QString());
+    if ((recorder.isEmpty() || recorder == QStringLiteral("N/A")) && !purchase.createdBy.isEmpty() &&
+        deps_.businesses) {
+        return printWithUserName(purchase.createdBy, [this, purchase](const QString& name) {
+            purchases::Purchase named = purchase;
+            if (!name.isEmpty()) named.creatorName = name;
+            return purchaseDocument(named);
+        });
+    }
+    return printWithoutPage(purchaseDocument(purchase));
 }
 
 std::any SalePrinting::salePrintPageExtra(const sales::Sale& sale) {

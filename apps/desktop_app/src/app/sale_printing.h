@@ -9,6 +9,7 @@
 #include "printing/data/print_settings.h"
 #include "printing/documents/invoice_pdf_builder.h"
 #include "printing/state/printed_document.h"
+#include "purchases/data/purchase_models.h"
 #include "sales/state/sale_challan_hook.h"
 #include "sales/state/sale_entry_hooks.h"
 #include "settings/data/local_settings.h"
@@ -45,10 +46,18 @@ public:
     // printer on, else the page invoice.
     std::shared_ptr<printing::InvoicePdfBuilder> saleDocument(const sales::Sale& sale);
 
+    // A purchase prints on the same road: its receipt or its page invoice, without the page. A
+    // purchase without its recorder's name gets the name of its creator in the business.
+    QFuture<void> printPurchase(const purchases::Purchase& purchase);
+    std::shared_ptr<printing::InvoicePdfBuilder> purchaseDocument(const purchases::Purchase& purchase);
+
 private:
     printing::DocumentContext documentContext() const;
     const accounts::Business& business();
     QFuture<void> printWithoutPage(std::shared_ptr<const printing::InvoicePdfBuilder> builder);
+    // `builder` once the name of the user `userId` is known (empty when the business has none).
+    QFuture<void> printWithUserName(const QString& userId,
+                                    std::function<std::shared_ptr<printing::InvoicePdfBuilder>(QString)> builder);
 
     SalePrintingDeps deps_;
     QString watchedBusinessId_;

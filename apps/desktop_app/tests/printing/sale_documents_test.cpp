@@ -12,6 +12,7 @@
 #include "printing/documents/sale_document_texts.h"
 #include "printing/documents/sale_invoice_pdf.h"
 #include "printing/documents/sale_receipt_pdf.h"
+#include "document_reading.h"
 #include "recording_device.h"
 #include "sample_documents.h"
 #include "testing/event_loop.h"
@@ -23,96 +24,6 @@ using namespace printing_test;
 namespace tx = printing::sale_document_texts;
 
 namespace {
-
-struct Item {
-    QString text;
-    QRectF box;
-    int page = 0;
-    int weight = 0;
-};
-
-struct Read {
-    std::vector<Item> texts;
-    std::vector<RecordedImage> pictures;  // not text
-    int pages = 0;
-
-    int count(const QString& text) const {
-        int n = 0;
-        for (const Item& item : texts) n += item.text == text ? 1 : 0;
-        return n;
-    }
-    bool has(const QString& text) const { return count(text) > 0; }
-    const Item* find(const QString& text) const {
-        for (const Item& item : texts)
-            if (item.text == text) return &item;
-        return nullptr;
-    }
-    bool hasContaining(const QString& part) const {
-        for (const Item& item : texts)
-            if (item.text.contains(part)) return true;
-        return false;
-    }
-    // The nearest text on the same line to the right of `label` ("<none>" when there is none).
-    QString valueOf(const QString& label) const {
-        const Item* l = find(label);
-        if (!l) return QStringLiteral("<no label>");
-        const Item* best = nullptr;
-        for (const Item& item : texts) {
-            if (&item == l || item.page != l->page) continue;
-            // On the label's line: centred with it, or (a wrapped value) starting level with it.
-            if (std::abs(item.box.center().y() - l->box.center().y()) > 3 &&
-                std::abs(item.box.top() - l->box.top()) > 1)
-                continue;
-            if (item.box.left() < l->box.right() - 0.5) continue;
-            if (!best || item.box.left() < best->box.left()) best = &item;
-        }
-        return best ? best->text : QStringLiteral("<none>");
-    }
-};
-
-Read readDocument(const InvoicePdfBuilder& builder) {
-    const LaidOutDocument laid = paginate(builder.build());
-    Read out;
-    out.pages = int(laid.pages.size());
-    for (int i = 0; i < out.pages; ++i) {
-        RecordingDevice device;
-        {
-            QPainter painter(&device);
-            paintPage(painter, laid.pages[std::size_t(i)]);
-        }
-        for (const RecordedImage& image : device.engine.images) {
-            if (image.isText)
-                out.texts.push_back({image.text, image.box, i, image.weight});
-            else
-                out.pictures.push_back(image);
-        }
-    }
-    return out;
-}
-
-struct Language {
-    uikit::Language language;
-    const char* name;
-};
-const Language kLanguages[] = {{uikit::Language::english, "en"}, {uikit::Language::bengali, "bn"}};
-
-settings::LocalSettings pageSettings(AppNormalPaperSize size = AppNormalPaperSize::a4) {
-    settings::LocalSettings s;
-    s.regularPrinter = true;
-    s.thermalPrinter = false;
-    s.normalPaperSize = size;
-    return s;
-}
-
-settings::LocalSettings rollSettings(AppThermalPaperSize size = AppThermalPaperSize::mm80,
-                                     AppThermalPrinterProtocol protocol = AppThermalPrinterProtocol::escPos) {
-    settings::LocalSettings s;
-    s.regularPrinter = false;
-    s.thermalPrinter = true;
-    s.thermalPaperSize = size;
-    s.printerProtocol = protocol;
-    return s;
-}
 
 sales::SaleLine productLine(const QString& name, double quantity, double price, qint64 createdAt) {
     sales::SaleLine line;
@@ -169,23 +80,6 @@ sales::SaleAdditionalCharge charge(const QString& name, double amount, bool perc
     c.additionalCharge->isPercentage = percentage;
     return c;
 }
-
-struct Fixture {
-    FakePrintSettings settings;
-    QTemporaryDir attachments;
-    DocumentContext context(uikit::Language language) const {
-        return DocumentContext{&settings, language, attachments.path(),
-                               [] { return QDateTime(QDate(2026, 12, 19), QTime(10, 30)); }};
-    }
-};
-
-// What a case checks, in the language of the run.
-struct Ctx {
-    const Read& doc;
-    const DocumentContext& dc;
-    QString t(const uikit::Tx& text) const { return dc.text(text); }
-    QString money(double amount) const { return uikit::formatTakaAmount(amount, dc.locale()); }
-};
 
 struct InvoiceCase {
     const char* name;
@@ -434,11 +328,6 @@ TEST(SaleInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
             testCase.check(Ctx{doc, dc});
         }
     }
-}
-
-QImage kitPicture(const char* name) {
-    return QImage(QStringLiteral(":/packages/uikit/assets/images/") + QString::fromLatin1(name))
-        .convertToFormat(QImage::Format_ARGB32);
 }
 
 TEST(SaleInvoice, TheStampFollowsPaidAndTheCurrentBalance) {

@@ -8,6 +8,8 @@
 #include "core/navigation/routes/route_models.h"
 #include "print_fixture.h"
 #include "printing/documents/delivery_challan_pdf.h"
+#include "printing/documents/purchase_invoice_pdf.h"
+#include "printing/documents/purchase_receipt_pdf.h"
 #include "printing/documents/sale_invoice_pdf.h"
 #include "printing/documents/sale_receipt_pdf.h"
 #include "testing/event_loop.h"
@@ -35,6 +37,21 @@ sales::Sale aSale() {
     service.price = 10;
     sale.lines = std::vector<sales::SaleLine>{line, service};
     return sale;
+}
+
+purchases::Purchase aPurchase() {
+    purchases::Purchase purchase;
+    purchase.billNo = QStringLiteral("P-7");
+    purchase.totalBill = 100;
+    purchase.totalPaid = 100;
+    purchase.creatorName = QStringLiteral("Rahim");
+    purchases::PurchaseLine line;
+    line.product = products::Product{};
+    line.product->name = QStringLiteral("Rice");
+    line.quantity = 2;
+    line.price = 50;
+    purchase.lines = std::vector<purchases::PurchaseLine>{line};
+    return purchase;
 }
 
 struct Wired {
@@ -118,4 +135,27 @@ TEST(SalePrinting, WithoutThePageTheInvoiceGoesToTheDialogAndTheReceiptToTheChos
     ASSERT_EQ(w.bench.systemPrint.calls.size(), 2);
     EXPECT_FALSE(w.bench.systemPrint.calls[1].document->isRollReceipt);
     EXPECT_EQ(w.bench.systemPrint.calls[1].document->laid.title, QStringLiteral("CHALLAN"));
+}
+
+TEST(SalePrinting, APurchasePrintsOnTheSameRoadAsASale) {
+    Wired w;
+    w.use(rollDeviceSettings());
+    auto receipt = w.printing->purchaseDocument(aPurchase());
+    EXPECT_TRUE(dynamic_cast<printing::PurchaseReceiptPdf*>(receipt.get()));
+    w.use(pageDeviceSettings());
+    auto invoice = w.printing->purchaseDocument(aPurchase());
+    EXPECT_TRUE(dynamic_cast<printing::PurchaseInvoicePdf*>(invoice.get()));
+
+    EXPECT_EQ(refusalOf(w.printing->printPurchase(aPurchase())), QString());
+    ASSERT_EQ(w.bench.systemPrint.calls.size(), 1);
+    EXPECT_FALSE(w.bench.systemPrint.calls[0].document->isRollReceipt);
+    EXPECT_EQ(w.bench.systemPrint.calls[0].document->laid.title, QStringLiteral("Invoice"));
+    EXPECT_TRUE(w.bench.client.jobs().isEmpty());
+
+    w.use(rollDeviceSettings());
+    EXPECT_EQ(refusalOf(w.printing->printPurchase(aPurchase())), QStringLiteral("No printer is selected"));
+    w.bench.selection.address = QStringLiteral("counter");
+    EXPECT_EQ(refusalOf(w.printing->printPurchase(aPurchase())), QString());
+    ASSERT_EQ(w.bench.client.jobs().size(), 1);
+    EXPECT_EQ(w.bench.systemPrint.calls.size(), 1) << "the receipt did not go to the dialog";
 }

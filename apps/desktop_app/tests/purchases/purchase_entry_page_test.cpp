@@ -448,3 +448,23 @@ TEST_F(PurchaseEntryPageTest, TheImageTileTakesThePickedImageAndSaysWhenNoneWasP
     ASSERT_TRUE(testing_support::waitUntil([&] { return tile->path().isEmpty(); }));
     EXPECT_TRUE(cubitOf(page).state().attachmentPath.isEmpty());
 }
+
+TEST_F(PurchaseEntryPageTest, SaveAndPrintHandsTheSavedPurchaseToThePrintingHook) {
+    std::vector<Purchase> printed;
+    PurchaseEntryPage* page = openPage(std::nullopt, false, [&](PurchaseEntryActions& a) {
+        a.print = [&printed](const Purchase& purchase) { printed.push_back(purchase); };
+    });
+    PurchaseSummaryPanel* s = summary(page);
+    addLine(cubitOf(page), "pr-1", 2, 50);
+    cubitOf(page).updatePurchaseHeader({.supplier = supplier("su-1"), .payMode = cashMode(1000)});
+    ASSERT_TRUE(testing_support::waitUntil([&] { return s->savePrintButton()->isVisible(); }));
+    driver.click(s->savePrintButton());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return printed.size() == 1; }))
+        << cubitOf(page).state().warning.text.toStdString();
+    EXPECT_EQ(db.database.count("purchases"), 1);
+    ASSERT_TRUE(printed[0].lines.has_value());
+    ASSERT_EQ(printed[0].lines->size(), 1u);
+    EXPECT_EQ(printed[0].totalBill, 100);
+    EXPECT_EQ(printed[0].creatorName.value_or(QString()), QStringLiteral("Clerk"));
+    EXPECT_FALSE(printed[0].billNo.isEmpty());
+}

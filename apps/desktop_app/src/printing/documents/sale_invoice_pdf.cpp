@@ -1,11 +1,10 @@
 #include "printing/documents/sale_invoice_pdf.h"
 
-#include <QFile>
 #include <QImage>
 
 #include "printing/documents/sale_document_texts.h"
+#include "printing/documents/voucher_page_blocks.h"
 #include "sales/state/sale_totals.h"
-#include "uikit/assets.h"
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
 #include "uikit/theme.h"
@@ -20,13 +19,6 @@ namespace {
 // The A5 content width over the A4 table width.
 constexpr double kA5ContentWidth = 379.5275590551181;
 constexpr double kA4TableWidth = 527;
-
-QByteArray readKitPicture(const QString& packagePath) {
-    uikit::initUikitResources();
-    QFile file(uikit::assetPath(packagePath));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-}
 
 BoxPtr invoiceText(const QString& text, double size, int weight = 400, std::optional<double> width = std::nullopt,
                    std::optional<int> lines = std::nullopt, uikit::PdfTextAlign align = uikit::PdfTextAlign::start) {
@@ -52,45 +44,6 @@ struct InvoiceBuild {
     QString money(double amount) const { return uikit::formatTakaAmount(amount, locale); }
     QString plain(double number) const { return uikit::formatAmountPlain(number, locale); }
 };
-
-BoxPtr shopHeader(const InvoiceBuild& b, const QString& printDate, const QByteArray& shopLogo) {
-    const double s = b.s;
-    const accounts::Business& business = b.builder.business();
-    const double lineWidth = b.a5 ? 250 : 400;
-    std::vector<RowChild> children;
-    if (b.st.showShopLogo)
-        children.push_back({padding(0, 0, 10 * s, 0, image(QImage::fromData(shopLogo), std::nullopt, 50 * s))});
-    std::vector<BoxPtr> lines;
-    if (b.st.showShopName) lines.push_back(invoiceText(business.businessName, 14 * s, 700, lineWidth));
-    const QString service = business.businessService.value_or(QString());
-    if (b.st.showBusinessServices && !service.isEmpty()) {
-        lines.push_back(gap(2 * s));
-        lines.push_back(invoiceText(service, 9 * s, 400, lineWidth));
-        lines.push_back(gap(2 * s));
-    }
-    if (b.st.showShopAddress) {
-        lines.push_back(gap(2 * s));
-        lines.push_back(invoiceText(b.t(tx::address) + QStringLiteral(": ") + business.businessAddress, 10 * s, 400,
-                                    lineWidth));
-    }
-    const QString email = business.email.value_or(QString());
-    if (b.st.showBusinessEmail && !email.isEmpty()) {
-        lines.push_back(gap(2 * s));
-        lines.push_back(invoiceText(b.t(tx::email) + QStringLiteral(": ") + email, 10 * s, 400, lineWidth));
-    }
-    lines.push_back(gap(2 * s));
-    lines.push_back(sizedTextFourLines(b.t(tx::phoneNumber) + QStringLiteral(": ") + business.businessPhone, 10 * s,
-                                       lineWidth));
-    const QString topNote = business.invoiceTopNote.value_or(QString());
-    if (!topNote.isEmpty()) {
-        lines.push_back(gap(2 * s));
-        lines.push_back(invoiceText(topNote, 10 * s, 400, lineWidth));
-    }
-    children.push_back(expanded(column(std::move(lines))));
-    if (b.st.showDate)
-        children.push_back({invoiceText(b.t(tx::date) + QStringLiteral(": ") + printDate, 10 * s, 400, 160 * s, 4)});
-    return row(std::move(children), RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
-}
 
 BoxPtr customerBlock(const InvoiceBuild& b, const parties::Party& customer) {
     const double s = b.s;
@@ -305,13 +258,6 @@ BoxPtr installmentTable(const InvoiceBuild& b) {
     return sized(260, std::nullopt, table(std::move(spec)));
 }
 
-BoxPtr signature(const InvoiceBuild& b, const uikit::Tx& caption, CrossAxisAlignment side) {
-    const double s = b.s;
-    return column({gap(30 * s), sized(90 * s, std::nullopt, dashedLine(0.5, 3 * s, Qt::black)),
-                   invoiceText(b.t(caption), 10 * s)},
-                  ColumnOptions{side});
-}
-
 std::vector<BoxPtr> closingSection(const InvoiceBuild& b, const QByteArray& dueStamp, const QByteArray& paidStamp) {
     const double s = b.s;
     std::vector<BoxPtr> out;
@@ -347,9 +293,7 @@ std::vector<BoxPtr> closingSection(const InvoiceBuild& b, const QByteArray& dueS
     }
     out.push_back(stack(std::move(stacked)));
     out.push_back(gap(20 * s));
-    out.push_back(row({expanded(signature(b, tx::customerSignature, CrossAxisAlignment::start)),
-                       expanded(signature(b, tx::authorizedSignature, CrossAxisAlignment::end))},
-                      RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start}));
+    out.push_back(voucherSignatureRow(s, b.t(tx::customerSignature), b.t(tx::authorizedSignature)));
     return out;
 }
 
@@ -368,12 +312,12 @@ PdfDocument SaleInvoicePdf::build() const {
     const std::vector<sales::SaleLine> lines =
         printedSaleLines(sale_.lines.value_or(std::vector<sales::SaleLine>{}), b.st.showItemsAlphabetically);
     const QByteArray shopLogo = loadShopLogoBytes();
-    const QByteArray dueStamp = readKitPicture(QStringLiteral("packages/uikit/assets/images/due.png"));
-    const QByteArray paidStamp = readKitPicture(QStringLiteral("packages/uikit/assets/images/paid.png"));
+    const QByteArray dueStamp = voucherStampBytes(true);
+    const QByteArray paidStamp = voucherStampBytes(false);
     const double s = b.s;
 
     std::vector<BoxPtr> body;
-    body.push_back(shopHeader(b, printDateText(), shopLogo));
+    body.push_back(voucherShopHeader(*this, b.st, shopLogo));
     body.push_back(gap(4 * s));
     // The customer at the left and the invoice facts at the top right of one band: stacked, they
     // pushed an ordinary sale's signatures onto a page of their own.

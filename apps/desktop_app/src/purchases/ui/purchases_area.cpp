@@ -3,7 +3,10 @@
 #include "accounts/data/business_repository.h"
 #include "cash/data/transaction_repository.h"
 #include "core/attachments/file_repository.h"
+#include "core/foundation/future_steps.h"
 #include "core/navigation/navigator.h"
+#include "uikit/theme.h"
+#include "uikit/toasts.h"
 #include "database/engine/database_client.h"
 #include "purchases/state/purchase_entry_feeds.h"
 #include "purchases/state/purchase_sms_service.h"
@@ -18,7 +21,9 @@
 #include "settings/data/pay_mode_repository.h"
 #include "stock/data/stock_repository.h"
 
+#include <QApplication>
 #include <QMap>
+#include <QPointer>
 
 #include <any>
 
@@ -70,16 +75,37 @@ PurchaseListServices listServices(core::Providers* p) {
     return s;
 }
 
-// No printing hook exists yet: the print actions stay hidden.
-PurchasePageActions pageActions(core::Navigator* navigator, const core::MenuPermission& permission) {
+// The hook's print with its refusal ("No printer is selected") shown as a toast over the window.
+std::function<void(const Purchase&)> purchasePrintAction(std::function<QFuture<void>(const Purchase&)> print) {
+    if (!print) return {};
+    return [print](const Purchase& purchase) {
+        QPointer<QWidget> over(QApplication::activeWindow());
+        QObject* context = over ? static_cast<QObject*>(over.data()) : QCoreApplication::instance();
+        core::thenOn(print(purchase), context, [over](QFuture<void> printed) {
+            try {
+                printed.waitForFinished();
+            } catch (const std::exception& e) {
+                if (over)
+                    uikit::showStatusToast(over, QString::fromUtf8(e.what()), uikit::colors::errorRed,
+                                           uikit::ScaffoldStatus::error);
+            }
+        });
+    };
+}
+
+// Without a printing hook the print actions stay hidden.
+PurchasePageActions pageActions(core::Navigator* navigator, const core::MenuPermission& permission,
+                                const std::function<void(const Purchase&)>& print = {}) {
     PurchasePageActions actions;
     actions.open = [navigator, permission](const QString& route, const std::optional<Purchase>& purchase) {
         navigator->push(route, purchaseExtras(purchase, permission));
     };
+    actions.print = print;
     return actions;
 }
 
-void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const core::RouteSessionSource& session) {
+void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const core::RouteSessionSource& session,
+                      std::function<PurchaseAreaHooks(core::Navigator&)> hooks) {
     registry.attach<core::PermissionArgs>(
         routes::purchaseList, [p, session](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
             const core::RouteSession who = session ? session() : core::RouteSession{};
@@ -88,14 +114,17 @@ void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const co
         });
     registry.attach<core::PurchaseDetailsArgs>(
         routes::purchaseDetails,
-        [p, session](core::RouteContext& context, const core::PurchaseDetailsArgs& args) -> QWidget* {
+        [p, session, hooks](core::RouteContext& context, const core::PurchaseDetailsArgs& args) -> QWidget* {
             const core::RouteSession who = session ? session() : core::RouteSession{};
+            const PurchaseAreaHooks wired = hooks ? hooks(context.navigator) : PurchaseAreaHooks{};
             core::FileRepository* files = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
             std::function<QString(const QString&)> path;
             if (files) path = [files](const QString& name) { return files->attachmentLocalPath(name, ".jpg"); };
             return new PurchaseDetailsPage(std::make_unique<PurchaseDetailsCubit>(listServices(p), who.businessId),
                                            *args.entry, args.permission,
-                                           pageActions(&context.navigator, args.permission), path);
+                                           pageActions(&context.navigator, args.permission,
+                                                       purchasePrintAction(wired.printPurchase)),
+                                           path);
         });
     registry.attach<core::TotalPurchaseListArgs>(
         routes::totalPurchaseList,
@@ -261,12 +290,13 @@ void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices
             actions.addSupplier = wired.addSupplier;
             actions.addCharge = wired.addCharge;
             actions.pickImage = wired.pickImage;
+            actions.print = purchasePrintAction(wired.printPurchase);
             actions.smsAllowed = wired.settings.sendSms;
             actions.itemWiseDiscount = wired.settings.itemWiseDiscount;
             const std::optional<Purchase> entry = args.entry ? std::optional(*args.entry) : std::nullopt;
             return new PurchaseEntryPage(std::move(make), entry, args.pop, std::move(actions));
         });
-    attachListRoutes(registry, p, session);
+    attachListRoutes(registry, p, session, hooks);
     attachReturnEntryRoute(registry, p, session, hooks);
     attachReturnListRoutes(registry, p, session);
 }

@@ -5,6 +5,8 @@
 #include "core/startup/app_services.h"
 #include "purchases/ui/purchase_entry_page.h"
 
+#include <QFuture>
+
 #include <functional>
 
 namespace core {
@@ -49,6 +51,9 @@ struct PurchaseAreaHooks {
     std::function<void(QWidget* over, std::function<void(std::optional<parties::Party>)> done)> addSupplier;
     std::function<void(QWidget* over)> addCharge;
     std::function<QString()> pickImage;
+    // Prints a saved purchase without the print page; a refusal fails the future with its text.
+    // None: the print buttons stay hidden.
+    std::function<QFuture<void>(const Purchase&)> printPurchase;
 };
 
 // Attaches the pages the area has; the other purchase routes keep core's pages until theirs come.

@@ -1,0 +1,281 @@
+#include "printing/documents/purchase_invoice_pdf.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+
+#include "printing/documents/purchase_document_texts.h"
+#include "printing/documents/sale_document_texts.h"
+#include "printing/documents/voucher_page_blocks.h"
+#include "purchases/data/purchase_print.h"
+#include "purchases/data/purchase_totals.h"
+#include "uikit/dates.h"
+#include "uikit/number_format.h"
+#include "uikit/shared_routines.h"
+#include "uikit/theme.h"
+
+namespace printing {
+
+using namespace layout;
+namespace tx = sale_document_texts;
+namespace ptx = purchase_document_texts;
+
+PurchaseDocumentFigures purchaseDocumentFigures(const purchases::Purchase& purchase) {
+    PurchaseDocumentFigures f;
+    for (const purchases::PurchaseLine& line : purchase.lines.value_or(std::vector<purchases::PurchaseLine>{})) {
+        f.linesTotal += purchases::purchaseLineSubtotal(line);
+        f.linesDiscount += line.discount.value_or(0.0);
+    }
+    f.previousBalance = purchase.previousBalance.value_or(0.0);
+    f.paid = purchase.totalPaid.value_or(0.0);
+    f.currentBalance = f.previousBalance + purchase.totalBill - f.paid;
+    f.dueStamp = f.paid < purchase.totalBill && f.currentBalance > 0;
+    return f;
+}
+
+std::vector<purchases::PurchaseLine> printedPurchaseLines(const std::vector<purchases::PurchaseLine>& lines,
+                                                          bool alphabetical) {
+    std::vector<purchases::PurchaseLine> out = lines;
+    if (alphabetical) {
+        // Printed by name in lower case: the purchases helper compares the texts as they are.
+        std::stable_sort(out.begin(), out.end(), [](const purchases::PurchaseLine& a, const purchases::PurchaseLine& b) {
+            if (!a.product || !b.product) return a.product.has_value() && !b.product.has_value();
+            return a.product->name.toLower() < b.product->name.toLower();
+        });
+        return out;
+    }
+    std::stable_sort(out.begin(), out.end(), [](const purchases::PurchaseLine& a, const purchases::PurchaseLine& b) {
+        return a.createdAt > b.createdAt;
+    });
+    return out;
+}
+
+QString printedPurchaseChargeName(const purchases::PurchaseAdditionalCharge& charge) {
+    const QString name = charge.additionalCharge ? charge.additionalCharge->name : QString();
+    return name.isEmpty() ? QStringLiteral("N/A") : name;
+}
+
+double printedPurchaseChargeAmount(const purchases::PurchaseAdditionalCharge& charge, double linesTotal) {
+    if (charge.additionalCharge && charge.additionalCharge->isPercentage)
+        return uikit::percentAmountOf(linesTotal, charge.amount);
+    return charge.amount;
+}
+
+namespace {
+
+BoxPtr purchaseText(const QString& text, double size, int weight = 400, std::optional<double> width = std::nullopt,
+                    uikit::PdfTextAlign align = uikit::PdfTextAlign::start) {
+    TextOptions options;
+    options.width = width;
+    options.align = align;
+    return styledText(text, documentTextStyle(size, weight), options);
+}
+
+struct PurchaseInvoiceBuild {
+    const PurchaseInvoicePdf& builder;
+    const purchases::Purchase& purchase;
+    RegularInvoicePrintSettings st;
+    double s = 1;
+    bool a5 = false;
+    QLocale locale;
+    PurchaseDocumentFigures figures;
+
+    QString t(const uikit::Tx& text) const { return builder.context().text(text); }
+    QString money(double amount) const { return uikit::formatTakaAmount(amount, locale); }
+    double contentWidth() const {
+        return purchases::purchaseInvoicePdfContentWidth(
+            a5 ? purchases::kA5InvoiceFormat : purchases::PageFormat{});
+    }
+};
+
+BoxPtr purchaseSupplierBlock(const PurchaseInvoiceBuild& b) {
+    const double s = b.s;
+    const double width = b.a5 ? 250 : 330;
+    const parties::Party supplier = b.purchase.supplier.value_or(parties::Party{});
+    std::vector<BoxPtr> lines;
+    lines.push_back(sizedText(b.t(ptx::supplier) + QStringLiteral("            : ") + supplier.partyName, 12 * s, width));
+    if (!supplier.address.isEmpty()) {
+        lines.push_back(gap(4 * s));
+        lines.push_back(
+            sizedText(b.t(tx::address) + QStringLiteral("           : ") + supplier.address, 12 * s, width));
+    }
+    lines.push_back(gap(4 * s));
+    lines.push_back(sizedText(b.t(tx::phoneNumber) + QStringLiteral(" : ") + supplier.mobileNumber, 12 * s, width));
+    return column(std::move(lines));
+}
+
+BoxPtr purchaseBillFacts(const PurchaseInvoiceBuild& b) {
+    const double s = b.s;
+    auto bold = [s](const QString& text) { return purchaseText(text, 10 * s, 700); };
+    auto columnOf = [s](std::vector<BoxPtr> cells, CrossAxisAlignment cross) {
+        return column(std::move(cells), ColumnOptions{cross, 2 * s});
+    };
+    BoxPtr captions = columnOf({bold(b.t(tx::invoiceNo)), bold(b.t(tx::invoiceDate)), bold(b.t(ptx::receivedBy))},
+                               CrossAxisAlignment::start);
+    BoxPtr colons = columnOf({bold(QStringLiteral(":")), bold(QStringLiteral(":")), bold(QStringLiteral(":"))},
+                             CrossAxisAlignment::end);
+    BoxPtr values = columnOf({bold(b.purchase.billNo),
+                              bold(uikit::formatEpochMillisAsDate(b.locale, b.purchase.billDate, b.st.dateType)),
+                              bold(uikit::textOrNA(b.purchase.creatorName))},
+                             CrossAxisAlignment::end);
+    std::vector<BoxPtr> children;
+    if (b.st.showTitle) children.push_back(purchaseText(b.t(ptx::purchaseInvoice), 24 * s));
+    children.push_back(row({{captions}, {colons}, {values}},
+                           RowOptions{MainAxisAlignment::end, CrossAxisAlignment::start, 2, true}));
+    return column(std::move(children), ColumnOptions{CrossAxisAlignment::end});
+}
+
+std::vector<BoxPtr> purchaseItemRow(const PurchaseInvoiceBuild& b, const purchases::PurchaseLine& line, int position,
+                                    double productWidth) {
+    const double s = b.s;
+    std::vector<BoxPtr> cells;
+    cells.push_back(paddedTextCell(uikit::formatAmountPlain(position, b.locale, 0), s));
+    std::vector<BoxPtr> product;
+    product.push_back(purchaseText(line.product ? line.product->name : QString(), 8 * s, 400, productWidth - 5));
+    const QList<products::ProductSerial> serials = line.productSerials.value_or(QList<products::ProductSerial>{});
+    if (!serials.isEmpty()) {
+        QStringList numbers;
+        for (const products::ProductSerial& serial : serials) numbers << serial.serialNo;
+        product.push_back(gap(4 * s));
+        product.push_back(purchaseText(
+            b.t(tx::serialNoShort) + QStringLiteral(": ") + purchases::joinTextsWithComma(numbers), 7 * s));
+    }
+    cells.push_back(paddingAll(5 * s, column(std::move(product))));
+    QString quantity = uikit::formatAmountPlain(uikit::roundHalfAwayFromZero(line.quantity, 2), b.locale);
+    if (line.unit) quantity += QStringLiteral(" ") + line.unit->shortName;
+    cells.push_back(paddedTextCell(quantity, s));
+    cells.push_back(paddedTextCell(b.money(line.price), s, uikit::PdfTextAlign::right));
+    cells.push_back(
+        paddedTextCell(QStringLiteral("-") + b.money(line.discount.value_or(0.0)), s, uikit::PdfTextAlign::right));
+    cells.push_back(paddedTextCell(b.money(purchases::purchaseLineSubtotal(line)), s, uikit::PdfTextAlign::right));
+    return cells;
+}
+
+BoxPtr purchaseItemsTable(const PurchaseInvoiceBuild& b, const std::vector<purchases::PurchaseLine>& lines) {
+    const double s = b.s;
+    const double e = b.contentWidth() / 527;
+    TableSpec spec;
+    spec.columns = {{35 * e}, {200 * e}, {60 * e}, {80 * e}, {70 * e}, {82 * e}};
+    spec.header = std::vector<BoxPtr>{tableHeaderCell(QStringLiteral("SN"), s), tableHeaderCell(b.t(tx::product), s),
+                                      tableHeaderCell(b.t(tx::qty), s),      tableHeaderCell(b.t(tx::unitPrice), s),
+                                      tableHeaderCell(b.t(tx::discount), s), tableHeaderCell(b.t(tx::totalPrice), s)};
+    int position = 1;
+    for (const purchases::PurchaseLine& line : lines) spec.rows.push_back(purchaseItemRow(b, line, position++, 200 * e));
+    spec.border = TableBorder{1, Qt::black};
+    spec.headerFill = uikit::colors::documentTableHeader;
+    spec.cellAlignment = Alignment::topLeft();
+    spec.repeatHeader = false;
+    return table(std::move(spec));
+}
+
+BoxPtr purchaseTotals(const PurchaseInvoiceBuild& b) {
+    const double s = b.s;
+    const PurchaseDocumentFigures& f = b.figures;
+    const purchases::Purchase& purchase = b.purchase;
+    std::vector<BoxPtr> left;
+    if (b.st.showPaymentMode && f.paid != 0)
+        left.push_back(purchaseText(b.t(tx::paymentMethod) + QStringLiteral(":  ") +
+                                        uikit::textOrNA(purchase.paymentMode ? purchase.paymentMode->name : QString()),
+                                    10 * s));
+    left.push_back(gap(40 * s));
+    const QString words = uikit::amountInWordsForInvoice(purchase.totalBill, b.locale).toUpper();
+    left.push_back(
+        row({{purchaseText((b.t(tx::amountInWords) + QStringLiteral(" :  ")).toUpper(), 10 * s, 400, 110 * s)},
+             {purchaseText(words, 10 * s, 400, (b.a5 ? 150 : 200) * s)}},
+            RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start}));
+
+    std::vector<BoxPtr> right;
+    right.push_back(labelValueRow(b.t(ptx::invoiceAmount), b.money(f.linesTotal), s));
+    const double discount = purchase.discountAmount.value_or(0.0);
+    if (discount > 0) {
+        QString label = b.t(tx::discount) + QStringLiteral(" ");
+        if (b.st.showDiscount)
+            label += QStringLiteral("(") + uikit::formatAmountPlain(purchase.discountPercentage.value_or(0.0), b.locale) +
+                     QStringLiteral("%)");
+        label += QStringLiteral(" ");
+        right.push_back(labelValueRow(label, QStringLiteral("-") + b.money(discount), s));
+    }
+    const std::vector<purchases::PurchaseAdditionalCharge> charges =
+        purchase.charges.value_or(std::vector<purchases::PurchaseAdditionalCharge>{});
+    for (const purchases::PurchaseAdditionalCharge& charge : charges) {
+        QString label = printedPurchaseChargeName(charge) + QStringLiteral(" ");
+        if (charge.additionalCharge && charge.additionalCharge->isPercentage)
+            label += QStringLiteral("(") + uikit::formatNumberForDisplay(charge.amount) + QStringLiteral("%)");
+        right.push_back(labelValueRow(
+            label, QStringLiteral("+") + b.money(printedPurchaseChargeAmount(charge, f.linesTotal)), s));
+    }
+    if (discount > 0 || !charges.empty())
+        right.push_back(boldLabelValueRow(b.t(tx::totalBillAmount), b.money(purchase.totalBill), s));
+    if (f.previousBalance != 0) {
+        right.push_back(gap(2));
+        right.push_back(labelValueRow(b.t(f.previousBalance > 0 ? tx::previousDue : tx::previousAdvance),
+                                      b.money(std::abs(f.previousBalance)), s));
+    }
+    right.push_back(boldLabelValueRow(b.t(tx::paidAmount), b.money(f.paid), s));
+    if (f.currentBalance != 0) {
+        right.push_back(gap(2));
+        right.push_back(labelValueRow(b.t(f.currentBalance > 0 ? tx::currentDue : tx::currentAdvance),
+                                      b.money(std::abs(f.currentBalance)), s));
+    }
+    return column({row({expanded(column(std::move(left))),
+                        expanded(padding(30 * s, 0, 0, 0, column(std::move(right))))},
+                       RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::center}),
+                   gap(20 * s)});
+}
+
+std::vector<BoxPtr> purchaseClosingBlocks(const PurchaseInvoiceBuild& b) {
+    const double s = b.s;
+    std::vector<BoxPtr> out;
+    if (b.st.showSeal) {
+        std::vector<StackChild> stacked;
+        const double contentWidth = b.contentWidth();
+        const QString note = b.builder.business().note.value_or(QString());
+        if (b.st.showInvoiceNote && !note.isEmpty())
+            stacked.push_back({sized(contentWidth, std::nullopt,
+                                     purchaseText(uikit::textOrNA(note), 8 * s, 400, contentWidth)),
+                               Alignment::bottomLeft()});
+        else
+            stacked.push_back({sized(contentWidth, 1 * s), Alignment::bottomLeft()});
+        stacked.push_back({image(QImage::fromData(voucherStampBytes(b.figures.dueStamp)), 90 * s, 90 * s),
+                           Alignment::bottomRight()});
+        out.push_back(stack(std::move(stacked)));
+    }
+    out.push_back(voucherSignatureRow(s, b.t(ptx::supplierSignature), b.t(tx::authorizedSignature)));
+    return out;
+}
+
+}  // namespace
+
+PurchaseInvoicePdf::PurchaseInvoicePdf(purchases::Purchase purchase, accounts::Business business,
+                                       DocumentContext context)
+    : RegularInvoicePdfBuilder(std::move(business), std::move(context)), purchase_(std::move(purchase)) {}
+
+PdfDocument PurchaseInvoicePdf::build() const {
+    PurchaseInvoiceBuild b{*this, purchase_, settings()};
+    b.s = invoiceDocumentScale(b.st.pageFormat);
+    b.a5 = isA5InvoiceFormat(b.st.pageFormat);
+    b.locale = context().locale();
+    b.figures = purchaseDocumentFigures(purchase_);
+    const std::vector<purchases::PurchaseLine> lines = printedPurchaseLines(
+        purchase_.lines.value_or(std::vector<purchases::PurchaseLine>{}), b.st.showItemsAlphabetically);
+    const double s = b.s;
+
+    std::vector<BoxPtr> body;
+    body.push_back(voucherShopHeader(*this, b.st, loadShopLogoBytes()));
+    body.push_back(gap(10 * s));
+    body.push_back(row({expanded(purchaseSupplierBlock(b)), {purchaseBillFacts(b)}},
+                       RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start}));
+    body.push_back(gap(10 * s));
+    body.push_back(purchaseItemsTable(b, lines));
+    body.push_back(gap(20 * s));
+    body.push_back(purchaseTotals(b));
+    const QString note = purchase_.note.value_or(QString());
+    if (b.st.showSalesNote && !note.isEmpty())
+        body.push_back(align(Alignment::topCenter(), purchaseText(ptx::purchaseNotePrefix + note, 10 * s, 400,
+                                                                  b.a5 ? 200 : 500, uikit::PdfTextAlign::center)));
+    for (BoxPtr& block : purchaseClosingBlocks(b)) body.push_back(std::move(block));
+    return pageDocument(QStringLiteral("Invoice"), std::move(body));
+}
+
+}  // namespace printing

@@ -1,0 +1,218 @@
+#include "printing/documents/purchase_receipt_pdf.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "printing/documents/purchase_document_texts.h"
+#include "printing/documents/purchase_invoice_pdf.h"
+#include "printing/documents/sale_document_texts.h"
+#include "purchases/data/purchase_print.h"
+#include "purchases/data/purchase_totals.h"
+#include "uikit/dates.h"
+#include "uikit/number_format.h"
+#include "uikit/shared_routines.h"
+
+namespace printing {
+
+using namespace layout;
+namespace tx = sale_document_texts;
+namespace ptx = purchase_document_texts;
+
+namespace {
+
+BoxPtr purchaseReceiptText(const QString& text, double size = 8, int weight = 400,
+                           std::optional<double> width = std::nullopt, std::optional<int> lines = std::nullopt) {
+    TextOptions options;
+    options.width = width;
+    options.maxLines = lines;
+    return styledText(text, documentTextStyle(size, weight), options);
+}
+
+BoxPtr purchaseReceiptBox(double width, BoxPtr text, Alignment alignment) {
+    return sized(width, std::nullopt, layout::align(alignment, std::move(text)));
+}
+
+uikit::PdfViewPtr purchaseReceiptView(const QString& text, double size = 8, int weight = 400,
+                                      std::optional<double> width = std::nullopt,
+                                      std::optional<int> lines = std::nullopt) {
+    return uikit::pdfView(
+        uikit::pdfStyledText(text, documentTextStyle(size, weight), width, uikit::PdfTextAlign::start, lines));
+}
+
+}  // namespace
+
+BoxPtr PurchaseReceiptLineRow::box() const {
+    std::vector<BoxPtr> children;
+    children.push_back(padding(0, 2, 0, 2,
+                               row({{numberCell}, {nameCell}, {quantityCell}, {rateCell}, {amountCell}},
+                                   RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::center})));
+    if (!detailRows.empty()) children.push_back(column(detailRows, ColumnOptions{CrossAxisAlignment::stretch}));
+    children.push_back(pdfDashedLine());
+    return column(std::move(children), ColumnOptions{CrossAxisAlignment::stretch});
+}
+
+BoxPtr purchaseReceiptNameCell(const purchases::PurchaseLine& line, bool narrow, std::optional<double> room) {
+    // Never wider than the room the other four cells leave: the amount is not pushed off the roll.
+    const double width = std::min(narrow ? 38.0 : 86.0, room.value_or(86.0));
+    return purchaseReceiptBox(width,
+                              purchaseReceiptText(line.product ? line.product->name : QString(), 8, 400, width, 2),
+                              Alignment::centerLeft());
+}
+
+BoxPtr purchaseReceiptQuantityCell(const purchases::PurchaseLine& line, const QLocale& locale, bool narrow) {
+    QString quantity = uikit::formatAmountPlain(line.quantity, locale);
+    if (line.unit) quantity += uikit::textOrNA(line.unit->shortName);
+    return purchaseReceiptBox(narrow ? 30 : 35, purchaseReceiptText(quantity, 8, 400, std::nullopt, 1),
+                              Alignment::centerRight());
+}
+
+BoxPtr purchaseReceiptRateCell(const purchases::PurchaseLine& line, const QLocale& locale, bool narrow) {
+    return purchaseReceiptBox(narrow ? 35 : 40,
+                              purchaseReceiptText(uikit::formatTakaAmount(line.price, locale), 8, 400, std::nullopt, 1),
+                              Alignment::centerRight());
+}
+
+BoxPtr purchaseReceiptAmountCell(const purchases::PurchaseLine& line, const QLocale& locale, bool narrow) {
+    return purchaseReceiptBox(
+        narrow ? 35 : 40,
+        purchaseReceiptText(uikit::formatTakaAmount(line.quantity * line.price, locale), 8, 400, std::nullopt, 1),
+        Alignment::centerRight());
+}
+
+std::vector<BoxPtr> purchaseLineReceiptDetails(const purchases::PurchaseLine& line, const QLocale& locale,
+                                               const DocumentContext& context) {
+    std::vector<BoxPtr> out;
+    const double discount = line.discount.value_or(0.0);
+    if (discount > 0) {
+        out.push_back(receiptLineDetailRow(context.text(tx::discount),
+                                           QStringLiteral("-") + uikit::formatTakaAmount(discount, locale)));
+        out.push_back(receiptLineDetailRow(context.text(tx::totalAmount),
+                                           uikit::formatTakaAmount(purchases::purchaseLineSubtotal(line), locale)));
+    }
+    const QString batch = line.batchNo.value_or(QString());
+    if (!batch.isEmpty())
+        out.push_back(receiptLineDetailRow(context.text(tx::batchNumber) + QStringLiteral(": "), uikit::textOrNA(batch)));
+    const QList<products::ProductSerial> serials = line.productSerials.value_or(QList<products::ProductSerial>{});
+    if (!serials.isEmpty()) {
+        QStringList numbers;
+        for (const products::ProductSerial& serial : serials) numbers << serial.serialNo;
+        out.push_back(receiptLineDetailRow(context.text(tx::serialNumber) + QStringLiteral(": "),
+                                           purchases::joinTextsWithComma(numbers)));
+    }
+    return out;
+}
+
+PurchaseReceiptLineRow buildPurchaseReceiptLine(bool narrow, const DocumentContext& context, const QLocale& locale,
+                                                const purchases::PurchaseLine& line, const QString& number,
+                                                std::optional<double> contentWidth) {
+    PurchaseReceiptLineRow out;
+    std::optional<double> room;
+    if (contentWidth) room = *contentWidth - 12 - (narrow ? 30 + 35 + 35 : 35 + 40 + 40);
+    out.nameCell = purchaseReceiptNameCell(line, narrow, room);
+    out.numberCell = receiptLineNumberCell(number);
+    out.rateCell = purchaseReceiptRateCell(line, locale, narrow);
+    out.quantityCell = purchaseReceiptQuantityCell(line, locale, narrow);
+    out.amountCell = purchaseReceiptAmountCell(line, locale, narrow);
+    out.detailRows = purchaseLineReceiptDetails(line, locale, context);
+    return out;
+}
+
+PurchaseReceiptPdf::PurchaseReceiptPdf(purchases::Purchase purchase, accounts::Business business,
+                                       DocumentContext context)
+    : ThermalReceiptPdfBuilder(std::move(business), std::move(context)), purchase_(std::move(purchase)) {}
+
+PdfDocument PurchaseReceiptPdf::build() const {
+    const ThermalInvoicePrintSettings st = settings();
+    const QLocale locale = context().locale();
+    const PdfPageFormat& format = st.pageFormat;
+    const double w = format.contentWidth();
+    const bool narrow = isRollFormat57(format);
+    const PurchaseDocumentFigures f = purchaseDocumentFigures(purchase_);
+    const std::vector<purchases::PurchaseLine> lines = printedPurchaseLines(
+        purchase_.lines.value_or(std::vector<purchases::PurchaseLine>{}), st.showItemsAlphabetically);
+    auto t = [this](const uikit::Tx& text) { return context().text(text); };
+    auto money = [&locale](double amount) { return uikit::formatTakaAmount(amount, locale); };
+    const QString colon = QStringLiteral(": ");
+
+    std::vector<BoxPtr> blocks;
+    blocks.push_back(receiptHeader(t(ptx::purchaseInvoice), format.width));
+    blocks.push_back(gap(4));
+    std::vector<BoxPtr> captions{purchaseReceiptText(t(ptx::billNo) + colon), purchaseReceiptText(t(tx::date) + colon),
+                                 gap(2), purchaseReceiptText(t(ptx::partyName) + colon)};
+    std::vector<BoxPtr> values{
+        purchaseReceiptText(purchase_.billNo),
+        purchaseReceiptText(uikit::formatEpochMillisAsDate(locale, purchase_.billDate, st.dateType)), gap(2),
+        purchaseReceiptText(purchase_.supplier ? purchase_.supplier->partyName : t(tx::generalCustomer))};
+    if (purchase_.supplier && purchase_.supplier->mobileNumber != QStringLiteral("N/A")) {
+        captions.push_back(purchaseReceiptText(t(tx::phoneNumber) + colon));
+        values.push_back(purchaseReceiptText(purchase_.supplier->mobileNumber));
+    }
+    blocks.push_back(row({{column(std::move(captions))}, {gap(2)}, expanded(column(std::move(values)))},
+                         RowOptions{MainAxisAlignment::start, CrossAxisAlignment::center}));
+    blocks.push_back(gap(4));
+    blocks.push_back(receiptDashedRule());
+    blocks.push_back(receiptItemsHeader());
+    blocks.push_back(receiptDashedRule());
+    int position = 1;
+    for (const purchases::PurchaseLine& line : lines)
+        blocks.push_back(
+            buildPurchaseReceiptLine(narrow, context(), locale, line, uikit::formatAmountPlain(position++, locale, 0), w)
+                .box());
+    blocks.push_back(gap(2));
+
+    using uikit::PdfLineAlignment;
+    blocks.push_back(receiptSummaryRow(purchaseReceiptView(t(tx::subTotal)), purchaseReceiptView(money(f.linesTotal))));
+    const double discount = purchase_.discountAmount.value_or(0.0);
+    if (discount > 0) {
+        QString label = t(tx::discount) + QStringLiteral(" ");
+        if (st.showDiscount)
+            label += QStringLiteral("(") +
+                     uikit::formatAmountPlain(purchase_.discountPercentage.value_or(0.0), locale) + QStringLiteral("%)");
+        label += QStringLiteral(" ");
+        blocks.push_back(
+            receiptSummaryRow(purchaseReceiptView(label), purchaseReceiptView(QStringLiteral("-") + money(discount)), PdfLineAlignment::end));
+    }
+    if (f.linesDiscount > 0 && f.linesDiscount + discount > 0) {
+        const double size = narrow ? 6 : 7;
+        blocks.push_back(receiptSummaryRow(
+            purchaseReceiptView(t(tx::total) + QStringLiteral(" ") + t(tx::discount) + QStringLiteral(" ") + t(tx::amount) +
+                     QStringLiteral(" "),
+                 size, 400, 100, 2),
+            purchaseReceiptView(money(f.linesDiscount + discount), size, 400, 50, 2), PdfLineAlignment::center));
+    }
+    for (const purchases::PurchaseAdditionalCharge& charge :
+         purchase_.charges.value_or(std::vector<purchases::PurchaseAdditionalCharge>{})) {
+        QString label = printedPurchaseChargeName(charge) + QStringLiteral(" ");
+        if (charge.additionalCharge && charge.additionalCharge->isPercentage)
+            label += QStringLiteral("(") + uikit::formatNumberForDisplay(charge.amount) + QStringLiteral("%)  ");
+        auto direct = [](const QString& text) {
+            return uikit::pdfView(uikit::pdfTextAsImage(std::nullopt, std::nullopt, {}, documentTextStyle(8), text,
+                                                        uikit::PdfTextAlign::start));
+        };
+        blocks.push_back(receiptSummaryRow(
+            direct(label), direct(QStringLiteral("+") + money(printedPurchaseChargeAmount(charge, f.linesTotal))),
+            PdfLineAlignment::end));
+    }
+    blocks.push_back(receiptSummaryRow(purchaseReceiptView(t(tx::totalBillAmount) + QStringLiteral(":"), 7, 700),
+                                       purchaseReceiptView(money(purchase_.totalBill), 7, 700)));
+    if (f.previousBalance != 0)
+        blocks.push_back(
+            receiptSummaryRow(purchaseReceiptView(t(f.previousBalance > 0 ? tx::previousDue : tx::previousAdvance), 8, 400, 0.65 * w),
+                              purchaseReceiptView(money(std::abs(f.previousBalance)), 8, 400, 0.3 * w)));
+    blocks.push_back(receiptSummaryRow(purchaseReceiptView(t(tx::paid), 7, 700), purchaseReceiptView(money(f.paid), 7, 700)));
+    if (f.currentBalance != 0)
+        blocks.push_back(
+            receiptSummaryRow(purchaseReceiptView(t(f.currentBalance > 0 ? tx::currentDue : tx::currentAdvance), 8, 400, 0.65 * w),
+                              purchaseReceiptView(money(std::abs(f.currentBalance)), 8, 400, 0.3 * w)));
+    blocks.push_back(receiptDashedRule());
+    if (st.showPaymentMode)
+        blocks.push_back(receiptSummaryRow(
+            purchaseReceiptView(t(tx::paymentMethod), 8, 400, 0.45 * w),
+            purchaseReceiptView(uikit::textOrNA(purchase_.paymentMode ? purchase_.paymentMode->name : QString()), 8, 400, 0.5 * w)));
+    blocks.push_back(receiptSummaryRow(purchaseReceiptView(t(ptx::receivedBy), 8, 400, 0.45 * w),
+                                       purchaseReceiptView(uikit::textOrNA(purchase_.creatorName), 8, 400, 0.5 * w)));
+    blocks.push_back(receiptFooter());
+    return rollDocument(QStringLiteral("Purchase - ") + purchase_.billNo, std::move(blocks));
+}
+
+}  // namespace printing
