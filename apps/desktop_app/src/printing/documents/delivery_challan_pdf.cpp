@@ -14,18 +14,6 @@ namespace printing {
 using namespace layout;
 namespace tx = sale_document_texts;
 
-namespace {
-
-BoxPtr challanText(const QString& text, double size, int weight = 400, std::optional<double> width = std::nullopt,
-                   uikit::PdfTextAlign align = uikit::PdfTextAlign::start) {
-    TextOptions options;
-    options.width = width;
-    options.align = align;
-    return styledText(text, documentTextStyle(size, weight), options);
-}
-
-}  // namespace
-
 DeliveryChallanPdf::DeliveryChallanPdf(accounts::Business business, DocumentContext context,
                                        std::vector<sales::SaleLine> lines, parties::Party customer, QString challanNo,
                                        QString note, QDateTime date)
@@ -59,53 +47,52 @@ PdfDocument DeliveryChallanPdf::build() const {
         head.push_back(
             {padding(0, 0, 10 * s, 0, image(QImage::fromData(loadShopLogoBytes()), std::nullopt, 50 * s))});
     std::vector<BoxPtr> lines;
-    if (st.showShopName) lines.push_back(challanText(b.businessName, 14 * s, 400, 250 * s));
+    if (st.showShopName) lines.push_back(documentText(b.businessName, 14 * s, 400, 250 * s));
     const QString service = b.businessService.value_or(QString());
     if (st.showBusinessServices && !service.isEmpty()) {
         lines.push_back(gap(2 * s));
-        lines.push_back(challanText(service, 9 * s, 400, 350 * s));
+        lines.push_back(documentText(service, 9 * s, 400, 350 * s));
         lines.push_back(gap(2 * s));
     }
     if (st.showShopAddress) {
         lines.push_back(gap(2 * s));
-        lines.push_back(
-            challanText(t(tx::address) + QStringLiteral(": ") + b.businessAddress, 10 * s, 400, 250 * s));
+        lines.push_back(documentText(t(tx::address) + QStringLiteral(": ") + b.businessAddress, 10 * s, 400, 250 * s));
     }
     const QString email = b.email.value_or(QString());
     if (st.showBusinessEmail && !email.isEmpty()) {
         lines.push_back(gap(2 * s));
-        lines.push_back(challanText(t(tx::email) + QStringLiteral(": ") + email, 10 * s));
+        lines.push_back(documentText(t(tx::email) + QStringLiteral(": ") + email, 10 * s));
     }
     lines.push_back(gap(2 * s));
-    lines.push_back(challanText(t(tx::phoneNumber) + QStringLiteral(": ") + b.businessPhone, 10 * s));
+    lines.push_back(documentText(t(tx::phoneNumber) + QStringLiteral(": ") + b.businessPhone, 10 * s));
     head.push_back(expanded(column(std::move(lines))));
-    if (st.showDate) head.push_back({challanText(t(tx::date) + QStringLiteral(": ") + printDateText(), 10 * s)});
+    if (st.showDate) head.push_back({documentText(t(tx::date) + QStringLiteral(": ") + printDateText(), 10 * s)});
 
     std::vector<BoxPtr> body;
     body.push_back(row(std::move(head), RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start}));
     body.push_back(gap(10 * s));
 
     std::vector<BoxPtr> customer;
-    customer.push_back(challanText(t(tx::customer) + QStringLiteral("          : ") + customer_.partyName, 11, 700));
+    customer.push_back(documentText(t(tx::customer) + QStringLiteral("          : ") + customer_.partyName, 11, 700));
     if (!customer_.address.isEmpty()) {
         customer.push_back(gap(4 * s));
-        customer.push_back(challanText(t(tx::address) + QStringLiteral("            : ") + customer_.address, 11, 700));
+        customer.push_back(
+            documentText(t(tx::address) + QStringLiteral("            : ") + customer_.address, 11, 700));
     }
     customer.push_back(gap(4 * s));
-    customer.push_back(challanText(t(tx::phoneNumber) + QStringLiteral(" : ") + customer_.mobileNumber, 11, 700));
+    customer.push_back(documentText(t(tx::phoneNumber) + QStringLiteral(" : ") + customer_.mobileNumber, 11, 700));
     body.push_back(column(std::move(customer)));
 
     std::vector<BoxPtr> challan;
-    if (st.showTitle) challan.push_back(challanText(t(tx::deliveryChallan), 24 * s));
+    if (st.showTitle) challan.push_back(documentText(t(tx::deliveryChallan), 24 * s));
     const QString when = uikit::formatDateByType(locale, date_, st.dateType) + QStringLiteral(" ") +
                          locale.toString(date_.time(), QLocale::ShortFormat);
-    challan.push_back(row(
-        {{column({challanText(t(tx::challanNo) + QStringLiteral(": "), 10 * s, 700),
-                  challanText(t(tx::challanDate) + QStringLiteral(": "), 10 * s, 700)},
-                 ColumnOptions{CrossAxisAlignment::start, 2 * s})},
-         {column({challanText(challanNo_, 10 * s, 700), challanText(when, 10 * s, 700)},
-                 ColumnOptions{CrossAxisAlignment::end, 2 * s})}},
-        RowOptions{MainAxisAlignment::end, CrossAxisAlignment::start, 0, true}));
+    challan.push_back(row({{column({documentText(t(tx::challanNo) + QStringLiteral(": "), 10 * s, 700),
+                                    documentText(t(tx::challanDate) + QStringLiteral(": "), 10 * s, 700)},
+                                   ColumnOptions{CrossAxisAlignment::start, 2 * s})},
+                           {column({documentText(challanNo_, 10 * s, 700), documentText(when, 10 * s, 700)},
+                                   ColumnOptions{CrossAxisAlignment::end, 2 * s})}},
+                          RowOptions{MainAxisAlignment::end, CrossAxisAlignment::start, 0, true}));
     body.push_back(align(Alignment::topRight(), column(std::move(challan), ColumnOptions{CrossAxisAlignment::end})));
     body.push_back(gap(10 * s));
 
@@ -116,20 +103,21 @@ PdfDocument DeliveryChallanPdf::build() const {
     int position = 1;
     for (const sales::SaleLine& line : lines_) {
         std::vector<BoxPtr> product;
-        product.push_back(challanText(line.product ? line.product->name : QString(), 8 * s));
+        product.push_back(documentText(line.product ? line.product->name : QString(), 8 * s));
         if (line.warranties && !line.warranties->empty()) {
             QStringList numbers;
             for (const sales::SaleProductSerial& serial :
                  line.productSerials.value_or(std::vector<sales::SaleProductSerial>{}))
                 numbers << serial.serialNo;
             product.push_back(gap(4 * s));
-            product.push_back(challanText(
-                t(tx::serialNoShort) + QStringLiteral(": ") + numbers.join(QStringLiteral(", ")), 7 * s));
+            product.push_back(
+                documentText(t(tx::serialNoShort) + QStringLiteral(": ") + numbers.join(QStringLiteral(", ")), 7 * s));
             product.push_back(gap(1 * s));
-            product.push_back(challanText(t(tx::warranty) + QStringLiteral(": ") +
-                                              uikit::formatAmountPlain(double(line.product ? line.product->warrantyDays : 0), locale, 0) +
-                                              QStringLiteral(" ") + t(tx::days),
-                                          7 * s));
+            product.push_back(documentText(
+                t(tx::warranty) + QStringLiteral(": ") +
+                    uikit::formatAmountPlain(double(line.product ? line.product->warrantyDays : 0), locale, 0) +
+                    QStringLiteral(" ") + t(tx::days),
+                7 * s));
         }
         QString quantity = uikit::formatAmountPlain(uikit::roundHalfAwayFromZero(line.quantity, 2), locale);
         quantity += QStringLiteral(" ") + (line.unit ? line.unit->shortName : QString());
@@ -142,12 +130,12 @@ PdfDocument DeliveryChallanPdf::build() const {
     body.push_back(table(std::move(spec)));
     body.push_back(gap(20 * s));
     if (st.showSalesNote && !note_.isEmpty())
-        body.push_back(align(Alignment::topCenter(), challanText(tx::notePrefix + note_, 10 * s, 400, a5 ? 200 : 500,
-                                                                 uikit::PdfTextAlign::center)));
+        body.push_back(align(Alignment::topCenter(), documentText(tx::notePrefix + note_, 10 * s, 400, a5 ? 200 : 500,
+                                                                  std::nullopt, uikit::PdfTextAlign::center)));
     body.push_back(gap(20 * s));
     auto signature = [&](const uikit::Tx& caption, CrossAxisAlignment side) {
         return column({gap(30 * s), sized(90 * s, std::nullopt, dashedLine(0.5, 3 * s, Qt::black)),
-                       challanText(t(caption), 10 * s)},
+                       documentText(t(caption), 10 * s)},
                       ColumnOptions{side});
     };
     body.push_back(row({expanded(signature(tx::customerSignature, CrossAxisAlignment::start)),
@@ -158,7 +146,7 @@ PdfDocument DeliveryChallanPdf::build() const {
         context().isEnglish()
             ? QStringLiteral("-- Thank you for choosing ") + b.businessName + QStringLiteral(" --")
             : QStringLiteral("-- ") + b.businessName + QStringLiteral(" কে বেছে নেওয়ার জন্য আপনাকে ধন্যবাদ --");
-    BoxPtr thankYou = challanText(thanks, 10 * s, 400, std::nullopt, uikit::PdfTextAlign::center);
+    BoxPtr thankYou = documentText(thanks, 10 * s, 400, std::nullopt, std::nullopt, uikit::PdfTextAlign::center);
     return pageDocument(QStringLiteral("CHALLAN"), std::move(body), st.showLogoWatermark, thankYou);
 }
 

@@ -50,6 +50,19 @@ BoxPtr centredReceiptText(const QString& text, double size, int weight, int line
 
 }  // namespace
 
+BoxPtr documentText(const QString& text, double size, int weight, std::optional<double> width, std::optional<int> lines,
+                    uikit::PdfTextAlign align) {
+    TextOptions options;
+    options.width = width;
+    options.maxLines = lines;
+    options.align = align;
+    return styledText(text, documentTextStyle(size, weight), options);
+}
+
+BoxPtr receiptFixedCell(double width, BoxPtr text, Alignment alignment) {
+    return sized(width, std::nullopt, layout::align(alignment, std::move(text)));
+}
+
 BoxPtr boldLabelValueRow(const QString& label, const QString& value, double s) {
     return labelValue(label, value, s, 700);
 }

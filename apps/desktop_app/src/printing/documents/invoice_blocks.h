@@ -11,6 +11,10 @@
 
 namespace printing {
 
+// A text of the documents' face: `width` wraps it, `lines` caps its lines.
+BoxPtr documentText(const QString& text, double size, int weight = 400, std::optional<double> width = std::nullopt,
+                    std::optional<int> lines = std::nullopt, uikit::PdfTextAlign align = uikit::PdfTextAlign::start);
+
 // Page documents; s is the document scale.
 BoxPtr boldLabelValueRow(const QString& label, const QString& value, double s);
 BoxPtr labelValueRow(const QString& label, const QString& value, double s);
@@ -20,6 +24,14 @@ BoxPtr sizedText(const QString& text, double fontSize, double width);
 BoxPtr sizedTextFourLines(const QString& text, double fontSize, double width);
 
 // Roll receipts.
+// A receipt's text, at the receipts' 8 pt unless told.
+inline BoxPtr receiptText(const QString& text, double size = 8, int weight = 400,
+                          std::optional<double> width = std::nullopt, std::optional<int> lines = std::nullopt,
+                          uikit::PdfTextAlign align = uikit::PdfTextAlign::start) {
+    return documentText(text, size, weight, width, lines, align);
+}
+// A text block in a cell of a fixed width.
+BoxPtr receiptFixedCell(double width, BoxPtr text, layout::Alignment alignment);
 BoxPtr receiptDashedRule();
 layout::RowChild flexCell4(BoxPtr block);
 layout::RowChild flexCell5(BoxPtr block);

@@ -64,14 +64,6 @@ double printedPurchaseChargeAmount(const purchases::PurchaseAdditionalCharge& ch
 
 namespace {
 
-BoxPtr purchaseText(const QString& text, double size, int weight = 400, std::optional<double> width = std::nullopt,
-                    uikit::PdfTextAlign align = uikit::PdfTextAlign::start) {
-    TextOptions options;
-    options.width = width;
-    options.align = align;
-    return styledText(text, documentTextStyle(size, weight), options);
-}
-
 struct PurchaseInvoiceBuild {
     const PurchaseInvoicePdf& builder;
     const purchases::Purchase& purchase;
@@ -107,7 +99,7 @@ BoxPtr purchaseSupplierBlock(const PurchaseInvoiceBuild& b) {
 
 BoxPtr purchaseBillFacts(const PurchaseInvoiceBuild& b) {
     const double s = b.s;
-    auto bold = [s](const QString& text) { return purchaseText(text, 10 * s, 700); };
+    auto bold = [s](const QString& text) { return documentText(text, 10 * s, 700); };
     auto columnOf = [s](std::vector<BoxPtr> cells, CrossAxisAlignment cross) {
         return column(std::move(cells), ColumnOptions{cross, 2 * s});
     };
@@ -120,7 +112,7 @@ BoxPtr purchaseBillFacts(const PurchaseInvoiceBuild& b) {
                               bold(uikit::textOrNA(b.purchase.creatorName))},
                              CrossAxisAlignment::end);
     std::vector<BoxPtr> children;
-    if (b.st.showTitle) children.push_back(purchaseText(b.t(ptx::purchaseInvoice), 24 * s));
+    if (b.st.showTitle) children.push_back(documentText(b.t(ptx::purchaseInvoice), 24 * s));
     children.push_back(row({{captions}, {colons}, {values}},
                            RowOptions{MainAxisAlignment::end, CrossAxisAlignment::start, 2, true}));
     return column(std::move(children), ColumnOptions{CrossAxisAlignment::end});
@@ -132,13 +124,13 @@ std::vector<BoxPtr> purchaseItemRow(const PurchaseInvoiceBuild& b, const purchas
     std::vector<BoxPtr> cells;
     cells.push_back(paddedTextCell(uikit::formatAmountPlain(position, b.locale, 0), s));
     std::vector<BoxPtr> product;
-    product.push_back(purchaseText(line.product ? line.product->name : QString(), 8 * s, 400, productWidth - 5));
+    product.push_back(documentText(line.product ? line.product->name : QString(), 8 * s, 400, productWidth - 5));
     const QList<products::ProductSerial> serials = line.productSerials.value_or(QList<products::ProductSerial>{});
     if (!serials.isEmpty()) {
         QStringList numbers;
         for (const products::ProductSerial& serial : serials) numbers << serial.serialNo;
         product.push_back(gap(4 * s));
-        product.push_back(purchaseText(
+        product.push_back(documentText(
             b.t(tx::serialNoShort) + QStringLiteral(": ") + purchases::joinTextsWithComma(numbers), 7 * s));
     }
     cells.push_back(paddingAll(5 * s, column(std::move(product))));
@@ -175,14 +167,14 @@ BoxPtr purchaseTotals(const PurchaseInvoiceBuild& b) {
     const purchases::Purchase& purchase = b.purchase;
     std::vector<BoxPtr> left;
     if (b.st.showPaymentMode && f.paid != 0)
-        left.push_back(purchaseText(b.t(tx::paymentMethod) + QStringLiteral(":  ") +
+        left.push_back(documentText(b.t(tx::paymentMethod) + QStringLiteral(":  ") +
                                         uikit::textOrNA(purchase.paymentMode ? purchase.paymentMode->name : QString()),
                                     10 * s));
     left.push_back(gap(40 * s));
     const QString words = uikit::amountInWordsForInvoice(purchase.totalBill, b.locale).toUpper();
     left.push_back(
-        row({{purchaseText((b.t(tx::amountInWords) + QStringLiteral(" :  ")).toUpper(), 10 * s, 400, 110 * s)},
-             {purchaseText(words, 10 * s, 400, (b.a5 ? 150 : 200) * s)}},
+        row({{documentText((b.t(tx::amountInWords) + QStringLiteral(" :  ")).toUpper(), 10 * s, 400, 110 * s)},
+             {documentText(words, 10 * s, 400, (b.a5 ? 150 : 200) * s)}},
             RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start}));
 
     std::vector<BoxPtr> right;
@@ -232,9 +224,9 @@ std::vector<BoxPtr> purchaseClosingBlocks(const PurchaseInvoiceBuild& b) {
         const double contentWidth = b.contentWidth();
         const QString note = b.builder.business().note.value_or(QString());
         if (b.st.showInvoiceNote && !note.isEmpty())
-            stacked.push_back({sized(contentWidth, std::nullopt,
-                                     purchaseText(uikit::textOrNA(note), 8 * s, 400, contentWidth)),
-                               Alignment::bottomLeft()});
+            stacked.push_back(
+                {sized(contentWidth, std::nullopt, documentText(uikit::textOrNA(note), 8 * s, 400, contentWidth)),
+                 Alignment::bottomLeft()});
         else
             stacked.push_back({sized(contentWidth, 1 * s), Alignment::bottomLeft()});
         stacked.push_back({image(QImage::fromData(voucherStampBytes(b.figures.dueStamp)), 90 * s, 90 * s),
@@ -272,8 +264,9 @@ PdfDocument PurchaseInvoicePdf::build() const {
     body.push_back(purchaseTotals(b));
     const QString note = purchase_.note.value_or(QString());
     if (b.st.showSalesNote && !note.isEmpty())
-        body.push_back(align(Alignment::topCenter(), purchaseText(ptx::purchaseNotePrefix + note, 10 * s, 400,
-                                                                  b.a5 ? 200 : 500, uikit::PdfTextAlign::center)));
+        body.push_back(
+            align(Alignment::topCenter(), documentText(ptx::purchaseNotePrefix + note, 10 * s, 400, b.a5 ? 200 : 500,
+                                                       std::nullopt, uikit::PdfTextAlign::center)));
     for (BoxPtr& block : purchaseClosingBlocks(b)) body.push_back(std::move(block));
     return pageDocument(QStringLiteral("Invoice"), std::move(body));
 }

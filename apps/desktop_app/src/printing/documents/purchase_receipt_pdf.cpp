@@ -20,18 +20,6 @@ namespace ptx = purchase_document_texts;
 
 namespace {
 
-BoxPtr purchaseReceiptText(const QString& text, double size = 8, int weight = 400,
-                           std::optional<double> width = std::nullopt, std::optional<int> lines = std::nullopt) {
-    TextOptions options;
-    options.width = width;
-    options.maxLines = lines;
-    return styledText(text, documentTextStyle(size, weight), options);
-}
-
-BoxPtr purchaseReceiptBox(double width, BoxPtr text, Alignment alignment) {
-    return sized(width, std::nullopt, layout::align(alignment, std::move(text)));
-}
-
 uikit::PdfViewPtr purchaseReceiptView(const QString& text, double size = 8, int weight = 400,
                                       std::optional<double> width = std::nullopt,
                                       std::optional<int> lines = std::nullopt) {
@@ -54,28 +42,26 @@ BoxPtr PurchaseReceiptLineRow::box() const {
 BoxPtr purchaseReceiptNameCell(const purchases::PurchaseLine& line, bool narrow, std::optional<double> room) {
     // Never wider than the room the other four cells leave: the amount is not pushed off the roll.
     const double width = std::min(narrow ? 38.0 : 86.0, room.value_or(86.0));
-    return purchaseReceiptBox(width,
-                              purchaseReceiptText(line.product ? line.product->name : QString(), 8, 400, width, 2),
-                              Alignment::centerLeft());
+    return receiptFixedCell(width, receiptText(line.product ? line.product->name : QString(), 8, 400, width, 2),
+                            Alignment::centerLeft());
 }
 
 BoxPtr purchaseReceiptQuantityCell(const purchases::PurchaseLine& line, const QLocale& locale, bool narrow) {
     QString quantity = uikit::formatAmountPlain(line.quantity, locale);
     if (line.unit) quantity += uikit::textOrNA(line.unit->shortName);
-    return purchaseReceiptBox(narrow ? 30 : 35, purchaseReceiptText(quantity, 8, 400, std::nullopt, 1),
-                              Alignment::centerRight());
+    return receiptFixedCell(narrow ? 30 : 35, receiptText(quantity, 8, 400, std::nullopt, 1), Alignment::centerRight());
 }
 
 BoxPtr purchaseReceiptRateCell(const purchases::PurchaseLine& line, const QLocale& locale, bool narrow) {
-    return purchaseReceiptBox(narrow ? 35 : 40,
-                              purchaseReceiptText(uikit::formatTakaAmount(line.price, locale), 8, 400, std::nullopt, 1),
-                              Alignment::centerRight());
+    return receiptFixedCell(narrow ? 35 : 40,
+                            receiptText(uikit::formatTakaAmount(line.price, locale), 8, 400, std::nullopt, 1),
+                            Alignment::centerRight());
 }
 
 BoxPtr purchaseReceiptAmountCell(const purchases::PurchaseLine& line, const QLocale& locale, bool narrow) {
-    return purchaseReceiptBox(
+    return receiptFixedCell(
         narrow ? 35 : 40,
-        purchaseReceiptText(uikit::formatTakaAmount(line.quantity * line.price, locale), 8, 400, std::nullopt, 1),
+        receiptText(uikit::formatTakaAmount(line.quantity * line.price, locale), 8, 400, std::nullopt, 1),
         Alignment::centerRight());
 }
 
@@ -137,15 +123,15 @@ PdfDocument PurchaseReceiptPdf::build() const {
     std::vector<BoxPtr> blocks;
     blocks.push_back(receiptHeader(t(ptx::purchaseInvoice), format.width));
     blocks.push_back(gap(4));
-    std::vector<BoxPtr> captions{purchaseReceiptText(t(ptx::billNo) + colon), purchaseReceiptText(t(tx::date) + colon),
-                                 gap(2), purchaseReceiptText(t(ptx::partyName) + colon)};
+    std::vector<BoxPtr> captions{receiptText(t(ptx::billNo) + colon), receiptText(t(tx::date) + colon), gap(2),
+                                 receiptText(t(ptx::partyName) + colon)};
     std::vector<BoxPtr> values{
-        purchaseReceiptText(purchase_.billNo),
-        purchaseReceiptText(uikit::formatEpochMillisAsDate(locale, purchase_.billDate, st.dateType)), gap(2),
-        purchaseReceiptText(purchase_.supplier ? purchase_.supplier->partyName : t(tx::generalCustomer))};
+        receiptText(purchase_.billNo),
+        receiptText(uikit::formatEpochMillisAsDate(locale, purchase_.billDate, st.dateType)), gap(2),
+        receiptText(purchase_.supplier ? purchase_.supplier->partyName : t(tx::generalCustomer))};
     if (purchase_.supplier && purchase_.supplier->mobileNumber != QStringLiteral("N/A")) {
-        captions.push_back(purchaseReceiptText(t(tx::phoneNumber) + colon));
-        values.push_back(purchaseReceiptText(purchase_.supplier->mobileNumber));
+        captions.push_back(receiptText(t(tx::phoneNumber) + colon));
+        values.push_back(receiptText(purchase_.supplier->mobileNumber));
     }
     blocks.push_back(row({{column(std::move(captions))}, {gap(2)}, expanded(column(std::move(values)))},
                          RowOptions{MainAxisAlignment::start, CrossAxisAlignment::center}));

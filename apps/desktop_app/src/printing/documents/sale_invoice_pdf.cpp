@@ -20,15 +20,6 @@ namespace {
 constexpr double kA5ContentWidth = 379.5275590551181;
 constexpr double kA4TableWidth = 527;
 
-BoxPtr invoiceText(const QString& text, double size, int weight = 400, std::optional<double> width = std::nullopt,
-                   std::optional<int> lines = std::nullopt, uikit::PdfTextAlign align = uikit::PdfTextAlign::start) {
-    TextOptions options;
-    options.width = width;
-    options.maxLines = lines;
-    options.align = align;
-    return styledText(text, documentTextStyle(size, weight), options);
-}
-
 // Everything one build reads, taken once.
 struct InvoiceBuild {
     const SaleInvoicePdf& builder;
@@ -63,7 +54,7 @@ BoxPtr customerBlock(const InvoiceBuild& b, const parties::Party& customer) {
 
 BoxPtr invoiceInfo(const InvoiceBuild& b) {
     const double s = b.s;
-    auto bold = [s](const QString& text) { return invoiceText(text, 10 * s, 700); };
+    auto bold = [s](const QString& text) { return documentText(text, 10 * s, 700); };
     auto columnOf = [s](std::vector<BoxPtr> cells, CrossAxisAlignment cross) {
         return column(std::move(cells), ColumnOptions{cross, 2 * s});
     };
@@ -88,11 +79,11 @@ std::vector<BoxPtr> itemRow(const InvoiceBuild& b, const sales::SaleLine& line, 
     std::vector<BoxPtr> cells;
     cells.push_back(paddedTextCell(uikit::formatAmountPlain(position, b.locale, 0), s));
     std::vector<BoxPtr> product;
-    product.push_back(invoiceText(printedSaleLineName(line), 9 * s, 400, productWidth - 10 * s, 3));
+    product.push_back(documentText(printedSaleLineName(line), 9 * s, 400, productWidth - 10 * s, 3));
     const QString brand = line.brand ? line.brand->name : QString();
     if (b.st.showBrandInSales && !brand.isEmpty()) {
         product.push_back(gap(2 * s));
-        product.push_back(invoiceText(brand, 7 * s));
+        product.push_back(documentText(brand, 7 * s));
     }
     const std::vector<sales::SaleProductSerial> serials =
         line.productSerials.value_or(std::vector<sales::SaleProductSerial>{});
@@ -100,20 +91,21 @@ std::vector<BoxPtr> itemRow(const InvoiceBuild& b, const sales::SaleLine& line, 
         QStringList numbers;
         for (const sales::SaleProductSerial& serial : serials) numbers << serial.serialNo;
         product.push_back(gap(4 * s));
-        product.push_back(invoiceText(b.t(tx::serialNoShort) + QStringLiteral(": ") + numbers.join(QStringLiteral(", ")),
-                                      7 * s));
+        product.push_back(
+            documentText(b.t(tx::serialNoShort) + QStringLiteral(": ") + numbers.join(QStringLiteral(", ")), 7 * s));
     }
     if (line.warranties && !line.warranties->empty()) {
         product.push_back(gap(1 * s));
-        product.push_back(invoiceText(b.t(tx::warranty) + QStringLiteral(": ") +
-                                          uikit::formatAmountPlain(double(line.product ? line.product->warrantyDays : 0), b.locale, 0) +
-                                          QStringLiteral(" ") + b.t(tx::days),
-                                      7 * s));
+        product.push_back(documentText(
+            b.t(tx::warranty) + QStringLiteral(": ") +
+                uikit::formatAmountPlain(double(line.product ? line.product->warrantyDays : 0), b.locale, 0) +
+                QStringLiteral(" ") + b.t(tx::days),
+            7 * s));
     }
     const QString note = line.note.value_or(QString());
     if (b.st.showItemWiseNote && !note.isEmpty()) {
         product.push_back(gap(1 * s));
-        product.push_back(invoiceText(note, 7 * s));
+        product.push_back(documentText(note, 7 * s));
     }
     cells.push_back(paddingAll(5 * s, column(std::move(product))));
     QString quantity = uikit::formatAmountPlain(uikit::roundHalfAwayFromZero(line.quantity, 2), b.locale);
@@ -171,14 +163,15 @@ BoxPtr totalsSection(const InvoiceBuild& b) {
     const sales::Sale& sale = b.sale;
     std::vector<BoxPtr> left;
     if (b.st.showPaymentMode && f.paid != 0)
-        left.push_back(invoiceText(b.t(tx::paymentMethod) + QStringLiteral(":  ") +
-                                       (sale.paymentMode ? sale.paymentMode->name : QString()),
-                                   10 * s));
+        left.push_back(documentText(
+            b.t(tx::paymentMethod) + QStringLiteral(":  ") + (sale.paymentMode ? sale.paymentMode->name : QString()),
+            10 * s));
     left.push_back(gap(40 * s));
     const QString words = uikit::amountInWordsForInvoice(f.grandTotal, b.locale).toUpper();
-    left.push_back(row({{invoiceText((b.t(tx::amountInWords) + QStringLiteral(" :  ")).toUpper(), 10 * s, 400, 110 * s)},
-                        {invoiceText(words, 10 * s, 400, (b.a5 ? 150 : 200) * s)}},
-                       RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start}));
+    left.push_back(
+        row({{documentText((b.t(tx::amountInWords) + QStringLiteral(" :  ")).toUpper(), 10 * s, 400, 110 * s)},
+             {documentText(words, 10 * s, 400, (b.a5 ? 150 : 200) * s)}},
+            RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start}));
 
     std::vector<BoxPtr> right;
     right.push_back(labelValueRow(b.t(tx::salesAmount), b.money(f.salesAmount), s));
@@ -227,12 +220,12 @@ BoxPtr totalsSection(const InvoiceBuild& b) {
 }
 
 BoxPtr installmentHeaderCell(const QString& text, double s) {
-    return paddingAll(3 * s, align(Alignment::center(), invoiceText(text, 9 * s, 700, std::nullopt, std::nullopt,
+    return paddingAll(3 * s, align(Alignment::center(), documentText(text, 9 * s, 700, std::nullopt, std::nullopt,
                                                                      uikit::PdfTextAlign::center)));
 }
 
 BoxPtr installmentBodyCell(const QString& text, double s, Alignment alignment = Alignment::centerLeft()) {
-    return paddingAll(3 * s, align(alignment, invoiceText(text, 9 * s)));
+    return paddingAll(3 * s, align(alignment, documentText(text, 9 * s)));
 }
 
 BoxPtr installmentTable(const InvoiceBuild& b) {
@@ -265,7 +258,7 @@ std::vector<BoxPtr> closingSection(const InvoiceBuild& b, const QByteArray& dueS
         b.sale.installments.value_or(std::vector<sales::SaleInstallment>{});
     if (!installments.empty()) {
         const sales::SaleInstallment& first = installments.front();
-        out.push_back(invoiceText(b.t(tx::installmentInformation), 15));
+        out.push_back(documentText(b.t(tx::installmentInformation), 15));
         out.push_back(gap(10));
         out.push_back(row({{sized(200, std::nullopt, labelValueRow(b.t(tx::guarantorName),
                                                                    first.name.value_or(QString()), s))},
@@ -281,8 +274,8 @@ std::vector<BoxPtr> closingSection(const InvoiceBuild& b, const QByteArray& dueS
     const QString note = b.builder.business().note.value_or(QString());
     if (b.st.showInvoiceNote && !note.isEmpty()) {
         stacked.push_back({sized(contentWidth, std::nullopt,
-                                 column({invoiceText(b.t(tx::note) + QStringLiteral(":"), 10 * s, 700),
-                                         invoiceText(note, 8 * s, 400, contentWidth)})),
+                                 column({documentText(b.t(tx::note) + QStringLiteral(":"), 10 * s, 700),
+                                         documentText(note, 8 * s, 400, contentWidth)})),
                            Alignment::bottomLeft()});
     } else {
         stacked.push_back({sized(contentWidth, 1 * s), Alignment::bottomLeft()});
@@ -329,9 +322,9 @@ PdfDocument SaleInvoicePdf::build() const {
     body.push_back(totalsSection(b));
     const QString note = sale_.note.value_or(QString());
     if (b.st.showSalesNote && !note.isEmpty())
-        body.push_back(align(Alignment::topCenter(),
-                             invoiceText(tx::salesNotePrefix + note, 10 * s, 400, b.a5 ? 200 : 500, std::nullopt,
-                                         uikit::PdfTextAlign::center)));
+        body.push_back(
+            align(Alignment::topCenter(), documentText(tx::salesNotePrefix + note, 10 * s, 400, b.a5 ? 200 : 500,
+                                                       std::nullopt, uikit::PdfTextAlign::center)));
     for (BoxPtr& block : closingSection(b, dueStamp, paidStamp)) body.push_back(std::move(block));
     return pageDocument(QStringLiteral("Invoice"), std::move(body));
 }

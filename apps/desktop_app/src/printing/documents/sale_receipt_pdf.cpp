@@ -14,19 +14,6 @@ namespace tx = sale_document_texts;
 
 namespace {
 
-BoxPtr receiptText(const QString& text, double size = 8, int weight = 400, std::optional<double> width = std::nullopt,
-                   std::optional<int> lines = std::nullopt, uikit::PdfTextAlign align = uikit::PdfTextAlign::start) {
-    TextOptions options;
-    options.width = width;
-    options.maxLines = lines;
-    options.align = align;
-    return styledText(text, documentTextStyle(size, weight), options);
-}
-
-BoxPtr fixedCell(double width, BoxPtr text, Alignment alignment) {
-    return sized(width, std::nullopt, layout::align(alignment, std::move(text)));
-}
-
 uikit::PdfViewPtr view(const QString& text, double size = 8, int weight = 400, std::optional<double> width = std::nullopt,
                        std::optional<int> lines = std::nullopt) {
     return uikit::pdfView(uikit::pdfStyledText(text, documentTextStyle(size, weight), width,
@@ -65,21 +52,23 @@ ReceiptLineRow SaleReceiptPdf::buildReceiptLine(int d, const PdfPageFormat& form
     auto t = [this](const uikit::Tx& text) { return context().text(text); };
     ReceiptLineRow out;
     out.numberCell = receiptLineNumberCell(position);
-    out.nameCell = fixedCell(w.name, receiptText(printedSaleLineName(line), 8, 400, w.name, 2), Alignment::centerLeft());
+    out.nameCell =
+        receiptFixedCell(w.name, receiptText(printedSaleLineName(line), 8, 400, w.name, 2), Alignment::centerLeft());
     QString quantity = uikit::formatAmountPlain(line.quantity, locale);
     if (line.unit) quantity += line.unit->shortName;
-    out.quantityCell = fixedCell(w.quantity, receiptText(quantity, 8, 400, std::nullopt, 1), Alignment::centerRight());
+    out.quantityCell =
+        receiptFixedCell(w.quantity, receiptText(quantity, 8, 400, std::nullopt, 1), Alignment::centerRight());
     // 2 pt kept free at the rate's right: a wide rate and a wide total never touch on 57 mm.
-    out.rateCell = fixedCell(w.rate,
-                             padding(0, 0, 2, 0,
-                                     receiptText(uikit::formatTakaAmount(printedUnitPrice(line), locale, d), 8, 400,
-                                                 std::nullopt, 1)),
-                             Alignment::centerRight());
+    out.rateCell = receiptFixedCell(
+        w.rate,
+        padding(0, 0, 2, 0,
+                receiptText(uikit::formatTakaAmount(printedUnitPrice(line), locale, d), 8, 400, std::nullopt, 1)),
+        Alignment::centerRight());
     const std::optional<double> overPrice = sales::saleLineOverPriceTotal(line, 2);
     const double amount = sales::saleLineAmount(line, d);
     const QString total = overPrice && !(amount > *overPrice) ? uikit::formatTakaAmount(*overPrice, locale, d)
                                                               : uikit::formatAmountUpTo6(locale, amount);
-    out.totalCell = fixedCell(w.total, receiptText(total, 8, 400, std::nullopt, 1), Alignment::centerRight());
+    out.totalCell = receiptFixedCell(w.total, receiptText(total, 8, 400, std::nullopt, 1), Alignment::centerRight());
 
     const double discount = line.discount.value_or(0.0);
     const double vat = sales::saleLineVatAmount(line, d);

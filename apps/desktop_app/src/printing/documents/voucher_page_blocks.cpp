@@ -13,17 +13,9 @@ namespace tx = sale_document_texts;
 
 namespace {
 
-BoxPtr voucherHeaderText(const QString& text, double size, int weight, std::optional<double> width,
-                         std::optional<int> lines = std::nullopt) {
-    TextOptions options;
-    options.width = width;
-    options.maxLines = lines;
-    return styledText(text, documentTextStyle(size, weight), options);
-}
-
 BoxPtr voucherSignature(double s, const QString& caption, CrossAxisAlignment side) {
     return column({gap(30 * s), sized(90 * s, std::nullopt, dashedLine(0.5, 3 * s, Qt::black)),
-                   voucherHeaderText(caption, 10 * s, 400, std::nullopt)},
+                   documentText(caption, 10 * s, 400, std::nullopt)},
                   ColumnOptions{side});
 }
 
@@ -39,23 +31,22 @@ BoxPtr voucherShopHeader(const RegularInvoicePdfBuilder& builder, const RegularI
     if (st.showShopLogo)
         children.push_back({padding(0, 0, 10 * s, 0, image(QImage::fromData(shopLogo), std::nullopt, 50 * s))});
     std::vector<BoxPtr> lines;
-    if (st.showShopName) lines.push_back(voucherHeaderText(business.businessName, 14 * s, 700, lineWidth));
+    if (st.showShopName) lines.push_back(documentText(business.businessName, 14 * s, 700, lineWidth));
     const QString service = business.businessService.value_or(QString());
     if (st.showBusinessServices && !service.isEmpty()) {
         lines.push_back(gap(2 * s));
-        lines.push_back(voucherHeaderText(service, 9 * s, 400, lineWidth));
+        lines.push_back(documentText(service, 9 * s, 400, lineWidth));
         lines.push_back(gap(2 * s));
     }
     if (st.showShopAddress) {
         lines.push_back(gap(2 * s));
-        lines.push_back(voucherHeaderText(context.text(tx::address) + QStringLiteral(": ") + business.businessAddress,
-                                          10 * s, 400, lineWidth));
+        lines.push_back(documentText(context.text(tx::address) + QStringLiteral(": ") + business.businessAddress,
+                                     10 * s, 400, lineWidth));
     }
     const QString email = business.email.value_or(QString());
     if (st.showBusinessEmail && !email.isEmpty()) {
         lines.push_back(gap(2 * s));
-        lines.push_back(
-            voucherHeaderText(context.text(tx::email) + QStringLiteral(": ") + email, 10 * s, 400, lineWidth));
+        lines.push_back(documentText(context.text(tx::email) + QStringLiteral(": ") + email, 10 * s, 400, lineWidth));
     }
     lines.push_back(gap(2 * s));
     lines.push_back(sizedTextFourLines(context.text(tx::phoneNumber) + QStringLiteral(": ") + business.businessPhone,
@@ -63,12 +54,12 @@ BoxPtr voucherShopHeader(const RegularInvoicePdfBuilder& builder, const RegularI
     const QString topNote = business.invoiceTopNote.value_or(QString());
     if (!topNote.isEmpty()) {
         lines.push_back(gap(2 * s));
-        lines.push_back(voucherHeaderText(topNote, 10 * s, 400, lineWidth));
+        lines.push_back(documentText(topNote, 10 * s, 400, lineWidth));
     }
     children.push_back(expanded(column(std::move(lines))));
     if (st.showDate)
-        children.push_back({voucherHeaderText(context.text(tx::date) + QStringLiteral(": ") + builder.printDateText(),
-                                              10 * s, 400, 160 * s, 4)});
+        children.push_back({documentText(context.text(tx::date) + QStringLiteral(": ") + builder.printDateText(),
+                                         10 * s, 400, 160 * s, 4)});
     return row(std::move(children), RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
 }
 
