@@ -6,7 +6,6 @@
 #include "products/ui/batch_entry_dialog.h"
 #include "products/ui/serial_number_sheet.h"
 
-#include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/file_picking.h"
@@ -53,7 +52,6 @@ uikit::LabeledTextField* numberField(Tx label, QWidget* parent, const char* name
     options.required = required;
     auto* field = new uikit::LabeledTextField(label, options, parent);
     field->setObjectName(QString::fromLatin1(name));
-    uikit::applyDigitsInput(field->lineEdit());
     return field;
 }
 

@@ -189,9 +189,8 @@ ProductVariantCard::ProductVariantCard(ProductEntryCubit& cubit, QString rowId, 
         if (QString::fromLatin1(spec.key) == QLatin1String("discountPercentage")) options.suffixText = QStringLiteral("%");
         auto* field = new uikit::LabeledTextField(spec.label, options, body_);
         const QString key = QString::fromLatin1(spec.key);
-        // Prices and discounts take a decimal point; the stock quantity stays whole.
-        if (spec.keyboard == uikit::KeyboardType::number && key != QLatin1String("quantity"))
-            uikit::applyDigitsInput(field->lineEdit());
+        // Prices and discounts take a decimal point, as the number keyboard does; the stock quantity stays whole.
+        if (key == QLatin1String("quantity")) uikit::applyAmountInputRule(field, uikit::kWholeNumberRule);
         field->setObjectName(QStringLiteral("variantField_") + key);
         field->setValidator([this, key](const QString&) -> std::optional<QString> {
             const ProductEntryVariantRow* r = row();

@@ -7,7 +7,6 @@
 #include "sales/state/sale_line_texts.h"
 #include "sales/ui/barcode_reader_input.h"
 #include "sales/ui/serial_number_picker.h"
-#include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
 #include "uikit/dialogs.h"
@@ -36,8 +35,6 @@ namespace sales {
 
 namespace {
 inline constexpr uikit::Tx kOverInvoicing{"Enable Over Invoicing", "ওভার ইনভয়েসিং চালু করুন"};
-
-void restrictToAmount(QLineEdit* edit) { uikit::applyDigitsInput(edit); }
 
 // The number a field's text means, for comparing with a state member.
 QString shownNumber(const QString& text) {
@@ -150,7 +147,6 @@ void SaleLineEditor::build() {
     auto* priceBox = new QVBoxLayout;
     priceField_ = new uikit::LabeledTextField(texts::priceLabel, {.keyboard = uikit::KeyboardType::number}, this);
     priceField_->setObjectName(QStringLiteral("linePriceField"));
-    restrictToAmount(priceField_->lineEdit());
     uikit::selectAllOnFocus(priceField_->lineEdit());
     priceField_->setValidator([this](const QString& text) { return validateLinePrice(text, cubit_.state()); });
     minimumSale_ = smallGrey(this);
@@ -168,7 +164,6 @@ void SaleLineEditor::build() {
     overwriteField_ =
         new uikit::LabeledTextField(texts::overwritePriceLabel, {.keyboard = uikit::KeyboardType::number}, this);
     overwriteField_->setObjectName(QStringLiteral("lineOverwritePriceField"));
-    restrictToAmount(overwriteField_->lineEdit());
     overwriteField_->setValidator([this](const QString& text) -> uikit::ValidationResult {
         if (!cubit_.state().showOverwritePrice) return std::nullopt;
         return validateOverwritePrice(text, cubit_.state());
@@ -178,7 +173,6 @@ void SaleLineEditor::build() {
     // Quantity and unit, note, discount and VAT.
     quantityField_ = new uikit::LabeledTextField(texts::quantityLabel, {.keyboard = uikit::KeyboardType::number}, this);
     quantityField_->setObjectName(QStringLiteral("lineQuantityField"));
-    restrictToAmount(quantityField_->lineEdit());
     uikit::selectAllOnFocus(quantityField_->lineEdit());
     quantityField_->setValidator([this](const QString& text) { return validateLineQuantity(text, cubit_.state()); });
     unitField_ = new uikit::SearchableDropdown(texts::unitLabel, this);
@@ -196,8 +190,6 @@ void SaleLineEditor::build() {
     discountFields_->setVisible(flags_.itemWiseDiscount);
     vatField_ = new uikit::LabeledTextField(texts::vatLabel, {.keyboard = uikit::KeyboardType::number}, this);
     vatField_->setObjectName(QStringLiteral("lineVatField"));
-    // A rate such as 7.5 %: the number keyboard alone takes whole numbers only.
-    restrictToAmount(vatField_->lineEdit());
     vatField_->setValidator([](const QString& text) { return validateLineVat(text); });
     vatField_->setVisible(flags_.itemWiseVat);
     discountVat->addWidget(discountFields_, 2);
