@@ -110,7 +110,7 @@ inline settings::LocalSettings rollSettings(AppThermalPaperSize size = AppTherma
 struct Fixture {
     FakePrintSettings settings;
     QTemporaryDir attachments;
-    DocumentContext context(uikit::Language language) const {
+    DocumentContext context(uikit::Language language = uikit::Language::english) const {
         return DocumentContext{&settings, language, attachments.path(),
                                [] { return QDateTime(QDate(2026, 12, 19), QTime(10, 30)); }};
     }

@@ -3,41 +3,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "recording_device.h"
-#include "sample_documents.h"
+#include "document_reading.h"
 
 using namespace printing;
 using namespace printing::layout;
 using namespace printing_test;
 
 namespace {
-
-settings::LocalSettings rollSettings(AppThermalPaperSize size, AppThermalPrinterProtocol protocol) {
-    settings::LocalSettings s;
-    s.regularPrinter = false;
-    s.thermalPrinter = true;
-    s.thermalPaperSize = size;
-    s.printerProtocol = protocol;
-    return s;
-}
-
-settings::LocalSettings pageSettings(AppNormalPaperSize size) {
-    settings::LocalSettings s;
-    s.regularPrinter = true;
-    s.thermalPrinter = false;
-    s.normalPaperSize = size;
-    return s;
-}
-
-struct Fixture {
-    FakePrintSettings settings;
-    QTemporaryDir attachments;
-    DocumentContext context(uikit::Language language = uikit::Language::english) const {
-        return DocumentContext{&settings, language, attachments.path(), [] {
-                                   return QDateTime(QDate(2026, 12, 19), QTime(10, 30));
-                               }};
-    }
-};
 
 QSizeF sizeOf(const BoxPtr& box, double width) { return box->layout(BoxConstraints::tightWidth(width)).size; }
 QSizeF looseSizeOf(const BoxPtr& box, double width) { return box->layout(BoxConstraints::loose(width)).size; }
