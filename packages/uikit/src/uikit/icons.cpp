@@ -169,6 +169,26 @@ void drawIcon(QPainter& p, KitIcon icon, double s) {
                                       QPointF(c.x() - box.width() * 0.1, c.y()),
                                       QPointF(box.right(), box.bottom() - box.height() * 0.1)}));
             break;
+        case KitIcon::share: {
+            const QPointF a(s * 0.72, s * 0.22), b(s * 0.28, s * 0.5), e(s * 0.72, s * 0.78);
+            p.drawLine(a, b);
+            p.drawLine(b, e);
+            p.setBrush(p.pen().color());
+            for (const QPointF& at : {a, b, e}) p.drawEllipse(at, s * 0.11, s * 0.11);
+            p.setBrush(Qt::NoBrush);
+            break;
+        }
+        case KitIcon::fit: {
+            const double lo = s * 0.2, hi = s * 0.8, arm = s * 0.22;
+            for (const double x : {lo, hi})
+                for (const double y : {lo, hi}) {
+                    const double dx = x == lo ? arm : -arm;
+                    const double dy = y == lo ? arm : -arm;
+                    p.drawLine(QPointF(x, y), QPointF(x + dx, y));
+                    p.drawLine(QPointF(x, y), QPointF(x, y + dy));
+                }
+            break;
+        }
     }
 }
 }  // namespace

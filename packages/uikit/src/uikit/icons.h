@@ -38,6 +38,8 @@ enum class KitIcon {
     noteFilled,
     moreVert,
     image,
+    share,  // three linked dots
+    fit,    // four corners of a frame
     playlistCheck,
     doubleArrow,
     home

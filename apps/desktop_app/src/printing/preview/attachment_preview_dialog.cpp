@@ -188,13 +188,13 @@ AttachmentPreviewDialog::AttachmentPreviewDialog(QString filePath, ShareService&
     row->addStretch(1);
     const QColor ink = uikit::colors::onPrimary;
     zoomIn_ = barButton(dimmableKitIcon(uikit::KitIcon::plus, ink, 22), "attachmentZoomIn", bar);
-    fit_ = barButton(fitIcon(ink, 22), "attachmentFit", bar);
+    fit_ = barButton(dimmableKitIcon(uikit::KitIcon::fit, ink, 22), "attachmentFit", bar);
     zoomOut_ = barButton(dimmableKitIcon(uikit::KitIcon::minus, ink, 22), "attachmentZoomOut", bar);
     auto* divider = new QFrame(bar);
     divider->setFrameShape(QFrame::VLine);
     divider->setFixedHeight(20);
     divider->setStyleSheet(QStringLiteral("color: white;"));
-    share_ = barButton(shareIcon(ink, 22), "attachmentShare", bar);
+    share_ = barButton(dimmableKitIcon(uikit::KitIcon::share, ink, 22), "attachmentShare", bar);
     close_ = barButton(dimmableKitIcon(uikit::KitIcon::close, ink, 22), "attachmentClose", bar);
     for (QWidget* w : std::initializer_list<QWidget*>{zoomIn_, fit_, zoomOut_, divider, share_, close_}) row->addWidget(w);
     outer->addWidget(bar);

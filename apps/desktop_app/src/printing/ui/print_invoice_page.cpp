@@ -147,7 +147,7 @@ PrintInvoicePage::PrintInvoicePage(std::unique_ptr<PrintInvoiceCubit> cubit, Pri
     printerSettings_->setVisible(bool(actions_.showPrinterDevicesSheet));
     controls->addWidget(printerSettings_);
     share_ = iconButton(uikit::KitIcon::arrowUp, "printShare", panel);
-    share_->setIcon(shareIcon(uikit::colors::primary, 24));
+    share_->setIcon(dimmableKitIcon(uikit::KitIcon::share, uikit::colors::primary, 24));
     connect(share_, &QToolButton::clicked, this, [this] {
         const PrintedDocumentRef document = cubit_->state().document;
         if (!document) return;
