@@ -53,13 +53,14 @@ TEST_F(DialogsTest, StatusAlertShowsDefaultTitleAndOkayInBothLanguages) {
     struct Case {
         Language language;
         const char* button;
+        const char* title;
     };
-    for (const Case& c : {Case{Language::english, "Okay"}, Case{Language::bengali, "ঠিক আছে"}}) {
+    for (const Case& c : {Case{Language::english, "Okay", "Error"}, Case{Language::bengali, "ঠিক আছে", "ত্রুটি"}}) {
         setCurrentLanguage(c.language);
         StatusAlert alert = StatusAlert::error(QStringLiteral("Could not save"));
         showStatusAlertDialog(alert, window.get());
         ASSERT_NE(find<QLabel>("statusAlertTitle"), nullptr);
-        EXPECT_EQ(find<QLabel>("statusAlertTitle")->text(), "Error");
+        EXPECT_EQ(find<QLabel>("statusAlertTitle")->text(), QString::fromUtf8(c.title));
         EXPECT_EQ(find<QLabel>("statusAlertMessage")->text(), "Could not save");
         EXPECT_EQ(find<QPushButton>("statusAlertAction")->text(), QString::fromUtf8(c.button));
         EXPECT_NE(find<QWidget>("statusAlertIcon"), nullptr);

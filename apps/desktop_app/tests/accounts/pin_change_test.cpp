@@ -5,6 +5,7 @@
 #include "accounts/state/pin_change_cubit.h"
 #include "accounts/data/pin_hash.h"
 #include "backend.h"
+#include "uikit/l10n.h"
 
 #include <sqlite3.h>
 
@@ -67,14 +68,18 @@ TEST_F(PinChange, AWrongOldPinOrAMismatchSendsNothing) {
     const QString before = serverHash();
     ASSERT_TRUE(before.startsWith("$2b$12$"));
     struct Case {
+        uikit::Language language;
         QString oldPin, newPin, confirmPin, title, message;
     };
     const Case cases[] = {
-        {"1111", "5678", "5678", "Invalid Pin", "Previous pin is not valid."},
-        {"2468", "5678", "5679", "Mismatched Pin", "Confirm pin is not matched."},
-        {"1111", "5678", "5679", "Invalid Pin", "Previous pin is not valid."},
+        {uikit::Language::english, "1111", "5678", "5678", "Invalid Pin", "Previous pin is not valid."},
+        {uikit::Language::english, "2468", "5678", "5679", "Mismatched Pin", "Confirm pin is not matched."},
+        {uikit::Language::english, "1111", "5678", "5679", "Invalid Pin", "Previous pin is not valid."},
+        {uikit::Language::bengali, "1111", "5678", "5678", "ভুল পিন", "আগের পিনটি সঠিক নয়।"},
+        {uikit::Language::bengali, "2468", "5678", "5679", "পিন মেলেনি", "নিশ্চিত পিনটি মেলেনি।"},
     };
     for (const Case& c : cases) {
+        uikit::setCurrentLanguage(c.language);
         PinChangeCubit cubit(*users);
         confirm(cubit, c.oldPin, c.newPin, c.confirmPin);
         EXPECT_FALSE(cubit.state().confirmed);
@@ -83,6 +88,7 @@ TEST_F(PinChange, AWrongOldPinOrAMismatchSendsNothing) {
         EXPECT_EQ(cubit.state().alert.title, c.title);
         EXPECT_EQ(cubit.state().alert.message, c.message);
     }
+    uikit::setCurrentLanguage(uikit::Language::english);
     EXPECT_EQ(serverHash(), before);
 }
 

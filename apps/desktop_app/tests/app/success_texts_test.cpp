@@ -12,6 +12,7 @@
 #include "parties/state/payment_entry_cubit.h"
 #include "printing/state/printed_document.h"
 #include "products/state/product_entry_texts.h"
+#include "purchases/state/purchase_cart_texts.h"
 #include "purchases/state/purchase_entry_texts.h"
 #include "returns/data/sale_return_texts.h"
 #include "returns/state/installment_texts.h"
@@ -99,6 +100,11 @@ const SuccessText kSuccessTexts[] = {
     {purchases::texts::purchaseUpdated, "Purchase update successfully", false},
     {parties::payment_texts::added, "add successfully", false},
     {parties::payment_texts::updated, "update successfully", false},
+    {settings::kPayModeDeletedSuffix, " Delete Successfully", false},
+    {settings::kAdditionalChargeDeleted, " Delete Successfully", false},
+    {catalogue::kUnitDeletedSuffix, " Delete Successfully", false},
+    {catalogue::kConversionDeleted, "Delete Successfully", false},
+    {purchases::texts::deletedSuffix, " Delete Successfully", true},
 };
 
 TEST(SuccessTexts, EachKeepsItsEnglishAndHasBanglaUnlessItStaysEnglish) {

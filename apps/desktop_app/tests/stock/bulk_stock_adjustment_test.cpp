@@ -7,6 +7,8 @@
 #include "stock/data/stock_adjustment.h"
 #include "stock/data/stock_repository.h"
 
+#include "uikit/l10n.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -151,6 +153,10 @@ TEST_F(BulkStockAdjustmentTest, WithoutTheDamageTypeDecreasesFailAndIncreasesSav
     EXPECT_TRUE(summary.failures[0].error.startsWith("Exception: ")) << summary.failures[0].error.toStdString();
     EXPECT_TRUE(summary.failures[0].error.contains("product_damage")) << summary.failures[0].error.toStdString();
     EXPECT_EQ(bulkSaveSummaryText(summary), "1 saved, 1 failed: " + summary.failures[0].error);
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    EXPECT_EQ(bulkSaveSummaryText(summary), "১টি সংরক্ষিত, ১টি ব্যর্থ: " + summary.failures[0].error);
+    EXPECT_EQ(bulkSaveSummaryText(BulkSaveSummary{.saved = 12}), "১২টি সমন্বয় সফলভাবে সংরক্ষিত হয়েছে");
+    uikit::setCurrentLanguage(uikit::Language::english);
     EXPECT_EQ(fixture.database.count("product_stock_adjustments"), 1);
     EXPECT_EQ(fixture.database.count("product_damages"), 0);
     EXPECT_EQ(fixture.database.count("product_opening_entry"), 1);

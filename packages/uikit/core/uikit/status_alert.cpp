@@ -1,6 +1,6 @@
 #include "uikit/status_alert.h"
 
-#include "uikit/shared_routines.h"
+#include "uikit/texts/kit_texts.h"
 
 namespace uikit {
 
@@ -20,7 +20,7 @@ QString statusAlertTypeName(StatusAlertType type) {
 
 QString StatusAlert::shownTitle() const {
     if (title) return *title;
-    return capitalizeFirst(statusAlertTypeName(type));
+    return QString::fromUtf8(kit_texts::alertTypeTitle(type).en);
 }
 
 namespace {

@@ -273,7 +273,7 @@ StatusAlertDialog::StatusAlertDialog(StatusAlert alert, QWidget* parent) : QFram
     layout->setSpacing(16);
 
     auto* titleRow = new QHBoxLayout();
-    auto* title = makeTitle(alert_.shownTitle(), this);
+    auto* title = makeTitle(alert_.title ? *alert_.title : tr2(kit_texts::alertTypeTitle(alert_.type)), this);
     title->setObjectName(QStringLiteral("statusAlertTitle"));
     titleRow->addWidget(title, 1);
     if (alert_.closeType == AlertCloseType::button) {

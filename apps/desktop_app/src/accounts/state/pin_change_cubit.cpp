@@ -3,20 +3,36 @@
 #include "accounts/state/failure_alert.h"
 #include "core/network/network_failure.h"
 #include "core/network/status_alert_of_failure.h"
+#include "uikit/l10n.h"
 
 namespace accounts {
 
 namespace pin_change_alerts {
-uikit::StatusAlert invalidPin() { return uikit::StatusAlert::warning("Previous pin is not valid.", "Invalid Pin"); }
-uikit::StatusAlert mismatchedPin() {
-    return uikit::StatusAlert::warning("Confirm pin is not matched.", "Mismatched Pin");
+namespace {
+constexpr uikit::Tx kInvalidPinTitle{"Invalid Pin", "ভুল পিন"};
+constexpr uikit::Tx kInvalidPinText{"Previous pin is not valid.", "আগের পিনটি সঠিক নয়।"};
+constexpr uikit::Tx kMismatchedPinTitle{"Mismatched Pin", "পিন মেলেনি"};
+constexpr uikit::Tx kMismatchedPinText{"Confirm pin is not matched.", "নিশ্চিত পিনটি মেলেনি।"};
+constexpr uikit::Tx kUnknownErrorTitle{"Unknown Error", "অজানা ত্রুটি"};
+constexpr uikit::Tx kPinChangedTitle{"Pin Changed", "পিন পরিবর্তিত হয়েছে"};
+constexpr uikit::Tx kPinChangedText{"New pin code has been set successfully.", "নতুন পিন কোড সফলভাবে সেট হয়েছে।"};
+constexpr uikit::Tx kPinNotChangedTitle{"Pin Not Changed", "পিন পরিবর্তন হয়নি"};
+}  // namespace
+
+uikit::StatusAlert invalidPin() {
+    return uikit::StatusAlert::warning(uikit::tr2(kInvalidPinText), uikit::tr2(kInvalidPinTitle));
 }
-uikit::StatusAlert unknownError() { return uikit::StatusAlert::error(kUnknownErrorText, "Unknown Error"); }
+uikit::StatusAlert mismatchedPin() {
+    return uikit::StatusAlert::warning(uikit::tr2(kMismatchedPinText), uikit::tr2(kMismatchedPinTitle));
+}
+uikit::StatusAlert unknownError() {
+    return uikit::StatusAlert::error(kUnknownErrorText, uikit::tr2(kUnknownErrorTitle));
+}
 uikit::StatusAlert pinChanged() {
-    return uikit::StatusAlert::info("New pin code has been set successfully.", "Pin Changed");
+    return uikit::StatusAlert::info(uikit::tr2(kPinChangedText), uikit::tr2(kPinChangedTitle));
 }
 uikit::StatusAlert pinNotChanged(const QString& serverMessage) {
-    return uikit::StatusAlert::error(serverMessage, "Pin Not Changed");
+    return uikit::StatusAlert::error(serverMessage, uikit::tr2(kPinNotChangedTitle));
 }
 }  // namespace pin_change_alerts
 

@@ -76,7 +76,5 @@ bool isCatalogueNameTaken(const QString& name, const QList<std::pair<QString, QS
                           const QString& skipId = {});
 
 inline const QString kAlreadyExistsSuffix = QStringLiteral(" already exists!");
-inline const QString kDeleteSuccessfullySuffix = QStringLiteral(" Delete Successfully");
-inline const QString kUpdateSuccessfully = QStringLiteral("Update successfully");
 
 }  // namespace catalogue

@@ -74,7 +74,7 @@ void UnitListCubit::deleteItem(const Unit& unit) {
     if (closed_) return;
     if (!canDelete_ || unit.isGlobal) return refuse(uikit::tr2(kNoDeleteAccess));
     startWrite();
-    finish(repository_.deleteUnit(unit.id).failureOrNone(), unit.name + kUnitDeletedSuffix);
+    finish(repository_.deleteUnit(unit.id).failureOrNone(), unit.name + uikit::tr2(kUnitDeletedSuffix));
 }
 
 // ---------------------------------------------------------------- unit entry
@@ -188,7 +188,7 @@ void UnitDetailsCubit::deleteItem(const UnitConversion& conversion) {
     if (closed_) return;
     if (!canDelete_) return refuse(uikit::tr2(kNoDeleteAccess));
     startWrite();
-    finish(repository_.deleteUnitConversion(conversion.id).failureOrNone(), kConversionDeleted);
+    finish(repository_.deleteUnitConversion(conversion.id).failureOrNone(), uikit::tr2(kConversionDeleted));
 }
 
 // ---------------------------------------------------------------- conversion entry

@@ -15,11 +15,11 @@
 
 namespace catalogue {
 
-inline const QString kUnitDeletedSuffix = QStringLiteral(" Delete Successfully");
+inline constexpr uikit::Tx kUnitDeletedSuffix{" Delete Successfully", " সফলভাবে মুছে ফেলা হয়েছে"};
 inline const QString kUnitExistsSuffix = QStringLiteral(" already exists!");
 inline constexpr uikit::Tx kUnitAdded{"Unit add successfully", "ইউনিট সফলভাবে যোগ হয়েছে"};
 inline constexpr uikit::Tx kUnitUpdated{"Update successfully", "সফলভাবে আপডেট হয়েছে"};
-inline const QString kConversionDeleted = QStringLiteral("Delete Successfully");
+inline constexpr uikit::Tx kConversionDeleted{"Delete Successfully", "সফলভাবে মুছে ফেলা হয়েছে"};
 inline const QString kConversionExists = QStringLiteral("This conversion already exist");
 inline constexpr uikit::Tx kConversionAdded{"Unit Conversion add successfully", "ইউনিট রূপান্তর সফলভাবে যোগ হয়েছে"};
 inline constexpr uikit::Tx kConversionUpdated{"Update successfully", "সফলভাবে আপডেট হয়েছে"};

@@ -54,7 +54,7 @@ void AdditionalChargeListCubit::deleteCharge(const AdditionalCharge& charge) {
         s.message = *failure;
     } else {
         s.status = AdditionalChargeListStatus::success;
-        s.message = charge.name + kAdditionalChargeDeleted;
+        s.message = charge.name + uikit::tr2(kAdditionalChargeDeleted);
     }
     emitState(s);
 }

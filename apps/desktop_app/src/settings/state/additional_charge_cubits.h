@@ -14,7 +14,7 @@
 
 namespace settings {
 
-inline const QString kAdditionalChargeDeleted = QStringLiteral(" Delete Successfully");
+inline constexpr uikit::Tx kAdditionalChargeDeleted{" Delete Successfully", " সফলভাবে মুছে ফেলা হয়েছে"};
 inline constexpr uikit::Tx kAdditionalChargeAdded{"Additional charge add successfully", "অতিরিক্ত চার্জ সফলভাবে যোগ হয়েছে"};
 inline constexpr uikit::Tx kAdditionalChargeUpdated{"Update successfully", "সফলভাবে আপডেট হয়েছে"};
 inline const QString kAdditionalChargeExists = QStringLiteral(" already exists!");

@@ -289,7 +289,7 @@ void PayModeListCubit::removePayMode(const PayMode& payMode) {
     }
     PayModeListState done = state();
     done.status = failure ? PayModeListStatus::failure : PayModeListStatus::success;
-    done.message = failure ? *failure : payMode.name + kPayModeDeletedSuffix;
+    done.message = failure ? *failure : payMode.name + uikit::tr2(kPayModeDeletedSuffix);
     emitState(done);
 }
 

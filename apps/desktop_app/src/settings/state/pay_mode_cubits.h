@@ -20,7 +20,7 @@ namespace settings {
 inline constexpr uikit::Tx kPayModeAdded{"Pay Mode add successfully", "পেমেন্ট মোড সফলভাবে যোগ হয়েছে"};
 inline constexpr uikit::Tx kPayModeUpdated{"Update successfully", "সফলভাবে আপডেট হয়েছে"};
 inline const QString kPayModeExistsSuffix = QStringLiteral(" already exists!");
-inline const QString kPayModeDeletedSuffix = QStringLiteral(" Delete Successfully");
+inline constexpr uikit::Tx kPayModeDeletedSuffix{" Delete Successfully", " সফলভাবে মুছে ফেলা হয়েছে"};
 
 // ---- Entry -------------------------------------------------------------------------------
 

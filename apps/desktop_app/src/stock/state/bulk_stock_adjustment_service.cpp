@@ -1,6 +1,8 @@
 #include "stock/state/bulk_stock_adjustment_service.h"
 
 #include "uikit/dates.h"
+#include "uikit/l10n.h"
+#include "uikit/number_format.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -14,11 +16,14 @@ QString asError(const QString& failure) { return QStringLiteral("Exception: ") +
 }  // namespace
 
 QString bulkSaveSummaryText(const BulkSaveSummary& s) {
-    if (s.failed == 0) return QString::number(s.saved) + QStringLiteral(" adjustment(s) saved successfully");
+    constexpr uikit::Tx savedAll{" adjustment(s) saved successfully", "টি সমন্বয় সফলভাবে সংরক্ষিত হয়েছে"};
+    constexpr uikit::Tx savedSome{" saved, ", "টি সংরক্ষিত, "};
+    constexpr uikit::Tx failedSome{" failed: ", "টি ব্যর্থ: "};
+    if (s.failed == 0) return uikit::formatCountOnScreen(s.saved) + uikit::tr2(savedAll);
     QStringList errors;
     for (const BulkSaveFailure& f : s.failures) errors.append(f.error);
-    return QString::number(s.saved) + QStringLiteral(" saved, ") + QString::number(s.failed) +
-           QStringLiteral(" failed: ") + errors.join(QStringLiteral(", "));
+    return uikit::formatCountOnScreen(s.saved) + uikit::tr2(savedSome) + uikit::formatCountOnScreen(s.failed) +
+           uikit::tr2(failedSome) + errors.join(QStringLiteral(", "));
 }
 
 BulkStockAdjustmentService::BulkStockAdjustmentService(QString businessId, QString userId, Operations operations)

@@ -1,6 +1,7 @@
 #pragma once
 // Texts of the kit's own views (dialogs, alerts, status views), English and Bangla.
 #include "uikit/l10n.h"
+#include "uikit/status_alert.h"
 
 namespace uikit::kit_texts {
 
@@ -13,6 +14,21 @@ inline constexpr Tx somethingWentWrong{"Something Went Wrong", "কিছু এ
 inline constexpr Tx cancel{"Cancel", "বাতিল"};
 inline constexpr Tx ok{"OK", "ঠিক আছে"};
 inline constexpr Tx addNew{"Add New", "যোগ"};
+
+// A status alert's title when it has none of its own: its type's name.
+constexpr Tx alertTypeTitle(StatusAlertType type) {
+    switch (type) {
+        case StatusAlertType::success:
+            return {"Success", "সফল"};
+        case StatusAlertType::warning:
+            return {"Warning", "সতর্কতা"};
+        case StatusAlertType::error:
+            return {"Error", "ত্রুটি"};
+        case StatusAlertType::info:
+            break;
+    }
+    return {"Info", "তথ্য"};
+}
 
 // Confirmation dialog.
 inline constexpr Tx confirmation{"Confirmation", "নিশ্চিতকরণ"};
