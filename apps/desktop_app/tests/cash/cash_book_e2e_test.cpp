@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -59,6 +61,12 @@ protected:
             // The completer's popup took the first Enter.
             screen.press(Qt::Key_Return);
         }
+    }
+    // The panel's entry as it reads when the panel is open.
+    QString menuTileText(const QString& key) {
+        for (auto* tile : root->findChildren<QPushButton*>(QStringLiteral("menuTile_") + key))
+            if (!tile->text().trimmed().isEmpty()) return tile->text().trimmed();
+        return {};
     }
     static QString tileValue(QWidget* page, const char* name) {
         auto* tile = page->findChild<uikit::SummaryAmountTile*>(QString::fromLatin1(name));
@@ -145,6 +153,9 @@ TEST_F(CashBookOnTheApplication, OwnerCashAndATransferShowInCashInHandCashFlowAn
     auto flow = [&] { return screen.visible<cash::CashFlowPage>("cashFlowPage"); };
     ASSERT_TRUE(waitUntil([&] { return flow() && tileValue(flow(), "totalReceive") == "৳ 1,000"; }));
     EXPECT_EQ(tileValue(flow(), "totalPaid"), "৳ 200");
+    // The menu entry reads as the title of the page it opens.
+    EXPECT_EQ(menuTileText("cash_flow"), "Cash Flow");
+    EXPECT_TRUE(waitUntil([&] { return screen.find<QLabel>("appBarTitle")->text() == "Cash Flow"; }));
     EXPECT_TRUE(screen.shownText("৳ 800"));
     screen.shot("cash_flow");
 

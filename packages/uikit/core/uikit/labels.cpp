@@ -201,7 +201,7 @@ const ContentKeyRow kContentKeyRows[] = {
     {"bank_accounts", {"Bank Accounts", "ব্যাংক অ্যাকাউন্ট"}},          // label chosen here
     {"business_management", {"Business Management", "ব্যবসা ব্যবস্থাপনা"}},
     {"cash_box", {"Cash Box", "ক্যাশ বক্স"}},   // label chosen here
-    {"cash_flow", {"Cash Book", "ক্যাশ বুক"}},  // label chosen here
+    {"cash_flow", {"Cash Flow", "ক্যাশ ফ্লো"}},  // label chosen here: the title of the page it opens
     {"close_financial_year", {"Close Financial Year", "আর্থিক বছর শেষ করুন"}},
     {"invoice_paper_size", {"Invoice Paper Size", "চালান কাগজের মাপ"}},
     {"customer_list", {"Customer", "কাস্টমার লিস্ট"}},
