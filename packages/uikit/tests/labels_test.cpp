@@ -68,6 +68,7 @@ TEST(ContentKeyLabels, ExactCaseSensitiveMatches) {
         {"sale_purchase_by_party", "Sale Purchase By Party", "পার্টি অনুসারে ক্রয় বিক্রয় "},  // trailing space kept
         {"settings", "Settings", "সেটিংস"},
         {"cash_flow", "Cash Flow", "ক্যাশ ফ্লো"},  // as the page it opens is titled
+        {"product_name", "Products", "পণ্যসমূহ"},   // the menu of the product list, not an entry
         {"mrp", "MRP", "এমআরপি"},
         {"two", "(2.22)", "(2.22)"},
     };

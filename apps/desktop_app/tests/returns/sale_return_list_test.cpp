@@ -45,10 +45,18 @@ protected:
         d.returnDate = kDay0 + qint64(day) * 86'400'000;
         if (customerId != "cu-1") {
             d.customer->id = customerId;
-            d.customer->partyName = "Rahim Store";
-            d.customer->mobileNumber = "01899999999";
+            d.customer->partyName = customerId == "cu-g" ? "General Customer" : "Rahim Store";
+            d.customer->mobileNumber = customerId == "cu-g" ? "N/A" : "01899999999";
         }
         ASSERT_TRUE(db.repository.saveNewSaleReturn(d).ok()) << no.toStdString();
+    }
+    // The walk-in customer every shop has ("N/A" as its phone).
+    void seedGeneralCustomer() {
+        parties::Party general = karim();
+        general.id = "cu-g";
+        general.partyName = "General Customer";
+        general.mobileNumber = "N/A";
+        testing_support::seedRows(*db.database.client, parties::toPartyData(general));
     }
     // Three returns: paid in full, owed, overpaid.
     void saveThree() {
@@ -448,10 +456,15 @@ TEST_F(SaleReturnListPagesTest, TheTotalsByKindAndTheListInBangla) {
     EXPECT_TRUE(screen.waitForText(QStringLiteral("মোট বিক্রয় ফেরত নগদে বিক্রি")));
     screen.shot(QStringLiteral("total_sale_return_bn"));
     cash->hide();
+    seedGeneralCustomer();
+    saveReturn("SR-4", 30, 30, 3, "cu-g");
     SaleReturnListPage* page = listPage(rights(true, true));
-    ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(page->table()->model(), 3); }));
+    ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(page->table()->model(), 4); }));
     EXPECT_TRUE(screen.waitForText(QStringLiteral("মোট বিক্রয় ফেরত")));
-    EXPECT_EQ(cell(page->table(), 1, 6), "বাকি");
+    EXPECT_EQ(cell(page->table(), 2, 6), "বাকি");
+    // The walk-in customer reads in Bangla; a named one as stored.
+    EXPECT_EQ(cell(page->table(), 0, 2), "সাধারণ গ্রাহক");
+    EXPECT_EQ(cell(page->table(), 1, 2), "Rahim Store");
     screen.shot(QStringLiteral("sale_return_list_bn"));
     uikit::LanguageController::instance().setLanguage(uikit::Language::english);
 }

@@ -228,7 +228,7 @@ const ContentKeyRow kContentKeyRows[] = {
     {"payment_received", {"Payment Received", "পেমেন্ট রিসিভ"}},  // label chosen here
     {"product_brand", {"Brand", "ব্র্যান্ড"}},
     {"product_categories", {"Categories", "প্রোডাক্ট ক্যাটাগরি"}},
-    {"product_name", {"Product Entry", "পণ্য এন্ট্রি"}},      // label chosen here
+    {"product_name", {"Products", "পণ্যসমূহ"}},  // label chosen here: the menu opens the product list
     {"products", {"Products", "পণ্যসমূহ"}},                  // label chosen here
     {"product", {"Product", "পণ্য"}},                       // label chosen here
     {"purchase_order", {"Purchase Order", "ক্রয় অর্ডার"}},      // label chosen here

@@ -63,14 +63,15 @@ namespace {
 
 // The values of a list row, as the model keeps them.
 QVariantList valuesOf(const SaleReturnListItem& item) {
-    return {item.row.id,          item.row.returnNo,  item.row.returnDate, item.row.totalAmount,
-            item.row.totalPaid,   item.row.customerName, item.items};
+    // In the order saleReturnListRowOf reads them, then the items.
+    return {item.row.id,        item.row.returnNo,     item.row.returnDate,    item.row.totalAmount,
+            item.row.totalPaid, item.row.customerName, item.row.customerPhone, item.items};
 }
 
 SaleReturnListItem itemOf(const QVariantList& values) {
     SaleReturnListItem item;
     item.row = saleReturnListRowOf(values);
-    item.items = values.value(6).toString();
+    item.items = values.value(7).toString();
     return item;
 }
 
