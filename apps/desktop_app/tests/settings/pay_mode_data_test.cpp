@@ -100,6 +100,8 @@ TEST(PayModeModel, TheServersNameShowsInTheLanguageAndANameTheBusinessGaveStays)
         {"City Bank", QStringLiteral("bank"), "City Bank"},
         {"Cash", std::nullopt, "Cash"},
         {"Cash", QStringLiteral("bank"), "Cash"},
+        {"Mobile Banking", QStringLiteral("mobile_banking"), "মোবাইল ব্যাংকিং"},
+        {"bKash", QStringLiteral("mobile_banking"), "bKash"},
     };
     for (const auto& c : cases) {
         PayMode mode;

@@ -124,7 +124,9 @@ bool hasAccountNo(const std::optional<PayMode>& payMode) {
 
 QString shownPayModeName(const PayMode& m) {
     if (!m.contentKey) return m.name;
-    const std::optional<uikit::Tx> label = uikit::contentKeyTx(*m.contentKey);
+    // The report menu of the same key holds "mobile_banking"'s label; the kind's own is "mobileBanking".
+    const QString key = *m.contentKey == QStringLiteral("mobile_banking") ? QStringLiteral("mobileBanking") : *m.contentKey;
+    const std::optional<uikit::Tx> label = uikit::contentKeyTx(key);
     if (!label || m.name != QString::fromUtf8(label->en)) return m.name;
     return uikit::l10n().text(*label);
 }
