@@ -93,6 +93,8 @@ TEST_F(PaymentPagesTest, AnEditedAmountWithGroupSeparatorsKeepsItsValue) {
     EXPECT_EQ(form->discountField()->text(), "1,200");
     ASSERT_TRUE(waitUntil([&] { return form->cubit()->state().amount == 1500; })) << form->cubit()->state().amount;
     EXPECT_EQ(form->cubit()->state().discount, 1200);
+    // The amount takes typing once the edited payment's party has arrived.
+    ASSERT_TRUE(waitUntil([&] { return !form->amountField()->lineEdit()->isReadOnly(); }));
     testing_support::ScreenDriver screen([this] { return &window; }, QStringLiteral("parties"));
     screen.click(form->amountField()->lineEdit());
     form->amountField()->lineEdit()->selectAll();
