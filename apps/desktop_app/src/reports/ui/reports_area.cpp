@@ -1,5 +1,6 @@
 #include "reports/ui/reports_area.h"
 
+#include "reports/ui/day_and_cash_book_screen.h"
 #include "reports/ui/expense_category_report_screen.h"
 #include "reports/ui/report_list_page.h"
 
@@ -35,17 +36,29 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
             });
     });
 
-    registry.attach(routes::expenseCategoryReport, [p, who, hooks](core::RouteContext&, const core::NoArgs&) -> QWidget* {
-        const core::RouteSession s = who();
+    const auto pageServices = [p, hooks] {
         ReportPageServices page;
         page.print = hooks.print;
         page.dateType = hooks.dateType ? hooks.dateType() : uikit::DateType::simpleDate;
         if (p->has<core::FileRepository>()) page.attachmentsDirectory = p->get<core::FileRepository>().attachmentsDirectory();
-        return new ExpenseCategoryReportScreen(
-            std::make_unique<ExpenseCategoryReportCubit>(p->get<ReportRepository>(), p->get<accounts::BusinessRepository>(),
-                                                         s.businessId),
-            page);
-    });
+        return page;
+    };
+
+    registry.attach(routes::expenseCategoryReport,
+                    [p, who, pageServices](core::RouteContext&, const core::NoArgs&) -> QWidget* {
+                        return new ExpenseCategoryReportScreen(
+                            std::make_unique<ExpenseCategoryReportCubit>(
+                                p->get<ReportRepository>(), p->get<accounts::BusinessRepository>(), who().businessId),
+                            pageServices());
+                    });
+    registry.attach(routes::bookReport,
+                    [p, who, pageServices](core::RouteContext&, const core::ReportFlagArgs& args) -> QWidget* {
+                        return new DayAndCashBookReportScreen(
+                            std::make_unique<DayAndCashBookReportCubit>(p->get<ReportRepository>(),
+                                                                        p->get<accounts::BusinessRepository>(),
+                                                                        who().businessId, args.flag),
+                            pageServices());
+                    });
 }
 
 }  // namespace reports

@@ -16,6 +16,7 @@ namespace routes {
 inline const auto reportList = core::routeHandle<core::ReportListArgs>("reports", core::parseReports);
 inline const auto expenseCategoryReport =
     core::routeHandle<core::NoArgs>("expense_category_report", core::parseNoExtras);
+inline const auto bookReport = core::routeHandle<core::ReportFlagArgs>("book_report", core::parseBookReport);
 }  // namespace routes
 
 // What the report pages read from the application state when they are built.

@@ -1,0 +1,36 @@
+#pragma once
+// "book_report": the Cash Book (the money of the shop's cash pay mode) and the Day Book (all
+// business of every pay mode) over a period: an opening row, the period's vouchers and fund
+// transfers, each with its money in and out and the running balance.
+#include "reports/data/report_repository.h"
+
+namespace reports {
+
+struct DayAndCashBookRow {
+    QString transactionId;
+    qint64 transactionDate = 0;
+    QString name;
+    double runningBalance = 0;
+    double cashIn = 0;
+    double cashOut = 0;
+    bool operator==(const DayAndCashBookRow&) const = default;
+};
+// A row with a null name or amount cannot be read: std::runtime_error "Invalid data ...".
+DayAndCashBookRow readDayAndCashBookRow(const ResultRow& row);
+
+// The book of [fromMs, toMs] (both included) for the business. The Cash Book reads the vouchers
+// paid through the built-in cash pay mode (the global one keyed "cash") with a cash amount and the
+// transfers into or out of it; its opening adds the transfers into cash pay modes before the
+// period and takes away those out of them. The Day Book reads every voucher at its full value and
+// both legs of every transfer; its opening leaves transfers out (between the shop's own pay modes
+// they cancel). Rows are ordered by date, the opening row (dated 0) first; rows of one date by
+// vouchers before transfers, then by id. It answers once per subscription.
+ReportQuery dayAndCashBookQuery(qint64 toMs, bool isDayBook, qint64 fromMs, const QString& businessId);
+[[nodiscard]] database::engine::WatchSubscription watchDayAndCashBookRows(
+    ReportRepository& reports, qint64 toMs, bool isDayBook, qint64 fromMs, const QString& businessId,
+    ReportRepository::RowsCallback<DayAndCashBookRow> onRows, ReportRepository::ErrorCallback onError = {});
+
+// The running balance of the last row (0 for none).
+double dayAndCashBookClosingBalance(const QList<DayAndCashBookRow>& rows);
+
+}  // namespace reports

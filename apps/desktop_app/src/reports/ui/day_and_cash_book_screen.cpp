@@ -1,0 +1,127 @@
+#include "reports/ui/day_and_cash_book_screen.h"
+
+#include "uikit/number_format.h"
+#include "uikit/text_binding.h"
+
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace bt = book_texts;
+using namespace printing::layout;
+
+DayAndCashBookCells dayAndCashBookCells(const DayAndCashBookRow& row, const QLocale& locale,
+                                        const std::function<QString(qint64)>& formatDate) {
+    DayAndCashBookCells cells;
+    if (row.transactionDate != 0) cells.date = formatDate(row.transactionDate);
+    if (row.cashIn != 0 || row.cashOut != 0) {
+        cells.cashIn = uikit::formatTakaAmount(row.cashIn, locale);
+        cells.cashOut = uikit::formatTakaAmount(row.cashOut, locale);
+    }
+    cells.balance = uikit::formatTakaAmount(row.runningBalance, locale);
+    return cells;
+}
+
+DayAndCashBookReportPdf::DayAndCashBookReportPdf(ReportPdfContext context, QList<DayAndCashBookRow> rows)
+    : ReportPdfFrame(std::move(context)),
+      rows_(std::move(rows)) {}
+
+PdfDocument DayAndCashBookReportPdf::build() const {
+    const QLocale loc = locale();
+    const uikit::DateType dateType = readReportDateFormat();
+    const auto formatDate = [&loc, dateType](qint64 ms) {
+        return uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(ms).toLocalTime(), dateType);
+    };
+    std::vector<QStringList> body;
+    body.reserve(size_t(rows_.size()));
+    for (int i = 0; i < rows_.size(); ++i) {
+        const DayAndCashBookCells cells = dayAndCashBookCells(rows_[i], loc, formatDate);
+        body.push_back({uikit::formatAmountPlain(i + 1, loc), cells.date, rows_[i].name, cells.cashIn, cells.cashOut,
+                        cells.balance});
+    }
+    BoxPtr closing =
+        row({{sized(240, std::nullopt,
+                    reportPdfLabelGapValue(text(bt::closingBalance),
+                                           uikit::formatTakaAmount(dayAndCashBookClosingBalance(rows_), loc)))}},
+            RowOptions{MainAxisAlignment::end, CrossAxisAlignment::start});
+    return reportPdfDocument(
+        {reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
+         reportPdfStandardTitle(context().title, periodLine()), gap(10),
+         reportPdfTable({45, 80, 150, 90, 90, 90},
+                        {text(bt::sn), text(bt::date), text(bt::transactionType), text(bt::cashIn),
+                         text(bt::cashOut), text(bt::balance)},
+                        body),
+         gap(30), closing});
+}
+
+DayAndCashBookReportScreen::DayAndCashBookReportScreen(std::unique_ptr<DayAndCashBookReportCubit> cubit,
+                                                       ReportPageServices services, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      services_(std::move(services)) {
+    setObjectName(QStringLiteral("dayAndCashBookReport"));
+    DayAndCashBookReportCubit* c = cubit_.get();
+    frame_ = new ReportPageFrame(
+        title(), ReportPeriodKind::monthToDate,
+        [c](const uikit::DateRange& period) { c->loadDayAndCashBookReport(period); }, [this] { exportPdf(); }, this);
+    table_ = new ReportDataTable({bt::sn, bt::date, bt::transactionType, bt::cashIn, bt::cashOut,
+                                  bt::balance},
+                                 {1, 3, 4, 3, 3, 3}, frame_);
+    frame_->setTable(table_);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(frame_);
+    stateWatch_ = cubit_->subscribe([this](const DayAndCashBookReportState& state) { showState(state); });
+    showState(cubit_->state());
+    uikit::onLanguageChanged(this, [this] {
+        shown_.reset();
+        showState(cubit_->state());
+    });
+}
+
+const uikit::Tx& DayAndCashBookReportScreen::title() const {
+    return cubit_->isDayBook() ? bt::dayBookTitle : bt::cashBookTitle;
+}
+
+void DayAndCashBookReportScreen::showState(const DayAndCashBookReportState& state) {
+    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
+    const bool loading = state.status == DayAndCashBookReportStatus::loading;
+    frame_->showBody(loading, state.rows.isEmpty());
+    if (!shown_ || shown_->rows != state.rows) {
+        auto rows = std::make_shared<std::vector<DayAndCashBookRow>>(state.rows.begin(), state.rows.end());
+        table_->setRows(uikit::tableRowSource(
+            std::shared_ptr<const std::vector<DayAndCashBookRow>>(rows),
+            [](const DayAndCashBookRow& row, int index, int column) -> uikit::TableCell {
+                const QLocale loc = uikit::currentLocale();
+                const DayAndCashBookCells cells = dayAndCashBookCells(
+                    row, loc, [&loc](qint64 ms) { return uikit::formatEpochMillisAsDate(loc, ms); });
+                uikit::TableCell cell;
+                cell.alignment = Qt::AlignCenter;
+                switch (column) {
+                    case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
+                    case 1: cell.text = cells.date; break;
+                    case 2: cell.text = row.name; break;
+                    case 3: cell.text = cells.cashIn; break;
+                    case 4: cell.text = cells.cashOut; break;
+                    default: cell.text = cells.balance; break;
+                }
+                return cell;
+            }));
+        // One row: the opening, whose balance the state keeps as the first row's.
+        const double closing =
+            state.rows.size() == 1 ? state.firstRowBalance : dayAndCashBookClosingBalance(state.rows);
+        if (state.rows.isEmpty())
+            frame_->setTotals({});
+        else
+            frame_->setTotals({{true, uikit::tr2(bt::totalAmount), closing}});
+    }
+    shown_ = state;
+}
+
+void DayAndCashBookReportScreen::exportPdf() {
+    const DayAndCashBookReportState& state = cubit_->state();
+    DayAndCashBookReportPdf pdf(reportPdfContext(state.business, state.period, title(), services_), state.rows);
+    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+}
+
+}  // namespace reports
