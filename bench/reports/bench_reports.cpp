@@ -6,6 +6,7 @@
 // the report's answer after a commit to "expenses" (median of 20).
 #include "bench_timing.h"
 #include "report_fixture.h"
+#include "reports/data/book_report_queries.h"
 #include "reports/data/report_repository.h"
 
 #include <QCoreApplication>
@@ -96,6 +97,40 @@ int main(int argc, char** argv) {
                     QStringLiteral("baseline: the same SQL read on this thread, %1").arg(p.name).toUtf8().constData(),
                     median(plain));
         std::printf("%-70s %8.2f\n", "ratio", median(watched) / std::max(0.001, median(plain)));
+    }
+
+    // The Cash Book and the Day Book: the opening sums every earlier money row of the business.
+    for (const bool isDayBook : {false, true}) {
+        for (const Period& p : periods) {
+            const reports::ReportQuery query =
+                reports::dayAndCashBookQuery(p.end, isDayBook, p.start, bench::kReportBusiness);
+            std::vector<double> watched, plain;
+            size_t rows = 0;
+            for (int run = 0; run < 5; ++run) {
+                QElapsedTimer t;
+                t.start();
+                bool got = false;
+                auto watch = reports::watchDayAndCashBookRows(reports, p.end, isDayBook, p.start,
+                                                              bench::kReportBusiness,
+                                                              [&](const QList<reports::DayAndCashBookRow>& r) {
+                                                                  rows = size_t(r.size());
+                                                                  got = true;
+                                                              });
+                pumpUntil([&] { return got; });
+                watched.push_back(msSince(t));
+                t.restart();
+                const QueryResult direct = db->getAll(query.sql, query.params);
+                plain.push_back(msSince(t));
+                if (size_t(direct.rows.size()) != rows) std::fprintf(stderr, "row counts differ\n");
+            }
+            const QString name = QStringLiteral("%1, %2").arg(isDayBook ? "day book" : "cash book", p.name);
+            std::printf("%-70s %8.3f ms (%zu rows)\n",
+                        QStringLiteral("%1: first answer (median of 5)").arg(name).toUtf8().constData(),
+                        median(watched), rows);
+            std::printf("%-70s %8.3f ms\n",
+                        QStringLiteral("baseline: the same SQL read on this thread, %1").arg(name).toUtf8().constData(),
+                        median(plain));
+        }
     }
 
     // The window while the year's report runs beside it.

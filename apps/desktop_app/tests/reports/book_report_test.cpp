@@ -1,9 +1,12 @@
-// The Cash Book's and the Day Book's rows and balances, and their state object.
+// The Cash Book's and the Day Book's rows and balances, their state object, and the Cash & Banks Ledger's choices.
+#include "reports/state/cash_bank_ledger_cubit.h"
 #include "reports/state/day_and_cash_book_cubit.h"
 
 #include "book_report_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace reports;
 using namespace report_test;
@@ -91,6 +94,71 @@ TEST_F(BookReportTest, TheStateKeepsTheOpeningBalanceAndAnswersOncePerLoad) {
     EXPECT_EQ(cubit.state().rows.size(), 10);
     cubit.loadDayAndCashBookReport(period);
     ASSERT_TRUE(waitUntil([&] { return cubit.state().rows.size() == 11; }));
+}
+
+}  // namespace
+
+namespace {
+
+class CashBankLedgerTest : public BookReportTest {
+protected:
+    void SetUp() override {
+        BookReportTest::SetUp();
+        expense("e1", 15, ms(local(2026, 3, 11, 10)));
+    }
+    settings::PayModeRepository payModes{*database.client};
+    FakeBusinessStore store;
+};
+
+TEST_F(CashBankLedgerTest, TheCashPayModeIsChosenAndEachChoiceKeepsTheOther) {
+    CashAndBankLedgerReportCubit cubit(*reports, payModes, store, kBusiness);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == CashAndBankLedgerReportStatus::initial; }));
+    const qsizetype modes = cubit.state().payModes.size();
+    EXPECT_GE(modes, 3);
+    EXPECT_EQ(cubit.state().selectedPayMode.id, "pm-cash");
+    EXPECT_EQ(cubit.state().period, initialReportPeriod(ReportPeriodKind::monthToDate));
+
+    cubit.loadCashAndBankLedgerReport(period);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == CashAndBankLedgerReportStatus::initial; }));
+    const auto& rows = cubit.state().rows;
+    ASSERT_EQ(rows.size(), 3);
+    // The opening row: the transfer of 100 into cash before the period; then the expense and the
+    // transfer out of the period.
+    EXPECT_TRUE(rows[0].isOpening);
+    EXPECT_DOUBLE_EQ(rows[0].inAmount, 100);
+    EXPECT_DOUBLE_EQ(rows[1].outAmount, 15);
+    EXPECT_DOUBLE_EQ(rows[2].outAmount, 500);
+    EXPECT_DOUBLE_EQ(cashAndBankLedgerBalance(rows), -415);
+
+    // Another pay mode keeps the period.
+    const auto& list = cubit.state().payModes;
+    const auto bank = std::find_if(list.begin(), list.end(), [](const settings::PayMode& m) { return m.id == "pm-bank"; });
+    ASSERT_NE(bank, list.end());
+    cubit.selectPayMode(*bank);
+    EXPECT_EQ(cubit.state().selectedPayMode.id, "pm-bank");
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == CashAndBankLedgerReportStatus::initial; }));
+    EXPECT_EQ(cubit.state().period, period);
+    EXPECT_DOUBLE_EQ(cashAndBankLedgerBalance(cubit.state().rows), 400);
+    // Another period keeps the pay mode.
+    const uikit::DateRange day = customReportPeriod({local(2026, 3, 11), local(2026, 3, 11)});
+    cubit.loadCashAndBankLedgerReport(day);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == CashAndBankLedgerReportStatus::initial; }));
+    EXPECT_EQ(cubit.state().selectedPayMode.id, "pm-bank");
+
+    // A change of the pay mode table goes back to the cash pay mode.
+    payMode("pm-bkash", "bKash", "mobile_banking");
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().payModes.size() == modes + 1; }));
+    EXPECT_EQ(cubit.state().selectedPayMode.id, "pm-cash");
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == CashAndBankLedgerReportStatus::initial; }));
+    EXPECT_EQ(cubit.state().period, day);
+}
+
+TEST(CashBankLedgerBalance, MoneyInMinusMoneyOutOverEveryRow) {
+    EXPECT_DOUBLE_EQ(cashAndBankLedgerBalance({}), 0);
+    settings::PayModeLedgerEntry opening{.transaction = "Opening Balance", .inAmount = 40, .outAmount = 10, .isOpening = true};
+    settings::PayModeLedgerEntry sale{.transaction = "Sales", .inAmount = 25};
+    EXPECT_DOUBLE_EQ(cashAndBankLedgerBalance({opening}), 30);
+    EXPECT_DOUBLE_EQ(cashAndBankLedgerBalance({opening, sale}), 55);
 }
 
 }  // namespace

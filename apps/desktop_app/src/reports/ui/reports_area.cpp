@@ -1,5 +1,6 @@
 #include "reports/ui/reports_area.h"
 
+#include "reports/ui/cash_bank_ledger_screen.h"
 #include "reports/ui/day_and_cash_book_screen.h"
 #include "reports/ui/expense_category_report_screen.h"
 #include "reports/ui/report_list_page.h"
@@ -8,6 +9,7 @@
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
 #include "database/engine/database_client.h"
+#include "settings/data/pay_mode_repository.h"
 
 namespace reports {
 
@@ -57,6 +59,17 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
                             std::make_unique<DayAndCashBookReportCubit>(p->get<ReportRepository>(),
                                                                         p->get<accounts::BusinessRepository>(),
                                                                         who().businessId, args.flag),
+                            pageServices());
+                    });
+    if (!r.has<settings::PayModeRepository>())
+        r.provide<settings::PayModeRepository>(
+            [db](core::Providers&) { return std::make_unique<settings::PayModeRepository>(*db); });
+    registry.attach(routes::cashBankLedger,
+                    [p, who, pageServices](core::RouteContext&, const core::NoArgs&) -> QWidget* {
+                        return new CashAndBankLedgerReportScreen(
+                            std::make_unique<CashAndBankLedgerReportCubit>(
+                                p->get<ReportRepository>(), p->get<settings::PayModeRepository>(),
+                                p->get<accounts::BusinessRepository>(), who().businessId),
                             pageServices());
                     });
 }

@@ -86,7 +86,11 @@ QString payModeListSql() {
         .arg(balanceOfPayModeRow(), kBalanceColumn);
 }
 
-QString payModeLedgerSql() {
+// With `byBusiness`, only the rows of the business bound as ?4 (a global pay mode serves every business).
+QString payModeLedgerSql(bool byBusiness) {
+    const QString vb = byBusiness ? QStringLiteral(" AND v.business_id = ?4") : QString();
+    const QString cb = byBusiness ? QStringLiteral(" AND c.business_id = ?4") : QString();
+    const QString tb = byBusiness ? QStringLiteral(" AND t.business_id = ?4") : QString();
     // The paid value goes in or out as the voucher's transaction type says.
     const QString inOut = QStringLiteral(
         "CASE WHEN tt.is_credit = 1 THEN COALESCE(%1, 0) ELSE 0 END, "
@@ -101,11 +105,11 @@ QString payModeLedgerSql() {
         // modes is fewer rows than the pay mode's whole history) ...
         period << QStringLiteral(
                       "SELECT v.id, v.%2, %5, %4, %6, %7 FROM %1 v %8%3 "
-                      "WHERE +v.payment_mode_id = ?1 AND v.%2 >= ?2 AND v.%2 <= ?3")
-                      .arg(table, date, joins, label, party, amount, inOut.arg(paid), typed);
+                      "WHERE +v.payment_mode_id = ?1 AND v.%2 >= ?2 AND v.%2 <= ?3%9")
+                      .arg(table, date, joins, label, party, amount, inOut.arg(paid), typed, vb);
         // ... and only the amounts of everything before it, by the pay-mode index.
-        earlier << QStringLiteral("SELECT %4 FROM %1 v %5%3 WHERE v.payment_mode_id = ?1 AND v.%2 < ?2")
-                       .arg(table, date, joins, inOut.arg(paid), typed);
+        earlier << QStringLiteral("SELECT %4 FROM %1 v %5%3 WHERE v.payment_mode_id = ?1 AND v.%2 < ?2%6")
+                       .arg(table, date, joins, inOut.arg(paid), typed, vb);
     };
     auto partyJoin = [](const QString& column) {
         return QStringLiteral("INNER JOIN parties pa ON pa.id = v.%1 AND pa.business_id = v.business_id").arg(column);
@@ -131,18 +135,18 @@ QString payModeLedgerSql() {
                "transfers(id, date, party_name, \"transaction\", amount, \"in\", \"out\") AS ("
                "SELECT c.id, c.date, '', ' From ' || f.name || ' To ' || tp.name, c.amount, 0, c.amount "
                "FROM contra c INNER JOIN mst_tbl_payment_mode f ON f.id = c.from_payment_mode_id "
-               "INNER JOIN mst_tbl_payment_mode tp ON tp.id = c.to_payment_mode_id WHERE c.from_payment_mode_id = ?1 "
+               "INNER JOIN mst_tbl_payment_mode tp ON tp.id = c.to_payment_mode_id WHERE c.from_payment_mode_id = ?1%4 "
                "UNION ALL "
                "SELECT c.id, c.date, '', ' From ' || f.name || ' To ' || tp.name, c.amount, c.amount, 0 "
                "FROM contra c INNER JOIN mst_tbl_payment_mode f ON f.id = c.from_payment_mode_id "
-               "INNER JOIN mst_tbl_payment_mode tp ON tp.id = c.to_payment_mode_id WHERE c.to_payment_mode_id = ?1), "
+               "INNER JOIN mst_tbl_payment_mode tp ON tp.id = c.to_payment_mode_id WHERE c.to_payment_mode_id = ?1%4), "
                "before(i, o) AS (%3 "
-               "UNION ALL SELECT 0, c.amount FROM contra c WHERE c.from_payment_mode_id = ?1 AND c.date < ?2 "
-               "UNION ALL SELECT c.amount, 0 FROM contra c WHERE c.to_payment_mode_id = ?1 AND c.date < ?2 "
+               "UNION ALL SELECT 0, c.amount FROM contra c WHERE c.from_payment_mode_id = ?1 AND c.date < ?2%4 "
+               "UNION ALL SELECT c.amount, 0 FROM contra c WHERE c.to_payment_mode_id = ?1 AND c.date < ?2%4 "
                "UNION ALL SELECT CASE WHEN tt.is_credit = 1 THEN COALESCE(pm.opening_balance, 0) ELSE 0 END, "
                "CASE WHEN tt.is_credit = 1 THEN 0 ELSE COALESCE(pm.opening_balance, 0) END "
                "FROM mst_tbl_payment_mode pm INNER JOIN \"transaction\" t ON t.reference_no = pm.id "
-               "INNER JOIN transaction_type tt ON tt.id = t.transaction_type_id WHERE pm.id = ?1), "
+               "INNER JOIN transaction_type tt ON tt.id = t.transaction_type_id WHERE pm.id = ?1%5), "
                "ledger AS ("
                "SELECT '%2' AS id, 0 AS date, '' AS party_name, 'Opening Balance' AS \"transaction\", "
                "COALESCE(SUM(i), 0) - COALESCE(SUM(o), 0) AS amount, COALESCE(SUM(i), 0) AS \"in\", "
@@ -154,7 +158,7 @@ QString payModeLedgerSql() {
                "SUM(\"in\" - \"out\") OVER (ORDER BY sort_order, date, id) AS balance "
                "FROM ledger ORDER BY sort_order ASC, date ASC, id ASC")
         .arg(period.join(QStringLiteral(" UNION ALL ")), kLedgerOpeningRowId,
-             earlier.join(QStringLiteral(" UNION ALL ")));
+             earlier.join(QStringLiteral(" UNION ALL ")), cb, tb);
 }
 
 QString payModeInUseSql() {
@@ -213,7 +217,8 @@ database::RepositoryResult<double> PayModeRepository::payModeBalance(const QStri
 }
 
 WatchSubscription PayModeRepository::watchPayModeLedger(const QString& payModeId, qint64 start, qint64 end,
-                                                        LedgerCallback onList, ErrorCallback onError) const {
+                                                        LedgerCallback onList, ErrorCallback onError,
+                                                        const QString& businessId) const {
     core::appLog(QStringLiteral("payModeId==> %1, start==> %2, end==> %3").arg(payModeId).arg(start).arg(end));
     auto fail = [onError](const QString& error) {
         if (onError) onError(error);
@@ -221,7 +226,9 @@ WatchSubscription PayModeRepository::watchPayModeLedger(const QString& payModeId
     try {
         // Watched without tables: one list per call.
         return client_.watchTables(
-            payModeLedgerSql(), {payModeId, start, end}, {},
+            payModeLedgerSql(!businessId.isEmpty()),
+            businessId.isEmpty() ? QVariantList{payModeId, start, end} : QVariantList{payModeId, start, end, businessId},
+            {},
             [onList, fail](const QueryResult& result) {
                 std::vector<PayModeLedgerEntry> entries;
                 try {

@@ -33,7 +33,7 @@ inline const QString kBalanceColumn = QStringLiteral("balance");
 // One row, "result" 1 or 0; the pay mode id three times (fund transfers from, to; direct).
 QString payModeInUseSql();
 // Parameters: ?1 the pay mode id, ?2 the start and ?3 the end in milliseconds (both inclusive).
-QString payModeLedgerSql();
+QString payModeLedgerSql(bool byBusiness = false);
 
 class PayModeRepository {
 public:
@@ -53,10 +53,12 @@ public:
     database::RepositoryResult<double> payModeBalance(const QString& payModeId) const;
 
     // One list of the ledger for the period (it does not follow later changes). Logged with
-    // appLog. A row of the wrong shape or a read error goes to onError.
+    // appLog. A row of the wrong shape or a read error goes to onError. With a business id, only
+    // that business's vouchers and transfers (a global pay mode serves every business of the file).
     [[nodiscard]] database::engine::WatchSubscription watchPayModeLedger(const QString& payModeId, qint64 start,
                                                                          qint64 end, LedgerCallback onList,
-                                                                         ErrorCallback onError = {}) const;
+                                                                         ErrorCallback onError = {},
+                                                                         const QString& businessId = {}) const;
 
     database::RepositoryResult<> insertPayMode(const std::optional<cash::VoucherTransaction>& openingTransaction,
                                                const PayMode& payMode);

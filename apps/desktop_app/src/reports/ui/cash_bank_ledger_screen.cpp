@@ -1,0 +1,150 @@
+#include "reports/ui/cash_bank_ledger_screen.h"
+
+#include "uikit/choice_fields.h"
+#include "uikit/number_format.h"
+#include "uikit/shared_routines.h"
+#include "uikit/text_binding.h"
+#include "uikit/theme.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace lt = ledger_texts;
+using namespace printing::layout;
+
+namespace {
+// The ledger's date cell: none on the opening row.
+bool ledgerRowHasDate(const settings::PayModeLedgerEntry& row) { return row.date && *row.date != 0; }
+}  // namespace
+
+CashAndBankLedgerReportPdf::CashAndBankLedgerReportPdf(ReportPdfContext context,
+                                                       QList<settings::PayModeLedgerEntry> rows)
+    : ReportPdfFrame(std::move(context)),
+      rows_(std::move(rows)) {}
+
+PdfDocument CashAndBankLedgerReportPdf::build() const {
+    const QLocale loc = locale();
+    std::vector<QStringList> body;
+    body.reserve(size_t(rows_.size()));
+    for (int i = 0; i < rows_.size(); ++i) {
+        const settings::PayModeLedgerEntry& r = rows_[i];
+        const QString date =
+            ledgerRowHasDate(r)
+                ? uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(*r.date).toLocalTime(), readReportDateFormat())
+                : QString();
+        body.push_back({uikit::formatAmountPlain(i + 1, loc), date, r.partyName, r.transaction,
+                        uikit::formatTakaAmount(r.inAmount, loc), uikit::formatTakaAmount(r.outAmount, loc)});
+    }
+    BoxPtr balance = row({{sized(240, std::nullopt,
+                                 reportPdfLabelGapValue(text(lt::currentBalance),
+                                                        uikit::formatTakaAmount(cashAndBankLedgerBalance(rows_), loc)))}},
+                         RowOptions{MainAxisAlignment::end, CrossAxisAlignment::start});
+    return reportPdfDocument(
+        {reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
+         reportPdfStandardTitle(context().title, periodLine()), gap(10),
+         reportPdfTable({37, 80, 130, 110, 95, 95},
+                        {text(lt::sn), text(lt::date), text(lt::partyName), text(lt::transactionType),
+                         text(lt::moneyIn), text(lt::moneyOut)},
+                        body),
+         gap(20), balance});
+}
+
+CashAndBankLedgerReportScreen::CashAndBankLedgerReportScreen(std::unique_ptr<CashAndBankLedgerReportCubit> cubit,
+                                                             ReportPageServices services, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      services_(std::move(services)) {
+    setObjectName(QStringLiteral("cashBankLedgerReport"));
+    CashAndBankLedgerReportCubit* c = cubit_.get();
+    frame_ = new ReportPageFrame(
+        lt::title, ReportPeriodKind::monthToDate,
+        [c](const uikit::DateRange& period) { c->loadCashAndBankLedgerReport(period); }, [this] { exportPdf(); },
+        this);
+
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* caption = new QLabel(frame_);
+    caption->setFont(uikit::appFont(16, 500));
+    uikit::bindText(caption, lt::selectPaymentMethod, QStringLiteral(": "));
+    payMode_ = new uikit::LabeledDropdownField(lt::paymentMethod, {}, -1, frame_);
+    payMode_->setObjectName(QStringLiteral("ledgerPayMode"));
+    payMode_->setFixedWidth(300);
+    line->addWidget(caption);
+    line->addWidget(payMode_);
+    line->addStretch(1);
+    frame_->linesSlot()->addLayout(line);
+    connect(payMode_, &uikit::LabeledDropdownField::chosen, this, [this](int index) {
+        const auto& modes = cubit_->state().payModes;
+        if (index < 0 || index >= modes.size()) return;
+        if (modes[index].id != cubit_->state().selectedPayMode.id) cubit_->selectPayMode(modes[index]);
+    });
+
+    table_ = new ReportDataTable({lt::sn, lt::date, lt::customerName, lt::transactionType, lt::moneyIn, lt::moneyOut},
+                                 {1, 3, 5, 4, 3, 3}, frame_);
+    frame_->setTable(table_);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(frame_);
+    stateWatch_ = cubit_->subscribe([this](const CashAndBankLedgerReportState& state) { showState(state); });
+    showState(cubit_->state());
+    uikit::onLanguageChanged(this, [this] {
+        shown_.reset();
+        showState(cubit_->state());
+    });
+}
+
+void CashAndBankLedgerReportScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Narrower on a small window.
+    payMode_->setFixedWidth(event->size().width() >= 900 ? 300 : 150);
+}
+
+void CashAndBankLedgerReportScreen::showState(const CashAndBankLedgerReportState& state) {
+    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
+    frame_->showBody(state.status == CashAndBankLedgerReportStatus::loading, state.rows.isEmpty());
+    if (!shown_ || shown_->payModes != state.payModes || shown_->selectedPayMode != state.selectedPayMode) {
+        QSignalBlocker block(payMode_->comboBox());
+        QComboBox* combo = payMode_->comboBox();
+        combo->clear();
+        int selected = -1;
+        for (int i = 0; i < state.payModes.size(); ++i) {
+            combo->addItem(settings::payModeChoiceText(state.payModes[i]));
+            if (state.payModes[i].id == state.selectedPayMode.id) selected = i;
+        }
+        combo->setCurrentIndex(selected);
+    }
+    if (!shown_ || shown_->rows != state.rows) {
+        auto rows = std::make_shared<const std::vector<settings::PayModeLedgerEntry>>(state.rows.begin(), state.rows.end());
+        table_->setRows(uikit::tableRowSource(rows, [](const settings::PayModeLedgerEntry& row, int index,
+                                                       int column) -> uikit::TableCell {
+            const QLocale loc = uikit::currentLocale();
+            uikit::TableCell cell;
+            cell.alignment = Qt::AlignCenter;
+            switch (column) {
+                case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
+                case 1: cell.text = ledgerRowHasDate(row) ? uikit::formatEpochMillisAsDate(loc, *row.date) : QString(); break;
+                case 2: cell.text = uikit::textOrNA(row.partyName); break;
+                case 3: cell.text = uikit::textOrNA(row.transaction); break;
+                case 4: cell.text = uikit::formatTakaAmount(row.inAmount, loc); break;
+                default: cell.text = uikit::formatTakaAmount(row.outAmount, loc); break;
+            }
+            return cell;
+        }));
+        frame_->setTotals({{true, uikit::tr2(lt::balance), cashAndBankLedgerBalance(state.rows)}});
+    }
+    shown_ = state;
+}
+
+void CashAndBankLedgerReportScreen::exportPdf() {
+    const CashAndBankLedgerReportState& state = cubit_->state();
+    CashAndBankLedgerReportPdf pdf(reportPdfContext(state.business, state.period, lt::title, services_), state.rows);
+    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+}
+
+}  // namespace reports
