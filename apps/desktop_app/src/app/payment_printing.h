@@ -1,0 +1,55 @@
+#pragma once
+// The printing of payments (the entry's "Save & Print", the details' "Print", a collected
+// installment's print), of purchase orders and of the cash counter's day closing report. Page
+// documents and roll receipts follow the device's thermal printer setting, except the purchase
+// order (always a page) and the cash counter's documents (always roll receipts).
+#include "app/sale_printing.h"
+#include "cash/data/cash_register.h"
+#include "core/navigation/navigator.h"
+#include "parties/data/payment_models.h"
+#include "parties/data/payment_repository.h"
+#include "printing/documents/cash_counter_documents.h"
+#include "purchase_orders/data/purchase_order_models.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace app {
+
+class PaymentPrinting final : public QObject {
+public:
+    explicit PaymentPrinting(SalePrintingDeps deps, QObject* parent = nullptr);
+
+    // The receipt with the thermal printer on, else the page document.
+    std::shared_ptr<printing::InvoicePdfBuilder> paymentDocument(const parties::PartyPayment& payment);
+    // After a save: the page document straight to the system print dialog, or the receipt on the
+    // print page (done when that page is closed). The recorder is the payment's creator.
+    QFuture<void> printSavedPayment(const parties::PartyPayment& payment, core::Navigator& navigator);
+    // The print page with the payment's document, the recorder's name filled from its creator.
+    void openPaymentPrintPage(const parties::PartyPayment& payment, core::Navigator& navigator);
+    // The same for the payment that collected the installment, read beside the window's thread.
+    void openInstallmentPrintPage(const sales::SaleInstallment& installment, const parties::PaymentRepository& payments,
+                                  core::Navigator& navigator);
+
+    std::shared_ptr<printing::InvoicePdfBuilder> purchaseOrderDocument(const purchase_orders::PurchaseOrder& order,
+                                                                       bool withPrice);
+    // The print page with the day closing report of the period; `done` runs when it is closed.
+    void openDayClosingReport(printing::CashCounterPeriod period, core::Navigator& navigator,
+                              std::function<void()> done);
+
+private:
+    printing::DocumentContext documentContext() const;
+    const accounts::Business& business();
+    bool thermal() const;
+    // The payment with its creator's name in the business (kept when the creator has none).
+    QFuture<parties::PartyPayment> withRecorderName(const parties::PartyPayment& payment);
+
+    SalePrintingDeps deps_;
+    QString watchedBusinessId_;
+    accounts::Business business_;
+    database::engine::WatchSubscription businessWatch_;
+};
+
+}  // namespace app
