@@ -475,8 +475,12 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     parties::registerPartyScreensArea(registry, services, std::move(partyHooks));
     purchase_orders::PurchaseOrderPrintDocument orderPrint;
     if (p->has<app::PaymentPrinting>())
-        orderPrint = [p](const purchase_orders::PurchaseOrder& order, bool withPrice) -> std::any {
-            return Ref<printing::InvoicePdfBuilder>(p->get<app::PaymentPrinting>().purchaseOrderDocument(order, withPrice));
+        orderPrint = [p](const purchase_orders::PurchaseOrder& order, bool withPrice,
+                         std::function<void(std::any)> ready) {
+            p->get<app::PaymentPrinting>().purchaseOrderDocument(
+                order, withPrice, [ready](std::shared_ptr<printing::InvoicePdfBuilder> builder) {
+                    ready(Ref<printing::InvoicePdfBuilder>(std::move(builder)));
+                });
         };
     purchase_orders::registerPurchaseOrdersArea(registry, services, std::move(orderPrint));
     purchases::registerPurchasesArea(registry, services, [p, session](Navigator&) {
@@ -569,9 +573,9 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
         cashHooks.dayClosingPrint = [p](Navigator& navigator) -> cash::DayClosingPrint {
             Navigator* nav = &navigator;
             return [p, nav](const cash::CashCounterStatus& counter, const cash::CashRegister& closed,
-                            const cash::RegisterTotals& totals, std::function<void()> done) {
+                            const cash::RegisterTotals& totals) {
                 printing::CashCounterPeriod period{counter, closed, totals, counter.currentUserName.value_or(QString())};
-                p->get<app::PaymentPrinting>().openDayClosingReport(std::move(period), *nav, std::move(done));
+                p->get<app::PaymentPrinting>().openDayClosingReport(std::move(period), *nav);
             };
         };
     cash::registerCashArea(registry, services, std::move(cashHooks));

@@ -37,11 +37,24 @@ const accounts::Business& PaymentPrinting::business() {
     if (id != watchedBusinessId_ || !businessWatch_.isActive()) {
         watchedBusinessId_ = id;
         business_ = accounts::Business{};
+        businessRead_ = false;
         if (deps_.businesses && !id.isEmpty())
-            businessWatch_ = deps_.businesses().watchCurrentBusiness(
-                id, [this](const accounts::Business& business) { business_ = business; });
+            businessWatch_ = deps_.businesses().watchCurrentBusiness(id, [this](const accounts::Business& business) {
+                business_ = business;
+                businessRead_ = true;
+                std::vector<std::function<void()>> waiting;
+                waiting.swap(waitingForBusiness_);
+                for (const auto& then : waiting) then();
+            });
     }
     return business_;
+}
+
+void PaymentPrinting::withBusiness(std::function<void()> then) {
+    business();
+    // Without a business or its repository there is nothing to wait for.
+    if (businessRead_ || watchedBusinessId_.isEmpty() || !deps_.businesses) return then();
+    waitingForBusiness_.push_back(std::move(then));
 }
 
 printing::DocumentContext PaymentPrinting::documentContext() const {
@@ -83,36 +96,43 @@ QFuture<void> PaymentPrinting::printSavedPayment(const parties::PartyPayment& pa
     QFuture<void> done = promise->future();
     QPointer<core::Navigator> nav(&navigator);
     core::whenFinished(this, withRecorderName(payment), [this, promise, nav](QFuture<parties::PartyPayment> named) {
-        const std::shared_ptr<printing::InvoicePdfBuilder> builder = paymentDocument(named.result());
-        if (builder->isRollReceipt()) {
-            // The receipt goes to the print page; the save finishes once it is closed.
-            if (!nav) return promise->finish();
-            pushPrintPage(*nav, builder, [promise] { promise->finish(); });
-            return;
-        }
-        const settings::LocalSettings local = deps_.localSettings ? deps_.localSettings() : settings::LocalSettings{};
-        QFuture<printing::PrintOutcome> outcome = printing::printDocumentWithoutPage(
-            builder, local, printing::DirectPrintServices{deps_.printers(), deps_.selection(), deps_.systemPrint(), {}},
-            this);
-        core::whenFinished(this, outcome, [promise](QFuture<printing::PrintOutcome> finished) {
-            QString refusal;
-            try {
-                refusal = finished.result().alert().message;
-            } catch (...) {
-                refusal = printing::failureTextOf(std::current_exception());
-            }
-            if (!refusal.isEmpty())
-                promise->setException(std::make_exception_ptr(std::runtime_error(refusal.toStdString())));
-            promise->finish();
-        });
+        withBusiness([this, promise, nav, payment = named.result()] { printNamedPayment(payment, promise, nav); });
     });
     return done;
+}
+
+void PaymentPrinting::printNamedPayment(const parties::PartyPayment& payment, std::shared_ptr<QPromise<void>> promise,
+                                        QPointer<core::Navigator> nav) {
+    const std::shared_ptr<printing::InvoicePdfBuilder> builder = paymentDocument(payment);
+    if (builder->isRollReceipt()) {
+        // The receipt goes to the print page; the save finishes once it is closed.
+        if (!nav) return promise->finish();
+        pushPrintPage(*nav, builder, [promise] { promise->finish(); });
+        return;
+    }
+    const settings::LocalSettings local = deps_.localSettings ? deps_.localSettings() : settings::LocalSettings{};
+    QFuture<printing::PrintOutcome> outcome = printing::printDocumentWithoutPage(
+        builder, local, printing::DirectPrintServices{deps_.printers(), deps_.selection(), deps_.systemPrint(), {}},
+        this);
+    core::whenFinished(this, outcome, [promise](QFuture<printing::PrintOutcome> finished) {
+        QString refusal;
+        try {
+            refusal = finished.result().alert().message;
+        } catch (...) {
+            refusal = printing::failureTextOf(std::current_exception());
+        }
+        if (!refusal.isEmpty())
+            promise->setException(std::make_exception_ptr(std::runtime_error(refusal.toStdString())));
+        promise->finish();
+    });
 }
 
 void PaymentPrinting::openPaymentPrintPage(const parties::PartyPayment& payment, core::Navigator& navigator) {
     QPointer<core::Navigator> nav(&navigator);
     core::whenFinished(this, withRecorderName(payment), [this, nav](QFuture<parties::PartyPayment> named) {
-        if (nav) pushPrintPage(*nav, paymentDocument(named.result()));
+        withBusiness([this, nav, payment = named.result()] {
+            if (nav) pushPrintPage(*nav, paymentDocument(payment));
+        });
     });
 }
 
@@ -140,16 +160,19 @@ void PaymentPrinting::openInstallmentPrintPage(const sales::SaleInstallment& ins
     });
 }
 
-std::shared_ptr<printing::InvoicePdfBuilder> PaymentPrinting::purchaseOrderDocument(
-    const purchase_orders::PurchaseOrder& order, bool withPrice) {
-    return std::make_shared<printing::PurchaseOrderPdf>(order, withPrice, business(), documentContext());
+void PaymentPrinting::purchaseOrderDocument(const purchase_orders::PurchaseOrder& order, bool withPrice,
+                                            std::function<void(std::shared_ptr<printing::InvoicePdfBuilder>)> ready) {
+    withBusiness([this, order, withPrice, ready] {
+        ready(std::make_shared<printing::PurchaseOrderPdf>(order, withPrice, business(), documentContext()));
+    });
 }
 
-void PaymentPrinting::openDayClosingReport(printing::CashCounterPeriod period, core::Navigator& navigator,
-                                           std::function<void()> done) {
-    pushPrintPage(navigator,
-                  std::make_shared<printing::DayClosingReportPdf>(std::move(period), business(), documentContext()),
-                  std::move(done));
+void PaymentPrinting::openDayClosingReport(printing::CashCounterPeriod period, core::Navigator& navigator) {
+    QPointer<core::Navigator> nav(&navigator);
+    withBusiness([this, nav, period] {
+        if (nav)
+            pushPrintPage(*nav, std::make_shared<printing::DayClosingReportPdf>(period, business(), documentContext()));
+    });
 }
 
 }  // namespace app

@@ -12,9 +12,12 @@
 #include "purchase_orders/data/purchase_order_models.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QPromise>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace app {
 
@@ -33,16 +36,20 @@ public:
     void openInstallmentPrintPage(const sales::SaleInstallment& installment, const parties::PaymentRepository& payments,
                                   core::Navigator& navigator);
 
-    std::shared_ptr<printing::InvoicePdfBuilder> purchaseOrderDocument(const purchase_orders::PurchaseOrder& order,
-                                                                       bool withPrice);
-    // The print page with the day closing report of the period; `done` runs when it is closed.
-    void openDayClosingReport(printing::CashCounterPeriod period, core::Navigator& navigator,
-                              std::function<void()> done);
+    // The purchase order's page document, handed to `ready` once the business is read.
+    void purchaseOrderDocument(const purchase_orders::PurchaseOrder& order, bool withPrice,
+                               std::function<void(std::shared_ptr<printing::InvoicePdfBuilder>)> ready);
+    // The print page with the day closing report of the period.
+    void openDayClosingReport(printing::CashCounterPeriod period, core::Navigator& navigator);
 
 private:
     printing::DocumentContext documentContext() const;
     const accounts::Business& business();
+    // Runs `then` once the current business has been read (at once when it has).
+    void withBusiness(std::function<void()> then);
     bool thermal() const;
+    void printNamedPayment(const parties::PartyPayment& payment, std::shared_ptr<QPromise<void>> promise,
+                           QPointer<core::Navigator> navigator);
     // The payment with its creator's name in the business (kept when the creator has none).
     QFuture<parties::PartyPayment> withRecorderName(const parties::PartyPayment& payment);
 
@@ -50,6 +57,8 @@ private:
     QString watchedBusinessId_;
     accounts::Business business_;
     database::engine::WatchSubscription businessWatch_;
+    bool businessRead_ = false;
+    std::vector<std::function<void()>> waitingForBusiness_;
 };
 
 }  // namespace app

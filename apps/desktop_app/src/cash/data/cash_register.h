@@ -100,10 +100,10 @@ struct RegisterTotals {
     friend bool operator==(const RegisterTotals&, const RegisterTotals&) = default;
 };
 
-// Prints the day closing report of a register just closed with the totals of its closing
-// moment; `done` runs once the print is over.
+// Opens the print of the day closing report of a register just closed, with the totals of its
+// closing moment.
 using DayClosingPrint = std::function<void(const CashCounterStatus& counter, const CashRegister& closed,
-                                           const RegisterTotals& totals, std::function<void()> done)>;
+                                           const RegisterTotals& totals)>;
 
 // The summing rule: money per pay mode of sales and payments received (first appearance first),
 // change given on overpaid cash sales, sale returns, owner's cash in and out, and the closing

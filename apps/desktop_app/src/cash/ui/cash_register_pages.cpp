@@ -24,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedLayout>
@@ -388,16 +387,10 @@ void CurrentRegisterDialog::render(const CurrentRegisterState& previous, const C
         if (now.status == CurrentRegisterStatus::failure)
             uikit::showStatusToast(this, now.message, std::nullopt, uikit::ScaffoldStatus::error);
         if (now.status == CurrentRegisterStatus::closed) {
-            if (printAsked_ && print_ && now.cashRegister) {
-                // The totals of the closing moment, before the stream resets them; the dialog
-                // closes once the print is over.
-                QPointer<CurrentRegisterDialog> self(this);
-                print_(counter_, *now.cashRegister, now.totals, [self] {
-                    if (self) emit self->closeRequested();
-                });
-            } else {
-                emit closeRequested();
-            }
+            // The totals of the closing moment, before the stream resets them. The dialog lies
+            // over the window, so it goes before the print page opens under it.
+            if (printAsked_ && print_ && now.cashRegister) print_(counter_, *now.cashRegister, now.totals);
+            emit closeRequested();
         }
     }
 }

@@ -84,7 +84,10 @@ void printPurchaseOrder(QWidget* page, const PurchaseOrderRepository& orders, co
                                } catch (const std::exception&) {
                                    // An unreadable order prints nothing.
                                }
-                               if (order && shown) openPrintPage(document(*order, price));
+                               if (!order || !shown) return;
+                               document(*order, price, [shown, openPrintPage](std::any extra) {
+                                   if (shown) openPrintPage(std::move(extra));
+                               });
                            });
     });
 }

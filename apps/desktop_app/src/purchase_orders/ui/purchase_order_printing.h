@@ -17,8 +17,10 @@ class ModalOverlay;
 
 namespace purchase_orders {
 
-// The print page's extra for the order read again, with or without prices.
-using PurchaseOrderPrintDocument = std::function<std::any(const PurchaseOrder& order, bool withPrice)>;
+// Makes the print page's extra for the order read again, with or without prices, and hands it to
+// `ready`.
+using PurchaseOrderPrintDocument =
+    std::function<void(const PurchaseOrder& order, bool withPrice, std::function<void(std::any)> ready)>;
 
 // "Print Purchase Order": "Cancel" answers none, "Without Price" false, "With Price" true; a tap
 // outside answers none.
