@@ -276,6 +276,13 @@ TEST_F(CashRegisterScreensTest, CloseAndPrintHandsOnTheClosedRegisterWithTheTota
     clickRowAction(plain, 0, "View Current Register");
     ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>("closeRegisterButton") != nullptr; }));
     EXPECT_FALSE(screen.visible<QWidget>("closeRegisterPrintButton"));
+    uikit::ModalOverlay::closeTopOverlay(&window);
+
+    // The three buttons side by side in Bangla, for a person to look at.
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    clickRowAction(page, 0, uikit::tr2(register_texts::viewCurrentRegister));
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>("closeRegisterPrintButton") != nullptr; }));
+    EXPECT_TRUE(saveShot("current_register_close_and_print_bn"));
 }
 
 TEST_F(CashRegisterScreensTest, WithoutTheWriteRightNoHeaderButtonsAndAnOpenCounterHasNoDelete) {
