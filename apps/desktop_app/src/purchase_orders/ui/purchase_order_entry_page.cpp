@@ -318,7 +318,7 @@ QWidget* PurchaseOrderEntryPage::buildTitleBar() {
     row->addStretch(1);
     // Shown once the order is stored and the permission allows printing.
     print_ = button(QStringLiteral("Print"), QStringLiteral("purchaseOrderPrint"), bar);
-    print_->setIcon(uikit::kitIcon(uikit::KitIcon::print, uikit::colors::primary));
+    print_->setIcon(uikit::kitIcon(uikit::KitIcon::print, uikit::colors::onPrimary));
     print_->setVisible(false);
     connect(print_, &QPushButton::clicked, this, [this] {
         if (actions_.print) actions_.print(cubit_->state().order.id);

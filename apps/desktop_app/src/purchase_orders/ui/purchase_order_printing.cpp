@@ -18,31 +18,41 @@
 namespace purchase_orders {
 
 uikit::ModalOverlay* askPurchaseOrderPrintPrices(QWidget* over, std::function<void(std::optional<bool>)> answered) {
+    // Drawn as the kit's dialogs are: a white card, a title, the question, text buttons and the
+    // filled one last.
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("purchaseOrderPrintDialog"));
-    card->setStyleSheet(QStringLiteral("QFrame#purchaseOrderPrintDialog { background: white; border-radius: 12px; }"));
-    card->setMinimumWidth(380);
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("QFrame#purchaseOrderPrintDialog { background: white; border-radius: 20px; }"));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 20, 24, 16);
-    column->setSpacing(14);
+    column->setSpacing(16);
     auto* title = new QLabel(QStringLiteral("Print Purchase Order"), card);
-    QFont bold = title->font();
-    bold.setPointSizeF(bold.pointSizeF() + 3);
-    bold.setBold(true);
-    title->setFont(bold);
+    title->setFont(uikit::appFont(20, 500));
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::onSurface)));
     column->addWidget(title);
-    column->addWidget(new QLabel(QStringLiteral("Include prices in the printed document?"), card));
+    auto* question = new QLabel(QStringLiteral("Include prices in the printed document?"), card);
+    question->setFont(uikit::appFont(14, 400));
+    question->setWordWrap(true);
+    column->addWidget(question);
+    auto textButton = [card](const QString& text, const char* name) {
+        auto* button = new QPushButton(text, card);
+        button->setObjectName(QLatin1String(name));
+        button->setFont(uikit::appFont(14, 700));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: transparent; color: %1; padding: 8px 12px; border-radius: 8px; }"
+                           "QPushButton:hover { background: %2; }")
+                .arg(uikit::css(uikit::colors::primary), uikit::css(uikit::colors::splash)));
+        return button;
+    };
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), card);
-    cancel->setObjectName(QStringLiteral("purchaseOrderPrintCancel"));
-    auto* without = new QPushButton(QStringLiteral("Without Price"), card);
-    without->setObjectName(QStringLiteral("purchaseOrderPrintWithoutPrice"));
+    QPushButton* cancel = textButton(QStringLiteral("Cancel"), "purchaseOrderPrintCancel");
+    QPushButton* without = textButton(QStringLiteral("Without Price"), "purchaseOrderPrintWithoutPrice");
     auto* with = new uikit::PrimaryButton(QStringLiteral("With Price"), [] {}, card);
     with->setObjectName(QStringLiteral("purchaseOrderPrintWithPrice"));
-    for (QPushButton* flat : {cancel, without})
-        flat->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; padding: 6px 12px; }")
-                                .arg(uikit::css(uikit::colors::primary)));
+    with->setMinimumWidth(with->sizeHint().width() + 24);
     buttons->addWidget(cancel);
     buttons->addWidget(without);
     buttons->addWidget(with);
