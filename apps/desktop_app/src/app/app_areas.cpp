@@ -42,6 +42,7 @@
 #include "printers/data/printer_devices.h"
 #include "printers/ui/printer_devices_sheet.h"
 #include "app/sale_printing.h"
+#include "app/payment_printing.h"
 #include "printing/data/shared_print_settings.h"
 #include "printing/ui/system_print_dialog.h"
 #include "printing/ui/printing_area.h"
@@ -318,6 +319,8 @@ void provideSalePrinting(const AppServices& services, const RouteSessionSource& 
         };
         return std::make_unique<app::SalePrinting>(std::move(deps));
     });
+    r.provide<app::PaymentPrinting>(
+        [](Providers& p) { return std::make_unique<app::PaymentPrinting>(p.get<app::SalePrinting>().deps()); });
     r.provide<sales::SalePrintHook>(
         [](Providers& p) { return std::make_unique<app::SalePrintForward>(p.get<app::SalePrinting>()); });
     r.provide<sales::SaleChallanPrintHook>(
@@ -461,8 +464,25 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     partyHooks.reminderEntry = [p, session](const parties::Party& party, QWidget* over) {
         messages::openReminderEntry(*p, session ? session() : RouteSession{}, std::nullopt, party.partyName, over);
     };
+    if (p->has<app::PaymentPrinting>()) {
+        partyHooks.printSavedPayment = [p](const parties::PartyPayment& payment, Navigator& navigator) {
+            return p->get<app::PaymentPrinting>().printSavedPayment(payment, navigator);
+        };
+        partyHooks.openPaymentPrint = [p](const parties::PartyPayment& payment, Navigator& navigator) {
+            p->get<app::PaymentPrinting>().openPaymentPrintPage(payment, navigator);
+        };
+    }
     parties::registerPartyScreensArea(registry, services, std::move(partyHooks));
-    purchase_orders::registerPurchaseOrdersArea(registry, services);
+    purchase_orders::PurchaseOrderPrintDocument orderPrint;
+    if (p->has<app::PaymentPrinting>())
+        orderPrint = [p](const purchase_orders::PurchaseOrder& order, bool withPrice,
+                         std::function<void(std::any)> ready) {
+            p->get<app::PaymentPrinting>().purchaseOrderDocument(
+                order, withPrice, [ready](std::shared_ptr<printing::InvoicePdfBuilder> builder) {
+                    ready(Ref<printing::InvoicePdfBuilder>(std::move(builder)));
+                });
+        };
+    purchase_orders::registerPurchaseOrdersArea(registry, services, std::move(orderPrint));
     purchases::registerPurchasesArea(registry, services, [p, session](Navigator&) {
         purchases::PurchaseAreaHooks hooks;
         if (p->has<settings::AppStateObject>()) {
@@ -487,7 +507,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
         return hooks;
     });
     auto installmentSms = std::make_shared<PaymentInstallmentSms>(services.repositories, services.connectivityService);
-    returns::registerReturnsArea(registry, services, [p, session, installmentSms](Navigator&) {
+    returns::registerReturnsArea(registry, services, [p, session, installmentSms](Navigator& navigator) {
         returns::ReturnAreaHooks hooks;
         if (p->has<settings::AppStateObject>()) {
             const settings::AppState& app = p->get<settings::AppStateObject>().state();
@@ -496,6 +516,13 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
             hooks.decimals = uikit::decimalDigitsOf(app.localSettings.decimalPoint);
         }
         hooks.installmentSms = installmentSms.get();
+        if (p->has<app::PaymentPrinting>()) {
+            Navigator* nav = &navigator;
+            hooks.printInstallment = [p, nav](const sales::SaleInstallment& installment) {
+                p->get<app::PaymentPrinting>().openInstallmentPrintPage(installment, p->get<parties::PaymentRepository>(),
+                                                                        *nav);
+            };
+        }
         const RouteSession s = session ? session() : RouteSession{};
         hooks.addCharge = [p, s](QWidget* over) {
             settings::showAdditionalChargeEntryDialog(p->get<settings::AdditionalChargeRepository>(), s.businessId,
@@ -542,6 +569,15 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
             QStringLiteral("income_details"), QStringLiteral("other_expense")};
         return openers;
     };
+    if (p->has<app::PaymentPrinting>())
+        cashHooks.dayClosingPrint = [p](Navigator& navigator) -> cash::DayClosingPrint {
+            Navigator* nav = &navigator;
+            return [p, nav](const cash::CashCounterStatus& counter, const cash::CashRegister& closed,
+                            const cash::RegisterTotals& totals) {
+                printing::CashCounterPeriod period{counter, closed, totals, counter.currentUserName.value_or(QString())};
+                p->get<app::PaymentPrinting>().openDayClosingReport(std::move(period), *nav);
+            };
+        };
     cash::registerCashArea(registry, services, std::move(cashHooks));
     expenses::registerExpensesArea(registry, services);
     reports::ReportAreaHooks reportHooks;

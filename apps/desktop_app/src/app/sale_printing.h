@@ -36,6 +36,7 @@ struct SalePrintingDeps {
 class SalePrinting final : public QObject, public sales::SalePrintHook, public sales::SaleChallanPrintHook {
 public:
     explicit SalePrinting(SalePrintingDeps deps, QObject* parent = nullptr);
+    const SalePrintingDeps& deps() const { return deps_; }
 
     QFuture<void> printSale(const sales::Sale& sale) override;
     std::any salePrintPageExtra(const sales::Sale& sale) override;

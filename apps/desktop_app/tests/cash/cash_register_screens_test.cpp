@@ -215,6 +215,76 @@ TEST_F(CashRegisterScreensTest, ACounterARegisterASaleAClosingAndItsDifference) 
     EXPECT_TRUE(waitUntil([&] { return uikit::ModalOverlay::openOverlays(&window).isEmpty(); }));
 }
 
+TEST_F(CashRegisterScreensTest, CloseAndPrintHandsOnTheClosedRegisterWithTheTotalsOfItsClosingMoment) {
+    ScreenDriver screen([this] { return &window; }, "cash_register_screens");
+    counter("c-1", 4);
+    registerRow("r-1", "c-1", true, openInstant(), kUser);
+    struct Printed {
+        CashCounterStatus counter;
+        CashRegister closed;
+        RegisterTotals totals;
+    };
+    std::vector<Printed> printed;
+    auto* page = new CashCounterListPage(
+        std::make_unique<CashCounterListCubit>(*counters, kBusiness), allRights(),
+        CashRegisterServices{counters.get(), registers.get(), kBusiness, kUser,
+                             [&](const CashCounterStatus& c, const CashRegister& r, const RegisterTotals& t) {
+                                 printed.push_back({c, r, t});
+                             }});
+    window.layout()->addWidget(page);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return cell(page, 0, 3) == "Open"; }));
+    clickRowAction(page, 0, "View Current Register");
+    ASSERT_TRUE(waitUntil([&] { return labelText("totalsCalculatedClosingValue") == taka(50.0); }));
+    saveCashSale(100.0, 100.0);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitUntil([&] { return labelText("totalsCalculatedClosingValue") == taka(150.0); }));
+
+    // An empty count closes nothing and prints nothing.
+    QLineEdit* counted = line(screen, "physicalClosingField");
+    screen.click(counted);
+    screen.press(Qt::Key_A, Qt::ControlModifier);
+    screen.press(Qt::Key_Backspace);
+    screen.click("closeRegisterPrintButton");
+    QTest::qWait(100);
+    EXPECT_TRUE(printed.empty());
+    EXPECT_EQ(cell(page, 0, 3), "Open");
+
+    screen.click(counted);
+    screen.type("140");
+    screen.click("closeRegisterPrintButton");
+    ASSERT_TRUE(waitUntil([&] { return printed.size() == 1 && cell(page, 0, 3) == "Closed"; }));
+    EXPECT_FALSE(screen.visible<QWidget>("currentRegisterDialog")) << "gone before the print page opens";
+    EXPECT_EQ(printed[0].counter.counterNo, 4);
+    EXPECT_EQ(printed[0].closed.status, false);
+    EXPECT_EQ(printed[0].closed.closingBalance, 140.0);
+    EXPECT_DOUBLE_EQ(printed[0].totals.calculatedClosingAmount, 150.0) << "not the zeros after the closing";
+    EXPECT_DOUBLE_EQ(printed[0].totals.openingBalance, 50.0);
+
+    // "Close Register" alone prints nothing; without a print hook the dialog has no print button.
+    registerRow("r-2", "c-1", true, openInstant(), kUser);
+    ASSERT_TRUE(waitUntil([&] { return cell(page, 0, 3) == "Open"; }));
+    clickRowAction(page, 0, "View Current Register");
+    ASSERT_TRUE(waitUntil([&] { return line(screen, "physicalClosingField") &&
+                                       !line(screen, "physicalClosingField")->text().isEmpty(); }));
+    screen.click("closeRegisterButton");
+    ASSERT_TRUE(waitUntil([&] { return cell(page, 0, 3) == "Closed"; }));
+    EXPECT_EQ(printed.size(), 1u);
+    auto* plain = openPage();
+    registerRow("r-3", "c-1", true, openInstant(), kUser);
+    ASSERT_TRUE(waitUntil([&] { return cell(plain, 0, 3) == "Open"; }));
+    clickRowAction(plain, 0, "View Current Register");
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>("closeRegisterButton") != nullptr; }));
+    EXPECT_FALSE(screen.visible<QWidget>("closeRegisterPrintButton"));
+    uikit::ModalOverlay::closeTopOverlay(&window);
+
+    // The three buttons side by side in Bangla, for a person to look at.
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    clickRowAction(page, 0, uikit::tr2(register_texts::viewCurrentRegister));
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>("closeRegisterPrintButton") != nullptr; }));
+    EXPECT_TRUE(saveShot("current_register_close_and_print_bn"));
+}
+
 TEST_F(CashRegisterScreensTest, WithoutTheWriteRightNoHeaderButtonsAndAnOpenCounterHasNoDelete) {
     counter("c-1", 1);
     counter("c-2", 2);

@@ -4,6 +4,8 @@
 
 #include "purchase_orders/state/purchase_order_services.h"
 #include "purchase_orders/ui/purchase_order_entry_page.h"
+#include "purchase_orders/ui/purchase_order_printing.h"
+#include "uikit/dialogs.h"
 #include "purchase_orders/ui/total_purchase_order_list_page.h"
 #include "parties/data/party_repository.h"
 #include "testing/picker_offers.h"
@@ -227,3 +229,82 @@ TEST_F(PageTest, TypingIntoTheSupplierPickerOffersWhatItsRankingOfferedOverAllPa
 }
 
 }  // namespace
+
+// The list's Print asks about prices, reads the order again and opens the print page with the
+// answer; Cancel and a tap outside print nothing; Print is listed only with the print right.
+TEST_F(PageTest, TheListsPrintAsksAboutPricesThenOpensTheOrderReadAgain) {
+    storedDraft(db);
+    struct Case {
+        const char* button;  // none: a tap outside the dialog
+        std::optional<bool> withPrice;
+    };
+    const Case cases[] = {{"purchaseOrderPrintWithPrice", true},
+                          {"purchaseOrderPrintWithoutPrice", false},
+                          {"purchaseOrderPrintCancel", std::nullopt},
+                          {nullptr, std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button ? c.button : "outside");
+        core::MenuPermission permission;
+        permission.isRead = permission.isWrite = permission.isDelete = permission.isPrint = true;
+        std::vector<std::pair<QString, bool>> documents;
+        std::vector<std::any> opened;
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        TotalPurchaseOrderListPage* list = nullptr;
+        list = new TotalPurchaseOrderListPage(
+            std::make_unique<TotalPurchaseOrderListCubit>(db.repository, permission, kShop),
+            [](const std::optional<PurchaseOrder>&) {}, &host, [&](const PurchaseOrder& order) {
+                printPurchaseOrder(
+                    list, db.repository, order.id,
+                    [&](const PurchaseOrder& read, bool withPrice, std::function<void(std::any)> ready) {
+                        documents.emplace_back(read.poNumber, withPrice);
+                        ready(read.poNumber);
+                    },
+                    [&](std::any extra) { opened.push_back(std::move(extra)); });
+            });
+        column->addWidget(list);
+        host.resize(1200, 600);
+        host.show();
+        ASSERT_TRUE(waitUntil([&] { return list->table()->view()->model()->rowCount() == 1; }));
+        EXPECT_EQ(list->table()->rowActionNames(0), (QStringList{"View", "Print", "Delete"}));
+        QTest::mouseClick(list->table()->view()->viewport(), Qt::LeftButton, {},
+                          list->table()->rowActionRect(0, "Print").center());
+        QWidget* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = host.findChild<QWidget*>("purchaseOrderPrintDialog")); }));
+        EXPECT_TRUE(dialog->findChild<QLabel*>() != nullptr);
+        if (c.button) {
+            auto* button = dialog->findChild<QPushButton*>(c.button);
+            ASSERT_TRUE(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            auto* overlay = host.findChild<uikit::ModalOverlay*>("purchaseOrderPrintOverlay");
+            ASSERT_TRUE(overlay);
+            QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(2, 2));
+        }
+        if (c.withPrice) {
+            ASSERT_TRUE(waitUntil([&] { return opened.size() == 1; }));
+            ASSERT_EQ(documents.size(), 1u);
+            EXPECT_EQ(documents[0].first, "PO-po-1") << "the order as read again";
+            EXPECT_EQ(documents[0].second, *c.withPrice);
+            EXPECT_EQ(std::any_cast<QString>(opened[0]), "PO-po-1");
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return !host.findChild<QWidget*>("purchaseOrderPrintDialog"); }));
+            QTest::qWait(50);
+            EXPECT_TRUE(documents.empty());
+            EXPECT_TRUE(opened.empty());
+        }
+    }
+
+    // Without the print right the row offers no Print.
+    core::MenuPermission readWrite;
+    readWrite.isRead = readWrite.isWrite = readWrite.isDelete = true;
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto* list = new TotalPurchaseOrderListPage(
+        std::make_unique<TotalPurchaseOrderListCubit>(db.repository, readWrite, kShop),
+        [](const std::optional<PurchaseOrder>&) {}, &host, [](const PurchaseOrder&) {});
+    column->addWidget(list);
+    host.show();
+    ASSERT_TRUE(waitUntil([&] { return list->table()->view()->model()->rowCount() == 1; }));
+    EXPECT_EQ(list->table()->rowActionNames(0), (QStringList{"View", "Delete"}));
+}

@@ -63,8 +63,10 @@ protected:
     }
     void TearDown() override { uikit::LanguageController::instance().setLanguage(uikit::Language::english); }
 
-    InstallmentListPage* page(core::MenuPermission permission) {
+    InstallmentListPage* page(core::MenuPermission permission,
+                              std::function<void(const SaleInstallment&)> print = {}) {
         InstallmentListActions actions;
+        actions.print = std::move(print);
         actions.paymentCubit = [this](const SaleInstallment& i) {
             InstallmentPaymentSetup setup;
             setup.installment = i;
@@ -142,6 +144,25 @@ TEST_F(InstallmentPagesTest, RowsShowTheInstallmentsAndTheActionsFollowTheRights
     EXPECT_EQ(uikit::ModalOverlay::openOverlays(&window).last()->findChild<QPushButton*>("confirmationYes"), nullptr);
     uikit::ModalOverlay::closeTopOverlay(&window);
     EXPECT_TRUE(ledger.collected("in-1"));
+}
+
+// Print is offered for collected rows once printing is wired, and hands on the row with the
+// print right only.
+TEST_F(InstallmentPagesTest, PrintIsOfferedForCollectedRowsAndNeedsThePrintRight) {
+    std::vector<QString> printed;
+    auto record = [&](const SaleInstallment& i) { printed.push_back(i.id); };
+    InstallmentListPage* p = page(rights(false, false), record);
+    EXPECT_EQ(actionsOf(p, 0), (QStringList{"Receive Payments", "Print", "Unpaid"}));
+    EXPECT_EQ(actionsOf(p, 1), (QStringList{"Receive Payments", "Edit"}));
+    press(p, 0, "Print");
+    EXPECT_TRUE(printed.empty()) << "no print right: nothing happens";
+    EXPECT_EQ(overlays(), 0);
+    core::MenuPermission canPrint = rights(false, false);
+    canPrint.isPrint = true;
+    InstallmentListPage* q = page(canPrint, record);
+    press(q, 0, "Print");
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0], "in-1") << "the collected row";
 }
 
 TEST_F(InstallmentPagesTest, TheAmountDialogEditsAnUncollectedInstallment) {

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -98,6 +99,11 @@ struct RegisterTotals {
     double totalNetSales = 0.0;
     friend bool operator==(const RegisterTotals&, const RegisterTotals&) = default;
 };
+
+// Opens the print of the day closing report of a register just closed, with the totals of its
+// closing moment.
+using DayClosingPrint = std::function<void(const CashCounterStatus& counter, const CashRegister& closed,
+                                           const RegisterTotals& totals)>;
 
 // The summing rule: money per pay mode of sales and payments received (first appearance first),
 // change given on overpaid cash sales, sale returns, owner's cash in and out, and the closing

@@ -200,12 +200,13 @@ void registerCashArea(core::AreaRegistry& registry, const core::AppServices& ser
         return new OwnerCashInOutDetailsPage(record, attachmentPathOf(filesOf(p), ownerCashFields(record).attachment));
     });
 
-    registry.attach(routes::cashCounterList, [p, who](core::RouteContext&, const core::PermissionArgs& args) -> QWidget* {
+    registry.attach(routes::cashCounterList, [p, who, print = hooks.dayClosingPrint](
+                                                 core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
         const core::RouteSession s = who();
         return new CashCounterListPage(
             std::make_unique<CashCounterListCubit>(p->get<CashCounterRepository>(), s.businessId), args.permission,
             CashRegisterServices{&p->get<CashCounterRepository>(), &p->get<CashRegisterRepository>(), s.businessId,
-                                 s.userId});
+                                 s.userId, print ? print(context.navigator) : DayClosingPrint{}});
     });
 }
 

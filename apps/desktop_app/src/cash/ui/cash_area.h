@@ -1,6 +1,7 @@
 #pragma once
 // The cash book's entry point: its repositories and the routes of the cash summaries, the cash in
 // and cash out lists, fund transfers and the owner's cash.
+#include "cash/data/cash_register.h"
 #include "cash/state/cash_movement_cubits.h"
 #include "core/navigation/area_registry.h"
 #include "core/startup/app_services.h"
@@ -13,6 +14,8 @@ namespace cash {
 // (the cash area adds the owner's cash itself).
 struct CashAreaHooks {
     std::function<CashMovementOpeners(const QString& businessId)> openers;
+    // The day closing report's print over a route's navigator; none: registers close without it.
+    std::function<DayClosingPrint(core::Navigator&)> dayClosingPrint;
 };
 
 void registerCashArea(core::AreaRegistry& registry, const core::AppServices& services, CashAreaHooks hooks);

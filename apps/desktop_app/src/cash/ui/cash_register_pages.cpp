@@ -267,8 +267,8 @@ void StartRegisterDialog::submit() {
 // ---- current register ----
 
 CurrentRegisterDialog::CurrentRegisterDialog(std::unique_ptr<CurrentRegisterCubit> cubit, CashCounterStatus counter,
-                                             QWidget* parent)
-    : RegisterDialogFrame(parent), cubit_(this, std::move(cubit)), counter_(std::move(counter)) {
+                                             DayClosingPrint print, QWidget* parent)
+    : RegisterDialogFrame(parent), cubit_(this, std::move(cubit)), counter_(std::move(counter)), print_(std::move(print)) {
     dressDialog(this, "currentRegisterDialog");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 20);
@@ -314,10 +314,14 @@ CurrentRegisterDialog::CurrentRegisterDialog(std::unique_ptr<CurrentRegisterCubi
     auto* cancel = textButton(t::close, "currentRegisterClose", content);
     connect(cancel, &QPushButton::clicked, this, &RegisterDialogFrame::closeRequested);
     buttons->addWidget(cancel);
-    // "Close Register & Print Summary" waits for the day closing document.
-    closeRegister_ = new uikit::PrimaryButton(t::closeRegister, [this] { pressClose(); }, content);
+    closeRegister_ = new uikit::PrimaryButton(t::closeRegister, [this] { pressClose(false); }, content);
     closeRegister_->setObjectName(QStringLiteral("closeRegisterButton"));
     buttons->addWidget(closeRegister_, 1);
+    if (print_) {
+        closeAndPrint_ = new uikit::PrimaryButton(t::closeRegisterPrintSummary, [this] { pressClose(true); }, content);
+        closeAndPrint_->setObjectName(QStringLiteral("closeRegisterPrintButton"));
+        buttons->addWidget(closeAndPrint_, 1);
+    }
     contentColumn->addLayout(buttons);
     body_->addWidget(content);
 
@@ -335,6 +339,7 @@ CurrentRegisterDialog::~CurrentRegisterDialog() { cubit_->close(); }
 void CurrentRegisterDialog::render(const CurrentRegisterState& previous, const CurrentRegisterState& now) {
     body_->setCurrentIndex(now.cashRegister ? 1 : 0);
     closeRegister_->setEnabled(now.status != CurrentRegisterStatus::loading);
+    if (closeAndPrint_) closeAndPrint_->setEnabled(now.status != CurrentRegisterStatus::loading);
     if (previous.totals != now.totals || !totalsRows_->count()) {
         while (QLayoutItem* item = totalsRows_->takeAt(0)) {
             if (QWidget* w = item->widget()) w->deleteLater();
@@ -381,13 +386,19 @@ void CurrentRegisterDialog::render(const CurrentRegisterState& previous, const C
     if (previous.status != now.status) {
         if (now.status == CurrentRegisterStatus::failure)
             uikit::showStatusToast(this, now.message, std::nullopt, uikit::ScaffoldStatus::error);
-        if (now.status == CurrentRegisterStatus::closed) emit closeRequested();
+        if (now.status == CurrentRegisterStatus::closed) {
+            // The totals of the closing moment, before the stream resets them. The dialog lies
+            // over the window, so it goes before the print page opens under it.
+            if (printAsked_ && print_ && now.cashRegister) print_(counter_, *now.cashRegister, now.totals);
+            emit closeRequested();
+        }
     }
 }
 
-void CurrentRegisterDialog::pressClose() {
+void CurrentRegisterDialog::pressClose(bool print) {
     const std::optional<double> counted = parseAmount(physical_->text());
     if (!counted || physical_->text().trimmed().isEmpty()) return;
+    printAsked_ = print;
     cubit_->closeRegisterPressed(note_->text().trimmed(), *counted);
 }
 
@@ -598,7 +609,7 @@ void CashCounterListScreen::openCurrentRegisterDialog(const CashCounterStatus& c
     auto* dialog = new CurrentRegisterDialog(std::make_unique<CurrentRegisterCubit>(
                                                  *services_.registers, services_.businessId, counter.id,
                                                  services_.userId),
-                                             counter);
+                                             counter, services_.printDayClosing);
     showRegisterDialog(dialog, this, 520);
 }
 

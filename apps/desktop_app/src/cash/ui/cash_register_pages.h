@@ -35,6 +35,8 @@ struct CashRegisterServices {
     CashRegisterRepository* registers = nullptr;
     QString businessId;
     QString userId;
+    // None: the current register offers no "Close Register & Print Summary".
+    DayClosingPrint printDayClosing;
 };
 
 // The frame of the register dialogs: a close request closes the overlay it is shown in.
@@ -92,15 +94,18 @@ class CurrentRegisterDialog : public RegisterDialogFrame {
     Q_OBJECT
 public:
     CurrentRegisterDialog(std::unique_ptr<CurrentRegisterCubit> cubit, CashCounterStatus counter,
-                          QWidget* parent = nullptr);
+                          DayClosingPrint print = {}, QWidget* parent = nullptr);
     ~CurrentRegisterDialog() override;
     CurrentRegisterCubit& cubit() { return *cubit_; }
 
 private:
     void render(const CurrentRegisterState& previous, const CurrentRegisterState& now);
-    void pressClose();
+    void pressClose(bool print);
     core::PageState<CurrentRegisterCubit> cubit_;
     CashCounterStatus counter_;
+    DayClosingPrint print_;
+    bool printAsked_ = false;
+    uikit::PrimaryButton* closeAndPrint_ = nullptr;
     CurrentRegisterState shown_;
     QStackedLayout* body_;
     QVBoxLayout* totalsRows_;

@@ -38,6 +38,7 @@ inline constexpr Tx calculatedClosingAmount{"Calculated Closing Amount", "হি
 inline constexpr Tx physicalClosingBalance{"Physical Closing Balance", "গণনাকৃত সমাপনী ব্যালেন্স"};
 inline constexpr Tx closingNote{"Closing Note", "সমাপনী নোট"};
 inline constexpr Tx closeRegister{"Close Register", "রেজিস্টার বন্ধ করুন"};
+inline constexpr Tx closeRegisterPrintSummary{"Close Register & Print Summary", "রেজিস্টার বন্ধ ও সারাংশ প্রিন্ট"};
 inline constexpr Tx registerDetails{"Register Details", "রেজিস্টারের বিস্তারিত"};
 inline constexpr Tx registerInformation{"Register Information", "রেজিস্টারের তথ্য"};
 inline constexpr Tx openingTime{"Opening Time", "শুরুর সময়"};

@@ -56,13 +56,29 @@ PartyEntryFiles entryFiles(core::Providers* p) {
     return files;
 }
 
+// "Save & Print" of one entry page hands the saved payment to the application's printing.
+class NavigatorPaymentPrint final : public PaymentPrintHook {
+public:
+    NavigatorPaymentPrint(std::function<QFuture<void>(const PartyPayment&, core::Navigator&)> print,
+                          core::Navigator* navigator)
+        : print_(std::move(print)), navigator_(navigator) {}
+    QFuture<void> printPayment(const PartyPayment& payment) override { return print_(payment, *navigator_); }
+
+private:
+    std::function<QFuture<void>(const PartyPayment&, core::Navigator&)> print_;
+    core::Navigator* navigator_;
+};
+
 void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, database::engine::DatabaseClient* db,
-                         const core::AppServices* app) {
+                         const core::AppServices* app, const PartyAreaHooks& hooks) {
     const core::RouteSessionSource session = registry.session();
     registry.attach<core::AddPartyPaymentArgs>(
         routes::addPartyPayment,
-        [p, session, app](core::RouteContext& context, const core::AddPartyPaymentArgs& args) -> QWidget* {
+        [p, session, app, print = hooks.printSavedPayment](core::RouteContext& context,
+                                                           const core::AddPartyPaymentArgs& args) -> QWidget* {
             const core::RouteSession s = session ? session() : core::RouteSession{};
+            std::shared_ptr<NavigatorPaymentPrint> printer =
+                print ? std::make_shared<NavigatorPaymentPrint>(print, &context.navigator) : nullptr;
             // One SMS service for every entry of the page.
             std::shared_ptr<ApiPaymentSms> sms =
                 app && p->has<messages::SmsRepository>() && p->has<messages::PartySmsRepository>()
@@ -76,13 +92,14 @@ void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, datab
             if (args.fromParty) from = *args.fromParty;
             const PartyEntryFiles files = entryFiles(p);
             const PaymentType type = args.type;
-            auto make = [p, s, files, type, entry, from, sms](bool fresh) {
+            auto make = [p, s, files, type, entry, from, sms, printer](bool fresh) {
                 PaymentEntrySources sources{p->get<PaymentRepository>(),      p->get<PartyRepository>(),
                                             p->get<settings::PayModeRepository>(), p->get<InstallmentRepository>(),
                                             p->get<cash::TransactionRepository>(), p->get<reports::MenuRepository>()};
                 return std::make_unique<PaymentEntryCubit>(
                     sources, files, PaymentEntrySession{s.businessId, s.userId, QStringLiteral("N/A")}, type,
-                    fresh ? std::nullopt : entry, fresh ? std::nullopt : from, PaymentEntryHooks{.sms = sms.get()});
+                    fresh ? std::nullopt : entry, fresh ? std::nullopt : from,
+                    PaymentEntryHooks{.sms = sms.get(), .print = printer.get()});
             };
             core::Navigator* navigator = &context.navigator;
             PaymentEntryForm::Actions actions;
@@ -123,12 +140,16 @@ void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, datab
         });
     registry.attach<core::IdPermissionArgs>(
         routes::paymentDetails,
-        [p, session, db](core::RouteContext&, const core::IdPermissionArgs& args) -> QWidget* {
+        [p, session, db, open = hooks.openPaymentPrint](core::RouteContext& context,
+                                                        const core::IdPermissionArgs& args) -> QWidget* {
             const core::RouteSession s = session ? session() : core::RouteSession{};
+            core::Navigator* navigator = &context.navigator;
+            std::function<void(const PartyPayment&)> print;
+            if (open) print = [open, navigator](const PartyPayment& payment) { open(payment, *navigator); };
             return new PaymentDetailsPage(
                 std::make_unique<PaymentDetailsCubit>(p->get<PaymentRepository>(), s.businessId, args.id,
                                                       userBusinessNameLookup(*db)),
-                args.permission, {});
+                args.permission, std::move(print));
         });
     registry.attach<core::TotalPaymentArgs>(
         routes::totalPayment, [p, session](core::RouteContext& context, const core::TotalPaymentArgs& args) -> QWidget* {
@@ -282,7 +303,7 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
             return new PartyDetailsPage(std::make_unique<PartyDetailsCubit>(sources, party), args.permission,
                                         std::move(actions));
         });
-    attachPaymentRoutes(registry, p, db, &services);
+    attachPaymentRoutes(registry, p, db, &services, hooks);
 }
 
 }  // namespace parties

@@ -4,10 +4,16 @@
 #include "core/navigation/area_registry.h"
 #include "core/navigation/routes/sale_routes.h"
 #include "core/startup/app_services.h"
+#include "parties/data/payment_models.h"
+
+#include <QFuture>
 
 #include <functional>
 
 class QWidget;
+namespace core {
+class Navigator;
+}  // namespace core
 
 namespace parties {
 
@@ -18,6 +24,9 @@ struct PartyAreaHooks {
     std::function<core::Subscription(std::function<void(bool)>)> watchOpeningBalance;
     // Opens the reminder entry for the party over the list; none: the list offers no reminder.
     std::function<void(const Party&, QWidget* over)> reminderEntry;
+    // Printing of payments; none: "Save & Print" only saves and the details offer no "Print".
+    std::function<QFuture<void>(const PartyPayment&, core::Navigator&)> printSavedPayment;
+    std::function<void(const PartyPayment&, core::Navigator&)> openPaymentPrint;
 };
 
 void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServices& services, PartyAreaHooks hooks);

@@ -316,7 +316,14 @@ QWidget* PurchaseOrderEntryPage::buildTitleBar() {
     row->addSpacing(12);
     row->addWidget(heading(QStringLiteral("Purchase Order"), bar));
     row->addStretch(1);
-    // No printing hook exists yet: "Print" is not shown.
+    // Shown once the order is stored and the permission allows printing.
+    print_ = button(QStringLiteral("Print"), QStringLiteral("purchaseOrderPrint"), bar);
+    print_->setIcon(uikit::kitIcon(uikit::KitIcon::print, uikit::colors::onPrimary));
+    print_->setVisible(false);
+    connect(print_, &QPushButton::clicked, this, [this] {
+        if (actions_.print) actions_.print(cubit_->state().order.id);
+    });
+    row->addWidget(print_);
     cancel_ = button(QStringLiteral("Cancel"), QStringLiteral("purchaseOrderCancel"), bar);
     connect(cancel_, &QPushButton::clicked, this, [this] { leavePurchaseOrderEditor(); });
     save_ = button(QStringLiteral("Save as Draft"), QStringLiteral("purchaseOrderSave"), bar);
@@ -585,6 +592,7 @@ void PurchaseOrderEntryPage::renderRows(const PurchaseOrderEditorState& s, bool 
 
 void PurchaseOrderEntryPage::render() {
     const PurchaseOrderEditorState& s = cubit_->state();
+    print_->setVisible(actions_.print && s.isSaved && s.permission.isPrint);
     const bool editable = s.order.status == PurchaseOrderStatus::draft && s.permission.isWrite;
     const bool canSave = canSavePurchaseOrder(s);
     setTextUnlessFocused(poNumber_->lineEdit(), s.order.poNumber);

@@ -86,6 +86,8 @@ struct PurchaseOrderEntryActions {
     std::function<void()> openList;       // "Total PO"
     std::function<QString()> pickFile;    // the chosen path; may throw when nothing was chosen
     bool smsAllowed = false;              // the business setting "send_sms"
+    // Prints the stored order by its id; none: no "Print".
+    std::function<void(const QString& orderId)> print;
 };
 
 class PurchaseOrderEntryPage : public QWidget {
@@ -129,6 +131,7 @@ private:
 
     core::PageState<PurchaseOrderEntryCubit> cubit_;
     PurchaseOrderEntryActions actions_;
+    QPushButton* print_ = nullptr;
     uikit::LabeledTextField* poNumber_ = nullptr;
     uikit::SupplierTableDropdown* supplier_ = nullptr;
     uikit::SupplierTableDropdown* brand_ = nullptr;

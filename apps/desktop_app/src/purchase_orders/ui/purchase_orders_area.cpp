@@ -16,6 +16,9 @@
 #include "uikit/file_picking.h"
 
 #include <QDateTime>
+#include <QPointer>
+
+#include <memory>
 
 namespace purchase_orders {
 namespace {
@@ -36,6 +39,10 @@ public:
         : QObject(parent), files(std::make_unique<uikit::FileRepository>(uikit::desktopFilePicker())) {}
     std::unique_ptr<uikit::FileRepository> files;
 };
+
+void pushOrderPrintPage(core::Navigator& navigator, std::any extra) {
+    navigator.push(QStringLiteral("print_invoice"), core::RouteExtras::value(std::move(extra)));
+}
 
 void attachInvoiceScanRoutes(core::AreaRegistry& registry, core::Providers* p) {
     const core::RouteSessionSource session = registry.session();
@@ -73,7 +80,8 @@ void attachInvoiceScanRoutes(core::AreaRegistry& registry, core::Providers* p) {
 
 }  // namespace
 
-void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppServices& services) {
+void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppServices& services,
+                                PurchaseOrderPrintDocument printDocument) {
     registry.beginArea(QStringLiteral("purchase_orders"));
     core::Providers* p = &services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
@@ -97,20 +105,30 @@ void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppSer
     attachInvoiceScanRoutes(registry, p);
 
     registry.attach(routes::totalPurchaseOrderList,
-                    [p, session](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
+                    [p, session, printDocument](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
                         const core::RouteSession who = session ? session() : core::RouteSession{};
                         core::Navigator* navigator = &context.navigator;
                         const core::MenuPermission permission = args.permission;
-                        return new TotalPurchaseOrderListPage(
+                        std::function<void(const PurchaseOrder&)> print;
+                        auto shownPage = std::make_shared<QPointer<QWidget>>();
+                        if (printDocument)
+                            print = [p, navigator, printDocument, shownPage](const PurchaseOrder& order) {
+                                printPurchaseOrder(*shownPage, p->get<PurchaseOrderRepository>(), order.id, printDocument,
+                                                   [navigator](std::any extra) { pushOrderPrintPage(*navigator, std::move(extra)); });
+                            };
+                        auto* page = new TotalPurchaseOrderListPage(
                             std::make_unique<TotalPurchaseOrderListCubit>(p->get<PurchaseOrderRepository>(),
                                                                           permission, who.businessId),
                             [navigator, permission](const std::optional<PurchaseOrder>& order) {
                                 navigator->push(routes::purchaseOrderEntry.name,
                                                 purchaseOrderEntryExtras(permission, order));
-                            });
+                            },
+                            nullptr, std::move(print));
+                        *shownPage = page;
+                        return page;
                     });
 
-    registry.attach(routes::purchaseOrderEntry, [p, db, app, session](core::RouteContext& context,
+    registry.attach(routes::purchaseOrderEntry, [p, db, app, session, printDocument](core::RouteContext& context,
                                                                       const PurchaseOrderEntryArgs& args) -> QWidget* {
         const core::RouteSession who = session ? session() : core::RouteSession{};
         core::Navigator* navigator = &context.navigator;
@@ -140,7 +158,18 @@ void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppSer
         };
         actions.pickFile = [] { return uikit::FileRepository(uikit::desktopFilePicker()).pickAttachmentFile(); };
         actions.smsAllowed = who.sendSms;
-        auto* page = new PurchaseOrderEntryPage(std::move(cubit), std::move(actions));
+        PurchaseOrderEntryPage* page = nullptr;
+        if (printDocument) {
+            auto orderPrint = std::make_shared<QPointer<QWidget>>();
+            actions.print = [p, navigator, printDocument, orderPrint](const QString& orderId) {
+                printPurchaseOrder(*orderPrint, p->get<PurchaseOrderRepository>(), orderId, printDocument,
+                                   [navigator](std::any extra) { pushOrderPrintPage(*navigator, std::move(extra)); });
+            };
+            page = new PurchaseOrderEntryPage(std::move(cubit), std::move(actions));
+            *orderPrint = page;
+        } else {
+            page = new PurchaseOrderEntryPage(std::move(cubit), std::move(actions));
+        }
         new EditorServicesHolder(std::move(feeds), page);
         if (sms) sms->setParent(page);
         return page;

@@ -36,10 +36,12 @@ QString purchaseOrderStatusBadge(PurchaseOrderStatus status) { return purchaseOr
 
 TotalPurchaseOrderListPage::TotalPurchaseOrderListPage(
     std::unique_ptr<TotalPurchaseOrderListCubit> cubit,
-    std::function<void(const std::optional<PurchaseOrder>&)> openOrder, QWidget* parent)
+    std::function<void(const std::optional<PurchaseOrder>&)> openOrder, QWidget* parent,
+    std::function<void(const PurchaseOrder&)> print)
     : QWidget(parent),
       cubit_(this, std::move(cubit)),
       openOrder_(std::move(openOrder)),
+      print_(std::move(print)),
       shown_(std::make_shared<const std::vector<PurchaseOrder>>()) {
     setObjectName(QStringLiteral("totalPurchaseOrderListPage"));
     auto* column = new QVBoxLayout(this);
@@ -91,9 +93,10 @@ TotalPurchaseOrderListPage::TotalPurchaseOrderListPage(
         // Without the delete right every row offers Delete and refuses it.
         if (order.status == PurchaseOrderStatus::draft || !p.isDelete)
             a.onDelete = [this, order] { deleteRow(order); };
+        // Print is listed only with the print right.
+        if (print_ && p.isPrint) a.onPrint = [this, order] { print_(order); };
         QPointer<QWidget> over(this);
-        // No printing hook exists yet: Print is not offered.
-        return uikit::rowActionItems({p.isRead, p.isWrite, p.isDelete, false}, false, a, [over] {
+        return uikit::rowActionItems({p.isRead, p.isWrite, p.isDelete, p.isPrint}, false, a, [over] {
             if (over) core::permissionGuardOf(over).showPermissionRequired();
         });
     });

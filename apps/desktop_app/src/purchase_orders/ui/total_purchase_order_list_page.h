@@ -27,7 +27,7 @@ public:
     // `openOrder` opens the editor with the order (none: a new one) and the list's permission.
     TotalPurchaseOrderListPage(std::unique_ptr<TotalPurchaseOrderListCubit> cubit,
                                std::function<void(const std::optional<PurchaseOrder>&)> openOrder,
-                               QWidget* parent = nullptr);
+                               QWidget* parent = nullptr, std::function<void(const PurchaseOrder&)> print = {});
 
     TotalPurchaseOrderListCubit* cubit() const { return cubit_.get(); }
     uikit::FlexTable* table() const { return table_; }
@@ -40,6 +40,7 @@ private:
 
     core::PageState<TotalPurchaseOrderListCubit> cubit_;
     std::function<void(const std::optional<PurchaseOrder>&)> openOrder_;
+    std::function<void(const PurchaseOrder&)> print_;
     QLabel* count_ = nullptr;
     QLabel* sum_ = nullptr;
     QStackedLayout* body_ = nullptr;

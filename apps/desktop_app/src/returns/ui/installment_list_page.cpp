@@ -56,6 +56,7 @@ constexpr uikit::Tx kAction{"Action", "অ্যাকশন"};
 const QString kReceive = QStringLiteral("Receive Payments");
 const QString kEdit = QStringLiteral("Edit");
 const QString kUnpaid = QStringLiteral("Unpaid");
+const QString kPrint = QStringLiteral("Print");
 const QString kUnpaidQuestion = QStringLiteral("Do you want to unpaid this installment payment?");
 constexpr uikit::Tx kUpdateTitle{"Update", "Update"};
 constexpr uikit::Tx kSelectDate{"Select Date", "Select Date"};
@@ -285,9 +286,17 @@ std::vector<uikit::RowActionItem> InstallmentListPage::rowActions(int row) {
     items.push_back({kReceive, uikit::KitIcon::payments, uikit::colors::primary, [this, row] { receiveRow(row); }});
     if (!i->isCredit)
         items.push_back({kEdit, uikit::KitIcon::edit, uikit::colors::primary, [this, row] { editRow(row); }});
-    else
+    if (i->isCredit && actions_.print)
+        items.push_back({kPrint, uikit::KitIcon::print, uikit::colors::primary, [this, row] { printRow(row); }});
+    if (i->isCredit)
         items.push_back({kUnpaid, uikit::KitIcon::undo, uikit::colors::error, [this, row] { unpayRow(row); }});
     return items;
+}
+
+void InstallmentListPage::printRow(int row) {
+    const auto i = shownRow(row);
+    if (!i || !permission_.isPrint || !actions_.print) return;
+    actions_.print(*i);
 }
 
 void InstallmentListPage::receiveRow(int row) {

@@ -35,6 +35,8 @@ struct InstallmentListActions {
     std::function<std::unique_ptr<InstallmentPaymentCubit>(const sales::SaleInstallment&)> paymentCubit;
     // The business's "send_sms" setting.
     bool smsAllowed = false;
+    // Prints the receipt of a collected installment; none: no print is offered.
+    std::function<void(const sales::SaleInstallment&)> print;
 };
 
 class InstallmentAmountDialog : public QFrame {
@@ -87,6 +89,7 @@ private:
     void receiveRow(int row);
     void editRow(int row);
     void unpayRow(int row);
+    void printRow(int row);
 
     core::PageState<InstallmentListCubit> cubit_;
     core::MenuPermission permission_;

@@ -117,6 +117,7 @@ void attachInstallmentRoute(core::AreaRegistry& registry, core::Providers* p, co
             const ReturnAreaHooks wired = hooks ? hooks(context.navigator) : ReturnAreaHooks{};
             InstallmentListActions actions;
             actions.smsAllowed = wired.sendSms;
+            actions.print = wired.printInstallment;
             const bool canWrite = args.permission.isWrite;
             actions.paymentCubit = [p, who, wired, canWrite](const sales::SaleInstallment& installment) {
                 InstallmentPaymentServices services{p->get<parties::InstallmentRepository>(),

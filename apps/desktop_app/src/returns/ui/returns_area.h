@@ -38,6 +38,8 @@ struct ReturnAreaHooks {
     int decimals = 2;          // the device's decimal places
     std::function<void(QWidget* over)> addCharge;
     InstallmentSmsSender* installmentSms = nullptr;
+    // Prints the payment that collected an installment; none: the installment list has no print.
+    std::function<void(const sales::SaleInstallment&)> printInstallment;
 };
 
 void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& services,

@@ -1,0 +1,46 @@
+#pragma once
+// The cash counter's two roll documents of one register period: the cash drawer slip (opening,
+// expected closing and, once closed, the counted amount and the difference, with signatures)
+// and the day closing report (sales summary, money by pay mode, cash in and out and the
+// reconciliation).
+#include "cash/data/cash_register.h"
+#include "printing/documents/invoice_blocks.h"
+
+namespace printing {
+
+struct CashCounterPeriod {
+    cash::CashCounterStatus counter;
+    cash::CashRegister cashRegister;
+    cash::RegisterTotals totals;
+    QString counterUserName;
+
+    bool closed() const { return !cashRegister.status.value_or(false); }
+    // The counted amount (0 before one is stored) less the expected closing.
+    double difference() const;
+    // The average of the sales' invoice amounts, 0 without sales.
+    double averageBillValue() const;
+    // The counter's number, "-" when it has none.
+    QString counterNumberText() const;
+};
+
+class CashDrawerSlipPdf final : public ThermalReceiptPdfBuilder {
+public:
+    CashDrawerSlipPdf(CashCounterPeriod period, accounts::Business business, DocumentContext context);
+    layout::PdfDocument build() const override;
+    const CashCounterPeriod& period() const { return period_; }
+
+private:
+    CashCounterPeriod period_;
+};
+
+class DayClosingReportPdf final : public ThermalReceiptPdfBuilder {
+public:
+    DayClosingReportPdf(CashCounterPeriod period, accounts::Business business, DocumentContext context);
+    layout::PdfDocument build() const override;
+    const CashCounterPeriod& period() const { return period_; }
+
+private:
+    CashCounterPeriod period_;
+};
+
+}  // namespace printing
