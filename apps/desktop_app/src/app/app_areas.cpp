@@ -496,6 +496,10 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
             hooks.decimals = uikit::decimalDigitsOf(app.localSettings.decimalPoint);
         }
         hooks.installmentSms = installmentSms.get();
+        if (p->has<app::SalePrinting>())
+            hooks.printPageExtra = [p](const returns::SaleReturn& saleReturn) {
+                return p->get<app::SalePrinting>().saleReturnPrintPageExtra(saleReturn);
+            };
         const RouteSession s = session ? session() : RouteSession{};
         hooks.addCharge = [p, s](QWidget* over) {
             settings::showAdditionalChargeEntryDialog(p->get<settings::AdditionalChargeRepository>(), s.businessId,

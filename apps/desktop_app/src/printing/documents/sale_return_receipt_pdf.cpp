@@ -93,15 +93,21 @@ PdfDocument SaleReturnReceiptPdf::build() const {
     // The title is English in both languages.
     blocks.push_back(receiptHeader(QString::fromUtf8(rtx::salesReturnInvoice.en), format.width));
     blocks.push_back(gap(4));
-    blocks.push_back(receiptText(t(rtx::returnNo) + colon + saleReturn_.returnNo));
+    // The facts at the roll's left edge, each wrapping within the content width.
+    std::vector<BoxPtr> facts;
+    facts.push_back(receiptText(t(rtx::returnNo) + colon + saleReturn_.returnNo, 8, 400, w));
     const QDateTime when = uikit::epochMillisToDateTime(saleReturn_.returnDate);
-    blocks.push_back(receiptText(t(tx::date) + colon + uikit::formatDateByType(locale, when, st.dateType) +
-                                 QStringLiteral(" ") + locale.toString(when.time(), QLocale::ShortFormat)));
-    blocks.push_back(gap(2));
+    facts.push_back(receiptText(t(tx::date) + colon + uikit::formatDateByType(locale, when, st.dateType) +
+                                    QStringLiteral(" ") + locale.toString(when.time(), QLocale::ShortFormat),
+                                8, 400, w));
+    facts.push_back(gap(2));
     const std::optional<parties::Party>& customer = saleReturn_.customer;
-    blocks.push_back(receiptText(t(tx::customer) + colon + (customer ? customer->partyName : t(tx::generalCustomer))));
+    facts.push_back(
+        receiptText(t(tx::customer) + colon + (customer ? customer->partyName : t(tx::generalCustomer)), 8, 400, w));
     if (customer && customer->mobileNumber != QStringLiteral("N/A"))
-        blocks.push_back(receiptText(t(tx::phoneNumber) + colon + customer->mobileNumber));
+        facts.push_back(receiptText(t(tx::phoneNumber) + colon + customer->mobileNumber, 8, 400, w));
+    blocks.push_back(row({expanded(column(std::move(facts), ColumnOptions{CrossAxisAlignment::start}))},
+                         RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start}));
     blocks.push_back(padding(0, 8, 0, 0.5, pdfDashedLine()));
     blocks.push_back(receiptItemsHeader());
     blocks.push_back(receiptDashedRule());
