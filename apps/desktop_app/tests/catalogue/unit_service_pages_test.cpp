@@ -187,10 +187,9 @@ TEST(UnitDialogPrefill, ANewUnitStartsEmptyAnEditedOneWithItsOwnTexts) {
 }
 
 TEST_F(UnitServicePagesTest, UpdateUnitOfAUnitWithoutShortNameShowsTheNameAndAnEmptyShortName) {
-    db.addUnit(unit("dz", "Dozen", ""));
-    auto* page = unitPage(rights(true, true), 4);
-    // By name: Box, Dozen, Kilogram, Piece.
-    clickAction(page->table(), 1, "Edit");
+    // A unit whose short name came empty from elsewhere (the entry never saves one).
+    window.show();
+    showUnitEntryDialog(*db.units, {kAuthor, kBusiness, true}, unit("dz", "Dozen", ""), &window);
     ASSERT_TRUE(screen.waitForText("Update Unit"));
     EXPECT_EQ(line("unitNameField")->text(), QStringLiteral("Dozen"));
     EXPECT_EQ(line("unitShortNameField")->text(), QString());
