@@ -496,10 +496,13 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
             hooks.decimals = uikit::decimalDigitsOf(app.localSettings.decimalPoint);
         }
         hooks.installmentSms = installmentSms.get();
-        if (p->has<app::SalePrinting>())
-            hooks.printPageExtra = [p](const returns::SaleReturn& saleReturn) {
-                return p->get<app::SalePrinting>().saleReturnPrintPageExtra(saleReturn);
+        if (p->has<app::SalePrinting>()) {
+            // Made when the page opens, so the current business has come in before a print.
+            app::SalePrinting* printing = &p->get<app::SalePrinting>();
+            hooks.printPageExtra = [printing](const returns::SaleReturn& saleReturn) {
+                return printing->saleReturnPrintPageExtra(saleReturn);
             };
+        }
         const RouteSession s = session ? session() : RouteSession{};
         hooks.addCharge = [p, s](QWidget* over) {
             settings::showAdditionalChargeEntryDialog(p->get<settings::AdditionalChargeRepository>(), s.businessId,
