@@ -523,6 +523,13 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
                                                                         *nav);
             };
         }
+        if (p->has<app::SalePrinting>()) {
+            // Made when the page opens, so the current business has come in before a print.
+            app::SalePrinting* printing = &p->get<app::SalePrinting>();
+            hooks.printPageExtra = [printing](const returns::SaleReturn& saleReturn) {
+                return printing->saleReturnPrintPageExtra(saleReturn);
+            };
+        }
         const RouteSession s = session ? session() : RouteSession{};
         hooks.addCharge = [p, s](QWidget* over) {
             settings::showAdditionalChargeEntryDialog(p->get<settings::AdditionalChargeRepository>(), s.businessId,

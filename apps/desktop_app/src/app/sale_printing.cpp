@@ -7,6 +7,8 @@
 #include "printing/documents/purchase_receipt_pdf.h"
 #include "printing/documents/sale_invoice_pdf.h"
 #include "printing/documents/sale_receipt_pdf.h"
+#include "printing/documents/sale_return_invoice_pdf.h"
+#include "printing/documents/sale_return_receipt_pdf.h"
 #include "printing/state/direct_print.h"
 
 #include <QPromise>
@@ -123,6 +125,16 @@ QFuture<void> SalePrinting::printPurchase(const purchases::Purchase& purchase) {
         });
     }
     return printWithoutPage(purchaseDocument(purchase));
+}
+
+std::shared_ptr<printing::InvoicePdfBuilder> SalePrinting::saleReturnDocument(const returns::SaleReturn& saleReturn) {
+    const bool thermal = deps_.localSettings ? deps_.localSettings().thermalPrinter : false;
+    if (thermal) return std::make_shared<printing::SaleReturnReceiptPdf>(saleReturn, business(), documentContext());
+    return std::make_shared<printing::SaleReturnInvoicePdf>(saleReturn, business(), documentContext());
+}
+
+std::any SalePrinting::saleReturnPrintPageExtra(const returns::SaleReturn& saleReturn) {
+    return core::Ref<printing::InvoicePdfBuilder>(saleReturnDocument(saleReturn));
 }
 
 std::any SalePrinting::salePrintPageExtra(const sales::Sale& sale) {

@@ -10,6 +10,7 @@
 #include "printing/documents/invoice_pdf_builder.h"
 #include "printing/state/printed_document.h"
 #include "purchases/data/purchase_models.h"
+#include "returns/data/sale_return_models.h"
 #include "sales/state/sale_challan_hook.h"
 #include "sales/state/sale_entry_hooks.h"
 #include "settings/data/local_settings.h"
@@ -51,6 +52,10 @@ public:
     // purchase without its recorder's name gets the name of its creator in the business.
     QFuture<void> printPurchase(const purchases::Purchase& purchase);
     std::shared_ptr<printing::InvoicePdfBuilder> purchaseDocument(const purchases::Purchase& purchase);
+
+    // A sale return's receipt or page invoice, by the same setting; the extra of "print_invoice".
+    std::shared_ptr<printing::InvoicePdfBuilder> saleReturnDocument(const returns::SaleReturn& saleReturn);
+    std::any saleReturnPrintPageExtra(const returns::SaleReturn& saleReturn);
 
 private:
     printing::DocumentContext documentContext() const;

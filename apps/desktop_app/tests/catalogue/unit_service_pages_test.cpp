@@ -169,6 +169,32 @@ TEST_F(UnitServicePagesTest, TheUnitDialogChecksBothFieldsAndSavesTheTypedUnit) 
     EXPECT_TRUE(waitUntil([&] { return page->table()->model()->rowCount() == 4; }));
 }
 
+TEST(UnitDialogPrefill, ANewUnitStartsEmptyAnEditedOneWithItsOwnTexts) {
+    struct Case {
+        const char* name;
+        std::optional<Unit> edited;
+        UnitDialogPrefill expected;
+    };
+    const Case cases[] = {
+        {"new unit", std::nullopt, {QString(), QString()}},
+        {"a unit", unit("box", "Box", "bx"), {QStringLiteral("Box"), QStringLiteral("bx")}},
+        {"an empty short name stays empty", unit("dz", "Dozen", ""), {QStringLiteral("Dozen"), QString()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(unitDialogPrefill(c.edited), c.expected);
+    }
+}
+
+TEST_F(UnitServicePagesTest, UpdateUnitOfAUnitWithoutShortNameShowsTheNameAndAnEmptyShortName) {
+    // A unit whose short name came empty from elsewhere (the entry never saves one).
+    window.show();
+    showUnitEntryDialog(*db.units, {kAuthor, kBusiness, true}, unit("dz", "Dozen", ""), &window);
+    ASSERT_TRUE(screen.waitForText("Update Unit"));
+    EXPECT_EQ(line("unitNameField")->text(), QStringLiteral("Dozen"));
+    EXPECT_EQ(line("unitShortNameField")->text(), QString());
+}
+
 TEST_F(UnitServicePagesTest, TheConversionDialogPicksTheSecondaryUnitAndRefusesTheSameConversion) {
     db.addConversion(conversion("c-1", "box", "pc", 12));
     auto* page = detailsPage(rights(true, true), 1);

@@ -9,6 +9,7 @@
 #include "paper_reading.h"
 #include "print_stream_decoder.h"
 #include "printing/documents/invoice_pdf_builder.h"
+#include "paper_reading.h"
 #include "private_spooler.h"
 #include "sales/ui/barcode_reader_input.h"
 #include "sales/ui/sale_entry_page.h"
@@ -36,7 +37,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QPainter>
 #include <QToolButton>
 
 using testing_support::ScreenDriver;
@@ -217,10 +217,10 @@ TEST_F(ReceiptOnTheSpooler, SaveAndPrintSendsTheReceiptWithTheSalesTotalToTheCho
                                         uikit::PdfTextAlign::start, uikit::PdfTextDirection::leftToRight, text)
             .pixels;
     };
-    EXPECT_TRUE(paperShows(paper, picture(total, 7, 700))) << "the sale's total";
-    EXPECT_TRUE(paperShows(paper, picture(QStringLiteral("Miniket Rice"), 8, 400)));
-    EXPECT_TRUE(paperShows(paper, picture(uikit::formatTakaAmount(380, locale), 7, 700))) << "the change";
-    EXPECT_FALSE(paperShows(paper, picture(uikit::formatTakaAmount(4444, locale), 7, 700)));
-    EXPECT_FALSE(paperShows(paper, picture(QStringLiteral("Soybean Oil"), 8, 400)));
-    EXPECT_TRUE(paperShows(paper, picture(QStringLiteral("Nasrin"), 8, 400))) << "the seller";
+    EXPECT_TRUE(printing_test::paperShows(paper, picture(total, 7, 700))) << "the sale's total";
+    EXPECT_TRUE(printing_test::paperShows(paper, picture(QStringLiteral("Miniket Rice"), 8, 400)));
+    EXPECT_TRUE(printing_test::paperShows(paper, picture(uikit::formatTakaAmount(380, locale), 7, 700))) << "the change";
+    EXPECT_FALSE(printing_test::paperShows(paper, picture(uikit::formatTakaAmount(4444, locale), 7, 700)));
+    EXPECT_FALSE(printing_test::paperShows(paper, picture(QStringLiteral("Soybean Oil"), 8, 400)));
+    EXPECT_TRUE(printing_test::paperShows(paper, picture(QStringLiteral("Nasrin"), 8, 400))) << "the seller";
 }

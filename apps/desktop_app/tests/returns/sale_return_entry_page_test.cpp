@@ -251,6 +251,13 @@ TEST_F(SaleReturnEntryPageTest, AQuickLineIsRefusedWithoutTheGeneralCustomer) {
     screen.click(editor()->modeSwitch());
     ASSERT_TRUE(waitUntil([&] { return editor()->productField()->isVisible(); }));
     ASSERT_TRUE(waitUntil([&] { return !editor()->productField()->entries().empty(); }));
+    // Each product is labelled with its name.
+    const auto& items = page->cubit().state().pickerProducts;
+    ASSERT_TRUE(waitUntil([&] { return editor()->productField()->entries().size() == items.size(); }));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(editor()->productField()->entries()[i].displayText, items[i].item.name);
+        EXPECT_EQ(returnPickerProductLabel(items[i]), items[i].item.name);
+    }
     pick(editor()->productField(), QStringLiteral("Product pr-box"));
     ASSERT_TRUE(waitUntil([&] { return editor()->unitField()->comboBox()->currentText() == "Box"; }));
     screen.shot(QStringLiteral("entry_quick_mode"));

@@ -275,11 +275,12 @@ TEST_F(SaleReturnListTest, TotalsSumByKindWithinThePeriodWhileTheDateWiseFilterI
 
 class SaleReturnListPagesTest : public SaleReturnListTest {
 protected:
-    SaleReturnListPage* listPage(core::MenuPermission permission) {
+    SaleReturnListPage* listPage(core::MenuPermission permission, bool printing = false) {
         SaleReturnPageActions actions;
         actions.open = [this](const QString& route, const std::optional<SaleReturn>& r, const core::MenuPermission&) {
             opened.push_back({route, r});
         };
+        if (printing) actions.print = [this](const SaleReturn& r) { printed.push_back(r); };
         auto* page = new SaleReturnListPage(std::make_unique<SaleReturnListCubit>(db.repository, transactions, kBusiness),
                                             permission, std::move(actions), &window);
         page->resize(window.size());
@@ -318,6 +319,7 @@ protected:
         std::optional<SaleReturn> saleReturn;
     };
     std::vector<Opened> opened;
+    std::vector<SaleReturn> printed;
     QWidget window;
     testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("returns")};
 
@@ -359,6 +361,69 @@ TEST_F(SaleReturnListPagesTest, RowsShowTheReturnsAndTheActionsFollowTheRights) 
     EXPECT_FALSE(page->table()->isVisible());
 }
 
+TEST_F(SaleReturnListPagesTest, PrintIsOfferedWithThePrintRightAndHandsOnTheWholeReturn) {
+    saveThree();
+    struct Case {
+        const char* name;
+        bool printRight, hook, offered;
+    };
+    const Case cases[] = {{"right and hook", true, true, true},
+                          {"no print right", false, true, false},
+                          {"no printing hook", true, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core::MenuPermission permission = rights(false, false);
+        permission.isPrint = c.printRight;
+        printed.clear();
+        SaleReturnListPage* page = listPage(permission, c.hook);
+        ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(page->table()->model(), 3); }));
+        EXPECT_EQ(page->table()->rowActionNames(1).contains(QStringLiteral("Print")), c.offered);
+        if (c.offered) {
+            pressAction(page->table(), 1, "Print");
+            ASSERT_TRUE(waitUntil([&] { return printed.size() == 1; }));
+            EXPECT_EQ(printed[0].returnNo, "SR-2");
+            EXPECT_TRUE(printed[0].lines.has_value() && !printed[0].lines->empty()) << "read whole, with its lines";
+        }
+        delete page;
+    }
+}
+
+TEST_F(SaleReturnListPagesTest, TheDetailsPrintInvoiceFollowsThePrintRight) {
+    saveThree();
+    SaleReturnListPage* list = listPage(rights(false, false));
+    ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(list->table()->model(), 3); }));
+    pressAction(list->table(), 0, "View");
+    ASSERT_EQ(opened.size(), 1u);
+    const SaleReturn r = *opened[0].saleReturn;
+    delete list;
+    for (bool canPrint : {false, true}) {
+        SCOPED_TRACE(canPrint ? "may print" : "may not print");
+        core::MenuPermission permission = rights(false, false);
+        permission.isPrint = canPrint;
+        printed.clear();
+        auto* page = new SaleReturnDetailsPage(
+            r, permission, {}, [this](const SaleReturn& shown) { printed.push_back(shown); }, &window);
+        page->resize(window.size());
+        page->show();
+        ASSERT_TRUE(page->printButton());
+        ASSERT_TRUE(waitUntil([&] { return page->printButton()->isVisible(); }));
+        EXPECT_EQ(page->printButton()->text(), QStringLiteral("Print Invoice"));
+        EXPECT_EQ(page->printButton()->isEnabled(), canPrint);
+        // A disabled button takes no click.
+        QTest::mouseClick(page->printButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(waitUntil([&] { return printed.size() == (canPrint ? 1u : 0u); }));
+        if (canPrint) {
+            EXPECT_EQ(printed[0], r);
+        }
+        delete page;
+    }
+    // Without a printing hook there is no button.
+    auto* bare = new SaleReturnDetailsPage(r, rights(false, false), {}, {}, &window);
+    EXPECT_EQ(bare->printButton(), nullptr);
+    delete bare;
+}
+
 TEST_F(SaleReturnListPagesTest, EditOpensTheEntryAndDeleteAsksThenRemovesTheReturn) {
     saveThree();
     SaleReturnListPage* page = listPage(rights(true, true));
@@ -395,7 +460,7 @@ TEST_F(SaleReturnListPagesTest, TheDetailsShowLinesChargesAndTheRefundState) {
     SaleReturnAdditionalCharge tooMuch = charge("c-2", "ac-2", 150);
     tooMuch.additionalCharge = settings::AdditionalCharge{.id = "ac-2", .name = "Packing", .isPercentage = true};
     r.additionalCharges = std::vector<SaleReturnAdditionalCharge>{tenPercent, tooMuch};
-    auto* page = new SaleReturnDetailsPage(r, rights(false, false), {}, &window);
+    auto* page = new SaleReturnDetailsPage(r, rights(false, false), {}, {}, &window);
     page->resize(window.size());
     window.show();
     ASSERT_TRUE(page->linesTable());
@@ -420,7 +485,7 @@ TEST_F(SaleReturnListPagesTest, TheDetailsShowLinesChargesAndTheRefundState) {
     EXPECT_TRUE(screen.waitForText(QStringLiteral("Paid")));
     screen.shot(QStringLiteral("sale_return_details"));
     uikit::LanguageController::instance().setLanguage(uikit::Language::bengali);
-    auto* bangla = new SaleReturnDetailsPage(r, rights(false, false), {}, &window);
+    auto* bangla = new SaleReturnDetailsPage(r, rights(false, false), {}, {}, &window);
     bangla->resize(window.size());
     page->hide();
     bangla->show();

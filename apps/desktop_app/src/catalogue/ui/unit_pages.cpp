@@ -129,6 +129,11 @@ private:
 
 // ---------------------------------------------------------------- unit entry
 
+UnitDialogPrefill unitDialogPrefill(const std::optional<Unit>& edited) {
+    if (!edited) return {};
+    return {edited->name, edited->shortName};
+}
+
 UnitEntryDialog::UnitEntryDialog(std::unique_ptr<UnitEntryCubit> cubit, std::optional<Unit> edited, QWidget* parent)
     : QFrame(parent),
       cubit_(this, std::move(cubit)),
@@ -140,8 +145,9 @@ UnitEntryDialog::UnitEntryDialog(std::unique_ptr<UnitEntryCubit> cubit, std::opt
     column->addLayout(titleRow(this, isEditMode() ? kUpdateUnitTitle : kAddUnitTitle, "unitEntryTitle",
                                [this] { emit closeRequested(); }));
 
+    const UnitDialogPrefill prefill = unitDialogPrefill(edited_);
     uikit::LabeledTextField::Options nameOptions;
-    nameOptions.initialValue = edited_ ? uikit::textOrNA(edited_->name) : QString();
+    nameOptions.initialValue = prefill.name;
     nameOptions.autofocus = true;
     name_ = new uikit::LabeledTextField(kUnitName, nameOptions, this);
     name_->setObjectName(QStringLiteral("unitNameField"));
@@ -149,7 +155,7 @@ UnitEntryDialog::UnitEntryDialog(std::unique_ptr<UnitEntryCubit> cubit, std::opt
         return unitNameProblem(text, cubit_->state().units, edited_);
     });
     uikit::LabeledTextField::Options shortOptions;
-    shortOptions.initialValue = edited_ ? uikit::textOrNA(edited_->shortName) : QString();
+    shortOptions.initialValue = prefill.shortName;
     shortName_ = new uikit::LabeledTextField(kUnitShortName, shortOptions, this);
     shortName_->setObjectName(QStringLiteral("unitShortNameField"));
     shortName_->setValidator([this](const QString& text) -> uikit::ValidationResult {

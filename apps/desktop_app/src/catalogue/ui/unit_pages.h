@@ -36,6 +36,15 @@ struct UnitAuthor {
 
 // ---------------------------------------------------------------- unit entry
 
+// What the unit dialog's two fields start with: empty for a new unit, else the unit's name and
+// short name as they are (an empty short name stays empty).
+struct UnitDialogPrefill {
+    QString name;
+    QString shortName;
+    bool operator==(const UnitDialogPrefill&) const = default;
+};
+UnitDialogPrefill unitDialogPrefill(const std::optional<Unit>& edited);
+
 class UnitEntryDialog : public QFrame {
     Q_OBJECT
 public:

@@ -105,10 +105,22 @@ BoxPtr receiptSummaryRow(uikit::PdfViewPtr caption, uikit::PdfViewPtr value,
         std::move(caption), std::move(value), alignment.value_or(uikit::PdfLineAlignment::spaceBetween)}));
 }
 
-BoxPtr receiptLineDetailRow(const QString& caption, const QString& value) {
+BoxPtr receiptLineDetailRow(const QString& caption, const QString& value, double size) {
     return padding(0, 1, 0, 1,
-                   row({expanded(nullptr, 1), flexCell5(textBox(caption, 8)), flexCell4(textBox(value, 8))},
+                   row({expanded(nullptr, 1), flexCell5(textBox(caption, size)), flexCell4(textBox(value, size))},
                        RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::center}));
+}
+
+BoxPtr receiptLineBlock(std::vector<BoxPtr> cells, const std::vector<BoxPtr>& detailRows) {
+    std::vector<RowChild> rowCells;
+    for (BoxPtr& cell : cells) rowCells.push_back({std::move(cell)});
+    std::vector<BoxPtr> children;
+    children.push_back(padding(0, 2, 0, 2,
+                               row(std::move(rowCells),
+                                   RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::center})));
+    if (!detailRows.empty()) children.push_back(column(detailRows, ColumnOptions{CrossAxisAlignment::stretch}));
+    children.push_back(pdfDashedLine());
+    return column(std::move(children), ColumnOptions{CrossAxisAlignment::stretch});
 }
 
 BoxPtr receiptLineNumberCell(const QString& number) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "printing/documents/invoice_pdf_builder.h"
 #include "uikit/pdf_layout.h"
@@ -38,7 +39,11 @@ layout::RowChild flexCell5(BoxPtr block);
 // The kit's label/value line: the caption takes the free width, 2 pt, then the value.
 BoxPtr receiptSummaryRow(uikit::PdfViewPtr caption, uikit::PdfViewPtr value,
                          std::optional<uikit::PdfLineAlignment> alignment = std::nullopt);
-BoxPtr receiptLineDetailRow(const QString& caption, const QString& value);
+// A line's detail row: an empty tenth, the caption in five tenths and the value in four.
+BoxPtr receiptLineDetailRow(const QString& caption, const QString& value, double size = 8);
+// One printed line of a receipt: its cells spread across the width with 2 pt above and below,
+// its detail rows, then a dashed rule.
+BoxPtr receiptLineBlock(std::vector<BoxPtr> cells, const std::vector<BoxPtr>& detailRows);
 BoxPtr receiptLineNumberCell(const QString& number);
 BoxPtr receiptColumnCaptionCell(const QString& text, layout::Alignment alignment, double width);
 

@@ -99,23 +99,11 @@ BoxPtr purchaseSupplierBlock(const PurchaseInvoiceBuild& b) {
 
 BoxPtr purchaseBillFacts(const PurchaseInvoiceBuild& b) {
     const double s = b.s;
-    auto bold = [s](const QString& text) { return documentText(text, 10 * s, 700); };
-    auto columnOf = [s](std::vector<BoxPtr> cells, CrossAxisAlignment cross) {
-        return column(std::move(cells), ColumnOptions{cross, 2 * s});
-    };
-    BoxPtr captions = columnOf({bold(b.t(tx::invoiceNo)), bold(b.t(tx::invoiceDate)), bold(b.t(ptx::receivedBy))},
-                               CrossAxisAlignment::start);
-    BoxPtr colons = columnOf({bold(QStringLiteral(":")), bold(QStringLiteral(":")), bold(QStringLiteral(":"))},
-                             CrossAxisAlignment::end);
-    BoxPtr values = columnOf({bold(b.purchase.billNo),
-                              bold(uikit::formatEpochMillisAsDate(b.locale, b.purchase.billDate, b.st.dateType)),
-                              bold(uikit::textOrNA(b.purchase.creatorName))},
-                             CrossAxisAlignment::end);
-    std::vector<BoxPtr> children;
-    if (b.st.showTitle) children.push_back(documentText(b.t(ptx::purchaseInvoice), 24 * s));
-    children.push_back(row({{captions}, {colons}, {values}},
-                           RowOptions{MainAxisAlignment::end, CrossAxisAlignment::start, 2, true}));
-    return column(std::move(children), ColumnOptions{CrossAxisAlignment::end});
+    return voucherFactsBlock(
+        s, b.st.showTitle ? documentText(b.t(ptx::purchaseInvoice), 24 * s) : nullptr,
+        {{b.t(tx::invoiceNo), b.purchase.billNo},
+         {b.t(tx::invoiceDate), uikit::formatEpochMillisAsDate(b.locale, b.purchase.billDate, b.st.dateType)},
+         {b.t(ptx::receivedBy), uikit::textOrNA(b.purchase.creatorName)}});
 }
 
 std::vector<BoxPtr> purchaseItemRow(const PurchaseInvoiceBuild& b, const purchases::PurchaseLine& line, int position,
@@ -171,11 +159,7 @@ BoxPtr purchaseTotals(const PurchaseInvoiceBuild& b) {
                                         uikit::textOrNA(purchase.paymentMode ? purchase.paymentMode->name : QString()),
                                     10 * s));
     left.push_back(gap(40 * s));
-    const QString words = uikit::amountInWordsForInvoice(purchase.totalBill, b.locale).toUpper();
-    left.push_back(
-        row({{documentText((b.t(tx::amountInWords) + QStringLiteral(" :  ")).toUpper(), 10 * s, 400, 110 * s)},
-             {documentText(words, 10 * s, 400, (b.a5 ? 150 : 200) * s)}},
-            RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start}));
+    left.push_back(voucherAmountInWordsRow(b.builder.context(), purchase.totalBill, s, b.a5));
 
     std::vector<BoxPtr> right;
     right.push_back(labelValueRow(b.t(ptx::invoiceAmount), b.money(f.linesTotal), s));
@@ -220,18 +204,13 @@ std::vector<BoxPtr> purchaseClosingBlocks(const PurchaseInvoiceBuild& b) {
     const double s = b.s;
     std::vector<BoxPtr> out;
     if (b.st.showSeal) {
-        std::vector<StackChild> stacked;
         const double contentWidth = b.contentWidth();
         const QString note = b.builder.business().note.value_or(QString());
+        BoxPtr noteBlock;
         if (b.st.showInvoiceNote && !note.isEmpty())
-            stacked.push_back(
-                {sized(contentWidth, std::nullopt, documentText(uikit::textOrNA(note), 8 * s, 400, contentWidth)),
-                 Alignment::bottomLeft()});
-        else
-            stacked.push_back({sized(contentWidth, 1 * s), Alignment::bottomLeft()});
-        stacked.push_back({image(QImage::fromData(voucherStampBytes(b.figures.dueStamp)), 90 * s, 90 * s),
-                           Alignment::bottomRight()});
-        out.push_back(stack(std::move(stacked)));
+            noteBlock = documentText(uikit::textOrNA(note), 8 * s, 400, contentWidth);
+        out.push_back(
+            voucherNoteAndStamp(s, contentWidth, std::move(noteBlock), voucherStampBytes(b.figures.dueStamp)));
     }
     out.push_back(voucherSignatureRow(s, b.t(ptx::supplierSignature), b.t(tx::authorizedSignature)));
     return out;
@@ -264,9 +243,7 @@ PdfDocument PurchaseInvoicePdf::build() const {
     body.push_back(purchaseTotals(b));
     const QString note = purchase_.note.value_or(QString());
     if (b.st.showSalesNote && !note.isEmpty())
-        body.push_back(
-            align(Alignment::topCenter(), documentText(ptx::purchaseNotePrefix + note, 10 * s, 400, b.a5 ? 200 : 500,
-                                                       std::nullopt, uikit::PdfTextAlign::center)));
+        body.push_back(voucherCentredNote(ptx::purchaseNotePrefix + note, s, b.a5));
     for (BoxPtr& block : purchaseClosingBlocks(b)) body.push_back(std::move(block));
     return pageDocument(QStringLiteral("Invoice"), std::move(body));
 }

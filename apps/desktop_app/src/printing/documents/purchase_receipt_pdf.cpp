@@ -29,15 +29,7 @@ uikit::PdfViewPtr purchaseReceiptView(const QString& text, double size = 8, int 
 
 }  // namespace
 
-BoxPtr PurchaseReceiptLineRow::box() const {
-    std::vector<BoxPtr> children;
-    children.push_back(padding(0, 2, 0, 2,
-                               row({{numberCell}, {nameCell}, {quantityCell}, {rateCell}, {amountCell}},
-                                   RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::center})));
-    if (!detailRows.empty()) children.push_back(column(detailRows, ColumnOptions{CrossAxisAlignment::stretch}));
-    children.push_back(pdfDashedLine());
-    return column(std::move(children), ColumnOptions{CrossAxisAlignment::stretch});
-}
+BoxPtr PurchaseReceiptLineRow::box() const { return receiptLineBlock({numberCell, nameCell, quantityCell, rateCell, amountCell}, detailRows); }
 
 BoxPtr purchaseReceiptNameCell(const purchases::PurchaseLine& line, bool narrow, std::optional<double> room) {
     // Never wider than the room the other four cells leave: the amount is not pushed off the roll.

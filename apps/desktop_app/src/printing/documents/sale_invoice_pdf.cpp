@@ -36,41 +36,13 @@ struct InvoiceBuild {
     QString plain(double number) const { return uikit::formatAmountPlain(number, locale); }
 };
 
-BoxPtr customerBlock(const InvoiceBuild& b, const parties::Party& customer) {
-    const double s = b.s;
-    const double width = b.a5 ? 250 : 330;
-    std::vector<BoxPtr> lines;
-    lines.push_back(sizedTextFourLines(b.t(tx::customer) + QStringLiteral("          : ") + customer.partyName, 11, width));
-    if (!customer.address.isEmpty()) {
-        lines.push_back(gap(4 * s));
-        lines.push_back(
-            sizedTextFourLines(b.t(tx::address) + QStringLiteral("            : ") + customer.address, 11, width));
-    }
-    lines.push_back(gap(4 * s));
-    lines.push_back(
-        sizedTextFourLines(b.t(tx::phoneNumber) + QStringLiteral(" : ") + customer.mobileNumber, 11, width));
-    return column(std::move(lines));
-}
-
 BoxPtr invoiceInfo(const InvoiceBuild& b) {
     const double s = b.s;
-    auto bold = [s](const QString& text) { return documentText(text, 10 * s, 700); };
-    auto columnOf = [s](std::vector<BoxPtr> cells, CrossAxisAlignment cross) {
-        return column(std::move(cells), ColumnOptions{cross, 2 * s});
-    };
-    BoxPtr captions = columnOf({bold(b.t(tx::invoiceNo)), bold(b.t(tx::invoiceDate)), bold(b.t(tx::soldBy))},
-                               CrossAxisAlignment::start);
-    BoxPtr colons = columnOf({bold(QStringLiteral(":")), bold(QStringLiteral(":")), bold(QStringLiteral(":"))},
-                             CrossAxisAlignment::end);
-    BoxPtr values = columnOf({bold(b.sale.invoiceNo),
-                              bold(uikit::formatEpochMillisAsDate(b.locale, b.sale.invoiceDate, b.st.dateType)),
-                              bold(b.sale.soldByName.value_or(QString()))},
-                             CrossAxisAlignment::end);
-    std::vector<BoxPtr> children;
-    if (b.st.showTitle) children.push_back(sizedTextFourLines(b.t(tx::invoiceBill), 24 * s, 200 * s));
-    children.push_back(row({{captions}, {colons}, {values}},
-                           RowOptions{MainAxisAlignment::end, CrossAxisAlignment::start, 2, true}));
-    return column(std::move(children), ColumnOptions{CrossAxisAlignment::end});
+    return voucherFactsBlock(
+        s, b.st.showTitle ? sizedTextFourLines(b.t(tx::invoiceBill), 24 * s, 200 * s) : nullptr,
+        {{b.t(tx::invoiceNo), b.sale.invoiceNo},
+         {b.t(tx::invoiceDate), uikit::formatEpochMillisAsDate(b.locale, b.sale.invoiceDate, b.st.dateType)},
+         {b.t(tx::soldBy), b.sale.soldByName.value_or(QString())}});
 }
 
 std::vector<BoxPtr> itemRow(const InvoiceBuild& b, const sales::SaleLine& line, int position, double productWidth) {
@@ -167,11 +139,7 @@ BoxPtr totalsSection(const InvoiceBuild& b) {
             b.t(tx::paymentMethod) + QStringLiteral(":  ") + (sale.paymentMode ? sale.paymentMode->name : QString()),
             10 * s));
     left.push_back(gap(40 * s));
-    const QString words = uikit::amountInWordsForInvoice(f.grandTotal, b.locale).toUpper();
-    left.push_back(
-        row({{documentText((b.t(tx::amountInWords) + QStringLiteral(" :  ")).toUpper(), 10 * s, 400, 110 * s)},
-             {documentText(words, 10 * s, 400, (b.a5 ? 150 : 200) * s)}},
-            RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start}));
+    left.push_back(voucherAmountInWordsRow(b.builder.context(), f.grandTotal, s, b.a5));
 
     std::vector<BoxPtr> right;
     right.push_back(labelValueRow(b.t(tx::salesAmount), b.money(f.salesAmount), s));
@@ -269,22 +237,14 @@ std::vector<BoxPtr> closingSection(const InvoiceBuild& b, const QByteArray& dueS
         out.push_back(installmentTable(b));
     }
     out.push_back(gap(5 * s));
-    std::vector<StackChild> stacked;
     const double contentWidth = b.a5 ? kA5ContentWidth : kA4TableWidth;
     const QString note = b.builder.business().note.value_or(QString());
-    if (b.st.showInvoiceNote && !note.isEmpty()) {
-        stacked.push_back({sized(contentWidth, std::nullopt,
-                                 column({documentText(b.t(tx::note) + QStringLiteral(":"), 10 * s, 700),
-                                         documentText(note, 8 * s, 400, contentWidth)})),
-                           Alignment::bottomLeft()});
-    } else {
-        stacked.push_back({sized(contentWidth, 1 * s), Alignment::bottomLeft()});
-    }
-    if (b.st.showSeal) {
-        const QByteArray& stamp = b.figures.dueStamp ? dueStamp : paidStamp;
-        stacked.push_back({image(QImage::fromData(stamp), 90 * s, 90 * s), Alignment::bottomRight()});
-    }
-    out.push_back(stack(std::move(stacked)));
+    BoxPtr noteBlock;
+    if (b.st.showInvoiceNote && !note.isEmpty())
+        noteBlock = column({documentText(b.t(tx::note) + QStringLiteral(":"), 10 * s, 700),
+                            documentText(note, 8 * s, 400, contentWidth)});
+    const QByteArray& stamp = b.figures.dueStamp ? dueStamp : paidStamp;
+    out.push_back(voucherNoteAndStamp(s, contentWidth, std::move(noteBlock), b.st.showSeal ? stamp : QByteArray()));
     out.push_back(gap(20 * s));
     out.push_back(voucherSignatureRow(s, b.t(tx::customerSignature), b.t(tx::authorizedSignature)));
     return out;
@@ -314,7 +274,8 @@ PdfDocument SaleInvoicePdf::build() const {
     body.push_back(gap(4 * s));
     // The customer at the left and the invoice facts at the top right of one band: stacked, they
     // pushed an ordinary sale's signatures onto a page of their own.
-    body.push_back(row({expanded(customerBlock(b, sale_.customer.value_or(parties::Party{}))), {invoiceInfo(b)}},
+    body.push_back(row({expanded(voucherCustomerBlock(context(), sale_.customer.value_or(parties::Party{}), s, b.a5)),
+                        {invoiceInfo(b)}},
                        RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start}));
     body.push_back(gap(10 * s));
     body.push_back(itemsTable(b, lines));
@@ -322,9 +283,7 @@ PdfDocument SaleInvoicePdf::build() const {
     body.push_back(totalsSection(b));
     const QString note = sale_.note.value_or(QString());
     if (b.st.showSalesNote && !note.isEmpty())
-        body.push_back(
-            align(Alignment::topCenter(), documentText(tx::salesNotePrefix + note, 10 * s, 400, b.a5 ? 200 : 500,
-                                                       std::nullopt, uikit::PdfTextAlign::center)));
+        body.push_back(voucherCentredNote(tx::salesNotePrefix + note, s, b.a5));
     for (BoxPtr& block : closingSection(b, dueStamp, paidStamp)) body.push_back(std::move(block));
     return pageDocument(QStringLiteral("Invoice"), std::move(body));
 }

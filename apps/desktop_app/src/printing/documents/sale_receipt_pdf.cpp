@@ -22,15 +22,7 @@ uikit::PdfViewPtr view(const QString& text, double size = 8, int weight = 400, s
 
 }  // namespace
 
-BoxPtr ReceiptLineRow::box() const {
-    std::vector<BoxPtr> children;
-    children.push_back(padding(0, 2, 0, 2,
-                               row({{numberCell}, {nameCell}, {quantityCell}, {rateCell}, {totalCell}},
-                                   RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::center})));
-    if (!detailRows.empty()) children.push_back(column(detailRows, ColumnOptions{CrossAxisAlignment::stretch}));
-    children.push_back(pdfDashedLine());
-    return column(std::move(children), ColumnOptions{CrossAxisAlignment::stretch});
-}
+BoxPtr ReceiptLineRow::box() const { return receiptLineBlock({numberCell, nameCell, quantityCell, rateCell, totalCell}, detailRows); }
 
 ReceiptLineCellWidths receiptLineCellWidths(const PdfPageFormat& format) {
     const bool narrow = isRollFormat57(format);

@@ -5,6 +5,7 @@
 
 #include "printing/documents/sale_document_texts.h"
 #include "uikit/assets.h"
+#include "uikit/number_format.h"
 
 namespace printing {
 
@@ -61,6 +62,66 @@ BoxPtr voucherShopHeader(const RegularInvoicePdfBuilder& builder, const RegularI
         children.push_back({documentText(context.text(tx::date) + QStringLiteral(": ") + builder.printDateText(),
                                          10 * s, 400, 160 * s, 4)});
     return row(std::move(children), RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
+}
+
+BoxPtr voucherCustomerBlock(const DocumentContext& context, const parties::Party& customer, double s, bool a5) {
+    const double width = a5 ? 250 : 330;
+    std::vector<BoxPtr> lines;
+    lines.push_back(
+        sizedTextFourLines(context.text(tx::customer) + QStringLiteral("          : ") + customer.partyName, 11, width));
+    if (!customer.address.isEmpty()) {
+        lines.push_back(gap(4 * s));
+        lines.push_back(sizedTextFourLines(
+            context.text(tx::address) + QStringLiteral("            : ") + customer.address, 11, width));
+    }
+    lines.push_back(gap(4 * s));
+    lines.push_back(
+        sizedTextFourLines(context.text(tx::phoneNumber) + QStringLiteral(" : ") + customer.mobileNumber, 11, width));
+    return column(std::move(lines));
+}
+
+BoxPtr voucherFactsBlock(double s, BoxPtr title, const std::vector<std::pair<QString, QString>>& facts) {
+    auto bold = [s](const QString& text) { return documentText(text, 10 * s, 700); };
+    std::vector<BoxPtr> captions, colons, values;
+    for (const auto& [caption, value] : facts) {
+        captions.push_back(bold(caption));
+        colons.push_back(bold(QStringLiteral(":")));
+        values.push_back(bold(value));
+    }
+    auto columnOf = [s](std::vector<BoxPtr> cells, CrossAxisAlignment cross) {
+        return column(std::move(cells), ColumnOptions{cross, 2 * s});
+    };
+    std::vector<BoxPtr> children;
+    if (title) children.push_back(std::move(title));
+    children.push_back(row({{columnOf(std::move(captions), CrossAxisAlignment::start)},
+                            {columnOf(std::move(colons), CrossAxisAlignment::end)},
+                            {columnOf(std::move(values), CrossAxisAlignment::end)}},
+                           RowOptions{MainAxisAlignment::end, CrossAxisAlignment::start, 2, true}));
+    return column(std::move(children), ColumnOptions{CrossAxisAlignment::end});
+}
+
+BoxPtr voucherAmountInWordsRow(const DocumentContext& context, double amount, double s, bool a5) {
+    const QString words = uikit::amountInWordsForInvoice(amount, context.locale()).toUpper();
+    return row(
+        {{documentText((context.text(tx::amountInWords) + QStringLiteral(" :  ")).toUpper(), 10 * s, 400, 110 * s)},
+         {documentText(words, 10 * s, 400, (a5 ? 150 : 200) * s)}},
+        RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start});
+}
+
+BoxPtr voucherCentredNote(const QString& text, double s, bool a5) {
+    return align(Alignment::topCenter(),
+                 documentText(text, 10 * s, 400, a5 ? 200 : 500, std::nullopt, uikit::PdfTextAlign::center));
+}
+
+BoxPtr voucherNoteAndStamp(double s, double contentWidth, BoxPtr note, const QByteArray& stamp) {
+    std::vector<StackChild> stacked;
+    if (note)
+        stacked.push_back({sized(contentWidth, std::nullopt, std::move(note)), Alignment::bottomLeft()});
+    else
+        stacked.push_back({sized(contentWidth, 1 * s), Alignment::bottomLeft()});
+    if (!stamp.isEmpty())
+        stacked.push_back({image(QImage::fromData(stamp), 90 * s, 90 * s), Alignment::bottomRight()});
+    return stack(std::move(stacked));
 }
 
 QByteArray voucherStampBytes(bool due) {

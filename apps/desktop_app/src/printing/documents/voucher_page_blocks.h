@@ -4,6 +4,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
+#include "parties/data/party_models.h"
 #include "printing/documents/invoice_blocks.h"
 
 namespace printing {
@@ -13,6 +17,18 @@ BoxPtr voucherShopHeader(const RegularInvoicePdfBuilder& builder, const RegularI
                          const QByteArray& shopLogo);
 // The kit's "due" or "paid" stamp picture.
 QByteArray voucherStampBytes(bool due);
+// The customer's name, address (when there is one) and phone at 11 pt, unscaled but for the gaps.
+BoxPtr voucherCustomerBlock(const DocumentContext& context, const parties::Party& customer, double s, bool a5);
+// The voucher's title (none: no title) over its facts: captions, colons and values in three
+// columns, bold at 10 × s, at the top right.
+BoxPtr voucherFactsBlock(double s, BoxPtr title, const std::vector<std::pair<QString, QString>>& facts);
+// "Amount in Words :  " and the rounded amount spelled in the document's language, in capitals.
+BoxPtr voucherAmountInWordsRow(const DocumentContext& context, double amount, double s, bool a5);
+// A voucher's own note, centred at 10 × s in a box 200 wide on A5 and 500 on A4.
+BoxPtr voucherCentredNote(const QString& text, double s, bool a5);
+// The business note (none: a 1 × s line) at the bottom left and the stamp (empty: none) at the
+// bottom right, across the content width.
+BoxPtr voucherNoteAndStamp(double s, double contentWidth, BoxPtr note, const QByteArray& stamp);
 // Two dashed signature lines with their captions, at the left and the right edge.
 BoxPtr voucherSignatureRow(double s, const QString& leftCaption, const QString& rightCaption);
 

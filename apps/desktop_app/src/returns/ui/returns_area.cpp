@@ -60,8 +60,14 @@ private:
 };
 
 // "sale_return_entry" takes the return to edit as a whole; the details a map of it and the permission.
-SaleReturnPageActions pageActions(core::Navigator* navigator) {
+SaleReturnPageActions pageActions(core::Navigator* navigator,
+                                  std::function<std::any(const SaleReturn&)> printPageExtra = {}) {
     SaleReturnPageActions actions;
+    if (printPageExtra)
+        actions.print = [navigator, printPageExtra](const SaleReturn& saleReturn) {
+            std::any extra = printPageExtra(saleReturn);
+            if (extra.has_value()) navigator->push(QStringLiteral("print_invoice"), core::RouteExtras::value(std::move(extra)));
+        };
     actions.open = [navigator](const QString& route, const std::optional<SaleReturn>& saleReturn,
                                const core::MenuPermission& permission) {
         const auto ref = saleReturn ? core::Ref<SaleReturn>(std::make_shared<const SaleReturn>(*saleReturn))
@@ -78,21 +84,29 @@ SaleReturnPageActions pageActions(core::Navigator* navigator) {
     return actions;
 }
 
-void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const core::RouteSessionSource& session) {
+void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const core::RouteSessionSource& session,
+                      const std::function<ReturnAreaHooks(core::Navigator&)>& hooks) {
+    auto printExtra = [hooks](core::Navigator& navigator) {
+        return hooks ? hooks(navigator).printPageExtra : std::function<std::any(const SaleReturn&)>{};
+    };
     registry.attach<core::PermissionArgs>(
-        routes::saleReturnList, [p, session](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
+        routes::saleReturnList,
+        [p, session, printExtra](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
             const core::RouteSession who = session ? session() : core::RouteSession{};
             return new SaleReturnListPage(std::make_unique<SaleReturnListCubit>(p->get<SaleReturnRepository>(),
                                                                                 p->get<cash::TransactionRepository>(),
                                                                                 who.businessId),
-                                          args.permission, pageActions(&context.navigator));
+                                          args.permission,
+                                          pageActions(&context.navigator, printExtra(context.navigator)));
         });
     registry.attach<core::SaleReturnDetailsArgs>(
-        routes::saleReturnDetails, [p](core::RouteContext&, const core::SaleReturnDetailsArgs& args) -> QWidget* {
+        routes::saleReturnDetails,
+        [p, printExtra](core::RouteContext& context, const core::SaleReturnDetailsArgs& args) -> QWidget* {
             core::FileRepository* files = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
             std::function<QString(const QString&)> path;
             if (files) path = [files](const QString& name) { return files->attachmentLocalPath(name, ".jpg"); };
-            return new SaleReturnDetailsPage(*args.entry, args.permission, path);
+            return new SaleReturnDetailsPage(*args.entry, args.permission, path,
+                                             pageActions(&context.navigator, printExtra(context.navigator)).print);
         });
     registry.attach<core::TotalSaleReturnArgs>(
         routes::totalSaleReturn, [p, session](core::RouteContext& context, const core::TotalSaleReturnArgs& args) -> QWidget* {
@@ -163,7 +177,7 @@ void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& 
 
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();
-    attachListRoutes(registry, p, session);
+    attachListRoutes(registry, p, session, hooks);
     attachInstallmentRoute(registry, p, session, hooks);
     registry.attach<core::SaleReturnEntryArgs>(
         routes::saleReturnEntry,

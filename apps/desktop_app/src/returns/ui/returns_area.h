@@ -5,8 +5,10 @@
 #include "core/navigation/routes/sale_routes.h"
 #include "core/startup/app_services.h"
 #include "returns/state/installment_sms.h"
+#include "returns/data/sale_return_models.h"
 #include "returns/ui/sale_return_entry_page.h"
 
+#include <any>
 #include <functional>
 
 namespace core {
@@ -40,6 +42,9 @@ struct ReturnAreaHooks {
     InstallmentSmsSender* installmentSms = nullptr;
     // Prints the payment that collected an installment; none: the installment list has no print.
     std::function<void(const sales::SaleInstallment&)> printInstallment;
+    // The extra of "print_invoice" for a return: its invoice or receipt, as the device's setting
+    // chooses (none: the list and the details cannot print).
+    std::function<std::any(const SaleReturn&)> printPageExtra;
 };
 
 void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& services,

@@ -57,6 +57,8 @@ QLabel* editorLine(QWidget* parent, const QString& name, int size = 13, int weig
 
 }  // namespace
 
+QString returnPickerProductLabel(const stock::ProductStockItem& item) { return item.item.name; }
+
 SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget* parent)
     : QWidget(parent), cubit_(cubit), alive_(&cubit) {
     setObjectName(QStringLiteral("saleReturnLineEditor"));
@@ -338,7 +340,7 @@ void SaleReturnLineEditor::render(const SaleReturnEntryState& s) {
         answeredText_ = s.pickerText;
         std::vector<uikit::DropdownEntry> entries;
         for (const stock::ProductStockItem& item : s.pickerProducts)
-            entries.push_back({item.item.name, item.item.barcode, true});
+            entries.push_back({returnPickerProductLabel(item), item.item.barcode, true});
         // What the list shows is kept only when it answers the text in the field.
         if (product_->setSearchResults(s.pickerText, std::move(entries))) shownProducts_ = s.pickerProducts;
     }

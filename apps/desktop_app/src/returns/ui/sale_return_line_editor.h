@@ -23,6 +23,9 @@ class SearchableDropdown;
 
 namespace returns {
 
+// A product's label in the quick line's product picker: the picked product's name.
+QString returnPickerProductLabel(const stock::ProductStockItem& item);
+
 class SaleReturnLineEditor : public QWidget {
     Q_OBJECT
 public:

@@ -14,6 +14,7 @@
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
 #include "uikit/labels.h"
+#include "uikit/layout.h"
 #include "uikit/number_format.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
@@ -181,7 +182,9 @@ std::vector<uikit::RowActionItem> SaleReturnListPage::rowActions(int row) {
     a.onView = [this, row] { viewRow(row); };
     a.onEdit = [this, row] { editRow(row); };
     a.onDelete = [this, row] { deleteRow(row); };
-    // Every right on: the page checks the real permission itself. No printing hook: no Print.
+    // Print only with the print right and a printing hook.
+    if (permission_.isPrint && actions_.print) a.onPrint = [this, row] { printRow(row); };
+    // Every right on: the page checks the real permission itself.
     return uikit::rowActionItems(uikit::RowPermissions{true, true, true, true}, false, a, {});
 }
 
@@ -202,6 +205,15 @@ void SaleReturnListPage::editRow(int row) {
     }
     cubit_->readSaleReturn(item->row.id, [this](const SaleReturn& r) {
         if (actions_.open) actions_.open(QStringLiteral("sale_return_entry"), r, permission_);
+    });
+}
+
+void SaleReturnListPage::printRow(int row) {
+    const auto item = shownItem(row);
+    if (!item || !permission_.isPrint || !actions_.print) return;
+    // The whole return, read afresh, is what the document shows.
+    cubit_->readSaleReturn(item->row.id, [this](const SaleReturn& r) {
+        if (actions_.print) actions_.print(r);
     });
 }
 
@@ -270,8 +282,9 @@ QList<QPair<QString, QString>> saleReturnSummaryRows(const SaleReturn& r, const 
     return rows;
 }
 
-SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPermission,
-                                             std::function<QString(const QString&)> attachmentPath, QWidget* parent)
+SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPermission permission,
+                                             std::function<QString(const QString&)> attachmentPath,
+                                             std::function<void(const SaleReturn&)> print, QWidget* parent)
     : QWidget(parent), saleReturn_(std::move(saleReturn)) {
     setObjectName(QStringLiteral("saleReturnDetailsPage"));
     const QLocale locale = uikit::currentLocale();
@@ -401,7 +414,18 @@ SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPe
     body->addStretch(1);
     scroll->setWidget(host);
     outer->addWidget(scroll, 1);
-    // "Print Invoice" waits for a printing hook: none exists yet.
+    if (print) {
+        auto* printRow = new QHBoxLayout;
+        printRow->setContentsMargins(0, 8, 0, 0);
+        printRow->addStretch(1);
+        printButton_ = new uikit::PrimaryButton(texts::printInvoice, [this, print] { print(saleReturn_); }, this);
+        printButton_->setObjectName(QStringLiteral("saleReturnDetailsPrintInvoice"));
+        printButton_->setFixedSize(int(uikit::responsiveDouble(this, 300, 200, 200)),
+                                   int(uikit::responsiveDouble(this, 50, 45, 45)));
+        printButton_->setEnabled(permission.isPrint);
+        printRow->addWidget(printButton_);
+        outer->addLayout(printRow);
+    }
 }
 
 QList<QPair<QString, QString>> SaleReturnDetailsPage::summaryRows() const {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class QPushButton;
 class QStackedLayout;
 
 namespace uikit {
@@ -30,6 +31,8 @@ struct SaleReturnPageActions {
     std::function<void(const QString& route, const std::optional<SaleReturn>& saleReturn,
                        const core::MenuPermission& permission)>
         open;
+    // Opens the print page with the return's document (none: no printing).
+    std::function<void(const SaleReturn&)> print;
 };
 
 class SaleReturnListPage : public QWidget {
@@ -45,6 +48,7 @@ public:
     void viewRow(int row);
     void editRow(int row);
     void deleteRow(int row);
+    void printRow(int row);
 
 private:
     void render();
@@ -76,8 +80,11 @@ class SaleReturnDetailsPage : public QWidget {
     Q_OBJECT
 public:
     // `attachmentPath` maps a stored file name to the local file; none: no preview.
+    // `print` opens the print page with the return's document; none: no "Print Invoice".
     SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPermission permission,
-                          std::function<QString(const QString&)> attachmentPath = {}, QWidget* parent = nullptr);
+                          std::function<QString(const QString&)> attachmentPath = {},
+                          std::function<void(const SaleReturn&)> print = {}, QWidget* parent = nullptr);
+    QPushButton* printButton() const { return printButton_; }
     uikit::FlexTable* linesTable() const { return lines_; }
     QList<QPair<QString, QString>> summaryRows() const;
 
@@ -85,6 +92,7 @@ private:
     SaleReturn saleReturn_;
     uikit::FlexTable* lines_ = nullptr;
     QWidget* summary_;
+    QPushButton* printButton_ = nullptr;
 };
 
 class TotalSaleReturnListPage : public QWidget {

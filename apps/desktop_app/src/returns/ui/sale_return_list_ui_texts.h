@@ -38,5 +38,6 @@ inline constexpr uikit::Tx advance{"Advance", "অগ্রিম"};
 inline constexpr uikit::Tx paymentMethod{"Payment Method", "পেমেন্ট মেথড"};
 inline constexpr uikit::Tx note{"Note", "নোট"};
 inline constexpr uikit::Tx notAvailable{"N/A", "N/A"};
+inline constexpr uikit::Tx printInvoice{"Print Invoice", "ইনভয়েস প্রিন্ট"};
 
 }  // namespace returns::texts
