@@ -123,6 +123,8 @@ const QHash<QString, QString>& banglaRouteTitles() {
         {"reports", "প্রতিবেদন"},
         {"expense_category_report", "খরচের ক্যাটেগরির প্রতিবেদন"},
         {"book_report", "হিসাব বই প্রতিবেদন"},
+        {"cash_bank_ledger", "নগদ ও ব্যাংক লেজার"},
+        {"daily_transaction_report", "দৈনিক লেনদেন প্রতিবেদন"},
         {"cash_counter_list", "ক্যাশ কাউন্টার"},
         {"cash_bank_accounts", "ক্যাশ এবং ব্যাংক অ্যাকাউন্ট সমূহ"},
         {"mobile_banking", "মোবাইল ব্যাংকিং প্রতিবেদন"},

@@ -1,6 +1,7 @@
 #include "reports/ui/reports_area.h"
 
 #include "reports/ui/cash_bank_ledger_screen.h"
+#include "reports/ui/daily_transaction_report_screen.h"
 #include "reports/ui/day_and_cash_book_screen.h"
 #include "reports/ui/expense_category_report_screen.h"
 #include "reports/ui/report_list_page.h"
@@ -59,6 +60,13 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
                             std::make_unique<DayAndCashBookReportCubit>(p->get<ReportRepository>(),
                                                                         p->get<accounts::BusinessRepository>(),
                                                                         who().businessId, args.flag),
+                            pageServices());
+                    });
+    registry.attach(routes::dailyTransactionReport,
+                    [p, who, pageServices](core::RouteContext&, const core::NoArgs&) -> QWidget* {
+                        return new DailyTransactionReportScreen(
+                            std::make_unique<DailyTransactionReportCubit>(
+                                p->get<ReportRepository>(), p->get<accounts::BusinessRepository>(), who().businessId),
                             pageServices());
                     });
     if (!r.has<settings::PayModeRepository>())

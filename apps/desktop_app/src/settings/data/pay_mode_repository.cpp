@@ -86,7 +86,7 @@ QString payModeListSql() {
         .arg(balanceOfPayModeRow(), kBalanceColumn);
 }
 
-// With `byBusiness`, only the rows of the business bound as ?4 (a global pay mode serves every business).
+// With `byBusiness`, only the rows of the business bound as ?4.
 QString payModeLedgerSql(bool byBusiness) {
     const QString vb = byBusiness ? QStringLiteral(" AND v.business_id = ?4") : QString();
     const QString cb = byBusiness ? QStringLiteral(" AND c.business_id = ?4") : QString();

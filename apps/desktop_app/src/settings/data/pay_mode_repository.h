@@ -54,7 +54,7 @@ public:
 
     // One list of the ledger for the period (it does not follow later changes). Logged with
     // appLog. A row of the wrong shape or a read error goes to onError. With a business id, only
-    // that business's vouchers and transfers (a global pay mode serves every business of the file).
+    // that business's vouchers and transfers.
     [[nodiscard]] database::engine::WatchSubscription watchPayModeLedger(const QString& payModeId, qint64 start,
                                                                          qint64 end, LedgerCallback onList,
                                                                          ErrorCallback onError = {},

@@ -1,0 +1,58 @@
+#pragma once
+// "daily_transaction_report": one list of a period's vouchers and movements; no totals, no search.
+#include "reports/state/daily_transaction_report_cubit.h"
+#include "reports/ui/report_frame.h"
+
+#include "core/foundation/page_state.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+namespace reports {
+
+namespace daily_texts {
+inline constexpr uikit::Tx title{"Daily Transaction Report", "দৈনিক লেনদেন প্রতিবেদন"};
+inline constexpr uikit::Tx sn{"SN", "SN"};
+inline constexpr uikit::Tx date{"Date", "তারিখ"};
+inline constexpr uikit::Tx partyName{"Party Name", "পার্টির নাম"};
+inline constexpr uikit::Tx transactionType{"Transaction Type", "লেনদেনের ধরণ"};
+inline constexpr uikit::Tx moneyIn{"Money In", "ক্যাশ ইন"};
+inline constexpr uikit::Tx moneyOut{"Money Out", "ক্যাশ আউট"};
+inline constexpr uikit::Tx amount{"Amount", "পরিমাণ"};
+}  // namespace daily_texts
+
+// Header, title and period, then the table; no totals and no signature block.
+class DailyTransactionReportPdf : public ReportPdfFrame {
+public:
+    DailyTransactionReportPdf(ReportPdfContext context, QList<DailyTransactionRow> rows);
+    printing::layout::PdfDocument build() const;
+
+private:
+    QList<DailyTransactionRow> rows_;
+};
+
+class DailyTransactionReportScreen : public QWidget {
+    Q_OBJECT
+public:
+    DailyTransactionReportScreen(std::unique_ptr<DailyTransactionReportCubit> cubit, ReportPageServices services,
+                                 QWidget* parent = nullptr);
+
+    DailyTransactionReportCubit& cubit() const { return *cubit_; }
+    ReportPageFrame* frame() const { return frame_; }
+    ReportDataTable* table() const { return table_; }
+    void exportPdf();
+
+private:
+    void showState(const DailyTransactionReportState& state);
+
+    core::PageState<DailyTransactionReportCubit> cubit_;
+    ReportPageServices services_;
+    ReportPageFrame* frame_;
+    ReportDataTable* table_;
+    core::Subscription stateWatch_;
+    std::optional<DailyTransactionReportState> shown_;
+};
+
+}  // namespace reports
