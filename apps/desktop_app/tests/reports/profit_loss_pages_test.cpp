@@ -324,3 +324,85 @@ TEST(ProfitRoutesTest, TheThreeRoutesBelongToTheReportScreens) {
     }
     EXPECT_TRUE(std::holds_alternative<core::NoArgs>(routes::profitLoss.parse(core::RouteExtras::map({}), {})));
 }
+
+// Pictures of the three screens over the worked month, at both window widths and in both
+// languages, for a person to look at (build/<preset>/test-output/profit_reports).
+TEST_F(ProfitPagesTest, PicturesOfTheWorkedMonth) {
+    const QString dir = testing_support::testOutputDir(QStringLiteral("profit_reports"));
+    ProfitAndLossScreen pl(std::make_unique<ProfitAndLossCubit>(*reports, store, kBusiness), services());
+    InvoiceWiseProfitLossScreen iw(std::make_unique<InvoiceWiseProfitLossCubit>(*reports, store, kBusiness), services());
+    ProfitLossByItemReportScreen it(std::make_unique<ProfitLossByItemReportCubit>(*reports, store, kBusiness),
+                                    services());
+    pl.cubit().loadProfitAndLoss(days(1, 14));
+    iw.cubit().loadInvoiceWiseProfitLoss(days(1, 14));
+    it.cubit().loadProfitLossByItemReport(days(1, 14));
+    ASSERT_TRUE(waitUntil([&] {
+        return pl.cubit().state().status == ProfitAndLossStatus::success && iw.cubit().state().rows.size() == 2 &&
+               it.model()->rowCount() == 3;
+    }));
+    for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
+        uikit::setCurrentLanguage(language);
+        for (const QSize size : {QSize(1024 - 72, 768 - 56), QSize(1366 - 72, 768 - 56)}) {
+            const QString tail = QStringLiteral("_%1_%2.png")
+                                     .arg(language == uikit::Language::english ? "en" : "bn")
+                                     .arg(size.width() + 72);
+            for (const auto& [name, widget] : std::vector<std::pair<QString, QWidget*>>{
+                     {"profit_loss", &pl}, {"invoice_wise", &iw}, {"item_wise", &it}}) {
+                widget->resize(size);
+                widget->show();
+                QTest::qWait(30);
+                const QImage shot = widget->grab().toImage();
+                EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name + tail)) << name.toStdString();
+                EXPECT_NE(shot.pixelColor(shot.width() / 2, shot.height() / 3), shot.pixelColor(5, 5))
+                    << name.toStdString() << ": something is drawn in the body";
+            }
+        }
+    }
+    // And the three documents, first pages, in both languages.
+    ASSERT_TRUE(waitUntil([&] { return it.cubit().state().business.has_value(); }));
+    for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
+        uikit::setCurrentLanguage(language);
+        const QString tail = language == uikit::Language::english ? "_en_pdf.png" : "_bn_pdf.png";
+        const auto page = [&](const printing::layout::PdfDocument& document, const QString& name) {
+            const auto laid = printing::layout::paginate(document);
+            ASSERT_FALSE(laid.pages.empty());
+            EXPECT_TRUE(printing::layout::rasterizePage(laid.pages[0], 96).save(dir + QLatin1Char('/') + name + tail));
+        };
+        page(ProfitAndLossPdf(contextOf(pl.cubit().state().business, days(1, 14), profit_and_loss_texts::title),
+                              pl.cubit().state().rows)
+                 .build(),
+             "profit_loss");
+        page(InvoiceWiseProfitLossPdf(contextOf(iw.cubit().state().business, days(1, 14), invoice_wise_texts::title),
+                                      iw.cubit().state().rows)
+                 .build(),
+             "invoice_wise");
+        page(ProfitLossByItemReportPdf(contextOf(*it.cubit().state().business, days(1, 14), item_wise_texts::title),
+                                       it.cubit().state().rows)
+                 .build(),
+             "item_wise");
+    }
+    // And the three documents, first pages, in both languages.
+    ASSERT_TRUE(waitUntil([&] { return it.cubit().state().business.has_value(); }));
+    for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
+        uikit::setCurrentLanguage(language);
+        const QString tail = language == uikit::Language::english ? "_en_pdf.png" : "_bn_pdf.png";
+        const auto page = [&](const printing::layout::PdfDocument& document, const QString& name) {
+            const auto laid = printing::layout::paginate(document);
+            ASSERT_FALSE(laid.pages.empty());
+            EXPECT_TRUE(printing::layout::rasterizePage(laid.pages[0], 96).save(dir + QLatin1Char('/') + name + tail));
+        };
+        page(ProfitAndLossPdf(contextOf(pl.cubit().state().business, days(1, 14), profit_and_loss_texts::title),
+                              pl.cubit().state().rows)
+                 .build(),
+             "profit_loss");
+        page(InvoiceWiseProfitLossPdf(contextOf(iw.cubit().state().business, days(1, 14), invoice_wise_texts::title),
+                                      iw.cubit().state().rows)
+                 .build(),
+             "invoice_wise");
+        page(ProfitLossByItemReportPdf(contextOf(*it.cubit().state().business, days(1, 14), item_wise_texts::title),
+                                       it.cubit().state().rows)
+                 .build(),
+             "item_wise");
+    }
+    uikit::setCurrentLanguage(uikit::Language::english);
+}

@@ -44,7 +44,7 @@ QColor ProfitLossItemCard::profitColour(const ProfitLossByItemReportRow& row) {
 }
 
 QString ProfitLossItemCard::marginText(const ProfitLossByItemReportRow& row) {
-    return QString::number(row.profitMarginPercentage, 'f', 2) + QStringLiteral("%");
+    return uikit::inScreenDigits(QString::number(row.profitMarginPercentage, 'f', 2)) + QStringLiteral("%");
 }
 
 namespace {
@@ -254,7 +254,9 @@ void ProfitLossItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 }
 
 QSize ProfitLossItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {option.rect.width(), ProfitLossItemCard::kHeight};
+    // As wide as the list shows: a card never reaches past the window.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    return {view ? view->viewport()->width() : option.rect.width(), ProfitLossItemCard::kHeight};
 }
 
 // ---- the PDF ----
@@ -262,6 +264,10 @@ QSize ProfitLossItemDelegate::sizeHint(const QStyleOptionViewItem& option, const
 ProfitLossByItemReportPdf::ProfitLossByItemReportPdf(ReportPdfContext context, QList<ProfitLossByItemReportRow> rows)
     : ReportPdfFrame(std::move(context)),
       rows_(std::move(rows)) {}
+
+QString ProfitLossByItemReportPdf::inDocumentDigits(const QString& text) const {
+    return context().language == uikit::Language::bengali ? uikit::toBengaliDigits(text) : text;
+}
 
 QStringList ProfitLossByItemReportPdf::cellTexts(const ProfitLossByItemReportRow& row) const {
     const QLocale loc = locale();
@@ -274,7 +280,7 @@ QStringList ProfitLossByItemReportPdf::cellTexts(const ProfitLossByItemReportRow
             amount(row.totalSalesDiscount),
             amount(row.additionalChargeMyExpense),
             amount(row.netProfit),
-            QString::number(row.profitMarginPercentage, 'f', 1) + QStringLiteral("%")};
+            inDocumentDigits(QString::number(row.profitMarginPercentage, 'f', 1)) + QStringLiteral("%")};
 }
 
 std::vector<std::pair<QString, QString>> ProfitLossByItemReportPdf::totals() const {
@@ -356,6 +362,8 @@ ProfitLossByItemReportScreen::ProfitLossByItemReportScreen(std::unique_ptr<Profi
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setResizeMode(QListView::Adjust);
     list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     frame_->setTable(list_);
 

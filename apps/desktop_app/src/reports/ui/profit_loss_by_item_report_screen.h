@@ -103,6 +103,7 @@ public:
     std::vector<std::pair<QString, QString>> totals() const;
 
 private:
+    QString inDocumentDigits(const QString& text) const;
     QList<ProfitLossByItemReportRow> rows_;
 };
 
