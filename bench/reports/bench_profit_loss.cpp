@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 #include <QUuid>
 
@@ -23,7 +24,6 @@
 using namespace database::engine;
 using bench::median;
 using bench::msSince;
-using bench::pumpUntil;
 
 namespace {
 
@@ -49,6 +49,13 @@ profitOpener(Watch watch) {
     };
 }
 
+// The event loop until `done`, for up to a minute (a year's answer can take seconds).
+void profitPumpUntil(const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 double profitLongestGap(const std::function<void()>& start, const std::function<bool()>& done) {
     QElapsedTimer sinceTurn;
     sinceTurn.start();
@@ -61,7 +68,7 @@ double profitLongestGap(const std::function<void()>& start, const std::function<
     });
     tick.start();
     start();
-    pumpUntil(done);
+    profitPumpUntil(done);
     return std::max(longest, msSince(sinceTurn));
 }
 
@@ -99,7 +106,12 @@ int main(int argc, char** argv) {
         QStringList scans;
         for (const QVariantList& row : plan.rows) {
             const QString detail = row.value(3).toString();
-            if (detail.startsWith(QLatin1String("SCAN ")) && !detail.contains(QLatin1String("USING")))
+            static const QStringList kTables{"sales",        "sale_details", "sale_returns", "sale_return_details",
+                                             "transaction",  "expenses",     "others_income",
+                                             "sale_additional_charges",      "products"};
+            const QString table = detail.section(QLatin1Char(' '), 1, 1);
+            if (detail.startsWith(QLatin1String("SCAN ")) && kTables.contains(table) &&
+                !detail.contains(QLatin1String("USING")))
                 scans << detail;
         }
         std::printf("%s: full scans in the month's plan: %s\n", r.name,
@@ -108,7 +120,7 @@ int main(int argc, char** argv) {
 
     for (const Report& r : profitReports) {
         for (const Period& p : periods) {
-            const int runs = 10;
+            const int runs = &p == &periods[0] ? 10 : 5;
             std::vector<double> watched, plain;
             qsizetype rows = 0;
             for (int run = 0; run < runs; ++run) {
@@ -119,7 +131,7 @@ int main(int argc, char** argv) {
                     rows = n;
                     got = true;
                 });
-                pumpUntil([&] { return got; });
+                profitPumpUntil([&] { return got; });
                 watched.push_back(msSince(t));
                 watch.cancel();
                 client.waitForWorkers();
