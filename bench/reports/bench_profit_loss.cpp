@@ -159,6 +159,25 @@ int main(int argc, char** argv) {
                     QStringLiteral("  longest time without an event-loop turn, whole year").toUtf8().constData(), gap);
     }
 
+    // What the year's statement spends its time on: each of its parts read alone.
+    {
+        const reports::ReportQuery q = reports::profitAndLossQuery(periods[1].start, periods[1].end);
+        const QString withParts = q.sql.left(q.sql.indexOf(QStringLiteral("SELECT 'Sales'")));
+        for (const char* part : {"other_income", "tbl_sales", "tbl_additional_charges", "tbl_sales_return", "sales_cogs",
+                                 "return_cogs", "tbl_expenses"}) {
+            std::vector<double> times;
+            for (int run = 0; run < 3; ++run) {
+                QElapsedTimer t;
+                t.start();
+                db->getAll(withParts + QStringLiteral("SELECT * FROM ") + QString::fromLatin1(part), q.params);
+                times.push_back(msSince(t));
+            }
+            std::printf("%-72s %9.2f ms\n",
+                        QStringLiteral("  profit and loss, whole year, the part %1 alone (median of 3)").arg(part).toUtf8().constData(),
+                        median(times));
+        }
+    }
+
     // A voucher save (a money row) re-runs the two live reports of the month.
     for (const Report& r : profitReports) {
         if (!r.live) continue;

@@ -105,8 +105,10 @@ QString invoiceWiseProfitLossSql() {
         "period_sales AS ("
         " SELECT s.id, s.invoice_no, s.invoice_date, s.discount_amount FROM sales s"
         " WHERE s.invoice_date BETWEEN :from_date AND :to_date), "
+        // Grouped in the order the date index gives the sales (date, then row), so that the
+        // year's million lines are summed as they come, without a sort.
         "sale_line_summary AS ("
-        " SELECT sd.sale_id,"
+        " SELECT s.id AS sale_id,"
         "  COUNT(DISTINCT sd.product_id) AS product_count,"
         "  SUM(COALESCE(sd.quantity, 0)) AS sold_qty,"
         "  SUM(COALESCE(sd.quantity, 0) * COALESCE(sd.price, 0)) AS gross_sales,"
@@ -114,7 +116,7 @@ QString invoiceWiseProfitLossSql() {
         "  SUM(COALESCE(sd.quantity, 0) * COALESCE(sd.purchase_price, 0)) AS sales_cost"
         " FROM sales s CROSS JOIN sale_details sd ON sd.sale_id = s.id"
         " WHERE s.invoice_date BETWEEN :from_date AND :to_date"
-        " GROUP BY sd.sale_id), "
+        " GROUP BY s.invoice_date, s.rowid), "
         "sale_my_expenses AS ("
         " SELECT c.sale_id, SUM(COALESCE(c.amount, 0)) AS my_expense_amount FROM sale_additional_charges c"
         " WHERE c.is_my_expense = 1 AND c.sale_id IN (SELECT id FROM period_sales)"

@@ -107,7 +107,9 @@ InvoiceWiseProfitLossScreen::InvoiceWiseProfitLossScreen(std::unique_ptr<Invoice
         [c](const uikit::DateRange& period) { c->loadInvoiceWiseProfitLoss(period); }, [this] { exportPdf(); }, this);
     search_ = new uikit::SearchTextField(iw_texts::searchSale, 20, frame_);
     search_->setObjectName(QStringLiteral("invoiceWiseSearch"));
-    search_->setMinimumWidth(200);
+    search_->setMinimumWidth(140);
+    search_->setMaximumWidth(240);
+    fitReportTitle(frame_);
     connect(search_, &QLineEdit::textChanged, this, [c](const QString& text) { c->applyInvoiceWiseSearch(text); });
     frame_->filterSlot()->addWidget(search_);
     table_ = new ReportDataTable({iw_texts::invoiceNo, iw_texts::date, iw_texts::grossAmt, iw_texts::itemsDisc, iw_texts::invoiceDisc,

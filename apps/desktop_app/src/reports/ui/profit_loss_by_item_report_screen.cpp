@@ -338,7 +338,9 @@ ProfitLossByItemReportScreen::ProfitLossByItemReportScreen(std::unique_ptr<Profi
     addReportSubtitle(frame_, profit_texts::subtitle);
     search_ = new uikit::SearchTextField(it_texts::searchProducts, 20, frame_);
     search_->setObjectName(QStringLiteral("itemWiseSearch"));
-    search_->setMinimumWidth(200);
+    search_->setMinimumWidth(140);
+    search_->setMaximumWidth(240);
+    fitReportTitle(frame_);
     connect(search_, &QLineEdit::textChanged, this,
             [c](const QString& text) { c->applyItemSearchAndFilter(c->state().profitFilter, text); });
     frame_->filterSlot()->addWidget(search_);

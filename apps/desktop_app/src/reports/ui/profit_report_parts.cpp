@@ -1,9 +1,11 @@
 #include "reports/ui/profit_report_parts.h"
 
 #include "uikit/buttons.h"
+#include "uikit/layout.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -32,12 +34,40 @@ QHBoxLayout* reportTitleRowOf(ReportPageFrame* frame) {
     return profitReportRowHolding(content ? content->layout() : nullptr, button);
 }
 
+namespace {
+
+// Sets the title's size from the window's width on every resize of the frame.
+class ReportTitleFitter : public QObject {
+public:
+    ReportTitleFitter(ReportPageFrame* frame) : QObject(frame), frame_(frame) { frame->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == frame_ && event->type() == QEvent::Resize) {
+            const bool wide = uikit::windowWidthOf(frame_) >= 1280;
+            if (frame_->titleLabel()->font().pixelSize() != (wide ? 20 : 16))
+                frame_->titleLabel()->setFont(uikit::appFont(wide ? 20 : 16, 700));
+            if (auto* subtitle = frame_->findChild<QLabel*>(QStringLiteral("reportSubtitle"));
+                subtitle && subtitle->font().pixelSize() != (wide ? 13 : 11))
+                subtitle->setFont(uikit::appFont(wide ? 13 : 11));
+        }
+        return false;
+    }
+
+private:
+    ReportPageFrame* frame_;
+};
+
+}  // namespace
+
+void fitReportTitle(ReportPageFrame* frame) { new ReportTitleFitter(frame); }
+
 QLabel* addReportSubtitle(ReportPageFrame* frame, uikit::Tx subtitle) {
     QLabel* title = frame->titleLabel();
     QHBoxLayout* row = profitReportRowHolding(title->parentWidget() ? title->parentWidget()->layout() : nullptr, title);
     auto* label = new QLabel(title->parentWidget());
     label->setObjectName(QStringLiteral("reportSubtitle"));
     label->setFont(uikit::appFont(13));
+    // The title sets the column's width; the subtitle never widens the row.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::secondaryText)));
     uikit::bindText(label, subtitle);
     if (!row) return label;

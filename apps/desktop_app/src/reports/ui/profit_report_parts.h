@@ -17,6 +17,8 @@ inline constexpr uikit::Tx subtitle{"Track your business financial performance",
                                     "আপনার ব্যবসার আর্থিক কার্যকারিতা পর্যবেক্ষণ করুন"};
 }  // namespace profit_texts
 
+// Keeps the frame's title whole where the title row is crowded: a smaller title below 1280 wide.
+void fitReportTitle(ReportPageFrame* frame);
 // Puts a smaller grey line under the frame's title; answers it.
 QLabel* addReportSubtitle(ReportPageFrame* frame, uikit::Tx subtitle);
 // The frame's title row (title, filters, period, "Export PDF"), to add a widget after the button.
