@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -56,6 +57,22 @@ private:
     ReportPageFrame* frame_;
 };
 
+// A one-line label that ends in "…" when its room is shorter than its text.
+class ReportSubtitleLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+    }
+};
+
 }  // namespace
 
 void fitReportTitle(ReportPageFrame* frame) { new ReportTitleFitter(frame); }
@@ -63,7 +80,7 @@ void fitReportTitle(ReportPageFrame* frame) { new ReportTitleFitter(frame); }
 QLabel* addReportSubtitle(ReportPageFrame* frame, uikit::Tx subtitle) {
     QLabel* title = frame->titleLabel();
     QHBoxLayout* row = profitReportRowHolding(title->parentWidget() ? title->parentWidget()->layout() : nullptr, title);
-    auto* label = new QLabel(title->parentWidget());
+    auto* label = new ReportSubtitleLabel(title->parentWidget());
     label->setObjectName(QStringLiteral("reportSubtitle"));
     label->setFont(uikit::appFont(13));
     // The title sets the column's width; the subtitle never widens the row.
