@@ -34,12 +34,6 @@ const InvoiceWiseProfitLossRow* invoiceOf(const QList<InvoiceWiseProfitLossRow>&
     return nullptr;
 }
 
-const ProfitLossByItemReportRow* itemOf(const QList<ProfitLossByItemReportRow>& rows, const QString& id) {
-    for (const auto& r : rows)
-        if (r.productId == id) return &r;
-    return nullptr;
-}
-
 }  // namespace
 
 // The month worked by hand: every line of the statement, the two invoices and the three products.
