@@ -186,3 +186,94 @@ void fillReportFixture(SyncDatabase& db, const ReportFixtureCounts& counts) {
 }
 
 }  // namespace bench
+
+namespace bench {
+
+void fillProfitReportFixture(SyncDatabase& db) {
+    fillRows(db, "transaction_type", 1, [](int) {
+        return std::pair{QString("tt-sale-return"), QJsonObject{{"name", "Sale Return"},
+                                                                {"content_key", "sale_return"},
+                                                                {"is_credit", false},
+                                                                {"is_stock_change", true}}};
+    });
+    const database::engine::QueryResult lines = db.getAll(QStringLiteral(
+        "SELECT sd.id, sd.sale_id, sd.product_id, sd.price, sd.purchase_price, s.invoice_no, s.invoice_date, "
+        "s.customer_id FROM sale_details sd JOIN sales s ON s.id = sd.sale_id WHERE sd.rowid % 200 = 0"));
+    const int returns = int(lines.rows.size());
+    std::printf("filling %d sale returns with their lines and money rows...\n", returns);
+    QStringList returnIds;
+    for (int i = 0; i < returns; ++i) returnIds << reportUuid();
+    const auto returnDate = [&](int i) {
+        return std::min(kReportNow, lines.rows[size_t(i)].value(6).toLongLong() + 2 * kReportDay);
+    };
+    fillRows(db, "sale_returns", returns, [&](int i) {
+        const QVariantList& l = lines.rows[size_t(i)];
+        return std::pair{returnIds[i], QJsonObject{{"return_no", QString("SR-%1").arg(i)},
+                                                   {"return_date", double(returnDate(i))},
+                                                   {"total_amount", l.value(3).toDouble()},
+                                                   {"total_paid", l.value(3).toDouble()},
+                                                   {"customer_id", l.value(7).toString()},
+                                                   {"payment_mode_id", "pm-cash"}}};
+    });
+    fillRows(db, "sale_return_details", returns, [&](int i) {
+        const QVariantList& l = lines.rows[size_t(i)];
+        return std::pair{reportUuid(), QJsonObject{{"quantity", 1.0},
+                                                   {"price", l.value(3).toDouble()},
+                                                   {"purchase_price", l.value(4).toDouble()},
+                                                   {"invoice_no", l.value(5).toString()},
+                                                   {"product_id", l.value(2).toString()},
+                                                   {"unit_id", "unit-1"},
+                                                   {"sale_return_id", returnIds[i]},
+                                                   {"sale_details_id", l.value(0).toString()}}};
+    });
+    fillRows(db, "transaction", returns, [&](int i) {
+        const QVariantList& l = lines.rows[size_t(i)];
+        return std::pair{reportUuid(), QJsonObject{{"transaction_type_id", "tt-sale-return"},
+                                                   {"transaction_date", double(returnDate(i))},
+                                                   {"reference_no", returnIds[i]},
+                                                   {"payment_mode_id", "pm-cash"},
+                                                   {"customer_id", l.value(7).toString()},
+                                                   {"total_amount", l.value(3).toDouble()},
+                                                   {"cash", l.value(3).toDouble()}}};
+    });
+
+    const database::engine::QueryResult sales =
+        db.getAll(QStringLiteral("SELECT id, invoice_date FROM sales WHERE rowid % 10 = 0"));
+    const int charges = int(sales.rows.size());
+    std::printf("filling %d shop-borne charges and the expenses that pay a tenth of them...\n", charges);
+    fillRows(db, "mst_tbl_additional_charges", 1, [](int) {
+        return std::pair{QString("ac-delivery"), QJsonObject{{"name", "Delivery"}, {"is_global", 0},
+                                                             {"is_percentage", 0}, {"is_enabled", 1},
+                                                             {"is_purchase_enabled", 0},
+                                                             {"is_purchase_return_enabled", 0},
+                                                             {"is_sale_enabled", 1}, {"is_sale_return_enabled", 0}}};
+    });
+    QStringList chargeIds;
+    for (int i = 0; i < charges; ++i) chargeIds << reportUuid();
+    fillRows(db, "sale_additional_charges", charges, [&](int i) {
+        return std::pair{chargeIds[i], QJsonObject{{"amount", 30.0},
+                                                   {"additional_charge_id", "ac-delivery"},
+                                                   {"sale_id", sales.rows[size_t(i)].value(0).toString()},
+                                                   {"is_my_expense", 1}}};
+    });
+    const int paid = charges / 10;
+    std::vector<std::pair<QString, QJsonObject>> money;
+    fillRows(db, "expenses", paid, [&](int i) {
+        const QString id = reportUuid();
+        const qint64 date = sales.rows[size_t(i * 10)].value(1).toLongLong();
+        money.push_back({reportUuid(), QJsonObject{{"transaction_type_id", "tt-expense"},
+                                                   {"transaction_date", double(date)},
+                                                   {"reference_no", id},
+                                                   {"payment_mode_id", "pm-cash"},
+                                                   {"total_amount", 30.0},
+                                                   {"cash", 30.0}}});
+        return std::pair{id, QJsonObject{{"date", double(date)},
+                                         {"amount", 30.0},
+                                         {"expense_type_id", "et-0"},
+                                         {"payment_mode_id", "pm-cash"},
+                                         {"additional_charge_id", chargeIds[i * 10]}}};
+    });
+    fillRows(db, "transaction", int(money.size()), [&](int i) { return money[size_t(i)]; });
+}
+
+}  // namespace bench

@@ -23,5 +23,9 @@ struct ReportFixtureCounts {
 
 // Fills an empty database; prints its steps to stdout.
 void fillReportFixture(database::engine::SyncDatabase& db, const ReportFixtureCounts& counts = {});
+// After fillReportFixture, what the profit reports read besides: a sale return of one line for
+// every 200th sale line (two days after its sale), a shop-borne delivery charge on every 10th
+// sale and, for every 10th of those, the expense that pays it.
+void fillProfitReportFixture(database::engine::SyncDatabase& db);
 
 }  // namespace bench

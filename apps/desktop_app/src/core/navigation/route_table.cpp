@@ -85,6 +85,7 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
     // The report screens built so far have their own area while the other reports wait for theirs.
     setAreaOf(table, {"reports", "expense_category_report", "book_report", "cash_bank_ledger",
                       "daily_transaction_report"}, QStringLiteral("report_screens"));
+    setAreaOf(table, {"profit_loss", "invoice_wise_profit_loss", "item_wise_profit_loss_report"}, QStringLiteral("report_screens"));
     setAreaOf(table, {"cash_flow"}, QStringLiteral("cash"));
     // The label screens wait for an area of their own.
     setAreaOf(table, {"barcode_label_print", "barcode_label_design"}, QStringLiteral("labels"));

@@ -4,6 +4,7 @@
 #include "reports/ui/daily_transaction_report_screen.h"
 #include "reports/ui/day_and_cash_book_screen.h"
 #include "reports/ui/expense_category_report_screen.h"
+#include "reports/ui/profit_report_routes.h"
 #include "reports/ui/report_list_page.h"
 
 #include "accounts/data/business_repository.h"
@@ -80,6 +81,7 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
                                 p->get<accounts::BusinessRepository>(), who().businessId),
                             pageServices());
                     });
+    attachProfitReportRoutes(registry, r, hooks);
 }
 
 }  // namespace reports

@@ -1,0 +1,342 @@
+#include "reports/data/profit_loss_queries.h"
+
+namespace reports {
+
+namespace {
+
+std::optional<QString> profitLossOptionalText(const ResultRow& row, const QString& column) {
+    const QVariant v = row.value(column);
+    if (v.isNull()) return std::nullopt;
+    return v.toString();
+}
+
+}  // namespace
+
+QString profitAndLossSql() {
+    // Sales, returns, charges, other income and expenses are dated by their money row; the sold
+    // cost by the invoice date, the returned cost by the return date.
+    return QStringLiteral(
+        "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date), "
+        "other_income AS ("
+        " SELECT oit.name AS name, COALESCE(SUM(t.total_amount), 0) AS amount"
+        " FROM others_income oi"
+        " CROSS JOIN \"transaction\" t ON t.reference_no = oi.id"
+        " JOIN others_income_types oit ON oit.id = oi.others_income_type_id"
+        " WHERE t.transaction_date BETWEEN :from_date AND :to_date"
+        " GROUP BY oit.name), "
+        "tbl_sales AS ("
+        " SELECT COALESCE(SUM(CASE WHEN tt.content_key = 'sale' THEN t.total_amount END), 0) AS total_sales"
+        " FROM \"transaction\" t JOIN transaction_type tt ON tt.id = t.transaction_type_id"
+        " WHERE t.transaction_date BETWEEN :from_date AND :to_date), "
+        "sale_my_charges AS ("
+        " SELECT sale_id, is_my_expense, SUM(amount) AS amount FROM sale_additional_charges"
+        " WHERE is_my_expense = 1 GROUP BY sale_id, is_my_expense), "
+        "tbl_additional_charges AS ("
+        " SELECT COALESCE(SUM(CASE WHEN tt.content_key = 'sale' THEN c.amount END), 0)"
+        "  AS total_sales_additional_charges"
+        " FROM sale_my_charges c"
+        " CROSS JOIN \"transaction\" t ON t.reference_no = c.sale_id"
+        " JOIN transaction_type tt ON tt.id = t.transaction_type_id"
+        " WHERE t.transaction_date BETWEEN :from_date AND :to_date), "
+        "tbl_sales_return AS ("
+        " SELECT COALESCE(SUM(CASE WHEN tt.content_key = 'sale_return' THEN t.total_amount END), 0)"
+        "  AS total_sales_return"
+        " FROM \"transaction\" t JOIN transaction_type tt ON tt.id = t.transaction_type_id"
+        " WHERE t.transaction_date BETWEEN :from_date AND :to_date), "
+        "sales_cogs AS ("
+        " SELECT COALESCE(SUM(sd.purchase_price * sd.quantity), 0) AS amount, COUNT(*) AS lines"
+        " FROM sales s CROSS JOIN sale_details sd ON sd.sale_id = s.id"
+        " WHERE s.invoice_date BETWEEN :from_date AND :to_date), "
+        "return_cogs AS ("
+        " SELECT COALESCE(SUM(srd.quantity * srd.purchase_price), 0) AS amount, COUNT(*) AS lines"
+        " FROM sale_returns sr CROSS JOIN sale_return_details srd ON srd.sale_return_id = sr.id"
+        " WHERE sr.return_date BETWEEN :from_date AND :to_date), "
+        // One row, whatever the businesses in the file: the returned cost is subtracted once,
+        // also in a period that has returns and no sale.
+        "cogs AS ("
+        " SELECT sc.amount - rc.amount AS total_cogs FROM sales_cogs sc CROSS JOIN return_cogs rc"
+        " WHERE sc.lines + rc.lines > 0), "
+        "tbl_expenses AS ("
+        " SELECT et.name AS name, COALESCE(SUM(t.total_amount), 0) AS amount"
+        " FROM expenses e"
+        " CROSS JOIN \"transaction\" t ON t.reference_no = e.id"
+        " JOIN expense_types et ON et.id = e.expense_type_id"
+        " WHERE t.transaction_date BETWEEN :from_date AND :to_date AND e.additional_charge_id IS NULL"
+        " GROUP BY et.name) "
+        "SELECT 'Sales' AS \"Income\", NULL AS \"Additional Charges\", NULL AS \"Other Income\","
+        " NULL AS \"Not Income\", NULL AS \"Cost of Sales\", NULL AS \"Expense\", total_sales AS amount FROM tbl_sales "
+        "UNION ALL SELECT NULL, 'Delivery & Additional Charges', NULL, NULL, NULL, NULL, total_sales_additional_charges"
+        " FROM tbl_additional_charges "
+        "UNION ALL SELECT NULL, NULL, name, NULL, NULL, NULL, amount FROM other_income "
+        "UNION ALL SELECT NULL, NULL, NULL, 'Sales Return', NULL, NULL, total_sales_return FROM tbl_sales_return "
+        "UNION ALL SELECT NULL, NULL, NULL, NULL, 'Cost of Goods Sold', NULL, total_cogs FROM cogs "
+        "UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, name, amount FROM tbl_expenses");
+}
+
+ReportQuery profitAndLossQuery(qint64 start, qint64 end) {
+    // No table declared: the statement answers once per load.
+    return ReportQuery{profitAndLossSql(), {start, end}, {}};
+}
+
+ProfitAndLossRow profitAndLossRowOf(const ResultRow& row) {
+    ProfitAndLossRow r;
+    r.income = profitLossOptionalText(row, QStringLiteral("Income"));
+    r.additionalCharges = profitLossOptionalText(row, QStringLiteral("Additional Charges"));
+    r.otherIncome = profitLossOptionalText(row, QStringLiteral("Other Income"));
+    r.notIncome = profitLossOptionalText(row, QStringLiteral("Not Income"));
+    r.costOfSales = profitLossOptionalText(row, QStringLiteral("Cost of Sales"));
+    r.expense = profitLossOptionalText(row, QStringLiteral("Expense"));
+    r.amount = row.real(QStringLiteral("amount"));
+    return r;
+}
+
+database::engine::WatchSubscription watchProfitAndLossRows(ReportRepository& reports, qint64 start, qint64 end,
+                                                           ReportRepository::RowsCallback<ProfitAndLossRow> onRows,
+                                                           ReportRepository::ErrorCallback onError) {
+    return reports.watchRows<ProfitAndLossRow>(profitAndLossQuery(start, end), profitAndLossRowOf, std::move(onRows),
+                                               std::move(onError));
+}
+
+QString invoiceWiseProfitLossSql() {
+    // The line, charge and return sums read only the lines of the period's invoices (an inner
+    // join to them follows anyway); a return counts against its invoice whatever its date.
+    return QStringLiteral(
+        "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date), "
+        "period_sales AS ("
+        " SELECT s.id, s.invoice_no, s.invoice_date, s.discount_amount FROM sales s"
+        " WHERE s.invoice_date BETWEEN :from_date AND :to_date), "
+        // Grouped in the order the date index gives the sales (date, then row), so that the
+        // year's million lines are summed as they come, without a sort.
+        "sale_line_summary AS ("
+        " SELECT s.id AS sale_id,"
+        "  COUNT(DISTINCT sd.product_id) AS product_count,"
+        "  SUM(COALESCE(sd.quantity, 0)) AS sold_qty,"
+        "  SUM(COALESCE(sd.quantity, 0) * COALESCE(sd.price, 0)) AS gross_sales,"
+        "  SUM(COALESCE(sd.discount, 0)) AS line_discount,"
+        "  SUM(COALESCE(sd.quantity, 0) * COALESCE(sd.purchase_price, 0)) AS sales_cost"
+        " FROM sales s CROSS JOIN sale_details sd ON sd.sale_id = s.id"
+        " WHERE s.invoice_date BETWEEN :from_date AND :to_date"
+        " GROUP BY s.invoice_date, s.rowid), "
+        "sale_my_expenses AS ("
+        " SELECT c.sale_id, SUM(COALESCE(c.amount, 0)) AS my_expense_amount FROM sale_additional_charges c"
+        " WHERE c.is_my_expense = 1 AND c.sale_id IN (SELECT id FROM period_sales)"
+        " GROUP BY c.sale_id), "
+        "sale_return_summary AS ("
+        " SELECT sd.sale_id,"
+        "  SUM(COALESCE(srd.quantity, 0)) AS return_qty,"
+        "  SUM(COALESCE(srd.quantity, 0) * COALESCE(srd.price, 0) - COALESCE(srd.discount, 0)) AS return_amount,"
+        "  SUM(COALESCE(srd.quantity, 0) * COALESCE(srd.purchase_price, 0)) AS return_cost"
+        " FROM sale_return_details srd"
+        " JOIN sale_details sd ON sd.id = srd.sale_details_id"
+        " JOIN sale_returns sr ON sr.id = srd.sale_return_id"
+        " WHERE sd.sale_id IN (SELECT id FROM period_sales)"
+        " GROUP BY sd.sale_id), "
+        "sales_profit_report AS ("
+        " SELECT ps.id AS sale_id, ps.invoice_no, ps.invoice_date,"
+        "  ls.product_count, ls.sold_qty,"
+        "  COALESCE(rs.return_qty, 0) AS return_qty,"
+        "  ls.sold_qty - COALESCE(rs.return_qty, 0) AS net_qty,"
+        "  ls.gross_sales, ls.line_discount,"
+        "  COALESCE(ps.discount_amount, 0) AS invoice_discount,"
+        "  ls.line_discount + COALESCE(ps.discount_amount, 0) AS total_sales_discount,"
+        "  ls.gross_sales - ls.line_discount - COALESCE(ps.discount_amount, 0) AS sales_after_discount,"
+        "  COALESCE(rs.return_amount, 0) AS return_amount,"
+        "  ls.gross_sales - ls.line_discount - COALESCE(ps.discount_amount, 0) - COALESCE(rs.return_amount, 0)"
+        "   AS net_sales,"
+        "  ls.sales_cost, COALESCE(rs.return_cost, 0) AS return_cost,"
+        "  ls.sales_cost - COALESCE(rs.return_cost, 0) AS net_product_cost,"
+        "  COALESCE(me.my_expense_amount, 0) AS my_expense"
+        " FROM period_sales ps"
+        " JOIN sale_line_summary ls ON ls.sale_id = ps.id"
+        " LEFT JOIN sale_my_expenses me ON me.sale_id = ps.id"
+        " LEFT JOIN sale_return_summary rs ON rs.sale_id = ps.id) "
+        "SELECT invoice_no, invoice_date, product_count, sold_qty, return_qty, net_qty,"
+        " ROUND(gross_sales, 2) AS gross_sales, ROUND(line_discount, 2) AS line_discount,"
+        " ROUND(invoice_discount, 2) AS invoice_discount, ROUND(total_sales_discount, 2) AS total_sales_discount,"
+        " ROUND(sales_after_discount, 2) AS sales_after_discount, ROUND(return_amount, 2) AS return_amount,"
+        " ROUND(net_sales, 2) AS net_sales, ROUND(sales_cost, 2) AS sales_cost, ROUND(return_cost, 2) AS return_cost,"
+        " ROUND(net_product_cost, 2) AS net_product_cost, ROUND(my_expense, 2) AS my_expense,"
+        " ROUND(net_sales - net_product_cost, 2) AS gross_profit_before_expense,"
+        " ROUND(net_sales - net_product_cost - my_expense, 2) AS net_profit,"
+        " CASE WHEN net_sales = 0 THEN 0"
+        "  ELSE ROUND((net_sales - net_product_cost - my_expense) * 1.0 / net_sales * 100, 2) END"
+        "  AS profit_margin_percentage,"
+        " CASE WHEN net_sales - net_product_cost - my_expense > 0 THEN 'Profit'"
+        "  WHEN net_sales - net_product_cost - my_expense < 0 THEN 'Loss' ELSE 'Break Even' END AS profit_status "
+        "FROM sales_profit_report ORDER BY invoice_date ASC, invoice_no ASC");
+}
+
+ReportQuery invoiceWiseProfitLossQuery(qint64 start, qint64 end) {
+    return ReportQuery{invoiceWiseProfitLossSql(),
+                       {start, end},
+                       {QStringLiteral("transaction"), QStringLiteral("transaction_detail")}};
+}
+
+InvoiceWiseProfitLossRow invoiceWiseProfitLossRowOf(const ResultRow& r) {
+    InvoiceWiseProfitLossRow row;
+    row.invoiceNo = r.text(QStringLiteral("invoice_no"));
+    row.invoiceDate = r.integer(QStringLiteral("invoice_date"));
+    row.productCount = r.real(QStringLiteral("product_count"));
+    row.soldQty = r.real(QStringLiteral("sold_qty"));
+    row.returnQty = r.real(QStringLiteral("return_qty"));
+    row.netQty = r.real(QStringLiteral("net_qty"));
+    row.grossSales = r.real(QStringLiteral("gross_sales"));
+    row.lineDiscount = r.real(QStringLiteral("line_discount"));
+    row.invoiceDiscount = r.real(QStringLiteral("invoice_discount"));
+    row.totalSalesDiscount = r.real(QStringLiteral("total_sales_discount"));
+    row.salesAfterDiscount = r.real(QStringLiteral("sales_after_discount"));
+    row.returnAmount = r.real(QStringLiteral("return_amount"));
+    row.netSales = r.real(QStringLiteral("net_sales"));
+    row.salesCost = r.real(QStringLiteral("sales_cost"));
+    row.returnCost = r.real(QStringLiteral("return_cost"));
+    row.netProductCost = r.real(QStringLiteral("net_product_cost"));
+    row.grossProfitBeforeExpense = r.real(QStringLiteral("gross_profit_before_expense"));
+    row.myExpense = r.real(QStringLiteral("my_expense"));
+    row.netProfit = r.real(QStringLiteral("net_profit"));
+    row.profitMarginPercentage = r.real(QStringLiteral("profit_margin_percentage"));
+    return row;
+}
+
+database::engine::WatchSubscription watchInvoiceWiseProfitLossRows(
+    ReportRepository& reports, qint64 start, qint64 end,
+    ReportRepository::RowsCallback<InvoiceWiseProfitLossRow> onRows, ReportRepository::ErrorCallback onError) {
+    return reports.watchRows<InvoiceWiseProfitLossRow>(invoiceWiseProfitLossQuery(start, end),
+                                                       invoiceWiseProfitLossRowOf, std::move(onRows),
+                                                       std::move(onError));
+}
+
+QString profitLossByItemSql() {
+    // The invoice discount is spread over an invoice's lines by their net after the line discount,
+    // the shop-borne charges by their net after both discounts; service lines take their shares
+    // and drop out with them. Sales count by invoice date, returns by return date.
+    return QStringLiteral(
+        "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date), "
+        "sale_my_expenses AS ("
+        " SELECT sale_id, SUM(amount) AS my_expense_amount FROM sale_additional_charges"
+        " WHERE is_my_expense = 1 GROUP BY sale_id), "
+        "period_lines AS MATERIALIZED ("
+        " SELECT sd.sale_id, sd.product_id, sd.quantity, sd.price,"
+        "  COALESCE(sd.discount, 0) AS line_discount,"
+        "  COALESCE(sd.purchase_price, 0) AS purchase_price,"
+        "  COALESCE(s.discount_amount, 0) AS invoice_discount_amount"
+        " FROM sales s CROSS JOIN sale_details sd ON sd.sale_id = s.id"
+        " WHERE s.invoice_date BETWEEN :from_date AND :to_date), "
+        "invoice_totals_calculated AS ("
+        " SELECT sale_id,"
+        "  SUM(quantity * price - line_discount) AS invoice_net_before_invoice_discount"
+        " FROM period_lines GROUP BY sale_id), "
+        "sale_line_calculations AS ("
+        " SELECT l.sale_id, l.product_id, l.quantity, l.price, l.line_discount, l.purchase_price,"
+        "  l.quantity * l.price - l.line_discount AS line_net_before_invoice_discount,"
+        "  CASE WHEN it.invoice_net_before_invoice_discount = 0 THEN 0"
+        "   ELSE l.invoice_discount_amount * (l.quantity * l.price - l.line_discount) * 1.0"
+        "    / it.invoice_net_before_invoice_discount END AS allocated_invoice_discount,"
+        "  COALESCE(me.my_expense_amount, 0) AS sale_my_expense_amount"
+        " FROM period_lines l"
+        " JOIN invoice_totals_calculated it ON it.sale_id = l.sale_id"
+        " LEFT JOIN sale_my_expenses me ON me.sale_id = l.sale_id), "
+        "sale_line_final_base AS ("
+        " SELECT *, line_net_before_invoice_discount - allocated_invoice_discount AS line_net_after_all_discounts"
+        " FROM sale_line_calculations), "
+        "invoice_post_discount_totals AS ("
+        " SELECT sale_id, SUM(line_net_after_all_discounts) AS invoice_net_after_all_discounts"
+        " FROM sale_line_final_base GROUP BY sale_id), "
+        "sales_agg AS ("
+        " SELECT b.product_id,"
+        "  SUM(b.quantity) AS sold_qty,"
+        "  SUM(b.quantity * b.price) AS gross_sales,"
+        "  SUM(b.line_discount) AS line_discount,"
+        "  SUM(b.allocated_invoice_discount) AS invoice_discount,"
+        "  SUM(b.line_net_after_all_discounts) AS net_sales_before_return,"
+        "  SUM(b.quantity * b.purchase_price) AS sales_cost,"
+        "  SUM(CASE WHEN t.invoice_net_after_all_discounts = 0 THEN 0"
+        "   ELSE b.sale_my_expense_amount * b.line_net_after_all_discounts * 1.0 / t.invoice_net_after_all_discounts"
+        "   END) AS additional_charge_my_expense"
+        " FROM sale_line_final_base b JOIN invoice_post_discount_totals t ON t.sale_id = b.sale_id"
+        " GROUP BY b.product_id), "
+        "return_agg AS ("
+        " SELECT srd.product_id,"
+        "  SUM(srd.quantity) AS return_qty,"
+        "  SUM(srd.quantity * srd.price - COALESCE(srd.discount, 0)) AS return_amount,"
+        "  SUM(srd.quantity * COALESCE(srd.purchase_price, 0)) AS return_cost"
+        " FROM sale_returns sr CROSS JOIN sale_return_details srd ON srd.sale_return_id = sr.id"
+        " WHERE sr.return_date BETWEEN :from_date AND :to_date"
+        " GROUP BY srd.product_id), "
+        "all_products AS (SELECT product_id FROM sales_agg UNION SELECT product_id FROM return_agg), "
+        "item_profit_loss AS ("
+        " SELECT ap.product_id,"
+        "  COALESCE(sa.sold_qty, 0) AS sold_qty, COALESCE(ra.return_qty, 0) AS return_qty,"
+        "  COALESCE(sa.sold_qty, 0) - COALESCE(ra.return_qty, 0) AS net_qty,"
+        "  COALESCE(sa.gross_sales, 0) AS gross_sales, COALESCE(sa.line_discount, 0) AS line_discount,"
+        "  COALESCE(sa.invoice_discount, 0) AS invoice_discount,"
+        "  COALESCE(sa.line_discount, 0) + COALESCE(sa.invoice_discount, 0) AS total_sales_discount,"
+        "  COALESCE(ra.return_amount, 0) AS return_amount,"
+        "  COALESCE(sa.net_sales_before_return, 0) - COALESCE(ra.return_amount, 0) AS net_sales,"
+        "  COALESCE(sa.sales_cost, 0) - COALESCE(ra.return_cost, 0) AS total_cost,"
+        "  COALESCE(sa.additional_charge_my_expense, 0) AS additional_charge_my_expense,"
+        "  COALESCE(sa.net_sales_before_return, 0) - COALESCE(ra.return_amount, 0)"
+        "   - (COALESCE(sa.sales_cost, 0) - COALESCE(ra.return_cost, 0))"
+        "   - COALESCE(sa.additional_charge_my_expense, 0) AS pre_calculated_net_profit"
+        " FROM all_products ap"
+        " LEFT JOIN sales_agg sa ON sa.product_id = ap.product_id"
+        " LEFT JOIN return_agg ra ON ra.product_id = ap.product_id) "
+        "SELECT ROW_NUMBER() OVER (ORDER BY ipl.pre_calculated_net_profit DESC) AS sl,"
+        " ipl.product_id, p.name AS product_name, p.barcode, pc.name AS category_name, pb.name AS brand_name,"
+        " ipl.sold_qty, ipl.return_qty, ipl.net_qty,"
+        " ROUND(ipl.gross_sales, 2) AS gross_sales, ROUND(ipl.line_discount, 2) AS line_discount,"
+        " ROUND(ipl.invoice_discount, 2) AS invoice_discount,"
+        " ROUND(ipl.total_sales_discount, 2) AS total_sales_discount,"
+        " ROUND(ipl.return_amount, 2) AS return_amount, ROUND(ipl.net_sales, 2) AS net_sales,"
+        " ROUND(ipl.total_cost, 2) AS product_cost,"
+        " ROUND(ipl.net_sales - ipl.total_cost, 2) AS gross_profit_before_expense,"
+        " ROUND(ipl.additional_charge_my_expense, 2) AS additional_charge_my_expense,"
+        " ROUND(ipl.pre_calculated_net_profit, 2) AS net_profit,"
+        " CASE WHEN ipl.net_sales = 0 THEN 0"
+        "  ELSE ROUND(ipl.pre_calculated_net_profit * 1.0 / ipl.net_sales * 100, 2) END AS profit_margin_percentage,"
+        " CASE WHEN ipl.pre_calculated_net_profit > 0 THEN 'Profit'"
+        "  WHEN ipl.pre_calculated_net_profit < 0 THEN 'Loss' ELSE 'Break Even' END AS profit_status "
+        "FROM item_profit_loss ipl"
+        " JOIN products p ON p.id = ipl.product_id"
+        " LEFT JOIN product_categories pc ON pc.id = p.category_id"
+        " LEFT JOIN product_brands pb ON pb.id = p.brand_id "
+        "ORDER BY ipl.pre_calculated_net_profit DESC, p.name ASC");
+}
+
+ReportQuery profitLossByItemQuery(qint64 start, qint64 end) {
+    return ReportQuery{profitLossByItemSql(),
+                       {start, end},
+                       {QStringLiteral("transaction"), QStringLiteral("transaction_detail")}};
+}
+
+ProfitLossByItemReportRow profitLossByItemRowOf(const ResultRow& r) {
+    ProfitLossByItemReportRow row;
+    row.productId = r.text(QStringLiteral("product_id"));
+    row.productName = r.text(QStringLiteral("product_name"));
+    row.barcode = r.text(QStringLiteral("barcode"));
+    row.brandName = r.text(QStringLiteral("brand_name"));
+    row.soldQty = r.real(QStringLiteral("sold_qty"));
+    row.returnQty = r.real(QStringLiteral("return_qty"));
+    row.netQty = r.real(QStringLiteral("net_qty"));
+    row.grossSales = r.real(QStringLiteral("gross_sales"));
+    row.lineDiscount = r.real(QStringLiteral("line_discount"));
+    row.invoiceDiscount = r.real(QStringLiteral("invoice_discount"));
+    row.totalSalesDiscount = r.real(QStringLiteral("total_sales_discount"));
+    row.returnAmount = r.real(QStringLiteral("return_amount"));
+    row.netSales = r.real(QStringLiteral("net_sales"));
+    row.productCost = r.real(QStringLiteral("product_cost"));
+    row.grossProfitBeforeExpense = r.real(QStringLiteral("gross_profit_before_expense"));
+    row.additionalChargeMyExpense = r.real(QStringLiteral("additional_charge_my_expense"));
+    row.netProfit = r.real(QStringLiteral("net_profit"));
+    row.profitMarginPercentage = r.real(QStringLiteral("profit_margin_percentage"));
+    row.profitStatus = r.text(QStringLiteral("profit_status"));
+    return row;
+}
+
+database::engine::WatchSubscription watchProfitLossByItemRows(
+    ReportRepository& reports, qint64 start, qint64 end,
+    ReportRepository::RowsCallback<ProfitLossByItemReportRow> onRows, ReportRepository::ErrorCallback onError) {
+    return reports.watchRows<ProfitLossByItemReportRow>(profitLossByItemQuery(start, end), profitLossByItemRowOf,
+                                                        std::move(onRows), std::move(onError));
+}
+
+}  // namespace reports

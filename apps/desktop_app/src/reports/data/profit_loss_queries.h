@@ -1,0 +1,104 @@
+#pragma once
+// The three profit reports' queries over the report frame's road: the profit and loss statement
+// (answers once per load), the invoice-wise and the item-wise profit (re-run after every voucher
+// save). Cost is the purchase price each sale line and each return line stores, times its
+// quantity; nothing looks up batch, average or last purchase prices.
+#include "reports/data/report_repository.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace reports {
+
+// One line of the statement: exactly one of the six texts is set; it is the line's label and
+// its column decides the section and the sign.
+struct ProfitAndLossRow {
+    std::optional<QString> income;
+    std::optional<QString> additionalCharges;
+    std::optional<QString> otherIncome;
+    std::optional<QString> notIncome;
+    std::optional<QString> costOfSales;
+    std::optional<QString> expense;
+    double amount = 0;
+    bool operator==(const ProfitAndLossRow&) const = default;
+};
+
+// One sale invoice of the period.
+struct InvoiceWiseProfitLossRow {
+    QString invoiceNo;
+    qint64 invoiceDate = 0;
+    double productCount = 0;
+    double soldQty = 0;
+    double returnQty = 0;
+    double netQty = 0;
+    double grossSales = 0;
+    double lineDiscount = 0;
+    double invoiceDiscount = 0;
+    double totalSalesDiscount = 0;
+    double salesAfterDiscount = 0;
+    double returnAmount = 0;
+    double netSales = 0;
+    double salesCost = 0;
+    double returnCost = 0;
+    double netProductCost = 0;
+    double grossProfitBeforeExpense = 0;
+    double myExpense = 0;
+    double netProfit = 0;
+    double profitMarginPercentage = 0;
+    bool operator==(const InvoiceWiseProfitLossRow&) const = default;
+};
+
+// One product sold or returned within the period.
+struct ProfitLossByItemReportRow {
+    QString productId;
+    QString productName;
+    QString barcode;
+    QString brandName;  // empty without a brand
+    double soldQty = 0;
+    double returnQty = 0;
+    double netQty = 0;
+    double grossSales = 0;
+    double lineDiscount = 0;
+    double invoiceDiscount = 0;
+    double totalSalesDiscount = 0;
+    double returnAmount = 0;
+    double netSales = 0;
+    double productCost = 0;
+    double grossProfitBeforeExpense = 0;
+    double additionalChargeMyExpense = 0;
+    double netProfit = 0;
+    double profitMarginPercentage = 0;
+    QString profitStatus;  // "Profit", "Loss" or "Break Even"
+    bool operator==(const ProfitLossByItemReportRow&) const = default;
+};
+
+// The statement's text: seven lower and seven upper bounds, both inclusive. One "Cost of Goods
+// Sold" line (sales cost − return cost, each counted once) whenever the period has a sale line
+// or a sale return line, none otherwise.
+QString profitAndLossSql();
+ReportQuery profitAndLossQuery(qint64 start, qint64 end);
+[[nodiscard]] database::engine::WatchSubscription watchProfitAndLossRows(
+    ReportRepository& reports, qint64 start, qint64 end, ReportRepository::RowsCallback<ProfitAndLossRow> onRows,
+    ReportRepository::ErrorCallback onError = {});
+
+// Bound as `from_date` and `to_date`; re-run on "transaction" and "transaction_detail".
+QString invoiceWiseProfitLossSql();
+ReportQuery invoiceWiseProfitLossQuery(qint64 start, qint64 end);
+[[nodiscard]] database::engine::WatchSubscription watchInvoiceWiseProfitLossRows(
+    ReportRepository& reports, qint64 start, qint64 end,
+    ReportRepository::RowsCallback<InvoiceWiseProfitLossRow> onRows, ReportRepository::ErrorCallback onError = {});
+
+QString profitLossByItemSql();
+ReportQuery profitLossByItemQuery(qint64 start, qint64 end);
+[[nodiscard]] database::engine::WatchSubscription watchProfitLossByItemRows(
+    ReportRepository& reports, qint64 start, qint64 end,
+    ReportRepository::RowsCallback<ProfitLossByItemReportRow> onRows, ReportRepository::ErrorCallback onError = {});
+
+// The row mappers (run on the client's workers).
+ProfitAndLossRow profitAndLossRowOf(const ResultRow& row);
+InvoiceWiseProfitLossRow invoiceWiseProfitLossRowOf(const ResultRow& row);
+ProfitLossByItemReportRow profitLossByItemRowOf(const ResultRow& row);
+
+}  // namespace reports

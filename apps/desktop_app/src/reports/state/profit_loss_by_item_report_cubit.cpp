@@ -1,0 +1,68 @@
+#include "reports/state/profit_loss_by_item_report_cubit.h"
+
+namespace reports {
+
+bool profitLossItemMatches(const ProfitLossByItemReportRow& row, const QString& text, uikit::OptionKey choice) {
+    const QString needle = text.toLower();
+    const bool textMatches = row.productName.toLower().contains(needle) || row.brandName.toLower().contains(needle) ||
+                             row.barcode.toLower().contains(needle);
+    if (!textMatches) return false;
+    if (choice == uikit::OptionKey::profit) return row.netProfit > 0;
+    if (choice == uikit::OptionKey::loss) return row.netProfit <= 0;
+    return true;
+}
+
+QList<ProfitLossByItemReportRow> profitLossItemMatchesOf(const QList<ProfitLossByItemReportRow>& rows,
+                                                         const QString& text, uikit::OptionKey choice) {
+    QList<ProfitLossByItemReportRow> matches;
+    for (const ProfitLossByItemReportRow& row : rows)
+        if (profitLossItemMatches(row, text, choice)) matches.append(row);
+    return matches;
+}
+
+ProfitLossByItemReportCubit::ProfitLossByItemReportCubit(ReportRepository& reports,
+                                                         accounts::BusinessProfileStore& businesses,
+                                                         const QString& businessId)
+    : ReportCubit<ProfitLossByItemReportState>(
+          ProfitLossByItemReportState{}, businesses, businessId,
+          [&reports](const PeriodBounds& bounds, const ProfitLossByItemReportState&,
+                     std::function<void(const QList<ProfitLossByItemReportRow>&)> deliver) {
+              return asSubscription(watchProfitLossByItemRows(reports, bounds.start, bounds.end, std::move(deliver)));
+          }) {}
+
+void ProfitLossByItemReportCubit::loadProfitLossByItemReport(const uikit::DateRange& period) {
+    if (isClosed()) return;
+    const ProfitLossByItemReportState held = state();
+    loadedPeriod_ = period;
+    // The frame's load with the status and period kept: nothing changes until the answer.
+    load(period, [held](ProfitLossByItemReportState& next) {
+        next.status = held.status;
+        next.period = held.period;
+    });
+}
+
+void ProfitLossByItemReportCubit::applyItemSearchAndFilter(uikit::OptionKey choice, const QString& text) {
+    if (isClosed()) return;
+    ProfitLossByItemReportState next = state();
+    next.message.clear();
+    next.searching = !text.isEmpty();
+    next.searchText = text;
+    if (!text.isEmpty() || choice != uikit::OptionKey::all) {
+        next.filteredRows = profitLossItemMatchesOf(next.rows, text, choice);
+        next.filtering = choice != uikit::OptionKey::all;
+        next.profitFilter = choice;
+    } else {
+        next.filteredRows.clear();
+        next.filtering = false;
+        next.profitFilter = uikit::OptionKey::all;
+    }
+    emitState(std::move(next));
+}
+
+void ProfitLossByItemReportCubit::onRows(ProfitLossByItemReportState& state) {
+    if (loadedPeriod_) state.period = *loadedPeriod_;
+    if (state.searching || state.filtering)
+        state.filteredRows = profitLossItemMatchesOf(state.rows, state.searchText, state.profitFilter);
+}
+
+}  // namespace reports

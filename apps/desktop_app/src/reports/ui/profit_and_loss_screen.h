@@ -1,0 +1,111 @@
+#pragma once
+// "/profit_loss": the statement of a period in sections (income, cost of sales, other income,
+// expenses) with its totals and the net profit, and its PDF.
+#include "reports/state/profit_and_loss_cubit.h"
+#include "reports/ui/report_frame.h"
+
+#include "core/foundation/page_state.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace reports {
+
+namespace profit_and_loss_texts {
+inline constexpr uikit::Tx title{"Profit and Loss report", "লাভ-ক্ষতি হিসাব বিবরণী"};
+inline constexpr uikit::Tx income{"Income", "আয়"};
+inline constexpr uikit::Tx totalSales{"Total Sales", "মোট বিক্রয়"};
+inline constexpr uikit::Tx total{"Total", "মোট"};
+inline constexpr uikit::Tx costOfSales{"Cost of Sales", "বিক্রিত পণ্যের খরচ"};
+inline constexpr uikit::Tx totalCost{"Total Cost", "মোট ব্যয়"};
+inline constexpr uikit::Tx totalAmount{"Total Amount", "মোট অ্যামাউন্ট"};
+inline constexpr uikit::Tx otherIncome{"Other Income", "অন্যান্য আয়"};
+inline constexpr uikit::Tx grossProfit{"Gross profit", "মোট লাভ"};
+inline constexpr uikit::Tx expenses{"Expenses", "ব্যয়সমূহ"};
+inline constexpr uikit::Tx totalExpense{"Total Expense", "মোট ব্যয়"};
+inline constexpr uikit::Tx netProfit{"Net Profit", "নিট লাভ"};
+inline constexpr uikit::Tx mobile{"Mobile", "মোবাইল"};
+inline constexpr uikit::Tx address{"Address", "ঠিকানা"};
+inline constexpr uikit::Tx date{"Date", "তারিখ"};
+}  // namespace profit_and_loss_texts
+
+// One line of the statement as it is drawn: its label and its amount text.
+struct StatementLineText {
+    QString label;
+    QString amount;
+    bool operator==(const StatementLineText&) const = default;
+};
+
+// The statement: section boxes with their lines, total lines and the net profit bar.
+class ProfitAndLossStatement : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProfitAndLossStatement(QWidget* parent = nullptr);
+    void setRows(const QList<ProfitAndLossRow>& rows);
+    // Every line, heading and total top to bottom as shown ("label" / "amount"; a heading has no amount).
+    const std::vector<StatementLineText>& shownLines() const { return shown_; }
+
+private:
+    void addHeading(const uikit::Tx& heading);
+    void addLine(const QString& label, const QString& amount);
+    void addTotal(const QString& label, double amount, bool result = false);
+    QVBoxLayout* column_;
+    QVBoxLayout* section_ = nullptr;
+    std::vector<StatementLineText> shown_;
+};
+
+// Header (logo, name, "Mobile" phone, address, date), title and period, the statement in cells,
+// then the net profit line; the footer "Powered By" with the logo and "Page n of m".
+class ProfitAndLossPdf : public ReportPdfFrame {
+public:
+    ProfitAndLossPdf(ReportPdfContext context, QList<ProfitAndLossRow> rows);
+    printing::layout::PdfDocument build() const;
+
+    // The statement's pieces in the document's order, the net profit line last.
+    struct Piece {
+        enum class Kind { heading, line, total };
+        Kind kind;
+        QString label;
+        QString amount;
+        bool operator==(const Piece&) const = default;
+    };
+    std::vector<Piece> pieces() const;
+
+private:
+    QList<ProfitAndLossRow> rows_;
+};
+
+class ProfitAndLossScreen : public QWidget {
+    Q_OBJECT
+public:
+    ProfitAndLossScreen(std::unique_ptr<ProfitAndLossCubit> cubit, ReportPageServices services,
+                        QWidget* parent = nullptr);
+
+    ProfitAndLossCubit& cubit() const { return *cubit_; }
+    ReportPageFrame* frame() const { return frame_; }
+    ProfitAndLossStatement* statement() const { return statement_; }
+    QWidget* statementCard() const { return card_; }
+    void exportProfitAndLossPdf();
+
+private:
+    void showState(const ProfitAndLossState& state);
+
+    core::PageState<ProfitAndLossCubit> cubit_;
+    ReportPageServices services_;
+    ReportPageFrame* frame_;
+    QScrollArea* scroll_;
+    QWidget* card_;
+    ProfitAndLossStatement* statement_;
+    core::Subscription stateWatch_;
+    std::optional<ProfitAndLossState> shown_;
+};
+
+}  // namespace reports

@@ -1,0 +1,401 @@
+#include "reports/ui/profit_loss_by_item_report_screen.h"
+
+#include "reports/ui/profit_report_parts.h"
+
+#include "uikit/filters.h"
+#include "uikit/headers.h"
+#include "uikit/icons.h"
+#include "uikit/number_format.h"
+#include "uikit/theme.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace it_texts = item_wise_texts;
+using namespace printing::layout;
+
+// ---- the card ----
+
+std::vector<ProfitLossItemCard::Tile> ProfitLossItemCard::tilesOf(const ProfitLossByItemReportRow& row) {
+    const QLocale loc = uikit::currentLocale();
+    std::vector<Tile> tiles{
+        {uikit::tr2(it_texts::salesQty), uikit::formatAmountPlain(row.soldQty, loc), Glyph::cart, uikit::colors::successGreen},
+        {uikit::tr2(it_texts::totalSales), uikit::formatTakaAmount(row.netSales, loc), Glyph::money,
+         uikit::colors::successGreen},
+        {uikit::tr2(it_texts::product) + QStringLiteral(" ") + uikit::tr2(it_texts::totalCost),
+         uikit::formatTakaAmount(row.productCost, loc), Glyph::wallet, uikit::colors::errorRed},
+        {uikit::tr2(it_texts::total) + QStringLiteral(" ") + uikit::tr2(it_texts::discount),
+         uikit::formatTakaAmount(row.totalSalesDiscount, loc), Glyph::discount, uikit::colors::errorRed},
+    };
+    if (row.additionalChargeMyExpense != 0)
+        tiles.push_back({uikit::tr2(it_texts::expense), uikit::formatTakaAmount(row.additionalChargeMyExpense, loc),
+                         Glyph::quote, uikit::colors::errorRed});
+    return tiles;
+}
+
+QColor ProfitLossItemCard::profitColour(const ProfitLossByItemReportRow& row) {
+    return row.netProfit >= 0 ? uikit::colors::successGreen : uikit::colors::errorRed;
+}
+
+QString ProfitLossItemCard::marginText(const ProfitLossByItemReportRow& row) {
+    return uikit::inScreenDigits(QString::number(row.profitMarginPercentage, 'f', 2)) + QStringLiteral("%");
+}
+
+namespace {
+
+void paintProfitGlyph(QPainter* p, const QRectF& r, ProfitLossItemCard::Glyph glyph, const QColor& colour) {
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    QPen pen(colour, 1.8);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p->setPen(pen);
+    p->setBrush(Qt::NoBrush);
+    const double w = r.width(), h = r.height(), x = r.x(), y = r.y();
+    switch (glyph) {
+        case ProfitLossItemCard::Glyph::cart: {
+            QPainterPath path;
+            path.moveTo(x + 0.05 * w, y + 0.15 * h);
+            path.lineTo(x + 0.22 * w, y + 0.15 * h);
+            path.lineTo(x + 0.35 * w, y + 0.65 * h);
+            path.lineTo(x + 0.85 * w, y + 0.65 * h);
+            path.lineTo(x + 0.95 * w, y + 0.3 * h);
+            path.lineTo(x + 0.27 * w, y + 0.3 * h);
+            p->drawPath(path);
+            p->setBrush(colour);
+            p->drawEllipse(QPointF(x + 0.4 * w, y + 0.85 * h), 0.07 * w, 0.07 * h);
+            p->drawEllipse(QPointF(x + 0.8 * w, y + 0.85 * h), 0.07 * w, 0.07 * h);
+            break;
+        }
+        case ProfitLossItemCard::Glyph::money:
+            p->drawPixmap(r.toRect(), uikit::kitPixmap(uikit::KitIcon::payments, colour, int(w), p->device()->devicePixelRatioF()));
+            break;
+        case ProfitLossItemCard::Glyph::wallet:
+            p->drawRoundedRect(QRectF(x + 0.08 * w, y + 0.22 * h, 0.84 * w, 0.62 * h), 2, 2);
+            p->drawRect(QRectF(x + 0.6 * w, y + 0.42 * h, 0.32 * w, 0.22 * h));
+            p->drawLine(QPointF(x + 0.2 * w, y + 0.22 * h), QPointF(x + 0.7 * w, y + 0.08 * h));
+            break;
+        case ProfitLossItemCard::Glyph::discount:
+            p->drawEllipse(QRectF(x + 0.1 * w, y + 0.1 * h, 0.8 * w, 0.8 * h));
+            p->drawLine(QPointF(x + 0.35 * w, y + 0.65 * h), QPointF(x + 0.65 * w, y + 0.35 * h));
+            p->setBrush(colour);
+            p->drawEllipse(QPointF(x + 0.36 * w, y + 0.36 * h), 0.05 * w, 0.05 * h);
+            p->drawEllipse(QPointF(x + 0.64 * w, y + 0.64 * h), 0.05 * w, 0.05 * h);
+            break;
+        case ProfitLossItemCard::Glyph::quote:
+            p->setBrush(colour);
+            for (double cx : {0.3, 0.7}) {
+                p->drawEllipse(QPointF(x + cx * w, y + 0.42 * h), 0.13 * w, 0.13 * h);
+                p->drawLine(QPointF(x + (cx + 0.12) * w, y + 0.45 * h), QPointF(x + (cx - 0.05) * w, y + 0.8 * h));
+            }
+            break;
+    }
+    p->restore();
+}
+
+// A rounded chip of small text; answers its width.
+double paintProfitChip(QPainter* p, double x, double y, const QString& text, const QColor& ink, const QColor& ground) {
+    const QFont font = uikit::appFont(11, 500);
+    const QFontMetricsF fm(font);
+    const QRectF box(x, y, fm.horizontalAdvance(text) + 14, fm.height() + 6);
+    p->setPen(Qt::NoPen);
+    p->setBrush(ground);
+    p->drawRoundedRect(box, 6, 6);
+    p->setFont(font);
+    p->setPen(ink);
+    p->drawText(box, Qt::AlignCenter, text);
+    return box.width();
+}
+
+}  // namespace
+
+void ProfitLossItemCard::paint(QPainter* p, const QRect& rect, const ProfitLossByItemReportRow& row) {
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect).adjusted(2, 0, -2, -8);
+    p->setPen(Qt::NoPen);
+    p->setBrush(uikit::colors::cardShadow);
+    p->drawRoundedRect(card.translated(0, 2), 10, 10);
+    p->setPen(QPen(uikit::colors::cardBorder, 1));
+    p->setBrush(Qt::white);
+    p->drawRoundedRect(card, 10, 10);
+    const QColor tone = profitColour(row);
+    {
+        QPainterPath clip;
+        clip.addRoundedRect(card, 10, 10);
+        p->setClipPath(clip);
+        p->fillRect(QRectF(card.left(), card.top(), 6, card.height()), tone);
+        p->setClipping(false);
+    }
+
+    const double inner = card.width() - 6 - 24;
+    const double unit = inner / 12.0;
+    double x = card.left() + 6 + 12;
+    const double top = card.top() + 10, bottom = card.bottom() - 10;
+
+    // The product block: the name on at most two lines, then the chips.
+    {
+        const QRectF block(x, top, 4 * unit - 8, bottom - top);
+        const QFont nameFont = uikit::appFont(15, 700);
+        const QFontMetricsF fm(nameFont);
+        p->setFont(nameFont);
+        p->setPen(uikit::colors::onSurface);
+        QTextLayout layout(row.productName, nameFont);
+        layout.beginLayout();
+        QStringList lines;
+        int start = 0;
+        for (int i = 0; i < 2; ++i) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) break;
+            line.setLineWidth(block.width());
+            const int end = line.textStart() + line.textLength();
+            QString piece = row.productName.mid(start, end - start).trimmed();
+            if (i == 1 && end < row.productName.size())
+                piece = fm.elidedText(row.productName.mid(start), Qt::ElideRight, block.width());
+            lines << piece;
+            start = end;
+        }
+        layout.endLayout();
+        double y = block.top();
+        for (const QString& line : lines) {
+            p->drawText(QRectF(block.left(), y, block.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
+            y += fm.height();
+        }
+        y += 6;
+        double cx = block.left();
+        if (!row.brandName.isEmpty())
+            cx += paintProfitChip(p, cx, y, row.brandName, uikit::colors::primary, uikit::colors::pictureBackground) + 6;
+        paintProfitChip(p, cx, y, uikit::tr2(it_texts::barcode) + QStringLiteral(": ") + row.barcode,
+                        uikit::colors::secondaryText, uikit::colors::softFill);
+        x += 4 * unit;
+    }
+    p->setPen(QPen(uikit::colors::cardBorder, 1));
+    p->drawLine(QPointF(x - 4, top), QPointF(x - 4, bottom));
+
+    // The figure tiles, spread evenly.
+    {
+        const std::vector<Tile> tiles = tilesOf(row);
+        const double width = 6 * unit / double(tiles.size());
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            const QRectF tile(x + double(i) * width, top, width, bottom - top);
+            paintProfitGlyph(p, QRectF(tile.center().x() - 10, tile.top() + 4, 20, 20), tiles[i].glyph, tiles[i].colour);
+            p->setFont(uikit::appFont(14, 700));
+            p->setPen(tiles[i].colour);
+            p->drawText(QRectF(tile.left() + 2, tile.top() + 28, tile.width() - 4, 24), Qt::AlignCenter,
+                        QFontMetricsF(uikit::appFont(14, 700)).elidedText(tiles[i].value, Qt::ElideRight, tile.width() - 4));
+            p->setFont(uikit::appFont(12));
+            p->setPen(uikit::colors::secondaryText);
+            p->drawText(QRectF(tile.left() + 2, tile.top() + 52, tile.width() - 4, 32), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                        tiles[i].label);
+        }
+        x += 6 * unit;
+    }
+    p->setPen(QPen(uikit::colors::cardBorder, 1));
+    p->drawLine(QPointF(x - 4, top), QPointF(x - 4, bottom));
+
+    // The profit block, to the right.
+    {
+        const QRectF block(x + 4, top, 2 * unit - 4, bottom - top);
+        p->setFont(uikit::appFont(11));
+        p->setPen(uikit::colors::secondaryText);
+        p->drawText(QRectF(block.left(), block.top() + 2, block.width(), 16), Qt::AlignRight | Qt::AlignVCenter,
+                    uikit::tr2(it_texts::netProfit));
+        const QFont big = uikit::appFont(18, 700);
+        p->setFont(big);
+        p->setPen(tone);
+        p->drawText(QRectF(block.left(), block.top() + 20, block.width(), 28), Qt::AlignRight | Qt::AlignVCenter,
+                    QFontMetricsF(big).elidedText(uikit::formatTakaAmount(row.netProfit, uikit::currentLocale()),
+                                                  Qt::ElideRight, block.width()));
+        const QFont small = uikit::appFont(12, 600);
+        const QString margin = marginText(row);
+        const double pillWidth = QFontMetricsF(small).horizontalAdvance(margin) + 34;
+        const QRectF pill(block.right() - pillWidth, block.top() + 54, pillWidth, 24);
+        QColor tint = tone;
+        tint.setAlpha(36);
+        p->setPen(Qt::NoPen);
+        p->setBrush(tint);
+        p->drawRoundedRect(pill, 12, 12);
+        p->drawPixmap(QRect(int(pill.left() + 6), int(pill.top() + 4), 16, 16),
+                      uikit::kitPixmap(trendsUp(row) ? uikit::KitIcon::arrowUp : uikit::KitIcon::arrowDown, tone, 16,
+                                       p->device()->devicePixelRatioF()));
+        p->setFont(small);
+        p->setPen(tone);
+        p->drawText(pill.adjusted(24, 0, -8, 0), Qt::AlignCenter, margin);
+    }
+    p->restore();
+}
+
+// ---- the list ----
+
+void ProfitLossItemModel::setRows(QList<ProfitLossByItemReportRow> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+QVariant ProfitLossItemModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows_.size()) return {};
+    const ProfitLossByItemReportRow& row = rows_[index.row()];
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return row.productName;
+    if (role == Qt::UserRole) return row.productId;
+    return {};
+}
+
+void ProfitLossItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const {
+    if (index.row() >= model_->rows().size()) return;
+    ProfitLossItemCard::paint(painter, option.rect, model_->rows()[index.row()]);
+}
+
+QSize ProfitLossItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    // As wide as the list shows: a card never reaches past the window.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    return {view ? view->viewport()->width() : option.rect.width(), ProfitLossItemCard::kHeight};
+}
+
+// ---- the PDF ----
+
+ProfitLossByItemReportPdf::ProfitLossByItemReportPdf(ReportPdfContext context, QList<ProfitLossByItemReportRow> rows)
+    : ReportPdfFrame(std::move(context)),
+      rows_(std::move(rows)) {}
+
+QString ProfitLossByItemReportPdf::inDocumentDigits(const QString& text) const {
+    return context().language == uikit::Language::bengali ? uikit::toBengaliDigits(text) : text;
+}
+
+QStringList ProfitLossByItemReportPdf::cellTexts(const ProfitLossByItemReportRow& row) const {
+    const QLocale loc = locale();
+    const auto amount = [&](double v) { return uikit::formatTakaAmount(v, loc); };
+    return {row.productName,
+            row.brandName,
+            uikit::formatAmountPlain(row.soldQty, loc),
+            amount(row.netSales),
+            amount(row.productCost),
+            amount(row.totalSalesDiscount),
+            amount(row.additionalChargeMyExpense),
+            amount(row.netProfit),
+            inDocumentDigits(QString::number(row.profitMarginPercentage, 'f', 1)) + QStringLiteral("%")};
+}
+
+std::vector<std::pair<QString, QString>> ProfitLossByItemReportPdf::totals() const {
+    double qty = 0, sales = 0, cost = 0, discount = 0, profit = 0;
+    for (const ProfitLossByItemReportRow& row : rows_) {
+        qty += row.soldQty;
+        sales += row.netSales;
+        cost += row.productCost;
+        discount += row.totalSalesDiscount;
+        profit += row.netProfit;
+    }
+    const QLocale loc = locale();
+    return {{text(it_texts::totalQuantity), uikit::formatAmountPlain(qty, loc)},
+            {text(it_texts::totalSales), uikit::formatTakaAmount(sales, loc)},
+            {text(it_texts::totalCost), uikit::formatTakaAmount(cost, loc)},
+            {text(it_texts::total) + QStringLiteral(" ") + text(it_texts::discount), uikit::formatTakaAmount(discount, loc)},
+            {text(it_texts::total) + QStringLiteral(" ") + text(it_texts::profit), uikit::formatTakaAmount(profit, loc)}};
+}
+
+PdfDocument ProfitLossByItemReportPdf::build() const {
+    const std::vector<double> widths{120, 50, 40, 65, 65, 60, 42, 65, 40};
+    std::vector<BoxPtr> rows;
+    std::vector<BoxPtr> header;
+    for (const uikit::Tx& t : {it_texts::productName, it_texts::brandName, it_texts::qty, it_texts::sales, it_texts::totalCost,
+                               it_texts::discount, it_texts::expense, it_texts::profit, it_texts::percent})
+        header.push_back(reportPdfHeaderCell(text(t)));
+    rows.push_back(reportPdfTableRow(widths, std::move(header)));
+    for (const ProfitLossByItemReportRow& row : rows_) {
+        std::vector<BoxPtr> cells;
+        for (const QString& t : cellTexts(row)) cells.push_back(reportPdfCentredBodyCell(t, 8, 2));
+        rows.push_back(reportPdfTableRow(widths, std::move(cells)));
+    }
+    BoxPtr signature = column({sized(90, 0.5, rule(0.5, Qt::black)), gap(3), reportPdfText(text(it_texts::authorizedSignature), 10)});
+    std::vector<BoxPtr> lines;
+    for (const auto& [label, value] : totals()) lines.push_back(reportPdfLabelValue(label, value));
+    BoxPtr block = row({expanded(signature), expanded(padding(30, 0, 0, 0, column(std::move(lines))))},
+                       RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start});
+    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
+                              reportPdfStandardTitle(context().title, periodLine()), gap(10), column(std::move(rows)),
+                              gap(20), block});
+}
+
+// ---- the screen ----
+
+ProfitLossByItemReportScreen::ProfitLossByItemReportScreen(std::unique_ptr<ProfitLossByItemReportCubit> cubit,
+                                                           ReportPageServices services, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      services_(std::move(services)) {
+    setObjectName(QStringLiteral("itemWiseProfitLossReport"));
+    ProfitLossByItemReportCubit* c = cubit_.get();
+    frame_ = new ReportPageFrame(
+        it_texts::title, ReportPeriodKind::today,
+        [c](const uikit::DateRange& period) { c->loadProfitLossByItemReport(period); }, [this] { exportPdf(); }, this);
+    addReportSubtitle(frame_, profit_texts::subtitle);
+    search_ = new uikit::SearchTextField(it_texts::searchProducts, 20, frame_);
+    search_->setObjectName(QStringLiteral("itemWiseSearch"));
+    search_->setMinimumWidth(140);
+    search_->setMaximumWidth(240);
+    fitReportTitle(frame_);
+    connect(search_, &QLineEdit::textChanged, this,
+            [c](const QString& text) { c->applyItemSearchAndFilter(c->state().profitFilter, text); });
+    frame_->filterSlot()->addWidget(search_);
+    filter_ = new uikit::ChoiceFilterMenu(
+        {uikit::OptionKey::all, uikit::OptionKey::profit, uikit::OptionKey::loss}, uikit::OptionKey::all,
+        [c](uikit::OptionKey choice) { c->applyItemSearchAndFilter(choice, c->state().searchText); }, frame_);
+    filter_->setObjectName(QStringLiteral("itemWiseProfitFilter"));
+    if (QHBoxLayout* titleRow = reportTitleRowOf(frame_)) {
+        titleRow->addSpacing(8);
+        titleRow->addWidget(filter_);
+    } else {
+        frame_->filterSlot()->addWidget(filter_);
+    }
+
+    model_ = new ProfitLossItemModel(this);
+    list_ = new QListView(frame_);
+    list_->setObjectName(QStringLiteral("itemWiseCards"));
+    list_->setModel(model_);
+    list_->setItemDelegate(new ProfitLossItemDelegate(model_, list_));
+    list_->setUniformItemSizes(true);
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setResizeMode(QListView::Adjust);
+    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    frame_->setTable(list_);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(frame_);
+    stateWatch_ = cubit_->subscribe([this](const ProfitLossByItemReportState& state) { showState(state); });
+    showState(cubit_->state());
+    uikit::onLanguageChanged(this, [this] {
+        shown_.reset();
+        showState(cubit_->state());
+        list_->viewport()->update();
+    });
+}
+
+void ProfitLossByItemReportScreen::showState(const ProfitLossByItemReportState& state) {
+    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
+    if (filter_->current() != state.profitFilter) filter_->setCurrent(state.profitFilter);
+    const QList<ProfitLossByItemReportRow>& rows = state.shownRows();
+    frame_->showBody(state.status == ProfitLossByItemReportStatus::loading, rows.isEmpty());
+    if (!shown_ || shown_->shownRows() != rows) model_->setRows(rows);
+    shown_ = state;
+}
+
+void ProfitLossByItemReportScreen::exportPdf() {
+    const ProfitLossByItemReportState& state = cubit_->state();
+    if (!state.business) return;
+    ProfitLossByItemReportPdf pdf(reportPdfContext(*state.business, state.period, it_texts::title, services_),
+                                  state.shownRows());
+    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+}
+
+}  // namespace reports

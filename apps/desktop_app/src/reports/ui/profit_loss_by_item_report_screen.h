@@ -1,0 +1,138 @@
+#pragma once
+// "/item_wise_profit_loss_report": one card per product sold or returned within the period with
+// its sales, cost, discounts, shop-borne share, net profit and margin; searched by name, brand or
+// barcode and filtered by profit or loss; its PDF takes the rows shown.
+#include "reports/state/profit_loss_by_item_report_cubit.h"
+#include "reports/ui/report_frame.h"
+
+#include "core/foundation/page_state.h"
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QListView>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace uikit {
+class ChoiceFilterMenu;
+class SearchTextField;
+}  // namespace uikit
+
+namespace reports {
+
+namespace item_wise_texts {
+inline constexpr uikit::Tx title{"Item-wise Profit and Loss Report", "পণ্যভিত্তিক লাভ-ক্ষতি প্রতিবেদন"};
+inline constexpr uikit::Tx searchProducts{"Search Products", "পণ্য সার্চ করুন"};
+inline constexpr uikit::Tx barcode{"Barcode", "বারকোড"};
+inline constexpr uikit::Tx salesQty{"Sales Qty", "বিক্রয় পরিমাণ"};
+inline constexpr uikit::Tx totalSales{"Total Sales", "মোট বিক্রয়"};
+inline constexpr uikit::Tx product{"Product", "পণ্য"};
+inline constexpr uikit::Tx totalCost{"Total Cost", "মোট ব্যয়"};
+inline constexpr uikit::Tx total{"Total", "মোট"};
+inline constexpr uikit::Tx discount{"Discount", "ডিসকাউন্ট"};
+inline constexpr uikit::Tx expense{"Expense", "ব্যয়"};
+inline constexpr uikit::Tx netProfit{"netProfit", "netProfit"};
+inline constexpr uikit::Tx productName{"Product Name", "পণ্যের নাম"};
+inline constexpr uikit::Tx brandName{"Brand Name", "ব্র্যান্ডের নাম"};
+inline constexpr uikit::Tx qty{"Qty", "পরিমাণ"};
+inline constexpr uikit::Tx sales{"Sales", "বিক্রয়"};
+inline constexpr uikit::Tx profit{"Profit", "মুনাফা"};
+inline constexpr uikit::Tx percent{"%", "%"};
+inline constexpr uikit::Tx authorizedSignature{"Authorized Signature", "অনুমোদিত স্বাক্ষর"};
+inline constexpr uikit::Tx totalQuantity{"Total Quantity", "মোট পরিমাণ"};
+}  // namespace item_wise_texts
+
+// One product row drawn as a card: a bar in the profit colour, the product block (name, brand
+// and barcode chips), the figure tiles and the profit block with its margin pill.
+class ProfitLossItemCard {
+public:
+    enum class Glyph { cart, money, wallet, discount, quote };
+    struct Tile {
+        QString label;
+        QString value;
+        Glyph glyph;
+        QColor colour;
+        bool operator==(const Tile&) const = default;
+    };
+    // The tiles in their order; "Expense" only when the share is not 0.
+    static std::vector<Tile> tilesOf(const ProfitLossByItemReportRow& row);
+    // Green at 0 or above, red below.
+    static QColor profitColour(const ProfitLossByItemReportRow& row);
+    static bool trendsUp(const ProfitLossByItemReportRow& row) { return row.netProfit >= 0; }
+    // The margin with exactly two decimals and "%".
+    static QString marginText(const ProfitLossByItemReportRow& row);
+    static constexpr int kHeight = 112;
+    static void paint(QPainter* painter, const QRect& rect, const ProfitLossByItemReportRow& row);
+};
+
+// The rows the screen shows, for the card list.
+class ProfitLossItemModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    void setRows(QList<ProfitLossByItemReportRow> rows);
+    const QList<ProfitLossByItemReportRow>& rows() const { return rows_; }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    QList<ProfitLossByItemReportRow> rows_;
+};
+
+class ProfitLossItemDelegate : public QStyledItemDelegate {
+public:
+    ProfitLossItemDelegate(ProfitLossItemModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    ProfitLossItemModel* model_;
+};
+
+// Header, title and period, the table of the rows given, then the signature beside the totals.
+class ProfitLossByItemReportPdf : public ReportPdfFrame {
+public:
+    ProfitLossByItemReportPdf(ReportPdfContext context, QList<ProfitLossByItemReportRow> rows);
+    printing::layout::PdfDocument build() const;
+    QStringList cellTexts(const ProfitLossByItemReportRow& row) const;
+    // The five totals (label, value) over the rows in the document.
+    std::vector<std::pair<QString, QString>> totals() const;
+
+private:
+    QString inDocumentDigits(const QString& text) const;
+    QList<ProfitLossByItemReportRow> rows_;
+};
+
+class ProfitLossByItemReportScreen : public QWidget {
+    Q_OBJECT
+public:
+    ProfitLossByItemReportScreen(std::unique_ptr<ProfitLossByItemReportCubit> cubit, ReportPageServices services,
+                                 QWidget* parent = nullptr);
+
+    ProfitLossByItemReportCubit& cubit() const { return *cubit_; }
+    ReportPageFrame* frame() const { return frame_; }
+    uikit::SearchTextField* searchField() const { return search_; }
+    uikit::ChoiceFilterMenu* profitFilter() const { return filter_; }
+    QListView* list() const { return list_; }
+    ProfitLossItemModel* model() const { return model_; }
+    void exportPdf();
+
+private:
+    void showState(const ProfitLossByItemReportState& state);
+
+    core::PageState<ProfitLossByItemReportCubit> cubit_;
+    ReportPageServices services_;
+    ReportPageFrame* frame_;
+    uikit::SearchTextField* search_;
+    uikit::ChoiceFilterMenu* filter_;
+    QListView* list_;
+    ProfitLossItemModel* model_;
+    core::Subscription stateWatch_;
+    std::optional<ProfitLossByItemReportState> shown_;
+};
+
+}  // namespace reports

@@ -1,0 +1,30 @@
+#pragma once
+// Pieces the three profit report screens share: the subtitle under the frame's title, the end of
+// the frame's title row, the plain figure text and the texts common to them.
+#include "reports/ui/report_frame.h"
+
+#include "uikit/l10n.h"
+
+#include <QString>
+
+class QHBoxLayout;
+class QLabel;
+
+namespace reports {
+
+namespace profit_texts {
+inline constexpr uikit::Tx subtitle{"Track your business financial performance",
+                                    "আপনার ব্যবসার আর্থিক কার্যকারিতা পর্যবেক্ষণ করুন"};
+}  // namespace profit_texts
+
+// Keeps the frame's title whole where the title row is crowded: a smaller title below 1280 wide.
+void fitReportTitle(ReportPageFrame* frame);
+// Puts a smaller grey line under the frame's title; answers it.
+QLabel* addReportSubtitle(ReportPageFrame* frame, uikit::Tx subtitle);
+// The frame's title row (title, filters, period, "Export PDF"), to add a widget after the button.
+QHBoxLayout* reportTitleRowOf(ReportPageFrame* frame);
+// A figure as the plain text of a real number: the shortest form that reads back to the same
+// value, with a decimal point and at least one digit after it (1250 → "1250.0"), no grouping.
+QString plainRealText(double value);
+
+}  // namespace reports

@@ -1,0 +1,174 @@
+// The profit reports' state objects over the real database: when they re-read, what a new
+// period shows before its answer, and the searches and the profit filter.
+#include "reports/state/invoice_wise_profit_loss_cubit.h"
+#include "reports/state/profit_and_loss_cubit.h"
+#include "reports/state/profit_loss_by_item_report_cubit.h"
+
+#include "profit_loss_fixture.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace reports;
+using namespace profit_test;
+using report_test::FakeBusinessStore;
+using testing_support::waitUntil;
+
+namespace {
+
+class ProfitStateTest : public ProfitDatabaseTest {
+protected:
+    void settle() {
+        database.client->waitForWorkers();
+        QTest::qWait(120);  // longer than the watches' coalescing
+        database.client->waitForWorkers();
+        QCoreApplication::processEvents();
+    }
+    FakeBusinessStore store;
+};
+
+QStringList invoiceNumbers(const QList<InvoiceWiseProfitLossRow>& rows) {
+    QStringList out;
+    for (const auto& r : rows) out << r.invoiceNo;
+    return out;
+}
+
+QStringList productNames(const QList<ProfitLossByItemReportRow>& rows) {
+    QStringList out;
+    for (const auto& r : rows) out << r.productName;
+    return out;
+}
+
+}  // namespace
+
+// The statement answers once per load: a later sale changes it only at the next load.
+TEST_F(ProfitStateTest, TheStatementIsReadOncePerLoad) {
+    workedMonth();
+    ProfitAndLossCubit cubit(*reports, store, kBusiness);
+    EXPECT_EQ(cubit.state().status, ProfitAndLossStatus::loading);
+    EXPECT_EQ(cubit.state().period, initialReportPeriod(ReportPeriodKind::today));
+    cubit.loadProfitAndLoss(days(1, 14));
+    EXPECT_EQ(cubit.state().status, ProfitAndLossStatus::loading) << "every new period passes through loading";
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == ProfitAndLossStatus::success; }));
+    EXPECT_DOUBLE_EQ(netProfitOf(cubit.state().rows), -50);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().business.businessName == "Karim Store"; }));
+
+    sale("s-late", "INV-LATE", ms(local(2026, 3, 13, 10)), {{"l-late", "pr-soap", 1, 100, 30}});
+    settle();
+    EXPECT_DOUBLE_EQ(netProfitOf(cubit.state().rows), -50) << "unchanged until the next load";
+    cubit.loadProfitAndLoss(days(1, 14));
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == ProfitAndLossStatus::success; }));
+    EXPECT_DOUBLE_EQ(netProfitOf(cubit.state().rows), 20);
+}
+
+// A new period shows no loading state: the old rows and period stay until its first answer,
+// which brings both; voucher saves re-run the query.
+TEST_F(ProfitStateTest, InvoiceWiseKeepsTheShownPeriodUntilTheNewOneAnswersAndFollowsSaves) {
+    workedMonth();
+    InvoiceWiseProfitLossCubit cubit(*reports, store, kBusiness);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == InvoiceWiseProfitLossStatus::initial; }))
+        << "the business brings initial";
+    cubit.loadInvoiceWiseProfitLoss(days(1, 14));
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().rows.size() == 2; }));
+    EXPECT_EQ(cubit.state().period, days(1, 14));
+    EXPECT_EQ(cubit.state().status, InvoiceWiseProfitLossStatus::success);
+
+    std::vector<InvoiceWiseProfitLossState> seen;
+    auto watch = cubit.subscribe([&](const InvoiceWiseProfitLossState& s) { seen.push_back(s); });
+    cubit.loadInvoiceWiseProfitLoss(days(10, 14));
+    EXPECT_TRUE(seen.empty()) << "nothing changes at the start of a load";
+    ASSERT_TRUE(waitUntil([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen[0].period, days(10, 14)) << "the rows and their period arrive together";
+    EXPECT_EQ(invoiceNumbers(seen[0].rows), QStringList{"INV-002"});
+    for (const auto& s : seen) EXPECT_NE(s.status, InvoiceWiseProfitLossStatus::loading);
+
+    sale("s-3", "INV-003", ms(local(2026, 3, 13, 10)), {{"l-3", "pr-soap", 1, 100, 30}});
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().rows.size() == 2; })) << "a voucher save re-runs it";
+}
+
+// The matches follow every answer: a deleted invoice never stays listed, a new matching one
+// joins; clearing the text shows every row again.
+TEST_F(ProfitStateTest, TheInvoiceSearchIsRenewedOnEveryAnswer) {
+    workedMonth();
+    InvoiceWiseProfitLossCubit cubit(*reports, store, kBusiness);
+    cubit.loadInvoiceWiseProfitLoss(days(1, 14));
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().rows.size() == 2; }));
+    cubit.applyInvoiceWiseSearch(QStringLiteral("inv-00"));
+    EXPECT_TRUE(cubit.state().searching);
+    EXPECT_EQ(invoiceNumbers(cubit.state().shownRows()), (QStringList{"INV-001", "INV-002"}));
+    cubit.applyInvoiceWiseSearch(QStringLiteral("002"));
+    EXPECT_EQ(invoiceNumbers(cubit.state().shownRows()), QStringList{"INV-002"});
+
+    const auto deleted = saleRepository.deleteSale(inv2.sale, std::nullopt, inv2.detailIds, {inv2.transactionId});
+    ASSERT_TRUE(deleted.ok()) << deleted.failureText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().rows.size() == 1; }));
+    EXPECT_TRUE(cubit.state().shownRows().isEmpty()) << "the deleted invoice is gone from the matches";
+
+    sale("s-4", "INV-0020", ms(local(2026, 3, 13, 10)), {{"l-4", "pr-soap", 1, 100, 30}});
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().rows.size() == 2; }));
+    EXPECT_EQ(invoiceNumbers(cubit.state().shownRows()), QStringList{"INV-0020"});
+
+    cubit.applyInvoiceWiseSearch(QString());
+    EXPECT_FALSE(cubit.state().searching);
+    EXPECT_TRUE(cubit.state().filteredRows.isEmpty());
+    EXPECT_EQ(cubit.state().shownRows().size(), 2);
+}
+
+TEST(ProfitItemFilterTest, TheTextMatchesNameBrandOrBarcodeAndBreakEvenCountsAsLoss) {
+    const auto row = [](const char* name, const char* brand, const char* barcode, double profit) {
+        ProfitLossByItemReportRow r;
+        r.productName = QString::fromUtf8(name);
+        r.brandName = QString::fromUtf8(brand);
+        r.barcode = QString::fromUtf8(barcode);
+        r.netProfit = profit;
+        return r;
+    };
+    struct Case {
+        const char* text;
+        uikit::OptionKey choice;
+        QStringList expected;
+    };
+    const QList<ProfitLossByItemReportRow> rows{row("Chashi Rice", "Chashi", "111", 12), row("Teer Oil", "Teer", "222", 0),
+                                                row("Soap", "", "3330", -4)};
+    const std::vector<Case> cases{
+        {"", uikit::OptionKey::all, {"Chashi Rice", "Teer Oil", "Soap"}},
+        {"", uikit::OptionKey::profit, {"Chashi Rice"}},
+        {"", uikit::OptionKey::loss, {"Teer Oil", "Soap"}},  // break-even under "Loss"
+        {"TEER", uikit::OptionKey::all, {"Teer Oil"}},       // the brand, any case
+        {"333", uikit::OptionKey::all, {"Soap"}},            // the barcode
+        {"rice", uikit::OptionKey::loss, {}},
+        {"o", uikit::OptionKey::loss, {"Teer Oil", "Soap"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(productNames(profitLossItemMatchesOf(rows, QString::fromUtf8(c.text), c.choice)), c.expected)
+            << c.text << " " << int(c.choice);
+}
+
+TEST_F(ProfitStateTest, TheItemFilterAndSearchCombineAndFollowEveryAnswer) {
+    workedMonth();
+    ProfitLossByItemReportCubit cubit(*reports, store, kBusiness);
+    EXPECT_FALSE(cubit.state().business.has_value());
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().business.has_value(); }));
+    EXPECT_EQ(cubit.state().status, ProfitLossByItemReportStatus::initial);
+    cubit.loadProfitLossByItemReport(days(11, 14));
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().rows.size() == 1; }));
+
+    cubit.applyItemSearchAndFilter(uikit::OptionKey::loss, QString());
+    EXPECT_TRUE(cubit.state().filtering);
+    EXPECT_FALSE(cubit.state().searching);
+    EXPECT_EQ(productNames(cubit.state().shownRows()), QStringList{"Teer Oil"});
+    cubit.applyItemSearchAndFilter(cubit.state().profitFilter, QStringLiteral("soap"));
+    EXPECT_EQ(cubit.state().profitFilter, uikit::OptionKey::loss) << "a new text keeps the choice";
+    EXPECT_TRUE(cubit.state().shownRows().isEmpty());
+
+    // A soap sold at its cost: break-even, so listed under "Loss" at the next answer.
+    sale("s-be", "BE-1", ms(local(2026, 3, 13, 10)), {{"l-be", "pr-soap", 2, 30, 30}});
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().rows.size() == 2; }));
+    EXPECT_EQ(productNames(cubit.state().shownRows()), QStringList{"Soap"});
+
+    cubit.applyItemSearchAndFilter(uikit::OptionKey::all, QString());
+    EXPECT_FALSE(cubit.state().filtering);
+    EXPECT_TRUE(cubit.state().filteredRows.isEmpty());
+    EXPECT_EQ(cubit.state().shownRows().size(), 2);
+}
