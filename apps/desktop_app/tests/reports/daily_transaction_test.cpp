@@ -1,7 +1,10 @@
-// The daily transaction report over the small shop of the book reports, with its vouchers: a sale
-// with two money rows, a sale of a missing customer, a due collection and a party payment, an
-// expense, other income at the period's last moment, owner cash out and a transfer.
+// The daily transaction, cash and bank accounts and mobile banking reports over the small shop of
+// the book reports, with its vouchers: a sale with two money rows, a sale of a missing customer, a
+// due collection and a party payment (through bKash), an expense, other income at the period's
+// last moment, owner cash out and transfers.
+#include "reports/state/cash_bank_accounts_cubit.h"
 #include "reports/state/daily_transaction_report_cubit.h"
+#include "reports/state/mobile_banking_cubit.h"
 
 #include "book_report_fixture.h"
 
@@ -17,10 +20,13 @@ class DailyTransactionTest : public BookReportTest {
 protected:
     void SetUp() override {
         BookReportTest::SetUp();
-        database.download("parties", "cu-1", QJsonObject{{"name", "Karim"}, {"business_id", kBusiness}});
+        payMode("pm-bkash", "bKash", "mobile_banking");
+        database.download("parties", "cu-1",
+                          QJsonObject{{"name", "Karim"}, {"phone", "01711111111"}, {"business_id", kBusiness}});
         database.download("sales", "s1",
                           QJsonObject{{"invoice_date", double(ms(local(2026, 3, 10, 9)))}, {"customer_id", "cu-1"},
-                                      {"total_invoice_amount", 100}, {"total_paid", 60}, {"business_id", kBusiness}});
+                                      {"total_invoice_amount", 100}, {"total_paid", 60}, {"payment_mode_id", "pm-cash"},
+                                      {"business_id", kBusiness}});
         money("s1", "sale", local(2026, 3, 10, 9), "pm-cash", {{"cash", 0}});  // a second money row of s1
         database.download("transaction", "tr-s1-second",
                           QJsonObject{{"transaction_type_id", "tt-sale"}, {"transaction_date", double(ms(local(2026, 3, 10, 9)))},
@@ -30,18 +36,21 @@ protected:
                                       {"total_invoice_amount", 80}, {"total_paid", 0}, {"business_id", kBusiness}});
         database.download("party_receive_payments", "r1",
                           QJsonObject{{"invoice_date", double(ms(local(2026, 3, 11, 9)))}, {"party_id", "cu-1"},
-                                      {"payment_type", 1}, {"amount", 30}, {"business_id", kBusiness}});
+                                      {"payment_type", 1}, {"amount", 30}, {"payment_mode_id", "pm-cash"},
+                                      {"invoice_no", "PR-1"}, {"business_id", kBusiness}});
         database.download("party_receive_payments", "pp1",
                           QJsonObject{{"invoice_date", double(ms(local(2026, 3, 11, 12)))}, {"party_id", "cu-1"},
-                                      {"payment_type", 0}, {"amount", 40}, {"business_id", kBusiness}});
-        money("pp1", "party_payment", local(2026, 3, 11, 12), "pm-cash", {{"cash", 40}});
+                                      {"payment_type", 0}, {"amount", 40}, {"payment_mode_id", "pm-bkash"},
+                                      {"invoice_no", "PP-1"}, {"business_id", kBusiness}});
+        money("pp1", "party_payment", local(2026, 3, 11, 12), "pm-bkash", {{"cash", 40}, {"total_amount", 40}});
         expense("e1", 15, ms(local(2026, 3, 11, 10)));
         database.download("others_income_types", "ot-1", QJsonObject{{"name", "Commission"}, {"business_id", kBusiness}});
         database.download("others_income", "o1",
                           QJsonObject{{"date", double(ms(local(2026, 3, 12, 23, 59, 59, 999)))}, {"amount", 25},
                                       {"others_income_type_id", "ot-1"}, {"business_id", kBusiness}});
         database.download("transaction_cash_out", "co1",
-                          QJsonObject{{"date", double(ms(local(2026, 3, 10)))}, {"amount", 10}, {"business_id", kBusiness}});
+                          QJsonObject{{"date", double(ms(local(2026, 3, 10)))}, {"amount", 10},
+                                      {"payment_mode_id", "pm-cash"}, {"business_id", kBusiness}});
         // Another business's sale of the same customer id in the period.
         database.download("sales", "sx",
                           QJsonObject{{"invoice_date", double(ms(local(2026, 3, 11, 12)))}, {"customer_id", "cu-1"},
@@ -106,6 +115,91 @@ TEST_F(DailyTransactionTest, TheStateShowsTheBusinessAtOnceAndNewVouchersOnlyAft
     EXPECT_EQ(cubit.state().rows.size(), 8);
     cubit.loadDailyTransactionReport(period);
     ASSERT_TRUE(waitUntil([&] { return cubit.state().rows.size() == 9; }));
+}
+
+TEST_F(DailyTransactionTest, EachPayModesBalanceStrictlyBeforeTheDateWithItsOpening) {
+    // The bank's opening balance of 1000, counted by its money row's type.
+    database.download("mst_tbl_payment_mode", "pm-bank",
+                      QJsonObject{{"name", "Bank"}, {"content_key", "bank"}, {"is_global", 1}, {"opening_balance", 1000},
+                                  {"created_by", "system"}, {"created_at", 1}});
+    database.download("transaction", "tr-open-bank",
+                      QJsonObject{{"transaction_type_id", "tt-cash_in"}, {"transaction_date", 1},
+                                  {"reference_no", "pm-bank"}, {"business_id", kBusiness}});
+    const auto balances = [&](const QDateTime& at) {
+        std::optional<QList<CashAndBankAccountsRow>> rows;
+        auto watch = watchCashAndBankAccountsRows(*reports, ms(at), kBusiness,
+                                                  [&](const QList<CashAndBankAccountsRow>& r) { rows = r; });
+        EXPECT_TRUE(waitUntil([&] { return rows.has_value(); }));
+        return rows.value_or(QList<CashAndBankAccountsRow>{});
+    };
+    // Cash: the sale's 60 once per money row (two), the due collection 30 and the 100 moved in; out
+    // the expense 15, the owner's cash out 10 and the 500 moved to the bank. Other income at the
+    // period's last moment is after the date.
+    const QList<CashAndBankAccountsRow> rows = balances(local(2026, 3, 12));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].paymentMode, "Bank");
+    EXPECT_DOUBLE_EQ(rows[0].balance, 1400);
+    EXPECT_EQ(rows[1].paymentMode, "Cash");
+    EXPECT_EQ(rows[1].contentKey, std::optional<QString>("cash"));
+    EXPECT_DOUBLE_EQ(rows[1].balance, -275);
+    EXPECT_EQ(rows[2].paymentMode, "bKash");
+    EXPECT_DOUBLE_EQ(rows[2].balance, -40);
+    EXPECT_DOUBLE_EQ(cashAndBankAccountsTotal(rows), 1085);
+    // A movement stamped exactly at the date is not counted; the millisecond after it is.
+    EXPECT_DOUBLE_EQ(balances(local(2026, 3, 11, 9))[1].balance, -275 - 30 + 15 + 500);
+    EXPECT_DOUBLE_EQ(balances(local(2026, 3, 11, 9, 0, 0, 1))[1].balance, -275 + 15 + 500);
+
+    FakeBusinessStore store;
+    CashAndBankAccountsCubit cubit(*reports, store, kBusiness);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == CashAndBankAccountsReportStatus::initial; }));
+    EXPECT_EQ(cubit.state().date(), uikit::nowDateTime()) << "at first the moment of opening";
+    cubit.loadCashAndBankAccounts(reportAtDate(local(2026, 3, 11)).to);
+    ASSERT_TRUE(waitUntil([&] {
+        return cubit.state().status == CashAndBankAccountsReportStatus::initial && cubit.state().rows.size() == 3;
+    }));
+    EXPECT_EQ(cubit.state().date(), uikit::endOfDay(local(2026, 3, 11)));
+}
+
+TEST_F(DailyTransactionTest, MobileBankingListsWhatWentThroughAMobileAccount) {
+    database.download("sales", "s3",
+                      QJsonObject{{"invoice_date", double(ms(local(2026, 3, 11, 13)))}, {"customer_id", "cu-1"},
+                                  {"invoice_no", "INV-3"}, {"total_invoice_amount", 250}, {"total_paid", 250},
+                                  {"payment_mode_id", "pm-bkash"}, {"business_id", kBusiness}});
+    QJsonObject saleMoney{{"transaction_type_id", "tt-sale"}, {"transaction_date", double(ms(local(2026, 3, 11, 13)))},
+                          {"reference_no", "s3"}, {"customer_id", "cu-1"}, {"total_amount", 250},
+                          {"business_id", kBusiness}};
+    database.download("transaction", "tr-s3", saleMoney);
+    transfer("t2", local(2026, 3, 12, 8), "pm-cash", "pm-bkash", 70);
+    database.download("transaction", "tr-t2",
+                      QJsonObject{{"transaction_type_id", "tt-fund_transfer"},
+                                  {"transaction_date", double(ms(local(2026, 3, 12, 8)))}, {"reference_no", "t2"},
+                                  {"total_amount", 70}, {"business_id", kBusiness}});
+    // The party payment's money row names its party.
+    database.download("transaction", "tr-pp1",
+                      QJsonObject{{"transaction_type_id", "tt-party_payment"},
+                                  {"transaction_date", double(ms(local(2026, 3, 11, 12)))}, {"reference_no", "pp1"},
+                                  {"supplier_id", "cu-1"}, {"total_amount", 40}, {"business_id", kBusiness}});
+
+    const PeriodBounds b = periodBounds(period);
+    std::optional<QList<MobileBankingRow>> rows;
+    auto watch = watchMobileBankingRows(*reports, b.end, b.start, kBusiness,
+                                        [&](const QList<MobileBankingRow>& r) { rows = r; });
+    ASSERT_TRUE(waitUntil([&] { return rows.has_value(); }));
+    ASSERT_EQ(rows->size(), 3) << "the cash sale and the rest are not listed";
+    const MobileBankingRow& payment = (*rows)[0];
+    EXPECT_EQ(payment.invoiceNo, "PP-1");
+    EXPECT_EQ(payment.partyName, std::optional<QString>("Karim"));
+    EXPECT_EQ(payment.phone, std::optional<QString>("01711111111"));
+    EXPECT_EQ(payment.paymentMode, "bKash");
+    EXPECT_EQ(mobileBankingTypeText(payment), "Party Payment ");
+    const MobileBankingRow& sale = (*rows)[1];
+    EXPECT_EQ(sale.invoiceNo, "INV-3");
+    EXPECT_DOUBLE_EQ(sale.totalAmount, 250);
+    const MobileBankingRow& moved = (*rows)[2];
+    EXPECT_EQ(mobileBankingTypeText(moved), "Fund Transfer from Cash");
+    EXPECT_EQ(moved.invoiceNo, "");
+    EXPECT_FALSE(moved.partyName.has_value());
+    EXPECT_DOUBLE_EQ(mobileBankingTotal(*rows), 360);
 }
 
 }  // namespace

@@ -84,13 +84,12 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
     setArea(table, from, QStringLiteral("reports"));
     // The report screens built so far have their own area while the other reports wait for theirs.
     setAreaOf(table, {"reports", "expense_category_report", "book_report", "cash_bank_ledger",
-                      "daily_transaction_report"}, QStringLiteral("report_screens"));
+                      "daily_transaction_report", "cash_bank_accounts", "mobile_banking"},
+              QStringLiteral("report_screens"));
     setAreaOf(table, {"profit_loss", "invoice_wise_profit_loss", "item_wise_profit_loss_report"}, QStringLiteral("report_screens"));
     setAreaOf(table, {"cash_flow"}, QStringLiteral("cash"));
     // The label screens wait for an area of their own.
     setAreaOf(table, {"barcode_label_print", "barcode_label_design"}, QStringLiteral("labels"));
-    // The mobile banking and cash and bank account screens wait for an area of their own.
-    setAreaOf(table, {"mobile_banking", "cash_bank_accounts"}, QStringLiteral("cash_accounts"));
     return table;
 }
 

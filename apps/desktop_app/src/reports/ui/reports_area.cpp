@@ -1,9 +1,11 @@
 #include "reports/ui/reports_area.h"
 
+#include "reports/ui/cash_bank_accounts_screen.h"
 #include "reports/ui/cash_bank_ledger_screen.h"
 #include "reports/ui/daily_transaction_report_screen.h"
 #include "reports/ui/day_and_cash_book_screen.h"
 #include "reports/ui/expense_category_report_screen.h"
+#include "reports/ui/mobile_banking_screen.h"
 #include "reports/ui/profit_report_routes.h"
 #include "reports/ui/report_list_page.h"
 
@@ -61,6 +63,20 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
                             std::make_unique<DayAndCashBookReportCubit>(p->get<ReportRepository>(),
                                                                         p->get<accounts::BusinessRepository>(),
                                                                         who().businessId, args.flag),
+                            pageServices());
+                    });
+    registry.attach(routes::cashBankAccounts,
+                    [p, who, pageServices](core::RouteContext&, const core::NoArgs&) -> QWidget* {
+                        return new CashAndBankAccountsReportScreen(
+                            std::make_unique<CashAndBankAccountsCubit>(
+                                p->get<ReportRepository>(), p->get<accounts::BusinessRepository>(), who().businessId),
+                            pageServices());
+                    });
+    registry.attach(routes::mobileBanking,
+                    [p, who, pageServices](core::RouteContext&, const core::NoArgs&) -> QWidget* {
+                        return new MobileBankingReportScreen(
+                            std::make_unique<MobileBankingCubit>(p->get<ReportRepository>(),
+                                                                 p->get<accounts::BusinessRepository>(), who().businessId),
                             pageServices());
                     });
     registry.attach(routes::dailyTransactionReport,

@@ -18,6 +18,8 @@ inline const auto expenseCategoryReport =
     core::routeHandle<core::NoArgs>("expense_category_report", core::parseNoExtras);
 inline const auto bookReport = core::routeHandle<core::ReportFlagArgs>("book_report", core::parseBookReport);
 inline const auto cashBankLedger = core::routeHandle<core::NoArgs>("cash_bank_ledger", core::parseNoExtras);
+inline const auto cashBankAccounts = core::routeHandle<core::NoArgs>("cash_bank_accounts", core::parseNoExtras);
+inline const auto mobileBanking = core::routeHandle<core::NoArgs>("mobile_banking", core::parseNoExtras);
 inline const auto dailyTransactionReport =
     core::routeHandle<core::NoArgs>("daily_transaction_report", core::parseNoExtras);
 }  // namespace routes

@@ -84,7 +84,7 @@ TEST(AreaRegistry, EveryDeclaredRouteNamesItsArea) {
     const QSet<QString> areas{"accounts",        "settings",  "core",  "reports", "printing", "messages", "cash",
                               "products",        "catalogue", "stock", "sales",   "returns",  "parties",  "purchases",
                               "purchase_orders", "expenses", "product_entry", "party_screens", "product_screens",
-                              "product_excel_import", "product_bulk_updates", "cash_accounts", "labels",
+                              "product_excel_import", "product_bulk_updates", "labels",
                               "notes", "reminders", "sms_templates", "report_screens"};
     for (const RouteEntry& entry : routeTable()) {
         if (entry.name == QLatin1String("error_page")) {

@@ -1,0 +1,33 @@
+#pragma once
+// "cash_bank_accounts": every pay mode's balance before a chosen moment, and their total.
+#include "reports/data/cash_bank_accounts_queries.h"
+#include "reports/state/report_cubit.h"
+
+namespace reports {
+
+enum class CashAndBankAccountsReportStatus { loading, initial };
+
+struct CashAndBankAccountsState {
+    static constexpr CashAndBankAccountsReportStatus kLoading = CashAndBankAccountsReportStatus::loading;
+    static constexpr CashAndBankAccountsReportStatus kLoaded = CashAndBankAccountsReportStatus::initial;
+
+    CashAndBankAccountsReportStatus status = CashAndBankAccountsReportStatus::loading;
+    QString message;
+    accounts::Business business;
+    QList<CashAndBankAccountsRow> rows;
+    // The balance date at both ends: at first the moment the state object is made.
+    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::atDate);
+    QDateTime date() const { return period.to; }
+    bool operator==(const CashAndBankAccountsState&) const = default;
+};
+
+class CashAndBankAccountsCubit : public ReportCubit<CashAndBankAccountsState> {
+    Q_OBJECT
+public:
+    CashAndBankAccountsCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
+                             const QString& businessId);
+    // A picked day loads at its end (`reportAtDate`).
+    void loadCashAndBankAccounts(const QDateTime& date) { load({date, date}); }
+};
+
+}  // namespace reports

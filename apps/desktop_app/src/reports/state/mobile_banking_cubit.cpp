@@ -1,0 +1,15 @@
+#include "reports/state/mobile_banking_cubit.h"
+
+namespace reports {
+
+MobileBankingCubit::MobileBankingCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
+                                       const QString& businessId)
+    : ReportCubit<MobileBankingState>(
+          MobileBankingState{}, businesses, businessId,
+          [&reports, businessId](const PeriodBounds& bounds, const MobileBankingState&,
+                                 std::function<void(const QList<MobileBankingRow>&)> deliver) {
+              return asSubscription(
+                  watchMobileBankingRows(reports, bounds.end, bounds.start, businessId, std::move(deliver)));
+          }) {}
+
+}  // namespace reports

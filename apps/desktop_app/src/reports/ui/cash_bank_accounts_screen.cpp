@@ -1,0 +1,88 @@
+#include "reports/ui/cash_bank_accounts_screen.h"
+
+#include "uikit/number_format.h"
+#include "uikit/text_binding.h"
+
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace at = accounts_texts;
+using namespace printing::layout;
+
+CashAndBankAccountsReportPdf::CashAndBankAccountsReportPdf(ReportPdfContext context,
+                                                           QList<CashAndBankAccountsRow> rows)
+    : ReportPdfFrame(std::move(context)),
+      rows_(std::move(rows)) {}
+
+PdfDocument CashAndBankAccountsReportPdf::build() const {
+    const QLocale loc = locale();
+    std::vector<QStringList> body;
+    body.reserve(size_t(rows_.size()));
+    for (int i = 0; i < rows_.size(); ++i)
+        body.push_back({uikit::formatAmountPlain(i + 1, loc), rows_[i].paymentMode,
+                        uikit::formatTakaAmount(rows_[i].balance, loc)});
+    // The balance date once.
+    const ReportPdfDateTexts dates = reportPdfDateTexts();
+    const QString subtitle = dates.periodStart == dates.periodEnd ? dates.periodEnd : periodLine();
+    BoxPtr totals = row({expanded(reportPdfSignatureBlock()),
+                         {reportPdfLabelGapValue(text(at::totalBalance),
+                                                 uikit::formatTakaAmount(cashAndBankAccountsTotal(rows_), loc)),
+                          0, false}},
+                        RowOptions{MainAxisAlignment::end, CrossAxisAlignment::start});
+    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), dates.headerDate), gap(5),
+                              reportPdfStandardTitle(context().title, subtitle), gap(10),
+                              reportPdfTable({45, 300, 205}, {text(at::sn), text(at::account), text(at::balance)}, body),
+                              gap(50), totals});
+}
+
+CashAndBankAccountsReportScreen::CashAndBankAccountsReportScreen(std::unique_ptr<CashAndBankAccountsCubit> cubit,
+                                                                 ReportPageServices services, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      services_(std::move(services)) {
+    setObjectName(QStringLiteral("cashBankAccountsReport"));
+    CashAndBankAccountsCubit* c = cubit_.get();
+    frame_ = new ReportPageFrame(
+        at::title, ReportPeriodKind::atDate,
+        [c](const uikit::DateRange& period) { c->loadCashAndBankAccounts(period.to); }, [this] { exportPdf(); }, this);
+    table_ = new ReportDataTable({at::sn, at::account, at::balance}, {1, 5, 5}, frame_);
+    frame_->setTable(table_);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(frame_);
+    stateWatch_ = cubit_->subscribe([this](const CashAndBankAccountsState& state) { showState(state); });
+    showState(cubit_->state());
+    uikit::onLanguageChanged(this, [this] {
+        shown_.reset();
+        showState(cubit_->state());
+    });
+}
+
+void CashAndBankAccountsReportScreen::showState(const CashAndBankAccountsState& state) {
+    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
+    frame_->showBody(state.status == CashAndBankAccountsReportStatus::loading, state.rows.isEmpty());
+    if (!shown_ || shown_->rows != state.rows) {
+        auto rows = std::make_shared<const std::vector<CashAndBankAccountsRow>>(state.rows.begin(), state.rows.end());
+        table_->setRows(uikit::tableRowSource(rows, [](const CashAndBankAccountsRow& row, int index,
+                                                       int column) -> uikit::TableCell {
+            const QLocale loc = uikit::currentLocale();
+            uikit::TableCell cell;
+            cell.alignment = Qt::AlignCenter;
+            if (column == 0) cell.text = uikit::formatAmountPlain(index + 1, loc);
+            else if (column == 1) cell.text = row.paymentMode;
+            else cell.text = uikit::formatTakaAmount(row.balance, loc);
+            return cell;
+        }));
+        frame_->setTotals({{true, uikit::tr2(at::totalBalance), cashAndBankAccountsTotal(state.rows)}});
+    }
+    shown_ = state;
+}
+
+void CashAndBankAccountsReportScreen::exportPdf() {
+    const CashAndBankAccountsState& state = cubit_->state();
+    CashAndBankAccountsReportPdf pdf(reportPdfContext(state.business, state.period, at::title, services_), state.rows);
+    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+}
+
+}  // namespace reports

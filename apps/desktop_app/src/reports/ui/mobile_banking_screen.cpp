@@ -1,0 +1,104 @@
+#include "reports/ui/mobile_banking_screen.h"
+
+#include "uikit/number_format.h"
+#include "uikit/shared_routines.h"
+#include "uikit/text_binding.h"
+
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace mt = mobile_texts;
+using namespace printing::layout;
+
+MobileBankingReportPdf::MobileBankingReportPdf(ReportPdfContext context, QList<MobileBankingRow> rows)
+    : ReportPdfFrame(std::move(context)),
+      rows_(std::move(rows)) {}
+
+PdfDocument MobileBankingReportPdf::build() const {
+    const QLocale loc = locale();
+    std::vector<QStringList> body;
+    body.reserve(size_t(rows_.size()));
+    for (int i = 0; i < rows_.size(); ++i) {
+        const MobileBankingRow& r = rows_[i];
+        body.push_back({QString::number(i + 1),
+                        uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.transactionDate).toLocalTime(),
+                                                readReportDateFormat()),
+                        r.invoiceNo, uikit::textOrNA(r.partyName), mobileBankingTypeText(r), r.paymentMode,
+                        uikit::textOrNA(r.phone), uikit::formatTakaAmount(r.totalAmount, loc)});
+    }
+    BoxPtr totals = row({{reportPdfSignatureBlock()},
+                         {padding(30, 0, 0, 0,
+                                  reportPdfLabelValue(text(mt::totalAmount),
+                                                      uikit::formatTakaAmount(mobileBankingTotal(rows_), loc))),
+                          0, false}},
+                        RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
+    return reportPdfDocument(
+        {reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
+         reportPdfStandardTitle(context().title, periodLine()), gap(10),
+         reportPdfTable({30, 55, 70, 80, 62, 80, 100, 70},
+                        {text(mt::sn), text(mt::date), text(mt::invoiceNo), text(mt::customer), text(mt::transaction),
+                         text(mt::paymentMethod), text(mt::mobile), text(mt::totalAmountColumn)},
+                        body),
+         gap(20), totals});
+}
+
+MobileBankingReportScreen::MobileBankingReportScreen(std::unique_ptr<MobileBankingCubit> cubit,
+                                                     ReportPageServices services, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      services_(std::move(services)) {
+    setObjectName(QStringLiteral("mobileBankingReport"));
+    MobileBankingCubit* c = cubit_.get();
+    frame_ = new ReportPageFrame(
+        mt::title, ReportPeriodKind::monthToDate, [c](const uikit::DateRange& period) { c->loadMobileBanking(period); },
+        [this] { exportPdf(); }, this);
+    table_ = new ReportDataTable({mt::sn, mt::date, mt::invoiceNo, mt::customer, mt::transactionType,
+                                  mt::paymentMethod, mt::mobileNumber, mt::totalAmountColumn},
+                                 {1, 3, 4, 4, 4, 4, 4, 4}, frame_);
+    frame_->setTable(table_);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(frame_);
+    stateWatch_ = cubit_->subscribe([this](const MobileBankingState& state) { showState(state); });
+    showState(cubit_->state());
+    uikit::onLanguageChanged(this, [this] {
+        shown_.reset();
+        showState(cubit_->state());
+    });
+}
+
+void MobileBankingReportScreen::showState(const MobileBankingState& state) {
+    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
+    frame_->showBody(state.status == MobileBankingReportStatus::loading, state.rows.isEmpty());
+    if (!shown_ || shown_->rows != state.rows) {
+        auto rows = std::make_shared<const std::vector<MobileBankingRow>>(state.rows.begin(), state.rows.end());
+        table_->setRows(uikit::tableRowSource(rows, [](const MobileBankingRow& row, int index,
+                                                       int column) -> uikit::TableCell {
+            const QLocale loc = uikit::currentLocale();
+            uikit::TableCell cell;
+            cell.alignment = Qt::AlignCenter;
+            switch (column) {
+                case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
+                case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate); break;
+                case 2: cell.text = uikit::textOrNA(row.invoiceNo); break;
+                case 3: cell.text = uikit::textOrNA(row.partyName); break;
+                case 4: cell.text = mobileBankingTypeText(row); break;
+                case 5: cell.text = row.paymentMode; break;
+                case 6: cell.text = uikit::textOrNA(row.phone); break;
+                default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
+            }
+            return cell;
+        }));
+        frame_->setTotals({{false, uikit::tr2(mt::totalAmount), mobileBankingTotal(state.rows)}});
+    }
+    shown_ = state;
+}
+
+void MobileBankingReportScreen::exportPdf() {
+    const MobileBankingState& state = cubit_->state();
+    MobileBankingReportPdf pdf(reportPdfContext(state.business, state.period, mt::title, services_), state.rows);
+    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+}
+
+}  // namespace reports
