@@ -2,6 +2,7 @@
 
 #include "reports/ui/expense_category_report_screen.h"
 #include "reports/ui/report_list_page.h"
+#include "reports/ui/stock_report_routes.h"
 
 #include "accounts/data/business_repository.h"
 #include "core/attachments/file_repository.h"
@@ -46,6 +47,7 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
                                                          s.businessId),
             page);
     });
+    attachStockReportRoutes(registry, r, hooks);
 }
 
 }  // namespace reports
