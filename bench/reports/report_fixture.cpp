@@ -1,6 +1,8 @@
 #include "report_fixture.h"
 
+#include "database/engine/app_database.h"
 #include "database/generated/rows.h"
+#include "database/generated/schema_tables.h"
 
 #include <QHash>
 #include <QJsonObject>

@@ -299,7 +299,9 @@ TEST_F(StockScreensTest, GalleryWritesTheStockReportDocumentsInBothLanguages) {
             QFile file(out.filePath(base + ".pdf"));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(printing::layout::writePdf(laid));
-            ASSERT_TRUE(printing::layout::rasterizePage(laid.pages[0], 90).save(out.filePath(base + "_p1.png"), "PNG"));
+            for (size_t i = 0; i < laid.pages.size(); ++i)
+                ASSERT_TRUE(printing::layout::rasterizePage(laid.pages[i], 90)
+                                .save(out.filePath(base + QStringLiteral("_p%1.png").arg(i + 1)), "PNG"));
         }
         EXPECT_EQ(docs[0].second.pages.size(), 2u) << "40 rows flow onto a second page";
     }

@@ -428,3 +428,12 @@ TEST_F(ItemDetailsQueryTest, TheStateObjectLoadsTheNewestProductAndKeepsItForANe
     ASSERT_TRUE(waitUntil([&] { return cubit.state().productSearch == "100%"; }));
     EXPECT_TRUE(cubit.state().products.isEmpty()) << "a typed % is a letter, not a wildcard";
 }
+
+TEST_F(StockReportTest, TheItemDetailStateObjectOfABusinessWithoutProductsShowsNothingInsteadOfWaiting) {
+    FakeBusinessStore store;
+    ItemDetailsReportCubit cubit(*reports, store, kBusiness);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == ItemDetailsReportStatus::initial; }));
+    EXPECT_TRUE(cubit.state().products.isEmpty());
+    EXPECT_TRUE(cubit.state().rows.isEmpty());
+    EXPECT_TRUE(cubit.state().selectedProduct.id.isEmpty()) << "no load started";
+}

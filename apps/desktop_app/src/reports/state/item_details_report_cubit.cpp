@@ -1,5 +1,7 @@
 #include "reports/state/item_details_report_cubit.h"
 
+#include <utility>
+
 namespace reports {
 
 ItemDetailsReportCubit::ItemDetailsReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
@@ -34,12 +36,12 @@ void ItemDetailsReportCubit::searchProducts(const QString& text) {
             next.products = list;
             next.productSearch = text;
             next.message.clear();
+            // The first list chooses the first product; an empty one starts no load, and the page
+            // shows that there is nothing rather than waiting for ever.
+            const bool first = std::exchange(firstList_, false);
+            if (first && list.isEmpty()) next.status = ItemDetailsReportStatus::initial;
             emitState(std::move(next));
-            // The first list chooses the first product; an empty one starts no load.
-            if (firstList_) {
-                firstList_ = false;
-                if (!list.isEmpty()) loadItemDetailsReport(state().period, list.front());
-            }
+            if (first && !list.isEmpty()) loadItemDetailsReport(state().period, list.front());
         });
 }
 

@@ -1,6 +1,7 @@
 #include "reports/ui/stock_summary_report_screen.h"
 
 #include "uikit/cards.h"
+#include "uikit/layout.h"
 #include "uikit/list_views.h"
 #include "uikit/number_format.h"
 #include "uikit/status_views.h"
@@ -12,6 +13,7 @@
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QPromise>
+#include <QResizeEvent>
 #include <QUnhandledException>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -198,6 +200,13 @@ void StockSummaryReportScreen::showState(const StockSummaryReportState& state) {
         showTotals(rows);
     }
     shown_ = state;
+}
+
+void StockSummaryReportScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The header card sized its search field before the page was in the window: a quarter of the
+    // window on a desktop, 15 % on smaller ones.
+    scaffold_->searchField()->setFixedWidth(int(uikit::percentOfScreenWidth(this, 25, 15, 15)));
 }
 
 void StockSummaryReportScreen::showTotals(const QList<StockSummaryRow>& rows) {

@@ -66,6 +66,9 @@ public:
     QWidget* totalsBar() const { return totals_; }
     void exportPdf();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void showState(const StockSummaryReportState& state);
     void showTotals(const QList<StockSummaryRow>& rows);
