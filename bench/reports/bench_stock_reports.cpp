@@ -59,6 +59,25 @@ void timeReport(SyncDatabase& db, const QString& name, const reports::ReportQuer
              .arg(median(watched) / std::max(0.001, median(plain)), 0, 'f', 2));
 }
 
+// The statement's query plan, one step a line.
+void printPlan(SyncDatabase& db, const QString& name, const reports::ReportQuery& query) {
+    std::printf("query plan of %s:\n", qPrintable(name));
+    const QueryResult plan = db.getAll(QStringLiteral("EXPLAIN QUERY PLAN ") + query.sql, query.params);
+    for (const auto& row : plan.rows) std::printf("    %s\n", qPrintable(row.back().toString()));
+}
+
+// The median of `runs` plain reads of the statement on this thread.
+double plainMedian(SyncDatabase& db, const reports::ReportQuery& query, int runs) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        db.getAll(query.sql, query.params);
+        times.push_back(msSince(t));
+    }
+    return median(times);
+}
+
 double longestGap(const std::function<void()>& start, const std::function<bool()>& done) {
     QElapsedTimer sinceTurn;
     sinceTurn.start();
@@ -92,12 +111,26 @@ int main(int argc, char** argv) {
         *db, "stock summary, 5,000 stock rows waiting", reports::stockSummaryReportQuery(business), 5,
         [&](auto deliver) { return reports::queryStockSummaryReport(reports, business, deliver); });
 
+    // Where the stock summary's time goes: the order, and the rows without their mapping.
+    {
+        reports::ReportQuery byQuantityOnly = reports::stockSummaryReportQuery(business);
+        byQuantityOnly.sql.replace(QStringLiteral("ORDER BY quantity ASC, p.\"name\" ASC"),
+                                   QStringLiteral("ORDER BY quantity ASC"));
+        reports::ReportQuery unordered = reports::stockSummaryReportQuery(business);
+        unordered.sql.replace(QStringLiteral(" ORDER BY quantity ASC, p.\"name\" ASC"), QString());
+        line("lever: stock summary ordered by quantity alone, plain read (median of 3)", plainMedian(*db, byQuantityOnly, 3));
+        line("lever: stock summary without an order, plain read (median of 3)", plainMedian(*db, unordered, 3));
+        reports::ReportQuery noQueue = reports::stockSummaryReportQuery(business);
+        printPlan(*db, "the stock summary", noQueue);
+    }
+
     // One brand's 500 products; the window start as the state object binds it.
     const qint64 window = reports::lastThirtyDaysStart(QDateTime::fromMSecsSinceEpoch(bench::kReportNow));
     const QString brand = QStringLiteral("brand-7");
     timeReport<reports::StockListItem>(
         *db, "brand-wise stock report, one brand", reports::brandWiseStockReportSql(brand, false, window, business), 10,
         [&](auto deliver) { return reports::watchBrandWiseStockReportRows(reports, brand, window, business, deliver); });
+    printPlan(*db, "the brand-wise stock report", reports::brandWiseStockReportSql(brand, false, window, business));
     timeReport<reports::StockListItem>(
         *db, "re-order report, one brand", reports::brandWiseStockReportSql(brand, true, window, business), 10,
         [&](auto deliver) { return reports::watchReorderReportRows(reports, brand, window, business, deliver); });
@@ -117,6 +150,7 @@ int main(int argc, char** argv) {
                 return reports::watchItemDetailsReportRows(reports, from, dayEnd, productId, deliver);
             });
     }
+    printPlan(*db, "the item detail picker", reports::itemDetailsProductSearchQuery(business, {}, 50));
     for (const QString& text : {QString(), QStringLiteral("Product 4242"), QStringLiteral("zzz")}) {
         timeReport<products::ProductPickItem>(
             *db, QStringLiteral("item detail picker, \"%1\"").arg(text),

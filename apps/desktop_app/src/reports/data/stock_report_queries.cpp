@@ -128,10 +128,9 @@ qint64 lastThirtyDaysStart(const QDateTime& now) {
 
 ReportQuery brandWiseStockReportSql(const QString& brandId, bool lowStockOnly, qint64 salesWindowStart,
                                     const QString& businessId) {
-    // Both sums read only the brand's products (the products' brand index, then each product's
-    // stock rows): the same figures as over every stock row, without reading all of them.
-    const QString brandProducts =
-        QStringLiteral("td.\"product_id\" IN (SELECT \"id\" FROM \"products\" WHERE \"brand_id\" = ?1)");
+    // The sums read only the brand's products' stock rows (the products' brand index, then each
+    // product's rows by its index): the same figures as over every stock row, without reading all.
+    const QString brandProducts = QStringLiteral("bp.\"brand_id\" = ?1");
     QString sql =
         QStringLiteral("WITH stock_summary AS (SELECT td.\"product_id\" AS product_id, ") +
         stockKeySum("product_opening_entry", "total_op_qty") + QStringLiteral(", ") +
@@ -139,26 +138,23 @@ ReportQuery brandWiseStockReportSql(const QString& brandId, bool lowStockOnly, q
         stockKeySum("purchase_return", "total_pr_qty") + QStringLiteral(", ") +
         stockKeySum("sale", "total_sales_qty") + QStringLiteral(", ") + stockKeySum("sale_return", "total_sr_qty") +
         QStringLiteral(", ") + stockKeySum("product_damage", "total_damage_qty") +
+        // The sales of the window less its sale returns, in the same pass over the rows.
         QStringLiteral(
-            " FROM \"transaction_detail\" td LEFT JOIN \"transaction\" t ON t.\"id\" = td.\"transaction_id\" "
+            ", SUM(CASE WHEN t.\"transaction_date\" < ?2 THEN 0 WHEN tt.\"content_key\" = 'sale' "
+            "THEN COALESCE(td.\"quantity\", 0) WHEN tt.\"content_key\" = 'sale_return' "
+            "THEN -COALESCE(td.\"quantity\", 0) ELSE 0 END) AS last_month_sales_qty"
+            " FROM \"products\" bp INNER JOIN \"transaction_detail\" td ON td.\"product_id\" = bp.\"id\" "
+            "LEFT JOIN \"transaction\" t ON t.\"id\" = td.\"transaction_id\" "
             "LEFT JOIN \"transaction_type\" tt ON tt.\"id\" = t.\"transaction_type_id\" "
             "WHERE tt.\"content_key\" IN %1 AND %2 GROUP BY td.\"product_id\"), "
-            "last_month_sales AS (SELECT td.\"product_id\" AS product_id, "
-            "SUM(CASE WHEN tt.\"content_key\" = 'sale' THEN COALESCE(td.\"quantity\", 0) "
-            "ELSE -COALESCE(td.\"quantity\", 0) END) AS total_sales_qty "
-            "FROM \"transaction_detail\" td INNER JOIN \"transaction\" t ON t.\"id\" = td.\"transaction_id\" "
-            "INNER JOIN \"transaction_type\" tt ON tt.\"id\" = t.\"transaction_type_id\" "
-            "WHERE tt.\"content_key\" IN ('sale', 'sale_return') AND t.\"transaction_date\" >= ?2 AND %2 "
-            "GROUP BY td.\"product_id\"), "
             "brand_stock AS (SELECT p.\"id\" AS product_id, p.\"name\" AS product_name, c.\"name\" AS categories_name, "
             "u.\"name\" AS unit_name, p.\"min_stock_level\" AS min_stock_level, "
             "(COALESCE(ss.total_op_qty, 0) + COALESCE(ss.total_purchase_qty, 0) + COALESCE(ss.total_sr_qty, 0)) - "
             "(COALESCE(ss.total_pr_qty, 0) + COALESCE(ss.total_sales_qty, 0) + COALESCE(ss.total_damage_qty, 0)) "
-            "AS current_stock, COALESCE(lms.total_sales_qty, 0) AS total_sales_qty "
+            "AS current_stock, COALESCE(ss.last_month_sales_qty, 0) AS total_sales_qty "
             "FROM \"products\" p LEFT JOIN \"mst_tbl_units\" u ON u.\"id\" = p.\"unit_id\" "
             "LEFT JOIN \"product_categories\" c ON c.\"id\" = p.\"category_id\" "
             "LEFT JOIN stock_summary ss ON ss.product_id = p.\"id\" "
-            "LEFT JOIN last_month_sales lms ON lms.product_id = p.\"id\" "
             // Listed with at least one stock row of any type.
             "WHERE p.\"brand_id\" = ?1 AND p.\"business_id\" = ?3 "
             "AND EXISTS (SELECT 1 FROM \"transaction_detail\" x WHERE x.\"product_id\" = p.\"id\")) "
@@ -291,7 +287,8 @@ ReportQuery itemDetailsProductSearchQuery(const QString& businessId, const QStri
         "SELECT p.\"id\" AS id, p.\"name\" AS name, p.\"strength\" AS strength, p.\"purchase_price\" AS purchase_price, "
         "p.\"mrp_price\" AS mrp_price, p.\"barcode\" AS barcode, p.\"image\" AS image, p.\"category_id\" AS category_id, "
         "(SELECT c.\"name\" FROM \"product_categories\" c WHERE c.\"id\" = p.\"category_id\") AS category_name "
-        "FROM \"products\" p WHERE p.\"business_id\" = ?1");
+        // The business test is kept off its index so that the creation index gives the order.
+        "FROM \"products\" p WHERE +p.\"business_id\" = ?1");
     QVariantList params{businessId};
     const QString trimmed = text.trimmed();
     if (!trimmed.isEmpty()) {

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -83,7 +84,7 @@ ItemDetailsReportScreen::ItemDetailsReportScreen(std::unique_ptr<ItemDetailsRepo
         [c](const uikit::DateRange& period) { c->loadItemDetailsReport(period, c->state().selectedProduct); },
         [this] { exportPdf(); }, this);
     auto* productRow = new QHBoxLayout;
-    productRow->setContentsMargins(16, 8, 16, 0);
+    productRow->setContentsMargins(0, 8, 0, 0);
     auto* label = new QLabel(frame_);
     label->setFont(uikit::appFont(16, 500));
     uikit::bindText(label, idtexts::selectProduct, QStringLiteral(": "));
@@ -91,7 +92,6 @@ ItemDetailsReportScreen::ItemDetailsReportScreen(std::unique_ptr<ItemDetailsRepo
     picker_ = new uikit::SearchableDropdown(idtexts::product, frame_);
     picker_->setObjectName(QStringLiteral("productPicker"));
     picker_->setEmptyText(idtexts::noProductFound);
-    picker_->setFixedWidth(int(uikit::responsiveDouble(this, 300, 150, 150)));
     productRow->addWidget(picker_);
     productRow->addStretch(1);
     frame_->linesSlot()->addLayout(productRow);
@@ -114,6 +114,12 @@ ItemDetailsReportScreen::ItemDetailsReportScreen(std::unique_ptr<ItemDetailsRepo
         shown_.reset();
         showState(cubit_->state());
     });
+}
+
+void ItemDetailsReportScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // 300 wide on a desktop, 150 on smaller windows: known once the page is in its window.
+    picker_->setFixedWidth(int(uikit::responsiveDouble(this, 300, 150, 150)));
 }
 
 void ItemDetailsReportScreen::showState(const ItemDetailsReportState& state) {

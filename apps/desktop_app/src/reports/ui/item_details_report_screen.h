@@ -57,6 +57,9 @@ public:
     uikit::SearchableDropdown* productPicker() const { return picker_; }
     void exportPdf();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void showState(const ItemDetailsReportState& state);
 

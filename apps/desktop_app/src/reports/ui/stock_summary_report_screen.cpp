@@ -204,9 +204,10 @@ void StockSummaryReportScreen::showState(const StockSummaryReportState& state) {
 
 void StockSummaryReportScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The header card sized its search field before the page was in the window: a quarter of the
-    // window on a desktop, 15 % on smaller ones.
+    // The header card sized its search field and button before the page was in the window: the
+    // field a quarter of the window on a desktop, 15 % on smaller ones; the button as the frame's.
     scaffold_->searchField()->setFixedWidth(int(uikit::percentOfScreenWidth(this, 25, 15, 15)));
+    scaffold_->exportButton()->setFixedWidth(int(uikit::headerAddButtonWidth(uikit::windowWidthOf(this))));
 }
 
 void StockSummaryReportScreen::showTotals(const QList<StockSummaryRow>& rows) {
