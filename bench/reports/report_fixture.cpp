@@ -1,5 +1,10 @@
 #include "report_fixture.h"
 
+#include "database/engine/app_database.h"
+#include "database/generated/rows.h"
+#include "database/generated/schema_tables.h"
+
+#include <QHash>
 #include <QJsonObject>
 #include <QStringList>
 #include <QUuid>
@@ -274,6 +279,99 @@ void fillProfitReportFixture(SyncDatabase& db) {
                                          {"additional_charge_id", chargeIds[i * 10]}}};
     });
     fillRows(db, "transaction", int(money.size()), [&](int i) { return money[size_t(i)]; });
+
+void fillStockReportFixture(SyncDatabase& db, database::engine::DatabaseClient& client,
+                            const StockReportFixtureCounts& counts) {
+    std::printf("filling %d brands, the products' brands and minimum levels...\n", counts.brands);
+    fillRows(db, "product_brands", counts.brands, [](int i) {
+        return std::pair{QStringLiteral("brand-%1").arg(i),
+                         QJsonObject{{"name", QStringLiteral("Brand %1").arg(i, 3, 10, QLatin1Char('0'))}, {"is_global", 0}}};
+    });
+    fillRows(db, "transaction_type", 2, [](int i) {
+        const char* key = i == 0 ? "purchase" : "product_opening_entry";
+        return std::pair{QStringLiteral("tt-%1").arg(QLatin1String(key)),
+                         QJsonObject{{"name", key}, {"content_key", key}, {"is_credit", 0}, {"is_stock_change", 1}}};
+    });
+    const database::engine::QueryResult products =
+        db.getAll(QStringLiteral("SELECT id, name, barcode, sale_price, created_at FROM products ORDER BY created_at"));
+    const int n = int(products.rows.size());
+    // The products as the server sends them again, now with their brand and minimum level.
+    fillRows(db, "products", n, [&](int i) {
+        const auto& r = products.rows[size_t(i)];
+        return std::pair{r.at(0).toString(), QJsonObject{{"name", r.at(1).toString()},
+                                                         {"barcode", r.at(2).toString()},
+                                                         {"sale_price", r.at(3).toDouble()},
+                                                         {"category_id", "cat-1"},
+                                                         {"unit_id", "unit-1"},
+                                                         {"brand_id", QStringLiteral("brand-%1").arg(i % counts.brands)},
+                                                         {"min_stock_level", double(i % 60)},
+                                                         {"is_manage_stock", true}}};
+    });
+    const auto openingOf = [](int i) { return 11.0 + i % 100; };
+    const int vouchers = (n + counts.openingLinesPerVoucher - 1) / counts.openingLinesPerVoucher;
+    std::printf("filling %d opening entries in %d vouchers and %d summary rows...\n", n, vouchers, n);
+    const qint64 yearStart = kReportNow - 366 * kReportDay;
+    fillRows(db, "transaction", vouchers, [&](int v) {
+        return std::pair{QStringLiteral("opening-%1").arg(v),
+                         QJsonObject{{"transaction_type_id", "tt-product_opening_entry"},
+                                     {"transaction_date", double(yearStart + v)}}};
+    });
+    fillRows(db, "transaction_detail", n, [&](int i) {
+        return std::pair{QStringLiteral("opening-line-%1").arg(i),
+                         QJsonObject{{"transaction_id", QStringLiteral("opening-%1").arg(i / counts.openingLinesPerVoucher)},
+                                     {"product_id", products.rows[size_t(i)].at(0).toString()},
+                                     {"quantity", openingOf(i)},
+                                     {"unit_price", 70.0},
+                                     {"total_amount", 70.0 * openingOf(i)}}};
+    });
+    // Each product was sold ten times, one piece each (the large shop's lines).
+    const database::engine::QueryResult sold = db.getAll(QStringLiteral(
+        "SELECT d.product_id, SUM(d.quantity) FROM transaction_detail d JOIN \"transaction\" t ON t.id = d.transaction_id "
+        "WHERE t.transaction_type_id = 'tt-sale' GROUP BY d.product_id"));
+    QHash<QString, double> soldOf;
+    for (const auto& r : sold.rows) soldOf.insert(r.at(0).toString(), r.at(1).toDouble());
+    fillRows(db, "product_stock_summary", n, [&](int i) {
+        const QString id = products.rows[size_t(i)].at(0).toString();
+        const double stock = openingOf(i) - soldOf.value(id);
+        return std::pair{QStringLiteral("summary-%1").arg(i),
+                         QJsonObject{{"product_id", id},
+                                     {"current_stock", stock},
+                                     {"stock_value", stock * 70},
+                                     {"last_updated_at", double(kReportNow)}}};
+    });
+
+    const int local = counts.waitingLines / counts.waitingLinesPerVoucher;
+    std::printf("writing %d sales with %d stock rows on this device (the upload queue)...\n", local,
+                counts.waitingLines);
+    for (int v = 0; v < local; ++v) {
+        const QString voucher = QStringLiteral("local-sale-%1").arg(v);
+        client.batch([&](database::engine::Batch& batch) {
+            database::engine::batchInsertOrReplace(batch, database::TransactionTableData::definition(),
+                                                   database::TransactionTableData({.id = voucher,
+                                                                                   .createdBy = "u1",
+                                                                                   .createdAt = kReportNow,
+                                                                                   .businessId = kReportBusiness,
+                                                                                   .transactionTypeId = QString("tt-sale"),
+                                                                                   .transactionDate = kReportNow})
+                                                       .toColumns(false));
+            for (int l = 0; l < counts.waitingLinesPerVoucher; ++l) {
+                const int product = (v * 131 + l * 9973) % n;
+                database::engine::batchInsertOrReplace(
+                    batch, database::TransactionDetailsTableData::definition(),
+                    database::TransactionDetailsTableData({.id = QStringLiteral("%1-%2").arg(voucher).arg(l),
+                                                           .createdBy = "u1",
+                                                           .createdAt = kReportNow,
+                                                           .businessId = kReportBusiness,
+                                                           .transactionId = voucher,
+                                                           .productId = products.rows[size_t(product)].at(0).toString(),
+                                                           .quantity = 1,
+                                                           .unitPrice = 100,
+                                                           .totalAmount = 100})
+                        .toColumns(false));
+            }
+        });
+    }
+    std::printf("upload queue: %lld transactions\n", static_cast<long long>(db.pendingTransactionCount()));
 }
 
 }  // namespace bench

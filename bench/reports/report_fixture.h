@@ -3,6 +3,7 @@
 // the year before `kReportNow` with 1,000,000 sale lines, their money rows and 1,000,000 stock
 // rows, and a year of cash movements (expenses of twelve types, other income, cash in and out, each
 // with its money row), written through the download path as the other benchmarks' fixtures are.
+#include "database/engine/database_client.h"
 #include "database/engine/sync_database.h"
 
 namespace bench {
@@ -27,5 +28,19 @@ void fillReportFixture(database::engine::SyncDatabase& db, const ReportFixtureCo
 // every 200th sale line (two days after its sale), a shop-borne delivery charge on every 10th
 // sale and, for every 10th of those, the expense that pays it.
 void fillProfitReportFixture(database::engine::SyncDatabase& db);
+
+struct StockReportFixtureCounts {
+    int brands = 200;
+    int openingLinesPerVoucher = 100;
+    int waitingLines = 5000;  // stock rows written on this device, waiting in the upload queue
+    int waitingLinesPerVoucher = 10;
+};
+
+// Adds to a filled large shop what the stock reports read: a brand and a minimum level for every
+// product (products re-sent with them), an opening entry of 11 to 110 for every product, the
+// server's stock summary of each product (its opening less its ten sales), and sales written on this
+// device whose stock rows wait in the upload queue. Prints its steps to stdout.
+void fillStockReportFixture(database::engine::SyncDatabase& db, database::engine::DatabaseClient& client,
+                            const StockReportFixtureCounts& counts = {});
 
 }  // namespace bench

@@ -133,6 +133,8 @@ const QHash<QString, QString>& banglaRouteTitles() {
         {"mobile_banking", "মোবাইল ব্যাংকিং প্রতিবেদন"},
         {"stock_summary", "স্টক সামারি প্রতিবেদন"},
         {"item_details", "পণ্যের বিস্তারিত প্রতিবেদন"},
+        {"brand_wise_stock_report", "ব্র্যান্ডভিত্তিক স্টক প্রতিবেদন"},
+        {"brand_wise_low_stock_report", "ব্র্যান্ডভিত্তিক কম স্টক প্রতিবেদন"},
         {"sms_template", "এসএমএস টেমপ্লেট সমূহ"},
         {"sms_template_entry", "এসএমএস টেমপ্লেট এন্ট্রি"},
         {"note_entry", "নোট সমূহ"},

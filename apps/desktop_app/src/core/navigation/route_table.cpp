@@ -87,6 +87,7 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
                       "daily_transaction_report", "cash_bank_accounts", "mobile_banking"},
               QStringLiteral("report_screens"));
     setAreaOf(table, {"profit_loss", "invoice_wise_profit_loss", "item_wise_profit_loss_report"}, QStringLiteral("report_screens"));
+    setAreaOf(table, {"stock_summary", "brand_wise_stock_report", "brand_wise_low_stock_report", "item_details"}, QStringLiteral("report_screens"));
     setAreaOf(table, {"cash_flow"}, QStringLiteral("cash"));
     // The label screens wait for an area of their own.
     setAreaOf(table, {"barcode_label_print", "barcode_label_design"}, QStringLiteral("labels"));

@@ -8,6 +8,7 @@
 #include "reports/ui/mobile_banking_screen.h"
 #include "reports/ui/profit_report_routes.h"
 #include "reports/ui/report_list_page.h"
+#include "reports/ui/stock_report_routes.h"
 
 #include "accounts/data/business_repository.h"
 #include "core/attachments/file_repository.h"
@@ -98,6 +99,7 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
                             pageServices());
                     });
     attachProfitReportRoutes(registry, r, hooks);
+    attachStockReportRoutes(registry, r, hooks);
 }
 
 }  // namespace reports

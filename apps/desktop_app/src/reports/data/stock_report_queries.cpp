@@ -1,0 +1,327 @@
+#include "reports/data/stock_report_queries.h"
+
+#include "stock/data/stock_repository.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <cmath>
+
+namespace reports {
+
+namespace {
+
+const QString kStockMovementKeys =
+    QStringLiteral("('product_opening_entry', 'purchase', 'purchase_return', 'sale', 'sale_return', 'product_damage')");
+
+QString stockKeySum(const char* key, const char* alias) {
+    return QStringLiteral("SUM(CASE WHEN tt.\"content_key\" = '%1' THEN COALESCE(td.\"quantity\", 0) ELSE 0 END) AS %2")
+        .arg(QLatin1String(key), QLatin1String(alias));
+}
+
+std::optional<QString> optionalText(const ResultRow& row, const QString& column) {
+    const QVariant v = row.value(column);
+    if (v.isNull()) return std::nullopt;
+    return v.toString();
+}
+
+bool isAbove0(double v) { return v > 0; }  // false for NaN
+
+}  // namespace
+
+// ---- stock summary ----
+
+bool isLowStockRow(const StockSummaryRow& row) { return row.quantity <= row.minStockLevel; }
+
+nlohmann::ordered_json stockSummaryRowToJson(const StockSummaryRow& row) {
+    nlohmann::ordered_json json;
+    json["id"] = row.productId.toStdString();
+    json["productName"] = row.productName.toStdString();
+    json["unitName"] = row.unitName.toStdString();
+    json["quantity"] = row.quantity;
+    json["stockValue"] = row.stockValue;
+    json["unitPrice"] = row.unitPrice;
+    json["minStockLevel"] = row.minStockLevel;
+    return json;
+}
+
+ReportQuery stockSummaryReportQuery(const QString& businessId) {
+    // The current stock of the stock lists and pickers (stock::pendingStockDeltaSql over the upload
+    // queue beside the server's summary), so that the lists never disagree.
+    const QString sql =
+        QStringLiteral("WITH ") + stock::pendingStockDeltaSql() +
+        QStringLiteral(
+            ", stock_base AS (SELECT \"product_id\" AS product_id, SUM(COALESCE(\"current_stock\", 0)) AS synced_stock, "
+            "SUM(COALESCE(\"stock_value\", 0)) AS current_stock_value FROM \"product_stock_summary\" "
+            "WHERE \"business_id\" = ?1 GROUP BY \"product_id\"), "
+            "stock_calc AS (SELECT product_id, SUM(synced) + SUM(delta) AS current_stock, "
+            "SUM(value) AS current_stock_value FROM ("
+            "SELECT product_id, synced_stock AS synced, 0 AS delta, current_stock_value AS value FROM stock_base "
+            "UNION ALL SELECT product_id, 0, delta_qty, 0 FROM pending_delta) GROUP BY product_id) "
+            "SELECT p.\"id\" AS product_id, p.\"name\" AS product_name, u.\"name\" AS unit_name, "
+            "COALESCE(sc.current_stock, 0) AS quantity, COALESCE(sc.current_stock_value, 0) AS stock_value, "
+            "CASE WHEN COALESCE(sc.current_stock, 0) = 0 THEN 0 "
+            "ELSE CAST(COALESCE(sc.current_stock_value, 0) AS REAL) / sc.current_stock END AS unit_price, "
+            "COALESCE(p.\"min_stock_level\", 0) AS min_stock_level "
+            "FROM \"products\" p INNER JOIN stock_calc sc ON sc.product_id = p.\"id\" "
+            "LEFT JOIN \"mst_tbl_units\" u ON u.\"id\" = p.\"unit_id\" "
+            "WHERE COALESCE(sc.current_stock, 0) > 0 AND p.\"business_id\" = ?1 "
+            "ORDER BY quantity ASC, p.\"name\" ASC");
+    return ReportQuery{sql,
+                       {businessId},
+                       {QStringLiteral("products"), QStringLiteral("product_stock_summary"),
+                        QStringLiteral("transaction"), QStringLiteral("transaction_detail")}};
+}
+
+database::engine::WatchSubscription queryStockSummaryReport(ReportRepository& reports, const QString& businessId,
+                                                            ReportRepository::RowsCallback<StockSummaryRow> onRows,
+                                                            ReportRepository::ErrorCallback onError) {
+    return reports.watchRows<StockSummaryRow>(
+        stockSummaryReportQuery(businessId),
+        [](const ResultRow& r) {
+            return StockSummaryRow{r.text(QStringLiteral("product_id")),   r.text(QStringLiteral("product_name")),
+                                   r.text(QStringLiteral("unit_name")),    r.real(QStringLiteral("quantity")),
+                                   r.real(QStringLiteral("stock_value")),  r.real(QStringLiteral("unit_price")),
+                                   r.real(QStringLiteral("min_stock_level"))};
+        },
+        std::move(onRows), std::move(onError));
+}
+
+// ---- brand-wise stock and re-order ----
+
+StockListItem stockListItemFromRow(const ResultRow& row) {
+    StockListItem item;
+    item.productId = row.text(QStringLiteral("product_id"));
+    item.productName = row.text(QStringLiteral("product_name"));
+    item.barcode = row.text(QStringLiteral("barcode"));
+    item.image = row.text(QStringLiteral("image"));
+    item.salePrice = row.real(QStringLiteral("sale_price"));
+    item.mrpPrice = row.real(QStringLiteral("mrp_price"));
+    item.purchasePrice = row.real(QStringLiteral("purchase_price"));
+    item.minStockLevel = row.real(QStringLiteral("min_stock_level"));
+    item.categoryName = optionalText(row, QStringLiteral("categories_name"));
+    item.categoryId = optionalText(row, QStringLiteral("categories_id"));
+    item.brandId = optionalText(row, QStringLiteral("brand_id"));
+    item.unitName = row.text(QStringLiteral("unit_name"));
+    item.unitShortName = row.text(QStringLiteral("unit_short_name"));
+    const QVariant last = row.value(QStringLiteral("last_stock_update"));
+    if (!last.isNull()) item.lastStockUpdate = last.toLongLong();
+    item.currentStock = row.real(QStringLiteral("current_stock"));
+    item.currentStockValue = row.real(QStringLiteral("current_stock_value"));
+    item.totalSalesQty = row.real(QStringLiteral("total_sales_qty"));
+    return item;
+}
+
+bool isAtOrBelowMinimum(const StockListItem& item) { return item.currentStock <= item.minStockLevel; }
+
+QString realNumberText(double value) {
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (std::isfinite(value) && !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+qint64 lastThirtyDaysStart(const QDateTime& now) {
+    const QDate day = now.toUTC().date().addDays(-30);
+    return QDateTime(day, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+}
+
+ReportQuery brandWiseStockReportSql(const QString& brandId, bool lowStockOnly, qint64 salesWindowStart,
+                                    const QString& businessId) {
+    // The sums read only the brand's products' stock rows (the products' brand index, then each
+    // product's rows by its index): the same figures as over every stock row, without reading all.
+    const QString brandProducts = QStringLiteral("bp.\"brand_id\" = ?1");
+    QString sql =
+        QStringLiteral("WITH stock_summary AS (SELECT td.\"product_id\" AS product_id, ") +
+        stockKeySum("product_opening_entry", "total_op_qty") + QStringLiteral(", ") +
+        stockKeySum("purchase", "total_purchase_qty") + QStringLiteral(", ") +
+        stockKeySum("purchase_return", "total_pr_qty") + QStringLiteral(", ") +
+        stockKeySum("sale", "total_sales_qty") + QStringLiteral(", ") + stockKeySum("sale_return", "total_sr_qty") +
+        QStringLiteral(", ") + stockKeySum("product_damage", "total_damage_qty") +
+        // The sales of the window less its sale returns, in the same pass over the rows.
+        QStringLiteral(
+            ", SUM(CASE WHEN t.\"transaction_date\" < ?2 THEN 0 WHEN tt.\"content_key\" = 'sale' "
+            "THEN COALESCE(td.\"quantity\", 0) WHEN tt.\"content_key\" = 'sale_return' "
+            "THEN -COALESCE(td.\"quantity\", 0) ELSE 0 END) AS last_month_sales_qty"
+            " FROM \"products\" bp INNER JOIN \"transaction_detail\" td ON td.\"product_id\" = bp.\"id\" "
+            "LEFT JOIN \"transaction\" t ON t.\"id\" = td.\"transaction_id\" "
+            "LEFT JOIN \"transaction_type\" tt ON tt.\"id\" = t.\"transaction_type_id\" "
+            "WHERE tt.\"content_key\" IN %1 AND %2 GROUP BY td.\"product_id\"), "
+            "brand_stock AS (SELECT p.\"id\" AS product_id, p.\"name\" AS product_name, c.\"name\" AS categories_name, "
+            "u.\"name\" AS unit_name, p.\"min_stock_level\" AS min_stock_level, "
+            "(COALESCE(ss.total_op_qty, 0) + COALESCE(ss.total_purchase_qty, 0) + COALESCE(ss.total_sr_qty, 0)) - "
+            "(COALESCE(ss.total_pr_qty, 0) + COALESCE(ss.total_sales_qty, 0) + COALESCE(ss.total_damage_qty, 0)) "
+            "AS current_stock, COALESCE(ss.last_month_sales_qty, 0) AS total_sales_qty "
+            "FROM \"products\" p LEFT JOIN \"mst_tbl_units\" u ON u.\"id\" = p.\"unit_id\" "
+            "LEFT JOIN \"product_categories\" c ON c.\"id\" = p.\"category_id\" "
+            "LEFT JOIN stock_summary ss ON ss.product_id = p.\"id\" "
+            // Listed with at least one stock row of any type.
+            "WHERE p.\"brand_id\" = ?1 AND p.\"business_id\" = ?3 "
+            "AND EXISTS (SELECT 1 FROM \"transaction_detail\" x WHERE x.\"product_id\" = p.\"id\")) "
+            "SELECT * FROM brand_stock")
+            .arg(kStockMovementKeys, brandProducts);
+    // A NULL minimum makes "below the minimum" false: such a product passes only at 0.
+    if (lowStockOnly) sql += QStringLiteral(" WHERE current_stock < min_stock_level OR current_stock = 0");
+    sql += QStringLiteral(" ORDER BY current_stock ASC, product_name ASC");
+    return ReportQuery{sql, {brandId, salesWindowStart, businessId}, {}};
+}
+
+namespace {
+database::engine::WatchSubscription watchBrandStock(ReportRepository& reports, const QString& brandId, bool lowOnly,
+                                                    qint64 windowStart, const QString& businessId,
+                                                    ReportRepository::RowsCallback<StockListItem> onRows,
+                                                    ReportRepository::ErrorCallback onError) {
+    return reports.watchRows<StockListItem>(brandWiseStockReportSql(brandId, lowOnly, windowStart, businessId),
+                                            stockListItemFromRow, std::move(onRows), std::move(onError));
+}
+}  // namespace
+
+database::engine::WatchSubscription watchBrandWiseStockReportRows(ReportRepository& reports, const QString& brandId,
+                                                                  qint64 salesWindowStart, const QString& businessId,
+                                                                  ReportRepository::RowsCallback<StockListItem> onRows,
+                                                                  ReportRepository::ErrorCallback onError) {
+    return watchBrandStock(reports, brandId, false, salesWindowStart, businessId, std::move(onRows),
+                           std::move(onError));
+}
+
+database::engine::WatchSubscription watchReorderReportRows(ReportRepository& reports, const QString& brandId,
+                                                           qint64 salesWindowStart, const QString& businessId,
+                                                           ReportRepository::RowsCallback<StockListItem> onRows,
+                                                           ReportRepository::ErrorCallback onError) {
+    return watchBrandStock(reports, brandId, true, salesWindowStart, businessId, std::move(onRows),
+                           std::move(onError));
+}
+
+// ---- item detail ----
+
+ItemMovementType itemMovementType(const ItemDetailsReportRow& row) {
+    if (isAbove0(row.totalSalesQty)) return ItemMovementType::sales;
+    if (isAbove0(row.totalPurchaseQty)) return ItemMovementType::purchase;
+    if (isAbove0(row.totalSrQty)) return ItemMovementType::salesReturns;
+    if (isAbove0(row.totalPrQty)) return ItemMovementType::purchaseReturns;
+    if (isAbove0(row.totalDamageQty)) return ItemMovementType::damage;
+    return ItemMovementType::openingEntry;
+}
+
+double itemMovementQuantity(const ItemDetailsReportRow& row) {
+    switch (itemMovementType(row)) {
+        case ItemMovementType::sales:
+            return row.totalSalesQty;
+        case ItemMovementType::purchase:
+            return row.totalPurchaseQty;
+        case ItemMovementType::salesReturns:
+            return row.totalSrQty;
+        case ItemMovementType::purchaseReturns:
+            return row.totalPrQty;
+        case ItemMovementType::damage:
+            return row.totalDamageQty;
+        case ItemMovementType::openingEntry:
+            break;
+    }
+    return row.totalOpQty;
+}
+
+ReportQuery itemDetailsReportSql(const QString& productId, qint64 start, qint64 end) {
+    const QString sign = stock::stockSignSql(QStringLiteral("content_key"));
+    auto keySum = [](const char* key, const char* alias) {
+        return QStringLiteral("SUM(CASE WHEN content_key = '%1' THEN quantity ELSE 0 END) AS %2")
+            .arg(QLatin1String(key), QLatin1String(alias));
+    };
+    const QString sql =
+        (QStringLiteral(
+            "WITH stock_rows AS (SELECT td.\"transaction_id\" AS transaction_id, COALESCE(td.\"quantity\", 0) AS quantity, "
+            "t.\"transaction_date\" AS transaction_date, tt.\"content_key\" AS content_key "
+            "FROM \"products\" p INNER JOIN \"mst_tbl_units\" u ON u.\"id\" = p.\"unit_id\" "
+            "LEFT JOIN \"transaction_detail\" td ON td.\"product_id\" = p.\"id\" "
+            "LEFT JOIN \"transaction\" t ON t.\"id\" = td.\"transaction_id\" "
+            "LEFT JOIN \"transaction_type\" tt ON tt.\"id\" = t.\"transaction_type_id\" "
+            "WHERE p.\"id\" = ?1 AND tt.\"content_key\" IN %1), "
+            "op_balance AS (SELECT SUM(quantity * %2) AS total_op_qty FROM stock_rows WHERE transaction_date < ?2 "
+            "HAVING COUNT(*) > 0), "
+            // One row per voucher, type and quantity: two equal lines of one voucher are one row that
+            // counts both, in its quantity and in the closing quantity alike.
+            "movements AS (SELECT 1 AS sort_order, 0 AS opening_balance, ") +
+        keySum("product_opening_entry", "total_op_qty") + QStringLiteral(", ") +
+        keySum("purchase", "total_purchase_qty") + QStringLiteral(", ") + keySum("purchase_return", "total_pr_qty") +
+        QStringLiteral(", ") + keySum("sale", "total_sales_qty") + QStringLiteral(", ") +
+        keySum("sale_return", "total_sr_qty") + QStringLiteral(", ") + keySum("product_damage", "total_damage_qty") +
+        QStringLiteral(
+            ", transaction_date, SUM(quantity * %2) AS stock_change FROM stock_rows "
+            "WHERE transaction_date >= ?2 AND transaction_date <= ?3 "
+            "GROUP BY transaction_id, transaction_date, content_key, quantity), "
+            "ledger AS (SELECT 0 AS sort_order, total_op_qty AS opening_balance, total_op_qty, 0 AS total_purchase_qty, "
+            "0 AS total_pr_qty, 0 AS total_sales_qty, 0 AS total_sr_qty, 0 AS total_damage_qty, 0 AS transaction_date, "
+            "total_op_qty AS stock_change FROM op_balance "
+            "UNION ALL SELECT * FROM movements) "
+            // The default frame (RANGE up to the current row): rows of equal order share one balance.
+            "SELECT sort_order, transaction_date, opening_balance, total_op_qty, total_purchase_qty, total_pr_qty, "
+            "total_sales_qty, total_sr_qty, total_damage_qty, stock_change, "
+            "SUM(stock_change) OVER (ORDER BY sort_order, transaction_date) AS running_balance "
+            "FROM ledger ORDER BY sort_order, transaction_date"))
+            .arg(kStockMovementKeys, sign);
+    return ReportQuery{sql, {productId, start, end}, {}};
+}
+
+database::engine::WatchSubscription watchItemDetailsReportRows(
+    ReportRepository& reports, qint64 start, qint64 end, const QString& productId,
+    ReportRepository::RowsCallback<ItemDetailsReportRow> onRows, ReportRepository::ErrorCallback onError) {
+    return reports.watchRows<ItemDetailsReportRow>(
+        itemDetailsReportSql(productId, start, end),
+        [](const ResultRow& r) {
+            ItemDetailsReportRow row;
+            row.transactionDate = r.integer(QStringLiteral("transaction_date"));
+            row.totalOpQty = r.real(QStringLiteral("total_op_qty"));
+            row.totalSalesQty = r.real(QStringLiteral("total_sales_qty"));
+            row.totalPurchaseQty = r.real(QStringLiteral("total_purchase_qty"));
+            row.runningBalance = r.real(QStringLiteral("running_balance"));
+            row.totalSrQty = r.real(QStringLiteral("total_sr_qty"));
+            row.totalPrQty = r.real(QStringLiteral("total_pr_qty"));
+            row.totalDamageQty = r.real(QStringLiteral("total_damage_qty"));
+            return row;
+        },
+        std::move(onRows), std::move(onError));
+}
+
+ReportQuery itemDetailsProductSearchQuery(const QString& businessId, const QString& text, int limit) {
+    QString sql = QStringLiteral(
+        "SELECT p.\"id\" AS id, p.\"name\" AS name, p.\"strength\" AS strength, p.\"purchase_price\" AS purchase_price, "
+        "p.\"mrp_price\" AS mrp_price, p.\"barcode\" AS barcode, p.\"image\" AS image, p.\"category_id\" AS category_id, "
+        "(SELECT c.\"name\" FROM \"product_categories\" c WHERE c.\"id\" = p.\"category_id\") AS category_name "
+        // The business test is kept off its index so that the creation index gives the order.
+        "FROM \"products\" p WHERE +p.\"business_id\" = ?1");
+    QVariantList params{businessId};
+    const QString trimmed = text.trimmed();
+    if (!trimmed.isEmpty()) {
+        sql += QStringLiteral(" AND (p.\"name\" LIKE ?2 ESCAPE '\\' OR p.\"barcode\" LIKE ?2 ESCAPE '\\')");
+        QString escaped = trimmed;
+        escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        params << (QLatin1Char('%') + escaped + QLatin1Char('%'));
+    }
+    sql += QStringLiteral(" ORDER BY p.\"created_at\" DESC, p.\"id\" ASC LIMIT %1").arg(limit);
+    return ReportQuery{sql, params, {}};
+}
+
+database::engine::WatchSubscription searchItemDetailsProducts(
+    ReportRepository& reports, const QString& businessId, const QString& text, int limit,
+    ReportRepository::RowsCallback<products::ProductPickItem> onRows, ReportRepository::ErrorCallback onError) {
+    return reports.watchRows<products::ProductPickItem>(
+        itemDetailsProductSearchQuery(businessId, text, limit),
+        [](const ResultRow& r) {
+            products::ProductPickItem item;
+            item.id = r.text(QStringLiteral("id"));
+            item.name = r.text(QStringLiteral("name"));
+            item.strength = r.text(QStringLiteral("strength"));
+            item.purchasePrice = r.real(QStringLiteral("purchase_price"));
+            item.mrpPrice = r.real(QStringLiteral("mrp_price"));
+            item.barcode = r.text(QStringLiteral("barcode"));
+            item.image = r.text(QStringLiteral("image"));
+            item.categoryId = r.text(QStringLiteral("category_id"));
+            item.categoryName = r.text(QStringLiteral("category_name"));
+            return item;
+        },
+        std::move(onRows), std::move(onError));
+}
+
+}  // namespace reports

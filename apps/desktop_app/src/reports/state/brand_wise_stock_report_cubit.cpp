@@ -1,0 +1,1 @@
+#include "reports/state/brand_wise_stock_report_cubit.h"

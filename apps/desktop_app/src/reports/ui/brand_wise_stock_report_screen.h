@@ -1,0 +1,111 @@
+#pragma once
+// "brand_wise_stock_report" and "brand_wise_low_stock_report": a brand picker over the table of
+// the brand's products (category, name, minimum level, current stock in red when not above it,
+// unit, sales of the last 30 days); no period and no totals. The PDF lists the same without the
+// sales column.
+#include "reports/state/brand_wise_stock_report_cubit.h"
+#include "reports/ui/report_frame.h"
+
+#include "core/foundation/page_state.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace uikit {
+class SearchableDropdown;
+}
+
+namespace reports {
+
+namespace brand_stock_texts {
+inline constexpr uikit::Tx title{"Brand Wise Stock Report", "ব্র্যান্ডভিত্তিক স্টক প্রতিবেদন"};
+inline constexpr uikit::Tx reorderTitle{"Brand-wise Low Stock Report", "ব্র্যান্ডভিত্তিক কম স্টক প্রতিবেদন"};
+inline constexpr uikit::Tx pdfTitle{"Brand Wise Stock Report", "Brand Wise Stock Report"};
+inline constexpr uikit::Tx reorderPdfTitle{"Re-Order Report", "Re-Order Report"};
+inline constexpr uikit::Tx selectBrand{"Select Brand: ", "Select Brand: "};
+inline constexpr uikit::Tx brandLabel{"select_brand*", "select_brand*"};
+inline constexpr uikit::Tx noBrandFound{"No Product Found!", "No Product Found!"};
+inline constexpr uikit::Tx sn{"SN", "SN"};
+inline constexpr uikit::Tx category{"Category", "ক্যাটাগরি"};
+inline constexpr uikit::Tx productName{"Product Name", "পণ্যের নাম"};
+inline constexpr uikit::Tx minStockLevel{"Min Stock Level", "সর্বনিম্ন স্টক লেভেল"};
+inline constexpr uikit::Tx minimumStock{"Minimum stock", "Minimum stock"};
+inline constexpr uikit::Tx currentStock{"Current Stock", "বর্তমান স্টক"};
+inline constexpr uikit::Tx unit{"Unit", "ইউনিট"};
+inline constexpr uikit::Tx salesQty{"Sales Qty\n(Last 30 Days)", "Sales Qty\n(Last 30 Days)"};
+}  // namespace brand_stock_texts
+
+// Header, "<title> - <brand>", the table of (SN, Category, Product Name, Minimum stock, Current
+// Stock, Unit), and the standard footer.
+class BrandWiseStockReportPdf : public ReportPdfFrame {
+public:
+    BrandWiseStockReportPdf(ReportPdfContext context, QList<StockListItem> rows, QString brandName);
+    printing::layout::PdfDocument build() const;
+
+private:
+    QList<StockListItem> rows_;
+    QString brandName_;
+};
+
+// The twins' page over the report frame (its period control hidden).
+class BrandStockReportPage : public QWidget {
+    Q_OBJECT
+public:
+    struct Shown {
+        bool loading = true;
+        QList<catalogue::ProductBrand> brands;
+        QList<StockListItem> rows;
+        catalogue::ProductBrand selectedBrand;
+        accounts::Business business;
+        bool operator==(const Shown&) const = default;
+    };
+
+    ReportPageFrame* frame() const { return frame_; }
+    ReportDataTable* table() const { return table_; }
+    uikit::SearchableDropdown* brandPicker() const { return picker_; }
+    void exportPdf();
+
+protected:
+    BrandStockReportPage(uikit::Tx title, uikit::Tx pdfTitle, ReportPageServices services, QWidget* parent);
+    void setOnBrand(std::function<void(const catalogue::ProductBrand&)> onBrand) { onBrand_ = std::move(onBrand); }
+    void present(const Shown& shown);
+    void forget() { shown_.reset(); }
+
+private:
+    uikit::Tx pdfTitle_;
+    ReportPageServices services_;
+    ReportPageFrame* frame_;
+    ReportDataTable* table_;
+    uikit::SearchableDropdown* picker_;
+    std::function<void(const catalogue::ProductBrand&)> onBrand_;
+    std::optional<Shown> shown_;
+};
+
+class BrandWiseStockReportScreen : public BrandStockReportPage {
+    Q_OBJECT
+public:
+    BrandWiseStockReportScreen(std::unique_ptr<BrandWiseStockReportCubit> cubit, ReportPageServices services,
+                               QWidget* parent = nullptr);
+    BrandWiseStockReportCubit& cubit() const { return *cubit_; }
+
+private:
+    core::PageState<BrandWiseStockReportCubit> cubit_;
+    core::Subscription stateWatch_;
+};
+
+class ReorderReportScreen : public BrandStockReportPage {
+    Q_OBJECT
+public:
+    ReorderReportScreen(std::unique_ptr<ReorderReportCubit> cubit, ReportPageServices services,
+                        QWidget* parent = nullptr);
+    ReorderReportCubit& cubit() const { return *cubit_; }
+
+private:
+    core::PageState<ReorderReportCubit> cubit_;
+    core::Subscription stateWatch_;
+};
+
+}  // namespace reports

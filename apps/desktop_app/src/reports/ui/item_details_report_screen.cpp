@@ -1,0 +1,177 @@
+#include "reports/ui/item_details_report_screen.h"
+
+#include "uikit/layout.h"
+#include "uikit/number_format.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/text_binding.h"
+#include "uikit/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace reports {
+
+namespace idtexts = item_details_texts;
+using namespace printing::layout;
+
+QString itemMovementTypeText(ItemMovementType type) {
+    switch (type) {
+        case ItemMovementType::sales:
+            return QStringLiteral("Sales");
+        case ItemMovementType::purchase:
+            return QStringLiteral("Purchase");
+        case ItemMovementType::salesReturns:
+            return QStringLiteral("sales Returns");
+        case ItemMovementType::purchaseReturns:
+            return QStringLiteral("Purchase Returns");
+        case ItemMovementType::damage:
+            return QStringLiteral("Damage");
+        case ItemMovementType::openingEntry:
+            break;
+    }
+    return QStringLiteral("Opening Entry");
+}
+
+// ---- PDF ----
+
+ItemDetailsReportPdf::ItemDetailsReportPdf(ReportPdfContext context, QList<ItemDetailsReportRow> rows,
+                                           QString productName)
+    : ReportPdfFrame(std::move(context)),
+      rows_(std::move(rows)),
+      productName_(std::move(productName)) {}
+
+PdfDocument ItemDetailsReportPdf::build() const {
+    const QLocale loc = locale();
+    std::vector<QStringList> body;
+    body.reserve(size_t(rows_.size()));
+    for (int i = 0; i < rows_.size(); ++i) {
+        const ItemDetailsReportRow& r = rows_[i];
+        const QString date = r.transactionDate == 0
+                                 ? QString()
+                                 : uikit::formatDateByType(loc, uikit::epochMillisToDateTime(r.transactionDate),
+                                                           readReportDateFormat());
+        body.push_back({uikit::formatAmountPlain(i + 1, loc), date, itemMovementTypeText(itemMovementType(r)),
+                        uikit::formatAmountPlain(itemMovementQuantity(r), loc),
+                        uikit::formatAmountPlain(r.runningBalance, loc)});
+    }
+    return reportPdfDocument(
+        {reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
+         reportPdfStandardTitle(context().title, periodLine()), gap(10),
+         reportPdfText(text(idtexts::productName) + QStringLiteral(": ") + productName_, 10), gap(5),
+         reportPdfTable({21, 130, 132, 132, 132},
+                        {text(idtexts::sn), text(idtexts::date), text(idtexts::type), text(idtexts::quantity),
+                         text(idtexts::closingQty)},
+                        body),
+         gap(20)});
+}
+
+// ---- screen ----
+
+ItemDetailsReportScreen::ItemDetailsReportScreen(std::unique_ptr<ItemDetailsReportCubit> cubit,
+                                                 ReportPageServices services, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      services_(std::move(services)) {
+    setObjectName(QStringLiteral("itemDetailsReport"));
+    ItemDetailsReportCubit* c = cubit_.get();
+    frame_ = new ReportPageFrame(
+        idtexts::title, ReportPeriodKind::today,
+        [c](const uikit::DateRange& period) { c->loadItemDetailsReport(period, c->state().selectedProduct); },
+        [this] { exportPdf(); }, this);
+    auto* productRow = new QHBoxLayout;
+    productRow->setContentsMargins(0, 8, 0, 0);
+    auto* label = new QLabel(frame_);
+    label->setFont(uikit::appFont(16, 500));
+    uikit::bindText(label, idtexts::selectProduct, QStringLiteral(": "));
+    productRow->addWidget(label);
+    picker_ = new uikit::SearchableDropdown(idtexts::product, frame_);
+    picker_->setObjectName(QStringLiteral("productPicker"));
+    picker_->setEmptyText(idtexts::noProductFound);
+    productRow->addWidget(picker_);
+    productRow->addStretch(1);
+    frame_->linesSlot()->addLayout(productRow);
+    picker_->setSearch([c](const QString& text) { c->searchProducts(text); });
+    connect(picker_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
+        const ItemDetailsReportState& s = cubit_->state();
+        if (index < 0 || index >= s.products.size()) return;
+        cubit_->loadItemDetailsReport(s.period, s.products[index]);
+        picker_->lineEdit()->clearFocus();
+    });
+    table_ = new ReportDataTable({idtexts::sn, idtexts::date, idtexts::type, idtexts::quantity, idtexts::closingQty},
+                                 {1, 5, 5, 4, 4}, frame_);
+    frame_->setTable(table_);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(frame_);
+    stateWatch_ = cubit_->subscribe([this](const ItemDetailsReportState& state) { showState(state); });
+    showState(cubit_->state());
+    uikit::onLanguageChanged(this, [this] {
+        shown_.reset();
+        showState(cubit_->state());
+    });
+}
+
+void ItemDetailsReportScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // 300 wide on a desktop, 150 on smaller windows: known once the page is in its window.
+    picker_->setFixedWidth(int(uikit::responsiveDouble(this, 300, 150, 150)));
+}
+
+void ItemDetailsReportScreen::showState(const ItemDetailsReportState& state) {
+    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
+    if (!shown_ || shown_->products != state.products || shown_->productSearch != state.productSearch) {
+        std::vector<uikit::DropdownEntry> entries;
+        entries.reserve(size_t(state.products.size()));
+        for (const products::ProductPickItem& p : state.products) entries.push_back({p.name, p.barcode, true});
+        picker_->setSearchResults(state.productSearch, std::move(entries));
+    }
+    if (!state.selectedProduct.id.isEmpty() && !picker_->lineEdit()->hasFocus() &&
+        picker_->lineEdit()->text() != state.selectedProduct.name)
+        picker_->lineEdit()->setText(state.selectedProduct.name);
+    frame_->showBody(state.status == ItemDetailsReportStatus::loading, state.rows.isEmpty());
+    if (!shown_ || shown_->rows != state.rows) {
+        auto items = std::make_shared<std::vector<ItemDetailsReportRow>>(state.rows.begin(), state.rows.end());
+        const uikit::DateType dateType = services_.dateType;
+        table_->setRows(uikit::tableRowSource(
+            std::shared_ptr<const std::vector<ItemDetailsReportRow>>(items),
+            [dateType](const ItemDetailsReportRow& row, int index, int column) -> uikit::TableCell {
+                const QLocale loc = uikit::currentLocale();
+                uikit::TableCell cell;
+                cell.alignment = Qt::AlignCenter;
+                switch (column) {
+                    case 0:
+                        cell.text = uikit::formatAmountPlain(index + 1, loc);
+                        break;
+                    case 1:
+                        if (row.transactionDate != 0)
+                            cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate, dateType);
+                        break;
+                    case 2:
+                        cell.text = itemMovementTypeText(itemMovementType(row));
+                        break;
+                    case 3:
+                        cell.text = uikit::formatAmountPlain(itemMovementQuantity(row), loc);
+                        break;
+                    default:
+                        cell.text = uikit::formatAmountPlain(row.runningBalance, loc);
+                        break;
+                }
+                return cell;
+            }));
+    }
+    shown_ = state;
+}
+
+void ItemDetailsReportScreen::exportPdf() {
+    const ItemDetailsReportState& state = cubit_->state();
+    ItemDetailsReportPdf pdf(reportPdfContext(state.business, state.period, idtexts::title, services_), state.rows,
+                             state.selectedProduct.name);
+    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+}
+
+}  // namespace reports
