@@ -16,6 +16,14 @@ namespace routes {
 inline const auto reportList = core::routeHandle<core::ReportListArgs>("reports", core::parseReports);
 inline const auto expenseCategoryReport =
     core::routeHandle<core::NoArgs>("expense_category_report", core::parseNoExtras);
+inline const auto brandWiseSalesReport = core::routeHandle<core::NoArgs>("brand_wise_sales_report", core::parseNoExtras);
+inline const auto brandWisePurchaseReport =
+    core::routeHandle<core::NoArgs>("brand_wise_purchase_report", core::parseNoExtras);
+inline const auto discountReport = core::routeHandle<core::NoArgs>("total_discount_report", core::parseNoExtras);
+inline const auto itemWiseSalesPurchaseReport =
+    core::routeHandle<core::ReportFlagArgs>("item_wise_sales_purchase_report", core::parseItemWiseSalesPurchaseReport);
+inline const auto saleAndPurchaseReport =
+    core::routeHandle<core::ReportFlagArgs>("sale_and_purchase_report", core::parseSaleAndPurchaseReport);
 }  // namespace routes
 
 // What the report pages read from the application state when they are built.
