@@ -84,7 +84,8 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
     setArea(table, from, QStringLiteral("reports"));
     // The report screens built so far have their own area while the other reports wait for theirs.
     setAreaOf(table, {"reports", "expense_category_report"}, QStringLiteral("report_screens"));
-    setAreaOf(table, {"brand_wise_sales_report", "brand_wise_purchase_report", "total_discount_report", "item_wise_sales_purchase_report", "sale_and_purchase_report"}, QStringLiteral("report_screens"));
+    setAreaOf(table, {"brand_wise_sales_report", "brand_wise_purchase_report", "total_discount_report", "item_wise_sales_purchase_report", "sale_and_purchase_report", "sale_details_report"},
+              QStringLiteral("report_screens"));
     setAreaOf(table, {"cash_flow"}, QStringLiteral("cash"));
     // The label screens wait for an area of their own.
     setAreaOf(table, {"barcode_label_print", "barcode_label_design"}, QStringLiteral("labels"));

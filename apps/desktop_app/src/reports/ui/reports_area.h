@@ -24,6 +24,7 @@ inline const auto itemWiseSalesPurchaseReport =
     core::routeHandle<core::ReportFlagArgs>("item_wise_sales_purchase_report", core::parseItemWiseSalesPurchaseReport);
 inline const auto saleAndPurchaseReport =
     core::routeHandle<core::ReportFlagArgs>("sale_and_purchase_report", core::parseSaleAndPurchaseReport);
+inline const auto saleDetailsReport = core::routeHandle<core::NoArgs>("sale_details_report", core::parseNoExtras);
 }  // namespace routes
 
 // What the report pages read from the application state when they are built.

@@ -4,6 +4,7 @@
 #include "reports/ui/discount_report_screen.h"
 #include "reports/ui/item_wise_report_screen.h"
 #include "reports/ui/sale_and_purchase_report_screen.h"
+#include "reports/ui/sale_details_report_screen.h"
 
 #include "accounts/data/business_repository.h"
 #include "core/attachments/file_repository.h"
@@ -69,6 +70,13 @@ void attachSalePurchaseReports(core::AreaRegistry& registry, const core::AppServ
                                                                    s.businessId),
                             page());
                     });
+    registry.attach(routes::saleDetailsReport, [p, who, page](core::RouteContext&, const core::NoArgs&) -> QWidget* {
+        const core::RouteSession s = who();
+        return new SaleDetailsReportScreen(std::make_unique<SaleDetailsReportCubit>(
+                                               p->get<ReportRepository>(), p->get<accounts::BusinessRepository>(),
+                                               s.businessId),
+                                           page());
+    });
 }
 
 }  // namespace reports

@@ -1,6 +1,6 @@
 #pragma once
 // The routes of the sales and purchase reports: brand-wise sales and purchases, discounts,
-// item-wise sales and purchases and the sales and purchase transactions.
+// item-wise sales and purchases, the sales and purchase transactions and the sale details.
 #include "reports/ui/reports_area.h"
 
 namespace reports {

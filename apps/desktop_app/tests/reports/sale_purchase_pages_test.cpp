@@ -1,0 +1,249 @@
+// The sales and purchase report screens walked through their widgets, their exports and routes.
+#include "reports/ui/brand_wise_report_screen.h"
+#include "reports/ui/discount_report_screen.h"
+#include "reports/ui/item_wise_report_screen.h"
+#include "reports/ui/reports_area.h"
+#include "reports/ui/sale_and_purchase_report_screen.h"
+#include "reports/ui/sale_details_report_screen.h"
+
+#include "core/navigation/route_table.h"
+#include "sale_purchase_fixture.h"
+#include "testing/screen_driver.h"
+
+#include "uikit/filters.h"
+#include "uikit/headers.h"
+#include "uikit/searchable_dropdown.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace reports;
+using namespace report_test;
+using testing_support::waitUntil;
+
+namespace {
+
+const bool kZonePinned = (pinTimeZone(), true);
+const qint64 kNoon = ms(local(2026, 3, 14, 12));
+
+struct RecordingPrinter {
+    std::vector<printing::layout::LaidOutDocument> documents;
+    ReportDocumentPrinter function() {
+        return [this](QWidget*, const printing::layout::LaidOutDocument& document, const QString&) {
+            documents.push_back(document);
+        };
+    }
+};
+
+QStringList labelTexts(const QWidget* root) {
+    QStringList texts;
+    for (const QLabel* label : root->findChildren<QLabel*>()) texts << label->text();
+    return texts;
+}
+
+QString cellText(const ReportDataTable* table, int row, int column) {
+    return table->model()->index(row, column).data().toString();
+}
+
+class SalePurchasePages : public SalePurchaseReportTest {
+protected:
+    void SetUp() override {
+        SalePurchaseReportTest::SetUp();
+        product("p-alpha", "Alpha soap", "br-acme");
+        product("p-zeta", "Zeta rice", "br-zen");
+    }
+    template <typename Screen>
+    void place(Screen& screen) {
+        screen.resize(1024, 700);
+        screen.show();
+        screen.activateWindow();
+    }
+    // Types into the drop-down and chooses the first match with the keyboard.
+    static void pick(testing_support::ScreenDriver& driver, uikit::SearchableDropdown* field, const QString& text) {
+        driver.click(field->lineEdit());
+        driver.press(Qt::Key_A, Qt::ControlModifier);
+        driver.type(text);
+        ASSERT_TRUE(waitUntil([&] { return !field->matches().empty() && field->isListShown(); })) << text.toStdString();
+        driver.press(Qt::Key_Down);
+        ASSERT_TRUE(waitUntil([&] { return field->listView()->hasFocus(); })) << text.toStdString();
+        driver.press(Qt::Key_Return);
+    }
+    ReportPageServices services() {
+        ReportPageServices s;
+        s.print = printer.function();
+        return s;
+    }
+    FakeBusinessStore store;
+    RecordingPrinter printer;
+};
+
+}  // namespace
+
+TEST(PaymentStatusBadgeTest, DuePaidAndAdvanceFollowTheBalance) {
+    struct Case {
+        double balance;
+        QStringList texts;
+        std::vector<uikit::ConditionTextType> tones;
+    };
+    const std::vector<Case> cases{
+        {45, {"Due: 45"}, {uikit::ConditionTextType::negative}},
+        {0, {"Paid"}, {uikit::ConditionTextType::positive}},
+        {-20.5, {"Paid", "Advance: 20.5"}, {uikit::ConditionTextType::positive, uikit::ConditionTextType::neutral}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<PaymentStatusBadge> badges = paymentStatusBadges(c.balance);
+        QStringList texts;
+        std::vector<uikit::ConditionTextType> tones;
+        for (const PaymentStatusBadge& b : badges) {
+            texts << b.text;
+            tones.push_back(b.tone);
+        }
+        EXPECT_EQ(texts, c.texts) << c.balance;
+        EXPECT_EQ(tones, c.tones) << c.balance;
+    }
+}
+
+TEST_F(SalePurchasePages, TheTransactionScreenShowsBadgesAndTheTypeFilterBringsTheDueTotal) {
+    sale("s-due", "INV-1", kNoon, {{"p-alpha", 2, 50}}, 0, 0, "c-rahim", 100, 60);
+    sale("s-paid", "INV-2", kNoon + 1, {{"p-alpha", 1, 30}});
+    sale("s-adv", "INV-3", kNoon + 2, {{"p-zeta", 1, 40}}, 0, 0, "c-karim", 40, 50);
+    saleReturn("r-1", "s-due-l0", "p-alpha", kNoon + 3, 1, 50);
+    SaleAndPurchaseScreen screen(
+        std::make_unique<SaleAndPurchaseCubit>(true, *reports, store, kBusiness), services());
+    place(screen);
+    ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 4); }));
+    EXPECT_EQ(cellText(screen.table(), 0, 5), "Due: 40");
+    EXPECT_EQ(cellText(screen.table(), 1, 5), "Paid");
+    EXPECT_EQ(cellText(screen.table(), 2, 5), "Paid · Advance: 10");
+    EXPECT_EQ(cellText(screen.table(), 3, 1), "Sale Return");
+    EXPECT_FALSE(labelTexts(screen.frame()->totalsBar()).join('|').contains("Total Due"));
+
+    // The type menu: sales only.
+    screen.typeMenu()->choose(1);
+    ASSERT_TRUE(waitUntil([&] {
+        return screen.cubit().state().status == SaleAndPurchaseStatus::initial &&
+               testing_support::rowsShown(screen.table()->model(), 3);
+    }));
+    ASSERT_TRUE(waitUntil([&] { return labelTexts(screen.frame()->totalsBar()).join('|').contains("Total Due"); }));
+
+    screen.exportPdf();
+    ASSERT_TRUE(waitUntil([&] { return printer.documents.size() == 1; }));
+    EXPECT_EQ(printer.documents[0].pages.size(), 1u);
+}
+
+TEST_F(SalePurchasePages, TheBrandScreenOpensOnTheFirstBrandAndATypedBrandLoadsIt) {
+    sale("s-1", "INV-1", kNoon, {{"p-alpha", 2, 10}, {"p-zeta", 3, 30}});
+    catalogue::ProductBrandRepository brands(*database.client);
+    BrandWiseReportScreen screen(std::make_unique<BrandWiseReportCubit>(BrandWiseReportKind::sales, *reports, brands,
+                                                                        store, kBusiness),
+                                 services());
+    place(screen);
+    ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 1); }));
+    EXPECT_EQ(screen.brandDropdown()->lineEdit()->text(), "Acme");
+    EXPECT_EQ(cellText(screen.table(), 0, 2), "Alpha soap");
+
+    testing_support::ScreenDriver driver([&] { return &screen; }, QStringLiteral("brand_wise_report"));
+    pick(driver, screen.brandDropdown(), QStringLiteral("Zen"));
+    QLineEdit* field = screen.brandDropdown()->lineEdit();
+    ASSERT_TRUE(waitUntil([&] {
+        return screen.cubit().state().status == BrandWiseReportStatus::success &&
+               testing_support::rowsShown(screen.table()->model(), 1) &&
+               cellText(screen.table(), 0, 2) == "Zeta rice";
+    }));
+    EXPECT_EQ(screen.cubit().state().selectedBrand.name, "Zen");
+    EXPECT_EQ(field->text(), "Zen");
+    EXPECT_EQ(cellText(screen.table(), 0, 3), "3.00");
+
+    screen.exportPdf();
+    ASSERT_TRUE(waitUntil([&] { return printer.documents.size() == 1; }));
+}
+
+TEST_F(SalePurchasePages, TheDiscountScreenShowsTwoDecimalPercentagesAndExports) {
+    sale("s-1", "INV-1", kNoon, {{"p-alpha", 1, 300}}, 25, 8.333);
+    DiscountReportScreen screen(std::make_unique<DiscountReportCubit>(*reports, store, kBusiness), services());
+    place(screen);
+    ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 1); }));
+    EXPECT_EQ(cellText(screen.table(), 0, 0), "INV-1");
+    EXPECT_EQ(cellText(screen.table(), 0, 2), "1.0") << "a count reads with its fraction";
+    EXPECT_EQ(cellText(screen.table(), 0, 9), "8.33%");
+    EXPECT_EQ(cellText(screen.table(), 0, 10), "8.33%");
+    EXPECT_EQ(discountPercentText(8.33, 1), "8.3%") << "the PDF's one decimal";
+    screen.exportPdf();
+    ASSERT_TRUE(waitUntil([&] { return printer.documents.size() == 1; }));
+}
+
+TEST_F(SalePurchasePages, TheSaleDetailsSearchNarrowsTheCardsWhileThePdfHoldsEverySale) {
+    sale("s-1", "inv-101", kNoon, {{"p-alpha", 2, 40}}, 0, 0, "c-rahim");
+    sale("s-2", "inv-202", kNoon + 1, {{"p-zeta", 1, 30}}, 0, 0, "c-karim");
+    SaleDetailsReportScreen screen(std::make_unique<SaleDetailsReportCubit>(*reports, store, kBusiness), services());
+    place(screen);
+    ASSERT_TRUE(waitUntil([&] { return screen.cardsBuilt() == 2 && screen.cubit().state().rows.size() == 2; }));
+    EXPECT_TRUE(labelTexts(screen.cardList()->widget()).contains("2.0")) << "a quantity of two";
+
+    screen.searchField()->setFocus();
+    QTest::keyClicks(screen.searchField(), "ZETA");
+    ASSERT_TRUE(waitUntil([&] { return screen.cardsBuilt() == 1; }));
+    EXPECT_EQ(screen.shownHeaders().value(0).invoiceNo, "inv-202");
+    EXPECT_TRUE(labelTexts(screen.cardList()->widget()).contains("inv-202"));
+    EXPECT_FALSE(labelTexts(screen.cardList()->widget()).contains("inv-101"));
+
+    screen.exportPdf();
+    ASSERT_TRUE(waitUntil([&] { return printer.documents.size() == 1; }));
+    // Two sales: more drawn than for the one the search leaves.
+    const size_t both = printer.documents[0].pages.front().layers.size();
+    SaleDetailsReportPdf one(reportPdfContext(store.business, screen.cubit().state().period, sale_details_texts::title, {}),
+                             {screen.cubit().state().headers.value(0)}, screen.cubit().state().rows);
+    EXPECT_GT(both, printing::layout::paginate(one.build()).pages.front().layers.size());
+
+    screen.searchField()->clear();
+    ASSERT_TRUE(waitUntil([&] { return screen.cardsBuilt() == 2; }));
+}
+
+TEST_F(SalePurchasePages, TheItemWiseScreenOpensOnTheNewestProductOfItsFace) {
+    sale("s-1", "INV-1", kNoon, {{"p-zeta", 4, 25}});
+    purchase("pu-1", "BILL-1", kNoon, {{"p-zeta", 6, 20}});
+    products::ProductRepository products(*database.client);
+    for (const bool isSales : {true, false}) {
+        ItemWiseSaleAndPurchaseScreen screen(
+            std::make_unique<ItemWiseSaleAndPurchaseCubit>(isSales, *reports, products, store, kBusiness), services());
+        place(screen);
+        ASSERT_TRUE(waitUntil([&] {
+            return !screen.cubit().state().products.isEmpty() &&
+                   screen.cubit().state().status == ItemWiseSaleAndPurchaseStatus::initial;
+        }));
+        const QString first = screen.cubit().state().products.first().name;
+        EXPECT_EQ(screen.productDropdown()->lineEdit()->text(), first);
+        if (first != "Zeta rice") {
+            testing_support::ScreenDriver driver([&] { return &screen; }, QStringLiteral("item_wise_report"));
+            pick(driver, screen.productDropdown(), QStringLiteral("Zeta"));
+        }
+        ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 1); })) << isSales;
+        EXPECT_EQ(cellText(screen.table(), 0, 1), isSales ? "INV-1" : "BILL-1");
+        EXPECT_EQ(screen.frame()->titleLabel()->text(),
+                  isSales ? "Item Wise Sales Report" : "Item Wise Purchase Report");
+    }
+}
+
+TEST(SalePurchaseRoutesTest, TheReportsHaveTheirScreensAndTheEntryChoosesTheFace) {
+    const core::RouteTable table = core::routeTable();
+    for (const char16_t* route : {u"/brand_wise_sales_report", u"/brand_wise_purchase_report", u"/total_discount_report",
+                                  u"/item_wise_sales_purchase_report", u"/sale_and_purchase_report",
+                                  u"/sale_details_report"})
+        EXPECT_EQ(core::findRoute(table, QStringView(route))->area, "report_screens") << QString::fromUtf16(route).toStdString();
+    const auto flag = [](const auto& handle, std::optional<QString> entry) {
+        QMap<QString, std::any> extras;
+        if (entry) extras.insert(QStringLiteral("entry"), *entry);
+        const auto parsed = handle.parse(core::RouteExtras::map(extras), {});
+        return std::get<core::ReportFlagArgs>(parsed).flag;
+    };
+    EXPECT_TRUE(flag(routes::itemWiseSalesPurchaseReport, QStringLiteral("item_wise_sales_report")));
+    EXPECT_FALSE(flag(routes::itemWiseSalesPurchaseReport, QStringLiteral("item_wise_purchase_report")));
+    EXPECT_FALSE(flag(routes::itemWiseSalesPurchaseReport, std::nullopt));
+    EXPECT_TRUE(flag(routes::saleAndPurchaseReport, QStringLiteral("sales_report")));
+    EXPECT_FALSE(flag(routes::saleAndPurchaseReport, QStringLiteral("purchase_report")));
+    EXPECT_TRUE(std::holds_alternative<core::ErrorSpec>(routes::saleAndPurchaseReport.parse(core::RouteExtras{}, {})));
+}
