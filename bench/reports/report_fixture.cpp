@@ -195,8 +195,6 @@ void fillSalePurchaseReportFixture(SyncDatabase& db, const ReportFixtureCounts& 
                          QJsonObject{{"name", QStringLiteral("Brand %1").arg(i, 3, 10, QLatin1Char('0'))},
                                      {"is_global", 0}}};
     });
-    // Every product gets a brand; the first brand by name holds 1 % of them.
-    db.execute(QStringLiteral("UPDATE products SET brand_id = printf('brand-%03d', rowid % ?)"), {counts.brands});
     fillRows(db, "party_types", 1, [](int) {
         return std::pair{QString("pt-1"), QJsonObject{{"name", "Customer"}, {"content_key", "customer"}}};
     });
@@ -208,7 +206,6 @@ void fillSalePurchaseReportFixture(SyncDatabase& db, const ReportFixtureCounts& 
                                                              {"is_credit", i != 1},
                                                              {"is_stock_change", true}}};
     });
-    db.execute(QStringLiteral("UPDATE transaction_type SET name = 'Sale' WHERE id = 'tt-sale'"));
 
     const QueryResult products = db.getAll(QStringLiteral("SELECT id FROM products ORDER BY rowid"));
     QStringList productIds;
@@ -305,6 +302,9 @@ void fillSalePurchaseReportFixture(SyncDatabase& db, const ReportFixtureCounts& 
                                                    {"unit_price", 100.0},
                                                    {"total_amount", 100.0}}};
     });
+    // Every product gets a brand, the first brand by name 1 % of them. A local write: the
+    // downloads above would be held back behind it, so it comes last.
+    db.execute(QStringLiteral("UPDATE products SET brand_id = printf('brand-%03d', rowid % ?)"), {counts.brands});
 }
 
 }  // namespace bench

@@ -14,6 +14,7 @@
 #include "uikit/headers.h"
 #include "uikit/searchable_dropdown.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -171,7 +172,7 @@ TEST_F(SalePurchasePages, TheDiscountScreenShowsTwoDecimalPercentagesAndExports)
     EXPECT_EQ(cellText(screen.table(), 0, 2), "1.0") << "a count reads with its fraction";
     EXPECT_EQ(cellText(screen.table(), 0, 9), "8.33%");
     EXPECT_EQ(cellText(screen.table(), 0, 10), "8.33%");
-    EXPECT_EQ(discountPercentText(8.33, 1), "8.3%") << "the PDF's one decimal";
+    EXPECT_EQ(discountPercentText(8.33, 1, QLocale(QLocale::English)), "8.3%") << "the PDF's one decimal";
     screen.exportPdf();
     ASSERT_TRUE(waitUntil([&] { return printer.documents.size() == 1; }));
 }
@@ -246,4 +247,47 @@ TEST(SalePurchaseRoutesTest, TheReportsHaveTheirScreensAndTheEntryChoosesTheFace
     EXPECT_TRUE(flag(routes::saleAndPurchaseReport, QStringLiteral("sales_report")));
     EXPECT_FALSE(flag(routes::saleAndPurchaseReport, QStringLiteral("purchase_report")));
     EXPECT_TRUE(std::holds_alternative<core::ErrorSpec>(routes::saleAndPurchaseReport.parse(core::RouteExtras{}, {})));
+}
+
+// Writes the five reports' PDFs as pictures, in English and Bangla, for a person to look at.
+TEST_F(SalePurchasePages, GalleryOfTheReportDocuments) {
+    const QDir out(testing_support::testOutputDir(QStringLiteral("reports_sale_purchase")));
+    const uikit::DateRange period{local(2026, 3, 14), local(2026, 3, 14, 23, 59, 59, 999)};
+    const QList<BrandWiseReportRow> brandRows{{"p-1", "Soap", "Alpha soap", "Piece", 12, 41.5, 498},
+                                              {"p-2", "", "Beta oil with a long name", "", 3, 120, 360}};
+    const QList<DiscountReportRow> discounts{{"INV-1", ms(local(2026, 3, 14, 10)), 2, 5, 160, 10, 20, 30, 130, 12.5, 18.75}};
+    const QList<ItemWiseSaleAndPurchaseRow> itemRows{{"INV-1", "Alpha soap", 7, 87}, {"INV-2", "Alpha soap", 4, 48}};
+    const QList<SaleAndPurchaseRow> transactions{
+        {"s-1", "INV-1", ms(local(2026, 3, 14, 10)), "Rahim Traders", "Sale", 2, 0, 5, 100, 105, 45},
+        {"s-2", "INV-2", ms(local(2026, 3, 14, 11)), "Karim", "Sale", 0, 0, 0, 40, 40, -10}};
+    const QList<SaleDetailsReportHeader> headers{{"s-1", "INV-1", ms(local(2026, 3, 14, 10)), "Rahim Traders",
+                                                  "01811222333", "Uttara", "Sale", "sale", 0, 20, 15, 495, "Cash"}};
+    const QList<SaleDetailsReportLine> lines{{"Alpha soap", "", 2, 40, 0, "INV-1", 495, 0},
+                                             {"Zeta rice", "", 1, 420, 5, "INV-1", 495, 0}};
+    for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
+        const QString tag = language == uikit::Language::english ? QStringLiteral("en") : QStringLiteral("bn");
+        auto context = [&](const uikit::Tx& title) {
+            ReportPdfContext c = reportPdfContext(store.business, period, title, {});
+            c.language = language;
+            c.title = QString::fromUtf8(language == uikit::Language::english ? title.en : title.bn);
+            return c;
+        };
+        const std::vector<std::pair<QString, printing::layout::PdfDocument>> docs{
+            {"brand_wise_sales",
+             BrandWiseReportPdf(context(brand_wise_texts::salesTitle), BrandWiseReportKind::sales, "Acme", brandRows).build()},
+            {"discount", DiscountReportPdf(context(discount_texts::title), discounts).build()},
+            {"item_wise_sales",
+             ItemWiseSaleAndPurchasePdf(context(item_wise_texts::salesTitle), "Alpha soap", itemRows).build()},
+            {"sales_transactions", SaleAndPurchasePdf(context(sale_and_purchase_texts::salesTitle), transactions,
+                                                      saleAndPurchasePdfTotals(transactions, uikit::OptionKey::sales), true)
+                                       .build()},
+            {"sale_details", SaleDetailsReportPdf(context(sale_details_texts::title), headers, lines).build()},
+        };
+        for (const auto& [name, doc] : docs) {
+            const printing::layout::LaidOutDocument laid = printing::layout::paginate(doc);
+            ASSERT_FALSE(laid.pages.empty()) << name.toStdString();
+            EXPECT_TRUE(printing::layout::rasterizePage(laid.pages[0], 110)
+                            .save(out.filePath(QStringLiteral("%1_%2.png").arg(name, tag)), "PNG"));
+        }
+    }
 }

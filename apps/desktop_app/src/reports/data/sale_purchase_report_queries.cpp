@@ -38,14 +38,19 @@ constexpr BrandWiseNames kBrandPurchase{"purchases", "bill_date", "purchase_deta
 
 QString brandWiseSql(const BrandWiseNames& n) {
     // The invoice discount is spread over all lines of an invoice (every brand) by each line's
-    // net after its own discount; returns count by their own date at their own price.
+    // net after its own discount; returns count by their own date at their own price. Only the
+    // period's vouchers holding a line of the brand are summed (`brand_vouchers`): the others
+    // never meet a line of the brand, and summing every line of a year holds the answer seconds.
     QString sql = QStringLiteral(
         "WITH report_params AS (SELECT ? AS brand_id, ? AS from_date, ? AS to_date), "
+        "brand_vouchers AS ("
+        " SELECT DISTINCT d.%LKEY AS voucher_id"
+        " FROM %LINES d JOIN products p ON p.id = d.product_id JOIN %HDR h ON h.id = d.%LKEY, report_params rp"
+        " WHERE p.brand_id = rp.brand_id AND h.%HDATE BETWEEN rp.from_date AND rp.to_date), "
         "invoice_totals_calculated AS ("
         " SELECT d.%LKEY AS voucher_id,"
         "  SUM(d.quantity * d.price - COALESCE(d.discount, 0)) AS invoice_net_before_invoice_discount"
-        " FROM %HDR h JOIN %LINES d ON d.%LKEY = h.id, report_params rp"
-        " WHERE h.%HDATE BETWEEN rp.from_date AND rp.to_date"
+        " FROM brand_vouchers bv JOIN %LINES d ON d.%LKEY = bv.voucher_id"
         " GROUP BY d.%LKEY), "
         "%LCALC AS ("
         " SELECT d.%LKEY AS voucher_id, d.product_id AS product_id, d.quantity AS quantity, d.price AS price,"
@@ -128,13 +133,17 @@ database::engine::WatchSubscription watchBrandWiseReportRows(ReportRepository& r
 // ---- discounts ----
 
 QString discountReportSql() {
+    // The lines are summed for the period's sales only: the other sales are dropped by the
+    // period afterwards, and summing every line of every sale holds the answer seconds.
     return QStringLiteral(
         "WITH report_params AS (SELECT ? AS from_date, ? AS to_date), "
         "sale_line_summary AS ("
-        " SELECT sale_id, COUNT(DISTINCT product_id) AS product_count, SUM(COALESCE(quantity, 0)) AS total_quantity,"
-        "  SUM(COALESCE(quantity, 0) * COALESCE(price, 0)) AS gross_sale_amount,"
-        "  SUM(COALESCE(discount, 0)) AS item_discount_amount"
-        " FROM sale_details GROUP BY sale_id), "
+        " SELECT d.sale_id AS sale_id, COUNT(DISTINCT d.product_id) AS product_count,"
+        "  SUM(COALESCE(d.quantity, 0)) AS total_quantity,"
+        "  SUM(COALESCE(d.quantity, 0) * COALESCE(d.price, 0)) AS gross_sale_amount,"
+        "  SUM(COALESCE(d.discount, 0)) AS item_discount_amount"
+        " FROM sale_details d JOIN sales ps ON ps.id = d.sale_id, report_params rp"
+        " WHERE ps.invoice_date BETWEEN rp.from_date AND rp.to_date GROUP BY d.sale_id), "
         "invoice_discount_report AS ("
         " SELECT s.id AS sale_id, s.invoice_no AS invoice_no, s.invoice_date AS invoice_date,"
         "  COALESCE(l.product_count, 0) AS product_count, COALESCE(l.total_quantity, 0) AS total_quantity,"

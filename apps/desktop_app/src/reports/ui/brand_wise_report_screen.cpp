@@ -89,7 +89,7 @@ BrandWiseReportScreen::BrandWiseReportScreen(std::unique_ptr<BrandWiseReportCubi
     auto* brandLine = new QHBoxLayout;
     auto* label = new QLabel(frame_);
     uikit::bindText(label, bw_tx::brand, QStringLiteral(": "));
-    brandLine->addWidget(label);
+    brandLine->addWidget(label, 0, Qt::AlignVCenter);
     dropdown_ = new uikit::SearchableDropdown(uikit::Tx{"Brand*", "ব্র্যান্ড*"}, frame_);
     dropdown_->setEmptyText(bw_tx::noProduct);
     dropdown_->setMaximumWidth(360);

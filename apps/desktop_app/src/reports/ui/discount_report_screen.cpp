@@ -11,8 +11,8 @@ namespace reports {
 namespace disc_tx = discount_texts;
 using namespace printing::layout;
 
-QString discountPercentText(double value, int decimals) {
-    return QString::number(value, 'f', decimals) + QStringLiteral("%");
+QString discountPercentText(double value, int decimals, const QLocale& locale) {
+    return uikit::formatAmountPlain(value, locale, decimals) + QStringLiteral("%");
 }
 
 namespace {
@@ -41,8 +41,8 @@ PdfDocument DiscountReportPdf::build() const {
                         uikit::formatTakaAmount(r.grossSaleAmount, loc), uikit::formatTakaAmount(r.itemDiscount, loc),
                         uikit::formatTakaAmount(r.invoiceDiscount, loc), uikit::formatTakaAmount(r.totalDiscount, loc),
                         uikit::formatTakaAmount(r.netSaleAfterDiscount, loc),
-                        discountPercentText(r.overallInvoiceDiscountPercentage, 1),
-                        discountPercentText(r.actualTotalDiscountPercentage, 1)});
+                        discountPercentText(r.overallInvoiceDiscountPercentage, 1, loc),
+                        discountPercentText(r.actualTotalDiscountPercentage, 1, loc)});
     }
     std::vector<BoxPtr> rows;
     std::vector<BoxPtr> header;
@@ -121,8 +121,8 @@ void DiscountReportScreen::showState(const DiscountReportState& state) {
                     cell.text = uikit::formatAmountPlain(row.netSaleAfterDiscount, loc);
                     cell.color = uikit::colors::successGreen;
                     break;
-                case 9: cell.text = discountPercentText(row.overallInvoiceDiscountPercentage, 2); break;
-                default: cell.text = discountPercentText(row.actualTotalDiscountPercentage, 2); break;
+                case 9: cell.text = discountPercentText(row.overallInvoiceDiscountPercentage, 2, loc); break;
+                default: cell.text = discountPercentText(row.actualTotalDiscountPercentage, 2, loc); break;
                 }
                 return cell;
             }));

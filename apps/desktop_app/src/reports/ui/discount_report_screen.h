@@ -29,8 +29,8 @@ inline constexpr uikit::Tx invDiscPct = uikit::txSame("Inv Disc %");
 inline constexpr uikit::Tx actDiscPct = uikit::txSame("Act Disc %");
 }  // namespace discount_texts
 
-// A percentage with exactly `decimals` decimals, then "%".
-QString discountPercentText(double value, int decimals);
+// A percentage with exactly `decimals` decimals in the locale's digits, then "%".
+QString discountPercentText(double value, int decimals, const QLocale& locale);
 
 // Header, title and period, the nine-column table; no totals, no signature.
 class DiscountReportPdf : public ReportPdfFrame {

@@ -64,7 +64,7 @@ ItemWiseSaleAndPurchaseScreen::ItemWiseSaleAndPurchaseScreen(std::unique_ptr<Ite
     auto* productLine = new QHBoxLayout;
     auto* label = new QLabel(frame_);
     uikit::bindText(label, iw_tx::selectItem, QStringLiteral(": "));
-    productLine->addWidget(label);
+    productLine->addWidget(label, 0, Qt::AlignVCenter);
     dropdown_ = new uikit::SearchableDropdown(iw_tx::selectItemLabel, frame_);
     dropdown_->setEmptyText(iw_tx::noProduct);
     dropdown_->setMaximumWidth(420);

@@ -240,6 +240,7 @@ QWidget* SaleDetailsReportScreen::makeCard(const SaleDetailsReportHeader& h) con
         }
         ++r;
     }
+    grid->setRowStretch(r, 1);
     lower->addWidget(box, 2);
     column->addLayout(lower);
     return card;
