@@ -122,6 +122,14 @@ int main(int argc, char** argv) {
          }},
     };
 
+    // How SQLite reads each query over today: a full scan of a large table shows here.
+    for (const Report& r : reports) {
+        const ReportQuery q = r.query(periods[0]);
+        const QueryResult plan = db->getAll(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params);
+        std::printf("plan of %s:\n", r.name);
+        for (int i = 0; i < int(plan.rows.size()); ++i)
+            std::printf("  %s\n", plan.value(i, QStringLiteral("detail")).toString().toUtf8().constData());
+    }
     std::printf("%-36s %-13s %12s %12s %7s %8s\n", "report", "period", "first (ms)", "plain (ms)", "ratio", "rows");
     for (const Report& r : reports) {
         for (const Period& p : periods) {

@@ -41,16 +41,19 @@ QString brandWiseSql(const BrandWiseNames& n) {
     // net after its own discount; returns count by their own date at their own price. Only the
     // period's vouchers holding a line of the brand are summed (`brand_vouchers`): the others
     // never meet a line of the brand, and summing every line of a year holds the answer seconds.
+    // The CROSS JOINs keep the period's vouchers the outer loop (by their date index), so a day
+    // reads that day's lines and not every line of the brand's products.
     QString sql = QStringLiteral(
         "WITH report_params AS (SELECT ? AS brand_id, ? AS from_date, ? AS to_date), "
         "brand_vouchers AS ("
-        " SELECT DISTINCT d.%LKEY AS voucher_id"
-        " FROM %LINES d JOIN products p ON p.id = d.product_id JOIN %HDR h ON h.id = d.%LKEY, report_params rp"
-        " WHERE p.brand_id = rp.brand_id AND h.%HDATE BETWEEN rp.from_date AND rp.to_date), "
+        " SELECT DISTINCT h.id AS voucher_id"
+        " FROM report_params rp CROSS JOIN %HDR h CROSS JOIN %LINES d ON d.%LKEY = h.id"
+        "  JOIN products p ON p.id = d.product_id"
+        " WHERE h.%HDATE BETWEEN rp.from_date AND rp.to_date AND p.brand_id = rp.brand_id), "
         "invoice_totals_calculated AS ("
         " SELECT d.%LKEY AS voucher_id,"
         "  SUM(d.quantity * d.price - COALESCE(d.discount, 0)) AS invoice_net_before_invoice_discount"
-        " FROM brand_vouchers bv JOIN %LINES d ON d.%LKEY = bv.voucher_id"
+        " FROM brand_vouchers bv CROSS JOIN %LINES d ON d.%LKEY = bv.voucher_id"
         " GROUP BY d.%LKEY), "
         "%LCALC AS ("
         " SELECT d.%LKEY AS voucher_id, d.product_id AS product_id, d.quantity AS quantity, d.price AS price,"
@@ -59,8 +62,8 @@ QString brandWiseSql(const BrandWiseNames& n) {
         "  CASE WHEN it.invoice_net_before_invoice_discount = 0 THEN 0"
         "   ELSE COALESCE(h.discount_amount, 0) * ((d.quantity * d.price - COALESCE(d.discount, 0)) * 1.0"
         "    / it.invoice_net_before_invoice_discount) END AS allocated_invoice_discount"
-        " FROM %LINES d JOIN products p ON p.id = d.product_id JOIN %HDR h ON h.id = d.%LKEY"
-        "  JOIN invoice_totals_calculated it ON it.voucher_id = d.%LKEY, report_params rp"
+        " FROM report_params rp CROSS JOIN invoice_totals_calculated it CROSS JOIN %LINES d ON d.%LKEY = it.voucher_id"
+        "  JOIN products p ON p.id = d.product_id JOIN %HDR h ON h.id = d.%LKEY"
         " WHERE p.brand_id = rp.brand_id), "
         "%LFINAL AS (SELECT c.*, c.line_net_before_invoice_discount - c.allocated_invoice_discount"
         " AS line_net_after_all_discounts FROM %LCALC c), "
@@ -69,7 +72,8 @@ QString brandWiseSql(const BrandWiseNames& n) {
         "return_agg AS ("
         " SELECT rd.product_id AS product_id, SUM(rd.quantity) AS return_qty,"
         "  SUM(rd.quantity * rd.price - COALESCE(rd.discount, 0)) AS return_amount"
-        " FROM %RLINES rd JOIN %RHDR r ON r.id = rd.%RKEY JOIN products p ON p.id = rd.product_id, report_params rp"
+        " FROM report_params rp CROSS JOIN %RHDR r CROSS JOIN %RLINES rd ON rd.%RKEY = r.id"
+        "  JOIN products p ON p.id = rd.product_id"
         " WHERE r.return_date BETWEEN rp.from_date AND rp.to_date AND p.brand_id = rp.brand_id"
         " GROUP BY rd.product_id), "
         "all_products AS (SELECT product_id FROM %AGG UNION SELECT product_id FROM return_agg), "
@@ -200,7 +204,8 @@ database::engine::WatchSubscription watchDiscountReportRows(ReportRepository& re
 
 QString saleDetailsReportSql() {
     // The stock row's id takes part in the grouping: two identical item lines of one sale stay two
-    // lines, and each group is one stock row, so the charge is counted once per header row.
+    // lines, and each group is one stock row, so the charge is counted once per header row. The
+    // period's money rows are the outer loop (the date index).
     return QStringLiteral(
         "SELECT t.reference_no AS reference_no, COALESCE(s.invoice_no, '') AS invoice_no,"
         " t.transaction_date AS transaction_date, COALESCE(pa.name, '') AS party_name,"
@@ -212,7 +217,7 @@ QString saleDetailsReportSql() {
         " COALESCE(td.batch_no, '') AS batch_no, COALESCE(td.quantity, 0) AS quantity,"
         " COALESCE(td.unit_price, 0.0) AS unit_price, COALESCE(td.discount, 0.0) AS item_discount,"
         " COALESCE(td.vat, 0.0) AS vat "
-        "FROM \"transaction\" t JOIN transaction_type tt ON tt.id = t.transaction_type_id"
+        "FROM \"transaction\" t CROSS JOIN transaction_type tt ON tt.id = t.transaction_type_id"
         " LEFT JOIN parties pa ON pa.id = COALESCE(t.customer_id, t.supplier_id)"
         " LEFT JOIN transaction_detail td ON td.transaction_id = t.id"
         " LEFT JOIN products pr ON pr.id = td.product_id LEFT JOIN services sv ON sv.id = td.service_id"
@@ -315,25 +320,29 @@ constexpr VoucherKindSql kPurchaseKind{"purchase", "purchases", "bill_no", "purc
 constexpr VoucherKindSql kPurchaseReturnKind{"purchase_return", "purchase_returns", "return_no", "purchase_discount",
                                              "purchase_return_additional_charges", true};
 
+// The vouchers of the period are the outer loop (the date index); the stock quantity of each is
+// read through the stock rows' index rather than summing every stock row of the shop first. A
+// kind whose vouchers need stock rows keeps those that have any.
 QString voucherKindSql(const VoucherKindSql& k, bool withOrder) {
     QString sql =
         QStringLiteral(
             "SELECT t.reference_no AS id, t.transaction_date AS transaction_date, v.%3 AS invoice_no,"
             " pa.name AS customer, t.transaction_type_id AS transaction_type_id, tt.name AS transaction_type,"
-            " COALESCE(td.total_qty, 0) AS total_qty, COALESCE(t.vat, 0) AS vat, COALESCE(t.%4, 0) AS discount,"
+            " COALESCE((SELECT SUM(td.quantity) FROM transaction_detail td WHERE td.transaction_id = t.id), 0)"
+            "  AS total_qty, COALESCE(t.vat, 0) AS vat, COALESCE(t.%4, 0) AS discount,"
             " COALESCE(t.total_amount, 0) AS total_amount,"
             " COALESCE(t.total_amount, 0) + COALESCE(t.%5, 0) AS net_amount,"
             " COALESCE(t.total_amount, 0) + COALESCE(t.%5, 0) - COALESCE(t.cash, 0) AS balance "
-            "FROM \"transaction\" t JOIN parties pa ON (pa.id = t.customer_id OR pa.id = t.supplier_id)"
-            " JOIN transaction_type tt ON tt.id = t.transaction_type_id AND tt.content_key = '%1'"
+            "FROM \"transaction\" t CROSS JOIN transaction_type tt ON tt.id = t.transaction_type_id AND tt.content_key = '%1'"
+            " CROSS JOIN parties pa ON (pa.id = t.customer_id OR pa.id = t.supplier_id)"
             " JOIN %2 v ON v.id = t.reference_no"
-            " %6 JOIN (SELECT transaction_id, SUM(quantity) AS total_qty FROM transaction_detail"
-            "  GROUP BY transaction_id) td ON td.transaction_id = t.id"
             " JOIN party_types pt ON pt.id = pa.party_type_id "
-            "WHERE t.transaction_date BETWEEN ? AND ?")
+            "WHERE t.transaction_date BETWEEN ? AND ?%6")
             .arg(QLatin1String(k.contentKey), QLatin1String(k.voucherTable), QLatin1String(k.numberColumn),
                  QLatin1String(k.discountColumn), QLatin1String(k.chargesColumn),
-                 k.innerDetails ? QStringLiteral("INNER") : QStringLiteral("LEFT"));
+                 k.innerDetails ? QStringLiteral(" AND EXISTS (SELECT 1 FROM transaction_detail d"
+                                                 " WHERE d.transaction_id = t.id)")
+                                : QString());
     if (withOrder) sql += QStringLiteral(" ORDER BY t.transaction_date ASC");
     return sql;
 }
