@@ -41,15 +41,16 @@ QString brandWiseSql(const BrandWiseNames& n) {
     // net after its own discount; returns count by their own date at their own price. Only the
     // period's vouchers holding a line of the brand are summed (`brand_vouchers`): the others
     // never meet a line of the brand, and summing every line of a year holds the answer seconds.
-    // The CROSS JOINs keep the period's vouchers the outer loop (by their date index), so a day
-    // reads that day's lines and not every line of the brand's products.
+    // The CROSS JOINs fix the order: the brand's products find their lines (by the lines'
+    // product index) and so the vouchers; every later step walks only those vouchers' lines.
+    // Reading the period's vouchers first instead costs every line of a long period.
     QString sql = QStringLiteral(
         "WITH report_params AS (SELECT ? AS brand_id, ? AS from_date, ? AS to_date), "
         "brand_vouchers AS ("
         " SELECT DISTINCT h.id AS voucher_id"
-        " FROM report_params rp CROSS JOIN %HDR h CROSS JOIN %LINES d ON d.%LKEY = h.id"
-        "  JOIN products p ON p.id = d.product_id"
-        " WHERE h.%HDATE BETWEEN rp.from_date AND rp.to_date AND p.brand_id = rp.brand_id), "
+        " FROM report_params rp CROSS JOIN products p CROSS JOIN %LINES d ON d.product_id = p.id"
+        "  CROSS JOIN %HDR h ON h.id = d.%LKEY"
+        " WHERE p.brand_id = rp.brand_id AND h.%HDATE BETWEEN rp.from_date AND rp.to_date), "
         "invoice_totals_calculated AS ("
         " SELECT d.%LKEY AS voucher_id,"
         "  SUM(d.quantity * d.price - COALESCE(d.discount, 0)) AS invoice_net_before_invoice_discount"

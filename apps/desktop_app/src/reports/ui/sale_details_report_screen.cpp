@@ -30,7 +30,7 @@ QString saleDetailsTwoDecimals(double value) { return QString::number(value, 'f'
 
 namespace {
 
-const QColor kSaleDetailsGrey(0xBD, 0xBD, 0xBD);
+const QColor& kSaleDetailsGrey = uikit::colors::pickerDivider;
 
 BoxPtr saleDetailsPdfCell(const QString& text, double width, int weight) {
     return sized(width, std::nullopt,
@@ -181,7 +181,8 @@ QWidget* SaleDetailsReportScreen::makeCard(const SaleDetailsReportHeader& h) con
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("saleDetailsCard"));
     card->setFrameShape(QFrame::StyledPanel);
-    card->setStyleSheet(QStringLiteral("#saleDetailsCard { background: white; border: 1px solid #E0E0E0; border-radius: 8px; }"));
+    card->setStyleSheet(QStringLiteral("#saleDetailsCard { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                            .arg(uikit::colors::canvas.name(), uikit::colors::pickerDivider.name()));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 12, 12, 12);
 
@@ -215,7 +216,8 @@ QWidget* SaleDetailsReportScreen::makeCard(const SaleDetailsReportHeader& h) con
 
     auto* box = new QFrame(card);
     box->setObjectName(QStringLiteral("saleDetailsLines"));
-    box->setStyleSheet(QStringLiteral("#saleDetailsLines { border: 1px solid #E0E0E0; border-radius: 4px; }"));
+    box->setStyleSheet(QStringLiteral("#saleDetailsLines { border: 1px solid %1; border-radius: 4px; }")
+                           .arg(uikit::colors::pickerDivider.name()));
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(8, 8, 8, 8);
     const QStringList heads{"Item Name", "Qty", "Unit Price", "vat", "discount"};
