@@ -204,16 +204,18 @@ database::engine::WatchSubscription watchDiscountReportRows(ReportRepository& re
 // ---- sale details ----
 
 QString saleDetailsReportSql() {
-    // The stock row's id takes part in the grouping: two identical item lines of one sale stay two
-    // lines, and each group is one stock row, so the charge is counted once per header row. The
-    // period's money rows are the outer loop (the date index).
+    // One row per stock row of each sale of the period (one for a sale without any): two identical
+    // item lines of one sale stay two lines, and the sale's charge is its own on every row, so the
+    // repeated header rows fold into one card. Grouping by the line's values, the stock row's id
+    // among them, would give the same rows at the cost of sorting a long period's every line. The
+    // period's money rows are the outer loop (the date index), already in date order.
     return QStringLiteral(
         "SELECT t.reference_no AS reference_no, COALESCE(s.invoice_no, '') AS invoice_no,"
         " t.transaction_date AS transaction_date, COALESCE(pa.name, '') AS party_name,"
         " COALESCE(pa.address, '') AS party_address, COALESCE(pa.phone, '') AS party_phone,"
         " tt.content_key AS transaction_type_content_key, tt.name AS transaction_type,"
         " COALESCE(s.discount_amount, 0.0) AS discount, COALESCE(t.total_amount, 0.0) AS total_amount,"
-        " COALESCE(t.vat, 0.0) AS total_vat, COALESCE(SUM(t.sales_additional_charges), 0.0) AS total_additional_charge,"
+        " COALESCE(t.vat, 0.0) AS total_vat, COALESCE(t.sales_additional_charges, 0.0) AS total_additional_charge,"
         " COALESCE(pm.name, '') AS pay_mode, COALESCE(sv.name, pr.name, '') AS product_name,"
         " COALESCE(td.batch_no, '') AS batch_no, COALESCE(td.quantity, 0) AS quantity,"
         " COALESCE(td.unit_price, 0.0) AS unit_price, COALESCE(td.discount, 0.0) AS item_discount,"
@@ -224,9 +226,6 @@ QString saleDetailsReportSql() {
         " LEFT JOIN products pr ON pr.id = td.product_id LEFT JOIN services sv ON sv.id = td.service_id"
         " LEFT JOIN mst_tbl_payment_mode pm ON pm.id = t.payment_mode_id LEFT JOIN sales s ON s.id = t.reference_no "
         "WHERE tt.content_key = 'sale' AND t.transaction_date BETWEEN ? AND ? "
-        "GROUP BY t.reference_no, sv.name, td.service_id, t.transaction_date, pa.name, pa.address, pa.phone, tt.name,"
-        " tt.content_key, t.total_amount, s.discount_amount, t.vat, pm.name, pr.name, td.batch_no, td.quantity,"
-        " td.unit_price, td.discount, td.vat, td.total_amount, tt.is_credit, s.invoice_no, td.id "
         "ORDER BY t.transaction_date ASC");
 }
 
