@@ -291,3 +291,43 @@ TEST_F(SalePurchasePages, GalleryOfTheReportDocuments) {
         }
     }
 }
+
+// Pictures of the screens with rows, in both languages and at both window widths.
+TEST_F(SalePurchasePages, GalleryOfTheReportScreens) {
+    const QDir out(testing_support::testOutputDir(QStringLiteral("reports_sale_purchase")));
+    sale("s-1", "INV-1", kNoon, {{"p-alpha", 2, 110, 20}, {"p-zeta", 1, 300}}, 50, 10);
+    sale("s-2", "INV-2", kNoon + 1, {{"p-alpha", 1, 110}}, 0, 0, "c-karim", 110, 150);
+    catalogue::ProductBrandRepository brands(*database.client);
+    for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
+        uikit::setCurrentLanguage(language);
+        const QString tag = language == uikit::Language::english ? QStringLiteral("en") : QStringLiteral("bn");
+        for (const int width : {1024, 1366}) {
+            auto save = [&](QWidget& w, const QString& name) {
+                w.resize(width - 78, 712);  // the frame's side panel and app bar take the rest
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(w.grab().save(out.filePath(QStringLiteral("%1_%2_%3.png").arg(name, tag).arg(width)), "PNG"));
+            };
+            BrandWiseReportScreen brand(std::make_unique<BrandWiseReportCubit>(BrandWiseReportKind::sales, *reports,
+                                                                               brands, store, kBusiness),
+                                        services());
+            place(brand);
+            ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(brand.table()->model(), 1); }));
+            save(brand, "brand_wise_screen");
+            DiscountReportScreen discount(std::make_unique<DiscountReportCubit>(*reports, store, kBusiness), services());
+            place(discount);
+            ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(discount.table()->model(), 1); }));
+            save(discount, "discount_screen");
+            SaleAndPurchaseScreen transactions(
+                std::make_unique<SaleAndPurchaseCubit>(true, *reports, store, kBusiness), services());
+            place(transactions);
+            ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(transactions.table()->model(), 2); }));
+            save(transactions, "transactions_screen");
+            SaleDetailsReportScreen details(std::make_unique<SaleDetailsReportCubit>(*reports, store, kBusiness),
+                                            services());
+            place(details);
+            ASSERT_TRUE(waitUntil([&] { return details.cardsBuilt() == 2 && details.cubit().state().rows.size() == 3; }));
+            save(details, "sale_details_screen");
+        }
+    }
+    uikit::setCurrentLanguage(uikit::Language::english);
+}

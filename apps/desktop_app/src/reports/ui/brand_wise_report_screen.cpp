@@ -3,6 +3,7 @@
 #include "uikit/number_format.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/text_binding.h"
+#include "uikit/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,6 +86,9 @@ BrandWiseReportScreen::BrandWiseReportScreen(std::unique_ptr<BrandWiseReportCubi
         brandWiseReportTitle(kind), ReportPeriodKind::today,
         [c](const uikit::DateRange& period) { c->loadBrandWiseReport(c->state().selectedBrand, period); },
         [this] { exportPdf(); }, this);
+    // These two reports title themselves in the plain text style, not the frame's large title.
+    frame_->titleLabel()->setFont(uikit::appFont(14, 400));
+    frame_->titleLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::onSurface)));
 
     auto* brandLine = new QHBoxLayout;
     auto* label = new QLabel(frame_);

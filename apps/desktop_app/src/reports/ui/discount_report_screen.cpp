@@ -75,7 +75,8 @@ DiscountReportScreen::DiscountReportScreen(std::unique_ptr<DiscountReportCubit> 
     table_ = new ReportDataTable({disc_tx::invoiceNo, disc_tx::date, disc_tx::productCount, disc_tx::totalQty, disc_tx::grossAmt,
                                   disc_tx::itemDisc, disc_tx::invoiceDisc, disc_tx::totalDisc, disc_tx::netAmt,
                                   disc_tx::invDiscPct, disc_tx::actDiscPct},
-                                 std::vector<int>(11, 1), frame_);
+                                 // Equal columns but the date and "Product Count", whose texts need a little more.
+                                 {10, 12, 13, 10, 10, 10, 11, 10, 10, 10, 10}, frame_);
     frame_->setTable(table_);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
