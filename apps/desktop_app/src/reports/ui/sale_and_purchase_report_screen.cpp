@@ -4,6 +4,9 @@
 #include "uikit/number_format.h"
 #include "uikit/text_binding.h"
 
+#include <QApplication>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -14,7 +17,7 @@ using namespace printing::layout;
 uikit::Tx saleAndPurchaseTitle(bool isSales) { return isSales ? sp_tx::salesTitle : sp_tx::purchaseTitle; }
 
 std::vector<PaymentStatusBadge> paymentStatusBadges(double balance) {
-    const QString amount = uikit::formatNumberForDisplay(std::abs(balance));
+    const QString amount = uikit::inScreenDigits(uikit::formatNumberForDisplay(std::abs(balance)));
     if (balance > 0) return {{uikit::tr2(sp_tx::due) + QStringLiteral(": ") + amount, uikit::ConditionTextType::negative}};
     if (balance == 0) return {{uikit::tr2(sp_tx::paid), uikit::ConditionTextType::positive}};
     return {{uikit::tr2(sp_tx::paid), uikit::ConditionTextType::positive},
@@ -24,6 +27,60 @@ std::vector<PaymentStatusBadge> paymentStatusBadges(double balance) {
 QString saleAndPurchaseTypeText(const SaleAndPurchaseRow& row) {
     return row.totalQty == 0 ? uikit::tr2(sp_tx::quickSale) : row.transactionType;
 }
+
+namespace {
+
+// Paints the status cell as its badges, side by side 6 px apart, over the row's own ground (the
+// keyboard highlight included).
+class PaymentStatusDelegate : public QStyledItemDelegate {
+public:
+    PaymentStatusDelegate(std::function<double(int row)> balanceOf, QObject* parent)
+        : QStyledItemDelegate(parent),
+          balanceOf_(std::move(balanceOf)) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QVariant background = index.data(Qt::BackgroundRole);
+        if (background.canConvert<QColor>()) p->fillRect(option.rect, background.value<QColor>());
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        cell.text.clear();
+        const QWidget* view = cell.widget;
+        (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, p, view);
+        const std::vector<PaymentStatusBadge> badges = paymentStatusBadges(balanceOf_(index.row()));
+        const QFont font = uikit::appFont(12, 500);
+        const QFontMetrics metrics(font);
+        constexpr int kGap = 6;
+        int total = -kGap;
+        std::vector<QSize> sizes;
+        for (const PaymentStatusBadge& b : badges) {
+            sizes.emplace_back(metrics.horizontalAdvance(b.text) + 12, metrics.height() + 4);
+            total += sizes.back().width() + kGap;
+        }
+        int x = option.rect.center().x() - total / 2;
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setFont(font);
+        for (size_t i = 0; i < badges.size(); ++i) {
+            QRect pill(QPoint(x, option.rect.center().y() - sizes[i].height() / 2), sizes[i]);
+            const QColor color = uikit::conditionColor(badges[i].tone);
+            QColor fill = color;
+            fill.setAlphaF(0.125);
+            QColor line = color;
+            line.setAlphaF(0.375);
+            p->setBrush(fill);
+            p->setPen(QPen(line, 1.25));
+            p->drawRoundedRect(QRectF(pill), pill.height() / 2.0, pill.height() / 2.0);
+            p->setPen(color);
+            p->drawText(pill, Qt::AlignCenter, badges[i].text);
+            x += pill.width() + kGap;
+        }
+        p->restore();
+    }
+
+private:
+    std::function<double(int)> balanceOf_;
+};
+
+}  // namespace
 
 SaleAndPurchasePdfTotals saleAndPurchasePdfTotals(const QList<SaleAndPurchaseRow>& rows, uikit::OptionKey filter) {
     const SaleAndPurchaseTotals t = saleAndPurchaseTotals(rows);
@@ -103,6 +160,13 @@ SaleAndPurchaseScreen::SaleAndPurchaseScreen(std::unique_ptr<SaleAndPurchaseCubi
                                   sp_tx::invoiceNo, sp_tx::status, sp_tx::discount, sp_tx::totalAmount},
                                  {1, 3, 3, 4, 4, 3, 3, 4}, frame_);
     frame_->setTable(table_);
+    table_->view()->setItemDelegateForColumn(
+        5, new PaymentStatusDelegate(
+               [this](int row) {
+                   const QList<SaleAndPurchaseRow>& rows = cubit_->state().rows;
+                   return row >= 0 && row < rows.size() ? rows[row].balance : 0.0;
+               },
+               table_->view()));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(frame_);
@@ -137,7 +201,6 @@ void SaleAndPurchaseScreen::showState(const SaleAndPurchaseState& state) {
                     QStringList parts;
                     for (const PaymentStatusBadge& b : badges) parts << b.text;
                     cell.text = parts.join(QStringLiteral(" · "));
-                    cell.badge = badges.back().tone;
                     break;
                 }
                 case 6: cell.text = uikit::formatAmountPlain(row.discount, loc); break;

@@ -55,8 +55,8 @@ inline constexpr uikit::Tx balance{"Balance", "ব্যালেন্স"};
 uikit::Tx saleAndPurchaseTitle(bool isSales);
 
 // The payment status of a voucher by its balance: "Due: x" (negative tone), "Paid" (positive), or
-// for an advance "Paid" with "Advance: x" (neutral). The table draws one pill per cell, so an
-// advance reads "Paid · Advance: x" in one neutral pill.
+// for an advance "Paid" with "Advance: x" (neutral). The status cell draws them as pills; its text
+// (for a reader of the table) joins them with " · ".
 struct PaymentStatusBadge {
     QString text;
     uikit::ConditionTextType tone;
