@@ -16,6 +16,7 @@
 namespace bench {
 
 using database::engine::ServerOp;
+using database::engine::QueryResult;
 using database::engine::SyncDatabase;
 
 namespace {
@@ -188,6 +189,127 @@ void fillReportFixture(SyncDatabase& db, const ReportFixtureCounts& counts) {
         });
     }
     fillRows(db, "transaction", int(money.size()), [&](int i) { return money[size_t(i)]; });
+}
+
+void fillSalePurchaseReportFixture(SyncDatabase& db, const ReportFixtureCounts& shop,
+                                   const SalePurchaseFixtureCounts& counts) {
+    std::printf("filling %d brands, %d purchases with %d lines and %d sale returns...\n", counts.brands,
+                counts.purchases, counts.purchases * counts.linesPerPurchase, counts.saleReturns);
+    fillRows(db, "product_brands", counts.brands, [](int i) {
+        return std::pair{QStringLiteral("brand-%1").arg(i, 3, 10, QLatin1Char('0')),
+                         QJsonObject{{"name", QStringLiteral("Brand %1").arg(i, 3, 10, QLatin1Char('0'))},
+                                     {"is_global", 0}}};
+    });
+    fillRows(db, "party_types", 1, [](int) {
+        return std::pair{QString("pt-1"), QJsonObject{{"name", "Customer"}, {"content_key", "customer"}}};
+    });
+    const std::vector<std::pair<QString, QString>> types{
+        {"tt-sale-return", "Sale Return"}, {"tt-purchase", "Purchase"}, {"tt-purchase-return", "Purchase Return"}};
+    fillRows(db, "transaction_type", int(types.size()), [&](int i) {
+        return std::pair{types[size_t(i)].first, QJsonObject{{"name", types[size_t(i)].second},
+                                                             {"content_key", types[size_t(i)].first.mid(3).replace('-', '_')},
+                                                             {"is_credit", i != 1},
+                                                             {"is_stock_change", true}}};
+    });
+
+    const QueryResult products = db.getAll(QStringLiteral("SELECT id FROM products ORDER BY rowid"));
+    QStringList productIds;
+    for (int i = 0; i < int(products.rows.size()); ++i) productIds << products.value(i, QStringLiteral("id")).toString();
+    const int lines = counts.purchases * counts.linesPerPurchase;
+    QStringList purchaseIds, moneyIds, lineIds;
+    for (int i = 0; i < counts.purchases; ++i) {
+        purchaseIds << reportUuid();
+        moneyIds << reportUuid();
+    }
+    fillRows(db, "purchases", counts.purchases, [&](int i) {
+        return std::pair{purchaseIds[i], QJsonObject{{"bill_no", QString("B-%1").arg(i)},
+                                                     {"bill_date", double(spreadOverYear(i, counts.purchases))},
+                                                     {"total_bill", 2000.0},
+                                                     {"discount_amount", i % 4 == 0 ? 50.0 : 0.0},
+                                                     {"total_paid", 1500.0},
+                                                     {"supplier_id", QStringLiteral("party-%1").arg(i % shop.parties)},
+                                                     {"payment_mode_id", "pm-cash"}}};
+    });
+    fillRows(db, "transaction", counts.purchases, [&](int i) {
+        return std::pair{moneyIds[i], QJsonObject{{"transaction_type_id", "tt-purchase"},
+                                                  {"transaction_date", double(spreadOverYear(i, counts.purchases))},
+                                                  {"reference_no", purchaseIds[i]},
+                                                  {"payment_mode_id", "pm-cash"},
+                                                  {"supplier_id", QStringLiteral("party-%1").arg(i % shop.parties)},
+                                                  {"total_amount", 2000.0},
+                                                  {"purchase_discount", i % 4 == 0 ? 50.0 : 0.0},
+                                                  {"cash", 1500.0}}};
+    });
+    fillRows(db, "purchase_details", lines, [&](int i) {
+        lineIds << reportUuid();
+        return std::pair{lineIds.back(), QJsonObject{{"purchase_id", purchaseIds[i / counts.linesPerPurchase]},
+                                                     {"product_id", productIds[(i * 13) % productIds.size()]},
+                                                     {"unit_id", "unit-1"},
+                                                     {"quantity", 5.0},
+                                                     {"price", 80.0},
+                                                     {"discount", i % 3 == 0 ? 4.0 : 0.0}}};
+    });
+    fillRows(db, "transaction_detail", lines, [&](int i) {
+        return std::pair{reportUuid(), QJsonObject{{"transaction_id", moneyIds[i / counts.linesPerPurchase]},
+                                                   {"reference_no", lineIds[i]},
+                                                   {"product_id", productIds[(i * 13) % productIds.size()]},
+                                                   {"quantity", 5.0},
+                                                   {"unit_price", 80.0},
+                                                   {"total_amount", 400.0}}};
+    });
+
+    // Returns of one line of every twentieth sale, a day after it.
+    const QueryResult sold = db.getAll(
+        QStringLiteral("SELECT d.id AS line, d.product_id AS product, s.invoice_date AS date, s.customer_id AS party "
+                       "FROM sales s JOIN sale_details d ON d.sale_id = s.id "
+                       "WHERE d.rowid % ? = 0 ORDER BY d.rowid LIMIT ?"),
+        {shop.linesPerSale * 20, counts.saleReturns});
+    const int returns = int(sold.rows.size());
+    QStringList returnIds, returnMoneyIds, returnLineIds;
+    for (int i = 0; i < returns; ++i) {
+        returnIds << reportUuid();
+        returnMoneyIds << reportUuid();
+        returnLineIds << reportUuid();
+    }
+    auto soldText = [&](int i, const char* column) { return sold.value(i, QLatin1String(column)).toString(); };
+    auto soldDate = [&](int i) { return double(sold.value(i, QStringLiteral("date")).toLongLong() + kReportDay); };
+    fillRows(db, "sale_returns", returns, [&](int i) {
+        return std::pair{returnIds[i], QJsonObject{{"return_no", QString("SR-%1").arg(i)},
+                                                   {"return_date", soldDate(i)},
+                                                   {"total_amount", 100.0},
+                                                   {"total_paid", 100.0},
+                                                   {"customer_id", soldText(i, "party")},
+                                                   {"payment_mode_id", "pm-cash"}}};
+    });
+    fillRows(db, "sale_return_details", returns, [&](int i) {
+        return std::pair{returnLineIds[i], QJsonObject{{"sale_return_id", returnIds[i]},
+                                                       {"sale_details_id", soldText(i, "line")},
+                                                       {"product_id", soldText(i, "product")},
+                                                       {"unit_id", "unit-1"},
+                                                       {"quantity", 1.0},
+                                                       {"price", 100.0},
+                                                       {"invoice_no", "-"}}};
+    });
+    fillRows(db, "transaction", returns, [&](int i) {
+        return std::pair{returnMoneyIds[i], QJsonObject{{"transaction_type_id", "tt-sale-return"},
+                                                        {"transaction_date", soldDate(i)},
+                                                        {"reference_no", returnIds[i]},
+                                                        {"payment_mode_id", "pm-cash"},
+                                                        {"customer_id", soldText(i, "party")},
+                                                        {"total_amount", 100.0},
+                                                        {"cash", 100.0}}};
+    });
+    fillRows(db, "transaction_detail", returns, [&](int i) {
+        return std::pair{reportUuid(), QJsonObject{{"transaction_id", returnMoneyIds[i]},
+                                                   {"reference_no", returnLineIds[i]},
+                                                   {"product_id", soldText(i, "product")},
+                                                   {"quantity", 1.0},
+                                                   {"unit_price", 100.0},
+                                                   {"total_amount", 100.0}}};
+    });
+    // Every product gets a brand, the first brand by name 1 % of them. A local write: the
+    // downloads above would be held back behind it, so it comes last.
+    db.execute(QStringLiteral("UPDATE products SET brand_id = printf('brand-%03d', rowid % ?)"), {counts.brands});
 }
 
 }  // namespace bench

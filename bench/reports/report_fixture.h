@@ -43,4 +43,16 @@ struct StockReportFixtureCounts {
 void fillStockReportFixture(database::engine::SyncDatabase& db, database::engine::DatabaseClient& client,
                             const StockReportFixtureCounts& counts = {});
 
+// What the sales and purchase reports read besides the shop above: 100 brands spread over the
+// products, the party type of the parties, 10,000 purchases of 5 lines with their money and stock
+// rows, and 5,000 sale returns of one line each, spread over the year.
+struct SalePurchaseFixtureCounts {
+    int brands = 100;
+    int purchases = 10000;
+    int linesPerPurchase = 5;
+    int saleReturns = 5000;
+};
+void fillSalePurchaseReportFixture(database::engine::SyncDatabase& db, const ReportFixtureCounts& shop = {},
+                                   const SalePurchaseFixtureCounts& counts = {});
+
 }  // namespace bench

@@ -88,6 +88,8 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
               QStringLiteral("report_screens"));
     setAreaOf(table, {"profit_loss", "invoice_wise_profit_loss", "item_wise_profit_loss_report"}, QStringLiteral("report_screens"));
     setAreaOf(table, {"stock_summary", "brand_wise_stock_report", "brand_wise_low_stock_report", "item_details"}, QStringLiteral("report_screens"));
+    setAreaOf(table, {"brand_wise_sales_report", "brand_wise_purchase_report", "total_discount_report", "item_wise_sales_purchase_report", "sale_and_purchase_report", "sale_details_report"},
+              QStringLiteral("report_screens"));
     setAreaOf(table, {"cash_flow"}, QStringLiteral("cash"));
     // The label screens wait for an area of their own.
     setAreaOf(table, {"barcode_label_print", "barcode_label_design"}, QStringLiteral("labels"));

@@ -100,6 +100,7 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
                     });
     attachProfitReportRoutes(registry, r, hooks);
     attachStockReportRoutes(registry, r, hooks);
+    attachSalePurchaseReports(registry, services, hooks);
 }
 
 }  // namespace reports

@@ -22,6 +22,15 @@ inline const auto cashBankAccounts = core::routeHandle<core::NoArgs>("cash_bank_
 inline const auto mobileBanking = core::routeHandle<core::NoArgs>("mobile_banking", core::parseNoExtras);
 inline const auto dailyTransactionReport =
     core::routeHandle<core::NoArgs>("daily_transaction_report", core::parseNoExtras);
+inline const auto brandWiseSalesReport = core::routeHandle<core::NoArgs>("brand_wise_sales_report", core::parseNoExtras);
+inline const auto brandWisePurchaseReport =
+    core::routeHandle<core::NoArgs>("brand_wise_purchase_report", core::parseNoExtras);
+inline const auto discountReport = core::routeHandle<core::NoArgs>("total_discount_report", core::parseNoExtras);
+inline const auto itemWiseSalesPurchaseReport =
+    core::routeHandle<core::ReportFlagArgs>("item_wise_sales_purchase_report", core::parseItemWiseSalesPurchaseReport);
+inline const auto saleAndPurchaseReport =
+    core::routeHandle<core::ReportFlagArgs>("sale_and_purchase_report", core::parseSaleAndPurchaseReport);
+inline const auto saleDetailsReport = core::routeHandle<core::NoArgs>("sale_details_report", core::parseNoExtras);
 }  // namespace routes
 
 // What the report pages read from the application state when they are built.

@@ -1,0 +1,488 @@
+#include "reports/data/sale_purchase_report_queries.h"
+
+#include <QHash>
+
+namespace reports {
+
+namespace {
+
+// The names that tell the sales brand-wise query from its purchase twin.
+struct BrandWiseNames {
+    const char* header;
+    const char* headerDate;
+    const char* lines;
+    const char* lineKey;
+    const char* returns;
+    const char* returnLines;
+    const char* returnKey;
+    const char* lineCalc;
+    const char* lineFinal;
+    const char* agg;
+    const char* aggQty;
+    const char* aggNet;
+    const char* result;
+    const char* resultNet;
+    const char* qtyColumn;
+    const char* priceColumn;
+};
+
+constexpr BrandWiseNames kBrandSales{"sales", "invoice_date", "sale_details", "sale_id", "sale_returns",
+                                     "sale_return_details", "sale_return_id", "sale_line_calculations",
+                                     "sale_line_final", "sales_agg", "sold_qty", "net_sales_before_return",
+                                     "brand_sales", "net_sales", "sale_qty", "sales_price"};
+constexpr BrandWiseNames kBrandPurchase{"purchases", "bill_date", "purchase_details", "purchase_id",
+                                        "purchase_returns", "purchase_return_details", "purchase_return_id",
+                                        "purchase_line_calculations", "purchase_line_final", "purchase_agg",
+                                        "purchased_qty", "net_purchase_before_return", "brand_purchases",
+                                        "net_purchase", "purchase_qty", "purchase_price"};
+
+QString brandWiseSql(const BrandWiseNames& n) {
+    // The invoice discount is spread over all lines of an invoice (every brand) by each line's
+    // net after its own discount; returns count by their own date at their own price. Only the
+    // period's vouchers holding a line of the brand are summed (`brand_vouchers`): the others
+    // never meet a line of the brand, and summing every line of a year holds the answer seconds.
+    // The CROSS JOINs fix the order: the brand's products find their lines (by the lines'
+    // product index) and so the vouchers; every later step walks only those vouchers' lines.
+    // Reading the period's vouchers first instead costs every line of a long period.
+    QString sql = QStringLiteral(
+        "WITH report_params AS (SELECT ? AS brand_id, ? AS from_date, ? AS to_date), "
+        "brand_vouchers AS ("
+        " SELECT DISTINCT h.id AS voucher_id"
+        " FROM report_params rp CROSS JOIN products p CROSS JOIN %LINES d ON d.product_id = p.id"
+        "  CROSS JOIN %HDR h ON h.id = d.%LKEY"
+        " WHERE p.brand_id = rp.brand_id AND h.%HDATE BETWEEN rp.from_date AND rp.to_date), "
+        "invoice_totals_calculated AS ("
+        " SELECT d.%LKEY AS voucher_id,"
+        "  SUM(d.quantity * d.price - COALESCE(d.discount, 0)) AS invoice_net_before_invoice_discount"
+        " FROM brand_vouchers bv CROSS JOIN %LINES d ON d.%LKEY = bv.voucher_id"
+        " GROUP BY d.%LKEY), "
+        "%LCALC AS ("
+        " SELECT d.%LKEY AS voucher_id, d.product_id AS product_id, d.quantity AS quantity, d.price AS price,"
+        "  d.quantity * d.price - COALESCE(d.discount, 0) AS line_net_before_invoice_discount,"
+        "  it.invoice_net_before_invoice_discount AS invoice_net_before_invoice_discount,"
+        "  CASE WHEN it.invoice_net_before_invoice_discount = 0 THEN 0"
+        "   ELSE COALESCE(h.discount_amount, 0) * ((d.quantity * d.price - COALESCE(d.discount, 0)) * 1.0"
+        "    / it.invoice_net_before_invoice_discount) END AS allocated_invoice_discount"
+        " FROM report_params rp CROSS JOIN invoice_totals_calculated it CROSS JOIN %LINES d ON d.%LKEY = it.voucher_id"
+        "  JOIN products p ON p.id = d.product_id JOIN %HDR h ON h.id = d.%LKEY"
+        " WHERE p.brand_id = rp.brand_id), "
+        "%LFINAL AS (SELECT c.*, c.line_net_before_invoice_discount - c.allocated_invoice_discount"
+        " AS line_net_after_all_discounts FROM %LCALC c), "
+        "%AGG AS (SELECT product_id, SUM(quantity) AS %AQTY, SUM(line_net_after_all_discounts) AS %ANET"
+        " FROM %LFINAL GROUP BY product_id), "
+        "return_agg AS ("
+        " SELECT rd.product_id AS product_id, SUM(rd.quantity) AS return_qty,"
+        "  SUM(rd.quantity * rd.price - COALESCE(rd.discount, 0)) AS return_amount"
+        " FROM report_params rp CROSS JOIN %RHDR r CROSS JOIN %RLINES rd ON rd.%RKEY = r.id"
+        "  JOIN products p ON p.id = rd.product_id"
+        " WHERE r.return_date BETWEEN rp.from_date AND rp.to_date AND p.brand_id = rp.brand_id"
+        " GROUP BY rd.product_id), "
+        "all_products AS (SELECT product_id FROM %AGG UNION SELECT product_id FROM return_agg), "
+        "%RES AS ("
+        " SELECT ap.product_id AS product_id, COALESCE(a.%AQTY, 0) - COALESCE(ra.return_qty, 0) AS net_qty,"
+        "  COALESCE(a.%ANET, 0) - COALESCE(ra.return_amount, 0) AS %RNET"
+        " FROM all_products ap LEFT JOIN %AGG a ON a.product_id = ap.product_id"
+        "  LEFT JOIN return_agg ra ON ra.product_id = ap.product_id) "
+        "SELECT b.product_id AS product_id, pc.name AS category_name, p.name AS product_name, u.name AS unit_name,"
+        " b.net_qty AS %QTY,"
+        " CASE WHEN b.net_qty = 0 THEN 0 ELSE ROUND(b.%RNET * 1.0 / b.net_qty, 2) END AS %PRICE,"
+        " ROUND(b.%RNET, 2) AS total_amount "
+        "FROM %RES b JOIN products p ON p.id = b.product_id"
+        " LEFT JOIN product_categories pc ON pc.id = p.category_id LEFT JOIN mst_tbl_units u ON u.id = p.unit_id "
+        "WHERE b.net_qty > 0 ORDER BY p.name ASC");
+    const std::pair<const char*, const char*> names[] = {
+        {"%HDATE", n.headerDate}, {"%HDR", n.header},       {"%LINES", n.lines},     {"%LKEY", n.lineKey},
+        {"%RHDR", n.returns},     {"%RLINES", n.returnLines}, {"%RKEY", n.returnKey}, {"%LCALC", n.lineCalc},
+        {"%LFINAL", n.lineFinal}, {"%AGG", n.agg},         {"%AQTY", n.aggQty},     {"%ANET", n.aggNet},
+        {"%RES", n.result},       {"%RNET", n.resultNet},  {"%QTY", n.qtyColumn},   {"%PRICE", n.priceColumn},
+    };
+    for (const auto& [mark, name] : names) sql.replace(QLatin1String(mark), QLatin1String(name));
+    return sql;
+}
+
+}  // namespace
+
+QString brandWiseSalesReportSql() {
+    static const QString sql = brandWiseSql(kBrandSales);
+    return sql;
+}
+
+QString brandWisePurchaseReportSql() {
+    static const QString sql = brandWiseSql(kBrandPurchase);
+    return sql;
+}
+
+ReportQuery brandWiseReportQuery(BrandWiseReportKind kind, const QString& brandId, qint64 from, qint64 to) {
+    return ReportQuery{kind == BrandWiseReportKind::sales ? brandWiseSalesReportSql() : brandWisePurchaseReportSql(),
+                       {brandId, from, to},
+                       {}};
+}
+
+database::engine::WatchSubscription watchBrandWiseReportRows(ReportRepository& reports, BrandWiseReportKind kind,
+                                                             const QString& brandId, qint64 from, qint64 to,
+                                                             ReportRepository::RowsCallback<BrandWiseReportRow> onRows,
+                                                             ReportRepository::ErrorCallback onError) {
+    const QString qty = kind == BrandWiseReportKind::sales ? QStringLiteral("sale_qty") : QStringLiteral("purchase_qty");
+    const QString price =
+        kind == BrandWiseReportKind::sales ? QStringLiteral("sales_price") : QStringLiteral("purchase_price");
+    return reports.watchRows<BrandWiseReportRow>(
+        brandWiseReportQuery(kind, brandId, from, to),
+        [qty, price](const ResultRow& r) {
+            return BrandWiseReportRow{r.text(QStringLiteral("product_id")), r.text(QStringLiteral("category_name")),
+                                      r.text(QStringLiteral("product_name")), r.text(QStringLiteral("unit_name")),
+                                      r.real(qty), r.real(price), r.real(QStringLiteral("total_amount"))};
+        },
+        std::move(onRows), std::move(onError));
+}
+
+// ---- discounts ----
+
+QString discountReportSql() {
+    // The lines are summed for the period's sales only: the other sales are dropped by the
+    // period afterwards, and summing every line of every sale holds the answer seconds.
+    return QStringLiteral(
+        "WITH report_params AS (SELECT ? AS from_date, ? AS to_date), "
+        "sale_line_summary AS ("
+        " SELECT d.sale_id AS sale_id, COUNT(DISTINCT d.product_id) AS product_count,"
+        "  SUM(COALESCE(d.quantity, 0)) AS total_quantity,"
+        "  SUM(COALESCE(d.quantity, 0) * COALESCE(d.price, 0)) AS gross_sale_amount,"
+        "  SUM(COALESCE(d.discount, 0)) AS item_discount_amount"
+        " FROM sale_details d JOIN sales ps ON ps.id = d.sale_id, report_params rp"
+        " WHERE ps.invoice_date BETWEEN rp.from_date AND rp.to_date GROUP BY d.sale_id), "
+        "invoice_discount_report AS ("
+        " SELECT s.id AS sale_id, s.invoice_no AS invoice_no, s.invoice_date AS invoice_date,"
+        "  COALESCE(l.product_count, 0) AS product_count, COALESCE(l.total_quantity, 0) AS total_quantity,"
+        "  COALESCE(l.gross_sale_amount, 0) AS gross_sale_amount,"
+        "  COALESCE(l.item_discount_amount, 0) AS item_discount_amount,"
+        "  COALESCE(s.discount_amount, 0) AS invoice_discount_amount,"
+        "  COALESCE(l.item_discount_amount, 0) + COALESCE(s.discount_amount, 0) AS total_discount_amount,"
+        "  COALESCE(l.gross_sale_amount, 0) - COALESCE(l.item_discount_amount, 0) - COALESCE(s.discount_amount, 0)"
+        "   AS net_sale_after_discount,"
+        "  COALESCE(s.discount_percentage, 0) AS overall_invoice_discount_percentage,"
+        "  CASE WHEN COALESCE(l.gross_sale_amount, 0) = 0 THEN 0"
+        "   ELSE 1.0 * (COALESCE(l.item_discount_amount, 0) + COALESCE(s.discount_amount, 0))"
+        "    / l.gross_sale_amount * 100 END AS actual_total_discount_percentage"
+        " FROM sales s JOIN sale_line_summary l ON l.sale_id = s.id, report_params rp"
+        " WHERE s.invoice_date BETWEEN rp.from_date AND rp.to_date"
+        "  AND (l.item_discount_amount > 0 OR COALESCE(s.discount_amount, 0) > 0"
+        "   OR COALESCE(s.discount_percentage, 0) > 0)) "
+        "SELECT invoice_no, invoice_date, product_count, total_quantity,"
+        " ROUND(gross_sale_amount, 2) AS gross_sale_amount, ROUND(item_discount_amount, 2) AS item_discount,"
+        " ROUND(invoice_discount_amount, 2) AS invoice_discount, ROUND(total_discount_amount, 2) AS total_discount,"
+        " ROUND(net_sale_after_discount, 2) AS net_sale_after_discount,"
+        " ROUND(overall_invoice_discount_percentage, 2) AS overall_invoice_discount_percentage,"
+        " ROUND(actual_total_discount_percentage, 2) AS actual_total_discount_percentage "
+        "FROM invoice_discount_report ORDER BY invoice_date ASC, invoice_no ASC");
+}
+
+ReportQuery discountReportQuery(qint64 from, qint64 to) {
+    static const QString sql = discountReportSql();
+    return ReportQuery{sql, {from, to}, {QStringLiteral("transaction"), QStringLiteral("transaction_detail")}};
+}
+
+database::engine::WatchSubscription watchDiscountReportRows(ReportRepository& reports, qint64 from, qint64 to,
+                                                            ReportRepository::RowsCallback<DiscountReportRow> onRows,
+                                                            ReportRepository::ErrorCallback onError) {
+    return reports.watchRows<DiscountReportRow>(
+        discountReportQuery(from, to),
+        [](const ResultRow& r) {
+            return DiscountReportRow{r.text(QStringLiteral("invoice_no")),
+                                     r.integer(QStringLiteral("invoice_date")),
+                                     r.real(QStringLiteral("product_count")),
+                                     r.real(QStringLiteral("total_quantity")),
+                                     r.real(QStringLiteral("gross_sale_amount")),
+                                     r.real(QStringLiteral("item_discount")),
+                                     r.real(QStringLiteral("invoice_discount")),
+                                     r.real(QStringLiteral("total_discount")),
+                                     r.real(QStringLiteral("net_sale_after_discount")),
+                                     r.real(QStringLiteral("overall_invoice_discount_percentage")),
+                                     r.real(QStringLiteral("actual_total_discount_percentage"))};
+        },
+        std::move(onRows), std::move(onError));
+}
+
+// ---- sale details ----
+
+QString saleDetailsReportSql() {
+    // One row per stock row of each sale of the period (one for a sale without any): two identical
+    // item lines of one sale stay two lines, and the sale's charge is its own on every row, so the
+    // repeated header rows fold into one card. Grouping by the line's values, the stock row's id
+    // among them, would give the same rows at the cost of sorting a long period's every line. The
+    // period's money rows are the outer loop (the date index), already in date order.
+    return QStringLiteral(
+        "SELECT t.reference_no AS reference_no, COALESCE(s.invoice_no, '') AS invoice_no,"
+        " t.transaction_date AS transaction_date, COALESCE(pa.name, '') AS party_name,"
+        " COALESCE(pa.address, '') AS party_address, COALESCE(pa.phone, '') AS party_phone,"
+        " tt.content_key AS transaction_type_content_key, tt.name AS transaction_type,"
+        " COALESCE(s.discount_amount, 0.0) AS discount, COALESCE(t.total_amount, 0.0) AS total_amount,"
+        " COALESCE(t.vat, 0.0) AS total_vat, COALESCE(t.sales_additional_charges, 0.0) AS total_additional_charge,"
+        " COALESCE(pm.name, '') AS pay_mode, COALESCE(sv.name, pr.name, '') AS product_name,"
+        " COALESCE(td.batch_no, '') AS batch_no, COALESCE(td.quantity, 0) AS quantity,"
+        " COALESCE(td.unit_price, 0.0) AS unit_price, COALESCE(td.discount, 0.0) AS item_discount,"
+        " COALESCE(td.vat, 0.0) AS vat "
+        "FROM \"transaction\" t CROSS JOIN transaction_type tt ON tt.id = t.transaction_type_id"
+        " LEFT JOIN parties pa ON pa.id = COALESCE(t.customer_id, t.supplier_id)"
+        " LEFT JOIN transaction_detail td ON td.transaction_id = t.id"
+        " LEFT JOIN products pr ON pr.id = td.product_id LEFT JOIN services sv ON sv.id = td.service_id"
+        " LEFT JOIN mst_tbl_payment_mode pm ON pm.id = t.payment_mode_id LEFT JOIN sales s ON s.id = t.reference_no "
+        "WHERE tt.content_key = 'sale' AND t.transaction_date BETWEEN ? AND ? "
+        "ORDER BY t.transaction_date ASC");
+}
+
+ReportQuery saleDetailsReportQuery(qint64 from, qint64 to) {
+    static const QString sql = saleDetailsReportSql();
+    return ReportQuery{sql, {from, to}, {QStringLiteral("transaction"), QStringLiteral("transaction_detail")}};
+}
+
+QList<SaleDetailsReportHeader> distinctSaleDetailsHeaders(const QList<SaleDetailsReportHeader>& headers) {
+    // By reference first, so that a long period is folded in one pass.
+    QList<SaleDetailsReportHeader> kept;
+    QHash<QString, QList<qsizetype>> byReference;
+    for (const SaleDetailsReportHeader& h : headers) {
+        QList<qsizetype>& seen = byReference[h.referenceNo];
+        bool repeated = false;
+        for (qsizetype i : seen) {
+            if (kept[i] == h) {
+                repeated = true;
+                break;
+            }
+        }
+        if (repeated) continue;
+        seen.append(kept.size());
+        kept.append(h);
+    }
+    return kept;
+}
+
+database::engine::WatchSubscription watchSaleDetailsReportHeaders(
+    ReportRepository& reports, qint64 from, qint64 to, ReportRepository::RowsCallback<SaleDetailsReportHeader> onHeaders,
+    ReportRepository::ErrorCallback onError) {
+    const ReportQuery query = saleDetailsReportQuery(from, to);
+    // Mapped and folded on the worker: one header row per item line comes back.
+    database::engine::DatabaseClient::Mapper<QList<SaleDetailsReportHeader>> map =
+        [](const database::engine::QueryResult& result) {
+            QList<SaleDetailsReportHeader> all;
+            all.reserve(result.rows.size());
+            for (int i = 0; i < int(result.rows.size()); ++i) {
+                const ResultRow r(result, i);
+                all.append(SaleDetailsReportHeader{r.text(QStringLiteral("reference_no")),
+                                                   r.text(QStringLiteral("invoice_no")),
+                                                   r.integer(QStringLiteral("transaction_date")),
+                                                   r.text(QStringLiteral("party_name")),
+                                                   r.text(QStringLiteral("party_phone")),
+                                                   r.text(QStringLiteral("party_address")),
+                                                   r.text(QStringLiteral("transaction_type")),
+                                                   r.text(QStringLiteral("transaction_type_content_key")),
+                                                   r.real(QStringLiteral("total_vat")),
+                                                   r.real(QStringLiteral("discount")),
+                                                   r.real(QStringLiteral("total_additional_charge")),
+                                                   r.real(QStringLiteral("total_amount")),
+                                                   r.text(QStringLiteral("pay_mode"))});
+            }
+            return distinctSaleDetailsHeaders(all);
+        };
+    return reports.database().watchMapped<QList<SaleDetailsReportHeader>>(
+        query.sql, query.params, query.tables, std::move(map), std::move(onHeaders), std::move(onError));
+}
+
+database::engine::WatchSubscription watchSaleDetailsReportLines(
+    ReportRepository& reports, qint64 from, qint64 to, ReportRepository::RowsCallback<SaleDetailsReportLine> onLines,
+    ReportRepository::ErrorCallback onError) {
+    return reports.watchRows<SaleDetailsReportLine>(
+        saleDetailsReportQuery(from, to),
+        [](const ResultRow& r) {
+            return SaleDetailsReportLine{r.text(QStringLiteral("product_name")),  r.text(QStringLiteral("batch_no")),
+                                         r.real(QStringLiteral("quantity")),      r.real(QStringLiteral("unit_price")),
+                                         r.real(QStringLiteral("item_discount")), r.text(QStringLiteral("invoice_no")),
+                                         r.real(QStringLiteral("total_amount")),  r.real(QStringLiteral("vat"))};
+        },
+        std::move(onLines), std::move(onError));
+}
+
+// ---- sales / purchase transactions ----
+
+namespace {
+
+struct VoucherKindSql {
+    const char* contentKey;
+    const char* voucherTable;
+    const char* numberColumn;
+    const char* discountColumn;
+    const char* chargesColumn;
+    bool innerDetails;
+};
+
+constexpr VoucherKindSql kSaleKind{"sale", "sales", "invoice_no", "sales_discount", "sales_additional_charges", false};
+constexpr VoucherKindSql kSaleReturnKind{"sale_return", "sale_returns", "return_no", "sales_discount",
+                                         "sales_return_additional_charges", false};
+constexpr VoucherKindSql kPurchaseKind{"purchase", "purchases", "bill_no", "purchase_discount",
+                                       "purchase_additional_charges", true};
+constexpr VoucherKindSql kPurchaseReturnKind{"purchase_return", "purchase_returns", "return_no", "purchase_discount",
+                                             "purchase_return_additional_charges", true};
+
+// The vouchers of the period are the outer loop (the date index); the stock quantity of each is
+// read through the stock rows' index rather than summing every stock row of the shop first. A
+// kind whose vouchers need stock rows keeps those that have any.
+QString voucherKindSql(const VoucherKindSql& k, bool withOrder) {
+    QString sql =
+        QStringLiteral(
+            "SELECT t.reference_no AS id, t.transaction_date AS transaction_date, v.%3 AS invoice_no,"
+            " pa.name AS customer, t.transaction_type_id AS transaction_type_id, tt.name AS transaction_type,"
+            " COALESCE((SELECT SUM(td.quantity) FROM transaction_detail td WHERE td.transaction_id = t.id), 0)"
+            "  AS total_qty, COALESCE(t.vat, 0) AS vat, COALESCE(t.%4, 0) AS discount,"
+            " COALESCE(t.total_amount, 0) AS total_amount,"
+            " COALESCE(t.total_amount, 0) + COALESCE(t.%5, 0) AS net_amount,"
+            " COALESCE(t.total_amount, 0) + COALESCE(t.%5, 0) - COALESCE(t.cash, 0) AS balance "
+            "FROM \"transaction\" t CROSS JOIN transaction_type tt ON tt.id = t.transaction_type_id AND tt.content_key = '%1'"
+            " CROSS JOIN parties pa ON (pa.id = t.customer_id OR pa.id = t.supplier_id)"
+            " JOIN %2 v ON v.id = t.reference_no"
+            " JOIN party_types pt ON pt.id = pa.party_type_id "
+            "WHERE t.transaction_date BETWEEN ? AND ?%6")
+            .arg(QLatin1String(k.contentKey), QLatin1String(k.voucherTable), QLatin1String(k.numberColumn),
+                 QLatin1String(k.discountColumn), QLatin1String(k.chargesColumn),
+                 k.innerDetails ? QStringLiteral(" AND EXISTS (SELECT 1 FROM transaction_detail d"
+                                                 " WHERE d.transaction_id = t.id)")
+                                : QString());
+    if (withOrder) sql += QStringLiteral(" ORDER BY t.transaction_date ASC");
+    return sql;
+}
+
+QString unionSql(const QString& main, const QString& returns) {
+    return QStringLiteral("SELECT * FROM (%1 UNION %2) ORDER BY transaction_date ASC").arg(main, returns);
+}
+
+SaleAndPurchaseRow saleAndPurchaseRowFrom(const ResultRow& r) {
+    return SaleAndPurchaseRow{r.text(QStringLiteral("id")),          r.text(QStringLiteral("invoice_no")),
+                              r.integer(QStringLiteral("transaction_date")), r.text(QStringLiteral("customer")),
+                              r.text(QStringLiteral("transaction_type")), r.real(QStringLiteral("total_qty")),
+                              r.real(QStringLiteral("vat")),         r.real(QStringLiteral("discount")),
+                              r.real(QStringLiteral("total_amount")), r.real(QStringLiteral("net_amount")),
+                              r.real(QStringLiteral("balance"))};
+}
+
+}  // namespace
+
+QString saleTransactionReportSql(bool withOrder) { return voucherKindSql(kSaleKind, withOrder); }
+QString saleReturnTransactionReportSql(bool withOrder) { return voucherKindSql(kSaleReturnKind, withOrder); }
+QString saleTransactionReportUnionSql() {
+    return unionSql(saleTransactionReportSql(false), saleReturnTransactionReportSql(false));
+}
+QString purchaseTransactionReportSql(bool withOrder) { return voucherKindSql(kPurchaseKind, withOrder); }
+QString purchaseReturnTransactionReportSql(bool withOrder) { return voucherKindSql(kPurchaseReturnKind, withOrder); }
+QString purchaseTransactionReportUnionSql() {
+    return unionSql(purchaseTransactionReportSql(false), purchaseReturnTransactionReportSql(false));
+}
+
+ReportQuery transactionReportQuery(bool isSales, TransactionReportKind kind, qint64 from, qint64 to) {
+    switch (kind) {
+    case TransactionReportKind::mainOnly:
+        return {isSales ? saleTransactionReportSql() : purchaseTransactionReportSql(), {from, to}, {}};
+    case TransactionReportKind::returnsOnly:
+        return {isSales ? saleReturnTransactionReportSql() : purchaseReturnTransactionReportSql(), {from, to}, {}};
+    case TransactionReportKind::both:
+        break;
+    }
+    return {isSales ? saleTransactionReportUnionSql() : purchaseTransactionReportUnionSql(), {from, to, from, to}, {}};
+}
+
+database::engine::WatchSubscription watchSalesTransactionReportRows(
+    ReportRepository& reports, qint64 from, qint64 to, TransactionReportKind kind,
+    ReportRepository::RowsCallback<SaleAndPurchaseRow> onRows, ReportRepository::ErrorCallback onError) {
+    return reports.watchRows<SaleAndPurchaseRow>(transactionReportQuery(true, kind, from, to), saleAndPurchaseRowFrom,
+                                                 std::move(onRows), std::move(onError));
+}
+
+database::engine::WatchSubscription watchPurchaseTransactionReportRows(
+    ReportRepository& reports, qint64 from, qint64 to, TransactionReportKind kind,
+    ReportRepository::RowsCallback<SaleAndPurchaseRow> onRows, ReportRepository::ErrorCallback onError) {
+    return reports.watchRows<SaleAndPurchaseRow>(transactionReportQuery(false, kind, from, to),
+                                                 saleAndPurchaseRowFrom, std::move(onRows), std::move(onError));
+}
+
+// ---- item-wise sales / purchases ----
+
+namespace {
+
+struct ItemWiseSql {
+    const char* lines;
+    const char* voucher;
+    const char* voucherKey;
+    const char* number;
+    const char* returnLines;
+    const char* returnLineKey;
+    const char* type;
+    const char* returnType;
+    const char* qty;
+    const char* price;
+};
+
+constexpr ItemWiseSql kItemSales{"sale_details", "sales", "sale_id", "invoice_no", "sale_return_details",
+                                 "sale_details_id", "sale", "sale_return", "sale_qty",
+                                 "sale_price"};
+constexpr ItemWiseSql kItemPurchase{"purchase_details", "purchases", "purchase_id", "bill_no",
+                                    "purchase_return_details", "purchase_details_id", "purchase", "purchase_return",
+                                    "purchse_qty", "purchse_price"};
+
+QString itemWiseSql(const ItemWiseSql& k) {
+    return QStringLiteral(
+               "WITH tbl_main AS ("
+               " SELECT d.id AS line_id, v.%4 AS number, p.id AS id, p.name AS name, td.quantity AS %10,"
+               "  td.quantity * td.unit_price AS %11, t.transaction_date AS transaction_date"
+               " FROM products p JOIN transaction_detail td ON td.product_id = p.id"
+               "  JOIN %1 d ON td.reference_no = d.id AND d.product_id = td.product_id"
+               "  JOIN \"transaction\" t ON t.id = td.transaction_id JOIN %2 v ON v.id = d.%3"
+               "  JOIN transaction_type tt ON tt.id = t.transaction_type_id"
+               " WHERE tt.content_key = '%7' AND p.id = ?1 AND t.transaction_date BETWEEN ?2 AND ?3"
+               " GROUP BY p.id, tt.content_key, td.quantity, td.unit_price, d.id, t.transaction_date), "
+               "tbl_return AS ("
+               " SELECT d.id AS line_id, p.id AS id, p.name AS name, COALESCE(td.quantity, 0) AS return_qty,"
+               "  COALESCE(td.quantity * td.unit_price, 0) AS return_price, t.transaction_date AS transaction_date"
+               " FROM products p JOIN transaction_detail td ON td.product_id = p.id"
+               "  JOIN %5 rd ON td.reference_no = rd.id AND rd.product_id = td.product_id"
+               "  JOIN %1 d ON d.id = rd.%6 AND d.product_id = td.product_id"
+               "  JOIN \"transaction\" t ON t.id = td.transaction_id"
+               "  JOIN transaction_type tt ON tt.id = t.transaction_type_id"
+               " WHERE tt.content_key = '%8' AND p.id = ?1 AND t.transaction_date BETWEEN ?2 AND ?3"
+               " GROUP BY p.id, tt.content_key, td.quantity, td.unit_price, d.id, t.transaction_date) "
+               "SELECT m.number AS id, m.name AS name,"
+               " COALESCE(m.%10, 0) - COALESCE(r.return_qty, 0) AS total_qty,"
+               " COALESCE(m.%11, 0) - COALESCE(r.return_price, 0) AS total_price,"
+               " m.transaction_date AS transaction_date "
+               "FROM tbl_main m LEFT JOIN tbl_return r ON r.line_id = m.line_id AND r.id = m.id "
+               "WHERE COALESCE(m.%10, 0) - COALESCE(r.return_qty, 0) > 0 ORDER BY m.transaction_date ASC")
+        .arg(QLatin1String(k.lines), QLatin1String(k.voucher), QLatin1String(k.voucherKey), QLatin1String(k.number),
+             QLatin1String(k.returnLines), QLatin1String(k.returnLineKey), QLatin1String(k.type),
+             QLatin1String(k.returnType))
+        .arg(QLatin1String(k.qty), QLatin1String(k.price));
+}
+
+}  // namespace
+
+ItemWiseSaleAndPurchaseRow itemWiseSaleAndPurchaseRowFromRow(const ResultRow& row) {
+    return ItemWiseSaleAndPurchaseRow{row.text(QStringLiteral("id")), row.text(QStringLiteral("name")),
+                                      row.real(QStringLiteral("total_qty")), row.real(QStringLiteral("total_price"))};
+}
+
+QString itemWiseSalesReportSql() {
+    static const QString sql = itemWiseSql(kItemSales);
+    return sql;
+}
+
+QString itemWisePurchaseReportSql() {
+    static const QString sql = itemWiseSql(kItemPurchase);
+    return sql;
+}
+
+ReportQuery itemWiseSaleAndPurchaseQuery(qint64 from, qint64 to, bool isSales, const QString& productId) {
+    return ReportQuery{isSales ? itemWiseSalesReportSql() : itemWisePurchaseReportSql(), {productId, from, to}, {}};
+}
+
+database::engine::WatchSubscription watchItemWiseSaleAndPurchaseRows(
+    ReportRepository& reports, qint64 from, qint64 to, bool isSales, const QString& productId,
+    ReportRepository::RowsCallback<ItemWiseSaleAndPurchaseRow> onRows, ReportRepository::ErrorCallback onError) {
+    return reports.watchRows<ItemWiseSaleAndPurchaseRow>(itemWiseSaleAndPurchaseQuery(from, to, isSales, productId),
+                                                         itemWiseSaleAndPurchaseRowFromRow, std::move(onRows),
+                                                         std::move(onError));
+}
+
+}  // namespace reports

@@ -1,0 +1,157 @@
+#pragma once
+// The queries of the sales and purchase reports: brand-wise sales and purchases, discounts,
+// item-wise sales and purchases, the sales and purchase transactions and the sale details. Each
+// is one SQL text with every value bound, run through `ReportRepository::watchRows`.
+#include "reports/data/report_repository.h"
+
+namespace reports {
+
+// ---- brand-wise sales / purchases ----
+
+enum class BrandWiseReportKind { sales, purchase };
+
+// One product of the brand: its net quantity (bought or sold minus returned in the period), its
+// average net price and its net amount after line and invoice discounts and the returns.
+struct BrandWiseReportRow {
+    QString productId;
+    QString categoryName;
+    QString productName;
+    QString unitName;
+    double quantity = 0;
+    double price = 0;
+    double totalAmount = 0;
+    bool operator==(const BrandWiseReportRow&) const = default;
+};
+using BrandWiseSalesReportRow = BrandWiseReportRow;
+using BrandWisePurchaseReportRow = BrandWiseReportRow;
+
+QString brandWiseSalesReportSql();
+QString brandWisePurchaseReportSql();
+ReportQuery brandWiseReportQuery(BrandWiseReportKind kind, const QString& brandId, qint64 from, qint64 to);
+[[nodiscard]] database::engine::WatchSubscription watchBrandWiseReportRows(
+    ReportRepository& reports, BrandWiseReportKind kind, const QString& brandId, qint64 from, qint64 to,
+    ReportRepository::RowsCallback<BrandWiseReportRow> onRows, ReportRepository::ErrorCallback onError = {});
+
+// ---- discounts ----
+
+// One sale invoice that carries any discount.
+struct DiscountReportRow {
+    QString invoiceNo;
+    qint64 invoiceDate = 0;
+    double productCount = 0;
+    double totalQuantity = 0;
+    double grossSaleAmount = 0;
+    double itemDiscount = 0;
+    double invoiceDiscount = 0;
+    double totalDiscount = 0;
+    double netSaleAfterDiscount = 0;
+    double overallInvoiceDiscountPercentage = 0;
+    double actualTotalDiscountPercentage = 0;
+    bool operator==(const DiscountReportRow&) const = default;
+};
+
+QString discountReportSql();
+ReportQuery discountReportQuery(qint64 from, qint64 to);
+[[nodiscard]] database::engine::WatchSubscription watchDiscountReportRows(
+    ReportRepository& reports, qint64 from, qint64 to, ReportRepository::RowsCallback<DiscountReportRow> onRows,
+    ReportRepository::ErrorCallback onError = {});
+
+// ---- sale details ----
+
+// One sale (one card).
+struct SaleDetailsReportHeader {
+    QString referenceNo;
+    QString invoiceNo;
+    qint64 transactionDate = 0;
+    QString partyName;
+    QString partyPhone;
+    QString partyAddress;
+    QString transactionType;
+    QString transactionTypeContentKey;
+    double totalVat = 0;
+    double discount = 0;
+    double totalAdditionalCharge = 0;
+    double totalAmount = 0;
+    QString payMode;
+    bool operator==(const SaleDetailsReportHeader&) const = default;
+};
+
+// One item line of a sale; `totalAmount` is the sale's total, `vat` the line's.
+struct SaleDetailsReportLine {
+    QString productName;
+    QString batchNo;
+    double quantity = 0;
+    double unitPrice = 0;
+    double itemDiscount = 0;
+    QString invoiceNo;
+    double totalAmount = 0;
+    double vat = 0;
+    bool operator==(const SaleDetailsReportLine&) const = default;
+};
+
+QString saleDetailsReportSql();
+ReportQuery saleDetailsReportQuery(qint64 from, qint64 to);
+// The sales of the period, a repeated header kept once (the first in result order).
+[[nodiscard]] database::engine::WatchSubscription watchSaleDetailsReportHeaders(
+    ReportRepository& reports, qint64 from, qint64 to,
+    ReportRepository::RowsCallback<SaleDetailsReportHeader> onHeaders, ReportRepository::ErrorCallback onError = {});
+[[nodiscard]] database::engine::WatchSubscription watchSaleDetailsReportLines(
+    ReportRepository& reports, qint64 from, qint64 to, ReportRepository::RowsCallback<SaleDetailsReportLine> onLines,
+    ReportRepository::ErrorCallback onError = {});
+QList<SaleDetailsReportHeader> distinctSaleDetailsHeaders(const QList<SaleDetailsReportHeader>& headers);
+
+// ---- sales / purchase transactions ----
+
+// Which vouchers a transaction report lists.
+enum class TransactionReportKind { mainOnly, returnsOnly, both };
+
+// One voucher of a transaction report.
+struct SaleAndPurchaseRow {
+    QString id;
+    QString invoiceNo;
+    qint64 transactionDate = 0;
+    QString customer;
+    QString transactionType;
+    double totalQty = 0;
+    double vat = 0;
+    double discount = 0;
+    double totalAmount = 0;
+    double netAmount = 0;
+    double balance = 0;
+    bool operator==(const SaleAndPurchaseRow&) const = default;
+};
+
+QString saleTransactionReportSql(bool withOrder = true);
+QString saleReturnTransactionReportSql(bool withOrder = true);
+QString saleTransactionReportUnionSql();
+QString purchaseTransactionReportSql(bool withOrder = true);
+QString purchaseReturnTransactionReportSql(bool withOrder = true);
+QString purchaseTransactionReportUnionSql();
+ReportQuery transactionReportQuery(bool isSales, TransactionReportKind kind, qint64 from, qint64 to);
+[[nodiscard]] database::engine::WatchSubscription watchSalesTransactionReportRows(
+    ReportRepository& reports, qint64 from, qint64 to, TransactionReportKind kind,
+    ReportRepository::RowsCallback<SaleAndPurchaseRow> onRows, ReportRepository::ErrorCallback onError = {});
+[[nodiscard]] database::engine::WatchSubscription watchPurchaseTransactionReportRows(
+    ReportRepository& reports, qint64 from, qint64 to, TransactionReportKind kind,
+    ReportRepository::RowsCallback<SaleAndPurchaseRow> onRows, ReportRepository::ErrorCallback onError = {});
+
+// ---- item-wise sales / purchases ----
+
+// One voucher line of the product, net of the returns of the period.
+struct ItemWiseSaleAndPurchaseRow {
+    QString id;  // the invoice or bill number
+    QString name;
+    double totalQuantity = 0;
+    double totalPrice = 0;
+    bool operator==(const ItemWiseSaleAndPurchaseRow&) const = default;
+};
+ItemWiseSaleAndPurchaseRow itemWiseSaleAndPurchaseRowFromRow(const ResultRow& row);
+
+QString itemWiseSalesReportSql();
+QString itemWisePurchaseReportSql();
+ReportQuery itemWiseSaleAndPurchaseQuery(qint64 from, qint64 to, bool isSales, const QString& productId);
+[[nodiscard]] database::engine::WatchSubscription watchItemWiseSaleAndPurchaseRows(
+    ReportRepository& reports, qint64 from, qint64 to, bool isSales, const QString& productId,
+    ReportRepository::RowsCallback<ItemWiseSaleAndPurchaseRow> onRows, ReportRepository::ErrorCallback onError = {});
+
+}  // namespace reports

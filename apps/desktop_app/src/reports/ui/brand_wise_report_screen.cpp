@@ -1,0 +1,169 @@
+#include "reports/ui/brand_wise_report_screen.h"
+
+#include "uikit/number_format.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/text_binding.h"
+#include "uikit/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace bw_tx = brand_wise_texts;
+using namespace printing::layout;
+
+uikit::Tx brandWiseReportTitle(BrandWiseReportKind kind) {
+    return kind == BrandWiseReportKind::sales ? bw_tx::salesTitle : bw_tx::purchaseTitle;
+}
+
+namespace {
+
+uikit::Tx brandQtyTitle(BrandWiseReportKind kind) {
+    return kind == BrandWiseReportKind::sales ? bw_tx::salesQty : bw_tx::purchaseQty;
+}
+uikit::Tx brandPriceTitle(BrandWiseReportKind kind) {
+    return kind == BrandWiseReportKind::sales ? bw_tx::salesPrice : bw_tx::purchasePrice;
+}
+QString brandTextOrNA(const QString& text) { return text.isEmpty() ? QStringLiteral("N/A") : text; }
+
+// Label and ": " at the left, the value at the right, both bold size 9.
+BoxPtr brandTotalLine(const QString& label, const QString& value) {
+    return row({{ReportPdfFrame::reportPdfText(label + QStringLiteral(": "), 9, 700)},
+                {ReportPdfFrame::reportPdfText(value, 9, 700)}},
+               RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::center});
+}
+
+}  // namespace
+
+BrandWiseReportPdf::BrandWiseReportPdf(ReportPdfContext context, BrandWiseReportKind kind, QString brandName,
+                                       QList<BrandWiseReportRow> rows)
+    : ReportPdfFrame(std::move(context)),
+      kind_(kind),
+      brandName_(std::move(brandName)),
+      rows_(std::move(rows)) {}
+
+PdfDocument BrandWiseReportPdf::build() const {
+    const QLocale loc = locale();
+    std::vector<QStringList> body;
+    body.reserve(size_t(rows_.size()));
+    for (int i = 0; i < rows_.size(); ++i) {
+        const BrandWiseReportRow& r = rows_[i];
+        body.push_back({uikit::formatAmountPlain(i + 1, loc), r.categoryName, r.productName,
+                        uikit::formatAmountPlain(r.quantity, loc, 2), r.unitName,
+                        uikit::formatTakaAmount(r.price, loc), uikit::formatTakaAmount(r.totalAmount, loc)});
+    }
+    const BrandWiseReportTotals totals = brandWiseReportTotals(rows_);
+    BoxPtr totalsBlock = row({{sized(kReportPdfContentWidth - 220, std::nullopt)},
+                              {sized(220, std::nullopt,
+                                     column({brandTotalLine(text(bw_tx::totalQuantity),
+                                                                     uikit::formatAmountPlain(totals.quantity, loc)),
+                                             brandTotalLine(text(bw_tx::grandTotal),
+                                                                     uikit::formatTakaAmount(totals.amount, loc))}))}});
+    return reportPdfDocument(
+        {reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
+         reportPdfThreeLineTitle(context().title, text(bw_tx::brand) + QStringLiteral(": ") + brandName_,
+                                 periodLine()),
+         gap(10),
+         reportPdfTable({25, 75, 140, 65, 55, 70, 75},
+                        {text(bw_tx::sn), text(bw_tx::category), text(bw_tx::productName), text(brandQtyTitle(kind_)),
+                         text(bw_tx::unit), text(brandPriceTitle(kind_)), text(bw_tx::totalAmount)},
+                        body),
+         gap(20), totalsBlock});
+}
+
+BrandWiseReportScreen::BrandWiseReportScreen(std::unique_ptr<BrandWiseReportCubit> cubit,
+                                             ReportPageServices services, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      services_(std::move(services)) {
+    const BrandWiseReportKind kind = cubit_->kind();
+    setObjectName(kind == BrandWiseReportKind::sales ? QStringLiteral("brandWiseSalesReport")
+                                                     : QStringLiteral("brandWisePurchaseReport"));
+    BrandWiseReportCubit* c = cubit_.get();
+    frame_ = new ReportPageFrame(
+        brandWiseReportTitle(kind), ReportPeriodKind::today,
+        [c](const uikit::DateRange& period) { c->loadBrandWiseReport(c->state().selectedBrand, period); },
+        [this] { exportPdf(); }, this);
+    // These two reports title themselves in the plain text style, not the frame's large title.
+    frame_->titleLabel()->setFont(uikit::appFont(14, 400));
+    frame_->titleLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::onSurface)));
+
+    auto* brandLine = new QHBoxLayout;
+    auto* label = new QLabel(frame_);
+    uikit::bindText(label, bw_tx::brand, QStringLiteral(": "));
+    brandLine->addWidget(label, 0, Qt::AlignVCenter);
+    dropdown_ = new uikit::SearchableDropdown(uikit::Tx{"Brand*", "ব্র্যান্ড*"}, frame_);
+    dropdown_->setEmptyText(bw_tx::noProduct);
+    dropdown_->setMaximumWidth(360);
+    brandLine->addWidget(dropdown_, 1);
+    brandLine->addStretch(1);
+    frame_->linesSlot()->addLayout(brandLine);
+    connect(dropdown_, &uikit::SearchableDropdown::chosen, this, [this, c](int index) {
+        const QList<catalogue::ProductBrand>& brands = c->state().brands;
+        if (index < 0 || index >= brands.size()) return;
+        c->loadBrandWiseReport(brands[index], c->state().period);
+        // The keys go back to the table once a brand is chosen.
+        table_->setFocus(Qt::OtherFocusReason);
+    });
+
+    table_ = new ReportDataTable({bw_tx::sn, bw_tx::category, bw_tx::productName, brandQtyTitle(kind), bw_tx::unit,
+                                  brandPriceTitle(kind), bw_tx::totalAmount},
+                                 {1, 3, 5, 3, 2, 3, 3}, frame_);
+    frame_->setTable(table_);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(frame_);
+    stateWatch_ = cubit_->subscribe([this](const BrandWiseReportState& state) { showState(state); });
+    showState(cubit_->state());
+    uikit::onLanguageChanged(this, [this] {
+        shown_.reset();
+        showState(cubit_->state());
+    });
+}
+
+void BrandWiseReportScreen::showState(const BrandWiseReportState& state) {
+    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
+    if (!shown_ || shown_->brands != state.brands) {
+        std::vector<uikit::DropdownEntry> entries;
+        entries.reserve(size_t(state.brands.size()));
+        for (const catalogue::ProductBrand& b : state.brands) entries.push_back({b.name, QString(), true});
+        dropdown_->setEntries(std::move(entries));
+    }
+    if (!shown_ || shown_->selectedBrand != state.selectedBrand) dropdown_->lineEdit()->setText(state.selectedBrand.name);
+    frame_->showBody(state.status == BrandWiseReportStatus::loading, state.rows.isEmpty());
+    if (!shown_ || shown_->rows != state.rows) {
+        auto rows = std::make_shared<std::vector<BrandWiseReportRow>>(state.rows.begin(), state.rows.end());
+        table_->setRows(uikit::tableRowSource(
+            std::shared_ptr<const std::vector<BrandWiseReportRow>>(rows),
+            [](const BrandWiseReportRow& row, int index, int column) -> uikit::TableCell {
+                const QLocale loc = uikit::currentLocale();
+                uikit::TableCell cell;
+                switch (column) {
+                case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
+                case 1: cell.text = brandTextOrNA(row.categoryName); break;
+                case 2: cell.text = brandTextOrNA(row.productName); break;
+                case 3: cell.text = uikit::formatAmountPlain(row.quantity, loc, 2); break;
+                case 4: cell.text = brandTextOrNA(row.unitName); break;
+                case 5: cell.text = uikit::formatTakaAmount(row.price, loc); break;
+                default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
+                }
+                return cell;
+            },
+            [](const BrandWiseReportRow& row) { return row.productId; }));
+        const BrandWiseReportTotals totals = brandWiseReportTotals(state.rows);
+        frame_->setTotals({{true, uikit::tr2(bw_tx::totalQuantity), totals.quantity},
+                           {false, uikit::tr2(bw_tx::grandTotal), totals.amount}});
+    }
+    shown_ = state;
+}
+
+void BrandWiseReportScreen::exportPdf() {
+    const BrandWiseReportState& state = cubit_->state();
+    BrandWiseReportPdf pdf(reportPdfContext(state.business, state.period, brandWiseReportTitle(cubit_->kind()), services_),
+                           cubit_->kind(), state.selectedBrand.name, state.rows);
+    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+}
+
+}  // namespace reports

@@ -1,0 +1,140 @@
+#include "reports/ui/discount_report_screen.h"
+
+#include "uikit/theme.h"
+#include "uikit/number_format.h"
+#include "uikit/text_binding.h"
+
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace disc_tx = discount_texts;
+using namespace printing::layout;
+
+QString discountPercentText(double value, int decimals, const QLocale& locale) {
+    return uikit::formatAmountPlain(value, locale, decimals) + QStringLiteral("%");
+}
+
+namespace {
+
+// The plain decimal text of a count or quantity: always with a fractional part (3 reads 3.0).
+QString discountDecimalText(double value) {
+    QString text = QString::number(value, 'g', 15);
+    if (!text.contains(u'.') && !text.contains(u'e')) text += QStringLiteral(".0");
+    return text;
+}
+
+}  // namespace
+
+DiscountReportPdf::DiscountReportPdf(ReportPdfContext context, QList<DiscountReportRow> rows)
+    : ReportPdfFrame(std::move(context)),
+      rows_(std::move(rows)) {}
+
+PdfDocument DiscountReportPdf::build() const {
+    const QLocale loc = locale();
+    std::vector<QStringList> body;
+    body.reserve(size_t(rows_.size()));
+    for (const DiscountReportRow& r : rows_) {
+        body.push_back({r.invoiceNo,
+                        uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.invoiceDate),
+                                                readReportDateFormat()),
+                        uikit::formatTakaAmount(r.grossSaleAmount, loc), uikit::formatTakaAmount(r.itemDiscount, loc),
+                        uikit::formatTakaAmount(r.invoiceDiscount, loc), uikit::formatTakaAmount(r.totalDiscount, loc),
+                        uikit::formatTakaAmount(r.netSaleAfterDiscount, loc),
+                        discountPercentText(r.overallInvoiceDiscountPercentage, 1, loc),
+                        discountPercentText(r.actualTotalDiscountPercentage, 1, loc)});
+    }
+    std::vector<BoxPtr> rows;
+    std::vector<BoxPtr> header;
+    const std::vector<double> widths{110, 65, 55, 50, 57, 60, 50, 50, 50};
+    for (const uikit::Tx& t : {disc_tx::invoiceNo, disc_tx::invoiceDate, disc_tx::grossAmtPdf, disc_tx::itemDisc,
+                               disc_tx::invoiceDisc, disc_tx::totalDisc, disc_tx::netAmt, disc_tx::invDiscPct,
+                               disc_tx::actDiscPct})
+        header.push_back(reportPdfHeaderCell(text(t)));
+    rows.push_back(reportPdfTableRow(widths, std::move(header)));
+    for (const QStringList& line : body) {
+        std::vector<BoxPtr> cells;
+        for (const QString& t : line) cells.push_back(reportPdfCentredBodyCell(t, 8, 2));
+        rows.push_back(reportPdfTableRow(widths, std::move(cells)));
+    }
+    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
+                              reportPdfStandardTitle(context().title, periodLine()), gap(10), column(std::move(rows)),
+                              gap(20)});
+}
+
+DiscountReportScreen::DiscountReportScreen(std::unique_ptr<DiscountReportCubit> cubit, ReportPageServices services,
+                                           QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      services_(std::move(services)) {
+    setObjectName(QStringLiteral("discountReport"));
+    DiscountReportCubit* c = cubit_.get();
+    frame_ = new ReportPageFrame(
+        disc_tx::title, ReportPeriodKind::today, [c](const uikit::DateRange& period) { c->loadDiscountReport(period); },
+        [this] { exportPdf(); }, this);
+    table_ = new ReportDataTable({disc_tx::invoiceNo, disc_tx::date, disc_tx::productCount, disc_tx::totalQty, disc_tx::grossAmt,
+                                  disc_tx::itemDisc, disc_tx::invoiceDisc, disc_tx::totalDisc, disc_tx::netAmt,
+                                  disc_tx::invDiscPct, disc_tx::actDiscPct},
+                                 // Equal columns but the date and "Product Count", whose texts need a little more.
+                                 {10, 12, 13, 10, 10, 10, 11, 10, 10, 10, 10}, frame_);
+    frame_->setTable(table_);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(frame_);
+    stateWatch_ = cubit_->subscribe([this](const DiscountReportState& state) { showState(state); });
+    showState(cubit_->state());
+    uikit::onLanguageChanged(this, [this] {
+        shown_.reset();
+        showState(cubit_->state());
+    });
+}
+
+void DiscountReportScreen::showState(const DiscountReportState& state) {
+    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
+    // The rows held stay shown while a new period loads; the ring only before the first answer.
+    frame_->showBody(state.status == DiscountReportStatus::loading && state.rows.isEmpty() && !shown_answer_,
+                     state.rows.isEmpty());
+    if (state.status == DiscountReportStatus::success) shown_answer_ = true;
+    if (!shown_ || shown_->rows != state.rows) {
+        auto rows = std::make_shared<std::vector<DiscountReportRow>>(state.rows.begin(), state.rows.end());
+        const uikit::DateType dateType = services_.dateType;
+        table_->setRows(uikit::tableRowSource(
+            std::shared_ptr<const std::vector<DiscountReportRow>>(rows),
+            [dateType](const DiscountReportRow& row, int, int column) -> uikit::TableCell {
+                const QLocale loc = uikit::currentLocale();
+                uikit::TableCell cell;
+                switch (column) {
+                case 0:
+                    cell.text = row.invoiceNo;
+                    cell.weight = 700;
+                    break;
+                case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.invoiceDate, dateType); break;
+                case 2: cell.text = discountDecimalText(row.productCount); break;
+                case 3: cell.text = discountDecimalText(row.totalQuantity); break;
+                case 4: cell.text = uikit::formatAmountPlain(row.grossSaleAmount, loc); break;
+                case 5: cell.text = uikit::formatAmountPlain(row.itemDiscount, loc); break;
+                case 6: cell.text = uikit::formatAmountPlain(row.invoiceDiscount, loc); break;
+                case 7:
+                    cell.text = uikit::formatAmountPlain(row.totalDiscount, loc);
+                    cell.color = uikit::colors::errorRed;
+                    break;
+                case 8:
+                    cell.text = uikit::formatAmountPlain(row.netSaleAfterDiscount, loc);
+                    cell.color = uikit::colors::successGreen;
+                    break;
+                case 9: cell.text = discountPercentText(row.overallInvoiceDiscountPercentage, 2, loc); break;
+                default: cell.text = discountPercentText(row.actualTotalDiscountPercentage, 2, loc); break;
+                }
+                return cell;
+            }));
+    }
+    shown_ = state;
+}
+
+void DiscountReportScreen::exportPdf() {
+    const DiscountReportState& state = cubit_->state();
+    DiscountReportPdf pdf(reportPdfContext(state.business, state.period, disc_tx::title, services_), state.rows);
+    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+}
+
+}  // namespace reports

@@ -1,0 +1,68 @@
+#pragma once
+// "total_discount_report": every sale invoice of a period that carries a discount, live.
+#include "reports/state/sale_purchase_report_cubits.h"
+#include "reports/ui/report_frame.h"
+
+#include "core/foundation/page_state.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+namespace reports {
+
+namespace discount_texts {
+inline constexpr uikit::Tx title{"Discount Report", "ছাড় প্রতিবেদন"};
+inline constexpr uikit::Tx invoiceNo{"Invoice No", "রসিদ নম্বর"};
+inline constexpr uikit::Tx date{"Date", "তারিখ"};
+inline constexpr uikit::Tx invoiceDate{"Invoice Date", "চালানের তারিখ"};
+inline constexpr uikit::Tx productCount = uikit::txSame("Product Count");
+inline constexpr uikit::Tx totalQty = uikit::txSame("Total Qty");
+inline constexpr uikit::Tx grossAmt = uikit::txSame("Gross Amt");
+inline constexpr uikit::Tx grossAmtPdf = uikit::txSame("Gross amt");
+inline constexpr uikit::Tx itemDisc = uikit::txSame("Item Disc");
+inline constexpr uikit::Tx invoiceDisc = uikit::txSame("Invoice Disc");
+inline constexpr uikit::Tx totalDisc = uikit::txSame("Total Disc");
+inline constexpr uikit::Tx netAmt = uikit::txSame("Net Amt");
+inline constexpr uikit::Tx invDiscPct = uikit::txSame("Inv Disc %");
+inline constexpr uikit::Tx actDiscPct = uikit::txSame("Act Disc %");
+}  // namespace discount_texts
+
+// A percentage with exactly `decimals` decimals in the locale's digits, then "%".
+QString discountPercentText(double value, int decimals, const QLocale& locale);
+
+// Header, title and period, the nine-column table; no totals, no signature.
+class DiscountReportPdf : public ReportPdfFrame {
+public:
+    DiscountReportPdf(ReportPdfContext context, QList<DiscountReportRow> rows);
+    printing::layout::PdfDocument build() const;
+
+private:
+    QList<DiscountReportRow> rows_;
+};
+
+class DiscountReportScreen : public QWidget {
+    Q_OBJECT
+public:
+    DiscountReportScreen(std::unique_ptr<DiscountReportCubit> cubit, ReportPageServices services,
+                         QWidget* parent = nullptr);
+
+    DiscountReportCubit& cubit() const { return *cubit_; }
+    ReportPageFrame* frame() const { return frame_; }
+    ReportDataTable* table() const { return table_; }
+    void exportPdf();
+
+private:
+    void showState(const DiscountReportState& state);
+
+    core::PageState<DiscountReportCubit> cubit_;
+    ReportPageServices services_;
+    ReportPageFrame* frame_;
+    ReportDataTable* table_;
+    core::Subscription stateWatch_;
+    std::optional<DiscountReportState> shown_;
+    bool shown_answer_ = false;
+};
+
+}  // namespace reports

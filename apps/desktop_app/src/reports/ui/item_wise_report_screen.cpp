@@ -1,0 +1,137 @@
+#include "reports/ui/item_wise_report_screen.h"
+
+#include "uikit/number_format.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/text_binding.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace iw_tx = item_wise_texts;
+using namespace printing::layout;
+
+uikit::Tx itemWiseTitle(bool isSales) { return isSales ? iw_tx::salesTitle : iw_tx::purchaseTitle; }
+
+ItemWiseSaleAndPurchasePdf::ItemWiseSaleAndPurchasePdf(ReportPdfContext context, QString productName,
+                                                       QList<ItemWiseSaleAndPurchaseRow> rows)
+    : ReportPdfFrame(std::move(context)),
+      productName_(std::move(productName)),
+      rows_(std::move(rows)) {}
+
+PdfDocument ItemWiseSaleAndPurchasePdf::build() const {
+    const QLocale loc = locale();
+    std::vector<QStringList> body;
+    body.reserve(size_t(rows_.size()));
+    for (int i = 0; i < rows_.size(); ++i) {
+        const ItemWiseSaleAndPurchaseRow& r = rows_[i];
+        body.push_back({uikit::formatAmountPlain(i + 1, loc), r.id, r.name, uikit::formatAmountPlain(r.totalQuantity, loc),
+                        uikit::formatTakaAmount(r.totalPrice, loc)});
+    }
+    const ItemWiseTotals totals = itemWiseTotals(rows_);
+    BoxPtr foot = row({expanded(reportPdfSignatureBlock()),
+                       expanded(column({reportPdfLabelValue(text(iw_tx::totalQuantity),
+                                                            uikit::formatAmountPlain(totals.quantity, loc)),
+                                        reportPdfLabelValue(text(iw_tx::totalAmount),
+                                                            uikit::formatTakaAmount(totals.amount, loc))}))},
+                      RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start});
+    return reportPdfDocument(
+        {reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
+         reportPdfStandardTitle(context().title, periodLine()), gap(10),
+         reportPdfText(text(iw_tx::productName) + QStringLiteral(": ") + productName_, 10), gap(5),
+         reportPdfTable({30, 110, 205, 102, 100},
+                        {text(iw_tx::sn), text(iw_tx::invoiceNo), text(iw_tx::productName), text(iw_tx::quantity),
+                         text(iw_tx::amount)},
+                        body),
+         gap(20), foot});
+}
+
+ItemWiseSaleAndPurchaseScreen::ItemWiseSaleAndPurchaseScreen(std::unique_ptr<ItemWiseSaleAndPurchaseCubit> cubit,
+                                                             ReportPageServices services, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      services_(std::move(services)) {
+    const bool isSales = cubit_->isSales();
+    setObjectName(isSales ? QStringLiteral("itemWiseSalesReport") : QStringLiteral("itemWisePurchaseReport"));
+    ItemWiseSaleAndPurchaseCubit* c = cubit_.get();
+    frame_ = new ReportPageFrame(
+        itemWiseTitle(isSales), ReportPeriodKind::today,
+        [c](const uikit::DateRange& period) { c->loadItemWiseSaleAndPurchase(period, c->state().selectedProduct); },
+        [this] { exportPdf(); }, this);
+
+    auto* productLine = new QHBoxLayout;
+    auto* label = new QLabel(frame_);
+    uikit::bindText(label, iw_tx::selectItem, QStringLiteral(": "));
+    productLine->addWidget(label, 0, Qt::AlignVCenter);
+    dropdown_ = new uikit::SearchableDropdown(iw_tx::selectItemLabel, frame_);
+    dropdown_->setEmptyText(iw_tx::noProduct);
+    dropdown_->setMaximumWidth(420);
+    productLine->addWidget(dropdown_, 1);
+    productLine->addStretch(1);
+    frame_->linesSlot()->addLayout(productLine);
+    connect(dropdown_, &uikit::SearchableDropdown::chosen, this, [this, c](int index) {
+        const QList<products::ProductPickItem>& items = c->state().products;
+        if (index < 0 || index >= items.size()) return;
+        c->loadItemWiseSaleAndPurchase(c->state().period, items[index]);
+        table_->setFocus(Qt::OtherFocusReason);
+    });
+
+    table_ = new ReportDataTable({iw_tx::sn, iw_tx::invoiceNo, iw_tx::name, iw_tx::quantity, iw_tx::amount},
+                                 {1, 5, 5, 4, 4}, frame_);
+    frame_->setTable(table_);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(frame_);
+    stateWatch_ = cubit_->subscribe([this](const ItemWiseSaleAndPurchaseState& state) { showState(state); });
+    showState(cubit_->state());
+    uikit::onLanguageChanged(this, [this] {
+        shown_.reset();
+        showState(cubit_->state());
+    });
+}
+
+void ItemWiseSaleAndPurchaseScreen::showState(const ItemWiseSaleAndPurchaseState& state) {
+    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
+    if (!shown_ || shown_->products != state.products) {
+        std::vector<uikit::DropdownEntry> entries;
+        entries.reserve(size_t(state.products.size()));
+        for (const products::ProductPickItem& p : state.products) entries.push_back({p.name, QString(), true});
+        dropdown_->setEntries(std::move(entries));
+    }
+    if (!shown_ || shown_->selectedProduct != state.selectedProduct)
+        dropdown_->lineEdit()->setText(state.selectedProduct.name);
+    frame_->showBody(state.status == ItemWiseSaleAndPurchaseStatus::loading, state.rows.isEmpty());
+    if (!shown_ || shown_->rows != state.rows) {
+        auto rows = std::make_shared<std::vector<ItemWiseSaleAndPurchaseRow>>(state.rows.begin(), state.rows.end());
+        table_->setRows(uikit::tableRowSource(
+            std::shared_ptr<const std::vector<ItemWiseSaleAndPurchaseRow>>(rows),
+            [](const ItemWiseSaleAndPurchaseRow& row, int index, int column) -> uikit::TableCell {
+                const QLocale loc = uikit::currentLocale();
+                uikit::TableCell cell;
+                switch (column) {
+                case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
+                case 1: cell.text = row.id; break;
+                case 2: cell.text = row.name; break;
+                case 3: cell.text = uikit::formatAmountPlain(row.totalQuantity, loc); break;
+                default: cell.text = uikit::formatTakaAmount(row.totalPrice, loc); break;
+                }
+                return cell;
+            }));
+        const ItemWiseTotals totals = itemWiseTotals(state.rows);
+        frame_->setTotals({{true, uikit::tr2(iw_tx::totalQuantity), totals.quantity},
+                           {false, uikit::tr2(iw_tx::totalAmount), totals.amount}});
+    }
+    shown_ = state;
+}
+
+void ItemWiseSaleAndPurchaseScreen::exportPdf() {
+    const ItemWiseSaleAndPurchaseState& state = cubit_->state();
+    ItemWiseSaleAndPurchasePdf pdf(
+        reportPdfContext(state.business, state.period, itemWiseTitle(cubit_->isSales()), services_),
+        state.selectedProduct.name, state.rows);
+    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+}
+
+}  // namespace reports

@@ -1,0 +1,234 @@
+#include "reports/ui/sale_and_purchase_report_screen.h"
+
+#include "uikit/filters.h"
+#include "uikit/number_format.h"
+#include "uikit/text_binding.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace sp_tx = sale_and_purchase_texts;
+using namespace printing::layout;
+
+uikit::Tx saleAndPurchaseTitle(bool isSales) { return isSales ? sp_tx::salesTitle : sp_tx::purchaseTitle; }
+
+std::vector<PaymentStatusBadge> paymentStatusBadges(double balance) {
+    const QString amount = uikit::inScreenDigits(uikit::formatNumberForDisplay(std::abs(balance)));
+    if (balance > 0) return {{uikit::tr2(sp_tx::due) + QStringLiteral(": ") + amount, uikit::ConditionTextType::negative}};
+    if (balance == 0) return {{uikit::tr2(sp_tx::paid), uikit::ConditionTextType::positive}};
+    return {{uikit::tr2(sp_tx::paid), uikit::ConditionTextType::positive},
+            {uikit::tr2(sp_tx::advance) + QStringLiteral(": ") + amount, uikit::ConditionTextType::neutral}};
+}
+
+QString saleAndPurchaseTypeText(const SaleAndPurchaseRow& row) {
+    return row.totalQty == 0 ? uikit::tr2(sp_tx::quickSale) : row.transactionType;
+}
+
+namespace {
+
+// Paints the status cell as its badges, side by side 6 px apart, over the row's own ground (the
+// keyboard highlight included).
+class PaymentStatusDelegate : public QStyledItemDelegate {
+public:
+    PaymentStatusDelegate(std::function<double(int row)> balanceOf, QObject* parent)
+        : QStyledItemDelegate(parent),
+          balanceOf_(std::move(balanceOf)) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QVariant background = index.data(Qt::BackgroundRole);
+        if (background.canConvert<QColor>()) p->fillRect(option.rect, background.value<QColor>());
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        cell.text.clear();
+        const QWidget* view = cell.widget;
+        (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, p, view);
+        const std::vector<PaymentStatusBadge> badges = paymentStatusBadges(balanceOf_(index.row()));
+        const QFont font = uikit::appFont(12, 500);
+        const QFontMetrics metrics(font);
+        constexpr int kGap = 6;
+        int total = -kGap;
+        std::vector<QSize> sizes;
+        for (const PaymentStatusBadge& b : badges) {
+            sizes.emplace_back(metrics.horizontalAdvance(b.text) + 12, metrics.height() + 4);
+            total += sizes.back().width() + kGap;
+        }
+        int x = option.rect.center().x() - total / 2;
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setFont(font);
+        for (size_t i = 0; i < badges.size(); ++i) {
+            QRect pill(QPoint(x, option.rect.center().y() - sizes[i].height() / 2), sizes[i]);
+            const QColor color = uikit::conditionColor(badges[i].tone);
+            QColor fill = color;
+            fill.setAlphaF(0.125);
+            QColor line = color;
+            line.setAlphaF(0.375);
+            p->setBrush(fill);
+            p->setPen(QPen(line, 1.25));
+            p->drawRoundedRect(QRectF(pill), pill.height() / 2.0, pill.height() / 2.0);
+            p->setPen(color);
+            p->drawText(pill, Qt::AlignCenter, badges[i].text);
+            x += pill.width() + kGap;
+        }
+        p->restore();
+    }
+
+private:
+    std::function<double(int)> balanceOf_;
+};
+
+}  // namespace
+
+SaleAndPurchasePdfTotals saleAndPurchasePdfTotals(const QList<SaleAndPurchaseRow>& rows, uikit::OptionKey filter) {
+    const SaleAndPurchaseTotals t = saleAndPurchaseTotals(rows);
+    const bool filtered = filter != uikit::OptionKey::all;
+    return {t.mainTotal, t.returnTotal, filtered ? t.mainTotal - t.dueTotal : 0, filtered ? t.dueTotal : 0};
+}
+
+SaleAndPurchasePdf::SaleAndPurchasePdf(ReportPdfContext context, QList<SaleAndPurchaseRow> rows,
+                                       SaleAndPurchasePdfTotals totals, bool isSales)
+    : ReportPdfFrame(std::move(context)),
+      rows_(std::move(rows)),
+      totals_(totals),
+      isSales_(isSales) {}
+
+PdfDocument SaleAndPurchasePdf::build() const {
+    const QLocale loc = locale();
+    const std::vector<double> widths{30, 55, 70, 80, 62, 40, 40, 50, 70, 50};
+    std::vector<BoxPtr> rows;
+    std::vector<BoxPtr> header;
+    for (const uikit::Tx& t : {sp_tx::sn, sp_tx::date, sp_tx::invoiceNo, sp_tx::customer, sp_tx::type, sp_tx::qty,
+                               sp_tx::vat, sp_tx::discount, sp_tx::amount, sp_tx::balance})
+        header.push_back(reportPdfHeaderCell(text(t)));
+    rows.push_back(reportPdfTableRow(widths, std::move(header)));
+    for (int i = 0; i < rows_.size(); ++i) {
+        const SaleAndPurchaseRow& r = rows_[i];
+        const QString type = r.totalQty == 0 ? text(sp_tx::quickSale) : r.transactionType;
+        const QStringList values{uikit::formatAmountPlain(i + 1, loc),
+                                 uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.transactionDate),
+                                                         readReportDateFormat()),
+                                 r.invoiceNo,
+                                 r.customer,
+                                 type,
+                                 uikit::formatAmountPlain(r.totalQty, loc),
+                                 uikit::formatAmountPlain(r.vat, loc),
+                                 uikit::formatAmountPlain(r.discount, loc),
+                                 uikit::formatTakaAmount(r.netAmount, loc),
+                                 uikit::formatTakaAmount(r.balance, loc)};
+        std::vector<BoxPtr> cells;
+        for (const QString& v : values) cells.push_back(reportPdfCentredBodyCell(QStringLiteral(" ") + v, 8, 2));
+        rows.push_back(reportPdfTableRow(widths, std::move(cells)));
+    }
+    std::vector<BoxPtr> lines;
+    const std::pair<uikit::Tx, double> totals[] = {
+        {isSales_ ? sp_tx::totalSales : sp_tx::totalPurchase, totals_.mainTotal},
+        {isSales_ ? sp_tx::totalSalesReturn : sp_tx::totalPurchaseReturn, totals_.returnTotal},
+        {isSales_ ? sp_tx::totalPaid : sp_tx::totalReceive, totals_.paidTotal},
+        {sp_tx::totalBalance, totals_.balanceTotal},
+    };
+    double indent = 0;
+    for (const auto& [label, value] : totals) {
+        if (value == 0) continue;
+        lines.push_back(padding(indent, 0, 0, 0, reportPdfLabelValue(text(label), uikit::formatTakaAmount(value, loc))));
+        indent += 30;
+    }
+    BoxPtr foot = row({expanded(reportPdfSignatureBlock()), expanded(column(std::move(lines)))},
+                      RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start});
+    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
+                              reportPdfStandardTitle(context().title, periodLine()), gap(10), column(std::move(rows)),
+                              gap(20), foot});
+}
+
+SaleAndPurchaseScreen::SaleAndPurchaseScreen(std::unique_ptr<SaleAndPurchaseCubit> cubit, ReportPageServices services,
+                                             QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      services_(std::move(services)) {
+    const bool isSales = cubit_->isSales();
+    setObjectName(isSales ? QStringLiteral("salesTransactionReport") : QStringLiteral("purchaseTransactionReport"));
+    SaleAndPurchaseCubit* c = cubit_.get();
+    frame_ = new ReportPageFrame(
+        saleAndPurchaseTitle(isSales), ReportPeriodKind::today,
+        [c](const uikit::DateRange& period) { c->loadSaleAndPurchase(period); }, [this] { exportPdf(); }, this);
+    typeMenu_ = new uikit::ChoiceFilterMenu(cubit_->state().typeChoices, cubit_->state().transactionTypeFilter,
+                                            [c](uikit::OptionKey type) { c->chooseType(type); }, frame_);
+    frame_->filterSlot()->addWidget(typeMenu_);
+    table_ = new ReportDataTable({sp_tx::sn, sp_tx::type, sp_tx::date, isSales ? sp_tx::customer : sp_tx::supplier,
+                                  sp_tx::invoiceNo, sp_tx::status, sp_tx::discount, sp_tx::totalAmount},
+                                 {1, 3, 3, 4, 4, 3, 3, 4}, frame_);
+    frame_->setTable(table_);
+    table_->view()->setItemDelegateForColumn(
+        5, new PaymentStatusDelegate(
+               [this](int row) {
+                   const QList<SaleAndPurchaseRow>& rows = cubit_->state().rows;
+                   return row >= 0 && row < rows.size() ? rows[row].balance : 0.0;
+               },
+               table_->view()));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(frame_);
+    stateWatch_ = cubit_->subscribe([this](const SaleAndPurchaseState& state) { showState(state); });
+    showState(cubit_->state());
+    uikit::onLanguageChanged(this, [this] {
+        shown_.reset();
+        showState(cubit_->state());
+    });
+}
+
+void SaleAndPurchaseScreen::showState(const SaleAndPurchaseState& state) {
+    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
+    if (typeMenu_->current() != state.transactionTypeFilter) typeMenu_->setCurrent(state.transactionTypeFilter);
+    frame_->showBody(state.status == SaleAndPurchaseStatus::loading, state.rows.isEmpty());
+    if (!shown_ || shown_->rows != state.rows || shown_->transactionTypeFilter != state.transactionTypeFilter) {
+        auto rows = std::make_shared<std::vector<SaleAndPurchaseRow>>(state.rows.begin(), state.rows.end());
+        const uikit::DateType dateType = services_.dateType;
+        table_->setRows(uikit::tableRowSource(
+            std::shared_ptr<const std::vector<SaleAndPurchaseRow>>(rows),
+            [dateType](const SaleAndPurchaseRow& row, int index, int column) -> uikit::TableCell {
+                const QLocale loc = uikit::currentLocale();
+                uikit::TableCell cell;
+                switch (column) {
+                case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
+                case 1: cell.text = saleAndPurchaseTypeText(row); break;
+                case 2: cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate, dateType); break;
+                case 3: cell.text = row.customer; break;
+                case 4: cell.text = row.invoiceNo; break;
+                case 5: {
+                    const std::vector<PaymentStatusBadge> badges = paymentStatusBadges(row.balance);
+                    QStringList parts;
+                    for (const PaymentStatusBadge& b : badges) parts << b.text;
+                    cell.text = parts.join(QStringLiteral(" · "));
+                    break;
+                }
+                case 6: cell.text = uikit::formatAmountPlain(row.discount, loc); break;
+                default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
+                }
+                return cell;
+            },
+            [](const SaleAndPurchaseRow& row) { return row.id; }));
+        const SaleAndPurchaseTotals t = saleAndPurchaseTotals(state.rows);
+        const bool isSales = cubit_->isSales();
+        std::vector<uikit::SummaryEntry> entries{
+            {std::nullopt, uikit::tr2(isSales ? sp_tx::totalCustomer : sp_tx::totalSuppliers), double(t.count)},
+            {true, uikit::tr2(isSales ? sp_tx::sales : sp_tx::totalPurchase), t.mainTotal},
+            {true, uikit::tr2(isSales ? sp_tx::totalSalesReturn : sp_tx::totalPurchaseReturn), t.returnTotal}};
+        if (state.transactionTypeFilter != uikit::OptionKey::all)
+            entries.push_back({false, uikit::tr2(sp_tx::totalDue), t.dueTotal});
+        frame_->setTotals(entries);
+    }
+    shown_ = state;
+}
+
+void SaleAndPurchaseScreen::exportPdf() {
+    const SaleAndPurchaseState& state = cubit_->state();
+    SaleAndPurchasePdf pdf(reportPdfContext(state.business, state.period, saleAndPurchaseTitle(cubit_->isSales()),
+                                            services_),
+                           state.rows, saleAndPurchasePdfTotals(state.rows, state.transactionTypeFilter),
+                           cubit_->isSales());
+    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+}
+
+}  // namespace reports

@@ -1,0 +1,82 @@
+#include "reports/ui/sale_purchase_reports_area.h"
+
+#include "reports/ui/brand_wise_report_screen.h"
+#include "reports/ui/discount_report_screen.h"
+#include "reports/ui/item_wise_report_screen.h"
+#include "reports/ui/sale_and_purchase_report_screen.h"
+#include "reports/ui/sale_details_report_screen.h"
+
+#include "accounts/data/business_repository.h"
+#include "core/attachments/file_repository.h"
+#include "database/engine/database_client.h"
+
+namespace reports {
+
+void attachSalePurchaseReports(core::AreaRegistry& registry, const core::AppServices& services,
+                               const ReportAreaHooks& hooks) {
+    core::Providers& r = services.repositories;
+    database::engine::DatabaseClient* db = &services.databaseClient;
+    if (!r.has<catalogue::ProductBrandRepository>())
+        r.provide<catalogue::ProductBrandRepository>(
+            [db](core::Providers&) { return std::make_unique<catalogue::ProductBrandRepository>(*db); });
+    if (!r.has<products::ProductRepository>())
+        r.provide<products::ProductRepository>(
+            [db](core::Providers&) { return std::make_unique<products::ProductRepository>(*db); });
+
+    core::Providers* p = &r;
+    const core::RouteSessionSource session = registry.session();
+    const auto who = [session] { return session ? session() : core::RouteSession{}; };
+    const auto page = [p, hooks] {
+        ReportPageServices s;
+        s.print = hooks.print;
+        s.dateType = hooks.dateType ? hooks.dateType() : uikit::DateType::simpleDate;
+        if (p->has<core::FileRepository>()) s.attachmentsDirectory = p->get<core::FileRepository>().attachmentsDirectory();
+        return s;
+    };
+    const auto brandWise = [p, who, page](BrandWiseReportKind kind) {
+        return [p, who, page, kind](core::RouteContext&, const core::NoArgs&) -> QWidget* {
+            const core::RouteSession s = who();
+            return new BrandWiseReportScreen(
+                std::make_unique<BrandWiseReportCubit>(kind, p->get<ReportRepository>(),
+                                                       p->get<catalogue::ProductBrandRepository>(),
+                                                       p->get<accounts::BusinessRepository>(), s.businessId),
+                page());
+        };
+    };
+    registry.attach(routes::brandWiseSalesReport, brandWise(BrandWiseReportKind::sales));
+    registry.attach(routes::brandWisePurchaseReport, brandWise(BrandWiseReportKind::purchase));
+    registry.attach(routes::discountReport, [p, who, page](core::RouteContext&, const core::NoArgs&) -> QWidget* {
+        const core::RouteSession s = who();
+        return new DiscountReportScreen(std::make_unique<DiscountReportCubit>(p->get<ReportRepository>(),
+                                                                              p->get<accounts::BusinessRepository>(),
+                                                                              s.businessId),
+                                        page());
+    });
+    registry.attach(routes::itemWiseSalesPurchaseReport,
+                    [p, who, page](core::RouteContext&, const core::ReportFlagArgs& args) -> QWidget* {
+                        const core::RouteSession s = who();
+                        return new ItemWiseSaleAndPurchaseScreen(
+                            std::make_unique<ItemWiseSaleAndPurchaseCubit>(
+                                args.flag, p->get<ReportRepository>(), p->get<products::ProductRepository>(),
+                                p->get<accounts::BusinessRepository>(), s.businessId),
+                            page());
+                    });
+    registry.attach(routes::saleAndPurchaseReport,
+                    [p, who, page](core::RouteContext&, const core::ReportFlagArgs& args) -> QWidget* {
+                        const core::RouteSession s = who();
+                        return new SaleAndPurchaseScreen(
+                            std::make_unique<SaleAndPurchaseCubit>(args.flag, p->get<ReportRepository>(),
+                                                                   p->get<accounts::BusinessRepository>(),
+                                                                   s.businessId),
+                            page());
+                    });
+    registry.attach(routes::saleDetailsReport, [p, who, page](core::RouteContext&, const core::NoArgs&) -> QWidget* {
+        const core::RouteSession s = who();
+        return new SaleDetailsReportScreen(std::make_unique<SaleDetailsReportCubit>(
+                                               p->get<ReportRepository>(), p->get<accounts::BusinessRepository>(),
+                                               s.businessId),
+                                           page());
+    });
+}
+
+}  // namespace reports

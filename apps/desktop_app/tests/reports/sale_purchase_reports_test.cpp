@@ -1,0 +1,325 @@
+// The sales and purchase reports over a small shop: their queries and state objects.
+#include "reports/state/sale_purchase_report_cubits.h"
+
+#include "sale_purchase_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace reports;
+using namespace report_test;
+using testing_support::waitUntil;
+
+namespace {
+
+// The instants below are Dhaka's: the zone is pinned before they are made.
+const bool kZonePinned = (pinTimeZone(), true);
+const QDateTime kDayStart = local(2026, 3, 14);
+const QDateTime kDayEnd = local(2026, 3, 14, 23, 59, 59, 999);
+const qint64 kFrom = ms(kDayStart);
+const qint64 kTo = ms(kDayEnd);
+const qint64 kNoon = ms(local(2026, 3, 14, 12));
+const qint64 kYesterday = ms(local(2026, 3, 13, 12));
+
+template <typename Row, typename Watch>
+QList<Row> answerOf(Watch&& start) {
+    std::optional<QList<Row>> got;
+    database::engine::WatchSubscription watch = start([&](const QList<Row>& rows) { got = rows; });
+    EXPECT_TRUE(waitUntil([&] { return got.has_value(); }));
+    return got.value_or(QList<Row>{});
+}
+
+class SalePurchaseReports : public SalePurchaseReportTest {
+protected:
+    QList<BrandWiseReportRow> brandRows(BrandWiseReportKind kind, const QString& brand, qint64 from = kFrom,
+                                        qint64 to = kTo) {
+        return answerOf<BrandWiseReportRow>([&](auto cb) {
+            return watchBrandWiseReportRows(*reports, kind, brand, from, to, std::move(cb));
+        });
+    }
+};
+
+}  // namespace
+
+// ---- brand-wise ----
+
+TEST_F(SalePurchaseReports, AnInvoiceDiscountIsSpreadOverBothBrandsLinesAndTheOtherBrandKeepsItsShare) {
+    product("p-alpha", "Alpha soap", "br-acme");
+    product("p-zeta", "Zeta rice", "br-zen");
+    // Lines net 200 (Acme) and 300 (Zen) after their own discounts; an invoice discount of 50.
+    sale("s-1", "INV-1", kNoon, {{"p-alpha", 2, 110, 20}, {"p-zeta", 1, 300}}, 50);
+    const QList<BrandWiseReportRow> acme = brandRows(BrandWiseReportKind::sales, "br-acme");
+    ASSERT_EQ(acme.size(), 1);
+    EXPECT_EQ(acme[0].productName, "Alpha soap");
+    EXPECT_EQ(acme[0].categoryName, "Soap");
+    EXPECT_EQ(acme[0].unitName, "Piece");
+    EXPECT_DOUBLE_EQ(acme[0].quantity, 2);
+    EXPECT_DOUBLE_EQ(acme[0].totalAmount, 180) << "200 less 50 x 200/500";
+    EXPECT_DOUBLE_EQ(acme[0].price, 90);
+    const QList<BrandWiseReportRow> zen = brandRows(BrandWiseReportKind::sales, "br-zen");
+    ASSERT_EQ(zen.size(), 1);
+    EXPECT_DOUBLE_EQ(zen[0].totalAmount, 270) << "the rest of the discount";
+
+    // The purchase twin spreads a bill's discount the same way, rounding price and total each.
+    purchase("pu-1", "BILL-1", kNoon, {{"p-alpha", 3, 50, 10}, {"p-zeta", 2, 100}}, 30);
+    const QList<BrandWiseReportRow> bought = brandRows(BrandWiseReportKind::purchase, "br-acme");
+    ASSERT_EQ(bought.size(), 1);
+    EXPECT_DOUBLE_EQ(bought[0].quantity, 3);
+    EXPECT_DOUBLE_EQ(bought[0].totalAmount, 127.65) << "140 less 30 x 140/340";
+    EXPECT_DOUBLE_EQ(bought[0].price, 42.55);
+}
+
+TEST_F(SalePurchaseReports, BrandRowsAreNetOfTheReturnsOfThePeriodAndANetQuantityOfZeroOrLessIsNotListed) {
+    product("p-alpha", "Alpha soap", "br-acme");
+    product("p-beta", "Beta oil", "br-acme");
+    product("p-gamma", "Gamma gel", "br-acme");
+    product("p-delta", "Delta wash", "br-acme");
+    sale("s-old", "INV-OLD", kYesterday, {{"p-beta", 4, 10}, {"p-delta", 6, 10}});
+    sale("s-1", "INV-1", kNoon, {{"p-alpha", 5, 10}, {"p-gamma", 3, 20}});
+    saleReturn("r-1", "s-1-l0", "p-alpha", kNoon, 5, 10);   // sold 5, returned 5: out
+    saleReturn("r-2", "s-old-l0", "p-beta", kNoon, 1, 10);  // only returned in the period: out
+    saleReturn("r-3", "s-1-l1", "p-gamma", kTo, 1, 20);     // at the period's last millisecond: counts
+    saleReturn("r-4", "s-old-l1", "p-delta", kTo + 1, 6, 10);  // after the period: does not count
+    const QList<BrandWiseReportRow> rows = brandRows(BrandWiseReportKind::sales, "br-acme");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].productName, "Gamma gel");
+    EXPECT_DOUBLE_EQ(rows[0].quantity, 2);
+    EXPECT_DOUBLE_EQ(rows[0].totalAmount, 40);
+    EXPECT_DOUBLE_EQ(rows[0].price, 20);
+    // Over two days the old sale counts and its return of one leaves three.
+    const QList<BrandWiseReportRow> twoDays = brandRows(BrandWiseReportKind::sales, "br-acme", kFrom - 86400000, kTo);
+    ASSERT_EQ(twoDays.size(), 3);
+    EXPECT_EQ(twoDays[0].productName, "Beta oil") << "ordered by product name";
+    EXPECT_DOUBLE_EQ(twoDays[0].quantity, 3);
+    EXPECT_EQ(twoDays[1].productName, "Delta wash");
+    EXPECT_DOUBLE_EQ(twoDays[1].quantity, 6) << "its return lies after the period";
+}
+
+TEST_F(SalePurchaseReports, TheBrandReportLoadsTheFirstBrandByNameByItself) {
+    product("p-alpha", "Alpha soap", "br-acme");
+    product("p-zeta", "Zeta rice", "br-zen");
+    sale("s-1", "INV-1", kNoon, {{"p-alpha", 2, 10}, {"p-zeta", 1, 30}});
+    catalogue::ProductBrandRepository brands(*database.client);
+    FakeBusinessStore store;
+    BrandWiseReportCubit cubit(BrandWiseReportKind::sales, *reports, brands, store, kBusiness);
+    EXPECT_EQ(cubit.state().status, BrandWiseReportStatus::loading);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == BrandWiseReportStatus::success; }));
+    ASSERT_EQ(cubit.state().brands.size(), 2);
+    EXPECT_EQ(cubit.state().selectedBrand.name, "Acme");
+    ASSERT_EQ(cubit.state().rows.size(), 1);
+    EXPECT_EQ(cubit.state().rows[0].productName, "Alpha soap");
+    EXPECT_EQ(cubit.state().period, (uikit::DateRange{kDayStart, kDayEnd}));
+
+    // Choosing the other brand keeps the period.
+    cubit.loadBrandWiseSalesReport(cubit.state().brands[1], cubit.state().period);
+    EXPECT_EQ(cubit.state().status, BrandWiseReportStatus::loading);
+    ASSERT_TRUE(waitUntil([&] {
+        return cubit.state().status == BrandWiseReportStatus::success && cubit.state().rows.size() == 1 &&
+               cubit.state().rows[0].productName == "Zeta rice";
+    }));
+    EXPECT_EQ(cubit.state().selectedBrand.name, "Zen");
+}
+
+TEST_F(SalePurchaseReports, WithoutAnyBrandTheBrandReportEndsEmpty) {
+    database.sql("DELETE FROM product_brands");
+    catalogue::ProductBrandRepository brands(*database.client);
+    FakeBusinessStore store;
+    BrandWiseReportCubit cubit(BrandWiseReportKind::purchase, *reports, brands, store, kBusiness);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == BrandWiseReportStatus::success; }));
+    EXPECT_TRUE(cubit.state().brands.isEmpty());
+    EXPECT_TRUE(cubit.state().rows.isEmpty());
+    EXPECT_TRUE(cubit.state().selectedBrand.name.isEmpty());
+}
+
+// ---- discounts ----
+
+TEST_F(SalePurchaseReports, TheDiscountReportGivesTheStoredAndTheActualDiscountPercentages) {
+    product("p-alpha", "Alpha soap", "br-acme");
+    product("p-zeta", "Zeta rice", "br-zen");
+    sale("s-item", "INV-B", kNoon, {{"p-alpha", 2, 50, 10}, {"p-zeta", 3, 20}});  // line discounts only
+    sale("s-inv", "INV-A", kNoon, {{"p-alpha", 1, 200}}, 20, 12.5);                // stored 12.5 %, actually 10 %
+    sale("s-pct", "INV-C", kTo, {{"p-alpha", 1, 80}}, 0, 5);                       // a stored percentage only
+    sale("s-none", "INV-D", kNoon, {{"p-alpha", 1, 80}});                          // no discount: out
+    put("sales", "s-empty", {{"invoice_no", "INV-E"}, {"invoice_date", double(kNoon)}, {"discount_amount", 9.0},
+                             {"total_invoice_amount", 0.0}, {"is_quick_sale", 0}, {"customer_id", "c-rahim"},
+                             {"payment_mode_id", "pm-cash"}});  // a discount without lines: out
+    sale("s-late", "INV-F", kTo + 1, {{"p-alpha", 1, 80, 8}});   // after the period: out
+    const QList<DiscountReportRow> rows = answerOf<DiscountReportRow>(
+        [&](auto cb) { return watchDiscountReportRows(*reports, kFrom, kTo, std::move(cb)); });
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].invoiceNo, "INV-A") << "equal dates go by invoice number";
+    EXPECT_EQ(rows[1].invoiceNo, "INV-B");
+    EXPECT_EQ(rows[2].invoiceNo, "INV-C");
+    EXPECT_DOUBLE_EQ(rows[0].overallInvoiceDiscountPercentage, 12.5);
+    EXPECT_DOUBLE_EQ(rows[0].actualTotalDiscountPercentage, 10);
+    EXPECT_DOUBLE_EQ(rows[0].netSaleAfterDiscount, 180);
+    const DiscountReportRow& items = rows[1];
+    EXPECT_DOUBLE_EQ(items.productCount, 2);
+    EXPECT_DOUBLE_EQ(items.totalQuantity, 5);
+    EXPECT_DOUBLE_EQ(items.grossSaleAmount, 160);
+    EXPECT_DOUBLE_EQ(items.itemDiscount, 10);
+    EXPECT_DOUBLE_EQ(items.invoiceDiscount, 0);
+    EXPECT_DOUBLE_EQ(items.totalDiscount, 10);
+    EXPECT_DOUBLE_EQ(items.netSaleAfterDiscount, 150);
+    EXPECT_DOUBLE_EQ(items.overallInvoiceDiscountPercentage, 0);
+    EXPECT_DOUBLE_EQ(items.actualTotalDiscountPercentage, 6.25);
+    EXPECT_DOUBLE_EQ(rows[2].overallInvoiceDiscountPercentage, 5);
+    EXPECT_DOUBLE_EQ(rows[2].actualTotalDiscountPercentage, 0);
+}
+
+TEST_F(SalePurchaseReports, TheDiscountReportFollowsNewSales) {
+    product("p-alpha", "Alpha soap", "br-acme");
+    FakeBusinessStore store;
+    DiscountReportCubit cubit(*reports, store, kBusiness);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == DiscountReportStatus::success; }));
+    EXPECT_TRUE(cubit.state().rows.isEmpty());
+    sale("s-1", "INV-1", kNoon, {{"p-alpha", 1, 100, 5}});
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().rows.size() == 1; }));
+    EXPECT_DOUBLE_EQ(cubit.state().rows[0].itemDiscount, 5);
+}
+
+// ---- transactions ----
+
+TEST_F(SalePurchaseReports, TheTypeFilterChoosesSalesReturnsOrBoth) {
+    product("p-alpha", "Alpha soap", "br-acme");
+    sale("s-1", "INV-1", kFrom, {{"p-alpha", 2, 50}}, 0, 0, "c-rahim", 100, 60, 5);  // due 45
+    sale("s-quick", "INV-2", kNoon, {});                                            // no stock lines
+    saleReturn("r-1", "s-1-l0", "p-alpha", kTo, 1, 50);
+    purchase("pu-1", "BILL-1", kNoon, {{"p-alpha", 3, 20}});
+    put("purchases", "pu-empty", {{"bill_no", "BILL-2"}, {"bill_date", double(kNoon)}, {"total_bill", 0.0},
+                                  {"supplier_id", "c-karim"}, {"payment_mode_id", "pm-cash"}});
+    put("transaction", "t-pu-empty", {{"transaction_type_id", "tt-purchase"}, {"transaction_date", double(kNoon)},
+                                      {"reference_no", "pu-empty"}, {"supplier_id", "c-karim"},
+                                      {"total_amount", 0.0}, {"payment_mode_id", "pm-cash"}});
+
+    FakeBusinessStore store;
+    SaleAndPurchaseCubit sales(true, *reports, store, kBusiness);
+    EXPECT_EQ(sales.state().typeChoices,
+              (std::vector<uikit::OptionKey>{uikit::OptionKey::all, uikit::OptionKey::sales,
+                                             uikit::OptionKey::salesReturn}));
+    ASSERT_TRUE(waitUntil([&] { return sales.state().status == SaleAndPurchaseStatus::initial; }));
+    const QList<SaleAndPurchaseRow>& all = sales.state().rows;
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all[0].invoiceNo, "INV-1");
+    EXPECT_EQ(all[0].customer, "Rahim Traders");
+    EXPECT_EQ(all[0].transactionType, "Sale");
+    EXPECT_DOUBLE_EQ(all[0].totalQty, 2);
+    EXPECT_DOUBLE_EQ(all[0].netAmount, 105) << "the amount with the additional charges";
+    EXPECT_DOUBLE_EQ(all[0].balance, 45);
+    EXPECT_EQ(all[1].invoiceNo, "INV-2");
+    EXPECT_DOUBLE_EQ(all[1].totalQty, 0) << "a quick sale is listed";
+    EXPECT_EQ(all[2].invoiceNo, "R-r-1");
+    EXPECT_EQ(all[2].transactionType, "Sale Return");
+    SaleAndPurchaseTotals totals = saleAndPurchaseTotals(all);
+    EXPECT_EQ(totals.count, 3);
+    EXPECT_DOUBLE_EQ(totals.mainTotal, 100);
+    EXPECT_DOUBLE_EQ(totals.returnTotal, 50);
+
+    sales.chooseType(uikit::OptionKey::salesReturn);
+    EXPECT_EQ(sales.state().status, SaleAndPurchaseStatus::loading);
+    ASSERT_TRUE(waitUntil([&] {
+        return sales.state().status == SaleAndPurchaseStatus::initial && sales.state().rows.size() == 1;
+    }));
+    EXPECT_EQ(sales.state().rows[0].transactionType, "Sale Return");
+    EXPECT_EQ(sales.state().transactionTypeFilter, uikit::OptionKey::salesReturn);
+    sales.chooseType(uikit::OptionKey::sales);
+    ASSERT_TRUE(waitUntil([&] {
+        return sales.state().status == SaleAndPurchaseStatus::initial && sales.state().rows.size() == 2;
+    }));
+    totals = saleAndPurchaseTotals(sales.state().rows);
+    EXPECT_DOUBLE_EQ(totals.returnTotal, 0);
+    EXPECT_DOUBLE_EQ(totals.dueTotal, 45);
+
+    SaleAndPurchaseCubit purchases(false, *reports, store, kBusiness);
+    ASSERT_TRUE(waitUntil([&] { return purchases.state().status == SaleAndPurchaseStatus::initial; }));
+    ASSERT_EQ(purchases.state().rows.size(), 1) << "a purchase without stock lines is not listed";
+    EXPECT_EQ(purchases.state().rows[0].invoiceNo, "BILL-1");
+    EXPECT_EQ(purchases.state().rows[0].customer, "Karim");
+}
+
+// ---- item-wise ----
+
+TEST_F(SalePurchaseReports, ItemWiseRowsAreVoucherLinesNetOfTheReturnsOfThePeriod) {
+    product("p-alpha", "Alpha soap", "br-acme");
+    sale("s-1", "INV-1", kNoon, {{"p-alpha", 10, 12}});
+    sale("s-2", "INV-2", kNoon + 1, {{"p-alpha", 4, 12}, {"p-alpha", 2, 15}});
+    sale("s-old", "INV-0", kYesterday, {{"p-alpha", 3, 12}});
+    saleReturn("r-1", "s-1-l0", "p-alpha", kNoon + 5, 3, 11);   // 10 less 3
+    saleReturn("r-2", "s-2-l1", "p-alpha", kNoon + 5, 2, 15);   // returned in full: out
+    saleReturn("r-3", "s-old-l0", "p-alpha", kNoon, 1, 12);     // the sale is before the period: out
+    const QList<ItemWiseSaleAndPurchaseRow> rows = answerOf<ItemWiseSaleAndPurchaseRow>([&](auto cb) {
+        return watchItemWiseSaleAndPurchaseRows(*reports, kFrom, kTo, true, "p-alpha", std::move(cb));
+    });
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], (ItemWiseSaleAndPurchaseRow{"INV-1", "Alpha soap", 7, 120 - 33}));
+    EXPECT_EQ(rows[1], (ItemWiseSaleAndPurchaseRow{"INV-2", "Alpha soap", 4, 48}));
+    const ItemWiseTotals totals = itemWiseTotals(rows);
+    EXPECT_DOUBLE_EQ(totals.quantity, 11);
+    EXPECT_DOUBLE_EQ(totals.amount, 135);
+
+    purchase("pu-1", "BILL-1", kNoon, {{"p-alpha", 6, 8}});
+    const QList<ItemWiseSaleAndPurchaseRow> bought = answerOf<ItemWiseSaleAndPurchaseRow>([&](auto cb) {
+        return watchItemWiseSaleAndPurchaseRows(*reports, kFrom, kTo, false, "p-alpha", std::move(cb));
+    });
+    EXPECT_EQ(bought, (QList<ItemWiseSaleAndPurchaseRow>{{"BILL-1", "Alpha soap", 6, 48}}));
+}
+
+// ---- sale details ----
+
+TEST_F(SalePurchaseReports, TwoIdenticalItemLinesOfOneSaleAreTwoLinesOfOneCard) {
+    product("p-alpha", "Alpha soap", "br-acme");
+    product("p-zeta", "Zeta rice", "br-zen");
+    sale("s-1", "INV-1", kNoon, {{"p-alpha", 1, 40}, {"p-alpha", 1, 40}, {"p-zeta", 2, 30}}, 0, 0, "c-rahim", -1, -1,
+         15);
+    FakeBusinessStore store;
+    SaleDetailsReportCubit cubit(*reports, store, kBusiness);
+    ASSERT_TRUE(waitUntil([&] {
+        return cubit.state().status == SaleDetailsReportStatus::initial && cubit.state().rows.size() == 3 &&
+               cubit.state().headers.size() == 1;
+    }));
+    const SaleDetailsReportHeader& card = cubit.state().headers[0];
+    EXPECT_EQ(card.invoiceNo, "INV-1");
+    EXPECT_DOUBLE_EQ(card.totalAdditionalCharge, 15) << "the charge once";
+    EXPECT_EQ(card.partyName, "Rahim Traders");
+    const QList<SaleDetailsReportLine> lines = saleDetailsLinesOf(card, cubit.state().rows);
+    ASSERT_EQ(lines.size(), 3);
+    int alpha = 0;
+    for (const SaleDetailsReportLine& l : lines) alpha += l.productName == "Alpha soap" ? 1 : 0;
+    EXPECT_EQ(alpha, 2) << "both identical lines are shown";
+}
+
+TEST_F(SalePurchaseReports, TheSaleDetailsSearchLooksAtInvoiceCustomerPhoneAndItemNames) {
+    product("p-alpha", "Alpha soap", "br-acme");
+    product("p-zeta", "Zeta rice", "br-zen");
+    sale("s-1", "inv-101", kNoon, {{"p-alpha", 1, 40}}, 0, 0, "c-rahim");
+    sale("s-2", "inv-202", kNoon + 1, {{"p-zeta", 1, 30}}, 0, 0, "c-karim");
+    FakeBusinessStore store;
+    SaleDetailsReportCubit cubit(*reports, store, kBusiness);
+    ASSERT_TRUE(waitUntil([&] {
+        return cubit.state().status == SaleDetailsReportStatus::initial && cubit.state().rows.size() == 2 &&
+               cubit.state().headers.size() == 2;
+    }));
+    struct Case {
+        QString text;
+        QStringList invoices;
+    };
+    const std::vector<Case> cases{
+        {"INV-1", {"inv-101"}},            // invoice number, case ignored
+        {"rahim", {"inv-101"}},            // customer name
+        {"01922", {"inv-202"}},            // customer phone
+        {"ZETA", {"inv-202"}},             // only an item name
+        {"inv", {"inv-101", "inv-202"}},   // both, in their order
+        {"inv-101 ", {}},                  // a trailing space is not trimmed
+        {"nothing", {}},
+    };
+    for (const Case& c : cases) {
+        cubit.searchSaleDetailsReport(c.text);
+        EXPECT_TRUE(cubit.state().isSearching) << c.text.toStdString();
+        QStringList got;
+        for (const SaleDetailsReportHeader& h : cubit.state().filteredHeaders) got << h.invoiceNo;
+        EXPECT_EQ(got, c.invoices) << c.text.toStdString();
+    }
+    cubit.searchSaleDetailsReport(QString());
+    EXPECT_FALSE(cubit.state().isSearching);
+    EXPECT_TRUE(cubit.state().filteredHeaders.isEmpty());
+    EXPECT_TRUE(cubit.state().searchText.isEmpty());
+}

@@ -1,0 +1,160 @@
+// Timed driver (not a test): the large shop of report_fixture.h with the brands, purchases and sale
+// returns of fillSalePurchaseReportFixture, then each sales and purchase report's first answer
+// through its repository function (run on the client's workers, delivered on this thread), median
+// of 5, against the same SQL read directly on this thread (the plain baseline, same run), over
+// today, the month so far and the whole year.
+#include "bench_timing.h"
+#include "report_fixture.h"
+#include "reports/data/sale_purchase_report_queries.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace database::engine;
+using namespace reports;
+using bench::median;
+using bench::msSince;
+using bench::pumpUntil;
+
+namespace {
+
+struct Period {
+    const char* name;
+    qint64 start;
+    qint64 end;
+};
+
+// One report: its query for the period and its repository road, answering the row count.
+struct Report {
+    const char* name;
+    std::function<ReportQuery(const Period&)> query;
+    std::function<WatchSubscription(const Period&, std::function<void(qsizetype)>)> watch;
+};
+
+template <typename Row>
+std::function<void(const QList<Row>&)> counted(std::function<void(qsizetype)> done) {
+    return [done](const QList<Row>& rows) { done(rows.size()); };
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    bench::BenchDatabase opened;
+    auto& [dir, db, client] = opened;
+    bench::fillReportFixture(*db);
+    bench::fillSalePurchaseReportFixture(*db);
+    ReportRepository repo(client);
+
+    const QString firstBrand = db->getAll(QStringLiteral("SELECT id FROM product_brands ORDER BY name LIMIT 1"))
+                                   .value(0, QStringLiteral("id"))
+                                   .toString();
+    // The product the item-wise report opens on: the newest, as the picker lists them.
+    const QString product =
+        db->getAll(QStringLiteral("SELECT id FROM products ORDER BY created_at DESC LIMIT 1")).value(0, QStringLiteral("id")).toString();
+
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(bench::kReportNow);
+    const QDateTime dayStart(now.date(), QTime(0, 0));
+    const QDateTime monthStart(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0));
+    const QDateTime dayEnd(now.date(), QTime(23, 59, 59, 999));
+    const std::vector<Period> periods{
+        {"today", dayStart.toMSecsSinceEpoch(), dayEnd.toMSecsSinceEpoch()},
+        {"month so far", monthStart.toMSecsSinceEpoch(), dayEnd.toMSecsSinceEpoch()},
+        {"whole year", bench::kReportNow - 366 * bench::kReportDay, dayEnd.toMSecsSinceEpoch()},
+    };
+
+    const std::vector<Report> reports{
+        {"brand-wise sales (first brand)",
+         [&](const Period& p) { return brandWiseReportQuery(BrandWiseReportKind::sales, firstBrand, p.start, p.end); },
+         [&](const Period& p, auto done) {
+             return watchBrandWiseReportRows(repo, BrandWiseReportKind::sales, firstBrand, p.start, p.end,
+                                             counted<BrandWiseReportRow>(done));
+         }},
+        {"brand-wise purchases (first brand)",
+         [&](const Period& p) {
+             return brandWiseReportQuery(BrandWiseReportKind::purchase, firstBrand, p.start, p.end);
+         },
+         [&](const Period& p, auto done) {
+             return watchBrandWiseReportRows(repo, BrandWiseReportKind::purchase, firstBrand, p.start, p.end,
+                                             counted<BrandWiseReportRow>(done));
+         }},
+        {"discounts", [&](const Period& p) { return discountReportQuery(p.start, p.end); },
+         [&](const Period& p, auto done) {
+             return watchDiscountReportRows(repo, p.start, p.end, counted<DiscountReportRow>(done));
+         }},
+        {"item-wise sales", [&](const Period& p) { return itemWiseSaleAndPurchaseQuery(p.start, p.end, true, product); },
+         [&](const Period& p, auto done) {
+             return watchItemWiseSaleAndPurchaseRows(repo, p.start, p.end, true, product,
+                                                     counted<ItemWiseSaleAndPurchaseRow>(done));
+         }},
+        {"item-wise purchases",
+         [&](const Period& p) { return itemWiseSaleAndPurchaseQuery(p.start, p.end, false, product); },
+         [&](const Period& p, auto done) {
+             return watchItemWiseSaleAndPurchaseRows(repo, p.start, p.end, false, product,
+                                                     counted<ItemWiseSaleAndPurchaseRow>(done));
+         }},
+        {"sales transactions (all types)",
+         [&](const Period& p) { return transactionReportQuery(true, TransactionReportKind::both, p.start, p.end); },
+         [&](const Period& p, auto done) {
+             return watchSalesTransactionReportRows(repo, p.start, p.end, TransactionReportKind::both,
+                                                    counted<SaleAndPurchaseRow>(done));
+         }},
+        {"purchase transactions (all types)",
+         [&](const Period& p) { return transactionReportQuery(false, TransactionReportKind::both, p.start, p.end); },
+         [&](const Period& p, auto done) {
+             return watchPurchaseTransactionReportRows(repo, p.start, p.end, TransactionReportKind::both,
+                                                       counted<SaleAndPurchaseRow>(done));
+         }},
+        {"sale details (lines)", [&](const Period& p) { return saleDetailsReportQuery(p.start, p.end); },
+         [&](const Period& p, auto done) {
+             return watchSaleDetailsReportLines(repo, p.start, p.end, counted<SaleDetailsReportLine>(done));
+         }},
+        {"sale details (headers, folded)", [&](const Period& p) { return saleDetailsReportQuery(p.start, p.end); },
+         [&](const Period& p, auto done) {
+             return watchSaleDetailsReportHeaders(repo, p.start, p.end, counted<SaleDetailsReportHeader>(done));
+         }},
+    };
+
+    // How SQLite reads each query over today: a full scan of a large table shows here.
+    for (const Report& r : reports) {
+        const ReportQuery q = r.query(periods[0]);
+        const QueryResult plan = db->getAll(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params);
+        std::printf("plan of %s:\n", r.name);
+        for (int i = 0; i < int(plan.rows.size()); ++i)
+            std::printf("  %s\n", plan.value(i, QStringLiteral("detail")).toString().toUtf8().constData());
+    }
+    std::printf("%-36s %-13s %12s %12s %7s %8s\n", "report", "period", "first (ms)", "plain (ms)", "ratio", "rows");
+    for (const Report& r : reports) {
+        for (const Period& p : periods) {
+            std::vector<double> watched, plain;
+            qsizetype rows = -1;
+            for (int run = 0; run < 5; ++run) {
+                QElapsedTimer t;
+                t.start();
+                bool got = false;
+                WatchSubscription watch = r.watch(p, [&](qsizetype n) {
+                    rows = n;
+                    got = true;
+                });
+                if (!pumpUntil([&] { return got; })) std::fprintf(stderr, "%s: no answer in 10 s\n", r.name);
+                watched.push_back(msSince(t));
+                watch.cancel();
+                const ReportQuery q = r.query(p);
+                t.restart();
+                const QueryResult direct = db->getAll(q.sql, q.params);
+                plain.push_back(msSince(t));
+                (void)direct;
+            }
+            std::printf("%-36s %-13s %12.2f %12.2f %7.2f %8lld\n", r.name, p.name, median(watched), median(plain),
+                        median(watched) / std::max(0.001, median(plain)), (long long)rows);
+        }
+    }
+    return 0;
+}
