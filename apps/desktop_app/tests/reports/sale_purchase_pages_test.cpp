@@ -277,7 +277,7 @@ TEST_F(SalePurchasePages, GalleryOfTheReportDocuments) {
              BrandWiseReportPdf(context(brand_wise_texts::salesTitle), BrandWiseReportKind::sales, "Acme", brandRows).build()},
             {"discount", DiscountReportPdf(context(discount_texts::title), discounts).build()},
             {"item_wise_sales",
-             ItemWiseSaleAndPurchasePdf(context(item_wise_texts::salesTitle), "Alpha soap", itemRows).build()},
+             ItemWiseSaleAndPurchasePdf(context(item_wise_sale_purchase_texts::salesTitle), "Alpha soap", itemRows).build()},
             {"sales_transactions", SaleAndPurchasePdf(context(sale_and_purchase_texts::salesTitle), transactions,
                                                       saleAndPurchasePdfTotals(transactions, uikit::OptionKey::sales), true)
                                        .build()},

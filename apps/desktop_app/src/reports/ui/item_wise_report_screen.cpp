@@ -10,7 +10,7 @@
 
 namespace reports {
 
-namespace iw_tx = item_wise_texts;
+namespace iw_tx = item_wise_sale_purchase_texts;
 using namespace printing::layout;
 
 uikit::Tx itemWiseTitle(bool isSales) { return isSales ? iw_tx::salesTitle : iw_tx::purchaseTitle; }

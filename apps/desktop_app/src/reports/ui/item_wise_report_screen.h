@@ -17,7 +17,7 @@ class SearchableDropdown;
 
 namespace reports {
 
-namespace item_wise_texts {
+namespace item_wise_sale_purchase_texts {
 inline constexpr uikit::Tx salesTitle{"Item Wise Sales Report", "পণ্যভিত্তিক বিক্রয় প্রতিবেদন"};
 inline constexpr uikit::Tx purchaseTitle{"Item Wise Purchase Report", "পণ্যভিত্তিক ক্রয় প্রতিবেদন"};
 inline constexpr uikit::Tx selectItem{"Select Item", "পণ্য নির্বাচন করুন"};
@@ -31,7 +31,7 @@ inline constexpr uikit::Tx amount{"Amount", "পরিমাণ"};
 inline constexpr uikit::Tx totalQuantity{"Total Quantity", "মোট পরিমাণ"};
 inline constexpr uikit::Tx totalAmount{"Total Amount", "মোট টাকা "};
 inline constexpr uikit::Tx noProduct{"No Product Found!", "No Product Found!"};
-}  // namespace item_wise_texts
+}  // namespace item_wise_sale_purchase_texts
 
 uikit::Tx itemWiseTitle(bool isSales);
 

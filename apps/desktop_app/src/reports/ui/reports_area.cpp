@@ -7,6 +7,7 @@
 #include "reports/ui/expense_category_report_screen.h"
 #include "reports/ui/mobile_banking_screen.h"
 #include "reports/ui/profit_report_routes.h"
+#include "reports/ui/sale_purchase_reports_area.h"
 #include "reports/ui/report_list_page.h"
 #include "reports/ui/stock_report_routes.h"
 
