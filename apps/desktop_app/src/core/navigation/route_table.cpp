@@ -84,6 +84,7 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
     setArea(table, from, QStringLiteral("reports"));
     // The report screens built so far have their own area while the other reports wait for theirs.
     setAreaOf(table, {"reports", "expense_category_report"}, QStringLiteral("report_screens"));
+    setAreaOf(table, {"all_parties_report", "sale_purchase_by_party", "party_statement", "party_statement_details", "party_by_item_report", "item_by_party_report"}, QStringLiteral("report_screens"));
     setAreaOf(table, {"cash_flow"}, QStringLiteral("cash"));
     // The label screens wait for an area of their own.
     setAreaOf(table, {"barcode_label_print", "barcode_label_design"}, QStringLiteral("labels"));

@@ -1,6 +1,7 @@
 #include "reports/ui/reports_area.h"
 
 #include "reports/ui/expense_category_report_screen.h"
+#include "reports/ui/party_report_routes.h"
 #include "reports/ui/report_list_page.h"
 
 #include "accounts/data/business_repository.h"
@@ -46,6 +47,7 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
                                                          s.businessId),
             page);
     });
+    attachPartyReportRoutes(registry, services, hooks);
 }
 
 }  // namespace reports
