@@ -16,6 +16,7 @@
 #include "uikit/number_format.h"
 #include "uikit/searchable_dropdown.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -260,6 +261,69 @@ TEST_F(PartyReportPagesTest, SalePurchaseByPartyShowsEachPartysQuantitiesAndValu
     screen->exportPdf();
     ASSERT_TRUE(waitUntil([&] { return printer.documents.size() == 1; }, 20000));
     EXPECT_EQ(printer.documents[0].pages.size(), 1u) << "the header row alone";
+}
+
+// Writes the six screens (1024x768 and 1366x768, English and Bangla) and their PDFs' first pages
+// as PNGs for a person to look at.
+TEST_F(PartyReportPagesTest, GalleryWritesTheScreensAndDocuments) {
+    const QDir out(testing_support::testOutputDir(QStringLiteral("reports_party")));
+    const auto rahim = [&] { return partyRepository->getPartyWithBalance("c-1").value(); };
+    using Made = std::pair<std::unique_ptr<QWidget>, std::function<void()>>;
+    const auto made = [](auto* screen) { return Made{std::unique_ptr<QWidget>(screen), [screen] { screen->exportPdf(); }}; };
+    const std::vector<std::pair<QString, std::function<Made()>>> screens{
+        {"all_parties",
+         [&] { return made(new AllPartyReportScreen(std::make_unique<AllPartyReportCubit>(*reports, store, kBusiness), services)); }},
+        {"sale_purchase_by_party",
+         [&] {
+             return made(new SalePurchaseByPartyScreen(std::make_unique<SalePurchaseByPartyCubit>(*reports, store, kBusiness), services));
+         }},
+        {"party_statement",
+         [&] {
+             auto* s = new PartyStatementScreen(
+                 std::make_unique<PartyStatementCubit>(*reports, *partyRepository, store, kBusiness), services);
+             s->cubit().selectStatementParty(rahim());
+             return made(s);
+         }},
+        {"party_statement_details",
+         [&] {
+             auto* s = new PartyStatementDetailsScreen(
+                 std::make_unique<PartyStatementDetailsCubit>(*reports, *partyRepository, store, kBusiness), services);
+             s->cubit().selectStatementDetailsParty(rahim());
+             return made(s);
+         }},
+        {"party_by_item",
+         [&] {
+             auto* s = new PartyWiseItemReportScreen(
+                 std::make_unique<PartyWiseItemReportCubit>(*reports, *partyRepository, store, kBusiness), services);
+             s->cubit().loadPartyWiseItemReport(s->cubit().state().period, rahim());
+             return made(s);
+         }},
+        {"items_wise_party",
+         [&] {
+             return made(new ItemWisePartyReportScreen(std::make_unique<ItemWisePartyReportCubit>(*reports, store, kBusiness), services));
+         }},
+    };
+    for (const bool bangla : {false, true}) {
+        uikit::setCurrentLanguage(bangla ? uikit::Language::bengali : uikit::Language::english);
+        for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
+            for (const auto& [name, make] : screens) {
+                Made screen = make();
+                screen.first->resize(size);
+                screen.first->show();
+                QTest::qWait(500);
+                const QString lang = bangla ? QStringLiteral("bn") : QStringLiteral("en");
+                const QString file = QStringLiteral("%1_%2_%3.png").arg(name, lang).arg(size.width());
+                EXPECT_TRUE(screen.first->grab().save(out.filePath(file))) << file.toStdString();
+                if (size.width() != 1366) continue;
+                printer.documents.clear();
+                screen.second();
+                ASSERT_TRUE(waitUntil([&] { return printer.documents.size() == 1; }, 20000)) << name.toStdString();
+                EXPECT_TRUE(printing::layout::rasterizePage(printer.documents[0].pages[0], 100)
+                                .save(out.filePath(QStringLiteral("%1_%2_pdf.png").arg(name, lang))));
+            }
+        }
+    }
+    uikit::setCurrentLanguage(uikit::Language::english);
 }
 
 TEST(PartyReportRoutesTest, TheSixRoutesHaveTheirScreens) {

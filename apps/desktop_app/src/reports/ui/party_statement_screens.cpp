@@ -35,6 +35,17 @@ namespace {
 
 QString twoDecimals(double value) { return QString::number(value, 'f', 2); }
 
+// A PDF text wrapped within `width` (the kit's painter, as every report text).
+BoxPtr wrappedPdfText(const QString& text, double size, int weight, double width) {
+    uikit::ScreenTextStyle style;
+    style.families = uikit::documentFontFamilies();
+    style.fontSize = size;
+    style.weight = weight;
+    TextOptions options;
+    options.width = width;
+    return styledText(text, style, options);
+}
+
 // The opening balance beside the picker: two decimals, no currency sign.
 QLabel* openingBalanceLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -114,8 +125,10 @@ PdfDocument PartyStatementPdf::build() const {
         for (const QString& c : cells) boxes.push_back(reportPdfBodyCell(c));
         table.push_back(reportPdfTableRow(widths, std::move(boxes)));
     }
+    // At the right end: the label line is as wide as it is given, so it gets a box of its own.
     BoxPtr closing = row({expanded(sized(std::nullopt, 1)),
-                          {reportPdfLabelGapValue(text(st::closingPayable), uikit::formatTakaAmount(closing_, loc))}},
+                          {sized(280, std::nullopt, reportPdfLabelGapValue(text(st::closingPayable),
+                                                                          uikit::formatTakaAmount(closing_, loc)))}},
                          RowOptions{MainAxisAlignment::end, CrossAxisAlignment::center});
     return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
                               reportPdfStandardTitle(context().title, periodLine()), gap(10),
@@ -143,7 +156,7 @@ PartyStatementScreen::PartyStatementScreen(std::unique_ptr<PartyStatementCubit> 
     frame_->linesSlot()->addWidget(picker_);
     table_ = new ReportDataTable({st::serialNo, st::date, common::transactionType, st::invoiceAmount, st::paidAmount,
                                   st::dueAdvance, common::balance},
-                                 {2, 6, 8, 6, 6, 6, 6}, frame_);
+                                 {3, 6, 8, 6, 6, 6, 6}, frame_);  // the Bangla "Serial No" needs the room
     frame_->setTable(table_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -291,7 +304,7 @@ PartyStatementDetailsPdf::PartyStatementDetailsPdf(ReportPdfContext context, QLi
       opening_(std::round(openingBalance * 100) / 100) {}
 
 PdfDocument PartyStatementDetailsPdf::build() const {
-    const double third = kReportPdfContentWidth / 7;
+    const double seventh = kReportPdfContentWidth / 7;
     std::vector<BoxPtr> partyLines{
         reportPdfText(text(common::partyName) + QStringLiteral("      : ") + party_.partyName, 10, 700)};
     if (!party_.address.isEmpty())
@@ -314,8 +327,9 @@ PdfDocument PartyStatementDetailsPdf::build() const {
                                  twoDecimals(r.balance)};
         std::vector<RowChild> cells;
         for (int i = 0; i < labels.size(); ++i)
-            cells.push_back({sized(third, std::nullopt,
-                                   column({reportPdfText(labels[i], 9, 700), gap(2), reportPdfText(values[i], 9)}))});
+            cells.push_back({sized(seventh, std::nullopt,
+                                   column({wrappedPdfText(labels[i], 9, 700, seventh - 4), gap(2),
+                                           wrappedPdfText(values[i], 9, 400, seventh - 4)}))});
         std::vector<BoxPtr> block{row(std::move(cells), RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start, 0, true}),
                                   gap(5)};
         const QList<ReportItemLine> goods = filterReportRows(lines_, r.invoiceNo);
