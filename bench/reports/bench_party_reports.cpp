@@ -115,6 +115,11 @@ int main(int argc, char** argv) {
             (void)db->getAll(cases[c].query.sql, cases[c].query.params);
             plain.push_back(msSince(t));
         }
+        if (qEnvironmentVariableIsSet("BENCH_PLAN")) {
+            // The query plan, to see which index each step takes.
+            const QueryResult plan = db->getAll("EXPLAIN QUERY PLAN " + cases[c].query.sql, cases[c].query.params);
+            for (const auto& r : plan.rows) std::printf("    plan: %s\n", r.back().toString().toUtf8().constData());
+        }
         std::printf("%-56s %9.2f ms  plain %9.2f ms  ratio %5.2f  (%d rows)\n", cases[c].name.toUtf8().constData(),
                     median(watched), median(plain), median(watched) / std::max(0.001, median(plain)), rows);
         if (median(watched) > worst) {

@@ -14,7 +14,9 @@ const QString kFourLineKinds = QStringLiteral("'purchase', 'purchase_return', 's
 // supplier), with the party's id as "party_id". `columns` are read from "t" (the transaction) and
 // "tt" (its type); `where` keeps rows on "t"/"tt" (and "td" with `withLines`).
 QString partyLedger(const QString& columns, const QString& where, bool withLines = false) {
-    const QString from = QStringLiteral(" FROM \"transaction\" t JOIN transaction_type tt ON tt.id = t.transaction_type_id") +
+    // With lines the period (or the product) chooses the rows: the type's index is kept out of it.
+    const QString from = (withLines ? QStringLiteral(" FROM \"transaction\" t JOIN transaction_type tt ON tt.id = +t.transaction_type_id")
+                                    : QStringLiteral(" FROM \"transaction\" t JOIN transaction_type tt ON tt.id = t.transaction_type_id")) +
                          (withLines ? QStringLiteral(" JOIN transaction_detail td ON td.transaction_id = t.id") : QString());
     return QStringLiteral("SELECT t.customer_id AS party_id, %1%2 WHERE t.customer_id IS NOT NULL AND (%3) "
                           "UNION ALL "
@@ -23,10 +25,12 @@ QString partyLedger(const QString& columns, const QString& where, bool withLines
         .arg(columns, from, where);
 }
 
-// The purchase price of a line's batch: the unit price of the latest purchase line of the same
-// product and batch number; none for a line without a batch number or a batch never bought.
+// The purchase price of a sale or sale return line's batch: the unit price of the latest purchase
+// line of the same product and batch number; none for a line without a batch number, a batch
+// never bought, or a line of another kind (which never reads it).
 const QString kBatchPurchasePrice = QStringLiteral(
-    "CASE WHEN COALESCE(td.batch_no, '') <> '' THEN (SELECT bd.unit_price FROM transaction_detail bd "
+    "CASE WHEN tt.content_key IN ('sale', 'sale_return') AND COALESCE(td.batch_no, '') <> '' "
+    "THEN (SELECT bd.unit_price FROM transaction_detail bd "
     "JOIN \"transaction\" bt ON bt.id = bd.transaction_id JOIN transaction_type btt ON btt.id = bt.transaction_type_id "
     "WHERE bd.product_id = td.product_id AND bd.batch_no = td.batch_no AND btt.content_key = 'purchase' "
     "ORDER BY bt.transaction_date DESC, bd.id DESC LIMIT 1) END");
