@@ -168,7 +168,9 @@ TEST_F(PartyReportPagesTest, TheStatementAsksForAPartyThenShowsItsRunningBalance
     pickFirst(screen->picker(), "Rahim");
     ASSERT_TRUE(waitUntil([&] {
         return screen->cubit().state().party && screen->cubit().state().party->id == "c-1" &&
-               testing_support::rowsShown(screen->table()->model(), 2) && screen->cubit().state().openingBalance;
+               testing_support::rowsShown(screen->table()->model(), 2) &&
+               openingBalanceOf(screen->cubit().state().openingBalance) == 500 &&
+               cellText(screen->table(), 1, 6) == uikit::formatTakaAmount(680, uikit::currentLocale());
     }));
     EXPECT_EQ(screen->openingLabel()->text(), "Opening Balance: 500.00");
     EXPECT_EQ(cellText(screen->table(), 0, 2), "Sale");
@@ -192,7 +194,11 @@ TEST_F(PartyReportPagesTest, TheDetailsShowOneCardPerTransactionWithItsGoods) {
     ASSERT_TRUE(waitUntil([&] { return screen->cubit().state().status == PartyStatementDetailsStatus::initial; }));
     EXPECT_EQ(emptyText(screen->frame()), "Please select a party to continue.");
     pickFirst(screen->picker(), "Rahim");
-    ASSERT_TRUE(waitUntil([&] { return screen->cards().size() == 2; }));
+    // The rows and the goods lines come by two answers: both are on the cards.
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->cards().size() == 2 && !screen->cards()[0]->findChildren<QFrame*>("statementItems").isEmpty() &&
+               screen->cubit().state().status == PartyStatementDetailsStatus::initial;
+    }));
     EXPECT_EQ(screen->frame()->body()->currentIndex(), 2);
     QStringList texts;
     for (QLabel* l : screen->cards()[0]->findChildren<QLabel*>()) texts << l->text();

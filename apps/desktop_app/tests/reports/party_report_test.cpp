@@ -405,7 +405,10 @@ TEST_F(PartyReportCubitTest, TheStatementWaitsForAPartyThenLoadsItsOpeningAndRow
     ASSERT_TRUE(rahim.ok());
     cubit.selectStatementParty(rahim.value());
     EXPECT_EQ(cubit.state().status, PartyStatementStatus::loading);
-    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == PartyStatementStatus::initial && cubit.state().openingBalance; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return cubit.state().status == PartyStatementStatus::initial && cubit.state().openingBalance &&
+               cubit.state().rows.size() == 1;
+    }));
     EXPECT_DOUBLE_EQ(openingBalanceOf(cubit.state().openingBalance), 50);
     ASSERT_EQ(cubit.state().rows.size(), 1);
     EXPECT_DOUBLE_EQ(applyRunningBalance(cubit.state().rows, 50)[0].balance, 350);
