@@ -55,7 +55,7 @@ QLabel* openingBalanceLabel(QWidget* parent) {
 }
 
 void showOpening(QLabel* label, double opening) {
-    label->setText(uikit::tr2(common::openingBalance) + QStringLiteral(": ") + twoDecimals(opening));
+    label->setText(uikit::tr2(common::openingBalance) + QStringLiteral(": ") + uikit::inScreenDigits(twoDecimals(opening)));
 }
 
 // The picker line of both statements: a typed text searches the parties, a choice selects one.

@@ -90,6 +90,7 @@ const QSet<QString> kEnglishTexts{
     "100 SMS Bundle", "500 SMS Bundle", "1000 SMS Bundle", "Rate: 0.5 tk / Message", "Rate: 0.45 tk / Message",
     "Rate: 0.4 tk / Message", "50.0 tk", "225.0 tk", "400.0 tk", "Total Price",
     "Opening Balance",  // the pay-mode ledger's transaction type, as the query names it in both languages
+    "Please select a party to continue.",  // the party reports' prompt: English in both languages
 };
 // Numbers that stay in Latin digits in both languages: the decimal setting's choices.
 const QSet<QString> kLatinTexts{"(2.22)", "(3.333)", "(4.4444)", "(5.55555)", "(6.666666)"};
