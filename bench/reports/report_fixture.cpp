@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 
 namespace bench {
 
+using database::engine::QueryResult;
 using database::engine::ServerOp;
 using database::engine::QueryResult;
 using database::engine::SyncDatabase;
@@ -494,6 +496,88 @@ void fillStockReportFixture(SyncDatabase& db, database::engine::DatabaseClient& 
         });
     }
     std::printf("upload queue: %lld transactions\n", static_cast<long long>(db.pendingTransactionCount()));
+
+void fillPartyReportFixture(SyncDatabase& db, const PartyReportFixtureCounts& counts) {
+    std::printf("filling the party ledger: openings, %d purchases with %d batch lines each, %d batch sales, %d payments...\n",
+                counts.purchases, counts.linesPerPurchase, counts.batchSales, counts.payments);
+    fillRows(db, "party_types", 1, [](int) {
+        return std::pair{QString("pt-1"), QJsonObject{{"name", "Customer"}, {"content_key", "customer"}}};
+    });
+    // The sale type again with its display name, and the other party kinds.
+    const std::vector<std::tuple<QString, QString, QString, bool>> kinds{
+        {"tt-sale", "Sale", "sale", true},
+        {"tt-purchase", "Purchase", "purchase", false},
+        {"tt-sale-return", "Sale Return", "sale_return", false},
+        {"tt-purchase-return", "Purchase Return", "purchase_return", true},
+        {"tt-received", "Payment Received", "payment_received", true},
+        {"tt-paid", "Party Payment", "party_payment", false},
+        {"tt-customer-opening", "Customer Opening", "customer_opening", true},
+        {"tt-supplier-opening", "Supplier Opening", "supplier_opening", false},
+    };
+    fillRows(db, "transaction_type", int(kinds.size()), [&](int i) {
+        const auto& [id, name, key, credit] = kinds[size_t(i)];
+        return std::pair{id, QJsonObject{{"name", name}, {"content_key", key}, {"is_credit", credit},
+                                         {"is_stock_change", key == "sale" || key == "purchase"}}};
+    });
+    const QueryResult partyRows = db.getAll(QStringLiteral("SELECT id FROM parties ORDER BY rowid"));
+    QStringList parties;
+    for (const auto& r : partyRows.rows) parties << r.at(0).toString();
+    const QueryResult productRows = db.getAll(QStringLiteral("SELECT id FROM products ORDER BY rowid LIMIT 5000"));
+    QStringList products;
+    for (const auto& r : productRows.rows) products << r.at(0).toString();
+
+    fillRows(db, "transaction", int(parties.size()), [&](int i) {
+        return std::pair{reportUuid(), QJsonObject{{"transaction_type_id", "tt-customer-opening"},
+                                                   {"transaction_date", double(kReportNow - 365 * kReportDay)},
+                                                   {"reference_no", parties[i]},
+                                                   {"customer_id", parties[i]},
+                                                   {"receivable", 100.0 + i % 50}}};
+    });
+    // Purchase p buys line l of batch "B<k>" of product k, k = (p * lines + l) / 2: every batch twice.
+    QStringList purchaseIds;
+    for (int i = 0; i < counts.purchases; ++i) purchaseIds << reportUuid();
+    fillRows(db, "transaction", counts.purchases, [&](int i) {
+        return std::pair{purchaseIds[i], QJsonObject{{"transaction_type_id", "tt-purchase"},
+                                                     {"transaction_date", double(spreadOverYear(i, counts.purchases))},
+                                                     {"supplier_id", parties[(i * 3) % parties.size()]},
+                                                     {"payable", 500.0},
+                                                     {"cash", 500.0}}};
+    });
+    const int purchaseLines = counts.purchases * counts.linesPerPurchase;
+    fillRows(db, "transaction_detail", purchaseLines, [&](int i) {
+        const int batch = i / 2;
+        return std::pair{reportUuid(), QJsonObject{{"transaction_id", purchaseIds[i / counts.linesPerPurchase]},
+                                                   {"product_id", products[batch % products.size()]},
+                                                   {"batch_no", QStringLiteral("B%1").arg(batch)},
+                                                   {"quantity", 10.0},
+                                                   {"unit_price", 40.0 + i % 2},
+                                                   {"total_amount", 400.0}}};
+    });
+    QStringList saleIds;
+    for (int i = 0; i < counts.batchSales; ++i) saleIds << reportUuid();
+    fillRows(db, "transaction", counts.batchSales, [&](int i) {
+        return std::pair{saleIds[i], QJsonObject{{"transaction_type_id", "tt-sale"},
+                                                 {"transaction_date", double(spreadOverYear(i, counts.batchSales))},
+                                                 {"customer_id", parties[i % parties.size()]},
+                                                 {"receivable", 110.0},
+                                                 {"cash", 0.0}}};
+    });
+    fillRows(db, "transaction_detail", counts.batchSales * 2, [&](int i) {
+        const int batch = (i * 7) % (purchaseLines / 2);
+        return std::pair{reportUuid(), QJsonObject{{"transaction_id", saleIds[i / 2]},
+                                                   {"product_id", products[batch % products.size()]},
+                                                   {"batch_no", QStringLiteral("B%1").arg(batch)},
+                                                   {"quantity", 1.0},
+                                                   {"unit_price", 55.0},
+                                                   {"total_amount", 55.0}}};
+    });
+    fillRows(db, "transaction", counts.payments, [&](int i) {
+        return std::pair{reportUuid(), QJsonObject{{"transaction_type_id", "tt-received"},
+                                                   {"transaction_date", double(spreadOverYear(i, counts.payments))},
+                                                   {"customer_id", parties[(i * 11) % parties.size()]},
+                                                   {"cash", 50.0},
+                                                   {"payment_discount", 1.0}}};
+    });
 }
 
 }  // namespace bench

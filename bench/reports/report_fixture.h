@@ -55,4 +55,17 @@ struct SalePurchaseFixtureCounts {
 void fillSalePurchaseReportFixture(database::engine::SyncDatabase& db, const ReportFixtureCounts& shop = {},
                                    const SalePurchaseFixtureCounts& counts = {});
 
+// The party side of the large shop, after fillReportFixture: the parties' type, the party kinds'
+// transaction types by their English names, an opening balance per party, purchases with batch
+// lines (each batch bought in two purchase lines), sales of those batches and payments received,
+// all over the same year. `kPartyReportBusiest` names a party of many vouchers.
+inline const QString kPartyReportBusiest = QStringLiteral("party-7");
+struct PartyReportFixtureCounts {
+    int purchases = 20000;
+    int linesPerPurchase = 5;
+    int batchSales = 20000;
+    int payments = 20000;
+};
+void fillPartyReportFixture(database::engine::SyncDatabase& db, const PartyReportFixtureCounts& counts = {});
+
 }  // namespace bench

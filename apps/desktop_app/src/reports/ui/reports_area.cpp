@@ -6,6 +6,7 @@
 #include "reports/ui/day_and_cash_book_screen.h"
 #include "reports/ui/expense_category_report_screen.h"
 #include "reports/ui/mobile_banking_screen.h"
+#include "reports/ui/party_report_routes.h"
 #include "reports/ui/profit_report_routes.h"
 #include "reports/ui/sale_purchase_reports_area.h"
 #include "reports/ui/report_list_page.h"
@@ -102,6 +103,7 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
     attachProfitReportRoutes(registry, r, hooks);
     attachStockReportRoutes(registry, r, hooks);
     attachSalePurchaseReports(registry, services, hooks);
+    attachPartyReportRoutes(registry, services, hooks);
 }
 
 }  // namespace reports

@@ -92,6 +92,7 @@ const QSet<QString> kEnglishTexts{
     "Opening Balance",  // the pay-mode ledger's transaction type, as the query names it in both languages
     "Sales", "Sales Return", "Delivery & Additional Charges",  // the profit and loss lines, as the query names them
     "Select Brand:",  // the brand-wise stock reports' picker label: English in both languages
+    "Please select a party to continue.",  // the party reports' prompt: English in both languages
 };
 // Numbers that stay in Latin digits in both languages: the decimal setting's choices.
 const QSet<QString> kLatinTexts{"(2.22)", "(3.333)", "(4.4444)", "(5.55555)", "(6.666666)"};

@@ -1,0 +1,268 @@
+#pragma once
+// The party reports' state objects: "all_parties_report" (balances at a moment, with the party
+// type filter, the zero-balance switch and the search), "sale_purchase_by_party",
+// "party_statement" and "party_statement_details" (one party's statement with its opening
+// balance), "party_by_item_report" (one party's items) and "item_by_party_report" (one item's
+// parties). The party and product pickers search the database for the typed text (at most a
+// page of answers): no report holds the whole party or product table.
+#include "reports/data/party_report_queries.h"
+#include "reports/state/report_cubit.h"
+
+#include "parties/data/party_repository.h"
+
+#include "uikit/labels.h"
+
+namespace reports {
+
+using parties::Party;
+using products::ProductPickItem;
+
+// ---- All Party Report ----
+
+enum class AllPartyReportStatus { loading };
+
+struct AllPartyReportState {
+    static constexpr AllPartyReportStatus kLoading = AllPartyReportStatus::loading;
+    static constexpr AllPartyReportStatus kLoaded = AllPartyReportStatus::loading;
+
+    AllPartyReportStatus status = AllPartyReportStatus::loading;
+    QString message;
+    // The moment of the balances at both ends (`date`).
+    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::atDate);
+    accounts::Business business;
+    QList<AllPartyReportRow> rows;  // after the party-type filter
+    std::vector<uikit::OptionKey> partyTypeOptions{uikit::OptionKey::all, uikit::OptionKey::receivable,
+                                                   uikit::OptionKey::payable};
+    uikit::OptionKey partyType = uikit::OptionKey::all;
+    bool showZeroBalance = false;
+    QList<AllPartyReportRow> searchRows;
+    QString searchText;
+    bool searching = false;
+    bool operator==(const AllPartyReportState&) const = default;
+};
+
+// "Receivable" above 0, "Payable" otherwise (also for 0).
+bool isReceivableBalance(double opBalance);
+QList<AllPartyReportRow> filterAllPartyRows(const QList<AllPartyReportRow>& rows, uikit::OptionKey partyType);
+QList<AllPartyReportRow> visibleAllPartyRows(const AllPartyReportState& state);
+// What the table shows: the search's rows while searching, else the visible rows.
+QList<AllPartyReportRow> shownAllPartyRows(const AllPartyReportState& state);
+double sumReceivable(const QList<AllPartyReportRow>& rows);
+double sumPayable(const QList<AllPartyReportRow>& rows);
+// The PDF's flag: none for all, true for receivable, false for payable.
+std::optional<bool> allPartyPdfType(uikit::OptionKey partyType);
+
+class AllPartyReportCubit : public ReportCubit<AllPartyReportState> {
+    Q_OBJECT
+public:
+    AllPartyReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
+                        const QString& businessId);
+    void loadAllPartyReport(const QDateTime& date) { load({date, date}); }
+    void setPartyTypeFilter(uikit::OptionKey partyType);
+    void setShowZeroBalance(bool show);
+    void searchAllPartyRows(const QString& text);
+
+protected:
+    void onRows(AllPartyReportState& state) override { state.rows = filterAllPartyRows(state.rows, state.partyType); }
+};
+
+// ---- Sale Purchase By Party ----
+
+enum class SalePurchaseByPartyStateStatus { loading, initial };
+
+struct SalePurchaseByPartyState {
+    static constexpr SalePurchaseByPartyStateStatus kLoading = SalePurchaseByPartyStateStatus::loading;
+    static constexpr SalePurchaseByPartyStateStatus kLoaded = SalePurchaseByPartyStateStatus::initial;
+
+    SalePurchaseByPartyStateStatus status = SalePurchaseByPartyStateStatus::loading;
+    QString message;
+    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::monthToDate);
+    accounts::Business business;
+    QList<SalePurchaseByPartyRow> rows;
+    bool operator==(const SalePurchaseByPartyState&) const = default;
+};
+
+class SalePurchaseByPartyCubit : public ReportCubit<SalePurchaseByPartyState> {
+    Q_OBJECT
+public:
+    SalePurchaseByPartyCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
+                             const QString& businessId);
+    void loadSalePurchaseByParty(const uikit::DateRange& period) { load(period); }
+};
+
+// ---- the party picker of the statements and the party's items ----
+
+// The picker's answer: the parties whose name or phone contains the typed text, by name.
+struct ReportPartyPicks {
+    QString text;
+    QList<Party> parties;
+    bool operator==(const ReportPartyPicks&) const = default;
+};
+
+// ---- Party Statement ----
+
+enum class PartyStatementStatus { initial, loading };
+
+struct PartyStatementState {
+    static constexpr PartyStatementStatus kLoading = PartyStatementStatus::loading;
+    static constexpr PartyStatementStatus kLoaded = PartyStatementStatus::initial;
+
+    PartyStatementStatus status = PartyStatementStatus::loading;
+    QString message;
+    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::monthToDate);
+    accounts::Business business;
+    std::optional<Party> party;
+    ReportPartyPicks parties;
+    QList<PartyStatementRow> rows;
+    std::optional<AllPartyReportRow> openingBalance;
+    bool operator==(const PartyStatementState&) const = default;
+};
+
+// The op balance of the state's opening row, 0 without one.
+double openingBalanceOf(const std::optional<AllPartyReportRow>& opening);
+
+class PartyStatementCubit : public ReportCubit<PartyStatementState> {
+    Q_OBJECT
+public:
+    PartyStatementCubit(ReportRepository& reports, parties::PartyRepository& parties,
+                        accounts::BusinessProfileStore& businesses, const QString& businessId);
+    ~PartyStatementCubit() override;
+    // The picker's search: answers land in `parties` (and turn the status initial).
+    void watchPartyStatementParties(const QString& text = {});
+    void selectStatementParty(const Party& party);
+    void loadPartyStatement(const uikit::DateRange& period, const QString& partyId);
+
+private:
+    ReportRepository& reports_;
+    parties::PartyRepository& partyRepository_;
+    QString businessId_;
+    QString partyId_;
+    core::Subscription partiesWatch_;
+    core::Subscription openingWatch_;
+    quint64 openingGeneration_ = 0;
+};
+
+// ---- Party Statement details ----
+
+enum class PartyStatementDetailsStatus { initial, loading };
+
+struct PartyStatementDetailsState {
+    static constexpr PartyStatementDetailsStatus kLoading = PartyStatementDetailsStatus::loading;
+    static constexpr PartyStatementDetailsStatus kLoaded = PartyStatementDetailsStatus::initial;
+
+    PartyStatementDetailsStatus status = PartyStatementDetailsStatus::loading;
+    QString message;
+    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::monthToDate);
+    accounts::Business business;
+    std::optional<Party> party;
+    ReportPartyPicks parties;
+    QList<PartyStatementRow> rows;
+    QList<ReportItemLine> itemLines;
+    std::optional<AllPartyReportRow> openingBalance;
+    bool operator==(const PartyStatementDetailsState&) const = default;
+};
+
+class PartyStatementDetailsCubit : public ReportCubit<PartyStatementDetailsState> {
+    Q_OBJECT
+public:
+    PartyStatementDetailsCubit(ReportRepository& reports, parties::PartyRepository& parties,
+                               accounts::BusinessProfileStore& businesses, const QString& businessId);
+    ~PartyStatementDetailsCubit() override;
+    void watchPartyStatementDetailsParties(const QString& text = {});
+    void selectStatementDetailsParty(const Party& party);
+    void loadPartyStatementDetails(const QString& partyId, const uikit::DateRange& period);
+
+protected:
+    // The transactions leave the status as it is: the item lines turn it initial.
+    void onRows(PartyStatementDetailsState& next) override { next.status = state().status; }
+
+private:
+    ReportRepository& reports_;
+    parties::PartyRepository& partyRepository_;
+    QString businessId_;
+    QString partyId_;
+    core::Subscription partiesWatch_;
+    core::Subscription openingWatch_;
+    core::Subscription linesWatch_;
+    quint64 loadGeneration_ = 0;
+};
+
+// ---- Party By Item ----
+
+enum class PartyWiseItemReportStatus { loading, initial };
+
+struct PartyWiseItemReportState {
+    static constexpr PartyWiseItemReportStatus kLoading = PartyWiseItemReportStatus::loading;
+    static constexpr PartyWiseItemReportStatus kLoaded = PartyWiseItemReportStatus::initial;
+
+    PartyWiseItemReportStatus status = PartyWiseItemReportStatus::loading;
+    QString message;
+    ReportPartyPicks parties;
+    Party party;  // the empty party until one is chosen
+    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::monthToDate);
+    accounts::Business business;
+    QList<PartyWiseItemRow> rows;
+    bool operator==(const PartyWiseItemReportState&) const = default;
+};
+
+class PartyWiseItemReportCubit : public ReportCubit<PartyWiseItemReportState> {
+    Q_OBJECT
+public:
+    PartyWiseItemReportCubit(ReportRepository& reports, parties::PartyRepository& parties,
+                             accounts::BusinessProfileStore& businesses, const QString& businessId);
+    ~PartyWiseItemReportCubit() override;
+    void searchParties(const QString& text = {});
+    void loadPartyWiseItemReport(const uikit::DateRange& period, const Party& party);
+
+private:
+    parties::PartyRepository& partyRepository_;
+    QString businessId_;
+    core::Subscription partiesWatch_;
+    bool partiesSeen_ = false;
+};
+
+// ---- Items Wise Party ----
+
+enum class ItemWisePartyReportStatus { loading, initial };
+
+struct ReportProductPicks {
+    QString text;
+    QList<ProductPickItem> products;
+    bool operator==(const ReportProductPicks&) const = default;
+};
+
+struct ItemWisePartyReportState {
+    static constexpr ItemWisePartyReportStatus kLoading = ItemWisePartyReportStatus::loading;
+    static constexpr ItemWisePartyReportStatus kLoaded = ItemWisePartyReportStatus::initial;
+
+    ItemWisePartyReportStatus status = ItemWisePartyReportStatus::loading;
+    QString message;
+    ReportProductPicks products;
+    ProductPickItem product;  // the empty item until one is chosen
+    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::monthToDate);
+    accounts::Business business;
+    QList<ItemWisePartyRow> rows;
+    bool operator==(const ItemWisePartyReportState&) const = default;
+};
+
+class ItemWisePartyReportCubit : public ReportCubit<ItemWisePartyReportState> {
+    Q_OBJECT
+public:
+    ItemWisePartyReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
+                             const QString& businessId);
+    ~ItemWisePartyReportCubit() override;
+    // The picker's search; the first answer (for the empty text) chooses its first product and loads it.
+    void searchProducts(const QString& text = {});
+    void loadItemWisePartyReport(const uikit::DateRange& period, const ProductPickItem& product);
+
+protected:
+    void onBusiness(ItemWisePartyReportState& state) override { state.status = ItemWisePartyReportStatus::initial; }
+
+private:
+    ReportRepository& reports_;
+    QString businessId_;
+    core::Subscription productsWatch_;
+    bool firstProducts_ = true;
+};
+
+}  // namespace reports

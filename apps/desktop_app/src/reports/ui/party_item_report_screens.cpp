@@ -1,0 +1,221 @@
+#include "reports/ui/party_item_report_screens.h"
+
+#include "reports/ui/party_report_parts.h"
+
+#include "uikit/number_format.h"
+#include "uikit/text_binding.h"
+
+#include <QVBoxLayout>
+
+namespace reports {
+
+using namespace printing::layout;
+namespace common = party_report_texts;
+
+// ---- Party By Item ----
+
+PartyWiseItemReportPdf::PartyWiseItemReportPdf(ReportPdfContext context, QList<PartyWiseItemRow> rows, QString partyName)
+    : ReportPdfFrame(std::move(context)),
+      rows_(std::move(rows)),
+      partyName_(std::move(partyName)) {}
+
+PdfDocument PartyWiseItemReportPdf::build() const {
+    namespace texts = party_item_texts;
+    const QLocale loc = locale();
+    std::vector<QStringList> body;
+    for (int i = 0; i < rows_.size(); ++i) {
+        const PartyWiseItemRow& r = rows_[i];
+        body.push_back({uikit::formatAmountPlain(i + 1, loc), r.productName, uikit::formatAmountPlain(r.totalPurchaseQty, loc, 2),
+                        uikit::formatAmountPlain(r.totalPrQty, loc, 2), uikit::formatAmountPlain(r.totalSalesQty, loc, 2),
+                        uikit::formatAmountPlain(r.totalSrQty, loc, 2)});
+    }
+    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
+                              reportPdfStandardTitle(context().title, periodLine()), gap(10),
+                              reportPdfText(text(common::party) + QStringLiteral(": ") + partyName_, 10), gap(5),
+                              reportPdfTable({30, 155, 90, 90, 92, 90},
+                                             {text(common::sn), text(common::productName), text(common::purchaseQty),
+                                              text(texts::purchaseReturn), text(common::salesQty), text(texts::salesReturn)},
+                                             body),
+                              gap(20)});
+}
+
+PartyWiseItemReportScreen::PartyWiseItemReportScreen(std::unique_ptr<PartyWiseItemReportCubit> cubit,
+                                                     ReportPageServices services, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      services_(std::move(services)) {
+    namespace texts = party_item_texts;
+    setObjectName(QStringLiteral("partyWiseItemReport"));
+    PartyWiseItemReportCubit* c = cubit_.get();
+    frame_ = new ReportPageFrame(
+        texts::title, ReportPeriodKind::monthToDate,
+        [c](const uikit::DateRange& period) { c->loadPartyWiseItemReport(period, c->state().party); },
+        [this] { exportPdf(); }, this);
+    picker_ = new ReportPickerLine(
+        common::selectParty, [c](const QString& text) { c->searchParties(text); },
+        [c](int index) {
+            const QList<Party>& shown = c->state().parties.parties;
+            if (index < shown.size()) c->loadPartyWiseItemReport(c->state().period, shown[index]);
+        },
+        frame_);
+    frame_->linesSlot()->addWidget(picker_);
+    table_ = new ReportDataTable({common::sn, common::productName, common::purchaseQty, texts::purchaseReturn,
+                                  common::salesQty, texts::salesReturn},
+                                 {1, 5, 3, 3, 3, 3}, frame_);
+    frame_->setTable(table_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame_);
+    stateWatch_ = cubit_->subscribe([this](const PartyWiseItemReportState& state) { showState(state); });
+    showState(cubit_->state());
+    uikit::onLanguageChanged(this, [this] {
+        shown_.reset();
+        showState(cubit_->state());
+    });
+}
+
+void PartyWiseItemReportScreen::showState(const PartyWiseItemReportState& state) {
+    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
+    if (!shown_ || shown_->parties != state.parties) {
+        QStringList names;
+        for (const Party& p : state.parties.parties) names << p.partyName;
+        picker_->setAnswer(state.parties.text, names);
+    }
+    picker_->showChosen(state.party.partyName);
+    showReportEmptyMessage(frame_, state.party.partyName.isEmpty() ? std::optional(uikit::tr2(common::pickPartyFirst))
+                                                                   : std::nullopt);
+    frame_->showBody(state.status == PartyWiseItemReportStatus::loading, state.rows.isEmpty());
+    if (!shown_ || shown_->rows != state.rows) {
+        auto rows = std::make_shared<std::vector<PartyWiseItemRow>>(state.rows.begin(), state.rows.end());
+        table_->setRows(uikit::tableRowSource(
+            std::shared_ptr<const std::vector<PartyWiseItemRow>>(rows),
+            [](const PartyWiseItemRow& row, int index, int column) -> uikit::TableCell {
+                const QLocale loc = uikit::currentLocale();
+                switch (column) {
+                    case 0:
+                        return centredCell(uikit::formatAmountPlain(index + 1, loc));
+                    case 1:
+                        return centredCell(row.productName);
+                    case 2:
+                        return centredCell(uikit::formatAmountPlain(row.totalPurchaseQty, loc, 2));
+                    case 3:
+                        return centredCell(uikit::formatAmountPlain(row.totalPrQty, loc, 2));
+                    case 4:
+                        return centredCell(uikit::formatAmountPlain(row.totalSalesQty, loc, 2));
+                    default:
+                        return centredCell(uikit::formatAmountPlain(row.totalSrQty, loc, 2));
+                }
+            }));
+    }
+    shown_ = state;
+}
+
+void PartyWiseItemReportScreen::exportPdf() {
+    const PartyWiseItemReportState& state = cubit_->state();
+    PartyWiseItemReportPdf pdf(reportPdfContext(state.business, state.period, party_item_texts::title, services_),
+                               state.rows, state.party.partyName);
+    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+}
+
+// ---- Items Wise Party ----
+
+ItemWisePartyReportPdf::ItemWisePartyReportPdf(ReportPdfContext context, QList<ItemWisePartyRow> rows, QString productName)
+    : ReportPdfFrame(std::move(context)),
+      rows_(std::move(rows)),
+      productName_(std::move(productName)) {}
+
+PdfDocument ItemWisePartyReportPdf::build() const {
+    namespace texts = item_party_texts;
+    const QLocale loc = locale();
+    std::vector<QStringList> body;
+    for (int i = 0; i < rows_.size(); ++i) {
+        const ItemWisePartyKind kind = itemWisePartyKind(rows_[i]);
+        body.push_back({uikit::formatAmountPlain(i + 1, loc), rows_[i].partyName, kind.kind,
+                        uikit::formatAmountPlain(kind.quantity, loc, 2), uikit::formatTakaAmount(kind.amount, loc)});
+    }
+    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
+                              reportPdfStandardTitle(context().title, periodLine()), gap(10),
+                              reportPdfText(text(common::productName) + QStringLiteral(": ") + productName_, 10), gap(5),
+                              reportPdfTable({22, 155, 130, 120, 120},
+                                             {text(common::sn), text(common::partyName), text(common::transactionType),
+                                              text(texts::quantity), text(texts::amount)},
+                                             body),
+                              gap(20)});
+}
+
+ItemWisePartyReportScreen::ItemWisePartyReportScreen(std::unique_ptr<ItemWisePartyReportCubit> cubit,
+                                                     ReportPageServices services, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      services_(std::move(services)) {
+    namespace texts = item_party_texts;
+    setObjectName(QStringLiteral("itemWisePartyReport"));
+    ItemWisePartyReportCubit* c = cubit_.get();
+    frame_ = new ReportPageFrame(
+        texts::title, ReportPeriodKind::monthToDate,
+        [c](const uikit::DateRange& period) { c->loadItemWisePartyReport(period, c->state().product); },
+        [this] { exportPdf(); }, this);
+    picker_ = new ReportPickerLine(
+        common::selectProduct, [c](const QString& text) { c->searchProducts(text); },
+        [c](int index) {
+            const QList<ProductPickItem>& shown = c->state().products.products;
+            if (index < shown.size()) c->loadItemWisePartyReport(c->state().period, shown[index]);
+        },
+        frame_);
+    picker_->setEmptyAnswerText(common::noProductFound);
+    frame_->linesSlot()->addWidget(picker_);
+    table_ = new ReportDataTable({common::sn, common::party, common::transactionType, texts::quantity, texts::amount},
+                                 {1, 5, 5, 4, 4}, frame_);
+    frame_->setTable(table_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame_);
+    stateWatch_ = cubit_->subscribe([this](const ItemWisePartyReportState& state) { showState(state); });
+    showState(cubit_->state());
+    uikit::onLanguageChanged(this, [this] {
+        shown_.reset();
+        showState(cubit_->state());
+    });
+}
+
+void ItemWisePartyReportScreen::showState(const ItemWisePartyReportState& state) {
+    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
+    if (!shown_ || shown_->products != state.products) {
+        QStringList names;
+        for (const ProductPickItem& p : state.products.products) names << p.name;
+        picker_->setAnswer(state.products.text, names);
+    }
+    picker_->showChosen(state.product.name);
+    frame_->showBody(state.status == ItemWisePartyReportStatus::loading, state.rows.isEmpty());
+    if (!shown_ || shown_->rows != state.rows) {
+        auto rows = std::make_shared<std::vector<ItemWisePartyRow>>(state.rows.begin(), state.rows.end());
+        table_->setRows(uikit::tableRowSource(
+            std::shared_ptr<const std::vector<ItemWisePartyRow>>(rows),
+            [](const ItemWisePartyRow& row, int index, int column) -> uikit::TableCell {
+                const QLocale loc = uikit::currentLocale();
+                const ItemWisePartyKind kind = itemWisePartyKind(row);
+                switch (column) {
+                    case 0:
+                        return centredCell(uikit::formatAmountPlain(index + 1, loc));
+                    case 1:
+                        return centredCell(row.partyName);
+                    case 2:
+                        return centredCell(kind.kind);
+                    case 3:
+                        return centredCell(uikit::formatAmountPlain(kind.quantity, loc, 2));
+                    default:
+                        return centredCell(uikit::formatTakaAmount(kind.amount, loc));
+                }
+            }));
+    }
+    shown_ = state;
+}
+
+void ItemWisePartyReportScreen::exportPdf() {
+    const ItemWisePartyReportState& state = cubit_->state();
+    ItemWisePartyReportPdf pdf(reportPdfContext(state.business, state.period, item_party_texts::title, services_),
+                               state.rows, state.product.name);
+    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+}
+
+}  // namespace reports

@@ -1,0 +1,234 @@
+#include "reports/ui/party_report_screens.h"
+
+#include "reports/ui/party_report_parts.h"
+
+#include "uikit/buttons.h"
+#include "uikit/filters.h"
+#include "uikit/headers.h"
+#include "uikit/number_format.h"
+#include "uikit/text_binding.h"
+#include "uikit/theme.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace reports {
+
+using namespace printing::layout;
+namespace common = party_report_texts;
+
+namespace {
+
+QString partyTypeText(double opBalance) {
+    return uikit::tr2(isReceivableBalance(opBalance) ? all_party_texts::receivable : all_party_texts::payable);
+}
+
+}  // namespace
+
+// ---- All Party Report ----
+
+AllPartyReportPdf::AllPartyReportPdf(ReportPdfContext context, std::optional<bool> partyType,
+                                     QList<AllPartyReportRow> rows)
+    : ReportPdfFrame(std::move(context)),
+      partyType_(partyType),
+      rows_(std::move(rows)) {}
+
+PdfDocument AllPartyReportPdf::build() const {
+    namespace texts = all_party_texts;
+    const QLocale loc = locale();
+    std::vector<QStringList> body;
+    body.reserve(size_t(rows_.size()));
+    for (int i = 0; i < rows_.size(); ++i)
+        body.push_back({uikit::formatAmountPlain(i + 1, loc), rows_[i].name,
+                        text(isReceivableBalance(rows_[i].opBalance) ? texts::receivable : texts::payable),
+                        uikit::formatTakaAmount(std::abs(rows_[i].opBalance), loc)});
+    std::vector<BoxPtr> lines;
+    if (!partyType_ || *partyType_)
+        lines.push_back(padding(30, 0, 0, 0, reportPdfLabelValue(text(texts::totalReceivable),
+                                                                              uikit::formatTakaAmount(sumReceivable(rows_), loc))));
+    if (!partyType_ || !*partyType_)
+        lines.push_back(padding(30, 0, 0, 0, reportPdfLabelValue(text(texts::totalPayable),
+                                                                              uikit::formatTakaAmount(sumPayable(rows_), loc))));
+    BoxPtr totals = row({expanded(reportPdfSignatureBlock()),
+                         expanded(padding(30, 0, 0, 0, column(std::move(lines))))},
+                        RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
+    const ReportPdfDateTexts dates = reportPdfDateTexts();
+    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), dates.headerDate), gap(5),
+                              reportPdfStandardTitle(context().title, dates.periodEnd + " - " + dates.periodEnd),
+                              gap(10),
+                              reportPdfTable({40, 160, 190, 158},
+                                             {text(common::sn), text(common::party), text(texts::receivablePayable),
+                                              text(common::balance)},
+                                             body),
+                              gap(30), totals});
+}
+
+AllPartyReportScreen::AllPartyReportScreen(std::unique_ptr<AllPartyReportCubit> cubit, ReportPageServices services,
+                                           QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      services_(std::move(services)) {
+    namespace texts = all_party_texts;
+    setObjectName(QStringLiteral("allPartyReport"));
+    AllPartyReportCubit* c = cubit_.get();
+    frame_ = new ReportPageFrame(
+        texts::title, ReportPeriodKind::atDate, [c](const uikit::DateRange& period) { c->loadAllPartyReport(period.to); },
+        [this] { exportPdf(); }, this);
+    search_ = new uikit::SearchTextField(texts::search, 20, frame_);
+    search_->setObjectName(QStringLiteral("allPartySearch"));
+    search_->setFixedWidth(220);
+    connect(search_, &QLineEdit::textChanged, this, [c](const QString& text) { c->searchAllPartyRows(text); });
+    frame_->filterSlot()->addWidget(search_);
+    // The period control stands after the filters: the date box moves in front of the switch.
+    frame_->filterSlot()->addWidget(frame_->periodControl());
+    zero_ = new uikit::LabeledSwitchRow(texts::showZeroBalance, false, [c](bool on) { c->setShowZeroBalance(on); },
+                                        frame_);
+    zero_->setTrackColour(uikit::colors::primary);
+    frame_->filterSlot()->addWidget(zero_);
+    type_ = new uikit::ChoiceFilterMenu(cubit_->state().partyTypeOptions, cubit_->state().partyType,
+                                        [c](uikit::OptionKey key) { c->setPartyTypeFilter(key); }, frame_);
+    type_->setObjectName(QStringLiteral("allPartyType"));
+    frame_->filterSlot()->addWidget(type_);
+
+    table_ = new ReportDataTable({common::sn, common::party, texts::type, common::balance}, {1, 5, 3, 3}, frame_);
+    frame_->setTable(table_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame_);
+    stateWatch_ = cubit_->subscribe([this](const AllPartyReportState& state) { showState(state); });
+    showState(cubit_->state());
+    uikit::onLanguageChanged(this, [this] {
+        shown_.reset();
+        showState(cubit_->state());
+    });
+}
+
+void AllPartyReportScreen::showState(const AllPartyReportState& state) {
+    namespace texts = all_party_texts;
+    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
+    if (!shown_ || shown_->showZeroBalance != state.showZeroBalance) zero_->setValue(state.showZeroBalance);
+    if (!shown_ || shown_->partyType != state.partyType) type_->setCurrent(state.partyType);
+    const QList<AllPartyReportRow> shownRows = shownAllPartyRows(state);
+    // The table stands also while the query runs and when there are no rows.
+    frame_->showBody(false, false);
+    if (!shown_ || shownAllPartyRows(*shown_) != shownRows) {
+        auto rows = std::make_shared<std::vector<AllPartyReportRow>>(shownRows.begin(), shownRows.end());
+        table_->setRows(uikit::tableRowSource(
+            std::shared_ptr<const std::vector<AllPartyReportRow>>(rows),
+            [](const AllPartyReportRow& row, int index, int column) -> uikit::TableCell {
+                const QLocale loc = uikit::currentLocale();
+                switch (column) {
+                    case 0:
+                        return centredCell(uikit::formatAmountPlain(index + 1, loc));
+                    case 1:
+                        return centredCell(row.name);
+                    case 2:
+                        return centredCell(partyTypeText(row.opBalance));
+                    default:
+                        return centredCell(uikit::formatTakaAmount(std::abs(row.opBalance), loc));
+                }
+            }));
+    }
+    if (!shown_ || shown_->rows != state.rows)
+        frame_->setTotals({{true, uikit::tr2(texts::totalReceivable), sumReceivable(state.rows)},
+                           {false, uikit::tr2(texts::totalPayable), sumPayable(state.rows)}});
+    shown_ = state;
+}
+
+void AllPartyReportScreen::exportPdf() {
+    const AllPartyReportState& state = cubit_->state();
+    AllPartyReportPdf pdf(reportPdfContext(state.business, state.period, all_party_texts::title, services_),
+                          allPartyPdfType(state.partyType), shownAllPartyRows(state));
+    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+}
+
+// ---- Sale Purchase By Party ----
+
+SalePurchaseByPartyPdf::SalePurchaseByPartyPdf(ReportPdfContext context, QList<SalePurchaseByPartyRow> rows)
+    : ReportPdfFrame(std::move(context)),
+      rows_(std::move(rows)) {}
+
+PdfDocument SalePurchaseByPartyPdf::build() const {
+    namespace texts = sale_purchase_by_party_texts;
+    const QLocale loc = locale();
+    std::vector<QStringList> body;
+    body.reserve(size_t(rows_.size()));
+    for (int i = 0; i < rows_.size(); ++i) {
+        const SalePurchaseByPartyRow& r = rows_[i];
+        body.push_back({uikit::formatAmountPlain(i + 1, loc), r.name, uikit::formatAmountPlain(r.totalPurchaseQty, loc, 2),
+                        uikit::formatTakaAmount(r.totalPurchasePrice, loc), uikit::formatAmountPlain(r.totalSalesQty, loc, 2),
+                        uikit::formatTakaAmount(r.totalSalesPrice, loc)});
+    }
+    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
+                              reportPdfStandardTitle(context().title, periodLine()), gap(10),
+                              reportPdfTable({30, 155, 90, 90, 92, 90},
+                                             {text(common::sn), text(texts::parties), text(common::purchaseQty),
+                                              text(texts::purchasePrice), text(common::salesQty), text(texts::salesPrice)},
+                                             body),
+                              gap(20)});
+}
+
+SalePurchaseByPartyScreen::SalePurchaseByPartyScreen(std::unique_ptr<SalePurchaseByPartyCubit> cubit,
+                                                     ReportPageServices services, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      services_(std::move(services)) {
+    namespace texts = sale_purchase_by_party_texts;
+    setObjectName(QStringLiteral("salePurchaseByParty"));
+    SalePurchaseByPartyCubit* c = cubit_.get();
+    frame_ = new ReportPageFrame(
+        texts::title, ReportPeriodKind::monthToDate,
+        [c](const uikit::DateRange& period) { c->loadSalePurchaseByParty(period); }, [this] { exportPdf(); }, this);
+    table_ = new ReportDataTable({common::sn, texts::parties, common::purchaseQty, texts::purchasePrice, common::salesQty,
+                                  texts::salesPrice},
+                                 {1, 4, 3, 3, 3, 3}, frame_);
+    frame_->setTable(table_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame_);
+    stateWatch_ = cubit_->subscribe([this](const SalePurchaseByPartyState& state) { showState(state); });
+    showState(cubit_->state());
+    uikit::onLanguageChanged(this, [this] {
+        shown_.reset();
+        showState(cubit_->state());
+    });
+}
+
+void SalePurchaseByPartyScreen::showState(const SalePurchaseByPartyState& state) {
+    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
+    frame_->showBody(state.status == SalePurchaseByPartyStateStatus::loading, state.rows.isEmpty());
+    if (!shown_ || shown_->rows != state.rows) {
+        auto rows = std::make_shared<std::vector<SalePurchaseByPartyRow>>(state.rows.begin(), state.rows.end());
+        table_->setRows(uikit::tableRowSource(
+            std::shared_ptr<const std::vector<SalePurchaseByPartyRow>>(rows),
+            [](const SalePurchaseByPartyRow& row, int index, int column) -> uikit::TableCell {
+                const QLocale loc = uikit::currentLocale();
+                switch (column) {
+                    case 0:
+                        return centredCell(uikit::formatAmountPlain(index + 1, loc));
+                    case 1:
+                        return centredCell(row.name);
+                    case 2:
+                        return centredCell(uikit::formatAmountPlain(row.totalPurchaseQty, loc, 2));
+                    case 3:
+                        return centredCell(uikit::formatTakaAmount(row.totalPurchasePrice, loc));
+                    case 4:
+                        return centredCell(uikit::formatAmountPlain(row.totalSalesQty, loc, 2));
+                    default:
+                        return centredCell(uikit::formatTakaAmount(row.totalSalesPrice, loc));
+                }
+            }));
+    }
+    shown_ = state;
+}
+
+void SalePurchaseByPartyScreen::exportPdf() {
+    const SalePurchaseByPartyState& state = cubit_->state();
+    SalePurchaseByPartyPdf pdf(reportPdfContext(state.business, state.period, sale_purchase_by_party_texts::title, services_),
+                               state.rows);
+    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+}
+
+}  // namespace reports

@@ -1,0 +1,125 @@
+#pragma once
+// "party_statement" (one party's lines of a period with their running balance) and
+// "party_statement_details" (the same as cards with their goods lines): screens and PDFs.
+#include "reports/state/party_report_cubits.h"
+#include "reports/ui/report_frame.h"
+
+#include "core/foundation/page_state.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace reports {
+
+class ReportPickerLine;
+
+namespace party_statement_texts {
+inline constexpr uikit::Tx title{"Party Statement Report", "পার্টি স্টেটমেন্ট প্রতিবেদন"};
+inline constexpr uikit::Tx serialNo{"Serial No", "সিরিয়াল নং"};
+inline constexpr uikit::Tx date{"Date", "তারিখ"};
+inline constexpr uikit::Tx invoiceAmount{"Invoice Amount", "চালানের পরিমাণ"};
+inline constexpr uikit::Tx paidAmount{"Paid Amount", "প্রদত্ত পরিমাণ"};
+inline constexpr uikit::Tx due{"Due", "বাকি"};
+inline constexpr uikit::Tx advance{"Advance", "অগ্রিম"};
+inline constexpr uikit::Tx dueAdvance{"Due/Advance", "বাকি/অগ্রিম"};  // the screen's column
+inline constexpr uikit::Tx closingPayable{"Closing Payable Balance", "পরিশোধযোগ্য ব্যালেন্স"};
+}  // namespace party_statement_texts
+
+namespace party_statement_details_texts {
+inline constexpr uikit::Tx title{"Party Statement details Report", "পার্টি লেজার বিস্তারিত প্রতিবেদন"};
+inline constexpr uikit::Tx totalTransaction{"Total Transaction", "মোট লেনদেন"};
+}  // namespace party_statement_details_texts
+
+// The due-or-advance amount of a statement line: the due when not 0, else the advance paid when
+// not 0, else the advance received.
+double statementDueOrAdvance(const PartyStatementRow& row);
+// A number in its shortest form with at least one decimal digit (2 is "2.0", 12.5 "12.5").
+QString shortestDecimal(double value);
+
+// Header, title, the party's name, the table (an opening row, one row per line), then "Closing
+// Payable Balance" at the right.
+class PartyStatementPdf : public ReportPdfFrame {
+public:
+    PartyStatementPdf(ReportPdfContext context, QString partyName, QList<PartyStatementRow> balancedRows,
+                      double openingBalance, double closingBalance);
+    printing::layout::PdfDocument build() const;
+
+private:
+    QString partyName_;
+    QList<PartyStatementRow> rows_;
+    double opening_;
+    double closing_;
+};
+
+class PartyStatementScreen : public QWidget {
+    Q_OBJECT
+public:
+    PartyStatementScreen(std::unique_ptr<PartyStatementCubit> cubit, ReportPageServices services,
+                         QWidget* parent = nullptr);
+    PartyStatementCubit& cubit() const { return *cubit_; }
+    ReportPageFrame* frame() const { return frame_; }
+    ReportDataTable* table() const { return table_; }
+    ReportPickerLine* picker() const { return picker_; }
+    QLabel* openingLabel() const { return opening_; }
+    void exportPdf();
+
+private:
+    void showState(const PartyStatementState& state);
+    core::PageState<PartyStatementCubit> cubit_;
+    ReportPageServices services_;
+    ReportPageFrame* frame_;
+    ReportPickerLine* picker_;
+    QLabel* opening_;
+    ReportDataTable* table_;
+    core::Subscription stateWatch_;
+    std::optional<PartyStatementState> shown_;
+};
+
+// Compact header and title, the party block beside the opening balance, "Total Transaction",
+// then a box with one block per transaction (its seven values and its goods lines).
+class PartyStatementDetailsPdf : public ReportPdfFrame {
+public:
+    PartyStatementDetailsPdf(ReportPdfContext context, QList<ReportItemLine> itemLines, Party party,
+                             QList<PartyStatementRow> balancedRows, double openingBalance);
+    printing::layout::PdfDocument build() const;
+
+private:
+    QList<ReportItemLine> lines_;
+    Party party_;
+    QList<PartyStatementRow> rows_;
+    double opening_;
+};
+
+class PartyStatementDetailsScreen : public QWidget {
+    Q_OBJECT
+public:
+    PartyStatementDetailsScreen(std::unique_ptr<PartyStatementDetailsCubit> cubit, ReportPageServices services,
+                                QWidget* parent = nullptr);
+    PartyStatementDetailsCubit& cubit() const { return *cubit_; }
+    ReportPageFrame* frame() const { return frame_; }
+    ReportPickerLine* picker() const { return picker_; }
+    QLabel* openingLabel() const { return opening_; }
+    // The cards shown now, one per transaction.
+    QList<QWidget*> cards() const;
+    void exportPdf();
+
+private:
+    void showState(const PartyStatementDetailsState& state);
+    core::PageState<PartyStatementDetailsCubit> cubit_;
+    ReportPageServices services_;
+    ReportPageFrame* frame_;
+    ReportPickerLine* picker_;
+    QLabel* opening_;
+    QScrollArea* scroll_;
+    QWidget* list_;
+    QVBoxLayout* listLayout_;
+    core::Subscription stateWatch_;
+    std::optional<PartyStatementDetailsState> shown_;
+};
+
+}  // namespace reports

@@ -1,0 +1,148 @@
+// Timed driver (not a test): the large shop of report_fixture.h with its party ledger, then the
+// first answer of each party report's query through ReportRepository (a select run on the
+// client's workers, delivered on this thread), median of 5, against the same SQL read directly on
+// this thread (the plain baseline, same run), and the longest stretch without an event-loop turn
+// while the heaviest of them runs.
+#include "bench_timing.h"
+#include "report_fixture.h"
+#include "reports/data/party_report_queries.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace database::engine;
+using bench::median;
+using bench::msSince;
+using bench::pumpUntil;
+
+namespace {
+
+struct Case {
+    QString name;
+    reports::ReportQuery query;
+    // Starts the report's watch; calls the function it is given with the number of rows.
+    std::function<WatchSubscription(std::function<void(int)>)> open;
+};
+
+template <typename Row>
+std::function<void(const QList<Row>&)> counting(std::function<void(int)> done) {
+    return [done](const QList<Row>& rows) { done(int(rows.size())); };
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    bench::BenchDatabase opened;
+    auto& [dir, db, client] = opened;
+    bench::fillReportFixture(*db);
+    bench::fillPartyReportFixture(*db);
+    reports::ReportRepository repo(client);
+
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(bench::kReportNow);
+    const qint64 monthStart = QDateTime(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0)).toMSecsSinceEpoch();
+    const qint64 yearStart = bench::kReportNow - 366 * bench::kReportDay;
+    const qint64 dayEnd = QDateTime(now.date(), QTime(23, 59, 59, 999)).toMSecsSinceEpoch();
+    const QString business = bench::kReportBusiness;
+    const QString party = bench::kPartyReportBusiest;
+    // A product whose batches were bought and sold.
+    const QString product =
+        db->getAll(QStringLiteral("SELECT td.product_id FROM transaction_detail td WHERE td.batch_no = 'B7' LIMIT 1"))
+            .rows.at(0)
+            .at(0)
+            .toString();
+
+    std::vector<Case> cases;
+    const auto add = [&](QString name, reports::ReportQuery query,
+                         std::function<WatchSubscription(std::function<void(int)>)> open) {
+        cases.push_back({std::move(name), std::move(query), std::move(open)});
+    };
+    using namespace reports;
+    add("all parties, balances now", allPartyReportQuery(bench::kReportNow, business),
+        [&](auto done) { return watchAllPartyReportRows(repo, bench::kReportNow, business, counting<AllPartyReportRow>(done)); });
+    for (const auto& [label, from] : {std::pair{"month so far", monthStart}, std::pair{"whole year", yearStart}}) {
+        const QString period = QString::fromLatin1(label);
+        add("sale purchase by party, " + period, salePurchaseByPartyQuery(from, dayEnd, business), [&, from = from](auto done) {
+            return watchSalePurchaseByPartyRows(repo, from, dayEnd, business, counting<SalePurchaseByPartyRow>(done));
+        });
+        add("party statement, " + period, partyStatementQuery(dayEnd, party, from), [&, from = from](auto done) {
+            return watchPartyStatementRows(repo, dayEnd, party, from, counting<PartyStatementRow>(done));
+        });
+        add("party opening balance, " + period, partyOpeningBalanceQuery(party, from), [&, from = from](auto done) {
+            return watchPartyOpeningBalance(repo, party, from,
+                                            [done](const std::optional<AllPartyReportRow>& r) { done(r ? 1 : 0); });
+        });
+        add("party statement details, " + period, partyStatementDetailsQuery(dayEnd, party, from), [&, from = from](auto done) {
+            return watchPartyStatementDetailRows(repo, dayEnd, party, from, counting<PartyStatementRow>(done));
+        });
+        add("party by item, " + period, partyWiseItemQuery(dayEnd, party, from), [&, from = from](auto done) {
+            return watchPartyWiseItemRows(repo, dayEnd, party, from, counting<PartyWiseItemRow>(done));
+        });
+        add("items wise party, " + period, itemWisePartyQuery(dayEnd, product, from), [&, from = from](auto done) {
+            return watchItemWisePartyRows(repo, dayEnd, product, from, counting<ItemWisePartyRow>(done));
+        });
+    }
+    add("product picker, newest 50", reportProductPickQuery(business, {}),
+        [&](auto done) { return watchReportProductPicks(repo, business, {}, counting<products::ProductPickItem>(done)); });
+    add("product picker, typed \"duct 9\"", reportProductPickQuery(business, QStringLiteral("duct 9")), [&](auto done) {
+        return watchReportProductPicks(repo, business, QStringLiteral("duct 9"), counting<products::ProductPickItem>(done));
+    });
+
+    double worst = 0;
+    size_t worstCase = 0;
+    for (size_t c = 0; c < cases.size(); ++c) {
+        std::vector<double> watched, plain;
+        int rows = -1;
+        for (int run = 0; run < 5; ++run) {
+            QElapsedTimer t;
+            t.start();
+            bool got = false;
+            WatchSubscription watch = cases[c].open([&](int n) {
+                rows = n;
+                got = true;
+            });
+            pumpUntil([&] { return got; });
+            watched.push_back(msSince(t));
+            t.restart();
+            (void)db->getAll(cases[c].query.sql, cases[c].query.params);
+            plain.push_back(msSince(t));
+        }
+        if (qEnvironmentVariableIsSet("BENCH_PLAN")) {
+            // The query plan, to see which index each step takes.
+            const QueryResult plan = db->getAll("EXPLAIN QUERY PLAN " + cases[c].query.sql, cases[c].query.params);
+            for (const auto& r : plan.rows) std::printf("    plan: %s\n", r.back().toString().toUtf8().constData());
+        }
+        std::printf("%-56s %9.2f ms  plain %9.2f ms  ratio %5.2f  (%d rows)\n", cases[c].name.toUtf8().constData(),
+                    median(watched), median(plain), median(watched) / std::max(0.001, median(plain)), rows);
+        if (median(watched) > worst) {
+            worst = median(watched);
+            worstCase = c;
+        }
+    }
+
+    // The window while the slowest report runs beside it.
+    QElapsedTimer sinceTurn;
+    sinceTurn.start();
+    double longest = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, msSince(sinceTurn));
+        sinceTurn.restart();
+    });
+    tick.start();
+    bool got = false;
+    WatchSubscription watch = cases[worstCase].open([&](int) { got = true; });
+    pumpUntil([&] { return got; });
+    std::printf("%-56s %9.2f ms  (while \"%s\" runs)\n", "longest time without an event-loop turn",
+                std::max(longest, msSince(sinceTurn)), cases[worstCase].name.toUtf8().constData());
+    return 0;
+}
