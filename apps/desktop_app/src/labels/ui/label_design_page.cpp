@@ -41,7 +41,7 @@ inline constexpr uikit::Tx kLabelFields = uikit::txSame("Label Fields");
 inline constexpr uikit::Tx kMaxSizeWise = uikit::txSame("Max (size wise): ");
 inline constexpr uikit::Tx kGeneratingPdf = {"Generating PDF...", "পিডিএফ তৈরি হচ্ছে..."};
 
-// 3 columns on a mobile width, 4 on a tablet's, 5 on a desktop's.
+// 3 columns on a mobile window, 4 on a tablet's, 5 on a desktop's.
 int labelPreviewColumns(int width) {
     if (width < 640) return 3;
     if (width < 1024) return 4;
@@ -153,7 +153,7 @@ void ThermalLabelPreviewGrid::setDocuments(const std::vector<LabelDocumentRef>& 
 QList<LabelPictureView*> ThermalLabelPreviewGrid::cells() const { return cells_; }
 
 void ThermalLabelPreviewGrid::placeCells() {
-    columns_ = labelPreviewColumns(viewport()->width());
+    columns_ = labelPreviewColumns(window()->width());
     for (LabelPictureView* cell : cells_) grid_->removeWidget(cell);
     for (int i = 0; i < cells_.size(); ++i) grid_->addWidget(cells_[i], i / columns_, i % columns_);
     for (int c = 0; c < 5; ++c) grid_->setColumnStretch(c, c < columns_ ? 1 : 0);
@@ -161,7 +161,7 @@ void ThermalLabelPreviewGrid::placeCells() {
 
 void ThermalLabelPreviewGrid::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
-    if (labelPreviewColumns(viewport()->width()) != columns_) placeCells();
+    if (labelPreviewColumns(window()->width()) != columns_) placeCells();
 }
 
 // ---- LabelSheetPreview ----
@@ -345,9 +345,13 @@ BarcodeLabelDesignPage::BarcodeLabelDesignPage(std::unique_ptr<BarcodeLabelDesig
         });
         bar->addWidget(printerSettings_);
     }
-    customize_ = new QPushButton(uikit::kitIcon(uikit::KitIcon::edit, uikit::colors::primary), uikit::tr2(kCustomize), this);
+    customize_ = new QToolButton(this);
+    customize_->setIcon(uikit::kitIcon(uikit::KitIcon::edit, uikit::colors::primary));
+    customize_->setText(uikit::tr2(kCustomize));
+    customize_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    customize_->setAutoRaise(true);
     customize_->setObjectName(QStringLiteral("labelCustomize"));
-    connect(customize_, &QPushButton::clicked, this, [this] { showLabelCustomizeSheet(this, *cubit_); });
+    connect(customize_, &QToolButton::clicked, this, [this] { showLabelCustomizeSheet(this, *cubit_); });
     bar->addWidget(customize_);
     layout->addLayout(bar);
 

@@ -135,7 +135,7 @@ public:
 
     BarcodeLabelDesignCubit& cubit() { return *cubit_; }
     QPushButton* printButton() const { return print_; }
-    QPushButton* customizeButton() const { return customize_; }
+    QToolButton* customizeButton() const { return customize_; }
     QToolButton* printerSettingsButton() const { return printerSettings_; }
     uikit::GenerationProgressView* progressView() const { return progress_; }
     ThermalLabelPreviewGrid* thermalPreview() const { return thermal_; }
@@ -152,7 +152,7 @@ private:
     ThermalLabelPreviewGrid* thermal_ = nullptr;
     LabelSheetPreview* sheet_ = nullptr;
     QPushButton* print_;
-    QPushButton* customize_;
+    QToolButton* customize_;
     QToolButton* printerSettings_ = nullptr;
     bool alertWasEmpty_ = true;
     std::vector<LabelDocumentRef> shownDocuments_;

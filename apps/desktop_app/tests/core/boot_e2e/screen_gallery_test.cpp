@@ -90,6 +90,8 @@ const QSet<QString> kEnglishTexts{
     "100 SMS Bundle", "500 SMS Bundle", "1000 SMS Bundle", "Rate: 0.5 tk / Message", "Rate: 0.45 tk / Message",
     "Rate: 0.4 tk / Message", "50.0 tk", "225.0 tk", "400.0 tk", "Total Price",
     "Opening Balance",  // the pay-mode ledger's transaction type, as the query names it in both languages
+    // The label page's paper types and label sizes have no Bangla form.
+    "Thermal", "Normal A4", "38x25 mm", "82x13 mm", "50x25 mm", "45x35 mm",
 };
 // Numbers that stay in Latin digits in both languages: the decimal setting's choices.
 const QSet<QString> kLatinTexts{"(2.22)", "(3.333)", "(4.4444)", "(5.55555)", "(6.666666)"};
