@@ -7,6 +7,7 @@
 #include "uikit/icons.h"
 #include "uikit/l10n.h"
 #include "uikit/list_views.h"
+#include "uikit/number_format.h"
 #include "uikit/status_views.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
@@ -277,7 +278,7 @@ LabelCustomizeSheet::LabelCustomizeSheet(BarcodeLabelDesignCubit& cubit, QWidget
     fieldsTitle->setStyleSheet(QStringLiteral("font-weight: bold;"));
     fieldsHeading->addWidget(fieldsTitle, 1);
     fieldsHeading->addWidget(new QLabel(uikit::tr2(kMaxSizeWise), list));
-    auto* badge = new QLabel(QString::number(labelSizeNumbers(cubit.entry().labelSize).maxFields), list);
+    auto* badge = new QLabel(uikit::formatCountOnScreen(labelSizeNumbers(cubit.entry().labelSize).maxFields), list);
     badge->setObjectName(QStringLiteral("labelMaxFieldsBadge"));
     badge->setStyleSheet(QStringLiteral("background: black; color: white; font-weight: bold; padding: 1px 6px; "
                                         "border-radius: 4px;"));

@@ -156,7 +156,7 @@ void LabelSerialSheet::render(const BarcodeProductEntryState& state) {
         auto* row = new QWidget(list_);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(8, 2, 8, 2);
-        line->addWidget(new QLabel(QString::number(i + 1), row));
+        line->addWidget(new QLabel(uikit::formatCountOnScreen(i + 1), row));
         line->addWidget(new QLabel(serial, row), 1);
         if (state.selectedSerials.contains(serial)) {
             row->setStyleSheet(QStringLiteral("background: %1;").arg(uikit::css(uikit::colors::pictureBackground)));
@@ -483,7 +483,7 @@ void BarcodeProductEntryPage::renderLines(const BarcodeProductEntryState& state)
         texts->addWidget(name);
         auto* detail = new QLabel(card);
         detail->setObjectName(QStringLiteral("labelProductDetail"));
-        const QString detailText = uikit::tr2(kEntryQuantity) + QStringLiteral(": ") + QString::number(line.quantity) +
+        const QString detailText = uikit::tr2(kEntryQuantity) + QStringLiteral(": ") + uikit::formatCountOnScreen(line.quantity) +
                                    QStringLiteral("   S/N: ") + labelSerialListText(line.serialNumbers);
         detail->setText(detail->fontMetrics().elidedText(detailText, Qt::ElideRight, 260));
         detail->setToolTip(detailText);
