@@ -52,17 +52,30 @@ protected:
 };
 
 TEST_F(LabelDesignTest, TheBuildCountsUpToEveryLabelThenHoldsOneDocumentEach) {
-    auto cubit = open(BarcodePaperType::thermal, {designLine("a", "111", 2), designLine("b", "222", 3)});
-    EXPECT_EQ(cubit->state().status, Status::loading);
-    EXPECT_EQ(cubit->state().progress, (PdfGenerationProgress{0, 5}));
-    std::vector<PdfGenerationProgress> seen;
-    auto watch = cubit->subscribe([&](const BarcodeLabelDesignState& s) { seen.push_back(s.progress); });
+    const std::vector<BarcodeLabelProduct> lines = {designLine("a", "111", 2), designLine("b", "222", 3)};
+    const BarcodeLabelDesignState start = initialLabelDesignState({BarcodeLabelSize::mm38x25, BarcodePaperType::thermal, lines});
+    EXPECT_EQ(start.status, Status::loading);
+    EXPECT_EQ(start.progress, (PdfGenerationProgress{0, 5}));
+    auto cubit = open(BarcodePaperType::thermal, lines);
+    ASSERT_TRUE(waitUntil([&] { return built(*cubit); }));
+    // Generate again, watched from its start: the reports count up, then the result comes.
+    std::vector<BarcodeLabelDesignState> seen;
+    auto watch = cubit->subscribe([&](const BarcodeLabelDesignState& s) { seen.push_back(s); });
+    cubit->generateLabels(true);
     ASSERT_TRUE(waitUntil([&] { return built(*cubit); }));
     ASSERT_EQ(cubit->state().labelDocuments.size(), 5u);
     EXPECT_EQ(cubit->state().progress, (PdfGenerationProgress{0, 0}));
     ASSERT_GE(seen.size(), 2u);
-    EXPECT_EQ(seen[seen.size() - 2], (PdfGenerationProgress{5, 5})) << "the last report before the result";
-    for (std::size_t i = 1; i + 1 < seen.size(); ++i) EXPECT_GT(seen[i].done, seen[i - 1].done);
+    EXPECT_EQ(seen.front().status, Status::loading);
+    EXPECT_EQ(seen.back().status, Status::initial);
+    // A report that comes after the result is dropped: between them only rising counts of 5.
+    for (std::size_t i = 1; i + 1 < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].status, Status::loading);
+        EXPECT_EQ(seen[i].progress.total, 5);
+        if (i > 1) {
+            EXPECT_GT(seen[i].progress.done, seen[i - 1].progress.done);
+        }
+    }
     EXPECT_FALSE(cubit->state().sheetDocument);
 }
 
@@ -75,9 +88,12 @@ TEST_F(LabelDesignTest, ChoicesWaitForGenerateWhichRebuildsWithThem) {
     EXPECT_EQ(cubit->state().labelDocuments, before) << "nothing is rebuilt before Generate";
     const std::vector<K> fields = {K::businessName, K::productName, K::mrp, K::strength};
     EXPECT_EQ(cubit->state().selectedFields, fields);
+    std::vector<Status> statuses;
+    auto watch = cubit->subscribe([&](const BarcodeLabelDesignState& s) { statuses.push_back(s.status); });
     cubit->generateLabels(true);
-    EXPECT_EQ(cubit->state().status, Status::loading);
     ASSERT_TRUE(waitUntil([&] { return built(*cubit); }));
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.front(), Status::loading);
     ASSERT_EQ(cubit->state().labelDocuments.size(), 2u);
     EXPECT_NE(cubit->state().labelDocuments[0], cubit->state().labelDocuments[1]) << "S1 and S2 differ now";
     if (labels_test::barcodeToolsPresent()) {
