@@ -11,6 +11,8 @@
 #include "testing/screen_driver.h"
 #include "uikit/choice_fields.h"
 #include "uikit/dialogs.h"
+#include "uikit/product_pick_sheet.h"
+#include "uikit/small_views.h"
 #include "uikit/search_dropdown_field.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
@@ -41,6 +43,8 @@ protected:
         layout->addWidget(page);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.resize(size);  // once shown, as a person narrows the window
+        QCoreApplication::processEvents();
     }
     BarcodeProductEntryPage* openEntry(QSize size = {1366, 768}) {
         LabelEntryPageActions actions;
@@ -168,6 +172,35 @@ TEST_F(LabelPagesTest, EntryPagePicksSearchesChecksSerialsAndHandsTheJobOn) {
     EXPECT_EQ(generated[0].labelSize, BarcodeLabelSize::mm45x35);
     ASSERT_EQ(generated[0].products.size(), 1u);
     EXPECT_EQ(generated[0].products[0].serialNumbers, QStringList{"S1"});
+}
+
+TEST_F(LabelPagesTest, BelowATabletsWidthTheProductPickSheetChoosesAndRefusesALinedProduct) {
+    shelves();
+    BarcodeProductEntryPage* page = openEntry(QSize(520, 700));
+    ASSERT_TRUE(waitUntil([&] { return page->productField()->lineEdit()->text() == "Biscuit"; }));
+    // Narrowed once the form has laid itself out one row to a line.
+    window.resize(520, 700);
+    ASSERT_TRUE(waitUntil([&] { return page->width() < 640; }));
+    screen.click(page->addButton());
+    ASSERT_TRUE(waitUntil([&] { return page->lineCards().size() == 1; }));
+    for (const char* name : {"Green tea", "Biscuit"}) {
+        SCOPED_TRACE(name);
+        screen.click(page->productSheetButton());
+        auto* sheet = screen.find<uikit::ProductPickSheet>(QString());
+        ASSERT_TRUE(sheet);
+        uikit::ProductCard* card = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (uikit::ProductCard* c : sheet->cards())
+                if (c->titleLabel()->text().contains(QString::fromLatin1(name))) card = c;
+            return card != nullptr;
+        }));
+        screen.click(card);
+        ASSERT_TRUE(waitUntil([&] { return screen.visible<uikit::ProductPickSheet>(QString()) == nullptr; }));
+    }
+    // Green tea was chosen; Biscuit, already a line, was refused with the toast.
+    screen.waitForText("This Product Already Added");
+    EXPECT_EQ(page->cubit().state().selectedProduct.item.name, "Green tea");
+    screen.shot("entry_narrow_after_sheet");
 }
 
 TEST_F(LabelPagesTest, DesignPageCountsUpShowsEveryLabelAndRefusesPrintWithoutAPrinter) {

@@ -2,6 +2,7 @@
 
 #include "stock/data/serial_numbers.h"
 #include "uikit/buttons.h"
+#include "uikit/cards.h"
 #include "uikit/choice_fields.h"
 #include "uikit/dialogs.h"
 #include "uikit/icons.h"
@@ -329,10 +330,8 @@ BarcodeProductEntryPage::BarcodeProductEntryPage(std::unique_ptr<BarcodeProductE
     lines_ = new QStackedLayout(linesHost);
     linesLoading_ = new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), linesHost);
     lines_->addWidget(linesLoading_);
-    empty_ = new QLabel(linesHost);
+    empty_ = new uikit::EmptyRecordsView(false, uikit::tr2(kNoProductAdded), linesHost);
     empty_->setObjectName(QStringLiteral("labelNoProductAdded"));
-    empty_->setAlignment(Qt::AlignCenter);
-    uikit::bindText(empty_, kNoProductAdded);
     lines_->addWidget(empty_);
     auto* scroll = new QScrollArea(linesHost);
     scroll->setWidgetResizable(true);

@@ -99,7 +99,7 @@ public:
     uikit::LabeledChoiceField* paperTypeField() const { return paperType_; }
     uikit::LabeledChoiceField* labelSizeField() const { return labelSize_; }
     QPushButton* generateButton() const { return generate_; }
-    QLabel* emptyView() const { return empty_; }
+    QWidget* emptyView() const { return empty_; }
     // The line cards shown, in list order.
     QList<QWidget*> lineCards() const;
 
@@ -136,7 +136,7 @@ private:
     QPushButton* generate_;
     QStackedLayout* lines_;
     uikit::ProgressStatusView* linesLoading_;
-    QLabel* empty_;
+    QWidget* empty_;
     QWidget* gridHost_;
     QGridLayout* grid_;
     QList<QWidget*> cards_;
