@@ -106,6 +106,7 @@ const SeededMenu kMenus[] = {
     {"stock", "reuse_product_history", "Reuse Product History", "reuse_product_history"},
     {"stock", "warranty_list", "Warranty", "warranty_list"},
     {"stock", "serial_number", "Serial Number", "serial_number"},
+    {"stock", "barcode_label_print", "Barcode Label Print", "barcode_label_print"},
     {"stock", "unit", "Unit", "units"},
     {"stock", "service", "Service", "services"},
     {"party", "party_list", "Party List", "party_list"},

@@ -46,6 +46,7 @@
 #include "printing/data/shared_print_settings.h"
 #include "printing/ui/system_print_dialog.h"
 #include "printing/ui/printing_area.h"
+#include "labels/ui/labels_area.h"
 #include "reports/data/menu_repository.h"
 #include "reports/ui/reports_area.h"
 #include "returns/ui/returns_area.h"
@@ -357,8 +358,18 @@ void registerPrinting(AreaRegistry& registry, const AppServices& services) {
     hooks.showPrinterDevicesSheet = [p](QWidget* over) {
         if (p->has<settings::PrinterDevicesSheetHook>()) p->get<settings::PrinterDevicesSheetHook>().show(over);
     };
-    printing::registerPrintingArea(registry, services, std::move(hooks));
+    printing::registerPrintingArea(registry, services, hooks);
     provideSalePrinting(services, registry.session());
+    labels::LabelsAreaHooks labelHooks{hooks.printers, hooks.selection, hooks.localSettings,
+                                       hooks.showPrinterDevicesSheet,
+                                       [](QWidget* over, printing::PrintedDocumentRef document, const QString& job) {
+                                           return printing::PrintDialogService(over).printPages(std::move(document), job);
+                                       },
+                                       [p] {
+                                           return !p->has<settings::AppStateObject>() ||
+                                                  p->get<settings::AppStateObject>().state().businessSettingFlags.showSalesPrice;
+                                       }};
+    labels::registerLabelsArea(registry, services, std::move(labelHooks));
 }
 
 void registerAreas(AreaRegistry& registry, const AppServices& services) {

@@ -1,6 +1,7 @@
 #include "accounts/ui/account_route_args.h"
 #include "cash/ui/cash_route_args.h"
 #include "expenses/ui/expenses_route_args.h"
+#include "labels/ui/labels_route_args.h"
 #include "returns/data/sale_return_models.h"
 #include "parties/data/payment_models.h"
 #include "messages/sms_templates/data/sms_template_models.h"
@@ -253,10 +254,11 @@ TEST(PaymentGatewayRoute, CompletionGoesToThePurchaseSmsScreenWithThePermission)
 
 TEST(SystemRoutes, LabelJobAndWholeValuesMustBeOfTheirKind) {
     EXPECT_TRUE(
-        ok(parseBarcodeLabelDesign(M({{"barcodeLabelEntryRecord", fakeRef<printing::BarcodeLabelEntry>()}}))).record);
-    EXPECT_TRUE(
-        refused(parseBarcodeLabelDesign(M({{"barcodeLabelEntryRecord", QVariantList{1, 2}}})), ErrorType::missing));
-    EXPECT_TRUE(refused(parseBarcodeLabelDesign(RouteExtras::none()), ErrorType::missing));
+        ok(labels::parseBarcodeLabelDesign(M({{"barcodeLabelEntryRecord", fakeRef<labels::BarcodeLabelEntry>()}})))
+            .record);
+    EXPECT_TRUE(refused(labels::parseBarcodeLabelDesign(M({{"barcodeLabelEntryRecord", QVariantList{1, 2}}})),
+                        ErrorType::missing));
+    EXPECT_TRUE(refused(labels::parseBarcodeLabelDesign(RouteExtras::none()), ErrorType::missing));
     EXPECT_TRUE(refused(settings::parseSettingDetails(RouteExtras::value(S("item"))), ErrorType::missing));
     EXPECT_TRUE(refused(accounts::parseBusinessDetails(RouteExtras::value(S("b"))), ErrorType::invalid));
     EXPECT_TRUE(refused(accounts::parseBusinessDetails(RouteExtras::none()), ErrorType::missing));

@@ -16,6 +16,7 @@
 #include "core/navigation/routes/sale_routes.h"
 #include "purchases/data/purchase_models.h"
 #include "purchases/data/purchase_return_models.h"
+#include "labels/ui/labels_route_args.h"
 #include "printing/ui/printing_route_args.h"
 #include "purchase_orders/ui/purchase_order_route_args.h"
 #include "sales/ui/sale_route_args.h"
@@ -191,7 +192,7 @@ std::vector<Row> allRows() {
          frame,
          plain,
          Perm::none,
-         M({{"barcodeLabelEntryRecord", fakeRef<printing::BarcodeLabelEntry>()}}),
+         M({{"barcodeLabelEntryRecord", fakeRef<labels::BarcodeLabelEntry>()}}),
          {"barcodeLabelEntryRecord"},
          R},
         {"payment_gateway",
@@ -603,7 +604,8 @@ protected:
               expenses::routes::incomeDetails, expenses::routes::otherIncomeType,
               expenses::routes::totalOtherExpense, cash::routes::cashCounterList, messages::routes::smsTemplate,
               messages::routes::noteEntry, messages::routes::noteDetails, messages::routes::noteEntryForm,
-              messages::routes::reminderList, printing::routes::printInvoice);
+              messages::routes::reminderList, printing::routes::printInvoice,
+              labels::routes::barcodeLabelPrint, labels::routes::barcodeLabelDesign);
         // The template editor without its type or permission offers only the way back.
         registry.attach(messages::routes::smsTemplateEntry,
                         [](RouteContext& context, const messages::SmsTemplateEntryRouteArgs& args) -> QWidget* {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "labels/data/barcode_labels.h"
-#include "labels/data/label_design_state.h"
+#include "labels/state/label_design_state.h"
 
 using namespace labels;
 using K = ProductBarcodeLabelFieldKey;
@@ -98,7 +98,7 @@ TEST(LabelDesignState, StartsLoadingWithTheDefaultsAndAllLabelsToBuild) {
     EXPECT_EQ(state.barcodeType, ProductBarcodeType::product);
     EXPECT_EQ(state.selectedFields, (std::vector<K>{K::businessName, K::productName, K::mrp}));
     EXPECT_TRUE(state.labelDocuments.empty());
-    EXPECT_TRUE(state.sheetDocument.isEmpty());
+    EXPECT_FALSE(state.sheetDocument);
     EXPECT_EQ(state.progress, (PdfGenerationProgress{0, 5}));
 }
 

@@ -38,6 +38,8 @@ const QHash<QString, QString>& banglaRouteTitles() {
         {"user_management", "ব্যবহারকারী ব্যবস্থাপনা"},
         {"user_entry", "ইউজার এন্ট্রি"},
         {"close_financial_year", "আর্থিক বছর শেষ করুন"},
+        {"barcode_label_print", "বারকোড লেবেল প্রিন্ট"},
+        {"barcode_label_design", "বারকোড লেবেল ডিজাইন"},
         {"referral_info", "রেফারেল"},
         {"change_pin_code", "পিন কোড পরিবর্তন করুন"},
         {"help_and_support", "সাহায্য ও সহায়তা"},

@@ -16,6 +16,10 @@
 #include <functional>
 #include <optional>
 
+namespace labels {
+struct BarcodeLabelProduct;
+}
+
 namespace stock {
 
 struct StockQuery {
@@ -115,6 +119,15 @@ public:
                                                                                const QString& productId) const;
     database::RepositoryResult<QList<products::ProductSerial>> readAvailableSerials(const QString& businessId,
                                                                                     const QString& productId) const;
+    // One product line of a label job (stock/data/label_product_read.cpp): the product's current-stock
+    // row with its business and category names and the chosen batch, read once on a worker; fails
+    // with "Product not found" without a row, and "Invalid data " and the row for a value of the
+    // wrong kind.
+    static StockQuery labelProductQuery(const QString& businessId, const QString& productId);
+    [[nodiscard]] database::engine::WatchSubscription buildLabelProduct(
+        const QString& businessId, const QString& productId, const std::optional<products::BatchStock>& batch,
+        int quantity, const QStringList& serialNumbers, std::function<void(const labels::BarcodeLabelProduct&)> onData,
+        ErrorCallback onError = {}) const;
     // The unit price of the product's latest purchase or opening stock row; none without one.
     database::RepositoryResult<std::optional<double>> readLastUnitPrice(const QString& businessId,
                                                                         const QString& productId) const;

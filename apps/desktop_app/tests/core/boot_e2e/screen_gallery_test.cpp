@@ -93,6 +93,8 @@ const QSet<QString> kEnglishTexts{
     "Sales", "Sales Return", "Delivery & Additional Charges",  // the profit and loss lines, as the query names them
     "Select Brand:",  // the brand-wise stock reports' picker label: English in both languages
     "Please select a party to continue.",  // the party reports' prompt: English in both languages
+    // The label page's paper types and label sizes have no Bangla form.
+    "Thermal", "Normal A4", "38x25 mm", "82x13 mm", "50x25 mm", "45x35 mm",
 };
 // Numbers that stay in Latin digits in both languages: the decimal setting's choices.
 const QSet<QString> kLatinTexts{"(2.22)", "(3.333)", "(4.4444)", "(5.55555)", "(6.666666)"};

@@ -3,13 +3,6 @@
 #include <cmath>
 
 namespace core {
-Parsed<BarcodeLabelDesignArgs> parseBarcodeLabelDesign(const RouteExtras& extras) {
-    // A value that is not the label job itself counts as absent.
-    ExtrasReader in(extras, MapMark::optional);
-    BarcodeLabelDesignArgs args{in.requiredElseError<Ref<printing::BarcodeLabelEntry>>("barcodeLabelEntryRecord")};
-    return in.finish(args);
-}
-
 Parsed<PaymentGatewayArgs> parsePaymentGateway(const RouteExtras& extras, const RouteSession& session) {
     const ErrorSpec unusable{ErrorType::invalid, ErrorScope::argument, extras.logValue()};
     const QString* packageId = extras.get<QString>("packageId");
@@ -66,8 +59,8 @@ void addAccountRoutes(RouteTable& table, const RouteSessionSource& session) {
           << parsedRoute("import_product", frame, parseNoExtras, session);
     setArea(table, from, QStringLiteral("core"));
     from = table.size();
-    table << declaredRoute("print_invoice", frame) << parsedRoute("barcode_label_print", frame, parseNoExtras, session)
-          << parsedRoute("barcode_label_design", frame, parseBarcodeLabelDesign, session);
+    table << declaredRoute("print_invoice", frame) << declaredRoute("barcode_label_print", frame)
+          << declaredRoute("barcode_label_design", frame);
     setArea(table, from, QStringLiteral("printing"));
     table << parsedRoute("payment_gateway", frame, parsePaymentGateway, session);
     setArea(table, table.size() - 1, QStringLiteral("messages"));

@@ -1,15 +1,12 @@
 #pragma once
 // Routes of the account, business, user, settings and system screens. The accounts and settings
 // areas read their routes' extras themselves (accounts/ui/account_route_args.h,
-// settings/ui/settings_route_args.h), and so does the print page (printing/ui/printing_route_args.h);
-// the rules of the other system routes stay here.
+// settings/ui/settings_route_args.h), and so do the print page (printing/ui/printing_route_args.h)
+// and the label pages (labels/ui/labels_route_args.h); the rules of the other system routes stay here.
 #include "core/navigation/routes/route_parse.h"
 
 namespace core {
 
-struct BarcodeLabelDesignArgs {
-    Ref<printing::BarcodeLabelEntry> record;
-};
 struct PaymentGatewayArgs {
     QString packageId;
     QString packageName;
@@ -19,7 +16,6 @@ struct PaymentGatewayArgs {
     QString merchantInvoiceNumber;
 };
 
-Parsed<BarcodeLabelDesignArgs> parseBarcodeLabelDesign(const RouteExtras& extras);
 Parsed<PaymentGatewayArgs> parsePaymentGateway(const RouteExtras& extras, const RouteSession& session);
 
 // Where the payment page goes once a bundle payment is verified.

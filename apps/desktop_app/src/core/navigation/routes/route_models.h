@@ -13,7 +13,6 @@
 
 namespace printing {
 class InvoicePdfBuilder;
-struct BarcodeLabelEntry;  // the label job; its route key is "barcodeLabelEntryRecord"
 }  // namespace printing
 namespace products {
 struct Product;

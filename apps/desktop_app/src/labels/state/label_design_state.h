@@ -1,10 +1,10 @@
 #pragma once
 // The design page's state: what the labels show, the documents built from them and the print's
 // outcome. Every change makes a copy.
-#include <QByteArray>
 #include <vector>
 
 #include "labels/data/barcode_labels.h"
+#include "labels/document/label_pdfs.h"
 #include "uikit/status_alert.h"
 
 namespace labels {
@@ -16,12 +16,17 @@ struct BarcodeLabelDesignState {
     uikit::StatusAlert alert;
     ProductBarcodeType barcodeType = ProductBarcodeType::product;
     std::vector<ProductBarcodeLabelFieldKey> selectedFields = defaultLabelFieldKeys();
-    std::vector<QByteArray> labelDocuments;  // one PDF per label, thermal paper
-    QByteArray sheetDocument;                // the A4 sheet's PDF
+    std::vector<LabelDocumentRef> labelDocuments;  // one PDF per label, thermal paper
+    LabelDocumentRef sheetDocument;                // the A4 sheets' PDF
     PdfGenerationProgress progress;
 
     // The key removed when chosen, else appended: the order is the order of choosing.
     BarcodeLabelDesignState withFieldToggled(ProductBarcodeLabelFieldKey key) const;
+    bool operator==(const BarcodeLabelDesignState& o) const {
+        return status == o.status && alert.sameAs(o.alert) && barcodeType == o.barcodeType &&
+               selectedFields == o.selectedFields && labelDocuments == o.labelDocuments &&
+               sheetDocument == o.sheetDocument && progress == o.progress;
+    }
 };
 
 // A new job's state: loading, progress 0 of all its labels.

@@ -1,4 +1,4 @@
-#include "labels/data/label_design_state.h"
+#include "labels/state/label_design_state.h"
 
 #include <algorithm>
 

@@ -1,0 +1,62 @@
+#include "labels/ui/labels_area.h"
+
+#include "core/navigation/navigator.h"
+#include "labels/ui/label_design_page.h"
+#include "labels/ui/label_entry_page.h"
+#include "labels/ui/labels_route_args.h"
+
+#include <QPointer>
+
+namespace labels {
+
+namespace {
+
+// The system print service of the application, opened over the design page.
+class LabelSheetPrintService final : public printing::SystemPrintService {
+public:
+    explicit LabelSheetPrintService(LabelsAreaHooks hooks) : hooks_(std::move(hooks)) {}
+    void setOver(QWidget* over) { over_ = over; }
+    QFuture<bool> printPages(printing::PrintedDocumentRef document, const QString& jobName) override {
+        return hooks_.printPages(over_, std::move(document), jobName);
+    }
+
+private:
+    LabelsAreaHooks hooks_;
+    QPointer<QWidget> over_;
+};
+
+}  // namespace
+
+void registerLabelsArea(core::AreaRegistry& registry, const core::AppServices& services, LabelsAreaHooks hooks) {
+    registry.beginArea(QStringLiteral("labels"));
+    core::Providers* p = &services.repositories;
+    const core::RouteSessionSource session = registry.session();
+    registry.attach(routes::barcodeLabelPrint, [p, session, hooks](core::RouteContext& context, const core::NoArgs&) -> QWidget* {
+        core::Navigator* navigator = &context.navigator;
+        auto cubit = std::make_unique<BarcodeProductEntryCubit>(p->get<stock::StockRepository>(),
+                                                                session ? session().businessId : QString());
+        LabelEntryPageActions actions;
+        actions.generate = [navigator](const BarcodeLabelEntry& entry) {
+            navigator->push(routes::barcodeLabelDesign.name, barcodeLabelDesignExtras(entry));
+        };
+        actions.addProduct = [navigator] { navigator->push(QStringLiteral("product_entry")); };
+        actions.showSalePrice = hooks.showSalePrice && hooks.showSalePrice();
+        return new BarcodeProductEntryPage(std::move(cubit), std::move(actions));
+    });
+    registry.attach(routes::barcodeLabelDesign,
+                    [hooks](core::RouteContext&, const BarcodeLabelDesignArgs& args) -> QWidget* {
+                        auto print = std::make_shared<LabelSheetPrintService>(hooks);
+                        auto cubit = std::make_unique<BarcodeLabelDesignCubit>(
+                            *args.record, hooks.localSettings ? hooks.localSettings() : settings::LocalSettings{},
+                            LabelDesignServices{hooks.printers(), hooks.selection(), *print});
+                        // The print service lives as long as the state object that prints through it.
+                        QObject::connect(cubit.get(), &QObject::destroyed, [print] {});
+                        LabelDesignPageActions actions;
+                        actions.showPrinterDevicesSheet = hooks.showPrinterDevicesSheet;
+                        auto* page = new BarcodeLabelDesignPage(std::move(cubit), std::move(actions));
+                        print->setOver(page);
+                        return page;
+                    });
+}
+
+}  // namespace labels

@@ -1,0 +1,185 @@
+// Barcode labels on the real print spooler: in the whole application two products that came into
+// stock are picked on the label page, the labels previewed and printed to a private spooler's
+// queue; the job the queue's device received is TSPL whatever the receipt protocol, and every
+// label it prints scans as its product's barcode.
+#include "app/application_view.h"
+#include "app/root_view.h"
+#include "backend.h"
+#include "barcode_reader.h"
+#include "http_server.h"
+#include "labels/ui/label_design_page.h"
+#include "labels/ui/label_entry_page.h"
+#include "print_stream_decoder.h"
+#include "private_spooler.h"
+#include "settings/data/setting_models.h"
+#include "settings/state/app_state.h"
+#include "testing/application_road.h"
+#include "testing/event_loop.h"
+#include "testing/screen_driver.h"
+#include "uikit/search_dropdown_field.h"
+#include "uikit/text_fields.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+using testing_support::ScreenDriver;
+using testing_support::waitUntil;
+using json = nlohmann::json;
+
+namespace {
+
+const char* const kQueue = "shelf_labels";
+
+const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000077"),
+                                          .person = "Rahim",
+                                          .pin = "4826",
+                                          .business = "Rahim Store",
+                                          .address = "Dhaka"};
+
+class LabelsOnTheSpooler : public testing_support::ApplicationOnStandIn {
+protected:
+    LabelsOnTheSpooler() : ApplicationOnStandIn("label-print-road-signing-key", "brivano-label-print-road") {}
+
+    std::string serverValue(const std::string& sql) {
+        sqlite3* file = nullptr;
+        const std::string path = launcher->server().backend().options().dataFile;
+        std::string value;
+        if (sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(file);
+            return value;
+        }
+        sqlite3_busy_timeout(file, 5000);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(file, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
+            sqlite3_column_type(stmt, 0) == SQLITE_TEXT)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        sqlite3_close(file);
+        return value;
+    }
+    int localCount(const QString& sql) const {
+        const auto row = local().getFirstOrNull(sql, {});
+        return row && !row->isEmpty() ? row->at(0).toInt() : -1;
+    }
+    json common(json data) const {
+        data["business_id"] = business_;
+        data["created_by"] = user_;
+        data["created_at"] = QDateTime::currentMSecsSinceEpoch();
+        return data;
+    }
+    // Two products with opening stock, uploaded by another device of the user.
+    void uploadProducts() {
+        const settings::AppState& app = view()->appState()->state();
+        const std::string token = app.tokenRecord.token.toStdString();
+        business_ = app.currentBusinessId.toStdString();
+        user_ = app.user.id.toStdString();
+        const std::string unit = serverValue("SELECT id FROM mst_tbl_units WHERE is_global = 1 ORDER BY name LIMIT 1");
+        const std::string opening =
+            serverValue("SELECT id FROM transaction_type WHERE content_key = 'product_opening_entry'");
+        ASSERT_FALSE(unit.empty() || opening.empty());
+        json entries = json::array();
+        auto put = [&](const char* table, json data) {
+            entries.push_back({{"txn", "other-device"}, {"method", "PUT"}, {"location", table}, {"data", data}});
+        };
+        put("product_categories", common({{"id", "road-cat"}, {"name", "Grocery"}, {"is_global", 0}, {"is_parent", 0}}));
+        const std::pair<const char*, const char*> products[] = {{"road-rice", "8801234500017"},
+                                                                 {"road-tea", "TEA-250"}};
+        const char* names[] = {"Miniket Rice", "Green Tea"};
+        for (int i = 0; i < 2; ++i) {
+            const std::string id = products[i].first;
+            put("products", common({{"id", id}, {"barcode", products[i].second}, {"name", names[i]},
+                                    {"is_batch_wise", 0}, {"is_manage_stock", 1}, {"category_id", "road-cat"},
+                                    {"unit_id", unit}, {"is_serialized", 0}, {"purchase_price", 50},
+                                    {"mrp_price", 60 + i * 190}, {"sale_price", 55}}));
+            put("transaction", common({{"id", id + "-open"}, {"transaction_type_id", opening},
+                                       {"transaction_date", QDateTime::currentMSecsSinceEpoch() - 1000}}));
+            put("transaction_detail", common({{"id", id + "-open-1"}, {"transaction_id", id + "-open"},
+                                              {"product_id", id}, {"quantity", 10}, {"unit_price", 50},
+                                              {"total_amount", 500}}));
+        }
+        httplib::Client cli("127.0.0.1", launcher->server().apiPort());
+        cli.set_read_timeout(10, 0);
+        auto r = cli.Post("/api/sync", httplib::Headers{{"Authorization", "Bearer " + token}}, entries.dump(),
+                          "application/json");
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->status, 200) << r->body;
+        ASSERT_TRUE(waitUntil([&] { return localCount("SELECT COUNT(*) FROM product_stock_summary") == 2; }, 30000))
+            << "the stock came down";
+    }
+
+    std::string business_, user_;
+};
+
+}  // namespace
+
+TEST_F(LabelsOnTheSpooler, TwoPickedProductsPrintAsATsplJobWhoseLabelsScan) {
+    if (!labels_test::barcodeToolsPresent()) GTEST_SKIP() << "zbarimg missing (scripts/setup)";
+    printers_test::PrivateSpooler spooler;
+    START_PRIVATE_SPOOLER(spooler);
+    const QString added = spooler.addRawQueue(QString::fromLatin1(kQueue));
+    ASSERT_TRUE(added.isEmpty()) << qPrintable(added);
+    qputenv("CUPS_SERVER", spooler.socket().toUtf8());
+
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "labels_road");
+    signUpIntoANewBusiness(screen, *launcher, kAccount);
+    if (HasFatalFailure()) return;
+    uploadProducts();
+    if (HasFatalFailure()) return;
+    // Receipts stay ESC/POS: labels go as TSPL all the same. The queue is the chosen printer.
+    view()->appState()->setSelectedPrinterAddress(QString::fromLatin1(kQueue));
+    ASSERT_TRUE(waitUntil([&] { return view()->appState()->state().selectedPrinterAddress == QLatin1String(kQueue); }));
+    ASSERT_EQ(view()->appState()->state().localSettings.printerProtocol, settings::AppThermalPrinterProtocol::escPos);
+
+    ASSERT_TRUE(waitUntil(
+        [&] { return screen.visible<QWidget>("menuGroup_stock") || screen.visible<QWidget>("menuIcon_stock"); }, 20000));
+    view()->navigator().push(QStringLiteral("barcode_label_print"));
+    auto* entry = screen.find<labels::BarcodeProductEntryPage>("barcodeProductEntryPage");
+    ASSERT_TRUE(entry);
+    // Green Tea first by name; two labels of it.
+    ASSERT_TRUE(waitUntil([&] { return entry->productField()->lineEdit()->text() == "Green Tea"; }, 20000));
+    screen.click(entry->plusButton());
+    ASSERT_TRUE(waitUntil([&] { return entry->quantityField()->text() == "2"; }));
+    screen.click(entry->addButton());
+    ASSERT_TRUE(waitUntil([&] { return entry->lineCards().size() == 1; }, 20000));
+    // Rice by its name's start, one label.
+    screen.typeInto(entry->productField()->lineEdit(), "mini");
+    ASSERT_TRUE(waitUntil([&] { return !entry->productField()->isAwaitingAnswer() && entry->productField()->isMenuShown(); }));
+    // The key goes to the menu, which has the keyboard while it shows: the first row is taken.
+    QTest::keyClick(entry->productField()->menu(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return entry->cubit().state().selectedProduct.item.name == "Miniket Rice"; }, 20000));
+    screen.click(entry->addButton());
+    ASSERT_TRUE(waitUntil([&] { return entry->lineCards().size() == 2; }, 20000));
+    screen.shot(QStringLiteral("road_entry"));
+    screen.click(entry->generateButton());
+
+    auto* design = screen.find<labels::BarcodeLabelDesignPage>("barcodeLabelDesignPage");
+    ASSERT_TRUE(design);
+    ASSERT_TRUE(waitUntil([&] { return design->thermalPreview()->cells().size() == 3; }, 30000));
+    screen.shot(QStringLiteral("road_preview"));
+    screen.click(design->printButton());
+    ASSERT_TRUE(screen.waitForText("Printed successfully!"));
+
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(spooler.output()); }, 30000)) << qPrintable(spooler.errorLog());
+    QFile printed(spooler.output());
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    const QByteArray job = printed.readAll();
+    ASSERT_EQ(print_decoder::detectProtocol(job), print_decoder::Protocol::tspl);
+    const print_decoder::TsplDecoded decoded = print_decoder::decodeTspl(job);
+    ASSERT_EQ(decoded.labels.size(), 3u);
+    const QStringList expected = {"TEA-250", "TEA-250", "8801234500017"};
+    for (std::size_t i = 0; i < decoded.labels.size(); ++i) {
+        decoded.labels[i].image.save(QDir(testing_support::testOutputDir(QStringLiteral("labels")))
+                                         .filePath(QStringLiteral("road_label_%1.png").arg(i + 1)));
+        EXPECT_EQ(labels_test::decodeBarcodes(decoded.labels[i].image), QStringList{expected[qsizetype(i)]}) << i;
+        EXPECT_EQ(decoded.labels[i].gapMm, std::optional<double>(3));
+    }
+}
