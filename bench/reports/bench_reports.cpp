@@ -7,7 +7,11 @@
 #include "bench_timing.h"
 #include "report_fixture.h"
 #include "reports/data/book_report_queries.h"
+#include "reports/data/cash_bank_accounts_queries.h"
+#include "reports/data/daily_transaction_queries.h"
+#include "reports/data/mobile_banking_queries.h"
 #include "reports/data/report_repository.h"
+#include "settings/data/pay_mode_repository.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -99,39 +103,68 @@ int main(int argc, char** argv) {
         std::printf("%-70s %8.2f\n", "ratio", median(watched) / std::max(0.001, median(plain)));
     }
 
-    // The Cash Book and the Day Book: the opening sums every earlier money row of the business.
-    for (const bool isDayBook : {false, true}) {
-        for (const Period& p : periods) {
-            const reports::ReportQuery query =
-                reports::dayAndCashBookQuery(p.end, isDayBook, p.start, bench::kReportBusiness);
-            std::vector<double> watched, plain;
-            size_t rows = 0;
-            for (int run = 0; run < 5; ++run) {
-                QElapsedTimer t;
-                t.start();
-                bool got = false;
-                auto watch = reports::watchDayAndCashBookRows(reports, p.end, isDayBook, p.start,
-                                                              bench::kReportBusiness,
-                                                              [&](const QList<reports::DayAndCashBookRow>& r) {
-                                                                  rows = size_t(r.size());
-                                                                  got = true;
-                                                              });
-                pumpUntil([&] { return got; });
-                watched.push_back(msSince(t));
-                t.restart();
-                const QueryResult direct = db->getAll(query.sql, query.params);
-                plain.push_back(msSince(t));
-                if (size_t(direct.rows.size()) != rows) std::fprintf(stderr, "row counts differ\n");
-            }
-            const QString name = QStringLiteral("%1, %2").arg(isDayBook ? "day book" : "cash book", p.name);
-            std::printf("%-70s %8.3f ms (%zu rows)\n",
-                        QStringLiteral("%1: first answer (median of 5)").arg(name).toUtf8().constData(),
-                        median(watched), rows);
-            std::printf("%-70s %8.3f ms\n",
-                        QStringLiteral("baseline: the same SQL read on this thread, %1").arg(name).toUtf8().constData(),
-                        median(plain));
+    // The cash reports: each first answer through its watch against the same SQL read here.
+    const auto timeReport = [&](const QString& name, const reports::ReportQuery& query,
+                                const std::function<WatchSubscription(std::function<void(size_t)>)>& watchRows) {
+        std::vector<double> watched, plain;
+        size_t rows = 0;
+        for (int run = 0; run < 5; ++run) {
+            QElapsedTimer t;
+            t.start();
+            bool got = false;
+            auto watch = watchRows([&](size_t n) {
+                rows = n;
+                got = true;
+            });
+            pumpUntil([&] { return got; });
+            watched.push_back(msSince(t));
+            t.restart();
+            const QueryResult direct = db->getAll(query.sql, query.params);
+            plain.push_back(msSince(t));
+            if (size_t(direct.rows.size()) != rows) std::fprintf(stderr, "row counts differ: %s\n", qPrintable(name));
         }
+        std::printf("%-70s %8.3f ms (%zu rows)\n",
+                    QStringLiteral("%1: first answer (median of 5)").arg(name).toUtf8().constData(), median(watched),
+                    rows);
+        std::printf("%-70s %8.3f ms\n",
+                    QStringLiteral("baseline: the same SQL read on this thread, %1").arg(name).toUtf8().constData(),
+                    median(plain));
+    };
+    const QString business = bench::kReportBusiness;
+    for (const Period& p : periods) {
+        for (const bool isDayBook : {false, true})
+            timeReport(QStringLiteral("%1, %2").arg(isDayBook ? "day book" : "cash book", p.name),
+                       reports::dayAndCashBookQuery(p.end, isDayBook, p.start, business), [&](auto done) {
+                           return reports::watchDayAndCashBookRows(
+                               reports, p.end, isDayBook, p.start, business,
+                               [done](const QList<reports::DayAndCashBookRow>& r) { done(size_t(r.size())); });
+                       });
+        timeReport(QStringLiteral("daily transactions, %1").arg(p.name),
+                   reports::dailyTransactionQuery(p.end, p.start, business), [&](auto done) {
+                       return reports::watchDailyTransactionRows(
+                           reports, p.end, p.start, business,
+                           [done](const QList<reports::DailyTransactionRow>& r) { done(size_t(r.size())); });
+                   });
+        timeReport(QStringLiteral("mobile banking, %1").arg(p.name), reports::mobileBankingQuery(p.end, p.start, business),
+                   [&](auto done) {
+                       return reports::watchMobileBankingRows(
+                           reports, p.end, p.start, business,
+                           [done](const QList<reports::MobileBankingRow>& r) { done(size_t(r.size())); });
+                   });
+        settings::PayModeRepository payModes(client);
+        const reports::ReportQuery ledger{settings::payModeLedgerSql(true), {QStringLiteral("pm-cash"), p.start, p.end, business}, {}};
+        timeReport(QStringLiteral("cash & banks ledger of cash, %1").arg(p.name), ledger, [&](auto done) {
+            return payModes.watchPayModeLedger(
+                QStringLiteral("pm-cash"), p.start, p.end,
+                [done](const std::vector<settings::PayModeLedgerEntry>& r) { done(r.size()); }, {}, business);
+        });
     }
+    timeReport(QStringLiteral("cash and bank accounts, now"), reports::paymentModeBalancesQuery(bench::kReportNow, business),
+               [&](auto done) {
+                   return reports::watchCashAndBankAccountsRows(
+                       reports, bench::kReportNow, business,
+                       [done](const QList<reports::CashAndBankAccountsRow>& r) { done(size_t(r.size())); });
+               });
 
     // The window while the year's report runs beside it.
     {

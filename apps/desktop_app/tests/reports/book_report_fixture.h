@@ -83,4 +83,50 @@ protected:
     const uikit::DateRange period = reports::customReportPeriod({local(2026, 3, 10), local(2026, 3, 12)});
 };
 
+// The book fixture with the vouchers themselves: a sale with two money rows, a sale of a missing
+// customer, a due collection and a party payment through bKash, an expense, other income at the
+// period's last moment and owner cash out.
+class CashReportsTest : public BookReportTest {
+protected:
+    void SetUp() override {
+        BookReportTest::SetUp();
+        payMode("pm-bkash", "bKash", "mobile_banking");
+        database.download("parties", "cu-1",
+                          QJsonObject{{"name", "Karim"}, {"phone", "01711111111"}, {"business_id", kBusiness}});
+        database.download("sales", "s1",
+                          QJsonObject{{"invoice_date", double(ms(local(2026, 3, 10, 9)))}, {"customer_id", "cu-1"},
+                                      {"total_invoice_amount", 100}, {"total_paid", 60}, {"payment_mode_id", "pm-cash"},
+                                      {"business_id", kBusiness}});
+        money("s1", "sale", local(2026, 3, 10, 9), "pm-cash", {{"cash", 0}});  // a second money row of s1
+        database.download("transaction", "tr-s1-second",
+                          QJsonObject{{"transaction_type_id", "tt-sale"}, {"transaction_date", double(ms(local(2026, 3, 10, 9)))},
+                                      {"reference_no", "s1"}, {"business_id", kBusiness}});
+        database.download("sales", "s2",
+                          QJsonObject{{"invoice_date", double(ms(local(2026, 3, 10, 10)))}, {"customer_id", "cu-gone"},
+                                      {"total_invoice_amount", 80}, {"total_paid", 0}, {"business_id", kBusiness}});
+        database.download("party_receive_payments", "r1",
+                          QJsonObject{{"invoice_date", double(ms(local(2026, 3, 11, 9)))}, {"party_id", "cu-1"},
+                                      {"payment_type", 1}, {"amount", 30}, {"payment_mode_id", "pm-cash"},
+                                      {"invoice_no", "PR-1"}, {"business_id", kBusiness}});
+        database.download("party_receive_payments", "pp1",
+                          QJsonObject{{"invoice_date", double(ms(local(2026, 3, 11, 12)))}, {"party_id", "cu-1"},
+                                      {"payment_type", 0}, {"amount", 40}, {"payment_mode_id", "pm-bkash"},
+                                      {"invoice_no", "PP-1"}, {"business_id", kBusiness}});
+        money("pp1", "party_payment", local(2026, 3, 11, 12), "pm-bkash",
+              {{"cash", 40}, {"total_amount", 40}, {"supplier_id", "cu-1"}});
+        expense("e1", 15, ms(local(2026, 3, 11, 10)));
+        database.download("others_income_types", "ot-1", QJsonObject{{"name", "Commission"}, {"business_id", kBusiness}});
+        database.download("others_income", "o1",
+                          QJsonObject{{"date", double(ms(local(2026, 3, 12, 23, 59, 59, 999)))}, {"amount", 25},
+                                      {"others_income_type_id", "ot-1"}, {"business_id", kBusiness}});
+        database.download("transaction_cash_out", "co1",
+                          QJsonObject{{"date", double(ms(local(2026, 3, 10)))}, {"amount", 10},
+                                      {"payment_mode_id", "pm-cash"}, {"business_id", kBusiness}});
+        // Another business's sale of the same customer id in the period.
+        database.download("sales", "sx",
+                          QJsonObject{{"invoice_date", double(ms(local(2026, 3, 11, 12)))}, {"customer_id", "cu-1"},
+                                      {"total_invoice_amount", 999}, {"total_paid", 999}, {"business_id", "b-2"}});
+    }
+};
+
 }  // namespace report_test

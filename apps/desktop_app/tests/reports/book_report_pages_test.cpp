@@ -1,11 +1,18 @@
-// The Cash Book and Day Book screens: their titles, rows and totals in both languages, the
-// opening row's empty cells, and the export of the rows shown.
+// The cash report screens: the Cash Book and Day Book (titles, rows and totals in both languages,
+// the opening row's empty cells, the export), the daily transactions, the accounts' balances,
+// mobile banking and the pay-mode ledger with its drop-down.
+#include "reports/ui/cash_bank_accounts_screen.h"
+#include "reports/ui/cash_bank_ledger_screen.h"
+#include "reports/ui/daily_transaction_report_screen.h"
 #include "reports/ui/day_and_cash_book_screen.h"
+#include "reports/ui/mobile_banking_screen.h"
 
 #include "book_report_fixture.h"
 
+#include "uikit/choice_fields.h"
 #include "uikit/list_views.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
@@ -90,6 +97,96 @@ TEST_F(BookReportScreenTest, TheDayBookInBanglaAndAnEmptyPeriod) {
     EXPECT_EQ(cell(*screen, 0, 5), "৳ ০");
     EXPECT_EQ(cell(*screen, 0, 3), "");
     EXPECT_TRUE(totals(*screen).endsWith("|০")) << totals(*screen).toStdString();
+    uikit::setCurrentLanguage(uikit::Language::english);
+}
+
+}  // namespace
+
+namespace {
+
+class CashReportScreensTest : public CashReportsTest {
+protected:
+    template <typename Screen>
+    std::unique_ptr<Screen> show(std::unique_ptr<Screen> screen) {
+        screen->resize(1024, 700);
+        screen->show();
+        return screen;
+    }
+    template <typename Screen>
+    static QString cell(Screen& s, int row, int column) {
+        return s.table()->model()->data(s.table()->model()->index(row, column), Qt::DisplayRole).toString();
+    }
+    static QString totals(ReportPageFrame* frame) {
+        QStringList texts;
+        for (QLabel* label : frame->totalsBar()->findChildren<QLabel*>()) texts << label->text();
+        return texts.join('|');
+    }
+    void shot(QWidget& screen, const QString& name) {
+        screen.grab().save(testing_support::testOutputDir(QStringLiteral("reports")) + "/" + name + ".png");
+    }
+    FakeBusinessStore store;
+    settings::PayModeRepository payModes{*database.client};
+};
+
+TEST_F(CashReportScreensTest, TheDailyTransactionsAccountsMobileBankingAndLedgerScreens) {
+    for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
+        uikit::setCurrentLanguage(language);
+        const bool bn = language == uikit::Language::bengali;
+        const QString suffix = bn ? "_bn" : "";
+
+        auto daily = show(std::make_unique<DailyTransactionReportScreen>(
+            std::make_unique<DailyTransactionReportCubit>(*reports, store, kBusiness), ReportPageServices{}));
+        daily->cubit().loadDailyTransactionReport(period);
+        ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(daily->table()->model(), 8, 3); }));
+        EXPECT_EQ(cell(*daily, 1, 2), "Karim");
+        EXPECT_EQ(cell(*daily, 1, 4), bn ? "৳ ৬০" : "৳ 60");
+        EXPECT_EQ(daily->frame()->titleLabel()->text(), bn ? "দৈনিক লেনদেন প্রতিবেদন" : "Daily Transaction Report");
+        shot(*daily, "daily_transaction_report" + suffix);
+
+        auto accounts = show(std::make_unique<CashAndBankAccountsReportScreen>(
+            std::make_unique<CashAndBankAccountsCubit>(*reports, store, kBusiness), ReportPageServices{}));
+        accounts->cubit().loadCashAndBankAccounts(local(2026, 3, 12));
+        ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(accounts->table()->model(), 3); }));
+        EXPECT_EQ(cell(*accounts, 1, 1), "Cash");
+        EXPECT_EQ(cell(*accounts, 1, 2), bn ? "-৳ ২৭৫" : "-৳ 275");
+        EXPECT_TRUE(totals(accounts->frame()).startsWith(bn ? "মোট ব্যালেন্স|" : "Total Balance|"))
+            << totals(accounts->frame()).toStdString();
+        shot(*accounts, "cash_bank_accounts" + suffix);
+
+        auto mobile = show(std::make_unique<MobileBankingReportScreen>(
+            std::make_unique<MobileBankingCubit>(*reports, store, kBusiness), ReportPageServices{}));
+        mobile->cubit().loadMobileBanking(period);
+        ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(mobile->table()->model(), 1); }));
+        EXPECT_EQ(cell(*mobile, 0, 2), "PP-1");
+        EXPECT_EQ(cell(*mobile, 0, 5), "bKash");
+        EXPECT_EQ(cell(*mobile, 0, 6), "01711111111");
+        shot(*mobile, "mobile_banking" + suffix);
+
+        auto ledger = show(std::make_unique<CashAndBankLedgerReportScreen>(
+            std::make_unique<CashAndBankLedgerReportCubit>(*reports, payModes, store, kBusiness), ReportPageServices{}));
+        ASSERT_TRUE(waitUntil([&] { return ledger->cubit().state().selectedPayMode.id == "pm-cash"; }));
+        EXPECT_EQ(ledger->payModeField()->comboBox()->currentText(), bn ? "ক্যাশ" : "Cash");
+        ledger->cubit().loadCashAndBankLedgerReport(period);
+        ASSERT_TRUE(waitUntil([&] {
+            return ledger->cubit().state().status == CashAndBankLedgerReportStatus::initial &&
+                   testing_support::rowsShown(ledger->table()->model(), ledger->cubit().state().rows.size(), 3);
+        }));
+        EXPECT_EQ(cell(*ledger, 0, 1), "") << "the opening row has no date";
+        EXPECT_EQ(cell(*ledger, 0, 2), "N/A");
+        // Choosing the bank in the drop-down, as a person does, keeps the period.
+        QComboBox* combo = ledger->payModeField()->comboBox();
+        const int bank = combo->findText(bn ? "ব্যাংক" : "Bank");
+        ASSERT_GE(bank, 0);
+        combo->setCurrentIndex(bank);
+        emit ledger->payModeField()->chosen(bank);
+        ASSERT_TRUE(waitUntil([&] { return ledger->cubit().state().selectedPayMode.id == "pm-bank"; }));
+        EXPECT_EQ(ledger->cubit().state().period, period);
+        ASSERT_TRUE(waitUntil([&] {
+            return ledger->cubit().state().status == CashAndBankLedgerReportStatus::initial &&
+                   testing_support::rowsShown(ledger->table()->model(), ledger->cubit().state().rows.size(), 3);
+        }));
+        shot(*ledger, "cash_bank_ledger" + suffix);
+    }
     uikit::setCurrentLanguage(uikit::Language::english);
 }
 
