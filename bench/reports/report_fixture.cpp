@@ -403,6 +403,7 @@ void fillProfitReportFixture(SyncDatabase& db) {
                                          {"additional_charge_id", chargeIds[i * 10]}}};
     });
     fillRows(db, "transaction", int(money.size()), [&](int i) { return money[size_t(i)]; });
+}
 
 void fillStockReportFixture(SyncDatabase& db, database::engine::DatabaseClient& client,
                             const StockReportFixtureCounts& counts) {
@@ -496,6 +497,7 @@ void fillStockReportFixture(SyncDatabase& db, database::engine::DatabaseClient& 
         });
     }
     std::printf("upload queue: %lld transactions\n", static_cast<long long>(db.pendingTransactionCount()));
+}
 
 void fillPartyReportFixture(SyncDatabase& db, const PartyReportFixtureCounts& counts) {
     std::printf("filling the party ledger: openings, %d purchases with %d batch lines each, %d batch sales, %d payments...\n",
