@@ -604,6 +604,16 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
                    ? providers.get<settings::AppStateObject>().state().localSettings.dateType
                    : uikit::DateType::simpleDate;
     };
+    if (p->has<app::PaymentPrinting>())
+        reportHooks.printRegister = [p](Navigator& navigator, const cash::CashCounterStatus& counter,
+                                        const cash::CashRegister& stored, const cash::RegisterTotals& totals,
+                                        const QString& userName, bool dayClosing) {
+            printing::CashCounterPeriod period{counter, stored, totals, userName};
+            if (dayClosing)
+                p->get<app::PaymentPrinting>().openDayClosingReport(std::move(period), navigator);
+            else
+                p->get<app::PaymentPrinting>().openCashDrawerSlip(std::move(period), navigator);
+        };
     reports::registerReportsArea(registry, services, std::move(reportHooks));
     messages::registerNotesArea(registry, services);
     messages::registerRemindersArea(registry, services);

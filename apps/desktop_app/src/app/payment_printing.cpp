@@ -175,4 +175,11 @@ void PaymentPrinting::openDayClosingReport(printing::CashCounterPeriod period, c
     });
 }
 
+void PaymentPrinting::openCashDrawerSlip(printing::CashCounterPeriod period, core::Navigator& navigator) {
+    QPointer<core::Navigator> nav(&navigator);
+    withBusiness([this, nav, period] {
+        if (nav) pushPrintPage(*nav, std::make_shared<printing::CashDrawerSlipPdf>(period, business(), documentContext()));
+    });
+}
+
 }  // namespace app

@@ -41,6 +41,8 @@ public:
                                std::function<void(std::shared_ptr<printing::InvoicePdfBuilder>)> ready);
     // The print page with the day closing report of the period.
     void openDayClosingReport(printing::CashCounterPeriod period, core::Navigator& navigator);
+    // The print page with the cash drawer slip of the period.
+    void openCashDrawerSlip(printing::CashCounterPeriod period, core::Navigator& navigator);
 
 private:
     printing::DocumentContext documentContext() const;

@@ -103,6 +103,26 @@ public:
     database::RepositoryResult<std::vector<CashRegisterReportRow>> withCalculatedClosingAmounts(
         const QString& businessId, const database::engine::QueryResult& reportRows) const;
 
+    // The business's registers opened in [start, end] (newest first), narrowed to one counter,
+    // one opening user and open (true) or closed (false) when given, each with its calculated
+    // closing amount: one query reads the registers with their opening users' money rows of
+    // their own times, summed by the register totals' rule. Again after each change of
+    // "cash_register", "cash_counter" or "users".
+    using ReportRowsCallback = std::function<void(const std::vector<CashRegisterReportRow>&)>;
+    [[nodiscard]] database::engine::WatchSubscription watchCashRegisterReportRows(
+        const QString& businessId, const std::optional<QString>& counterId, qint64 end, qint64 start,
+        std::optional<bool> open, const std::optional<QString>& userId, ReportRowsCallback onRows,
+        ErrorCallback onError = {}) const;
+    // The stored register of the id, or nothing.
+    [[nodiscard]] database::engine::WatchSubscription watchCashRegisterById(const QString& registerId,
+                                                                            RegisterCallback onRegister,
+                                                                            ErrorCallback onError = {}) const;
+    static RegisterQuery cashRegisterReportQuery(const QString& businessId, const std::optional<QString>& counterId,
+                                                 qint64 end, qint64 start, std::optional<bool> open,
+                                                 const std::optional<QString>& userId);
+    // One row per register of the report query's result, its money rows summed.
+    static std::vector<CashRegisterReportRow> cashRegisterReportRowsOf(const database::engine::QueryResult& result);
+
     static RegisterQuery registerTransactionRowsQuery(const QString& businessId, const QString& userId, qint64 from,
                                                       std::optional<qint64> to);
     static RegisterQuery cashRegisterSalesSummarySql(const QString& businessId, const QString& userId, qint64 from,

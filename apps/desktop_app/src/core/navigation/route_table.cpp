@@ -84,7 +84,8 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
     setArea(table, from, QStringLiteral("reports"));
     // The report screens built so far have their own area while the other reports wait for theirs.
     setAreaOf(table, {"reports", "expense_category_report", "book_report", "cash_bank_ledger",
-                      "daily_transaction_report", "cash_bank_accounts", "mobile_banking"},
+                      "daily_transaction_report", "cash_bank_accounts", "mobile_banking",
+                      "cash_register_report"},
               QStringLiteral("report_screens"));
     setAreaOf(table, {"profit_loss", "invoice_wise_profit_loss", "item_wise_profit_loss_report"}, QStringLiteral("report_screens"));
     setAreaOf(table, {"stock_summary", "brand_wise_stock_report", "brand_wise_low_stock_report", "item_details"}, QStringLiteral("report_screens"));

@@ -90,7 +90,7 @@ void MobileBankingReportScreen::showState(const MobileBankingState& state) {
             }
             return cell;
         }));
-        frame_->setTotals({{false, uikit::tr2(mt::totalAmount), mobileBankingTotal(state.rows)}});
+        frame_->setTotals({{std::nullopt, uikit::tr2(mt::totalAmount), mobileBankingTotal(state.rows)}});
     }
     shown_ = state;
 }

@@ -2,6 +2,7 @@
 
 #include "reports/ui/cash_bank_accounts_screen.h"
 #include "reports/ui/cash_bank_ledger_screen.h"
+#include "reports/ui/cash_register_report_screen.h"
 #include "reports/ui/daily_transaction_report_screen.h"
 #include "reports/ui/day_and_cash_book_screen.h"
 #include "reports/ui/expense_category_report_screen.h"
@@ -15,6 +16,7 @@
 #include "accounts/data/business_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
+#include "cash/ui/cash_register_pages.h"
 #include "database/engine/database_client.h"
 #include "settings/data/pay_mode_repository.h"
 
@@ -68,6 +70,34 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
                                                                         who().businessId, args.flag),
                             pageServices());
                     });
+    if (!r.has<cash::CashRegisterRepository>())
+        r.provide<cash::CashRegisterRepository>(
+            [db](core::Providers&) { return std::make_unique<cash::CashRegisterRepository>(*db); });
+    if (!r.has<cash::CashCounterRepository>())
+        r.provide<cash::CashCounterRepository>(
+            [db](core::Providers&) { return std::make_unique<cash::CashCounterRepository>(*db); });
+    registry.attach(routes::cashRegisterReport, [p, who, pageServices, hooks](core::RouteContext& context,
+                                                                              const core::NoArgs&) -> QWidget* {
+        const QString businessId = who().businessId;
+        cash::CashRegisterRepository* registers = &p->get<cash::CashRegisterRepository>();
+        CashRegisterReportActions actions;
+        actions.view = [registers, businessId](QWidget* over, const cash::CashRegisterReportRow& row) {
+            cash::showRegisterDialog(new cash::RegisterDetailsDialog(*registers, businessId, row), over, 520);
+        };
+        if (hooks.printRegister) {
+            core::Navigator* navigator = &context.navigator;
+            actions.print = [navigator, print = hooks.printRegister](
+                                const cash::CashCounterStatus& counter, const cash::CashRegister& stored,
+                                const cash::RegisterTotals& totals, const QString& userName, bool dayClosing) {
+                print(*navigator, counter, stored, totals, userName, dayClosing);
+            };
+        }
+        return new CashRegisterReportScreen(
+            std::make_unique<CashRegisterReportCubit>(*registers, p->get<cash::CashCounterRepository>(),
+                                                      hooks.watchUsers, p->get<accounts::BusinessRepository>(),
+                                                      businessId),
+            *registers, pageServices(), std::move(actions));
+    });
     registry.attach(routes::cashBankAccounts,
                     [p, who, pageServices](core::RouteContext&, const core::NoArgs&) -> QWidget* {
                         return new CashAndBankAccountsReportScreen(

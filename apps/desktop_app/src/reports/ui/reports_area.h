@@ -2,6 +2,7 @@
 // The reports area's one entry point: the report repository and the report screens built so far
 // (the reports list and the expense category report); the other report routes keep core's
 // "not available yet" page until their screens come.
+#include "reports/state/cash_register_report_cubit.h"
 #include "reports/ui/report_frame.h"
 
 #include "core/navigation/area_registry.h"
@@ -18,6 +19,8 @@ inline const auto expenseCategoryReport =
     core::routeHandle<core::NoArgs>("expense_category_report", core::parseNoExtras);
 inline const auto bookReport = core::routeHandle<core::ReportFlagArgs>("book_report", core::parseBookReport);
 inline const auto cashBankLedger = core::routeHandle<core::NoArgs>("cash_bank_ledger", core::parseNoExtras);
+inline const auto cashRegisterReport =
+    core::routeHandle<core::NoArgs>("cash_register_report", core::parseNoExtras);
 inline const auto cashBankAccounts = core::routeHandle<core::NoArgs>("cash_bank_accounts", core::parseNoExtras);
 inline const auto mobileBanking = core::routeHandle<core::NoArgs>("mobile_banking", core::parseNoExtras);
 inline const auto dailyTransactionReport =
@@ -37,6 +40,15 @@ inline const auto saleDetailsReport = core::routeHandle<core::NoArgs>("sale_deta
 struct ReportAreaHooks {
     std::function<uikit::DateType()> dateType;  // the device setting; simple date when absent
     ReportDocumentPrinter print = printWithSystemDialog;
+    // The cash register report's prints over a route's navigator: the cash drawer slip, or the
+    // day closing report (true); none: the rows cannot print.
+    std::function<void(core::Navigator&, const cash::CashCounterStatus&, const cash::CashRegister&,
+                       const cash::RegisterTotals&, const QString& userName, bool dayClosing)>
+        printRegister;
+    // The users of a business for the user filters; none: the filters list "All" alone.
+    std::function<core::Subscription(const QString& businessId,
+                                     std::function<void(const QList<RegisterReportUser>&)>)>
+        watchUsers;
 };
 
 void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& services, ReportAreaHooks hooks = {});
