@@ -4,6 +4,7 @@
 // transfers, with vouchers just before and exactly at the period's start (10 March), and another
 // business's sale and transfer inside it.
 #include "reports/data/book_report_queries.h"
+#include "cash/data/cash_register_repository.h"
 #include "reports/state/report_cubit.h"
 
 #include "report_fixture.h"
@@ -127,6 +128,75 @@ protected:
                           QJsonObject{{"invoice_date", double(ms(local(2026, 3, 11, 12)))}, {"customer_id", "cu-1"},
                                       {"total_invoice_amount", 999}, {"total_paid", 999}, {"business_id", "b-2"}});
     }
+};
+
+// Registers at three counters of two users, and some that the report never lists, with the
+// users' cash money rows.
+class CashRegisterReportTest : public BookReportTest {
+protected:
+    void SetUp() override {
+        BookReportTest::SetUp();
+        for (const auto& [id, name] : {std::pair{"u-1", "Karim"}, std::pair{"u-2", "Rahima"}})
+            database.download("users", id, QJsonObject{{"user_name", name}, {"user_phone", "017"}});
+        for (const auto& [id, no] : {std::pair{"cc-1", 1}, std::pair{"cc-10", 10}, std::pair{"cc-3", 3}})
+            database.download("cash_counter", id,
+                              QJsonObject{{"counter_no", no}, {"business_id", kBusiness}, {"created_by", "u-1"},
+                                          {"created_at", 1}});
+        // Karim at counter 1 on 10 March, closed with 60 short; Rahima at counter 10 on 11 March,
+        // still open; Karim at counter 3 on 12 March, closed exactly.
+        reg("r-1", "cc-1", "u-1", local(2026, 3, 10, 8), local(2026, 3, 10, 20), 100, 180);
+        reg("r-2", "cc-10", "u-2", local(2026, 3, 11, 8), std::nullopt, 50, 0);
+        reg("r-3", "cc-3", "u-1", local(2026, 3, 12, 8), local(2026, 3, 12, 20), 0, 40);
+        // Not listed: opened before the period, deleted, at a missing counter, another business's.
+        reg("r-old", "cc-1", "u-1", local(2026, 3, 9, 20), local(2026, 3, 10, 9), 0, 0);
+        reg("r-deleted", "cc-1", "u-1", local(2026, 3, 11, 9), local(2026, 3, 11, 10), 0, 0, true);
+        reg("r-nocounter", "cc-gone", "u-1", local(2026, 3, 11, 9), local(2026, 3, 11, 10), 0, 0);
+        reg("r-other", "cc-1", "u-1", local(2026, 3, 11, 9), local(2026, 3, 11, 10), 0, 0, false, "b-2");
+        // The users' cash money rows inside and outside their registers' times.
+        cashRow("m-1", "sale", "u-1", local(2026, 3, 10, 9), 100);
+        cashRow("m-2", "expense", "u-1", local(2026, 3, 10, 10), 20);
+        cashRow("m-3", "sale", "u-1", local(2026, 3, 10, 21), 999);   // after r-1 closed
+        cashRow("m-4", "payment_received", "u-2", local(2026, 3, 11, 9), 30);
+        cashRow("m-5", "sale", "u-2", local(2026, 3, 13, 9), 70);      // r-2 is still open: counted
+        cashRow("m-6", "sale", "u-1", local(2026, 3, 12, 9), 40);
+    }
+    void reg(const QString& id, const QString& counter, const QString& user, const QDateTime& open,
+             std::optional<QDateTime> close, double opening, double closing, bool deleted = false,
+             const QString& business = kBusiness) {
+        QJsonObject row{{"cash_counter_id", counter}, {"created_by", user}, {"updated_by", user},
+                        {"open_at", double(ms(open))}, {"opening_balance", opening}, {"business_id", business},
+                        {"status", close ? 0 : 1}, {"created_at", 1}};
+        if (close) {
+            row.insert("close_at", double(ms(*close)));
+            row.insert("closing_balance", closing);
+        }
+        if (deleted) row.insert("deleted_at", 5);
+        database.download("cash_register", id, row);
+    }
+    void cashRow(const QString& id, const QString& kind, const QString& user, const QDateTime& at, double cash) {
+        database.download("transaction", id,
+                          QJsonObject{{"transaction_type_id", "tt-" + kind}, {"transaction_date", double(ms(at))},
+                                      {"payment_mode_id", "pm-cash"}, {"cash", cash}, {"created_by", user},
+                                      {"business_id", kBusiness}, {"created_at", 1}});
+    }
+    std::vector<cash::CashRegisterReportRow> rows(std::optional<QString> counter = {}, std::optional<bool> open = {},
+                                                  std::optional<QString> user = {}) {
+        const PeriodBounds b = periodBounds(period);
+        std::optional<std::vector<cash::CashRegisterReportRow>> got;
+        auto watch = registers.watchCashRegisterReportRows(
+            kBusiness, counter, b.end, b.start, open, user,
+            [&](const std::vector<cash::CashRegisterReportRow>& r) { got = r; });
+        EXPECT_TRUE(waitUntil([&] { return got.has_value(); }));
+        return got.value_or(std::vector<cash::CashRegisterReportRow>{});
+    }
+    static QStringList ids(const std::vector<cash::CashRegisterReportRow>& list) {
+        QStringList out;
+        for (const auto& r : list) out << r.id;
+        return out;
+    }
+
+    cash::CashRegisterRepository registers{*database.client};
+    cash::CashCounterRepository counters{*database.client};
 };
 
 }  // namespace report_test

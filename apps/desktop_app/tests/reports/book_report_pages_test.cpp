@@ -3,6 +3,7 @@
 // mobile banking and the pay-mode ledger with its drop-down.
 #include "reports/ui/cash_bank_accounts_screen.h"
 #include "reports/ui/cash_bank_ledger_screen.h"
+#include "reports/ui/cash_register_report_screen.h"
 #include "reports/ui/daily_transaction_report_screen.h"
 #include "reports/ui/day_and_cash_book_screen.h"
 #include "reports/ui/mobile_banking_screen.h"
@@ -16,6 +17,9 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
+
+#include "testing/screen_driver.h"
+#include "uikit/headers.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +192,101 @@ TEST_F(CashReportScreensTest, TheDailyTransactionsAccountsMobileBankingAndLedger
         shot(*ledger, "cash_bank_ledger" + suffix);
     }
     uikit::setCurrentLanguage(uikit::Language::english);
+}
+
+}  // namespace
+
+namespace {
+
+class RegisterReportScreenTest : public CashRegisterReportTest {
+protected:
+    struct Printed {
+        double calculated;
+        QString user;
+        bool dayClosing;
+    };
+    std::unique_ptr<CashRegisterReportScreen> open() {
+        CashRegisterReportActions actions;
+        actions.view = [this](QWidget*, const cash::CashRegisterReportRow& row) { viewed << row.id; };
+        actions.print = [this](const cash::CashCounterStatus& counter, const cash::CashRegister& stored,
+                               const cash::RegisterTotals& totals, const QString& user, bool dayClosing) {
+            EXPECT_EQ(counter.counterNo, std::optional<qint64>(1));
+            EXPECT_EQ(stored.id, "r-1");
+            printed.push_back({totals.calculatedClosingAmount, user, dayClosing});
+        };
+        auto screen = std::make_unique<CashRegisterReportScreen>(
+            std::make_unique<CashRegisterReportCubit>(
+                registers, counters,
+                [](const QString&, std::function<void(const QList<RegisterReportUser>&)> deliver) {
+                    deliver({{"u-1", "Karim"}, {"u-2", "Rahima"}});
+                    return core::Subscription();
+                },
+                store, kBusiness),
+            registers, ReportPageServices{}, actions);
+        screen->resize(1366, 700);
+        screen->show();
+        return screen;
+    }
+    static QString cell(CashRegisterReportScreen& s, int row, int column) {
+        return s.table()->model()->data(s.table()->model()->index(row, column), Qt::DisplayRole).toString();
+    }
+    FakeBusinessStore store;
+    QStringList viewed;
+    std::vector<Printed> printed;
+};
+
+TEST_F(RegisterReportScreenTest, RowsFiltersSearchAndTheRowsPrints) {
+    auto screen = open();
+    screen->cubit().loadCashRegisterReport({.period = period});
+    ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen->table()->model(), 3, 2); }));
+    EXPECT_EQ(cell(*screen, 1, 2), "Rahima");
+    EXPECT_EQ(cell(*screen, 1, 8), "-") << "an open register has no counted balance";
+    EXPECT_EQ(cell(*screen, 1, 9), "-");
+    EXPECT_EQ(cell(*screen, 2, 9), "-৳ 60");
+    EXPECT_EQ(cell(*screen, 0, 9), "৳ 0");
+    EXPECT_EQ(cell(*screen, 2, 3), "1");
+
+    // Typing into the search narrows the rows; the totals follow.
+    testing_support::ScreenDriver driver([&] { return static_cast<QWidget*>(screen.get()); }, QStringLiteral("reports"));
+    driver.typeInto(screen->searchField(), QStringLiteral("rahi"));
+    ASSERT_TRUE(waitUntil([&] { return screen->table()->model()->rowCount() == 1; }));
+    screen->searchField()->clear();
+    ASSERT_TRUE(waitUntil([&] { return screen->table()->model()->rowCount() == 3; }));
+
+    // The counter drop-down narrows the query.
+    QComboBox* counters = screen->counterField()->comboBox();
+    ASSERT_TRUE(waitUntil([&] { return counters->count() == 4; }));
+    EXPECT_EQ(counters->itemText(0), "All");
+    const int ten = counters->findText("Counter 10");
+    ASSERT_GE(ten, 0);
+    counters->setCurrentIndex(ten);
+    emit screen->counterField()->chosen(ten);
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->cubit().state().status == CashRegisterReportStatus::initial &&
+               screen->table()->model()->rowCount() == 1;
+    }));
+    emit screen->counterField()->chosen(0);
+    ASSERT_TRUE(waitUntil([&] { return screen->table()->model()->rowCount() == 3; }));
+    screen->grab().save(testing_support::testOutputDir(QStringLiteral("reports")) + "/cash_register_report.png");
+
+    // The row actions: the details, and both prints of r-1 with its own totals.
+    const QStringList actions = screen->table()->rowActionNames(2);
+    EXPECT_EQ(actions, (QStringList{"View", "Print Cash Drawer", "Print Day Closing Report"}));
+    const auto press = [&](const QString& action) {
+        const QRect icon = screen->table()->rowActionRect(2, action);
+        ASSERT_FALSE(icon.isEmpty()) << action.toStdString();
+        QTest::mouseClick(screen->table()->view()->viewport(), Qt::LeftButton, {}, icon.center());
+    };
+    press("View");
+    EXPECT_EQ(viewed, QStringList{"r-1"});
+    press("Print Day Closing Report");
+    ASSERT_TRUE(waitUntil([&] { return printed.size() == 1; }));
+    EXPECT_TRUE(printed[0].dayClosing);
+    EXPECT_DOUBLE_EQ(printed[0].calculated, 240);
+    EXPECT_EQ(printed[0].user, "Karim");
+    press("Print Cash Drawer");
+    ASSERT_TRUE(waitUntil([&] { return printed.size() == 2; }));
+    EXPECT_FALSE(printed[1].dayClosing);
 }
 
 }  // namespace

@@ -143,9 +143,9 @@ CashRegisterReportScreen::CashRegisterReportScreen(std::unique_ptr<CashRegisterR
     });
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { cubit_->cashRegisterReportSetFilter(text); });
 
-    table_ = new ReportDataTable({rt::sn, rt::date, rt::user, rt::counterNumber, rt::openingTime, rt::closingTime,
-                                  rt::openingBalance, rt::calculatedClosing, rt::physicalClosing, rt::difference,
-                                  rt::status, rt::action},
+    table_ = new ReportDataTable({rt::sn, rt::date, rt::user, rt::counterNumberHeader, rt::openingTimeHeader,
+                                  rt::closingTimeHeader, rt::openingBalanceHeader, rt::calculatedClosingHeader,
+                                  rt::physicalClosingHeader, rt::difference, rt::status, rt::action},
                                  {1, 3, 4, 3, 4, 4, 3, 4, 4, 3, 3, 4}, frame_);
     table_->setRowActions(11, [this](int row) {
         std::vector<uikit::RowActionItem> items;

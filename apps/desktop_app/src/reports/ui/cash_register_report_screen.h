@@ -47,6 +47,13 @@ inline constexpr uikit::Tx totalOpening{"Total Opening Balance", "মোট ও�
 inline constexpr uikit::Tx totalExpected{"Total Expected Closing Balance", "মোট প্রত্যাশিত ক্লোজিং ব্যালেন্স"};
 inline constexpr uikit::Tx totalPhysical{"Total Physical Closing Balance", "মোট ফিজিক্যাল ক্লোজিং ব্যালেন্স"};
 inline constexpr uikit::Tx totalDifference{"Total Difference", "মোট পার্থক্য"};
+// The long column titles of the screen's table on two lines, so that they fit their shares.
+inline constexpr uikit::Tx counterNumberHeader{"Counter\nNumber", "কাউন্টার\nনম্বর"};
+inline constexpr uikit::Tx openingTimeHeader{"Opening\nTime", "ওপেনিং\nসময়"};
+inline constexpr uikit::Tx closingTimeHeader{"Closing\nTime", "ক্লোজিং\nসময়"};
+inline constexpr uikit::Tx openingBalanceHeader{"Opening\nBalance", "শুরুর\nব্যালেন্স"};
+inline constexpr uikit::Tx calculatedClosingHeader{"Calculated\nClosing Amount", "হিসাবকৃত\nক্লোজিং পরিমাণ"};
+inline constexpr uikit::Tx physicalClosingHeader{"Physical\nClosing Balance", "ফিজিক্যাল\nক্লোজিং ব্যালেন্স"};
 }  // namespace register_texts
 
 // Header, title, period, the table of the visible rows (without actions), then the totals box;
