@@ -12,6 +12,7 @@
 #include "reports/data/mobile_banking_queries.h"
 #include "reports/data/report_repository.h"
 #include "settings/data/pay_mode_repository.h"
+#include "cash/data/cash_register_repository.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -165,6 +166,22 @@ int main(int argc, char** argv) {
                        reports, bench::kReportNow, business,
                        [done](const QList<reports::CashAndBankAccountsRow>& r) { done(size_t(r.size())); });
                });
+
+    // The cash register report over a year of daily registers: one query with each register's money rows.
+    bench::fillCashRegisterReportFixture(*db);
+    {
+        cash::CashRegisterRepository registers(client);
+        const Period& year = periods[1];
+        const cash::RegisterQuery query =
+            cash::CashRegisterRepository::cashRegisterReportQuery(business, std::nullopt, year.end, year.start,
+                                                                  std::nullopt, std::nullopt);
+        timeReport(QStringLiteral("cash register report, whole year"), reports::ReportQuery{query.sql, query.params, {}},
+                   [&](auto done) {
+                       return registers.watchCashRegisterReportRows(
+                           business, std::nullopt, year.end, year.start, std::nullopt, std::nullopt,
+                           [done](const std::vector<cash::CashRegisterReportRow>& r) { done(r.size()); });
+                   });
+    }
 
     // The window while the year's report runs beside it.
     {

@@ -582,4 +582,21 @@ void fillPartyReportFixture(SyncDatabase& db, const PartyReportFixtureCounts& co
     });
 }
 
+void fillCashRegisterReportFixture(SyncDatabase& db) {
+    std::printf("filling a year of daily cash registers at one counter...\n");
+    fillRows(db, "users", 1, [](int) { return std::pair{QString("u1"), QJsonObject{{"user_name", "Owner"}, {"user_phone", "017"}}}; });
+    fillRows(db, "cash_counter", 1, [](int) { return std::pair{QString("cc-1"), QJsonObject{{"counter_no", 1}}}; });
+    // One register a day from 08:00 to 20:00, the last one still open.
+    fillRows(db, "cash_register", 365, [](int i) {
+        const qint64 day = kReportNow - qint64(365 - i) * kReportDay;
+        QJsonObject row{{"cash_counter_id", "cc-1"}, {"updated_by", "u1"}, {"open_at", double(day + 8 * 3600000LL)},
+                        {"opening_balance", 1000.0}, {"status", i == 364 ? 1 : 0}};
+        if (i != 364) {
+            row.insert("close_at", double(day + 20 * 3600000LL));
+            row.insert("closing_balance", 1000.0);
+        }
+        return std::pair{QString("cr-%1").arg(i), row};
+    });
+}
+
 }  // namespace bench

@@ -68,4 +68,7 @@ struct PartyReportFixtureCounts {
 };
 void fillPartyReportFixture(database::engine::SyncDatabase& db, const PartyReportFixtureCounts& counts = {});
 
+// A year of daily registers of the user who made every money row, at one counter (the last open).
+void fillCashRegisterReportFixture(database::engine::SyncDatabase& db);
+
 }  // namespace bench
