@@ -67,15 +67,20 @@ void printWithSystemDialog(QWidget* parent, const printing::layout::LaidOutDocum
 
 namespace {
 // The kit's table dresses its items with a style sheet, under which the view leaves out a row's
-// background colour; this paints it (the highlighted row) below the item.
+// background colour; this paints it (the highlighted row) below the item, which the kit's own
+// delegate then draws (its badge cells as pills).
 class ReportRowBackgroundDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    ReportRowBackgroundDelegate(QAbstractItemDelegate* kit, QObject* parent) : QStyledItemDelegate(parent), kit_(kit) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const QVariant background = index.data(Qt::BackgroundRole);
         if (background.canConvert<QColor>()) painter->fillRect(option.rect, background.value<QColor>());
-        QStyledItemDelegate::paint(painter, option, index);
+        if (kit_) kit_->paint(painter, option, index);
+        else QStyledItemDelegate::paint(painter, option, index);
     }
+
+private:
+    QPointer<QAbstractItemDelegate> kit_;
 };
 }  // namespace
 
@@ -85,7 +90,7 @@ ReportDataTable::ReportDataTable(std::vector<uikit::Tx> titles, std::vector<int>
     setObjectName(QStringLiteral("reportTable"));
     setFlexes(std::move(flexes));
     enableKeyboardNavigation();
-    view()->setItemDelegate(new ReportRowBackgroundDelegate(view()));
+    view()->setItemDelegate(new ReportRowBackgroundDelegate(view()->itemDelegate(), view()));
     // The row highlight is the table's only marking: no cell is selected by a click.
     view()->setSelectionMode(QAbstractItemView::NoSelection);
     uikit::onLanguageChanged(this, [this] {
