@@ -434,8 +434,6 @@ RegisterQuery CashRegisterRepository::cashRegisterReportQuery(const QString& bus
                                                               const std::optional<QString>& counterId, qint64 end,
                                                               qint64 start, std::optional<bool> open,
                                                               const std::optional<QString>& userId) {
-    // The opening user's money rows of the register's time (no end while it is open), from the
-    // period's start on: a register is listed by its opening moment, so none of its rows is older.
     QString sql = QStringLiteral(
         "SELECT \"cr\".\"id\" AS \"id\", \"cr\".\"cash_counter_id\" AS \"cash_counter_id\", "
         "\"cc\".\"counter_no\" AS \"counter_no\", \"cr\".\"created_by\" AS \"opening_user_id\", "
@@ -444,30 +442,25 @@ RegisterQuery CashRegisterRepository::cashRegisterReportQuery(const QString& bus
         "\"cr\".\"close_at\" AS \"close_at\", COALESCE(\"cr\".\"opening_balance\", 0.0) AS \"opening_balance\", "
         "COALESCE(\"cr\".\"closing_balance\", 0.0) AS \"closing_balance\", \"cr\".\"status\" AS \"status\", "
         "\"cr\".\"opening_note\" AS \"opening_note\", \"cr\".\"closing_note\" AS \"closing_note\", "
-        "\"m\".\"id\" AS \"money_id\", \"m\".\"transaction_type_content_key\", \"m\".\"cash\", "
-        "\"m\".\"advance_pay\", \"m\".\"advance_receive\", \"m\".\"payment_mode_name\", "
-        "\"m\".\"payment_mode_content_key\", \"m\".\"sale_total_paid\", \"m\".\"sale_total_invoice_amount\" "
-        "FROM \"cash_register\" AS \"cr\" INNER JOIN \"cash_counter\" AS \"cc\" ON \"cc\".\"id\" = \"cr\".\"cash_counter_id\" "
-        "LEFT JOIN \"users\" AS \"ou\" ON \"ou\".\"id\" = \"cr\".\"created_by\" "
-        "LEFT JOIN \"users\" AS \"cu\" ON \"cu\".\"id\" = \"cr\".\"updated_by\" "
-        "LEFT JOIN (SELECT \"t\".\"id\" AS \"id\", \"t\".\"created_by\" AS \"created_by\", "
-        "\"t\".\"transaction_date\" AS \"transaction_date\", \"tt\".\"content_key\" AS \"transaction_type_content_key\", "
+        "\"t\".\"id\" AS \"money_id\", COALESCE(\"tt\".\"content_key\", '') AS \"transaction_type_content_key\", "
         "COALESCE(\"t\".\"cash\", 0.0) AS \"cash\", COALESCE(\"t\".\"advance_pay\", 0.0) AS \"advance_pay\", "
         "COALESCE(\"t\".\"advance_receive\", 0.0) AS \"advance_receive\", "
         "COALESCE(\"pm\".\"name\", '') AS \"payment_mode_name\", "
         "COALESCE(\"pm\".\"content_key\", '') AS \"payment_mode_content_key\", "
         "\"s\".\"total_paid\" AS \"sale_total_paid\", \"s\".\"total_invoice_amount\" AS \"sale_total_invoice_amount\" "
-        "FROM \"transaction\" AS \"t\" INNER JOIN \"transaction_type\" AS \"tt\" ON \"tt\".\"id\" = +\"t\".\"transaction_type_id\" "
+        "FROM \"cash_register\" AS \"cr\" INNER JOIN \"cash_counter\" AS \"cc\" ON \"cc\".\"id\" = \"cr\".\"cash_counter_id\" "
+        "LEFT JOIN \"users\" AS \"ou\" ON \"ou\".\"id\" = \"cr\".\"created_by\" "
+        "LEFT JOIN \"users\" AS \"cu\" ON \"cu\".\"id\" = \"cr\".\"updated_by\" "
+        // Each register's money rows by the date index, from its opening to its close (no end while
+        // it is open); kinds the totals' rule does not name count nothing.
+        "LEFT JOIN \"transaction\" AS \"t\" ON \"t\".\"transaction_date\" >= \"cr\".\"open_at\" "
+        "AND \"t\".\"transaction_date\" <= COALESCE(\"cr\".\"close_at\", 9223372036854775807) "
+        "AND +\"t\".\"created_by\" = \"cr\".\"created_by\" AND +\"t\".\"business_id\" = ?1 "
+        "LEFT JOIN \"transaction_type\" AS \"tt\" ON \"tt\".\"id\" = \"t\".\"transaction_type_id\" "
         "LEFT JOIN \"mst_tbl_payment_mode\" AS \"pm\" ON \"pm\".\"id\" = \"t\".\"payment_mode_id\" "
         "LEFT JOIN \"sales\" AS \"s\" ON \"s\".\"id\" = \"t\".\"reference_no\" AND \"tt\".\"content_key\" = 'sale' "
-        "WHERE +\"t\".\"business_id\" = ?1 AND \"t\".\"transaction_date\" >= ?2 AND \"tt\".\"content_key\" IN (%1)) AS \"m\" "
-        "ON \"m\".\"created_by\" = \"cr\".\"created_by\" AND \"m\".\"transaction_date\" >= \"cr\".\"open_at\" "
-        "AND (\"cr\".\"close_at\" IS NULL OR \"m\".\"transaction_date\" <= \"cr\".\"close_at\") "
         "WHERE \"cr\".\"business_id\" = ?1 AND \"cr\".\"deleted_at\" IS NULL AND \"cr\".\"open_at\" >= ?2 "
         "AND \"cr\".\"open_at\" <= ?3");
-    QStringList kinds;
-    for (const QString& kind : registerKinds()) kinds << QLatin1Char('\'') + kind + QLatin1Char('\'');
-    sql = sql.arg(kinds.join(QStringLiteral(", ")));
     QVariantList params{businessId, start, end};
     if (userId) {
         sql += QStringLiteral(" AND \"cr\".\"created_by\" = ?%1").arg(params.size() + 1);
@@ -481,7 +474,7 @@ RegisterQuery CashRegisterRepository::cashRegisterReportQuery(const QString& bus
         sql += QStringLiteral(" AND \"cr\".\"status\" = ?%1").arg(params.size() + 1);
         params << (*open ? 1 : 0);
     }
-    sql += QStringLiteral(" ORDER BY \"cr\".\"open_at\" DESC, \"cr\".\"id\", \"m\".\"transaction_date\" ASC");
+    sql += QStringLiteral(" ORDER BY \"cr\".\"open_at\" DESC, \"cr\".\"id\", \"t\".\"transaction_date\" ASC");
     return {sql, params};
 }
 
