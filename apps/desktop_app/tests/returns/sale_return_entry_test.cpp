@@ -266,8 +266,19 @@ TEST_F(SaleReturnEntryTest, AQuickLineNeedsTheGeneralCustomerAndStaysWithinTheLa
     EXPECT_EQ(c->state().message, "General customer not found!");
     EXPECT_TRUE(c->state().quickLines.empty());
 
+    // The general supplier, also "N/A", sorts after the general customer: it is never taken.
+    testing_support::seedRows(*db.database.client,
+                              database::PartyTypeTableData({.id = "pt-supplier", .name = "Supplier",
+                                                            .key = QStringLiteral("supplier")}));
+    parties::Party supplier = karim();
+    supplier.id = "su-general";
+    supplier.partyName = "Zz General Supplier";
+    supplier.mobileNumber = "N/A";
+    supplier.partyTypeId = "pt-supplier";
+    testing_support::seedRows(*db.database.client, parties::toPartyData(supplier));
     addGeneralCustomer();
     ASSERT_TRUE(waitUntil([&] { return c->state().generalCustomer.has_value(); }));
+    EXPECT_EQ(c->state().generalCustomer->id, "cu-walk-in");
     EXPECT_FALSE(c->addQuickLine(unit("un-box", 1), {.quantity = 1, .price = 80.01}));
     EXPECT_EQ(c->state().message, "Return price can not greater than sale price!");
     EXPECT_TRUE(c->addQuickLine(unit("un-box", 1), {.quantity = 1, .price = 80}));
