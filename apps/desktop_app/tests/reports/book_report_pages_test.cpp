@@ -218,7 +218,7 @@ protected:
             std::make_unique<CashRegisterReportCubit>(
                 registers, counters,
                 [](const QString&, std::function<void(const QList<RegisterReportUser>&)> deliver) {
-                    deliver({{"u-1", "Karim"}, {"u-2", "Rahima"}});
+                    deliver({{.id = "u-1", .userName = "Karim"}, {.id = "u-2", .userName = "Rahima"}});
                     return core::Subscription();
                 },
                 store, kBusiness),

@@ -72,12 +72,12 @@ TEST_F(CashRegisterReportTest, TheSearchTheTotalsAndTheStateKeepTheirChoices) {
     CashRegisterReportCubit cubit(
         registers, counters,
         [](const QString&, std::function<void(const QList<RegisterReportUser>&)> deliver) {
-            deliver({{"u-1", "Karim"}, {"u-2", "Rahima"}});
+            deliver({{.id = "u-1", .userName = "Karim"}, {.id = "u-2", .userName = "Rahima"}});
             return core::Subscription();
         },
         store, kBusiness);
     ASSERT_TRUE(waitUntil([&] { return cubit.state().counters.size() == 3 && cubit.state().users.size() == 2; }));
-    cubit.loadCashRegisterReport({.period = period, .user = RegisterReportUser{"u-1", "Karim"}});
+    cubit.loadCashRegisterReport({.period = period, .user = RegisterReportUser{.id = "u-1", .userName = "Karim"}});
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == CashRegisterReportStatus::initial; }));
     EXPECT_EQ(cubit.state().rows.size(), 2);
     cubit.cashRegisterReportSetFilter("3");

@@ -3,6 +3,7 @@
 // narrowed by opening user, counter and open or closed, searched by user name or counter number.
 #include "reports/state/report_cubit.h"
 
+#include "accounts/data/business_user_repository.h"
 #include "cash/data/cash_register_repository.h"
 
 #include "uikit/labels.h"
@@ -14,11 +15,7 @@ namespace reports {
 enum class CashRegisterReportStatus { initial, loading };
 
 // A user of the business as the user filter lists it.
-struct RegisterReportUser {
-    QString id;
-    QString userName;
-    bool operator==(const RegisterReportUser&) const = default;
-};
+using RegisterReportUser = accounts::BusinessUserModel;
 // The users of a business, again after each change.
 using RegisterReportUsersWatch =
     std::function<core::Subscription(const QString& businessId, std::function<void(const QList<RegisterReportUser>&)>)>;

@@ -106,7 +106,7 @@ CashRegisterReportScreen::CashRegisterReportScreen(std::unique_ptr<CashRegisterR
     user_->setFixedWidth(200);
     // The users the typed text keeps, "All" first (its id empty).
     user_->setSearch([this](const QString& typed) {
-        shownUsers_ = {RegisterReportUser{QString(), uikit::tr2(rt::all)}};
+        shownUsers_ = {RegisterReportUser{.id = QString(), .userName = uikit::tr2(rt::all)}};
         const QString t = typed.toLower();
         for (const RegisterReportUser& u : cubit_->state().users)
             if (u.userName.toLower().contains(t)) shownUsers_.append(u);
