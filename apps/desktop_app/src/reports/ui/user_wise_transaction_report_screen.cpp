@@ -80,7 +80,7 @@ PdfDocument UserWiseTransactionReportPdf::build() const {
                                                                       ? uikit::formatAmountPlain(card.value, loc)
                                                                       : uikit::formatTakaAmount(card.value, loc)));
     // A 1 pt light grey frame around the totals, 8 inside.
-    BoxPtr totals = filled(QColor(0xE0, 0xE0, 0xE0),
+    BoxPtr totals = filled(uikit::colors::cardBorder,
                            padding(1, 1, 1, 1,
                                    filled(Qt::white, padding(8, 8, 8, 8,
                                                              grid(GridSpec{.columns = 3,
