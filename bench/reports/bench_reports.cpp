@@ -10,6 +10,8 @@
 #include "reports/data/cash_bank_accounts_queries.h"
 #include "reports/data/daily_transaction_queries.h"
 #include "reports/data/mobile_banking_queries.h"
+#include "reports/data/expense_report_queries.h"
+#include "reports/data/user_wise_transaction_queries.h"
 #include "reports/data/report_repository.h"
 #include "settings/data/pay_mode_repository.h"
 #include "cash/data/cash_register_repository.h"
@@ -151,6 +153,19 @@ int main(int argc, char** argv) {
                        return reports::watchMobileBankingRows(
                            reports, p.end, p.start, business,
                            [done](const QList<reports::MobileBankingRow>& r) { done(size_t(r.size())); });
+                   });
+        timeReport(QStringLiteral("expense list, %1").arg(p.name), reports::expenseReportQuery(p.end, p.start, business),
+                   [&](auto done) {
+                       return reports::watchExpenseReportRows(
+                           reports, p.end, p.start, business,
+                           [done](const QList<reports::ExpenseReportRow>& r) { done(size_t(r.size())); });
+                   });
+        timeReport(QStringLiteral("user wise transactions, %1").arg(p.name),
+                   reports::userWiseTransactionQuery(p.end, p.start, std::nullopt, std::nullopt, business),
+                   [&](auto done) {
+                       return reports::watchUserWiseTransactionRows(
+                           reports, p.end, p.start, std::nullopt, std::nullopt, business,
+                           [done](const QList<reports::UserWiseTransactionRow>& r) { done(size_t(r.size())); });
                    });
         settings::PayModeRepository payModes(client);
         const reports::ReportQuery ledger{settings::payModeLedgerSql(true), {QStringLiteral("pm-cash"), p.start, p.end, business}, {}};

@@ -358,7 +358,9 @@ TEST(ReportRoutesTest, TheListNeedsItsMenuIdAndOnlyTheBuiltReportsLeaveCoresPage
     EXPECT_EQ(core::findRoute(table, u"/reports")->area, "report_screens");
     EXPECT_EQ(core::findRoute(table, u"/expense_category_report")->area, "report_screens");
     EXPECT_EQ(core::findRoute(table, u"/book_report")->area, "report_screens");
-    EXPECT_EQ(core::findRoute(table, u"/user_wise_transaction_report")->area, "reports") << "not built yet";
+    EXPECT_EQ(core::findRoute(table, u"/user_wise_transaction_report")->area, "report_screens");
+    EXPECT_EQ(core::findRoute(table, u"/expense_report")->area, "report_screens");
+    EXPECT_EQ(core::findRoute(table, u"/cash_register_report")->area, "report_screens");
     QMap<QString, std::any> withId;
     withId.insert(QStringLiteral("id"), QStringLiteral("m-reports"));
     const auto parsed = routes::reportList.parse(core::RouteExtras::map(withId), {});

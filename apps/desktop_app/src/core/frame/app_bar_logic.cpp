@@ -124,6 +124,8 @@ const QHash<QString, QString>& banglaRouteTitles() {
         {"installment", "কিস্তি"},
         {"reports", "প্রতিবেদন"},
         {"expense_category_report", "খরচের ক্যাটেগরির প্রতিবেদন"},
+        {"expense_report", "ব্যয় প্রতিবেদন"},
+        {"user_wise_transaction_report", "ব্যবহারকারী ভিত্তিক লেনদেন প্রতিবেদন"},
         {"book_report", "হিসাব বই প্রতিবেদন"},
         {"cash_bank_ledger", "নগদ ও ব্যাংক লেজার"},
         {"daily_transaction_report", "দৈনিক লেনদেন প্রতিবেদন"},

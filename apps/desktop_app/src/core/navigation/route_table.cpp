@@ -92,6 +92,7 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
     setAreaOf(table, {"brand_wise_sales_report", "brand_wise_purchase_report", "total_discount_report", "item_wise_sales_purchase_report", "sale_and_purchase_report", "sale_details_report"},
               QStringLiteral("report_screens"));
     setAreaOf(table, {"all_parties_report", "sale_purchase_by_party", "party_statement", "party_statement_details", "party_by_item_report", "item_by_party_report"}, QStringLiteral("report_screens"));
+    setAreaOf(table, {"expense_report", "user_wise_transaction_report"}, QStringLiteral("report_screens"));
     setAreaOf(table, {"cash_flow"}, QStringLiteral("cash"));
     // The label screens wait for an area of their own.
     setAreaOf(table, {"barcode_label_print", "barcode_label_design"}, QStringLiteral("labels"));

@@ -6,6 +6,8 @@
 #include "reports/ui/daily_transaction_report_screen.h"
 #include "reports/ui/day_and_cash_book_screen.h"
 #include "reports/ui/expense_category_report_screen.h"
+#include "reports/ui/expense_report_screen.h"
+#include "reports/ui/user_wise_transaction_report_screen.h"
 #include "reports/ui/mobile_banking_screen.h"
 #include "reports/ui/party_report_routes.h"
 #include "reports/ui/profit_report_routes.h"
@@ -18,6 +20,7 @@
 #include "core/navigation/navigator.h"
 #include "cash/ui/cash_register_pages.h"
 #include "database/engine/database_client.h"
+#include "expenses/data/expense_type_repository.h"
 #include "settings/data/pay_mode_repository.h"
 
 namespace reports {
@@ -128,6 +131,22 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
                             std::make_unique<CashAndBankLedgerReportCubit>(
                                 p->get<ReportRepository>(), p->get<settings::PayModeRepository>(),
                                 p->get<accounts::BusinessRepository>(), who().businessId),
+                            pageServices());
+                    });
+    if (!r.has<expenses::ExpenseTypeRepository>())
+        r.provide<expenses::ExpenseTypeRepository>(
+            [db](core::Providers&) { return std::make_unique<expenses::ExpenseTypeRepository>(*db); });
+    registry.attach(routes::expenseReport, [p, who, pageServices](core::RouteContext&, const core::NoArgs&) -> QWidget* {
+        return new ExpenseReportScreen(
+            std::make_unique<ExpenseReportCubit>(p->get<ReportRepository>(), p->get<accounts::BusinessRepository>(),
+                                                 p->get<expenses::ExpenseTypeRepository>(), who().businessId),
+            pageServices());
+    });
+    registry.attach(routes::userWiseTransactionReport,
+                    [p, who, pageServices](core::RouteContext&, const core::NoArgs&) -> QWidget* {
+                        return new UserWiseTransactionReportScreen(
+                            std::make_unique<UserWiseTransactionReportCubit>(
+                                p->get<ReportRepository>(), p->get<accounts::BusinessRepository>(), who().businessId),
                             pageServices());
                     });
     attachProfitReportRoutes(registry, r, hooks);

@@ -34,6 +34,9 @@ inline const auto itemWiseSalesPurchaseReport =
 inline const auto saleAndPurchaseReport =
     core::routeHandle<core::ReportFlagArgs>("sale_and_purchase_report", core::parseSaleAndPurchaseReport);
 inline const auto saleDetailsReport = core::routeHandle<core::NoArgs>("sale_details_report", core::parseNoExtras);
+inline const auto expenseReport = core::routeHandle<core::NoArgs>("expense_report", core::parseNoExtras);
+inline const auto userWiseTransactionReport =
+    core::routeHandle<core::NoArgs>("user_wise_transaction_report", core::parseNoExtras);
 }  // namespace routes
 
 // What the report pages read from the application state when they are built.

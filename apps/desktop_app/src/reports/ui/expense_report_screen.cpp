@@ -1,0 +1,145 @@
+#include "reports/ui/expense_report_screen.h"
+
+#include "uikit/number_format.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/text_binding.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace reports {
+
+namespace etexts = expense_report_texts;
+using namespace printing::layout;
+
+ExpenseReportPdf::ExpenseReportPdf(ReportPdfContext context, QList<ExpenseReportRow> rows, double total)
+    : ReportPdfFrame(std::move(context)),
+      rows_(std::move(rows)),
+      total_(total) {}
+
+PdfDocument ExpenseReportPdf::build() const {
+    const QLocale loc = locale();
+    std::vector<QStringList> body;
+    body.reserve(size_t(rows_.size()));
+    for (int i = 0; i < rows_.size(); ++i) {
+        const ExpenseReportRow& r = rows_[i];
+        body.push_back({uikit::formatAmountPlain(i + 1, loc),
+                        uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.date).toLocalTime(),
+                                                readReportDateFormat()),
+                        r.expenseType, r.note, uikit::formatTakaAmount(r.amount, loc)});
+    }
+    BoxPtr totals = row({{reportPdfSignatureBlock()},
+                         expanded(reportPdfLabelValue(text(etexts::totalAmount), uikit::formatTakaAmount(total_, loc)))},
+                        RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
+    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
+                              reportPdfStandardTitle(context().title, periodLine()), gap(10),
+                              reportPdfTable({40, 100, 150, 150, 150},
+                                             {text(etexts::sn), text(etexts::date), text(etexts::category),
+                                              text(etexts::note), text(etexts::totalAmount)},
+                                             body, 9, 9),
+                              gap(40), totals});
+}
+
+namespace {
+
+// Moves the caret to the end of the picker's text whenever the field gains the focus.
+class CaretToEndOnFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn)
+            if (auto* line = qobject_cast<QLineEdit*>(watched))
+                QTimer::singleShot(0, line, [line] { line->end(false); });
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+ExpenseReportScreen::ExpenseReportScreen(std::unique_ptr<ExpenseReportCubit> cubit, ReportPageServices services,
+                                         QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      services_(std::move(services)) {
+    setObjectName(QStringLiteral("expenseReport"));
+    ExpenseReportCubit* c = cubit_.get();
+    frame_ = new ReportPageFrame(
+        etexts::title, ReportPeriodKind::monthToDate,
+        [c](const uikit::DateRange& period) { c->loadExpenseReport(period); }, [this] { exportPdf(); }, this);
+    picker_ = new uikit::SearchableDropdown(etexts::expenseType, frame_);
+    picker_->setObjectName(QStringLiteral("expenseTypePicker"));
+    picker_->setEmptyText(etexts::matchNotFound);
+    picker_->setFixedWidth(250);
+    picker_->lineEdit()->installEventFilter(new CaretToEndOnFocus(picker_));
+    frame_->filterSlot()->addWidget(picker_);
+    connect(picker_, &uikit::SearchableDropdown::chosen, this, [c](int index) {
+        const QList<expenses::ExpenseTypeOption>& types = c->state().expenseTypes;
+        if (index < 0 || index >= types.size()) return;
+        c->chooseExpenseType(types[index]);
+    });
+    table_ = new ReportDataTable({etexts::sn, etexts::date, etexts::category, etexts::note, etexts::totalAmount},
+                                 {1, 5, 5, 5, 5}, frame_);
+    frame_->setTable(table_);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(frame_);
+    stateWatch_ = cubit_->subscribe([this](const ExpenseReportState& state) { showState(state); });
+    showState(cubit_->state());
+    uikit::onLanguageChanged(this, [this] {
+        shown_.reset();
+        showState(cubit_->state());
+    });
+}
+
+void ExpenseReportScreen::showState(const ExpenseReportState& state) {
+    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
+    if (!shown_ || shown_->expenseTypes != state.expenseTypes) {
+        std::vector<uikit::DropdownEntry> entries;
+        entries.reserve(size_t(state.expenseTypes.size()));
+        for (const expenses::ExpenseTypeOption& t : state.expenseTypes) entries.push_back({t.name, QString(), true});
+        picker_->setEntries(std::move(entries));
+    }
+    if (!shown_ || shown_->expenseType != state.expenseType)
+        picker_->lineEdit()->setText(state.expenseType ? state.expenseType->name : QString());
+    const QList<ExpenseReportRow> shownRows = expenseReportShownRows(state);
+    // No loading view: the rows held stay shown while a new period loads.
+    frame_->showBody(false, shownRows.isEmpty());
+    if (!shown_ || expenseReportShownRows(*shown_) != shownRows) {
+        auto rows = std::make_shared<const std::vector<ExpenseReportRow>>(shownRows.begin(), shownRows.end());
+        const uikit::DateType dateType = services_.dateType;
+        table_->setRows(uikit::tableRowSource(
+            rows, [dateType](const ExpenseReportRow& row, int index, int column) -> uikit::TableCell {
+                const QLocale loc = uikit::currentLocale();
+                uikit::TableCell cell;
+                cell.alignment = Qt::AlignCenter;
+                switch (column) {
+                    case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
+                    case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.date, dateType); break;
+                    case 2: cell.text = row.expenseType; break;
+                    case 3: cell.text = row.note; break;
+                    default: cell.text = uikit::formatTakaAmount(row.amount, loc); break;
+                }
+                return cell;
+            }));
+        frame_->setTotals({{true, uikit::tr2(etexts::totalAmount), expenseReportTotal(shownRows)}});
+    }
+    shown_ = state;
+}
+
+void ExpenseReportScreen::exportPdf() {
+    // The narrowed rows the state holds now; the chosen type itself is not printed.
+    const ExpenseReportState& state = cubit_->state();
+    const QList<ExpenseReportRow> rows = expenseReportShownRows(state);
+    ExpenseReportPdf pdf(reportPdfContext(state.business, state.period, etexts::title, services_), rows,
+                         expenseReportTotal(rows));
+    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+}
+
+}  // namespace reports
