@@ -3,6 +3,7 @@
 #include "accounts/ui/accounts_area.h"
 #include "app/account_wiring.h"
 #include "cash/ui/cash_area.h"
+#include "cash/ui/cash_register_pages.h"
 #include "catalogue/ui/catalogue_area.h"
 #include "catalogue/ui/attribute_entry_dialogs.h"
 #include "catalogue/ui/catalogue_entry_dialogs.h"
@@ -614,6 +615,10 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
             else
                 p->get<app::PaymentPrinting>().openCashDrawerSlip(std::move(period), navigator);
         };
+    reportHooks.viewRegister = [](QWidget* over, cash::CashRegisterRepository& registers, const QString& businessId,
+                                  const cash::CashRegisterReportRow& row) {
+        cash::showRegisterDialog(new cash::RegisterDetailsDialog(registers, businessId, row), over, 520);
+    };
     reports::registerReportsArea(registry, services, std::move(reportHooks));
     messages::registerNotesArea(registry, services);
     messages::registerRemindersArea(registry, services);

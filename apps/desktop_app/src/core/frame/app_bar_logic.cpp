@@ -128,6 +128,7 @@ const QHash<QString, QString>& banglaRouteTitles() {
         {"user_wise_transaction_report", "ব্যবহারকারী ভিত্তিক লেনদেন প্রতিবেদন"},
         {"book_report", "হিসাব বই প্রতিবেদন"},
         {"cash_bank_ledger", "নগদ ও ব্যাংক লেজার"},
+        {"cash_register_report", "ক্যাশ রেজিস্টার রিপোর্ট"},
         {"daily_transaction_report", "দৈনিক লেনদেন প্রতিবেদন"},
         {"profit_loss", "লাভ-ক্ষতি হিসাব বিবরণী"},
         {"invoice_wise_profit_loss", "ইনভয়েস-ভিত্তিক লাভ-ক্ষতি প্রতিবেদন"},

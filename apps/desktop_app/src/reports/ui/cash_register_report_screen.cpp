@@ -6,6 +6,7 @@
 #include "uikit/number_format.h"
 #include "uikit/search_dropdown_field.h"
 #include "uikit/text_binding.h"
+#include "uikit/theme.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -79,7 +80,7 @@ PdfDocument CashRegisterReportPdf::build() const {
     for (BoxPtr& row : table) body.push_back(std::move(row));
     body.push_back(gap(15));
     // A 1 pt light grey frame around the totals.
-    body.push_back(filled(QColor(0xE0, 0xE0, 0xE0), paddingAll(1, filled(Qt::white, totals))));
+    body.push_back(filled(uikit::colors::cardBorder, paddingAll(1, filled(Qt::white, totals))));
     return reportPdfDocument(std::move(body), Footer::compact);
 }
 

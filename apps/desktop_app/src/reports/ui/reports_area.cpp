@@ -1,5 +1,6 @@
 #include "reports/ui/reports_area.h"
 
+#include "reports/data/business_user_repository.h"
 #include "reports/ui/cash_bank_accounts_screen.h"
 #include "reports/ui/cash_bank_ledger_screen.h"
 #include "reports/ui/cash_register_report_screen.h"
@@ -18,12 +19,20 @@
 #include "accounts/data/business_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
-#include "cash/ui/cash_register_pages.h"
 #include "database/engine/database_client.h"
 #include "expenses/data/expense_type_repository.h"
 #include "settings/data/pay_mode_repository.h"
 
 namespace reports {
+
+namespace {
+// The business's users from the local tables, for the register report's user filter.
+RegisterReportUsersWatch registerReportUsers(ReportRepository& reports) {
+    return [&reports](const QString& businessId, std::function<void(const QList<RegisterReportUser>&)> deliver) {
+        return asSubscription(watchBusinessUsersLocal(reports, businessId, std::move(deliver)));
+    };
+}
+}  // namespace
 
 void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& services, ReportAreaHooks hooks) {
     registry.beginArea(QStringLiteral("report_screens"));
@@ -84,9 +93,11 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
         const QString businessId = who().businessId;
         cash::CashRegisterRepository* registers = &p->get<cash::CashRegisterRepository>();
         CashRegisterReportActions actions;
-        actions.view = [registers, businessId](QWidget* over, const cash::CashRegisterReportRow& row) {
-            cash::showRegisterDialog(new cash::RegisterDetailsDialog(*registers, businessId, row), over, 520);
-        };
+        if (hooks.viewRegister)
+            actions.view = [registers, businessId, view = hooks.viewRegister](QWidget* over,
+                                                                            const cash::CashRegisterReportRow& row) {
+                view(over, *registers, businessId, row);
+            };
         if (hooks.printRegister) {
             core::Navigator* navigator = &context.navigator;
             actions.print = [navigator, print = hooks.printRegister](
@@ -97,7 +108,8 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
         }
         return new CashRegisterReportScreen(
             std::make_unique<CashRegisterReportCubit>(*registers, p->get<cash::CashCounterRepository>(),
-                                                      hooks.watchUsers, p->get<accounts::BusinessRepository>(),
+                                                      registerReportUsers(p->get<ReportRepository>()),
+                                                      p->get<accounts::BusinessRepository>(),
                                                       businessId),
             *registers, pageServices(), std::move(actions));
     });

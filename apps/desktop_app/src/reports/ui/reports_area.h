@@ -48,10 +48,10 @@ struct ReportAreaHooks {
     std::function<void(core::Navigator&, const cash::CashCounterStatus&, const cash::CashRegister&,
                        const cash::RegisterTotals&, const QString& userName, bool dayClosing)>
         printRegister;
-    // The users of a business for the user filters; none: the filters list "All" alone.
-    std::function<core::Subscription(const QString& businessId,
-                                     std::function<void(const QList<RegisterReportUser>&)>)>
-        watchUsers;
+    // The register details dialog over a widget (the cash area's); none: "View" does nothing.
+    std::function<void(QWidget* over, cash::CashRegisterRepository& registers, const QString& businessId,
+                       const cash::CashRegisterReportRow& row)>
+        viewRegister;
 };
 
 void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& services, ReportAreaHooks hooks = {});
