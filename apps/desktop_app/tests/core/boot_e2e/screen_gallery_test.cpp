@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QMap>
 #include <QSet>
 #include <QTest>
 
@@ -95,6 +96,10 @@ const QSet<QString> kEnglishTexts{
     "Please select a party to continue.",  // the party reports' prompt: English in both languages
     // The label page's paper types and label sizes have no Bangla form.
     "Thermal", "Normal A4", "38x25 mm", "82x13 mm", "50x25 mm", "45x35 mm",
+};
+// Texts one screen keeps English in both languages (another screen shows them in Bangla).
+const QMap<QString, QSet<QString>> kEnglishTextsOfScreen{
+    {"expense_report", {"All"}},  // the expense type picker's All option
 };
 // Numbers that stay in Latin digits in both languages: the decimal setting's choices.
 const QSet<QString> kLatinTexts{"(2.22)", "(3.333)", "(4.4444)", "(5.55555)", "(6.666666)"};
@@ -164,7 +169,8 @@ protected:
             if (!english.contains(cell)) english << cell;
         for (const QString& text : english) {
             const QString line = screen + where + ": " + text;
-            if (!kEnglishTexts.contains(text) && hasEnglishWord(withoutCodes(text)) && !leftovers.contains(line))
+            if (!kEnglishTexts.contains(text) && !kEnglishTextsOfScreen.value(screen).contains(text) &&
+                hasEnglishWord(withoutCodes(text)) && !leftovers.contains(line))
                 leftovers << line;
         }
         for (const QString& text : testing_support::latinDigitTexts(widget)) {
