@@ -9,11 +9,16 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 namespace labels_test {
 
 inline bool barcodeToolsPresent() {
-    return !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+    const bool present = !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty() &&
+                         !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+    // scripts/setup installs both: in CI a missing tool is a failure, not a skip.
+    if (!present && !qEnvironmentVariableIsEmpty("CI")) ADD_FAILURE() << "zbarimg or pdftoppm missing (scripts/setup)";
+    return present;
 }
 
 // The Code 128 data zbarimg reads in a PNG file, sorted; "zbarimg failed" on an error.
