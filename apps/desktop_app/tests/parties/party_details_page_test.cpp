@@ -7,6 +7,7 @@
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "uikit/filters.h"
 #include "uikit/l10n.h"
 #include "uikit/list_views.h"
 #include "uikit/tables.h"
@@ -17,6 +18,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace parties;
 using testing_support::waitUntil;
@@ -161,6 +164,60 @@ TEST_F(PartyDetailsPageTest, InfoTabShowsTheBalanceTotalsAndTheCustomersActions)
     screen.click("partyDetailsEdit");
     ASSERT_EQ(opened.size(), 4u);
     EXPECT_EQ(opened[3].route, "party_entry");
+}
+
+// Every total opens its list with this party, its own type and the period on screen, also after
+// the period changed.
+TEST_F(PartyDetailsPageTest, EveryTotalOpensItsListWithThePartyItsTypeAndThePeriodOnScreen) {
+    open("p-1");
+    ASSERT_TRUE(screen.waitForText("Total Party Payment"));
+    auto* filter = page->findChild<uikit::DateScopeFilter*>();
+    ASSERT_TRUE(filter);
+    filter->choose(3);
+    const uikit::DateRange month = uikit::pastScopeRange(uikit::OptionKey::thisMonth);
+    ASSERT_TRUE(waitUntil([&] { return page->cubit().state().dateRange == month; }));
+
+    using purchases::PurchaseReturnType;
+    using purchases::PurchaseType;
+    using returns::SaleReturnType;
+    using sales::SaleType;
+    struct Case {
+        const char* title;
+        const char* route;
+        std::function<bool(const core::RouteExtras&)> typeIs;
+    };
+    const auto is = [](auto value) {
+        return [value](const core::RouteExtras& extras) {
+            const auto got = extras.get<decltype(value)>("type");
+            return got && *got == value;
+        };
+    };
+    const std::vector<Case> cases{
+        {"Total Sales", "total_sale_list", is(SaleType::all)},
+        {"Total Purchase", "total_purchase_list", is(PurchaseType(0))},
+        {"Total Sales in Cash", "total_sale_list", is(SaleType::cash)},
+        {"Total Purchase In Cash", "total_purchase_list", is(PurchaseType(1))},
+        {"Total Sales in Due", "total_sale_list", is(SaleType::due)},
+        {"Total Purchase In Due", "total_purchase_list", is(PurchaseType(2))},
+        {"Total Sales Return", "total_sale_return", is(SaleReturnType(0))},
+        {"Total Purchase Return", "total_purchase_return", is(PurchaseReturnType(0))},
+        {"Total Due Collection", "total_payment", is(PaymentType::received)},
+        {"Total Party Payment", "total_payment", is(PaymentType::party)},
+    };
+    ASSERT_EQ(page->tiles().size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].title);
+        EXPECT_EQ(page->tiles()[i]->titleLabel()->text(), cases[i].title);
+        opened.clear();
+        screen.click(page->tiles()[i]);
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].route, cases[i].route);
+        EXPECT_TRUE(cases[i].typeIs(opened[0].extras));
+        ASSERT_TRUE(opened[0].extras.get<QString>("partyId"));
+        EXPECT_EQ(*opened[0].extras.get<QString>("partyId"), "p-1");
+        ASSERT_TRUE(opened[0].extras.get<uikit::DateRange>("date_time_scope"));
+        EXPECT_EQ(*opened[0].extras.get<uikit::DateRange>("date_time_scope"), month);
+    }
 }
 
 // The edit button opens the party entry with "redirect_from" fixed by the party the page opened with.

@@ -682,6 +682,7 @@ TEST(SaleEntryPage, BecomesReadyWithPayModesTheGeneralPartyAndBusinessAndAddsNew
     sales_test::SaleDatabase data;
     auto& client = *data.database.client;
     data.database.download("party_types", "pt-customer", {{"name", "Customer"}, {"key", "customer"}});
+    data.database.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"key", "supplier"}});
     FakeBusinessStore store;
     settings::PayModeRepository payModes(client);
     parties::PartyRepository parties(client);
@@ -697,6 +698,16 @@ TEST(SaleEntryPage, BecomesReadyWithPayModesTheGeneralPartyAndBusinessAndAddsNew
                                                                           .businessId = kBusiness,
                                                                           .createdBy = kUser,
                                                                           .createdAt = 1}));
+    // The general supplier shares the walk-in phone and sorts first by name: never the sale's party.
+    testing_support::seedRows(client, parties::toPartyData(parties::Party{.id = "p-general-supplier",
+                                                                          .partyName = "A General Supplier",
+                                                                          .companyName = "",
+                                                                          .mobileNumber = "N/A",
+                                                                          .address = "",
+                                                                          .partyTypeId = "pt-supplier",
+                                                                          .businessId = kBusiness,
+                                                                          .createdBy = kUser,
+                                                                          .createdAt = 1}));
     SaleEntryPageCubit page(kBusiness, kUser, store, payModes, parties, charges, [] { return qint64(77); });
     store.send(business());
     ASSERT_TRUE(waitUntil([&] { return page.state().generalParty && !page.state().chargeTemplates.empty(); }));
@@ -705,7 +716,7 @@ TEST(SaleEntryPage, BecomesReadyWithPayModesTheGeneralPartyAndBusinessAndAddsNew
     testing_support::seedRows(client, settings::payModeToRow(settings::PayMode{
                                           .id = "pm-due", .createdBy = kUser, .createdAt = 1, .name = "Due", .contentKey = "due"}));
     ASSERT_TRUE(waitUntil([&] { return page.state().status == SaleEntryStatus::initial; }));
-    EXPECT_EQ(page.state().generalParty->mobileNumber, QStringLiteral("N/A"));
+    EXPECT_EQ(page.state().generalParty->id, kGeneral);
     EXPECT_EQ(page.state().payModes.size(), 1u);
     EXPECT_EQ(page.state().business.businessName, QStringLiteral("Rahim Store"));
 

@@ -155,6 +155,16 @@ PartyBalanceStatus balanceKind(const Party& party) {
     return party.balance() > 0 ? PartyBalanceStatus::receivable : PartyBalanceStatus::payable;
 }
 
+std::optional<Party> generalCustomerOf(const QList<Party>& generalParties) {
+    std::optional<Party> found;
+    for (const Party& p : generalParties) {
+        if (p.mobileNumber != QStringLiteral("N/A") || p.partyType == PartyType::supplier) continue;
+        if (p.partyType == PartyType::customer) return p;
+        if (!found) found = p;
+    }
+    return found;
+}
+
 std::optional<QString> partyAttachmentName(const Party& party, const QString& attachmentsDirectory) {
     if (!party.attachment) return std::nullopt;
     if (party.attachment->isEmpty()) return QString();

@@ -6,6 +6,7 @@
 #include "uikit/l10n.h"
 
 #include <nlohmann/json.hpp>
+#include <QList>
 #include <QMetaType>
 #include <QString>
 
@@ -82,6 +83,9 @@ database::PartyTableData toPartyData(const Party& party);
 PartyBalanceStatus balanceKind(const Party& party);
 // The local file of the party's picture: empty for an empty attachment, none for none.
 std::optional<QString> partyAttachmentName(const Party& party, const QString& attachmentsDirectory);
+// The walk-in customer among the general parties: both walk-in parties have the phone "N/A", so
+// the general supplier is never taken; a typed customer goes before an untyped party.
+std::optional<Party> generalCustomerOf(const QList<Party>& generalParties);
 
 // The party's voucher totals over a period. The "in cash" totals are the cash of the vouchers
 // alone: an advance is already part of the cash paid.

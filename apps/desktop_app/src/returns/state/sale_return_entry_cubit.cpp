@@ -216,12 +216,7 @@ void SaleReturnEntryCubit::onPayModes(const std::vector<settings::PayMode>& list
 
 void SaleReturnEntryCubit::onGeneralParties(const QList<parties::Party>& list) {
     SaleReturnEntryState s = state();
-    s.generalCustomer.reset();
-    // Both walk-in parties have the phone "N/A": the customer, never the general supplier.
-    for (const parties::Party& p : list) {
-        if (!isGeneralCustomer(p) || p.partyType == parties::PartyType::supplier) continue;
-        if (!s.generalCustomer || p.partyType == parties::PartyType::customer) s.generalCustomer = p;
-    }
+    s.generalCustomer = parties::generalCustomerOf(list);
     emitState(std::move(s));
 }
 

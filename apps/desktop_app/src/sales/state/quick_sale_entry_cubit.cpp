@@ -28,10 +28,6 @@ QuickSaleEntryState initialState(const QuickSaleSetup& setup) {
     return s;
 }
 
-bool isCustomerType(const parties::Party& p) {
-    return !p.partyType || *p.partyType == parties::PartyType::customer;
-}
-
 }  // namespace
 
 bool isGeneralParty(const parties::Party& party) { return party.mobileNumber == QStringLiteral("N/A"); }
@@ -88,11 +84,9 @@ void QuickSaleEntryCubit::searchCustomers(const QString& text,
 void QuickSaleEntryCubit::onGeneralParties(const QList<parties::Party>& list) {
     if (closed_) return;
     QuickSaleEntryState s = state();
-    for (const parties::Party& p : list) {
-        if (!isCustomerType(p) || !isGeneralParty(p)) continue;
-        s.generalCustomer = p;
-        if (!s.party) s.party = p;
-        break;
+    if (const auto customer = parties::generalCustomerOf(list)) {
+        s.generalCustomer = customer;
+        if (!s.party) s.party = customer;
     }
     publish(std::move(s));
 }

@@ -77,9 +77,7 @@ void SaleEntryPageCubit::watchPageGeneralParty() {
     partyWatch_ = partyRepository_.watchGeneralParties(
         businessId_,
         [this](const QList<parties::Party>& list) {
-            // The first by name, as the whole list offered it.
-            const std::optional<parties::Party> party =
-                list.isEmpty() ? std::nullopt : std::optional<parties::Party>(list.front());
+            const std::optional<parties::Party> party = parties::generalCustomerOf(list);
             if (lastGeneralParty_ == party) return;
             lastGeneralParty_ = party;
             update([&](SaleEntryPageState& s) { s.generalParty = party; });
