@@ -28,33 +28,9 @@ void pushPrintPage(core::Navigator& navigator, std::shared_ptr<printing::Invoice
 
 }  // namespace
 
-PaymentPrinting::PaymentPrinting(SalePrintingDeps deps, QObject* parent) : QObject(parent), deps_(std::move(deps)) {
+PaymentPrinting::PaymentPrinting(SalePrintingDeps deps, QObject* parent)
+    : QObject(parent), deps_(std::move(deps)), business_(deps_.businesses, deps_.businessId) {
     business();
-}
-
-const accounts::Business& PaymentPrinting::business() {
-    const QString id = deps_.businessId ? deps_.businessId() : QString();
-    if (id != watchedBusinessId_ || !businessWatch_.isActive()) {
-        watchedBusinessId_ = id;
-        business_ = accounts::Business{};
-        businessRead_ = false;
-        if (deps_.businesses && !id.isEmpty())
-            businessWatch_ = deps_.businesses().watchCurrentBusiness(id, [this](const accounts::Business& business) {
-                business_ = business;
-                businessRead_ = true;
-                std::vector<std::function<void()>> waiting;
-                waiting.swap(waitingForBusiness_);
-                for (const auto& then : waiting) then();
-            });
-    }
-    return business_;
-}
-
-void PaymentPrinting::withBusiness(std::function<void()> then) {
-    business();
-    // Without a business or its repository there is nothing to wait for.
-    if (businessRead_ || watchedBusinessId_.isEmpty() || !deps_.businesses) return then();
-    waitingForBusiness_.push_back(std::move(then));
 }
 
 printing::DocumentContext PaymentPrinting::documentContext() const {

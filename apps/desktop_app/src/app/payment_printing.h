@@ -3,6 +3,7 @@
 // installment's print), of purchase orders and of the cash counter's day closing report. Page
 // documents and roll receipts follow the device's thermal printer setting, except the purchase
 // order (always a page) and the cash counter's documents (always roll receipts).
+#include "app/current_business.h"
 #include "app/sale_printing.h"
 #include "cash/data/cash_register.h"
 #include "core/navigation/navigator.h"
@@ -46,9 +47,8 @@ public:
 
 private:
     printing::DocumentContext documentContext() const;
-    const accounts::Business& business();
-    // Runs `then` once the current business has been read (at once when it has).
-    void withBusiness(std::function<void()> then);
+    const accounts::Business& business() { return business_.get(); }
+    void withBusiness(std::function<void()> then) { business_.whenRead(std::move(then)); }
     bool thermal() const;
     void printNamedPayment(const parties::PartyPayment& payment, std::shared_ptr<QPromise<void>> promise,
                            QPointer<core::Navigator> navigator);
@@ -56,11 +56,7 @@ private:
     QFuture<parties::PartyPayment> withRecorderName(const parties::PartyPayment& payment);
 
     SalePrintingDeps deps_;
-    QString watchedBusinessId_;
-    accounts::Business business_;
-    database::engine::WatchSubscription businessWatch_;
-    bool businessRead_ = false;
-    std::vector<std::function<void()>> waitingForBusiness_;
+    CurrentBusiness business_;
 };
 
 }  // namespace app

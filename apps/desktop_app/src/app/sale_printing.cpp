@@ -17,20 +17,9 @@
 
 namespace app {
 
-SalePrinting::SalePrinting(SalePrintingDeps deps, QObject* parent) : QObject(parent), deps_(std::move(deps)) {
+SalePrinting::SalePrinting(SalePrintingDeps deps, QObject* parent)
+    : QObject(parent), deps_(std::move(deps)), business_(deps_.businesses, deps_.businessId) {
     business();
-}
-
-const accounts::Business& SalePrinting::business() {
-    const QString id = deps_.businessId ? deps_.businessId() : QString();
-    if (id != watchedBusinessId_ || !businessWatch_.isActive()) {
-        watchedBusinessId_ = id;
-        business_ = accounts::Business{};
-        if (deps_.businesses && !id.isEmpty())
-            businessWatch_ = deps_.businesses().watchCurrentBusiness(
-                id, [this](const accounts::Business& business) { business_ = business; });
-    }
-    return business_;
 }
 
 printing::DocumentContext SalePrinting::documentContext() const {
@@ -47,25 +36,28 @@ std::shared_ptr<printing::InvoicePdfBuilder> SalePrinting::saleDocument(const sa
     return std::make_shared<printing::SaleInvoicePdf>(sale, business(), documentContext());
 }
 
-QFuture<void> SalePrinting::printWithoutPage(std::shared_ptr<const printing::InvoicePdfBuilder> builder) {
+QFuture<void> SalePrinting::printWithoutPage(
+    std::function<std::shared_ptr<const printing::InvoicePdfBuilder>()> document) {
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QFuture<void> done = promise->future();
-    const settings::LocalSettings local = deps_.localSettings ? deps_.localSettings() : settings::LocalSettings{};
-    QFuture<printing::PrintOutcome> outcome = printing::printDocumentWithoutPage(
-        std::move(builder), local,
-        printing::DirectPrintServices{deps_.printers(), deps_.selection(), deps_.systemPrint(), {}}, this);
-    core::whenFinished(this, outcome, [promise](QFuture<printing::PrintOutcome> finished) {
-        QString refusal;
-        try {
-            refusal = finished.result().alert().message;
-        } catch (...) {
-            refusal = printing::failureTextOf(std::current_exception());
-        }
-        // A refusal fails the print with its text; the caller shows it.
-        if (!refusal.isEmpty())
-            promise->setException(std::make_exception_ptr(std::runtime_error(refusal.toStdString())));
-        promise->finish();
+    business_.whenRead([this, promise, document = std::move(document)] {
+        const settings::LocalSettings local = deps_.localSettings ? deps_.localSettings() : settings::LocalSettings{};
+        QFuture<printing::PrintOutcome> outcome = printing::printDocumentWithoutPage(
+            document(), local,
+            printing::DirectPrintServices{deps_.printers(), deps_.selection(), deps_.systemPrint(), {}}, this);
+        core::whenFinished(this, outcome, [promise](QFuture<printing::PrintOutcome> finished) {
+            QString refusal;
+            try {
+                refusal = finished.result().alert().message;
+            } catch (...) {
+                refusal = printing::failureTextOf(std::current_exception());
+            }
+            // A refusal fails the print with its text; the caller shows it.
+            if (!refusal.isEmpty())
+                promise->setException(std::make_exception_ptr(std::runtime_error(refusal.toStdString())));
+            promise->finish();
+        });
     });
     return done;
 }
@@ -84,7 +76,7 @@ QFuture<void> SalePrinting::printWithUserName(
                      } catch (const std::exception&) {
                          // No membership row: printed without a name.
                      }
-                     core::whenFinished(this, printWithoutPage(builder(name)), [promise](QFuture<void> printed) {
+                     core::whenFinished(this, printWithoutPage([builder, name] { return builder(name); }), [promise](QFuture<void> printed) {
                          try {
                              printed.waitForFinished();
                          } catch (...) {
@@ -105,7 +97,7 @@ QFuture<void> SalePrinting::printSale(const sales::Sale& sale) {
             return saleDocument(named);
         });
     }
-    return printWithoutPage(saleDocument(sale));
+    return printWithoutPage([this, sale] { return saleDocument(sale); });
 }
 
 std::shared_ptr<printing::InvoicePdfBuilder> SalePrinting::purchaseDocument(const purchases::Purchase& purchase) {
@@ -124,7 +116,7 @@ QFuture<void> SalePrinting::printPurchase(const purchases::Purchase& purchase) {
             return purchaseDocument(named);
         });
     }
-    return printWithoutPage(purchaseDocument(purchase));
+    return printWithoutPage([this, purchase] { return purchaseDocument(purchase); });
 }
 
 std::shared_ptr<printing::InvoicePdfBuilder> SalePrinting::saleReturnDocument(const returns::SaleReturn& saleReturn) {
@@ -142,7 +134,8 @@ std::any SalePrinting::salePrintPageExtra(const sales::Sale& sale) {
 }
 
 QFuture<void> SalePrinting::printDeliveryChallan(const sales::Sale& challan) {
-    return printWithoutPage(printing::DeliveryChallanPdf::ofSale(challan, business(), documentContext()));
+    return printWithoutPage(
+        [this, challan] { return printing::DeliveryChallanPdf::ofSale(challan, business(), documentContext()); });
 }
 
 std::any SalePrinting::challanPrintPageExtra(const sales::Sale& challan) {

@@ -4,6 +4,7 @@
 // system print dialog or to the print page. Documents are built and jobs sent beside the
 // window's thread.
 #include "accounts/data/business_repository.h"
+#include "app/current_business.h"
 #include "printers/data/printer_selection_store.h"
 #include "printers/data/printer_service.h"
 #include "printing/data/print_settings.h"
@@ -59,16 +60,16 @@ public:
 
 private:
     printing::DocumentContext documentContext() const;
-    const accounts::Business& business();
-    QFuture<void> printWithoutPage(std::shared_ptr<const printing::InvoicePdfBuilder> builder);
+    const accounts::Business& business() { return business_.get(); }
+    // The document is built once the current business has been read, so that even the first
+    // print after start carries the shop's header.
+    QFuture<void> printWithoutPage(std::function<std::shared_ptr<const printing::InvoicePdfBuilder>()> document);
     // `builder` once the name of the user `userId` is known (empty when the business has none).
     QFuture<void> printWithUserName(const QString& userId,
                                     std::function<std::shared_ptr<printing::InvoicePdfBuilder>(QString)> builder);
 
     SalePrintingDeps deps_;
-    QString watchedBusinessId_;
-    accounts::Business business_;
-    database::engine::WatchSubscription businessWatch_;
+    CurrentBusiness business_;
 };
 
 // The two hooks of the sales area, each handing on to the one object.

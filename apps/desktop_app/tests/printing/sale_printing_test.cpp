@@ -4,7 +4,14 @@
 // print page gets the document as its extra; the challan is always a page document.
 #include <gtest/gtest.h>
 
+#include "app/current_business.h"
 #include "app/sale_printing.h"
+#include "core/api/api_client.h"
+#include "core/network/connectivity_service.h"
+#include "printing/layout/document.h"
+#include "recording_device.h"
+#include "testing/app_database.h"
+#include "testing/memory_store.h"
 #include "core/navigation/routes/route_models.h"
 #include "print_fixture.h"
 #include "printing/documents/delivery_challan_pdf.h"
@@ -54,17 +61,54 @@ purchases::Purchase aPurchase() {
     return purchase;
 }
 
+// The shop's business row, read through the real repository.
+struct ShopDatabase {
+    testing_support::TempAppDatabase database;
+    core::ConnectivityService connectivity{[] { return QtFuture::makeReadyFuture(true); },
+                                           std::chrono::milliseconds(60000)};
+    std::unique_ptr<core::StorageClient> storage =
+        testing_support::makeStorage(std::make_shared<testing_support::MemoryStore>());
+    core::ApiClient api{core::ApiEndpoints{"http://127.0.0.1:9", "http://127.0.0.1:9"}};
+    accounts::BusinessRepository businesses{api, *database.client, *storage, connectivity};
+    ShopDatabase() {
+        database.download("business_types", "type-1", {{"name", "Grocery"}, {"content_key", "grocery"}});
+        database.download("businesses", "biz-1",
+                          {{"business_name", "Karim Traders"},
+                           {"business_phone", "01700000000"},
+                           {"business_address", "Dhaka"},
+                           {"business_type_id", "type-1"}});
+    }
+};
+
+// Every text the first page of a printed document shows.
+QStringList pageTexts(const printing::PrintedDocumentRef& document) {
+    RecordingDevice device;
+    {
+        QPainter painter(&device);
+        if (!document->laid.pages.empty()) printing::layout::paintPage(painter, document->laid.pages[0]);
+    }
+    QStringList texts;
+    for (const auto& t : device.engine.texts) texts << t.text;
+    for (const auto& i : device.engine.images)
+        if (i.isText) texts << i.text;
+    return texts;
+}
+
 struct Wired {
     PrinterBench bench;
     settings::LocalSettings local;
     std::unique_ptr<app::SalePrinting> printing;
-    Wired() {
+    explicit Wired(ShopDatabase* shop = nullptr) {
         app::SalePrintingDeps deps;
         deps.printSettings = [this]() -> const printing::PrintSettingsSource& { return bench.settings; };
         deps.localSettings = [this] { return local; };
         deps.printers = [this]() -> printers::PrinterService& { return bench.service; };
         deps.selection = [this]() -> const printers::PrinterSelectionStore& { return bench.selection; };
         deps.systemPrint = [this]() -> printing::SystemPrintService& { return bench.systemPrint; };
+        if (shop) {
+            deps.businesses = [shop]() -> accounts::BusinessRepository& { return shop->businesses; };
+            deps.businessId = [] { return QStringLiteral("biz-1"); };
+        }
         printing = std::make_unique<app::SalePrinting>(std::move(deps));
     }
     void use(const settings::LocalSettings& settings) {
@@ -158,4 +202,38 @@ TEST(SalePrinting, APurchasePrintsOnTheSameRoadAsASale) {
     EXPECT_EQ(refusalOf(w.printing->printPurchase(aPurchase())), QString());
     ASSERT_EQ(w.bench.client.jobs().size(), 1);
     EXPECT_EQ(w.bench.systemPrint.calls.size(), 1) << "the receipt did not go to the dialog";
+}
+
+// The first print after start waits for the shop's business: its header is on the paper.
+TEST(SalePrinting, TheFirstPrintAfterStartCarriesTheShopsHeader) {
+    ShopDatabase shop;
+    Wired w(&shop);
+    w.use(pageDeviceSettings());
+    EXPECT_EQ(refusalOf(w.printing->printSale(aSale())), QString());
+    EXPECT_EQ(refusalOf(w.printing->printPurchase(aPurchase())), QString());
+    ASSERT_EQ(w.bench.systemPrint.calls.size(), 2);
+    for (const auto& call : w.bench.systemPrint.calls)
+        EXPECT_TRUE(pageTexts(call.document).contains(QStringLiteral("Karim Traders")))
+            << pageTexts(call.document).join(" | ").toStdString();
+}
+
+// A wait for the business ends when it is read, when it cannot be read, and at once without one.
+TEST(CurrentBusiness, AWaitEndsOnTheReadOnAFailedReadAndAtOnceWithoutABusiness) {
+    ShopDatabase shop;
+    struct Case {
+        QString id;
+        bool withRepository;
+        QString name;
+    };
+    for (const Case& c : {Case{"biz-1", true, "Karim Traders"}, Case{"biz-missing", true, ""},
+                          Case{"", true, ""}, Case{"biz-1", false, ""}}) {
+        SCOPED_TRACE(c.id.toStdString());
+        std::function<accounts::BusinessRepository&()> repository;
+        if (c.withRepository) repository = [&]() -> accounts::BusinessRepository& { return shop.businesses; };
+        app::CurrentBusiness current(repository, [id = c.id] { return id; });
+        std::optional<QString> seen;
+        current.whenRead([&] { seen = current.get().businessName; });
+        ASSERT_TRUE(waitUntil([&] { return seen.has_value(); }));
+        EXPECT_EQ(*seen, c.name);
+    }
 }
