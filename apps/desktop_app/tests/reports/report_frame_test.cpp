@@ -7,6 +7,8 @@
 #include "uikit/filters.h"
 
 #include <QCoreApplication>
+#include <QThread>
+#include <atomic>
 #include <algorithm>
 #include <QTest>
 
@@ -234,6 +236,62 @@ TEST_F(ReportPeriodTest, TheBusinessIsTakenOnceAndNothingIsPublishedAfterClose) 
     cubit.load(initialReportPeriod(ReportPeriodKind::monthToDate));
     EXPECT_EQ(cubit.state(), before);
     EXPECT_EQ(query.opened.size(), 1u);
+}
+
+// A report's replaced rows (often a hundred thousand) are freed beside the window.
+namespace {
+
+struct TrackedRow {
+    // Set to the thread that frees the row (a moved-from row records nothing).
+    std::shared_ptr<std::atomic<QThread*>> freedOn;
+    explicit TrackedRow(std::shared_ptr<std::atomic<QThread*>> f = {}) : freedOn(std::move(f)) {}
+    TrackedRow(const TrackedRow&) = default;
+    TrackedRow& operator=(const TrackedRow&) = default;
+    TrackedRow(TrackedRow&& o) noexcept : freedOn(std::exchange(o.freedOn, {})) {}
+    ~TrackedRow() {
+        if (freedOn) freedOn->store(QThread::currentThread());
+    }
+    bool operator==(const TrackedRow& o) const { return freedOn == o.freedOn; }
+};
+
+struct TrackedState {
+    enum class Status { loading, success };
+    static constexpr Status kLoading = Status::loading;
+    static constexpr Status kLoaded = Status::success;
+    Status status = Status::loading;
+    QString message;
+    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::today);
+    accounts::Business business;
+    QList<TrackedRow> rows;
+    bool operator==(const TrackedState&) const = default;
+};
+
+class TrackedCubit : public ReportCubit<TrackedState> {
+public:
+    using ReportCubit<TrackedState>::ReportCubit;
+};
+
+}  // namespace
+
+TEST_F(ReportPeriodTest, ReplacedRowsAreFreedBesideTheWindow) {
+    FakeBusinessStore store;
+    std::function<void(const QList<TrackedRow>&)> deliver;
+    TrackedCubit cubit(TrackedState{}, store, kBusiness,
+                       [&](const PeriodBounds&, const TrackedState&, std::function<void(const QList<TrackedRow>&)> d) {
+                           deliver = std::move(d);
+                           return core::Subscription([] {});
+                       });
+    ASSERT_TRUE(deliver);
+    auto freedOn = std::make_shared<std::atomic<QThread*>>(nullptr);
+    {
+        QList<TrackedRow> rows;
+        rows.append(TrackedRow{freedOn});
+        deliver(rows);
+    }
+    EXPECT_EQ(freedOn->load(), nullptr) << "the state holds the rows";
+    deliver(QList<TrackedRow>());
+    ASSERT_TRUE(waitUntil([&] { return freedOn->load() != nullptr; }));
+    EXPECT_NE(freedOn->load(), QThread::currentThread());
 }
 
 // ---- the expense category report over the database ----

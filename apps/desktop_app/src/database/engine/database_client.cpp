@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/foundation/logger.h"
+#include "core/foundation/release_beside.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -410,6 +411,8 @@ void DatabaseClient::finish(quint64 id, quint64 run, Value value, std::optional<
         if (rows) value = std::make_shared<const QueryResult>(std::move(*rows));
         if (w->rerunTables != w->tables) w->lastValue = value;
         deliver(w, value);
+        // A mapped value the subscriber did not keep is freed beside the window.
+        if (value && value.use_count() == 1) core::releaseBeside(std::move(value));
     }
     if (w->cancelled) return;
     if (w->once) {

@@ -8,6 +8,7 @@
 
 #include "accounts/data/business_repository.h"
 #include "core/foundation/cubit.h"
+#include "core/foundation/release_beside.h"
 #include "core/foundation/subscription.h"
 
 #include "uikit/dates.h"
@@ -90,12 +91,15 @@ public:
         rowsWatch_ = query_(periodBounds(period), this->state(), [this, generation](const QList<Row>& rows) {
             // A list of a superseded load never reaches the state.
             if (closed_ || generation != generation_) return;
+            QList<Row> previous = this->state().rows;
             State next = this->state();
             next.rows = rows;
             next.status = State::kLoaded;
             next.message.clear();
             onRows(next);
             this->emitState(std::move(next));
+            // The screens have taken the new rows: the old ones, often the last copy, go beside.
+            core::releaseBeside(std::move(previous));
         });
     }
 

@@ -298,6 +298,37 @@ TEST_F(DatabaseClientTest, AMappedWatchMapsOnAWorkerAndDeliversOnTheClientsThrea
     EXPECT_NE(mappedOn.load(), nullptr);
 }
 
+// A large answer freed on the window's thread held it for tens of milliseconds: an answer the
+// subscriber does not keep is freed beside the window.
+TEST_F(DatabaseClientTest, AnAnswerTheSubscriberDoesNotKeepIsFreedBesideTheWindow) {
+    struct Tracked {
+        std::shared_ptr<std::atomic<QThread*>> freedOn = std::make_shared<std::atomic<QThread*>>(nullptr);
+        int n = 0;
+        Tracked() = default;
+        Tracked(const Tracked&) = default;
+        Tracked(Tracked&& other) noexcept : freedOn(other.freedOn), n(other.n) { other.freedOn.reset(); }
+        ~Tracked() {
+            if (freedOn) freedOn->store(QThread::currentThread());
+        }
+    };
+    QThread* uiThread = QThread::currentThread();
+    std::shared_ptr<std::atomic<QThread*>> freedOn;
+    bool delivered = false;
+    auto dropped = client->watchMapped<Tracked>(
+        "SELECT count(*) AS n FROM products", {}, {"products"},
+        [](const QueryResult& r) {
+            Tracked t;
+            t.n = r.value(0, "n").toInt();
+            return t;
+        },
+        [&](const Tracked& t) {
+            freedOn = t.freedOn;
+            delivered = true;
+        });
+    ASSERT_TRUE(waitUntil([&] { return delivered && freedOn->load() != nullptr; }));
+    EXPECT_NE(freedOn->load(), uiThread);
+}
+
 TEST_F(DatabaseClientTest, AWatchCancelledWhileItsQueryRunsDeliversNothing) {
     auto gate = std::make_shared<WorkerGate>();
     int delivered = 0;
