@@ -100,6 +100,7 @@ const QSet<QString> kEnglishTexts{
 // Texts one screen keeps English in both languages (another screen shows them in Bangla).
 const QMap<QString, QSet<QString>> kEnglishTextsOfScreen{
     {"expense_report", {"All"}},  // the expense type picker's All option
+    {"dashboard", {"Today Sales Overview"}},  // the sales overview's title of a one-day period
 };
 // Numbers that stay in Latin digits in both languages: the decimal setting's choices.
 const QSet<QString> kLatinTexts{"(2.22)", "(3.333)", "(4.4444)", "(5.55555)", "(6.666666)"};
