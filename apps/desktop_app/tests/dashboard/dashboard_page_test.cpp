@@ -471,6 +471,7 @@ TEST_F(DashboardOnTheDatabase, ThePageShowsWhatTheRepositoriesWrote) {
 }
 
 TEST_F(DashboardPageTest, Screenshots) {
+    uikit::applyAppTheme(*qApp);  // as main() dresses the application
     for (const auto& [size, sizeName] : {std::pair{QSize(1024, 768), "1024"}, std::pair{QSize(1366, 768), "1366"}}) {
         for (const auto& [language, suffix] :
              {std::pair{uikit::Language::english, "en"}, std::pair{uikit::Language::bengali, "bn"}}) {
@@ -503,6 +504,8 @@ TEST_F(DashboardPageTest, Screenshots) {
             const QString name = QStringLiteral("dashboard_%1_%2").arg(sizeName, suffix);
             const QString path = testing_support::testOutputDir("dashboard") + "/" + name + ".png";
             ASSERT_TRUE(window->grab().save(path)) << path.toStdString();
+            // The whole scrolling list, the lists grid under the fold included.
+            ASSERT_TRUE(body().widget()->grab().save(testing_support::testOutputDir("dashboard") + "/" + name + "_full.png"));
             if (language == uikit::Language::bengali) {
                 const QStringList left = testing_support::englishLeftovers(
                     window, {"Basmati", "rice", "kg", "Mustard", "oil", "litre", "Red", "lentils", "Sugar", "Salt",

@@ -35,9 +35,12 @@ DashboardListCardBase::DashboardListCardBase(uikit::Tx title, std::vector<uikit:
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     auto* inner = new QWidget(scroll);
-    inner->setAutoFillBackground(false);
+    inner->setObjectName(QStringLiteral("listCardInner"));
+    inner->setAttribute(Qt::WA_StyledBackground);
+    inner->setStyleSheet(QStringLiteral("#listCardInner { background: transparent; }"));
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(10, 6, 10, 8);
     column->setSpacing(4);
@@ -68,7 +71,7 @@ DashboardListCardBase::DashboardListCardBase(uikit::Tx title, std::vector<uikit:
 
     // The band of column titles.
     for (size_t i = 0; i < headers_.size(); ++i) {
-        auto* label = new ClippedLabel(1, inner);
+        auto* label = new ClippedLabel(2, inner);
         label->setObjectName(QStringLiteral("listCardHeader"));
         label->setFont(uikit::appFont(uikit::responsiveDouble(this, 13, 11, 12), 600));
         headerLabels_ << label;

@@ -128,23 +128,25 @@ CashSummaryBlock::CashSummaryBlock(std::function<void(const QString&)> openCashI
     line->addLayout(texts, 1);
     card->contentLayout()->addLayout(line);
     cashInHandCard_ = card;
-    left->addWidget(card);
+    left->addWidget(card, 1);
 
     auto* tiles = new QHBoxLayout();
     tiles->setSpacing(kBandGap);
     cashIn_ = new DashboardTile({.iconAsset = icon("cash_in_desktop.svg"),
+                                 .iconFill = uikit::colors::positive,
                                  .onTap = [openCash] { openCash(true); },
                                  .valueColor = uikit::colors::positive},
                                 this);
     cashIn_->setObjectName(QStringLiteral("cashInTile"));
     cashOut_ = new DashboardTile({.iconAsset = icon("cash_out_desktop.svg"),
+                                  .iconFill = uikit::colors::alertRed,
                                   .onTap = [openCash] { openCash(false); },
                                   .valueColor = uikit::colors::alertRed},
                                  this);
     cashOut_->setObjectName(QStringLiteral("cashOutTile"));
     tiles->addWidget(cashIn_, 1);
     tiles->addWidget(cashOut_, 1);
-    left->addLayout(tiles);
+    left->addLayout(tiles, 1);
     row->addLayout(left, 2);
 
     bank_ = new BankBalanceCard(openCashInHand, this);
@@ -187,9 +189,9 @@ BankBalanceCard::BankBalanceCard(std::function<void(const QString&)> openMode, Q
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* card = whiteCard(this, QMargins(0, 4, 0, 4));
-    bank_ = new FigureEntry(icon("total_valu_desktop.svg"), [openMode] { openMode(QStringLiteral("bank")); }, card);
+    bank_ = new FigureEntry(icon("total_valu_desktop.svg"), uikit::colors::primary, [openMode] { openMode(QStringLiteral("bank")); }, card);
     bank_->setObjectName(QStringLiteral("bankEntry"));
-    mobile_ = new FigureEntry(icon("total_valu_desktop.svg"),
+    mobile_ = new FigureEntry(icon("total_valu_desktop.svg"), uikit::colors::radioChecked,
                               [openMode] { openMode(QStringLiteral("mobile_banking")); }, card);
     mobile_->setObjectName(QStringLiteral("mobileBankingEntry"));
     card->contentLayout()->addWidget(bank_, 1);
@@ -224,9 +226,9 @@ StockValueCard::StockValueCard(QWidget* parent) : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* card = whiteCard(this, QMargins(0, 4, 0, 4));
-    product_ = new FigureEntry(icon("total_product_desktop.svg"), {}, card);
+    product_ = new FigureEntry(icon("total_product_desktop.svg"), uikit::colors::caution, {}, card);
     product_->setObjectName(QStringLiteral("totalProductEntry"));
-    value_ = new FigureEntry(icon("total_valu_desktop.svg"), {}, card);
+    value_ = new FigureEntry(icon("total_valu_desktop.svg"), uikit::colors::secondary, {}, card);
     value_->setObjectName(QStringLiteral("totalValueEntry"));
     card->contentLayout()->addWidget(product_, 1);
     card->contentLayout()->addWidget(uikit::kitDivider(card));
@@ -267,7 +269,8 @@ SalesOverviewCard::SalesOverviewCard(std::function<void(const QString&)> openSal
     marker->setAlignment(Qt::AlignCenter);
     marker->setStyleSheet(
         QStringLiteral("background: %1; border-radius: 6px;").arg(uikit::css(uikit::colors::pictureBackground)));
-    marker->setPixmap(svgPixmap(icon("label_marker_desktop.svg"), QSize(18, 18), std::nullopt, marker->devicePixelRatioF()));
+    marker->setPixmap(
+        svgPixmap(icon("label_marker_desktop.svg"), QSize(18, 18), uikit::colors::primary, marker->devicePixelRatioF()));
     titleLine->addWidget(marker);
     title_ = new ClippedLabel(1, card);
     title_->setObjectName(QStringLiteral("salesOverviewTitle"));
@@ -288,7 +291,7 @@ SalesOverviewCard::SalesOverviewCard(std::function<void(const QString&)> openSal
     band->setOnTap([openSales] { openSales(QStringLiteral("all")); });
     auto* bandRow = new QHBoxLayout();
     bandRow->setSpacing(8);
-    bandRow->addWidget(svgIconLabel(icon("total_sale.svg"), 22, std::nullopt, band));
+    bandRow->addWidget(smallIconBadge(icon("total_sale.svg"), uikit::colors::reminderGreen, 24, band));
     totalTitle_ = new QLabel(band);
     totalTitle_->setFont(uikit::appFont(uikit::responsiveDouble(this, 14, 12, 13), 600));
     bandRow->addWidget(totalTitle_);
@@ -303,10 +306,10 @@ SalesOverviewCard::SalesOverviewCard(std::function<void(const QString&)> openSal
 
     auto* tiles = new QHBoxLayout();
     tiles->setSpacing(kBandGap);
-    cashTile_ = new SalesShareTile(icon("total_sales_in_cash.svg"), uikit::colors::lightGreenBand,
+    cashTile_ = new SalesShareTile(icon("total_sales_in_cash.svg"), uikit::colors::positive, uikit::colors::lightGreenBand,
                                    [openSales] { openSales(QStringLiteral("cash")); }, card);
     cashTile_->setObjectName(QStringLiteral("salesInCashTile"));
-    dueTile_ = new SalesShareTile(icon("total_sales_in_due.svg"), uikit::colors::lightYellowBand,
+    dueTile_ = new SalesShareTile(icon("total_sales_in_due.svg"), uikit::colors::secondary, uikit::colors::lightYellowBand,
                                   [openSales] { openSales(QStringLiteral("due")); }, card);
     dueTile_->setObjectName(QStringLiteral("salesInDueTile"));
     tiles->addWidget(cashTile_, 1);
@@ -403,7 +406,7 @@ QWidget* DashboardBody::topBlocks(QWidget* parent) {
     stockCard_ = new StockValueCard(band);
     figures->addWidget(cashSummary_, 10);
     figures->addWidget(stockCard_, 3);
-    left->addLayout(figures);
+    left->addLayout(figures, 2);
 
     const auto payment = [this, scope](parties::PaymentType type) {
         open(QStringLiteral("total_payment"), [scope, type](const DashboardState& s) {
@@ -413,28 +416,31 @@ QWidget* DashboardBody::topBlocks(QWidget* parent) {
     auto* tiles = new QHBoxLayout();
     tiles->setSpacing(kBandGap);
     receivable_ = new DashboardTile({.iconAsset = icon("receivable.svg"),
+                                     .iconFill = uikit::colors::positive,
                                      .onTap = [this] { open(QStringLiteral("total_receivable"), {}); },
                                      .valueColor = uikit::colors::positive},
                                     band);
     receivable_->setObjectName(QStringLiteral("totalReceivableTile"));
     payable_ = new DashboardTile({.iconAsset = icon("payable.svg"),
+                                  .iconFill = uikit::colors::alertRed,
                                   .onTap = [this] { open(QStringLiteral("total_payable"), {}); },
                                   .valueColor = uikit::colors::alertRed},
                                  band);
     payable_->setObjectName(QStringLiteral("totalPayableTile"));
     paidToSupplier_ = new DashboardTile({.iconAsset = icon("paid_to_supplier.svg"),
+                                         .iconFill = uikit::colors::alertRed,
                                          .onTap = [payment] { payment(parties::PaymentType::party); },
                                          .valueColor = uikit::colors::alertRed},
                                         band);
     paidToSupplier_->setObjectName(QStringLiteral("paidToSupplierTile"));
     dueCollection_ = new DashboardTile({.iconAsset = icon("due_collection.svg"),
+                                        .iconFill = uikit::colors::positive,
                                         .onTap = [payment] { payment(parties::PaymentType::received); },
                                         .valueColor = uikit::colors::positive},
                                        band);
     dueCollection_->setObjectName(QStringLiteral("dueCollectionTile"));
     for (DashboardTile* tile : {receivable_, payable_, paidToSupplier_, dueCollection_}) tiles->addWidget(tile, 1);
-    left->addLayout(tiles);
-    left->addStretch(1);
+    left->addLayout(tiles, 1);
     row->addLayout(left, 7);
 
     auto* right = new QVBoxLayout();

@@ -26,7 +26,7 @@ QStringList clippedLines(const QString& text, const QFont& font, int width, int 
     const QFontMetrics metrics(font);
     QTextLayout layout(text, font);
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
     layout.beginLayout();
     while (lines.size() < maxLines) {
@@ -34,7 +34,8 @@ QStringList clippedLines(const QString& text, const QFont& font, int width, int 
         if (!line.isValid()) break;
         line.setLineWidth(width);
         const int start = line.textStart();
-        if (lines.size() == maxLines - 1) {
+        // The last line, or a word too long for a line, ends the text with an ellipsis.
+        if (lines.size() == maxLines - 1 || line.naturalTextWidth() > width) {
             lines << metrics.elidedText(text.mid(start).simplified(), Qt::ElideRight, width);
             break;
         }
@@ -78,8 +79,13 @@ ClippedLabel::ClippedLabel(int maxLines, QWidget* parent) : QLabel(parent), maxL
 
 QSize ClippedLabel::sizeHint() const {
     const QFontMetrics metrics(font());
-    const int lines = std::max<int>(1, clippedLines(text(), font(), std::max(width(), 1), maxLines_).size());
-    return {metrics.horizontalAdvance(text()) + 2, metrics.lineSpacing() * (maxLines_ > 1 ? lines : 1)};
+    return {metrics.horizontalAdvance(text()) + 2, metrics.lineSpacing()};
+}
+
+int ClippedLabel::heightForWidth(int width) const {
+    const QMargins m = contentsMargins();
+    const int lines = std::max<int>(1, int(clippedLines(text(), font(), width - m.left() - m.right(), maxLines_).size()));
+    return QFontMetrics(font()).lineSpacing() * lines + m.top() + m.bottom();
 }
 
 QSize ClippedLabel::minimumSizeHint() const {
@@ -87,7 +93,10 @@ QSize ClippedLabel::minimumSizeHint() const {
     return {metrics.horizontalAdvance(QStringLiteral("...")), metrics.lineSpacing()};
 }
 
-QStringList ClippedLabel::shownLines() const { return clippedLines(text(), font(), width(), maxLines_); }
+QStringList ClippedLabel::shownLines() const {
+    const QMargins m = contentsMargins();
+    return clippedLines(text(), font(), width() - m.left() - m.right(), maxLines_);
+}
 
 void ClippedLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -95,11 +104,12 @@ void ClippedLabel::paintEvent(QPaintEvent*) {
     p.setPen(palette().color(foregroundRole()));
     const QFontMetrics metrics(font());
     const QStringList lines = shownLines();
+    const QRect box = contentsRect();
     const int height = metrics.lineSpacing() * int(lines.size());
-    int y = (alignment() & Qt::AlignTop) ? 0 : std::max(0, (this->height() - height) / 2);
+    int y = box.top() + ((alignment() & Qt::AlignTop) ? 0 : std::max(0, (box.height() - height) / 2));
     for (const QString& line : lines) {
-        p.drawText(QRect(0, y, width(), metrics.lineSpacing()), int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
-                   line);
+        p.drawText(QRect(box.left(), y, box.width(), metrics.lineSpacing()),
+                   int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, line);
         y += metrics.lineSpacing();
     }
 }
@@ -131,6 +141,16 @@ QLabel* svgIconLabel(const QString& assetPath, int size, std::optional<QColor> c
     return label;
 }
 
+QLabel* smallIconBadge(const QString& assetPath, QColor fill, int size, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setFixedSize(size, size);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(uikit::css(fill)).arg(size / 4));
+    const int inner = size - size / 3;
+    label->setPixmap(svgPixmap(assetPath, QSize(inner, inner), std::nullopt, label->devicePixelRatioF()));
+    return label;
+}
+
 DashboardTile::DashboardTile(Options options, QWidget* parent)
     : uikit::AccentCard(uikit::AccentCard::Options{uikit::BorderShadowGeometry::top, false, uikit::colors::primary,
                                                    options.backgroundColor.value_or(QColor(Qt::white)), 10,
@@ -144,15 +164,16 @@ DashboardTile::DashboardTile(Options options, QWidget* parent)
     value_ = new QLabel(options.valueText, this);
     value_->setObjectName(QStringLiteral("tileValue"));
     value_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(options.valueColor)));
-    const int iconSize = int(uikit::responsiveDouble(this, 24, 18, 20));
-    figureLayout(contentLayout(), this, svgIconLabel(options.iconAsset, iconSize, options.iconColor, this), title_,
-                 value_);
+    const int iconSize = int(uikit::responsiveDouble(this, 28, 22, 24));
+    QLabel* icon = options.iconColor ? svgIconLabel(options.iconAsset, iconSize, options.iconColor, this)
+                                     : smallIconBadge(options.iconAsset, options.iconFill, iconSize, this);
+    figureLayout(contentLayout(), this, icon, title_, value_);
 }
 
 void DashboardTile::setTitle(const QString& title) { title_->setText(title); }
 void DashboardTile::setValueText(const QString& text) { value_->setText(text); }
 
-FigureEntry::FigureEntry(const QString& iconAsset, std::function<void()> onTap, QWidget* parent)
+FigureEntry::FigureEntry(const QString& iconAsset, QColor iconFill, std::function<void()> onTap, QWidget* parent)
     : QWidget(parent), onTap_(std::move(onTap)) {
     if (onTap_) setCursor(Qt::PointingHandCursor);
     auto* column = new QVBoxLayout(this);
@@ -162,8 +183,8 @@ FigureEntry::FigureEntry(const QString& iconAsset, std::function<void()> onTap, 
     title_->setObjectName(QStringLiteral("figureTitle"));
     value_ = new QLabel(this);
     value_->setObjectName(QStringLiteral("figureValue"));
-    const int iconSize = int(uikit::responsiveDouble(this, 24, 18, 20));
-    figureLayout(column, this, svgIconLabel(iconAsset, iconSize, std::nullopt, this), title_, value_);
+    const int iconSize = int(uikit::responsiveDouble(this, 28, 22, 24));
+    figureLayout(column, this, smallIconBadge(iconAsset, iconFill, iconSize, this), title_, value_);
 }
 
 void FigureEntry::mouseReleaseEvent(QMouseEvent* event) {
@@ -174,8 +195,8 @@ void FigureEntry::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }
 
-SalesShareTile::SalesShareTile(const QString& iconAsset, QColor background, std::function<void()> onTap,
-                               QWidget* parent)
+SalesShareTile::SalesShareTile(const QString& iconAsset, QColor iconFill, QColor background,
+                               std::function<void()> onTap, QWidget* parent)
     : uikit::AccentCard(uikit::AccentCard::Options{uikit::BorderShadowGeometry::top, false, uikit::colors::primary,
                                                    background, 8, QMargins(8, 6, 8, 6)},
                         parent) {
@@ -183,7 +204,7 @@ SalesShareTile::SalesShareTile(const QString& iconAsset, QColor background, std:
     setOnTap(std::move(onTap));
     auto* top = new QHBoxLayout();
     top->setSpacing(6);
-    top->addWidget(svgIconLabel(iconAsset, int(uikit::responsiveDouble(this, 22, 20)), std::nullopt, this));
+    top->addWidget(smallIconBadge(iconAsset, iconFill, int(uikit::responsiveDouble(this, 24, 20)), this));
     title_ = new ClippedLabel(1, this);
     title_->setObjectName(QStringLiteral("shareTileTitle"));
     title_->setFont(uikit::appFont(uikit::responsiveDouble(this, 13, 11, 12), 500));

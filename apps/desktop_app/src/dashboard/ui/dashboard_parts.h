@@ -23,6 +23,8 @@ public:
     explicit ClippedLabel(int maxLines = 1, QWidget* parent = nullptr);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return maxLines_ > 1; }
+    int heightForWidth(int width) const override;
     // The lines as drawn at the label's width.
     QStringList shownLines() const;
 
@@ -48,6 +50,8 @@ QLabel* makeGraphTitleBadge(QWidget* parent = nullptr);
 QPixmap svgPixmap(const QString& assetPath, QSize size, std::optional<QColor> color, qreal ratio);
 // An SVG of the kit at `size`, painted in `color` when one is given, else in its own colours.
 QLabel* svgIconLabel(const QString& assetPath, int size, std::optional<QColor> color, QWidget* parent = nullptr);
+// The kit's white glyph in a small rounded square of `fill` (the icons of the tiles and entries).
+QLabel* smallIconBadge(const QString& assetPath, QColor fill, int size, QWidget* parent = nullptr);
 
 // One money figure in a card with a hand pointer: the icon and the title (weight 600, cut with
 // an ellipsis) on one line, the amount (weight 700) below; a click anywhere runs onTap.
@@ -58,6 +62,7 @@ public:
         std::optional<QColor> backgroundColor{};  // white when absent
         std::optional<QColor> iconColor{};        // the SVG keeps its colours when absent
         QString iconAsset;
+        QColor iconFill;  // the square behind the icon
         std::function<void()> onTap;
         QString title;
         QString valueText;
@@ -79,7 +84,7 @@ private:
 class FigureEntry : public QWidget {
     Q_OBJECT
 public:
-    FigureEntry(const QString& iconAsset, std::function<void()> onTap, QWidget* parent = nullptr);
+    FigureEntry(const QString& iconAsset, QColor iconFill, std::function<void()> onTap, QWidget* parent = nullptr);
     void setTitle(const QString& title) { title_->setText(title); }
     void setValueText(const QString& text) { value_->setText(text); }
     QLabel* titleLabel() const { return title_; }
@@ -98,7 +103,7 @@ private:
 class SalesShareTile : public uikit::AccentCard {
     Q_OBJECT
 public:
-    SalesShareTile(const QString& iconAsset, QColor background, std::function<void()> onTap,
+    SalesShareTile(const QString& iconAsset, QColor iconFill, QColor background, std::function<void()> onTap,
                    QWidget* parent = nullptr);
     void setTitle(const QString& title) { title_->setText(title); }
     void setValueText(const QString& text) { value_->setText(text); }
