@@ -643,6 +643,10 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
         if (!p->has<settings::AppStateObject>()) return std::nullopt;
         return core::findMenuItemByKey(p->get<settings::AppStateObject>().state().menuGroups, menuKey);
     };
+    dashboardHooks.watchDateType = [p](std::function<void()> onChange) -> core::Subscription {
+        if (!p->has<settings::AppStateObject>()) return {};
+        return p->get<settings::AppStateObject>().subscribe([onChange](const settings::AppState&) { onChange(); });
+    };
     dashboard::registerDashboardArea(registry, services, std::move(dashboardHooks));
 }
 

@@ -141,7 +141,11 @@ protected:
             if (navigator) navigator->push(route, extras);
         };
         actions.salesPermission = [this] { return salesPermission; };
-        actions.dateType = [] { return uikit::DateType::simpleDate; };
+        actions.dateType = [this] { return dateType; };
+        actions.watchDateType = [this](std::function<void()> onChange) {
+            dateTypeChanged = std::move(onChange);
+            return core::Subscription();
+        };
         auto cubit = std::make_unique<DashboardCubit>(QStringLiteral("b-1"), queries);
         page = new DashboardPage(std::unique_ptr<DashboardQueries>(), std::move(cubit), std::move(actions), window);
         column->addWidget(page);
@@ -159,6 +163,8 @@ protected:
     std::vector<Opened> opened;
     std::optional<core::MenuPermission> salesPermission = salesRights();
     std::unique_ptr<core::Navigator> navigator;
+    uikit::DateType dateType = uikit::DateType::simpleDate;
+    std::function<void()> dateTypeChanged;
 };
 
 TEST_F(DashboardPageTest, ReceivableAndPayableShowWithoutTheirSign) {
@@ -412,6 +418,19 @@ TEST_F(DashboardPageTest, TheShortListsShowTheirFirstFourRowsAndTheScopeMenuRelo
     EXPECT_TRUE(body().topSellingCard()->showsEmptyView());
     EXPECT_EQ(body().topSellingCard()->headerLabels().size(), 2) << "the column titles stay";
 
+    const qint64 expiry = QDateTime(QDate::currentDate().addDays(2), QTime(0, 0)).toMSecsSinceEpoch();
+    queries.expiring({{"milk powder", "Dairy", "pcs", "B-1", expiry}});
+    EXPECT_EQ(body().expiringCard()->lineTexts(0),
+              (QStringList{"Milk powder", "Dairy", uikit::formatEpochMillisAsDate(uikit::currentLocale(), expiry)}));
+    // The device's date type changes: the expiry dates follow it.
+    dateType = uikit::DateType::longDateFormat;
+    ASSERT_TRUE(dateTypeChanged);
+    dateTypeChanged();
+    EXPECT_EQ(body().expiringCard()->lineTexts(0).at(2),
+              uikit::formatEpochMillisAsDate(uikit::currentLocale(), expiry, uikit::DateType::longDateFormat));
+    EXPECT_NE(body().expiringCard()->lineTexts(0).at(2),
+              uikit::formatEpochMillisAsDate(uikit::currentLocale(), expiry));
+
     EXPECT_EQ(queries.expiryDays, 7);
     EXPECT_EQ(body().expiringCard()->scopeMenu()->current(), uikit::OptionKey::next7Days);
     body().expiringCard()->scopeMenu()->choose(0);
@@ -467,7 +486,6 @@ TEST_F(DashboardOnTheDatabase, ThePageShowsWhatTheRepositoriesWrote) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].route, "cash_in_hand");
     delete page;
-    EXPECT_TRUE(waitUntil([&] { return true; }));
 }
 
 TEST_F(DashboardPageTest, Screenshots) {

@@ -41,6 +41,7 @@ void registerDashboardArea(core::AreaRegistry& registry, const core::AppServices
             return hooks.menuPermission ? hooks.menuPermission(QStringLiteral("sales")) : std::nullopt;
         };
         actions.dateType = [hooks] { return hooks.dateType ? hooks.dateType() : uikit::DateType::simpleDate; };
+        actions.watchDateType = hooks.watchDateType;
         return new DashboardPage(std::move(queries), std::move(cubit), std::move(actions));
     });
 }

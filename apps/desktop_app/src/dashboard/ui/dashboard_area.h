@@ -16,6 +16,8 @@ struct DashboardAreaHooks {
     // The permission of a menu key in the user's menu groups, none without such an item.
     std::function<std::optional<core::MenuPermission>(const QString& menuKey)> menuPermission;
     std::function<uikit::DateType()> dateType;
+    // Calls back whenever the device's date type may have changed; none: never.
+    std::function<core::Subscription(std::function<void()>)> watchDateType;
 };
 
 void registerDashboardArea(core::AreaRegistry& registry, const core::AppServices& services,

@@ -364,6 +364,14 @@ DashboardBody::DashboardBody(DashboardCubit& cubit, DashboardActions actions, QW
     setWidget(inner);
 
     stateWatch_ = cubit_.subscribe([this](const DashboardState& state) { show(state); });
+    if (actions_.dateType) shownDateType_ = actions_.dateType();
+    if (actions_.watchDateType)
+        dateTypeWatch_ = actions_.watchDateType([this] {
+            const uikit::DateType type = actions_.dateType ? actions_.dateType() : uikit::DateType::simpleDate;
+            if (type == shownDateType_) return;
+            shownDateType_ = type;
+            expiring_->setRows(cubit_.state().expiringBatches, kShortListRows);
+        });
     show(cubit_.state());
     uikit::onLanguageChanged(this, [this] { retranslate(); });
 }

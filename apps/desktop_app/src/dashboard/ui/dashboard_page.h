@@ -39,8 +39,10 @@ struct DashboardActions {
     std::function<void(const QString& route, const core::RouteExtras& extras)> open;
     // The user's permission for the menu key "sales", none without such a menu item.
     std::function<std::optional<core::MenuPermission>()> salesPermission;
-    // The device's date type, for the expiry dates.
+    // The device's date type, for the expiry dates, and a watch that calls back when it may have
+    // changed (the expiry dates are written again).
     std::function<uikit::DateType()> dateType;
+    std::function<core::Subscription(std::function<void()>)> watchDateType;
 };
 
 // "Today Sales Overview" when the period starts and ends on the same day, else "Total Sale Overview".
@@ -174,6 +176,8 @@ private:
     DashboardCubit& cubit_;
     DashboardActions actions_;
     core::Subscription stateWatch_;
+    core::Subscription dateTypeWatch_;
+    uikit::DateType shownDateType_ = uikit::DateType::simpleDate;
     CashSummaryBlock* cashSummary_;
     StockValueCard* stockCard_;
     DashboardTile* receivable_;
