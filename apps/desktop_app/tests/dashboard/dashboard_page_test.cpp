@@ -26,6 +26,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -518,8 +520,20 @@ TEST_F(DashboardPageTest, Screenshots) {
                                 .title = "Collect the dues of the corner shop before the end of the week",
                                 .businessId = "b-1", .createdBy = "u-1",
                                 .date = QDateTime::currentMSecsSinceEpoch() + 3'600'000}});
-            QCoreApplication::processEvents();
             const QString name = QStringLiteral("dashboard_%1_%2").arg(sizeName, suffix);
+            QTest::qWait(20);  // the layouts of the new rows settle
+            // The expiring card's one line fits: its own scroll bar goes once the layout has settled.
+            auto* expiringScroll = body().expiringCard()->findChild<QScrollArea*>("listCardScroll");
+            ASSERT_TRUE(expiringScroll);
+            EXPECT_TRUE(waitUntil([&] { return !expiringScroll->verticalScrollBar()->isVisible(); })) << name.toStdString();
+            // Dates, times, types and numbers are never cut, however narrow their column.
+            for (QLabel* cell : {body().expiringCard()->lineLabels(0).at(2), body().remindersCard()->lineLabels(0).at(0),
+                                 body().remindersCard()->lineLabels(0).at(2), body().remindersCard()->lineLabels(0).at(3),
+                                 body().topSellingCard()->lineLabels(0).at(1)}) {
+                auto* clipped = qobject_cast<ClippedLabel*>(cell);
+                ASSERT_TRUE(clipped);
+                EXPECT_EQ(clipped->shownLines(), QStringList{cell->text()}) << name.toStdString();
+            }
             const QString path = testing_support::testOutputDir("dashboard") + "/" + name + ".png";
             ASSERT_TRUE(window->grab().save(path)) << path.toStdString();
             // The whole scrolling list, the lists grid under the fold included.

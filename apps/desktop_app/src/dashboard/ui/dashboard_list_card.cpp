@@ -20,14 +20,15 @@ constexpr int kCellSidePadding = 6;
 }
 
 DashboardListCardBase::DashboardListCardBase(uikit::Tx title, std::vector<uikit::Tx> headers, std::vector<int> flexes,
-                                             std::function<void()> onViewMore, std::optional<ListScopeMenu> scopeMenu,
-                                             QWidget* parent)
+                                             std::vector<bool> wholeColumns, std::function<void()> onViewMore,
+                                             std::optional<ListScopeMenu> scopeMenu, QWidget* parent)
     : uikit::AccentCard(uikit::AccentCard::Options{uikit::BorderShadowGeometry::top, false, uikit::colors::primary,
                                                    Qt::white, 12, QMargins(0, 0, 0, 0)},
                         parent),
       title_tx_(title),
       headers_(std::move(headers)),
       flexes_(std::move(flexes)),
+      whole_(std::move(wholeColumns)),
       onViewMore_(std::move(onViewMore)),
       scope_(std::move(scopeMenu)) {
     auto* scroll = new QScrollArea(this);
@@ -130,6 +131,8 @@ void DashboardListCardBase::setCells(const QList<QStringList>& rows) {
             cells << cell;
         }
         QWidget* line = lineOf(cells, false);
+        for (size_t c = 0; c < size_t(cells.size()); ++c)
+            static_cast<ClippedLabel*>(cells[qsizetype(c)])->setKeptWhole(c < whole_.size() && whole_[c]);
         linesColumn_->addWidget(line);
         lineWidgets_.push_back(line);
         lines_.push_back(cells);

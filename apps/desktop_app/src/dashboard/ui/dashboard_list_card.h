@@ -31,6 +31,8 @@ struct FlexTableColumn {
     Header header;
     std::function<Cell(const Row&)> cell;
     int flex = 1;
+    // A date, a time, a type or a number is never cut: the column takes at least its widest cell.
+    bool whole = false;
 };
 
 // The list card's scope menu: the current choice (read from the state object), the choices and
@@ -46,8 +48,8 @@ class DashboardListCardBase : public uikit::AccentCard {
     Q_OBJECT
 public:
     DashboardListCardBase(uikit::Tx title, std::vector<uikit::Tx> headers, std::vector<int> flexes,
-                          std::function<void()> onViewMore, std::optional<ListScopeMenu> scopeMenu,
-                          QWidget* parent = nullptr);
+                          std::vector<bool> wholeColumns, std::function<void()> onViewMore,
+                          std::optional<ListScopeMenu> scopeMenu, QWidget* parent = nullptr);
     // One text per column for each row, in order.
     void setCells(const QList<QStringList>& rows);
     // Shows the scope menu's current choice again.
@@ -69,6 +71,7 @@ private:
     uikit::Tx title_tx_;
     std::vector<uikit::Tx> headers_;
     std::vector<int> flexes_;
+    std::vector<bool> whole_;
     std::function<void()> onViewMore_;
     std::optional<ListScopeMenu> scope_;
     QLabel* title_;
@@ -87,7 +90,7 @@ class DashboardListCard : public DashboardListCardBase {
 public:
     DashboardListCard(uikit::Tx title, std::vector<FlexTableColumn<Row>> columns, std::function<void()> onViewMore,
                       std::optional<ListScopeMenu> scopeMenu = std::nullopt, QWidget* parent = nullptr)
-        : DashboardListCardBase(title, headersOf(columns), flexesOf(columns), std::move(onViewMore),
+        : DashboardListCardBase(title, headersOf(columns), flexesOf(columns), wholeOf(columns), std::move(onViewMore),
                                 std::move(scopeMenu), parent),
           columns_(std::move(columns)) {}
 
@@ -114,6 +117,11 @@ private:
         std::vector<int> flexes;
         for (const auto& column : columns) flexes.push_back(column.flex);
         return flexes;
+    }
+    static std::vector<bool> wholeOf(const std::vector<FlexTableColumn<Row>>& columns) {
+        std::vector<bool> whole;
+        for (const auto& column : columns) whole.push_back(column.whole);
+        return whole;
     }
     std::vector<FlexTableColumn<Row>> columns_;
 };

@@ -516,7 +516,7 @@ QWidget* DashboardBody::listsGrid(QWidget* parent) {
     topSelling_ = new DashboardListCard<products::TopSellingProduct>(
         t::topSellingSummary,
         {TopColumn{t::productName, [](const products::TopSellingProduct& p) { return productNameCell(p.productName); }, 6},
-         TopColumn{t::quantity, [](const products::TopSellingProduct& p) { return plainNumberText(p.saleQty); }, 1}},
+         TopColumn{t::quantity, [](const products::TopSellingProduct& p) { return plainNumberText(p.saleQty); }, 1, true}},
         [this] {
             open(QStringLiteral("sale_list"), [this](const DashboardState&) {
                 const auto permission = actions_.salesPermission ? actions_.salesPermission() : std::nullopt;
@@ -530,19 +530,20 @@ QWidget* DashboardBody::listsGrid(QWidget* parent) {
     using ReminderColumn = FlexTableColumn<messages::Reminder>;
     reminders_ = new DashboardListCard<messages::Reminder>(
         t::upcomingReminders,
-        {ReminderColumn{t::type, [](const messages::Reminder& r) { return messages::reminderTypeLabel(r.reminderType); }, 1},
+        {ReminderColumn{t::type, [](const messages::Reminder& r) { return messages::reminderTypeLabel(r.reminderType); }, 1,
+                        true},
          ReminderColumn{t::title, [](const messages::Reminder& r) { return core::truncateLogText(r.title, kReminderTitleLength); }, 5},
          ReminderColumn{t::date,
                         [](const messages::Reminder& r) {
                             return uikit::formatDateByType(uikit::currentLocale(), uikit::epochMillisToDateTime(r.date));
                         },
-                        2},
+                        2, true},
          ReminderColumn{t::time,
                         [](const messages::Reminder& r) {
                             return uikit::formatDateByType(uikit::currentLocale(), uikit::epochMillisToDateTime(r.date),
                                                            uikit::DateType::timeOfDayFormat);
                         },
-                        2}},
+                        2, true}},
         [this] { open(QStringLiteral("reminder_list"), {}); }, std::nullopt, gridHolder_);
     reminders_->setObjectName(QStringLiteral("remindersCard"));
 
@@ -554,7 +555,7 @@ QWidget* DashboardBody::listsGrid(QWidget* parent) {
                     [](const stock::StockListItem& i) {
                         return uikit::formatCountOnScreen(static_cast<long long>(std::llround(i.currentStock)));
                     },
-                    1}};
+                    1, true}};
     const auto stockList = [this](const char* redirect) {
         return [this, redirect] {
             open(QStringLiteral("stock_list"), [redirect](const DashboardState&) {
@@ -577,7 +578,7 @@ QWidget* DashboardBody::listsGrid(QWidget* parent) {
                           return uikit::formatEpochMillisAsDate(uikit::currentLocale(), b.expDate,
                                                                 dateType ? dateType() : uikit::DateType::simpleDate);
                       },
-                      1}},
+                      1, true}},
         [this] {
             open(QStringLiteral("expiring_product_list"), [](const DashboardState&) {
                 return QMap<QString, std::any>{{QStringLiteral("redirect_from"), QStringLiteral("from_expiring_products")}};

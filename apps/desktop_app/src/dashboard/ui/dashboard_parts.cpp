@@ -82,6 +82,12 @@ QSize ClippedLabel::sizeHint() const {
     return {metrics.horizontalAdvance(text()) + 2, metrics.lineSpacing()};
 }
 
+void ClippedLabel::setKeptWhole(bool whole) {
+    // An explicit minimum holds whatever the size policy says.
+    const QMargins m = contentsMargins();
+    setMinimumWidth(whole ? QFontMetrics(font()).horizontalAdvance(text()) + 2 + m.left() + m.right() : 0);
+}
+
 int ClippedLabel::heightForWidth(int width) const {
     const QMargins m = contentsMargins();
     const int lines = std::max<int>(1, int(clippedLines(text(), font(), width - m.left() - m.right(), maxLines_).size()));

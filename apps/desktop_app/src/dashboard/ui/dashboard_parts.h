@@ -24,6 +24,8 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return maxLines_ > 1; }
+    // Kept whole, the label takes at least the width of its whole text (set after the text).
+    void setKeptWhole(bool whole);
     int heightForWidth(int width) const override;
     // The lines as drawn at the label's width.
     QStringList shownLines() const;
