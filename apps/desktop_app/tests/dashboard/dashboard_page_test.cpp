@@ -136,7 +136,8 @@ protected:
     DashboardPage* openPage(QSize size = QSize(1366, 768)) {
         window = new QWidget;
         auto* column = new QVBoxLayout(window);
-        column->setContentsMargins(0, 0, 0, 0);
+        // The room the application's frame takes: the navigation panel and the app bar.
+        column->setContentsMargins(78, 56, 0, 0);
         DashboardActions actions;
         actions.open = [this](const QString& route, const core::RouteExtras& extras) {
             opened.push_back({route, extras});
@@ -526,6 +527,16 @@ TEST_F(DashboardPageTest, Screenshots) {
             auto* expiringScroll = body().expiringCard()->findChild<QScrollArea*>("listCardScroll");
             ASSERT_TRUE(expiringScroll);
             EXPECT_TRUE(waitUntil([&] { return !expiringScroll->verticalScrollBar()->isVisible(); })) << name.toStdString();
+            // The title of the expiry date column is not cut either (it may take two lines).
+            auto* expiryTitle = qobject_cast<ClippedLabel*>(body().expiringCard()->headerLabels().at(2));
+            ASSERT_TRUE(expiryTitle);
+            EXPECT_EQ(expiryTitle->shownLines().join(' '), expiryTitle->text()) << name.toStdString();
+            // The bank entries' titles with their counts show whole, on two lines when they must.
+            for (FigureEntry* entry : {body().cashSummary()->bankCard()->bankEntry(), body().cashSummary()->bankCard()->mobileEntry()}) {
+                auto* title = qobject_cast<ClippedLabel*>(entry->titleLabel());
+                ASSERT_TRUE(title);
+                EXPECT_EQ(title->shownLines().join(' ').simplified(), title->text().simplified()) << name.toStdString();
+            }
             // Dates, times, types and numbers are never cut, however narrow their column.
             for (QLabel* cell : {body().expiringCard()->lineLabels(0).at(2), body().remindersCard()->lineLabels(0).at(0),
                                  body().remindersCard()->lineLabels(0).at(2), body().remindersCard()->lineLabels(0).at(3),

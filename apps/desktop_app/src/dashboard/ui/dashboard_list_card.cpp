@@ -147,7 +147,12 @@ void DashboardListCardBase::refreshScope() {
 void DashboardListCardBase::retranslate() {
     title_->setText(uikit::tr2(title_tx_));
     viewMore_->setText(uikit::tr2(texts::viewMore));
-    for (size_t i = 0; i < headers_.size(); ++i) headerLabels_[qsizetype(i)]->setText(uikit::tr2(headers_[i]));
+    for (size_t i = 0; i < headers_.size(); ++i) {
+        auto* header = static_cast<ClippedLabel*>(headerLabels_[qsizetype(i)]);
+        header->setText(uikit::tr2(headers_[i]));
+        // The title of a column never cut keeps its words whole too.
+        if (i < whole_.size() && whole_[i]) header->keepWordsWhole();
+    }
 }
 
 QStringList DashboardListCardBase::lineTexts(int row) const {

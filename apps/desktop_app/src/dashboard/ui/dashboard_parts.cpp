@@ -88,6 +88,14 @@ void ClippedLabel::setKeptWhole(bool whole) {
     setMinimumWidth(whole ? QFontMetrics(font()).horizontalAdvance(text()) + 2 + m.left() + m.right() : 0);
 }
 
+void ClippedLabel::keepWordsWhole() {
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (const QString& word : text().split(u' ', Qt::SkipEmptyParts)) widest = std::max(widest, metrics.horizontalAdvance(word));
+    const QMargins m = contentsMargins();
+    setMinimumWidth(widest + 2 + m.left() + m.right());
+}
+
 int ClippedLabel::heightForWidth(int width) const {
     const QMargins m = contentsMargins();
     const int lines = std::max<int>(1, int(clippedLines(text(), font(), width - m.left() - m.right(), maxLines_).size()));
@@ -185,7 +193,8 @@ FigureEntry::FigureEntry(const QString& iconAsset, QColor iconFill, std::functio
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 8, 12, 8);
     column->setSpacing(0);
-    title_ = new ClippedLabel(1, this);
+    // The bank entries' titles carry their counts: they may take a second line before the ellipsis.
+    title_ = new ClippedLabel(2, this);
     title_->setObjectName(QStringLiteral("figureTitle"));
     value_ = new QLabel(this);
     value_->setObjectName(QStringLiteral("figureValue"));

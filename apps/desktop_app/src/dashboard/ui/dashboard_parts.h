@@ -26,6 +26,8 @@ public:
     bool hasHeightForWidth() const override { return maxLines_ > 1; }
     // Kept whole, the label takes at least the width of its whole text (set after the text).
     void setKeptWhole(bool whole);
+    // Its words kept whole: it takes at least the width of its widest word (set after the text).
+    void keepWordsWhole();
     int heightForWidth(int width) const override;
     // The lines as drawn at the label's width.
     QStringList shownLines() const;
