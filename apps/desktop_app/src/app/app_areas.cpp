@@ -8,6 +8,7 @@
 #include "catalogue/ui/attribute_entry_dialogs.h"
 #include "catalogue/ui/catalogue_entry_dialogs.h"
 #include "catalogue/ui/unit_pages.h"
+#include "dashboard/ui/dashboard_area.h"
 #include "core/attachments/file_repository.h"
 #include "core/backup/data/data_repo.h"
 #include "core/backup/ui/backup_routes.h"
@@ -635,7 +636,18 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
                 if (item.route == route) return item.permission;
         return std::nullopt;
     };
+    dashboard::DashboardAreaHooks dashboardHooks;
+    dashboardHooks.dateType = smsHooks.dateType;
     messages::registerSmsArea(registry, services, std::move(smsHooks));
+    dashboardHooks.menuPermission = [p](const QString& menuKey) -> std::optional<core::MenuPermission> {
+        if (!p->has<settings::AppStateObject>()) return std::nullopt;
+        return core::findMenuItemByKey(p->get<settings::AppStateObject>().state().menuGroups, menuKey);
+    };
+    dashboardHooks.watchDateType = [p](std::function<void()> onChange) -> core::Subscription {
+        if (!p->has<settings::AppStateObject>()) return {};
+        return p->get<settings::AppStateObject>().subscribe([onChange](const settings::AppState&) { onChange(); });
+    };
+    dashboard::registerDashboardArea(registry, services, std::move(dashboardHooks));
 }
 
 }  // namespace app

@@ -152,7 +152,7 @@ TEST_F(AppStateWiring, TheChosenLanguageSurvivesASignOutAndARestart) {
 
 TEST_F(AppStateWiring, EveryAreaRegistersAPageForEachOfItsRoutes) {
     start();
-    EXPECT_EQ(view->areas().areas(), (QStringList{"core", "printing", "labels", "accounts", "settings", "stock", "catalogue", "product_entry", "product_screens", "product_excel_import", "product_bulk_updates", "party_screens", "purchase_orders", "cash", "expenses", "report_screens", "notes", "reminders", "sms_templates", "messages"}));
+    EXPECT_EQ(view->areas().areas(), (QStringList{"core", "printing", "labels", "accounts", "settings", "stock", "catalogue", "product_entry", "product_screens", "product_excel_import", "product_bulk_updates", "party_screens", "purchase_orders", "cash", "expenses", "report_screens", "notes", "reminders", "sms_templates", "messages", "dashboard"}));
     EXPECT_TRUE(view->areas().problems().isEmpty()) << view->areas().problems().join('\n').toStdString();
     EXPECT_EQ(view->areas().routes().size(), routeTable().size()) << "no route added or lost";
     // An attached page is the area's, not the stand-in of a route that is not built yet.
@@ -161,7 +161,9 @@ TEST_F(AppStateWiring, EveryAreaRegistersAPageForEachOfItsRoutes) {
     view->navigator().go("pay_mode_list");
     EXPECT_TRUE(qobject_cast<ErrorPage*>(view->navigator().topPage())) << "the area's handle reads the extras";
     view->navigator().go("dashboard");
-    EXPECT_TRUE(qobject_cast<NotAvailablePage*>(view->navigator().topPage()));
+    ASSERT_TRUE(view->navigator().topPage());
+    EXPECT_FALSE(qobject_cast<NotAvailablePage*>(view->navigator().topPage()));
+    EXPECT_EQ(view->navigator().topPage()->objectName(), "dashboardPage");
 }
 
 TEST_F(AppStateWiring, StateFollowsTheRowsTheRouterAndTheAccountScreens) {

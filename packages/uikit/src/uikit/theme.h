@@ -76,6 +76,8 @@ inline const QColor cartRowInEditor{0xEC, 0xEF, 0xF1};       // the cart row loa
 inline const QColor labelValueTint{0xE9, 0xF9, 0xF8};
 inline const QColor lightCyanBand{0xE0, 0xF7, 0xFA};    // a sale's items total
 inline const QColor lightYellowBand{0xFF, 0xF8, 0xD6};  // a sale's invoice amount, the installment button
+inline const QColor lightGreenBand{0xE6, 0xF8, 0xEE};   // the dashboard's sales in cash
+inline const QColor dashboardBackground{0xF0, 0xF3, 0xF8};  // the dashboard's light blue-grey ground
 inline const QColor tableHeader{0xAD, 0xD3, 0xFF};
 inline const QColor documentTableHeader{0xE1, 0xF5, 0xFE};  // the header rows of printed tables
 inline const QColor searchHighlight{0xFF, 0xEB, 0x3B, 89};  // matched text in a table

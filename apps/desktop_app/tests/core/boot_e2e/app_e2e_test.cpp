@@ -112,7 +112,7 @@ TEST_F(WholeApplication, TheFirstRoadTypedAndClickedAsAPersonDoes) {
         return label && label->text() == "Shapla Store";
     };
     ASSERT_TRUE(waitUntil(frameShowsBusiness, 30000)) << "the main frame names the new business";
-    ASSERT_TRUE(screen.find("notAvailablePage")) << "the dashboard is not built yet: the friendly page";
+    ASSERT_TRUE(screen.find("dashboardPage")) << "the first page after the business is the dashboard";
     screen.shot("main_frame");
 
     // A restart asks for the PIN and opens the dashboard of the same business.

@@ -93,6 +93,7 @@ const QSet<QString> kEnglishTexts{
     "Opening Balance",  // the pay-mode ledger's transaction type, as the query names it in both languages
     "Sales", "Sales Return", "Delivery & Additional Charges",  // the profit and loss lines, as the query names them
     "Select Brand:",  // the brand-wise stock reports' picker label: English in both languages
+    "Today Sales Overview",  // the dashboard's sales overview of a one-day period: English in both languages
     "Please select a party to continue.",  // the party reports' prompt: English in both languages
     // The label page's paper types and label sizes have no Bangla form.
     "Thermal", "Normal A4", "38x25 mm", "82x13 mm", "50x25 mm", "45x35 mm",

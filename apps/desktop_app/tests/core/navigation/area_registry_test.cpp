@@ -85,7 +85,7 @@ TEST(AreaRegistry, EveryDeclaredRouteNamesItsArea) {
                               "products",        "catalogue", "stock", "sales",   "returns",  "parties",  "purchases",
                               "purchase_orders", "expenses", "product_entry", "party_screens", "product_screens",
                               "product_excel_import", "product_bulk_updates", "labels",
-                              "notes", "reminders", "sms_templates", "report_screens"};
+                              "notes", "reminders", "sms_templates", "report_screens", "dashboard"};
     for (const RouteEntry& entry : routeTable()) {
         if (entry.name == QLatin1String("error_page")) {
             EXPECT_TRUE(entry.area.isEmpty());

@@ -49,8 +49,8 @@ void addAccountRoutes(RouteTable& table, const RouteSessionSource& session) {
           << declaredRoute("additional_charge_list", frame);
     setArea(table, from, QStringLiteral("settings"));
 
-    table << parsedRoute("dashboard", frame, parseNoExtras, session);
-    setArea(table, table.size() - 1, QStringLiteral("reports"));
+    table << declaredRoute("dashboard", frame);
+    setArea(table, table.size() - 1, QStringLiteral("dashboard"));
     // Core's own screens: help and the backups.
     from = table.size();
     table << parsedRoute("help_and_support", frame, parseNoExtras, session)

@@ -1,0 +1,49 @@
+#include "dashboard/ui/dashboard_area.h"
+
+#include "core/navigation/navigator.h"
+#include "database/engine/database_client.h"
+
+namespace dashboard {
+
+namespace {
+template <typename T>
+void provideIfMissing(core::Providers& r, database::engine::DatabaseClient* db) {
+    if (!r.has<T>()) r.provide<T>([db](core::Providers&) { return std::make_unique<T>(*db); });
+}
+}  // namespace
+
+void registerDashboardArea(core::AreaRegistry& registry, const core::AppServices& services, DashboardAreaHooks hooks) {
+    registry.beginArea(QStringLiteral("dashboard"));
+    core::Providers& r = services.repositories;
+    database::engine::DatabaseClient* db = &services.databaseClient;
+    provideIfMissing<cash::TransactionRepository>(r, db);
+    provideIfMissing<stock::StockRepository>(r, db);
+    provideIfMissing<stock::StockListRepository>(r, db);
+    provideIfMissing<products::ProductRepository>(r, db);
+    provideIfMissing<messages::ReminderRepository>(r, db);
+
+    core::Providers* p = &r;
+    const core::RouteSessionSource session = registry.session();
+    registry.attach(routes::dashboard, [p, session, hooks](core::RouteContext& context, const core::NoArgs&) -> QWidget* {
+        // The business is read once, when the page is made.
+        const QString businessId = session ? session().businessId : QString();
+        auto queries = std::make_unique<RepositoryDashboardQueries>(
+            p->get<cash::TransactionRepository>(), p->get<stock::StockRepository>(),
+            p->get<stock::StockListRepository>(), p->get<products::ProductRepository>(),
+            p->get<messages::ReminderRepository>());
+        auto cubit = std::make_unique<DashboardCubit>(businessId, *queries);
+        core::Navigator* navigator = &context.navigator;
+        DashboardActions actions;
+        actions.open = [navigator](const QString& route, const core::RouteExtras& extras) {
+            navigator->push(route, extras);
+        };
+        actions.salesPermission = [hooks]() -> std::optional<core::MenuPermission> {
+            return hooks.menuPermission ? hooks.menuPermission(QStringLiteral("sales")) : std::nullopt;
+        };
+        actions.dateType = [hooks] { return hooks.dateType ? hooks.dateType() : uikit::DateType::simpleDate; };
+        actions.watchDateType = hooks.watchDateType;
+        return new DashboardPage(std::move(queries), std::move(cubit), std::move(actions));
+    });
+}
+
+}  // namespace dashboard
