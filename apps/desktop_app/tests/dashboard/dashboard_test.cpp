@@ -108,12 +108,12 @@ private:
     DashboardQueries& inner_;
 };
 
-// The ten queries that run without a graph source.
+// The eleven queries.
 const std::vector<DashboardCubit::Slot> kWatchedSlots{
     DashboardCubit::Slot::cashFlowSummary, DashboardCubit::Slot::cashInHand,        DashboardCubit::Slot::receivablePayable,
     DashboardCubit::Slot::bankBalances,    DashboardCubit::Slot::stockSummary,      DashboardCubit::Slot::stockItems,
     DashboardCubit::Slot::lowStockItems,   DashboardCubit::Slot::expiringBatches,   DashboardCubit::Slot::topSellingProducts,
-    DashboardCubit::Slot::upcomingReminders};
+    DashboardCubit::Slot::upcomingReminders, DashboardCubit::Slot::graph};
 
 class DashboardTest : public ::testing::Test {
 protected:

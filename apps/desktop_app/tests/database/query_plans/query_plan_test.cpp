@@ -16,6 +16,7 @@
 #include "stock/data/stock_totals.h"
 #include "products/data/top_selling.h"
 #include "cash/data/dashboard_figures.h"
+#include "cash/data/sales_purchase_graph.h"
 #include "testing/app_database.h"
 
 #include <QDir>
@@ -347,6 +348,28 @@ const std::vector<PlannedQuery>& plannedQueries() {
           {"transaction_detail", "id"},
           {"transaction", "id"}},
          {"product_categories", "product_brands", "mst_tbl_units", "transaction_type"}},
+        // The dashboard's graph: the period's transactions by their date index (the business's
+        // indexes would read its whole history of sales and purchases).
+        {"dashboard graph by 4-hour slots",
+         cash::salesPurchaseGraphByHourSql("b-1", 1'750'000'000'000).sql,
+         cash::salesPurchaseGraphByHourSql("b-1", 1'750'000'000'000).params,
+         {{"transaction", "transaction_date"}},
+         {"transaction_type"}},
+        {"dashboard graph by days",
+         cash::salesPurchaseGraphByDaySql("b-1", 1'750'000'000'000, 1'750'500'000'000).sql,
+         cash::salesPurchaseGraphByDaySql("b-1", 1'750'000'000'000, 1'750'500'000'000).params,
+         {{"transaction", "transaction_date"}},
+         {"transaction_type"}},
+        {"dashboard graph by weeks",
+         cash::salesPurchaseGraphByWeekSql("b-1", 1'750'000'000'000, 1'751'000'000'000).sql,
+         cash::salesPurchaseGraphByWeekSql("b-1", 1'750'000'000'000, 1'751'000'000'000).params,
+         {{"transaction", "transaction_date"}},
+         {"transaction_type"}},
+        {"dashboard graph by months",
+         cash::salesPurchaseGraphByMonthSql("b-1", 1'750'000'000'000, 1'780'000'000'000).sql,
+         cash::salesPurchaseGraphByMonthSql("b-1", 1'750'000'000'000, 1'780'000'000'000).params,
+         {{"transaction", "transaction_date"}},
+         {"transaction_type"}},
         {"serial history",
          products::serialHistoryQuery(),
          QVariantList(7, "SN-1"),
