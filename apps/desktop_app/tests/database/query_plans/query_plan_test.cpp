@@ -81,6 +81,10 @@ std::vector<Access> byPayMode(Sums sums, std::vector<Access> more) {
     return accesses;
 }
 
+PlannedQuery graphPlan(const char* name, const cash::DashboardFigureQuery& query) {
+    return {name, query.sql, query.params, {{"transaction", "transaction_date"}}, {"transaction_type"}};
+}
+
 const std::vector<PlannedQuery>& plannedQueries() {
     const QStringList masters{"mst_tbl_payment_mode", "transaction_type", "expense_types", "others_income_types"};
     using cash::TransactionRepository;
@@ -350,26 +354,13 @@ const std::vector<PlannedQuery>& plannedQueries() {
          {"product_categories", "product_brands", "mst_tbl_units", "transaction_type"}},
         // The dashboard's graph: the period's transactions by their date index (the business's
         // indexes would read its whole history of sales and purchases).
-        {"dashboard graph by 4-hour slots",
-         cash::salesPurchaseGraphByHourSql("b-1", 1'750'000'000'000).sql,
-         cash::salesPurchaseGraphByHourSql("b-1", 1'750'000'000'000).params,
-         {{"transaction", "transaction_date"}},
-         {"transaction_type"}},
-        {"dashboard graph by days",
-         cash::salesPurchaseGraphByDaySql("b-1", 1'750'000'000'000, 1'750'500'000'000).sql,
-         cash::salesPurchaseGraphByDaySql("b-1", 1'750'000'000'000, 1'750'500'000'000).params,
-         {{"transaction", "transaction_date"}},
-         {"transaction_type"}},
-        {"dashboard graph by weeks",
-         cash::salesPurchaseGraphByWeekSql("b-1", 1'750'000'000'000, 1'751'000'000'000).sql,
-         cash::salesPurchaseGraphByWeekSql("b-1", 1'750'000'000'000, 1'751'000'000'000).params,
-         {{"transaction", "transaction_date"}},
-         {"transaction_type"}},
-        {"dashboard graph by months",
-         cash::salesPurchaseGraphByMonthSql("b-1", 1'750'000'000'000, 1'780'000'000'000).sql,
-         cash::salesPurchaseGraphByMonthSql("b-1", 1'750'000'000'000, 1'780'000'000'000).params,
-         {{"transaction", "transaction_date"}},
-         {"transaction_type"}},
+        graphPlan("dashboard graph by 4-hour slots", cash::salesPurchaseGraphByHourSql("b-1", 1'750'000'000'000)),
+        graphPlan("dashboard graph by days",
+                  cash::salesPurchaseGraphByDaySql("b-1", 1'750'000'000'000, 1'750'500'000'000)),
+        graphPlan("dashboard graph by weeks",
+                  cash::salesPurchaseGraphByWeekSql("b-1", 1'750'000'000'000, 1'751'000'000'000)),
+        graphPlan("dashboard graph by months",
+                  cash::salesPurchaseGraphByMonthSql("b-1", 1'750'000'000'000, 1'780'000'000'000)),
         {"serial history",
          products::serialHistoryQuery(),
          QVariantList(7, "SN-1"),
