@@ -3,6 +3,7 @@
 // their repositories; a return and another business's sale arrive as the server sends them.
 #include "cash/data/sales_purchase_graph.h"
 #include "cash/data/transaction_repository.h"
+#include "database/schema/row_support.h"
 #include "purchases/data/purchase_repository.h"
 #include "sales/data/sale_repository.h"
 
@@ -261,6 +262,26 @@ TEST_F(SalesPurchaseGraph, ANewSaleReRunsTheWatchedQuery) {
     EXPECT_EQ(answers.back().at(2).totalSales, 0);
     sale(at(2025, 3, 5, 12), {.cash = 60});
     ASSERT_TRUE(waitUntil([&] { return !answers.empty() && answers.back().at(2).totalSales == 60; }));
+}
+
+TEST(SalesPurchaseGraphRows, ATotalThatIsNotANumberOrALabelThatIsNotATextFailsTheReader) {
+    const QStringList columns{"transaction_day", "total_sales", "total_purchase"};
+    const std::vector<QVariantList> bad{{"05-03-2025", "many", 0}, {"05-03-2025", 1, QVariant()}, {7, 1, 2}};
+    for (const QVariantList& row : bad) {
+        database::engine::QueryResult rows;
+        rows.columns = columns;
+        rows.rows.push_back(row);
+        try {
+            (void)cash::salesPurchaseGraphFromRows(rows);
+            ADD_FAILURE() << "read " << QVariant(row).toStringList().join(", ").toStdString();
+        } catch (const database::RowMappingError& e) {
+            EXPECT_TRUE(e.message().startsWith("Invalid data: ")) << e.message().toStdString();
+        }
+    }
+    database::engine::QueryResult good;
+    good.columns = columns;
+    good.rows.push_back({"05-03-2025", 2.5, 3});
+    EXPECT_EQ(cash::salesPurchaseGraphFromRows(good), (QList<SalesPurchaseGraphPoint>{{2.5, 3, "05-03-2025"}}));
 }
 
 }  // namespace
