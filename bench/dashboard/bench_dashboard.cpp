@@ -241,7 +241,8 @@ int main(int argc, char** argv) {
     const auto lowRows = stock::lowStockItemsQuery(business, true, false, kDashboardStockRows);
     const auto expiring = stock::expiringBatchesSql(business, 7, now);
     const auto top = products::topSellingProductsSql(business);
-    const auto graph = cash::salesPurchaseGraphSql(business, today.from.toMSecsSinceEpoch(), today.to.toMSecsSinceEpoch());
+    const auto graph =
+        cash::salesPurchaseGraphSql(business, today.from.toMSecsSinceEpoch(), today.to.toMSecsSinceEpoch());
     const std::vector<Plain> plain{
         {Slot::cashFlowSummary, flow.sql, flow.params},
         {Slot::cashInHand, inHand.sql, inHand.params},
@@ -416,7 +417,8 @@ int main(int argc, char** argv) {
             const auto watch = transactions.watchSalesPurchaseGraph(
                 business, period.from, period.to, [&](const QList<cash::SalesPurchaseGraphPoint>& p) { got = p; },
                 TimedQueries::failed(period.name));
-            if (!bench::pumpUntil([&] { return got.has_value(); })) std::fprintf(stderr, "%s: no answer\n", period.name);
+            if (!bench::pumpUntil([&] { return got.has_value(); }))
+                std::fprintf(stderr, "%s: no answer\n", period.name);
             first.push_back(bench::msSince(clock));
             if (got) {
                 t.points = got->size();

@@ -68,9 +68,9 @@ TEST(GraphAxisRule, StepAndTopFollowTheLargestTotal) {
         GraphAxis axis;
     };
     const std::vector<Case> cases{
-        {0, {5, 5}},          {80, {5, 85}},          {100, {5, 105}},         {101, {125, 250}},
-        {500, {125, 625}},    {501, {250, 1000}},     {1000, {250, 1250}},     {4100, {1025, 5125}},
-        {1002, {251, 1255}},  {1006, {252, 1260}},  // 250.5 rounds away from zero
+        {0, {5, 5}},         {80, {5, 85}},       {100, {5, 105}},     {101, {125, 250}},
+        {500, {125, 625}},   {501, {250, 1000}},  {1000, {250, 1250}}, {4100, {1025, 5125}},
+        {1002, {251, 1255}}, {1006, {252, 1260}},  // 250.5 rounds away from zero
     };
     for (const Case& c : cases) {
         const GraphAxis got = dashboard::graphAxisFor(c.largest);
@@ -151,8 +151,7 @@ TEST_F(GraphCard, TheTooltipShowsThePointsLabelAndWholeTakaAmounts) {
     QTest::mouseMove(viewport, pointInView(*card, 3, 600));
     ASSERT_TRUE(waitUntil([&] { return QToolTip::isVisible() && card->touchedIndex() == 3; }));
     const QString last = QToolTip::text();
-    EXPECT_TRUE(last.contains("06-01-2025 to 12-01-2025<br>Purchase: ৳ 640<br>Sales: ৳ 1,235"))
-        << last.toStdString();
+    EXPECT_TRUE(last.contains("06-01-2025 to 12-01-2025<br>Purchase: ৳ 640<br>Sales: ৳ 1,235")) << last.toStdString();
     EXPECT_TRUE(last.contains("align=\"left\"")) << "the last point's text is aligned left";
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->inherits("QTipLabel") && top->isVisible())
@@ -184,8 +183,8 @@ TEST_F(GraphCard, TheBanglaCardNamesItsTitleLegendAndTooltipInBangla) {
 }
 
 TEST_F(GraphCard, OtherBucketsRenderForALook) {
-    const QList<SalesPurchaseGraphPoint> hours{{0, 0, "00:00 - 04:00"},    {120, 40, "04:00 - 08:00"},
-                                               {80, 95, "08:00 - 12:00"},  {30, 0, "12:00 - 16:00"},
+    const QList<SalesPurchaseGraphPoint> hours{{0, 0, "00:00 - 04:00"},     {120, 40, "04:00 - 08:00"},
+                                               {80, 95, "08:00 - 12:00"},   {30, 0, "12:00 - 16:00"},
                                                {99.5, 10, "16:00 - 20:00"}, {0, 0, "20:00 - 24:00"}};
     QList<SalesPurchaseGraphPoint> months;
     for (const char* m : {"January", "February", "March", "April", "May", "June", "July", "August", "September",

@@ -64,9 +64,9 @@ protected:
     purchases::PurchaseRepository purchaseRepository{client};
 
     void type(const QString& id, const QString& key, bool credit) {
-        database.download("transaction_type", id,
-                          QJsonObject{{"name", key}, {"content_key", key}, {"is_credit", credit ? 1 : 0},
-                                      {"is_stock_change", 0}});
+        database.download(
+            "transaction_type", id,
+            QJsonObject{{"name", key}, {"content_key", key}, {"is_credit", credit ? 1 : 0}, {"is_stock_change", 0}});
     }
     cash::VoucherTransaction money(const QString& typeId, qint64 when, const QString& voucher) {
         cash::VoucherTransaction t;
@@ -122,9 +122,14 @@ protected:
     // A money row as another device's sync brings it.
     void downloaded(const QString& typeId, qint64 when, double cash, const QString& business = kBusiness) {
         database.download("transaction", newId(),
-                          QJsonObject{{"business_id", business}, {"created_by", "u-2"}, {"created_at", double(when)},
-                                      {"transaction_type_id", typeId}, {"transaction_date", double(when)},
-                                      {"cash", cash}, {"receivable", 0}, {"payable", 0}});
+                          QJsonObject{{"business_id", business},
+                                      {"created_by", "u-2"},
+                                      {"created_at", double(when)},
+                                      {"transaction_type_id", typeId},
+                                      {"transaction_date", double(when)},
+                                      {"cash", cash},
+                                      {"receivable", 0},
+                                      {"payable", 0}});
     }
 
     // The first answer of the watched query.
@@ -164,8 +169,7 @@ TEST_F(SalesPurchaseGraph, ThePeriodsLengthPicksTheBucket) {
         {"31 whole days", at(2025, 3, 1), endOf(2025, 4, 1), SalesPurchaseGraphBucket::months},
         {"a year", at(2025, 1, 1), endOf(2025, 12, 31), SalesPurchaseGraphBucket::months},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(cash::salesPurchaseGraphBucketFor(c.start, c.end), c.bucket) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(cash::salesPurchaseGraphBucketFor(c.start, c.end), c.bucket) << c.name;
 }
 
 TEST_F(SalesPurchaseGraph, TodayHasSixFourHourSlotsAndFourOClockOpensTheSecond) {
@@ -184,8 +188,8 @@ TEST_F(SalesPurchaseGraph, TodayHasSixFourHourSlotsAndFourOClockOpensTheSecond) 
 
     const auto points = graph(at(2025, 3, 5), endOf(2025, 3, 5));
     const QList<SalesPurchaseGraphPoint> expected{
-        {10, 0, "00:00 - 04:00"}, {20, 0, "04:00 - 08:00"}, {0, 0, "08:00 - 12:00"},
-        {0, 110, "12:00 - 16:00"}, {0, 0, "16:00 - 20:00"}, {40, 0, "20:00 - 24:00"},
+        {10, 0, "00:00 - 04:00"},  {20, 0, "04:00 - 08:00"}, {0, 0, "08:00 - 12:00"},
+        {0, 110, "12:00 - 16:00"}, {0, 0, "16:00 - 20:00"},  {40, 0, "20:00 - 24:00"},
     };
     EXPECT_EQ(points, expected);
 }
@@ -212,10 +216,10 @@ TEST_F(SalesPurchaseGraph, DaysFromMondayToSundayGiveSevenLabelledPointsAlsoWhen
 
 TEST_F(SalesPurchaseGraph, AnEightDayPeriodFromAWednesdayStartsItsWeeksOnTheMondayBefore) {
     // 2024-12-25 is a Wednesday; the period runs to Thursday 2025-01-02 (8 whole days).
-    sale(at(2024, 12, 23, 9), {.cash = 7});    // the Monday before the period
-    sale(at(2024, 12, 24, 9), {.cash = 3});    // the Tuesday before it
-    sale(at(2025, 1, 2, 9), {.cash = 11});     // the period's last day
-    sale(at(2025, 1, 4, 9), {.cash = 13});     // after it, in its last week
+    sale(at(2024, 12, 23, 9), {.cash = 7});     // the Monday before the period
+    sale(at(2024, 12, 24, 9), {.cash = 3});     // the Tuesday before it
+    sale(at(2025, 1, 2, 9), {.cash = 11});      // the period's last day
+    sale(at(2025, 1, 4, 9), {.cash = 13});      // after it, in its last week
     sale(at(2025, 1, 6, 0, 0), {.cash = 999});  // the next week
     const auto points = graph(at(2024, 12, 25), endOf(2025, 1, 2));
     const QList<SalesPurchaseGraphPoint> expected{
@@ -248,8 +252,8 @@ TEST_F(SalesPurchaseGraph, MonthsAreNamedInEnglishAndCountAllTheirDays) {
 TEST_F(SalesPurchaseGraph, EveryMonthOfAYearHasItsName) {
     const auto points = graph(at(2025, 1, 1), endOf(2025, 12, 31));
     EXPECT_EQ(labelsOf(points), (QStringList{"January 2025", "February 2025", "March 2025", "April 2025", "May 2025",
-                                             "June 2025", "July 2025", "August 2025", "September 2025",
-                                             "October 2025", "November 2025", "December 2025"}));
+                                             "June 2025", "July 2025", "August 2025", "September 2025", "October 2025",
+                                             "November 2025", "December 2025"}));
 }
 
 TEST_F(SalesPurchaseGraph, ANewSaleReRunsTheWatchedQuery) {

@@ -16,7 +16,7 @@ constexpr qint64 kDayMs = 86'400'000;
 constexpr qint64 kSpanMarginMs = 2 * 3'600'000;
 
 // The parameters every statement shares, in this order: ?1 the business, ?2 the start, ?3 the end
-// (the hour statement binds the start again), ?4 "sale", ?5 "purchase", ?6 the span's margin.
+// (which the hour statement does not read), ?4 "sale", ?5 "purchase", ?6 the span's margin.
 QVariantList commonParams(const QString& businessId, qint64 startMs, qint64 endMs) {
     return {businessId, startMs, endMs, QStringLiteral("sale"), QStringLiteral("purchase"), kSpanMarginMs};
 }
@@ -40,7 +40,8 @@ QString movedRows(const QString& bucket, const QString& extra = QString()) {
                "CASE WHEN tt.\"content_key\" = ?5 THEN COALESCE(t.\"cash\", 0) - COALESCE(t.\"advance_pay\", 0) "
                "+ COALESCE(t.\"payable\", 0) ELSE 0 END AS purchase "
                "FROM \"transaction\" t INNER JOIN \"transaction_type\" tt ON tt.\"id\" = +t.\"transaction_type_id\" "
-               "WHERE t.\"transaction_date\" >= (SELECT lo FROM bounds) AND t.\"transaction_date\" < (SELECT hi FROM bounds) "
+               "WHERE t.\"transaction_date\" >= (SELECT lo FROM bounds) AND t.\"transaction_date\" < (SELECT hi FROM "
+               "bounds) "
                "AND +t.\"business_id\" = ?1 AND tt.\"content_key\" IN (?4, ?5)%2")
         .arg(bucket, extra);
 }
@@ -57,8 +58,8 @@ QString pointsOf(const QString& ctes, const QString& moved) {
         .arg(ctes, moved);
 }
 
-// The local dates from the start's to the end's, both included (the end less a day is the last
-// date a day is added after).
+// The local dates from the start's to the end's, both included: a day is added while the date is
+// not after the local date a day before the end.
 const QString kDates = QStringLiteral(
     "dates(date) AS (SELECT date(?2 / 1000, 'unixepoch', 'localtime') "
     "UNION ALL SELECT date(date, '+1 day') FROM dates "
@@ -92,10 +93,10 @@ DashboardFigureQuery salesPurchaseGraphByHourSql(const QString& businessId, qint
             "day(date) AS (SELECT date(?2 / 1000, 'unixepoch', 'localtime')), "
             "bounds(lo, hi) AS (SELECT %1 - ?6, %2 + ?6 FROM day), ")
             .arg(utcMs(QStringLiteral("date")), utcMs(QStringLiteral("date(date, '+1 day')"))) +
-        QStringLiteral("buckets(bucket, label) AS (SELECT hour, printf('%02d:00 - %02d:00', hour, hour + 4) FROM hours)");
-    const QString moved =
-        movedRows(QStringLiteral("CAST(strftime('%H', %1) AS INTEGER) / 4 * 4").arg(kLocal),
-                  QStringLiteral(" AND date(%1) = (SELECT date FROM day)").arg(kLocal));
+        QStringLiteral(
+            "buckets(bucket, label) AS (SELECT hour, printf('%02d:00 - %02d:00', hour, hour + 4) FROM hours)");
+    const QString moved = movedRows(QStringLiteral("CAST(strftime('%H', %1) AS INTEGER) / 4 * 4").arg(kLocal),
+                                    QStringLiteral(" AND date(%1) = (SELECT date FROM day)").arg(kLocal));
     return {pointsOf(ctes, moved), commonParams(businessId, startMs, startMs)};
 }
 
@@ -159,8 +160,8 @@ QList<SalesPurchaseGraphPoint> salesPurchaseGraphFromRows(const database::engine
     QList<SalesPurchaseGraphPoint> points;
     for (const database::ResultRow& row : database::engine::toResultRows(rows)) {
         const database::LabelledRow r(row, QStringLiteral("Invalid data: "));
-        points.append({r.requiredNumber("total_sales"), r.requiredNumber("total_purchase"),
-                       r.requiredText("transaction_day")});
+        points.append(
+            {r.requiredNumber("total_sales"), r.requiredNumber("total_purchase"), r.requiredText("transaction_day")});
     }
     return points;
 }

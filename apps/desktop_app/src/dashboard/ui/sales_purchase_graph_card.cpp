@@ -158,8 +158,8 @@ SalesPurchaseGraphCard::SalesPurchaseGraphCard(QWidget* titleBadge, QWidget* par
     chart_->addAxis(labelAxis_, Qt::AlignBottom);
     sales_ = new QLineSeries(chart_);
     purchases_ = new QLineSeries(chart_);
-    for (const auto& [series, colour] : {std::pair{sales_, uikit::colors::graphSales},
-                                         std::pair{purchases_, uikit::colors::graphPurchase}}) {
+    for (const auto& [series, colour] :
+         {std::pair{sales_, uikit::colors::graphSales}, std::pair{purchases_, uikit::colors::graphPurchase}}) {
         series->setPen(QPen(colour, 2));
         series->setColor(colour);
         series->setPointsVisible(true);
@@ -204,7 +204,8 @@ void SalesPurchaseGraphCard::setPoints(const QList<cash::SalesPurchaseGraphPoint
     // Each position in the middle of its own slot: the first and the last label have the room
     // of half a slot beside the chart's edge (the axis hides a label that reaches past it).
     labelAxis_->setStartValue(-0.5);
-    for (qsizetype i = 0; i < points.size(); ++i) labelAxis_->append(axisLabelHtml(points[i].transactionDay), double(i));
+    for (qsizetype i = 0; i < points.size(); ++i)
+        labelAxis_->append(axisLabelHtml(points[i].transactionDay), double(i));
     labelAxis_->setRange(-0.5, double(std::max<qsizetype>(points.size(), 1)) - 0.5);
     sales_->replace(sales);
     purchases_->replace(purchases);
@@ -246,9 +247,9 @@ void SalesPurchaseGraphCard::touch(const QPoint& viewportPos, const QPoint& glob
     QStringList lines = graphTooltipLines(points_[index]);
     for (QString& line : lines) line = line.toHtmlEscaped();
     const bool lastPoint = index == points_.size() - 1;
-    const QString html = QStringLiteral("<div align=\"%1\" style=\"font-weight: bold; color: black;\">%2</div>")
-                             .arg(lastPoint ? QStringLiteral("left") : QStringLiteral("right"),
-                                  lines.join(QStringLiteral("<br>")));
+    const QString html =
+        QStringLiteral("<div align=\"%1\" style=\"font-weight: bold; color: black;\">%2</div>")
+            .arg(lastPoint ? QStringLiteral("left") : QStringLiteral("right"), lines.join(QStringLiteral("<br>")));
     QToolTip::showText(globalPos, html, view_);
 }
 
