@@ -176,6 +176,13 @@ TEST_F(GraphCard, TheBanglaCardNamesItsTitleLegendAndTooltipInBangla) {
     EXPECT_TRUE(lines[1].startsWith("ক্রয়: ")) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith("বিক্রয়: ")) << lines[2].toStdString();
     card->grab().save(testing_support::testOutputDir("dashboard") + "/graph_card_bn.png");
+    QTest::mouseMove(card->chartView()->viewport(), pointInView(*card, 0, 600));
+    ASSERT_TRUE(waitUntil([&] { return QToolTip::isVisible() && card->touchedIndex() == 0; }));
+    EXPECT_TRUE(QToolTip::text().contains(lines[1].toHtmlEscaped() + "<br>" + lines[2].toHtmlEscaped()))
+        << QToolTip::text().toStdString();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel") && top->isVisible())
+            top->grab().save(testing_support::testOutputDir("dashboard") + "/graph_card_tooltip_bn.png");
 
     // Back in English, the same card's texts follow.
     uikit::setCurrentLanguage(uikit::Language::english);
@@ -196,6 +203,11 @@ TEST_F(GraphCard, OtherBucketsRenderForALook) {
         EXPECT_EQ(card->labelAxis()->categoriesLabels().size(), points.size()) << name;
         card->grab().save(testing_support::testOutputDir("dashboard") + "/graph_card_" + name + ".png");
     }
+    // The dashboard's band: 200 high, the width of a 1366 window less the navigation panel.
+    auto band = shownCard(kWeeks);
+    band->resize(1100, 200);
+    ASSERT_TRUE(waitUntil([&] { return band->chartView()->height() > 0 && band->height() == 200; }));
+    band->grab().save(testing_support::testOutputDir("dashboard") + "/graph_card_band.png");
 }
 
 }  // namespace
