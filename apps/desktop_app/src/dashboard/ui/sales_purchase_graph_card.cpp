@@ -190,6 +190,8 @@ SalesPurchaseGraphCard::SalesPurchaseGraphCard(QWidget* titleBadge, QWidget* par
 
 void SalesPurchaseGraphCard::setPoints(const QList<cash::SalesPurchaseGraphPoint>& points) {
     points_ = points;
+    // A tooltip of the old points would tell amounts no longer drawn.
+    if (touched_ >= 0) QToolTip::hideText();
     touched_ = -1;
     QList<QPointF> sales, purchases;
     for (qsizetype i = 0; i < points.size(); ++i) {
