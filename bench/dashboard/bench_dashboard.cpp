@@ -5,12 +5,14 @@
 // 10-line sale through SaleRepository::insertSale until every query that reads a written table
 // has answered again (saved on a worker, as the sale entry saves); a 1 ms heartbeat on the
 // window's thread records its longest stall. Each
-// query's own time is printed beside its plain SQL run on the calling thread.
+// query's own time is printed beside its plain SQL run on the calling thread. Then the graph's
+// query alone over the longer periods: the last 30 and 365 days, and the year of most sales.
 #include "bench_timing.h"
 #include "dashboard_fixture.h"
 #include "large_fixture.h"
 
 #include "cash/data/dashboard_figures.h"
+#include "cash/data/sales_purchase_graph.h"
 #include "dashboard/state/dashboard_cubit.h"
 #include "sales/data/sale_repository.h"
 #include "database/engine/app_database.h"
@@ -28,6 +30,7 @@
 #include <thread>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <vector>
 
 using namespace dashboard;
@@ -48,6 +51,7 @@ const std::vector<std::pair<Slot, const char*>> kQueries{
     {Slot::expiringBatches, "watchExpiringBatches (7 days)"},
     {Slot::topSellingProducts, "watchTopSellingProducts"},
     {Slot::upcomingReminders, "watchUpcomingReminders"},
+    {Slot::graph, "watchSalesPurchaseGraph (today)"},
 };
 
 // Times every query's answers from its start, passing everything on to the real queries.
@@ -82,7 +86,7 @@ public:
     }
     WatchSubscription watchSalesPurchaseGraph(const QString& b, qint64 s, qint64 e,
                                               Deliver<QList<cash::SalesPurchaseGraphPoint>> d, ErrorCallback) override {
-        return inner_.watchSalesPurchaseGraph(b, s, e, d, failed("graph"));
+        return inner_.watchSalesPurchaseGraph(b, s, e, timed(Slot::graph, d), failed("graph"));
     }
     WatchSubscription watchReceivablePayable(const QString& b, Deliver<cash::ReceivablePayable> d,
                                              ErrorCallback) override {
@@ -237,6 +241,8 @@ int main(int argc, char** argv) {
     const auto lowRows = stock::lowStockItemsQuery(business, true, false, kDashboardStockRows);
     const auto expiring = stock::expiringBatchesSql(business, 7, now);
     const auto top = products::topSellingProductsSql(business);
+    const auto graph =
+        cash::salesPurchaseGraphSql(business, today.from.toMSecsSinceEpoch(), today.to.toMSecsSinceEpoch());
     const std::vector<Plain> plain{
         {Slot::cashFlowSummary, flow.sql, flow.params},
         {Slot::cashInHand, inHand.sql, inHand.params},
@@ -251,6 +257,7 @@ int main(int argc, char** argv) {
          "SELECT * FROM \"reminders\" WHERE \"business_id\" = ? AND \"is_complete\" = 0 AND \"date\" BETWEEN ? AND ? "
          "ORDER BY \"date\" ASC, \"id\" LIMIT 5",
          {business, now, now + messages::ReminderRepository::kUpcomingWindowMs}},
+        {Slot::graph, graph.sql, graph.params},
     };
     if (args.contains(QStringLiteral("--explain"))) {
         for (const Plain& p : plain) {
@@ -377,12 +384,74 @@ int main(int argc, char** argv) {
         bench::waitPastWatchThrottle();
     }
 
+    // The graph's query alone over longer periods: its first answer through the repository (on
+    // a worker, as the dashboard's) and its plain SQL, medians of 5.
+    struct Period {
+        const char* name;
+        qint64 from;
+        qint64 to;
+    };
+    const qint64 endOfToday = today.to.toMSecsSinceEpoch();
+    const QDate lastDay = today.to.date();
+    const std::vector<Period> periods{
+        {"graph, last 30 days (weeks)", QDateTime(lastDay.addDays(-30), QTime(0, 0)).toMSecsSinceEpoch(), endOfToday},
+        {"graph, last 365 days (months)", QDateTime(lastDay.addDays(-365), QTime(0, 0)).toMSecsSinceEpoch(),
+         endOfToday},
+        // The history's first year: its busiest, all sales (the vouchers are dated kind by kind).
+        {"graph, first 365 days (months)", bench::kFirstDay, bench::kFirstDay + 365 * bench::kDay},
+    };
+    struct PeriodTimes {
+        double first = 0;
+        double plain = 0;
+        qsizetype points = 0;
+        double sales = 0;
+    };
+    std::vector<PeriodTimes> periodTimes;
+    for (const Period& period : periods) {
+        std::vector<double> first, plainRun;
+        PeriodTimes t;
+        for (int run = 0; run < 5; ++run) {
+            std::optional<QList<cash::SalesPurchaseGraphPoint>> got;
+            QElapsedTimer clock;
+            clock.start();
+            const auto watch = transactions.watchSalesPurchaseGraph(
+                business, period.from, period.to, [&](const QList<cash::SalesPurchaseGraphPoint>& p) { got = p; },
+                TimedQueries::failed(period.name));
+            if (!bench::pumpUntil([&] { return got.has_value(); }))
+                std::fprintf(stderr, "%s: no answer\n", period.name);
+            first.push_back(bench::msSince(clock));
+            if (got) {
+                t.points = got->size();
+                t.sales = 0;
+                for (const auto& p : *got) t.sales += p.totalSales;
+            }
+            const auto q = cash::salesPurchaseGraphSql(business, period.from, period.to);
+            QElapsedTimer plainClock;
+            plainClock.start();
+            (void)db.getAll(q.sql, q.params);
+            plainRun.push_back(bench::msSince(plainClock));
+        }
+        t.first = bench::median(first);
+        t.plain = bench::median(plainRun);
+        periodTimes.push_back(t);
+    }
+    if (args.contains(QStringLiteral("--explain"))) {
+        const auto q = cash::salesPurchaseGraphSql(business, periods.back().from, periods.back().to);
+        std::printf("\n-- %s\n", periods.back().name);
+        for (const auto& row : db.getAll(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params).rows)
+            std::printf("   %s\n", qPrintable(row.at(3).toString()));
+    }
+
     std::printf("\ndashboard on the large shop (%d runs; medians; ms)\n", kRuns);
     std::printf("%-36s %12s %14s %12s\n", "query", "first answer", "after a sale", "plain SQL");
     for (const auto& [slot, name] : kQueries)
         std::printf("%-36s %12.1f %14s %12.1f\n", name, bench::median(firstMs[slot]),
                     slot == Slot::upcomingReminders ? "-" : qPrintable(QString::number(bench::median(afterSaleMs[slot]), 'f', 1)),
                     bench::median(plainMs[slot]));
+    for (size_t i = 0; i < periods.size(); ++i)
+        std::printf("%-36s %12.1f %14s %12.1f   (%lld points, sales %.0f; budget <= 1000)\n", periods[i].name,
+                    periodTimes[i].first, "-", periodTimes[i].plain, (long long)periodTimes[i].points,
+                    periodTimes[i].sales);
     std::printf("\nwhole dashboard, last first answer: median %.1f, max %.1f (budget <= 1000)\n",
                 bench::median(allFirst), maximum(allFirst));
     std::printf("after a 10-line sale, last re-run delivered: median %.1f, max %.1f (budget <= 300)\n",

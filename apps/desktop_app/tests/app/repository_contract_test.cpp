@@ -598,6 +598,8 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
         {"receivable and payable",
          [&](auto onError) { return transactions.watchReceivablePayable("b-1", {}, onError); }},
         {"bank balances", [&](auto onError) { return transactions.watchBankBalanceSummary("b-1", {}, onError); }},
+        {"sales and purchases graph",
+         [&](auto onError) { return transactions.watchSalesPurchaseGraph("b-1", 0, 1, {}, onError); }},
         {"stock total", [&](auto onError) { return stockTotals.watchStockSummaryTotals("b-1", {}, onError); }},
         {"expiring batches",
          [&](auto onError) { return stockTotals.watchExpiringBatches("b-1", 7, 0, {}, onError); }},

@@ -3,6 +3,7 @@
 // real repositories, and its pictures in both languages at two window sizes.
 #include "dashboard/ui/dashboard_page.h"
 #include "dashboard/ui/dashboard_parts.h"
+#include "dashboard/ui/sales_purchase_graph_card.h"
 #include "dashboard/ui/sales_share_chart.h"
 
 #include "cash_book_fixture.h"
@@ -24,6 +25,10 @@
 #include "testing/visible_texts.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -52,6 +57,7 @@ public:
     Deliver<QList<stock::ExpiringBatch>> expiring;
     Deliver<QList<products::TopSellingProduct>> topSelling;
     Deliver<std::vector<messages::Reminder>> reminders;
+    Deliver<QList<cash::SalesPurchaseGraphPoint>> graph;
     std::optional<int> expiryDays;
 
     WatchSubscription watchCashFlowSummary(const QString&, qint64, qint64, Deliver<cash::CashInHandSummary> d,
@@ -64,7 +70,8 @@ public:
         return {};
     }
     WatchSubscription watchSalesPurchaseGraph(const QString&, qint64, qint64,
-                                              Deliver<QList<cash::SalesPurchaseGraphPoint>>, ErrorCallback) override {
+                                              Deliver<QList<cash::SalesPurchaseGraphPoint>> d, ErrorCallback) override {
+        graph = std::move(d);
         return {};
     }
     WatchSubscription watchReceivablePayable(const QString&, Deliver<cash::ReceivablePayable> d,
@@ -442,6 +449,27 @@ TEST_F(DashboardPageTest, TheShortListsShowTheirFirstFourRowsAndTheScopeMenuRelo
     EXPECT_EQ(body().expiringCard()->scopeMenu()->current(), uikit::OptionKey::next3Days);
 }
 
+TEST_F(DashboardPageTest, TheGraphBandDrawsThePeriodsPointsAsTheyArrive) {
+    openPage();
+    ASSERT_TRUE(queries.graph);
+    SalesPurchaseGraphCard* graph = body().graphCard();
+    ASSERT_TRUE(graph);
+    EXPECT_TRUE(body().graphBand()->isAncestorOf(graph));
+    queries.graph({{1200, 300, "Mon"}, {0, 950, "Tue"}, {400, 0, "Wed"}});
+    EXPECT_TRUE(waitUntil([&] { return graph->salesSeries()->points().size() == 3; }));
+    EXPECT_EQ(graph->salesSeries()->points().at(0), QPointF(0, 1200));
+    EXPECT_EQ(graph->purchaseSeries()->points().at(1), QPointF(1, 950));
+    // A later answer (a sale saved, or another period) replaces the lines.
+    queries.graph({{80, 0, "10:00 AM"}});
+    EXPECT_TRUE(waitUntil([&] { return graph->salesSeries()->points() == QList<QPointF>{QPointF(0, 80)}; }));
+    ASSERT_EQ(graph->labelAxis()->categoriesLabels().size(), 1);
+    EXPECT_TRUE(graph->labelAxis()->categoriesLabels().front().contains("10:00 AM"));
+    // The card keeps its room in the band at the smallest window.
+    window->resize(1024, 768);
+    EXPECT_TRUE(waitUntil([&] { return graph->chartView()->height() > 100 && graph->width() > 800; }))
+        << graph->chartView()->height() << " " << graph->width();
+}
+
 // The page over the real repositories: an owner's cash in and a reminder written by their
 // repositories reach the screen's labels.
 class DashboardOnTheDatabase : public cash_book_test::CashBookDatabaseTest {};
@@ -517,12 +545,23 @@ TEST_F(DashboardPageTest, Screenshots) {
             queries.stockItems(items);
             queries.topSelling({{"p-1", "Basmati rice 5 kg", "Grocery", {}, 42.0}, {"p-2", "Sugar", "Grocery", {}, 17.5}});
             queries.expiring({{"Milk powder", "Dairy", "pcs", "B-1", QDateTime::currentMSecsSinceEpoch() + 86'400'000}});
+            queries.graph({{18500, 6200, "Mon"}, {22400, 0, "Tue"}, {9800, 15100, "Wed"}, {30000, 4100, "Thu"},
+                           {12750, 8800, "Fri"}, {26100, 2300, "Sat"}, {0, 0, "Sun"}});
             queries.reminders({{.id = "r-1", .reminderType = messages::ReminderType::payment,
                                 .title = "Collect the dues of the corner shop before the end of the week",
                                 .businessId = "b-1", .createdBy = "u-1",
                                 .date = QDateTime::currentMSecsSinceEpoch() + 3'600'000}});
             const QString name = QStringLiteral("dashboard_%1_%2").arg(sizeName, suffix);
             QTest::qWait(20);  // the layouts of the new rows settle
+            // The graph's lines have drawn in to the last point: the last day's sales spot is blue.
+            EXPECT_TRUE(waitUntil([&] {
+                SalesPurchaseGraphCard* graph = body().graphCard();
+                QChart* chart = graph->chartView()->chart();
+                const QPointF spot = chart->mapToPosition(QPointF(5, 26100), graph->salesSeries());
+                const QPoint inView = graph->chartView()->mapFromScene(chart->mapToScene(spot));
+                return graph->chartView()->grab().toImage().pixelColor(inView) == uikit::colors::graphSales;
+            })) << name.toStdString();
+            QTest::qWait(200);  // and the last stretch, for the picture
             // The expiring card's one line fits: its own scroll bar goes once the layout has settled.
             auto* expiringScroll = body().expiringCard()->findChild<QScrollArea*>("listCardScroll");
             ASSERT_TRUE(expiringScroll);

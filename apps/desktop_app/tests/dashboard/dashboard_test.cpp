@@ -108,12 +108,12 @@ private:
     DashboardQueries& inner_;
 };
 
-// The ten queries that run without a graph source.
+// The eleven queries.
 const std::vector<DashboardCubit::Slot> kWatchedSlots{
     DashboardCubit::Slot::cashFlowSummary, DashboardCubit::Slot::cashInHand,        DashboardCubit::Slot::receivablePayable,
     DashboardCubit::Slot::bankBalances,    DashboardCubit::Slot::stockSummary,      DashboardCubit::Slot::stockItems,
     DashboardCubit::Slot::lowStockItems,   DashboardCubit::Slot::expiringBatches,   DashboardCubit::Slot::topSellingProducts,
-    DashboardCubit::Slot::upcomingReminders};
+    DashboardCubit::Slot::upcomingReminders, DashboardCubit::Slot::graph};
 
 class DashboardTest : public ::testing::Test {
 protected:
@@ -202,6 +202,10 @@ TEST_F(DashboardTest, AnEmptyFileGivesZerosAndEmptyLists) {
     EXPECT_TRUE(s.expiringBatches.isEmpty());
     EXPECT_TRUE(s.topSellingProducts.isEmpty());
     EXPECT_TRUE(s.upcomingReminders.empty());
+    // Today's graph: its six 4-hour slots, each empty.
+    ASSERT_EQ(s.graphPoints.size(), 6);
+    EXPECT_EQ(s.graphPoints.front(), (cash::SalesPurchaseGraphPoint{0, 0, "00:00 - 04:00"}));
+    EXPECT_EQ(s.graphPoints.back(), (cash::SalesPurchaseGraphPoint{0, 0, "20:00 - 24:00"}));
     EXPECT_EQ(s.status, DashboardStatus::loading);
     EXPECT_EQ(s.expiryScope, ExpiryScope::next7Days);
     EXPECT_EQ(queries.lastExpiryDays, 7) << "the first load covers the scope shown as chosen";
@@ -442,6 +446,9 @@ TEST_F(DashboardTest, APeriodChangeReplacesOnlyThePeriodsThreeSubscriptions) {
                                  slot == DashboardCubit::Slot::cashInHand || slot == DashboardCubit::Slot::graph;
         EXPECT_EQ(count, before.at(slot) + (periodBound ? 1 : 0)) << int(slot);
     }
+    // The graph follows the new period: seven whole days are drawn by days, eight of them.
+    EXPECT_TRUE(waitUntil([&] { return cubit->state().graphPoints.size() == 8; }))
+        << cubit->state().graphPoints.size();
     cubit->changeExpiryScope(ExpiryScope::next15Days);
     EXPECT_EQ(queries.starts.at(DashboardCubit::Slot::expiringBatches), 2);
     EXPECT_EQ(queries.starts.at(DashboardCubit::Slot::stockSummary), 1);

@@ -90,6 +90,10 @@ inline const QColor successDark{0x2E, 0x7D, 0x32};  // a success toast, a finish
 inline const QColor errorDark{0xC6, 0x28, 0x28};    // an error toast
 inline const QColor downloadFailure{0xD3, 0x2F, 0x2F};
 inline const QColor downloadStatus{0x60, 0x7D, 0x8B};
+// The dashboard's sales and purchases graph.
+inline const QColor graphSales{0x5B, 0x93, 0xFF};
+inline const QColor graphPurchase{0xFC, 0xD1, 0x4D};
+inline const QColor graphGrid{0xE1, 0xE1, 0xE1};  // its grid, zero line and border
 // Shades over other content.
 inline const QColor scrim{0x00, 0x00, 0x00, 0x8A};     // behind a modal dialog
 inline const QColor lightScrim{0x00, 0x00, 0x00, 66};  // behind the print preview's wait

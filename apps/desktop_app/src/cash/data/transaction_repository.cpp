@@ -258,6 +258,26 @@ const QSet<QString>& TransactionRepository::bankBalanceSummaryTables() {
     return tables;
 }
 
+const QSet<QString>& TransactionRepository::salesPurchaseGraphTables() {
+    static const QSet<QString> tables{QStringLiteral("transaction"), QStringLiteral("transaction_type")};
+    return tables;
+}
+
+database::engine::WatchSubscription TransactionRepository::watchSalesPurchaseGraph(
+    const QString& businessId, qint64 startMs, qint64 endMs,
+    std::function<void(const QList<SalesPurchaseGraphPoint>&)> onData,
+    database::engine::DatabaseClient::ErrorCallback onError) const {
+    const DashboardFigureQuery query = salesPurchaseGraphSql(businessId, startMs, endMs);
+    return database::startWatch(
+        [&] {
+            return client_->watchMapped<QList<SalesPurchaseGraphPoint>>(query.sql, query.params,
+                                                                        salesPurchaseGraphTables(),
+                                                                        &salesPurchaseGraphFromRows,
+                                                                        std::move(onData), onError);
+        },
+        onError);
+}
+
 database::engine::WatchSubscription TransactionRepository::watchReceivablePayable(
     const QString& businessId, std::function<void(const ReceivablePayable&)> onData,
     database::engine::DatabaseClient::ErrorCallback onError) const {

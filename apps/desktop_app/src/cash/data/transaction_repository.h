@@ -8,6 +8,7 @@
 // path that took the voucher for one without a money row would write a second one.
 #include "cash/data/cash_summary.h"
 #include "cash/data/dashboard_figures.h"
+#include "cash/data/sales_purchase_graph.h"
 #include "cash/data/transaction_type.h"
 #include "cash/data/voucher_ledger.h"
 
@@ -100,8 +101,15 @@ public:
     [[nodiscard]] database::engine::WatchSubscription watchBankBalanceSummary(
         const QString& businessId, std::function<void(const BankBalanceSummary&)> onData,
         database::engine::DatabaseClient::ErrorCallback onError = {}) const;
+    // The business's sales and purchases of the period startMs..endMs, one point per bucket
+    // (salesPurchaseGraphSql); re-run when "transaction" or "transaction_type" change.
+    [[nodiscard]] database::engine::WatchSubscription watchSalesPurchaseGraph(
+        const QString& businessId, qint64 startMs, qint64 endMs,
+        std::function<void(const QList<SalesPurchaseGraphPoint>&)> onData,
+        database::engine::DatabaseClient::ErrorCallback onError = {}) const;
     static const QSet<QString>& receivablePayableTables();
     static const QSet<QString>& bankBalanceSummaryTables();
+    static const QSet<QString>& salesPurchaseGraphTables();
 
     // The statement and values of watchCashMovements.
     struct Query {

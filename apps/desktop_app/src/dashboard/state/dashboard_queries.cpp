@@ -18,8 +18,7 @@ WatchSubscription RepositoryDashboardQueries::watchCashInHandSummary(const QStri
 WatchSubscription RepositoryDashboardQueries::watchSalesPurchaseGraph(
     const QString& businessId, qint64 startMs, qint64 endMs, Deliver<QList<cash::SalesPurchaseGraphPoint>> onData,
     ErrorCallback onError) {
-    if (!graph_) return {};
-    return graph_->watchSalesPurchaseGraph(businessId, startMs, endMs, std::move(onData), std::move(onError));
+    return transactions_.watchSalesPurchaseGraph(businessId, startMs, endMs, std::move(onData), std::move(onError));
 }
 
 WatchSubscription RepositoryDashboardQueries::watchReceivablePayable(const QString& businessId,

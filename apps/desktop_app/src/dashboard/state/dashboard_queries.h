@@ -65,29 +65,17 @@ public:
                                                      ErrorCallback onError) = 0;
 };
 
-// The sales and purchases graph's query, which the graph brings with it.
-class SalesPurchaseGraphSource {
-public:
-    virtual ~SalesPurchaseGraphSource() = default;
-    virtual WatchSubscription watchSalesPurchaseGraph(const QString& businessId, qint64 startMs, qint64 endMs,
-                                                      Deliver<QList<cash::SalesPurchaseGraphPoint>> onData,
-                                                      ErrorCallback onError) const = 0;
-};
-
-// The queries through the repositories. Without a graph source the graph is not watched (its
-// points stay empty).
+// The queries through the repositories that own their tables.
 class RepositoryDashboardQueries final : public DashboardQueries {
 public:
     RepositoryDashboardQueries(const cash::TransactionRepository& transactions, const stock::StockRepository& stock,
                                const stock::StockListRepository& stockList, const products::ProductRepository& products,
-                               const messages::ReminderRepository& reminders,
-                               const SalesPurchaseGraphSource* graph = nullptr)
+                               const messages::ReminderRepository& reminders)
         : transactions_(transactions),
           stock_(stock),
           stockList_(stockList),
           products_(products),
-          reminders_(reminders),
-          graph_(graph) {}
+          reminders_(reminders) {}
 
     WatchSubscription watchCashFlowSummary(const QString& businessId, qint64 startMs, qint64 endMs,
                                            Deliver<cash::CashInHandSummary> onData, ErrorCallback onError) override;
@@ -119,7 +107,6 @@ private:
     const stock::StockListRepository& stockList_;
     const products::ProductRepository& products_;
     const messages::ReminderRepository& reminders_;
-    const SalesPurchaseGraphSource* graph_;
 };
 
 }  // namespace dashboard

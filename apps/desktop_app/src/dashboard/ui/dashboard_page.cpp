@@ -2,6 +2,7 @@
 
 #include "dashboard/ui/dashboard_parts.h"
 #include "dashboard/ui/dashboard_texts.h"
+#include "dashboard/ui/sales_purchase_graph_card.h"
 #include "dashboard/ui/sales_share_chart.h"
 
 #include "core/foundation/app_log.h"
@@ -500,8 +501,9 @@ QWidget* DashboardBody::graphBandOf(QWidget* parent) {
 }
 
 void DashboardBody::placeGraph(QWidget* band) {
-    // The sales and purchases graph card goes into the band's layout here, fed from graphPoints.
-    Q_UNUSED(band);
+    graph_ = new SalesPurchaseGraphCard(makeGraphTitleBadge(), band);
+    graph_->setObjectName(QStringLiteral("salesPurchaseGraphCard"));
+    band->layout()->addWidget(graph_);
 }
 
 QWidget* DashboardBody::listsGrid(QWidget* parent) {
@@ -617,6 +619,7 @@ void DashboardBody::show(const DashboardState& state) {
     if (first || before.cashFlowSummary.totalPaymentReceive != state.cashFlowSummary.totalPaymentReceive)
         dueCollection_->setValueText(taka(state.cashFlowSummary.totalPaymentReceive));
     if (first || !(before.dateRange == state.dateRange)) filter_->setRange(state.dateRange);
+    if (first || before.graphPoints != state.graphPoints) graph_->setPoints(state.graphPoints);
     if (first || before.topSellingProducts != state.topSellingProducts) topSelling_->setRows(state.topSellingProducts);
     if (first || before.upcomingReminders != state.upcomingReminders) reminders_->setRows(state.upcomingReminders);
     if (first || before.lowStockItems != state.lowStockItems) lowStock_->setRows(state.lowStockItems, kShortListRows);

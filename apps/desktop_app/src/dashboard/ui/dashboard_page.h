@@ -32,6 +32,7 @@ class DashboardTile;
 class FigureEntry;
 class SalesShareChart;
 class SalesShareTile;
+class SalesPurchaseGraphCard;
 
 // What the page reads from and does to the rest of the application.
 struct DashboardActions {
@@ -152,6 +153,7 @@ public:
     uikit::DateScopeFilter* periodFilter() const { return filter_; }
     SalesOverviewCard* salesOverview() const { return salesOverview_; }
     QWidget* graphBand() const { return graphBox_; }
+    SalesPurchaseGraphCard* graphCard() const { return graph_; }
     DashboardListCard<products::TopSellingProduct>* topSellingCard() const { return topSelling_; }
     DashboardListCard<messages::Reminder>* remindersCard() const { return reminders_; }
     DashboardListCard<stock::StockListItem>* lowStockCard() const { return lowStock_; }
@@ -188,6 +190,7 @@ private:
     SalesOverviewCard* salesOverview_;
     QWidget* graphBandHolder_;
     QWidget* graphBox_;
+    SalesPurchaseGraphCard* graph_ = nullptr;
     QWidget* gridHolder_;
     QGridLayout* grid_;
     DashboardListCard<products::TopSellingProduct>* topSelling_;

@@ -16,6 +16,7 @@
 #include "stock/data/stock_totals.h"
 #include "products/data/top_selling.h"
 #include "cash/data/dashboard_figures.h"
+#include "cash/data/sales_purchase_graph.h"
 #include "testing/app_database.h"
 
 #include <QDir>
@@ -78,6 +79,10 @@ std::vector<Access> byPayMode(Sums sums, std::vector<Access> more) {
     accesses.push_back({"transaction", "reference_no", false, true});
     accesses.insert(accesses.end(), more.begin(), more.end());
     return accesses;
+}
+
+PlannedQuery graphPlan(const char* name, const cash::DashboardFigureQuery& query) {
+    return {name, query.sql, query.params, {{"transaction", "transaction_date"}}, {"transaction_type"}};
 }
 
 const std::vector<PlannedQuery>& plannedQueries() {
@@ -347,6 +352,15 @@ const std::vector<PlannedQuery>& plannedQueries() {
           {"transaction_detail", "id"},
           {"transaction", "id"}},
          {"product_categories", "product_brands", "mst_tbl_units", "transaction_type"}},
+        // The dashboard's graph: the period's transactions by their date index (the business's
+        // indexes would read its whole history of sales and purchases).
+        graphPlan("dashboard graph by 4-hour slots", cash::salesPurchaseGraphByHourSql("b-1", 1'750'000'000'000)),
+        graphPlan("dashboard graph by days",
+                  cash::salesPurchaseGraphByDaySql("b-1", 1'750'000'000'000, 1'750'500'000'000)),
+        graphPlan("dashboard graph by weeks",
+                  cash::salesPurchaseGraphByWeekSql("b-1", 1'750'000'000'000, 1'751'000'000'000)),
+        graphPlan("dashboard graph by months",
+                  cash::salesPurchaseGraphByMonthSql("b-1", 1'750'000'000'000, 1'780'000'000'000)),
         {"serial history",
          products::serialHistoryQuery(),
          QVariantList(7, "SN-1"),
