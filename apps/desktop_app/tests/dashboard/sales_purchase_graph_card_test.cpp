@@ -12,6 +12,8 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
@@ -143,6 +145,43 @@ TEST_F(GraphCard, ThePictureShowsBothLinesADashedGridAndASolidZeroLine) {
     EXPECT_GT(zero, 0.95);
     EXPECT_GT(dashed, 0.3);
     EXPECT_LT(dashed, 0.7);
+}
+
+// On the dashboard the card is on screen, in the band's height, before its answers come, and each
+// answer replaces the lines with the change animation on: every answer ends drawn, and the value
+// axis's labels stay whole in the application's font (its line is taller than the ticks' room).
+TEST_F(GraphCard, AnAnswerArrivingOnScreenEndsDrawnWithWholeAxisLabels) {
+    uikit::applyAppTheme(*qApp);  // as main() dresses the application
+    auto card = std::make_unique<SalesPurchaseGraphCard>(nullptr);
+    card->resize(1240, 184);
+    card->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(card.get()));
+    auto drawn = [&] {
+        const QImage chart = card->chartView()->grab().toImage();
+        int sales = 0, purchases = 0;
+        for (int y = 0; y < chart.height(); ++y)
+            for (int x = 0; x < chart.width(); ++x) {
+                sales += chart.pixelColor(x, y) == uikit::colors::graphSales;
+                purchases += chart.pixelColor(x, y) == uikit::colors::graphPurchase;
+            }
+        return sales > 200 && purchases > 200;
+    };
+    auto axisTexts = [&] {
+        QStringList texts;
+        for (QGraphicsItem* item : card->chartView()->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+                texts << text->toPlainText();
+        return texts;
+    };
+    const QList<SalesPurchaseGraphPoint> days{{18500, 6200, "Mon"}, {22400, 0, "Tue"}, {30000, 4100, "Wed"}};
+    for (const auto& [answer, top] : {std::pair{kWeeks, QString("1545")}, std::pair{days, QString("37500")}}) {
+        card->setPoints(answer);
+        EXPECT_TRUE(waitUntil(drawn)) << top.toStdString();
+        const QStringList texts = axisTexts();
+        EXPECT_TRUE(texts.contains(top)) << texts.join(" | ").toStdString();
+        for (const QString& text : texts)
+            EXPECT_FALSE(text.contains(QStringLiteral("...")) || text.contains(QChar(0x2026))) << text.toStdString();
+    }
 }
 
 TEST_F(GraphCard, TheTooltipShowsThePointsLabelAndWholeTakaAmounts) {

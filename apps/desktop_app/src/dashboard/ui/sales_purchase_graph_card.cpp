@@ -142,6 +142,9 @@ SalesPurchaseGraphCard::SalesPurchaseGraphCard(QWidget* titleBadge, QWidget* par
     valueAxis_->setLabelsColor(uikit::colors::onSurface);
     valueAxis_->setLineVisible(false);
     valueAxis_->setMinorGridLineVisible(false);
+    // The application's font is taller than the room between ticks on the dashboard's band: the
+    // axis would cut every label to an ellipsis.
+    valueAxis_->setTruncateLabels(false);
     QPen dashed(uikit::colors::graphGrid, 1);
     dashed.setDashPattern({5, 5});
     valueAxis_->setGridLinePen(dashed);
@@ -199,8 +202,10 @@ void SalesPurchaseGraphCard::setPoints(const QList<cash::SalesPurchaseGraphPoint
         purchases << QPointF(double(i), points[i].totalPurchase);
     }
     const GraphAxis axis = graphAxisFor(largestGraphTotal(points));
-    valueAxis_->setRange(0, axis.top);
+    // The interval before the range: the axis lays its labels out again on a range change only,
+    // and an old interval over a new range would make thousands of them.
     valueAxis_->setTickInterval(axis.step);
+    valueAxis_->setRange(0, axis.top);
 
     for (const QString& label : labelAxis_->categoriesLabels()) labelAxis_->remove(label);
     // Each position in the middle of its own slot: the first and the last label have the room
