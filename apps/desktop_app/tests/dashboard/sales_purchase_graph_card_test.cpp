@@ -14,6 +14,7 @@
 #include <QChartView>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
@@ -195,6 +196,15 @@ TEST_F(GraphCard, TheTooltipShowsThePointsLabelAndWholeTakaAmounts) {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->inherits("QTipLabel") && top->isVisible())
             top->grab().save(testing_support::testOutputDir("dashboard") + "/graph_card_tooltip.png");
+
+    // The pointer rests: the application asks the chart for a tooltip of its own, which has none;
+    // the point's tooltip stays.
+    const QPoint resting = pointInView(*card, 3, 600);
+    QHelpEvent rest(QEvent::ToolTip, resting, viewport->mapToGlobal(resting));
+    QApplication::sendEvent(viewport, &rest);
+    QTest::qWait(500);  // a hidden tip fades out after 300 ms
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), last);
 
     QTest::mouseMove(viewport, pointInView(*card, 1, 600));
     ASSERT_TRUE(waitUntil([&] { return card->touchedIndex() == 1 && QToolTip::text().contains("23-12-2024"); }));

@@ -144,7 +144,7 @@ QLabel* makeSvgIconBadge(const SvgIconBadge& badge, QWidget* parent) {
 
 QLabel* makeGraphTitleBadge(QWidget* parent) {
     return makeSvgIconBadge({QStringLiteral("packages/uikit/assets/icons/weeks_sales_purchases_desktop.svg"), 8,
-                             uikit::colors::splash, 8},
+                             uikit::colors::primary, 8},
                             parent);
 }
 

@@ -231,6 +231,10 @@ bool SalesPurchaseGraphCard::eventFilter(QObject* watched, QEvent* event) {
                 touched_ = -1;
                 QToolTip::hideText();
                 break;
+            case QEvent::ToolTip:
+                // The resting pointer's request: the chart's scene has no tooltips and would hide
+                // the point's.
+                return true;
             default:
                 break;
         }
