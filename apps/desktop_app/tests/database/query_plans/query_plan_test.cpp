@@ -6,6 +6,7 @@
 #include "cash/data/transaction_repository.h"
 #include "core/attachments/attachment_files.h"
 #include "database/engine/app_database.h"
+#include "database/engine/stock_figures.h"
 #include "database/schema/sync_schema.h"
 #include "parties/data/party_repository.h"
 #include "products/data/product_repository.h"
@@ -41,6 +42,8 @@ struct Access {
     QString column;
     bool ordered = false;
     bool covering = false;
+    // Read by its own primary key (a table without rowid), which cannot be dropped.
+    bool primaryKey = false;
 };
 
 struct PlannedQuery {
@@ -306,16 +309,7 @@ const std::vector<PlannedQuery>& plannedQueries() {
         {"dashboard stock total",
          stock::stockSummaryTotalsSql("b-1").sql,
          stock::stockSummaryTotalsSql("b-1").params,
-         {{"product_opening_entry", "business_id"},
-          {"products", "id"},
-          {"purchase_details", "business_id"},
-          {"purchases", "id"},
-          {"sale_return_details", "business_id"},
-          {"sale_returns", "id"},
-          {"sale_details", "business_id,product_id", false, true},
-          {"product_damages", "business_id"},
-          {"purchase_return_details", "business_id"},
-          {"purchase_returns", "id"}},
+         {{"product_fifo_stock", "business_id", false, false, true}},
          {}},
         {"dashboard expiring batches",
          stock::expiringBatchesSql("b-1", 7, 1'750'000'000'000).sql,
@@ -329,21 +323,23 @@ const std::vector<PlannedQuery>& plannedQueries() {
         {"dashboard best sellers",
          products::topSellingProductsSql("b-1").sql,
          products::topSellingProductsSql("b-1").params,
-         {{"sale_details", "business_id,product_id", false, true}, {"products", "id"}},
+         {{"product_sale_totals", "business_id,sale_qty", true, true}, {"products", "id"}},
          {"product_categories", "product_brands"}},
         {"dashboard stock list",
          stock::lowStockItemsQuery("b-1", false, true, 4).sql,
          stock::lowStockItemsQuery("b-1", false, true, 4).params,
-         {{"product_stock_summary", "business_id"},
-          {"products", "business_id"},
+         {{"product_stock_levels", "business_id,synced"},
+          {"product_stock_levels", "business_id", false, false, true},
+          {"products", "id"},
           {"transaction_detail", "id"},
           {"transaction", "id"}},
          {"product_categories", "product_brands", "mst_tbl_units", "transaction_type"}},
         {"dashboard low stock list",
          stock::lowStockItemsQuery("b-1", true, false, 4).sql,
          stock::lowStockItemsQuery("b-1", true, false, 4).params,
-         {{"product_stock_summary", "business_id"},
-          {"products", "business_id"},
+         {{"product_stock_levels", "business_id,is_low,synced", true},
+          {"product_stock_levels", "business_id", false, false, true},
+          {"products", "id"},
           {"transaction_detail", "id"},
           {"transaction", "id"}},
          {"product_categories", "product_brands", "mst_tbl_units", "transaction_type"}},
@@ -365,6 +361,9 @@ using Read = std::function<database::engine::QueryResult(const QString&, const Q
 // The schema table a plan line names: the table itself or the engine's storage of it
 // ("<prefix>__<table>"); nothing for a view's or subquery's own result.
 std::optional<QString> schemaTableOf(const QString& planned) {
+    // The per-product figures are large tables of their own.
+    for (const auto& t : database::engine::stockFigureTables())
+        if (planned == t.name) return t.name;
     std::optional<QString> found;
     for (const auto& t : database::syncSchemaTables()) {
         const QString name = QString::fromUtf8(t.name);
@@ -506,7 +505,7 @@ TEST_F(QueryPlans, DroppingAnyOfThoseIndexesFailsTheCheck) {
     for (const PlannedQuery& q : plannedQueries()) {
         const QStringList indexes = indexesUsed(*db, q);
         const bool byKeyOnly = std::all_of(q.accesses.begin(), q.accesses.end(),
-                                           [](const Access& a) { return a.column == QStringLiteral("id"); });
+                                           [](const Access& a) { return a.column == QStringLiteral("id") || a.primaryKey; });
         EXPECT_EQ(indexes.isEmpty(), byKeyOnly) << q.name.toStdString();
         for (const QString& index : indexes) {
             SCOPED_TRACE((q.name + " without " + index).toStdString());

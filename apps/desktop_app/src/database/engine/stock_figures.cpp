@@ -1,0 +1,210 @@
+#include "database/engine/stock_figures.h"
+
+namespace database::engine {
+
+namespace {
+
+// The key of a line row on one side ("new" or "old"): its business and product.
+QString lineKey(const char* side, const char* product = "product_id") {
+    return QStringLiteral("SELECT %1.\"business_id\" AS business_id, %1.\"%2\" AS product_id "
+                          "WHERE %1.\"%2\" IS NOT NULL AND %1.\"business_id\" IS NOT NULL")
+        .arg(QLatin1String(side), QLatin1String(product));
+}
+
+// The keys of the lines of a voucher header on one side.
+QString headerKeys(const char* side, const char* lines, const char* header) {
+    return QStringLiteral("SELECT DISTINCT \"business_id\" AS business_id, \"product_id\" AS product_id FROM \"%2\" "
+                          "WHERE \"%3\" = %1.\"id\" AND \"product_id\" IS NOT NULL AND \"business_id\" IS NOT NULL")
+        .arg(QLatin1String(side), QLatin1String(lines), QLatin1String(header));
+}
+
+// Any of the columns changed.
+QString changed(std::initializer_list<const char*> columns) {
+    QStringList tests;
+    for (const char* c : columns) tests << QStringLiteral("old.\"%1\" IS NOT new.\"%1\"").arg(QLatin1String(c));
+    return tests.join(QStringLiteral(" OR "));
+}
+
+DerivedSource line(const char* table, std::initializer_list<const char*> columns) {
+    return {QString::fromLatin1(table), lineKey("new"), lineKey("old"), changed(columns)};
+}
+
+DerivedSource header(const char* table, const char* lines, const char* key, std::initializer_list<const char*> columns) {
+    return {QString::fromLatin1(table), headerKeys("new", lines, key), headerKeys("old", lines, key),
+            changed(columns)};
+}
+
+EngineTable derived(const QString& name, DerivedFigures figures) {
+    EngineTable table;
+    table.name = name;
+    table.localOnly = true;
+    figures.keyColumns = {QStringLiteral("business_id"), QStringLiteral("product_id")};
+    table.derived = std::move(figures);
+    return table;
+}
+
+const char* const kDeleteKeys = "DELETE FROM \"%1\" WHERE (business_id, product_id) IN ({keys}); ";
+
+EngineTable saleTotals() {
+    DerivedFigures f;
+    f.createStatements = {
+        QStringLiteral("CREATE TABLE \"product_sale_totals\" (business_id TEXT NOT NULL, product_id TEXT NOT NULL, "
+                       "sale_qty REAL NOT NULL, PRIMARY KEY (business_id, product_id)) WITHOUT ROWID"),
+        QStringLiteral("CREATE INDEX \"product_sale_totals_by_qty\" ON \"product_sale_totals\" (business_id, sale_qty)"),
+    };
+    // Summed from the lines' business index, in its order, as a query over all lines sums them.
+    f.refresh = QString::fromLatin1(kDeleteKeys).arg(kProductSaleTotals) +
+                QStringLiteral(
+                    "INSERT INTO \"product_sale_totals\" (business_id, product_id, sale_qty) "
+                    "SELECT business_id, product_id, sale_qty FROM (SELECT k.business_id AS business_id, "
+                    "k.product_id AS product_id, (SELECT SUM(sd.\"quantity\") FROM \"sale_details\" sd "
+                    "WHERE sd.\"business_id\" = k.business_id AND sd.\"product_id\" = k.product_id) AS sale_qty "
+                    "FROM ({keys}) k) WHERE sale_qty IS NOT NULL;");
+    f.fill = QStringLiteral(
+        "INSERT INTO \"product_sale_totals\" (business_id, product_id, sale_qty) SELECT \"business_id\", "
+        "\"product_id\", SUM(\"quantity\") FROM \"sale_details\" WHERE \"product_id\" IS NOT NULL "
+        "AND \"business_id\" IS NOT NULL GROUP BY \"business_id\", \"product_id\"");
+    f.sources = {line("sale_details", {"quantity", "product_id", "business_id"})};
+    return derived(kProductSaleTotals, std::move(f));
+}
+
+// The stock total's FIFO per (business, product) over the layers of the keys' products (all of
+// them when not `keyed`): in-layers numbered within their (product, unit) by entry date, then unit
+// price; each keeps what the total out leaves. Keyed, each kind of row is found from the keys
+// (CROSS JOIN keeps them the outer loop) by its product ("+" keeps the business indexes out of
+// the choice), the sale lines by their business and product.
+QString fifoInsert(bool keyed) {
+    // The rows of `table` as `alias`: of the keys' products, or all with a product and business.
+    auto rows = [keyed](const char* table, const char* alias, bool byBusinessToo = false) {
+        if (!keyed)
+            return QStringLiteral("\"%1\" %2").arg(QLatin1String(table), QLatin1String(alias));
+        return QStringLiteral("k CROSS JOIN \"%1\" %2 ON %2.\"product_id\" = k.product_id AND %3%2.\"business_id\" = "
+                              "k.business_id")
+            .arg(QLatin1String(table), QLatin1String(alias), byBusinessToo ? QString() : QStringLiteral("+"));
+    };
+    auto having = [keyed](const char* alias) {
+        return keyed ? QString()
+                     : QStringLiteral(" WHERE %1.\"product_id\" IS NOT NULL AND %1.\"business_id\" IS NOT NULL")
+                           .arg(QLatin1String(alias));
+    };
+    return QStringLiteral(
+               "INSERT INTO \"product_fifo_stock\" (business_id, product_id, current_stock, current_stock_value) "
+               "SELECT business_id, product_id, SUM(remaining_qty), SUM(unit_price * remaining_qty - discount) FROM (") +
+           (keyed ? QStringLiteral("WITH k AS MATERIALIZED ({keys}), ") : QStringLiteral("WITH ")) +
+           QStringLiteral(
+               "stock_in AS ("
+               "SELECT oe.\"business_id\" AS business_id, oe.\"product_id\" AS product_id, p.\"unit_id\" AS unit_id, "
+               "COALESCE(oe.\"quantity\", 0) AS quantity, COALESCE(p.\"purchase_price\", 0) AS unit_price, "
+               "0 AS discount, oe.\"created_at\" AS entry_date FROM %1 "
+               "INNER JOIN \"products\" p ON p.\"id\" = oe.\"product_id\" AND p.\"business_id\" = oe.\"business_id\"%2 "
+               "UNION ALL SELECT pd.\"business_id\", pd.\"product_id\", pd.\"unit_id\", pd.\"quantity\", pd.\"price\", "
+               "COALESCE(pd.\"discount\", 0), pu.\"created_at\" FROM %3 "
+               "INNER JOIN \"purchases\" pu ON pu.\"id\" = pd.\"purchase_id\"%4 "
+               "UNION ALL SELECT rd.\"business_id\", rd.\"product_id\", rd.\"unit_id\", rd.\"quantity\", "
+               "COALESCE(rd.\"purchase_price\", 0), COALESCE(rd.\"discount\", 0), sr.\"created_at\" FROM %5 "
+               "INNER JOIN \"sale_returns\" sr ON sr.\"id\" = rd.\"sale_return_id\"%6), ")
+               .arg(rows("product_opening_entry", "oe"), having("oe"), rows("purchase_details", "pd"), having("pd"),
+                    rows("sale_return_details", "rd"), having("rd")) +
+           QStringLiteral(
+               "stock_out_sum AS (SELECT business_id, product_id, unit_id, SUM(quantity) AS total_out FROM ("
+               "SELECT sd.\"business_id\" AS business_id, sd.\"product_id\" AS product_id, sd.\"unit_id\" AS unit_id, "
+               "SUM(sd.\"quantity\") AS quantity FROM %1%2 GROUP BY sd.\"business_id\", sd.\"product_id\", sd.\"unit_id\" "
+               "UNION ALL SELECT d.\"business_id\", d.\"product_id\", d.\"unit_id\", SUM(d.\"quantity\") FROM %3%4 "
+               "GROUP BY d.\"business_id\", d.\"product_id\", d.\"unit_id\" "
+               "UNION ALL SELECT prd.\"business_id\", prd.\"product_id\", prd.\"unit_id\", SUM(prd.\"quantity\") FROM %5 "
+               "INNER JOIN \"purchase_returns\" pr ON pr.\"id\" = prd.\"purchase_return_id\"%6 "
+               "GROUP BY prd.\"business_id\", prd.\"product_id\", prd.\"unit_id\") "
+               "GROUP BY business_id, product_id, unit_id), ")
+               .arg(rows("sale_details", "sd", true), having("sd"), rows("product_damages", "d"), having("d"),
+                    rows("purchase_return_details", "prd"), having("prd")) +
+           QStringLiteral(
+               "running_fifo AS (SELECT i.business_id, i.product_id, i.quantity, i.unit_price, i.discount, "
+               "COALESCE(o.total_out, 0) AS total_out, SUM(i.quantity) OVER (PARTITION BY i.business_id, i.product_id, "
+               "i.unit_id ORDER BY i.entry_date, i.unit_price ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) "
+               "AS cumulative_in FROM stock_in i LEFT JOIN stock_out_sum o ON o.business_id = i.business_id "
+               "AND o.product_id = i.product_id AND o.unit_id = i.unit_id) "
+               "SELECT business_id, product_id, unit_price, discount, "
+               "MAX(0, MIN(quantity, cumulative_in - total_out)) AS remaining_qty FROM running_fifo "
+               "WHERE cumulative_in - total_out > 0) WHERE remaining_qty > 0 GROUP BY business_id, product_id;");
+}
+
+EngineTable fifoStock() {
+    DerivedFigures f;
+    f.createStatements = {QStringLiteral(
+        "CREATE TABLE \"product_fifo_stock\" (business_id TEXT NOT NULL, product_id TEXT NOT NULL, "
+        "current_stock REAL NOT NULL, current_stock_value REAL NOT NULL, PRIMARY KEY (business_id, product_id)) "
+        "WITHOUT ROWID")};
+    f.refresh = QString::fromLatin1(kDeleteKeys).arg(kProductFifoStock) + fifoInsert(true);
+    f.fill = fifoInsert(false);
+    f.sources = {
+        line("product_opening_entry", {"quantity", "created_at", "product_id", "business_id"}),
+        {QStringLiteral("products"), lineKey("new", "id"), lineKey("old", "id"),
+         changed({"unit_id", "purchase_price", "business_id", "id"})},
+        line("purchase_details", {"quantity", "price", "discount", "unit_id", "product_id", "business_id", "purchase_id"}),
+        header("purchases", "purchase_details", "purchase_id", {"created_at", "id"}),
+        line("sale_return_details",
+             {"quantity", "purchase_price", "discount", "unit_id", "product_id", "business_id", "sale_return_id"}),
+        header("sale_returns", "sale_return_details", "sale_return_id", {"created_at", "id"}),
+        line("sale_details", {"quantity", "unit_id", "product_id", "business_id"}),
+        line("product_damages", {"quantity", "unit_id", "product_id", "business_id"}),
+        line("purchase_return_details", {"quantity", "unit_id", "product_id", "business_id", "purchase_return_id"}),
+        header("purchase_returns", "purchase_return_details", "purchase_return_id", {"id"}),
+    };
+    return derived(kProductFifoStock, std::move(f));
+}
+
+EngineTable stockLevels() {
+    DerivedFigures f;
+    f.createStatements = {
+        QStringLiteral("CREATE TABLE \"product_stock_levels\" (business_id TEXT NOT NULL, product_id TEXT NOT NULL, "
+                       "synced REAL NOT NULL, value REAL NOT NULL, sales REAL NOT NULL, op REAL NOT NULL, "
+                       "purchase REAL NOT NULL, last_update, min_stock_level REAL, is_low INTEGER NOT NULL, "
+                       "PRIMARY KEY (business_id, product_id)) WITHOUT ROWID"),
+        QStringLiteral("CREATE INDEX \"product_stock_levels_by_stock\" ON \"product_stock_levels\" (business_id, synced)"),
+        QStringLiteral(
+            "CREATE INDEX \"product_stock_levels_low_by_stock\" ON \"product_stock_levels\" (business_id, is_low, synced)"),
+    };
+    // `is_low`: at or below the product's minimum (a product of the same business) and ever
+    // opened or bought, as the low-stock list tests it.
+    f.refresh = QString::fromLatin1(kDeleteKeys).arg(kProductStockLevels) +
+                QStringLiteral(
+                    "INSERT INTO \"product_stock_levels\" (business_id, product_id, synced, value, sales, op, purchase, "
+                    "last_update, min_stock_level, is_low) SELECT business_id, product_id, synced, value, sales, op, "
+                    "purchase, last_update, min_stock_level, COALESCE(synced <= min_stock_level AND (op > 0 OR "
+                    "purchase > 0), 0) FROM (SELECT s.\"business_id\" AS business_id, s.\"product_id\" AS product_id, "
+                    "SUM(COALESCE(s.\"current_stock\", 0)) AS synced, SUM(COALESCE(s.\"stock_value\", 0)) AS value, "
+                    "SUM(COALESCE(s.\"total_sales_qty\", 0)) AS sales, SUM(COALESCE(s.\"total_op_qty\", 0)) AS op, "
+                    "SUM(COALESCE(s.\"total_purchase_qty\", 0)) AS purchase, MAX(s.\"last_updated_at\") AS last_update, "
+                    "(SELECT p.\"min_stock_level\" FROM \"products\" p WHERE p.\"id\" = s.\"product_id\" "
+                    "AND p.\"business_id\" = s.\"business_id\") AS min_stock_level "
+                    "FROM ({keys}) k CROSS JOIN \"product_stock_summary\" s "
+                    "ON s.\"product_id\" = k.product_id AND +s.\"business_id\" = k.business_id "
+                    "GROUP BY s.\"business_id\", s.\"product_id\");");
+    // Filled as the refresh of every key the summary holds.
+    f.fill = QString(f.refresh)
+                 .replace(QString::fromLatin1(kDeleteKeys).arg(kProductStockLevels), QString())
+                 .replace(QStringLiteral("{keys}"),
+                          QStringLiteral("SELECT DISTINCT \"business_id\" AS business_id, \"product_id\" AS product_id "
+                                         "FROM \"product_stock_summary\" WHERE \"product_id\" IS NOT NULL "
+                                         "AND \"business_id\" IS NOT NULL"));
+    f.sources = {line("product_stock_summary",
+                      {"current_stock", "stock_value", "total_sales_qty", "total_op_qty", "total_purchase_qty",
+                       "last_updated_at", "product_id", "business_id"}),
+                 {QStringLiteral("products"), lineKey("new", "id"), lineKey("old", "id"),
+                  changed({"min_stock_level", "business_id", "id"})}};
+    return derived(kProductStockLevels, std::move(f));
+}
+
+}  // namespace
+
+std::vector<EngineTable> stockFigureTables() { return {saleTotals(), fifoStock(), stockLevels()}; }
+
+QSet<QString> derivedTableSources(const QString& derivedTable) {
+    QSet<QString> sources;
+    for (const EngineTable& t : stockFigureTables())
+        if (t.name == derivedTable)
+            for (const DerivedSource& s : t.derived->sources) sources.insert(s.table);
+    return sources;
+}
+
+}  // namespace database::engine
