@@ -10,6 +10,9 @@ namespace {
 
 const QString kTriggerPrefix = QStringLiteral("derived_");
 const QString kMarkerPrefix = QStringLiteral("derived_schema_");
+// Above this many touched keys a deferred refresh makes the whole table again (on the large shop
+// a key costs about 65 µs, the whole FIFO table 2-3 s).
+constexpr qint64 kWholeRefreshAbove = 30'000;
 
 QString triggerName(const EngineTable& table, const DerivedSource& source, const char* kind) {
     return kTriggerPrefix + table.name + QStringLiteral("__") + source.table + QLatin1Char('_') +
@@ -149,8 +152,15 @@ void withDerivedTablesDeferred(Connection& c, const EngineSchema& schema, const 
         const QString pending = QStringLiteral("temp.") + quoteIdentifier(QStringLiteral("pending_") + table->name);
         QStringList keys;
         for (const QString& k : table->derived->keyColumns) keys << quoteIdentifier(k);
-        c.exec(derivedRefreshSql(*table->derived,
-                                 QStringLiteral("SELECT %1 FROM %2").arg(keys.join(QStringLiteral(", ")), pending)));
+        // Many keys: made again whole, which reads each source once instead of probing it per key.
+        const qint64 touched = c.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(pending)).rows.front().at(0).toLongLong();
+        if (touched > kWholeRefreshAbove) {
+            c.exec(QStringLiteral("DELETE FROM main.%1").arg(quoteIdentifier(table->name)));
+            c.exec(table->derived->fill);
+        } else {
+            c.exec(derivedRefreshSql(*table->derived,
+                                     QStringLiteral("SELECT %1 FROM %2").arg(keys.join(QStringLiteral(", ")), pending)));
+        }
         c.exec(QStringLiteral("DROP TABLE %1").arg(pending));
     }
     putBack(c, taken);

@@ -52,17 +52,17 @@ EngineTable saleTotals() {
                        "sale_qty REAL NOT NULL, PRIMARY KEY (business_id, product_id)) WITHOUT ROWID"),
         QStringLiteral("CREATE INDEX \"product_sale_totals_by_qty\" ON \"product_sale_totals\" (business_id, sale_qty)"),
     };
-    // Summed from the lines' business index, in its order, as a query over all lines sums them.
+    // Summed from the lines' business index, in its order, as a query over all lines sums them; a
+    // product whose lines have no quantity has 0 (its lines make it a seller).
     f.refresh = QString::fromLatin1(kDeleteKeys).arg(kProductSaleTotals) +
                 QStringLiteral(
                     "INSERT INTO \"product_sale_totals\" (business_id, product_id, sale_qty) "
-                    "SELECT business_id, product_id, sale_qty FROM (SELECT k.business_id AS business_id, "
-                    "k.product_id AS product_id, (SELECT SUM(sd.\"quantity\") FROM \"sale_details\" sd "
-                    "WHERE sd.\"business_id\" = k.business_id AND sd.\"product_id\" = k.product_id) AS sale_qty "
-                    "FROM ({keys}) k) WHERE sale_qty IS NOT NULL;");
+                    "SELECT k.business_id, k.product_id, COALESCE(SUM(sd.\"quantity\"), 0) FROM ({keys}) k "
+                    "CROSS JOIN \"sale_details\" sd ON sd.\"business_id\" = k.business_id "
+                    "AND sd.\"product_id\" = k.product_id GROUP BY k.business_id, k.product_id;");
     f.fill = QStringLiteral(
         "INSERT INTO \"product_sale_totals\" (business_id, product_id, sale_qty) SELECT \"business_id\", "
-        "\"product_id\", SUM(\"quantity\") FROM \"sale_details\" WHERE \"product_id\" IS NOT NULL "
+        "\"product_id\", COALESCE(SUM(\"quantity\"), 0) FROM \"sale_details\" WHERE \"product_id\" IS NOT NULL "
         "AND \"business_id\" IS NOT NULL GROUP BY \"business_id\", \"product_id\"");
     f.sources = {line("sale_details", {"quantity", "product_id", "business_id"})};
     return derived(kProductSaleTotals, std::move(f));
@@ -87,9 +87,11 @@ QString fifoInsert(bool keyed) {
                      : QStringLiteral(" WHERE %1.\"product_id\" IS NOT NULL AND %1.\"business_id\" IS NOT NULL")
                            .arg(QLatin1String(alias));
     };
+    // A layer without a price adds nothing to the value, as in a sum over all layers.
     return QStringLiteral(
                "INSERT INTO \"product_fifo_stock\" (business_id, product_id, current_stock, current_stock_value) "
-               "SELECT business_id, product_id, SUM(remaining_qty), SUM(unit_price * remaining_qty - discount) FROM (") +
+               "SELECT business_id, product_id, SUM(remaining_qty), COALESCE(SUM(unit_price * remaining_qty - discount), 0) "
+               "FROM (") +
            (keyed ? QStringLiteral("WITH k AS MATERIALIZED ({keys}), ") : QStringLiteral("WITH ")) +
            QStringLiteral(
                "stock_in AS ("

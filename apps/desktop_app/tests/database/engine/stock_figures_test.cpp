@@ -55,7 +55,7 @@ QStringList figureRows(SyncDatabase& db, const QString& sql, const QVariantList&
 // Each figure beside its recomputation from the rows; empty when all agree.
 QString figureMismatches(SyncDatabase& db) {
     QStringList out;
-    const QStringList sold = figureRows(db, "SELECT business_id, product_id, SUM(quantity) FROM sale_details "
+    const QStringList sold = figureRows(db, "SELECT business_id, product_id, COALESCE(SUM(quantity), 0) FROM sale_details "
                                         "WHERE product_id IS NOT NULL GROUP BY 1, 2 ORDER BY 1, 2");
     const QStringList kept = figureRows(db, "SELECT business_id, product_id, sale_qty FROM product_sale_totals ORDER BY 1, 2");
     if (sold != kept) out << "sale totals: " + kept.join(' ') + " instead of " + sold.join(' ');
@@ -85,21 +85,23 @@ QString figureMismatches(SyncDatabase& db) {
 // A shop of two businesses: products in two units, every kind of row in and out.
 const char* const kFigureShop =
     "INSERT INTO products (id, business_id, unit_id, purchase_price, name, min_stock_level) VALUES "
-    "  ('p1', 'b1', 'u1', 5, 'Rice', 12), ('p2', 'b1', 'u1', 7, 'Oil', 1), ('p3', 'b2', 'u1', 3, 'Salt', NULL);"
+    "  ('p1', 'b1', 'u1', 5, 'Rice', 12), ('p2', 'b1', 'u1', 7, 'Oil', 1), ('p3', 'b2', 'u1', 3, 'Salt', NULL),"
+    "  ('p4', 'b2', 'u1', NULL, 'Sugar', NULL);"
     "INSERT INTO product_opening_entry (id, business_id, product_id, quantity, created_at) VALUES "
     "  ('oe1', 'b1', 'p1', 10, 100), ('oe2', 'b1', 'p2', 4, 100), ('oe3', 'b2', 'p3', 9, 100),"
     "  ('oe4', 'b2', 'p1', 6, 100);"  // another business's entry for a product of b1: not joined
     "INSERT INTO purchases (id, business_id, created_at) VALUES ('pu1', 'b1', 200), ('pu2', 'b1', 300);"
     "INSERT INTO purchase_details (id, business_id, purchase_id, product_id, unit_id, quantity, price, discount) VALUES "
     "  ('pd1', 'b1', 'pu1', 'p1', 'u1', 20, 8, 4), ('pd2', 'b1', 'pu2', 'p1', 'u1', 5, 9, NULL),"
-    "  ('pd3', 'b1', 'pu2', 'p2', 'u2', 12, 6.5, 1), ('pd4', 'b1', 'pu-missing', 'p2', 'u1', 3, 1, 0);"
+    "  ('pd3', 'b1', 'pu2', 'p2', 'u2', 12, 6.5, 1), ('pd4', 'b1', 'pu-missing', 'p2', 'u1', 3, 1, 0),"
+    "  ('pd5', 'b2', 'pu1', 'p4', 'u1', 2, NULL, 0);"  // without a price, and sold without a quantity
     "INSERT INTO sale_returns (id, business_id, created_at) VALUES ('sr1', 'b1', 250);"
     "INSERT INTO sale_return_details (id, business_id, sale_return_id, product_id, unit_id, quantity, "
     "  purchase_price, discount) VALUES ('rd1', 'b1', 'sr1', 'p1', 'u1', 2, 7.5, 0.5);"
     "INSERT INTO sale_details (id, business_id, sale_id, product_id, unit_id, quantity, price) VALUES "
     "  ('sd1', 'b1', 's1', 'p1', 'u1', 12, 10), ('sd2', 'b1', 's1', 'p2', 'u2', 2.5, 9),"
     "  ('sd3', 'b2', 's2', 'p3', 'u1', 4, 5), ('sd4', 'b1', 's3', NULL, NULL, 1, 50),"
-    "  ('sd5', 'b2', 's4', 'p1', 'u1', 7, 10);"
+    "  ('sd5', 'b2', 's4', 'p1', 'u1', 7, 10), ('sd6', 'b2', 's4', 'p4', 'u1', NULL, 10);"
     "INSERT INTO product_damages (id, business_id, product_id, unit_id, quantity) VALUES "
     "  ('dm1', 'b1', 'p1', 'u1', 1);"
     "INSERT INTO purchase_returns (id, business_id) VALUES ('pr1', 'b1');"
@@ -216,16 +218,22 @@ TEST_F(StockFiguresTest, DownloadedRowsAndAppliesKeepThemToo) {
                {{"business_id", "b1"}, {"product_id", "p1"}, {"unit_id", "u1"}, {"quantity", 3.0}}},
               {"sale_details", "sd2",
                {{"business_id", "b1"}, {"product_id", "p1"}, {"unit_id", "u1"}, {"quantity", 2.0}}},
-              {"product_stock_summary", "ss1", {{"business_id", "b1"}, {"product_id", "p1"}, {"current_stock", 5.0}}}});
-    ASSERT_EQ(count("sale_details"), 2);
-    EXPECT_EQ(figureRows(*db, "SELECT sale_qty FROM product_sale_totals"), QStringList{"5"});
+              {"product_stock_summary", "ss1", {{"business_id", "b1"}, {"product_id", "p1"}, {"current_stock", 5.0}}},
+              // A line sold without a quantity and one bought without a price break no apply.
+              {"sale_details", "sd3", {{"business_id", "b1"}, {"product_id", "p2"}, {"unit_id", "u1"}}},
+              {"purchases", "pu7", {{"business_id", "b1"}, {"created_at", 50}}},
+              {"purchase_details", "pd7",
+               {{"business_id", "b1"}, {"purchase_id", "pu7"}, {"product_id", "p2"}, {"unit_id", "u1"}, {"quantity", 3.0}}}});
+    ASSERT_EQ(count("sale_details"), 3);
+    EXPECT_EQ(figureRows(*db, "SELECT product_id, sale_qty FROM product_sale_totals ORDER BY 1"),
+              (QStringList{"p1|5", "p2|0"}));
     EXPECT_EQ(figureMismatches(*db), "");
     downloadRows(*db, shop,
              {{"sale_details", "sd1",
                {{"business_id", "b1"}, {"product_id", "p1"}, {"unit_id", "u1"}, {"quantity", 4.0}}},
               {"sale_details", "sd2", {}}});
-    ASSERT_EQ(count("sale_details"), 1);
-    EXPECT_EQ(figureRows(*db, "SELECT sale_qty FROM product_sale_totals"), QStringList{"4"});
+    ASSERT_EQ(count("sale_details"), 2);
+    EXPECT_EQ(figureRows(*db, "SELECT sale_qty FROM product_sale_totals WHERE product_id = 'p1'"), QStringList{"4"});
     EXPECT_EQ(figureMismatches(*db), "");
 
     // A large checkpoint's apply, with the upload-queue triggers and the figures' set aside: the
@@ -265,6 +273,26 @@ TEST_F(StockFiguresTest, DownloadedRowsAndAppliesKeepThemToo) {
               QStringList{"p9|4|8"});
 }
 
+TEST_F(StockFiguresTest, AnApplyTouchingVeryManyProductsMakesThemWhole) {
+    exec(kFigureShop);
+    auto writer = db->openWriter();
+    writer->writeTransaction([&](WriteContext& ctx) {
+        db->withoutCrudTriggers(ctx, [&] {
+            // More products than a refresh by key takes, each bought and partly sold.
+            ctx.connection().exec(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30001) "
+                "INSERT INTO purchase_details (id, business_id, purchase_id, product_id, unit_id, quantity, price) "
+                "SELECT 'bulk-pd' || i, 'b1', 'pu1', 'bulk' || i, 'u1', 3, 2 FROM n;"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30001) "
+                "INSERT INTO sale_details (id, business_id, sale_id, product_id, unit_id, quantity) "
+                "SELECT 'bulk-sd' || i, 'b1', 's1', 'bulk' || i, 'u1', i % 4 FROM n;"
+                "DELETE FROM sale_details WHERE id = 'sd2'");
+        });
+    });
+    EXPECT_EQ(figureMismatches(*db), "");
+    EXPECT_EQ(count("product_sale_totals"), 30001 + 4);
+}
+
 TEST_F(StockFiguresTest, AClearEmptiesThemAndLaterWritesAreKeptAgain) {
     exec(kFigureShop);
     ASSERT_GT(count("product_fifo_stock"), 0);
@@ -294,6 +322,23 @@ TEST_F(StockFiguresTest, AFileMadeBeforeTheFiguresIsFilledOnceOnOpen) {
     db.reset();
     db = open(appEngineSchema());
     EXPECT_EQ(figureRows(*db, "SELECT DISTINCT sale_qty FROM product_sale_totals"), QStringList{"-1"});
+    // A schema change remakes the upload-queue triggers and leaves the figures' own.
+    const QString derivedTriggers =
+        "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND name GLOB 'derived_*' ORDER BY name";
+    const QStringList kept = figureRows(*db, derivedTriggers);
+    const QStringList queueTriggers =
+        figureRows(*db, "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name GLOB 'ps_crud_schema_*'");
+    db.reset();
+    EngineSchema changed = appEngineSchema();
+    for (EngineTable& t : changed)
+        if (t.name == "sale_details") t.columns.push_back({"added_later", ColumnType::Text});
+    db = open(changed);
+    EXPECT_NE(figureRows(*db, "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name GLOB 'ps_crud_schema_*'"),
+              queueTriggers);
+    EXPECT_EQ(figureRows(*db, derivedTriggers), kept);
+    exec("INSERT INTO sale_details (id, business_id, product_id, unit_id, quantity, added_later) "
+         "VALUES ('sd-late', 'b1', 'p9', 'u1', 2, 'x')");
+    EXPECT_EQ(figureRows(*db, "SELECT sale_qty FROM product_sale_totals WHERE product_id = 'p9'"), QStringList{"2"});
     // Writes are queued for upload as before, the figures' tables never.
     EXPECT_EQ(figureRows(*db, "SELECT DISTINCT json_extract(data, '$.type') FROM ps_crud WHERE json_extract(data, "
                           "'$.type') GLOB 'product_*' ORDER BY 1"),
