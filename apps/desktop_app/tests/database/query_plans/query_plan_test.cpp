@@ -6,6 +6,7 @@
 #include "cash/data/transaction_repository.h"
 #include "core/attachments/attachment_files.h"
 #include "database/engine/app_database.h"
+#include "database/engine/derived_tables.h"
 #include "database/engine/stock_figures.h"
 #include "database/schema/sync_schema.h"
 #include "parties/data/party_repository.h"
@@ -54,6 +55,18 @@ struct PlannedQuery {
     // Small tables, which may be scanned or read by any index.
     QStringList smallTables;
 };
+
+// The statement of a derived table's refresh that reads its sources (after the removal of the
+// keys' rows), for one product of business "b-1".
+QString figureRefresh(const QString& table) {
+    for (const auto& t : database::engine::stockFigureTables()) {
+        if (t.name != table) continue;
+        const QString sql = database::engine::derivedRefreshSql(
+            *t.derived, QStringLiteral("SELECT 'b-1' AS business_id, 'p-1' AS product_id"));
+        return sql.mid(sql.indexOf(QStringLiteral("INSERT INTO")));
+    }
+    return {};
+}
 
 // Each voucher kind read by its pay mode, its amounts and the type of its transaction from the
 // indexes alone (a pay mode's whole history is summed); transfers are few. Balances sum the paid
@@ -343,6 +356,32 @@ const std::vector<PlannedQuery>& plannedQueries() {
           {"transaction_detail", "id"},
           {"transaction", "id"}},
          {"product_categories", "product_brands", "mst_tbl_units", "transaction_type"}},
+        // The figures' refresh of one product, which the triggers run on every write of a source
+        // row (a sale line among them): each source read by the product alone.
+        {"figures refresh: sale totals",
+         figureRefresh(database::engine::kProductSaleTotals),
+         {},
+         {{"sale_details", "business_id,product_id", false, true}},
+         {}},
+        {"figures refresh: FIFO stock",
+         figureRefresh(database::engine::kProductFifoStock),
+         {},
+         {{"product_opening_entry", "product_id"},
+          {"products", "id"},
+          {"purchase_details", "product_id"},
+          {"purchases", "id"},
+          {"sale_return_details", "product_id"},
+          {"sale_returns", "id"},
+          {"sale_details", "business_id,product_id", false, true},
+          {"product_damages", "product_id"},
+          {"purchase_return_details", "product_id"},
+          {"purchase_returns", "id"}},
+         {}},
+        {"figures refresh: stock levels",
+         figureRefresh(database::engine::kProductStockLevels),
+         {},
+         {{"product_stock_summary", "product_id"}, {"products", "id"}},
+         {}},
         {"serial history",
          products::serialHistoryQuery(),
          QVariantList(7, "SN-1"),
