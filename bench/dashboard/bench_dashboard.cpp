@@ -216,6 +216,14 @@ int main(int argc, char** argv) {
         bench::fillDashboardRows(db, now);
     }
     const QString business = bench::filledBusiness(db);
+    // --without-figures: the sales are saved without the per-product figures' triggers, for their
+    // cost (the figures go stale; the next open makes and fills them again).
+    if (args.contains(QStringLiteral("--without-figures")))
+        db.writeTransaction([](database::engine::WriteContext& ctx) {
+            for (const auto& row :
+                 ctx.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name GLOB 'derived_*'")).rows)
+                ctx.connection().exec(QStringLiteral("DROP TRIGGER ") + database::engine::quoteIdentifier(row.at(0).toString()));
+        });
     // --sql <file>: each line a statement (?1 the business), run with its plan and time, then exit.
     const int sqlArg = int(args.indexOf(QStringLiteral("--sql")));
     if (sqlArg > 0 && sqlArg + 1 < args.size()) {

@@ -168,27 +168,25 @@ EngineTable stockLevels() {
     };
     // `is_low`: at or below the product's minimum (a product of the same business) and ever
     // opened or bought, as the low-stock list tests it.
+    auto levels = [](const QString& rows) {
+        return QStringLiteral(
+                   "INSERT INTO \"product_stock_levels\" (business_id, product_id, synced, value, sales, op, purchase, "
+                   "last_update, min_stock_level, is_low) SELECT business_id, product_id, synced, value, sales, op, "
+                   "purchase, last_update, min_stock_level, COALESCE(synced <= min_stock_level AND (op > 0 OR "
+                   "purchase > 0), 0) FROM (SELECT s.\"business_id\" AS business_id, s.\"product_id\" AS product_id, "
+                   "SUM(COALESCE(s.\"current_stock\", 0)) AS synced, SUM(COALESCE(s.\"stock_value\", 0)) AS value, "
+                   "SUM(COALESCE(s.\"total_sales_qty\", 0)) AS sales, SUM(COALESCE(s.\"total_op_qty\", 0)) AS op, "
+                   "SUM(COALESCE(s.\"total_purchase_qty\", 0)) AS purchase, MAX(s.\"last_updated_at\") AS last_update, "
+                   "(SELECT p.\"min_stock_level\" FROM \"products\" p WHERE p.\"id\" = s.\"product_id\" "
+                   "AND p.\"business_id\" = s.\"business_id\") AS min_stock_level FROM ") +
+               rows + QStringLiteral(" GROUP BY s.\"business_id\", s.\"product_id\");");
+    };
     f.refresh = QString::fromLatin1(kDeleteKeys).arg(kProductStockLevels) +
-                QStringLiteral(
-                    "INSERT INTO \"product_stock_levels\" (business_id, product_id, synced, value, sales, op, purchase, "
-                    "last_update, min_stock_level, is_low) SELECT business_id, product_id, synced, value, sales, op, "
-                    "purchase, last_update, min_stock_level, COALESCE(synced <= min_stock_level AND (op > 0 OR "
-                    "purchase > 0), 0) FROM (SELECT s.\"business_id\" AS business_id, s.\"product_id\" AS product_id, "
-                    "SUM(COALESCE(s.\"current_stock\", 0)) AS synced, SUM(COALESCE(s.\"stock_value\", 0)) AS value, "
-                    "SUM(COALESCE(s.\"total_sales_qty\", 0)) AS sales, SUM(COALESCE(s.\"total_op_qty\", 0)) AS op, "
-                    "SUM(COALESCE(s.\"total_purchase_qty\", 0)) AS purchase, MAX(s.\"last_updated_at\") AS last_update, "
-                    "(SELECT p.\"min_stock_level\" FROM \"products\" p WHERE p.\"id\" = s.\"product_id\" "
-                    "AND p.\"business_id\" = s.\"business_id\") AS min_stock_level "
-                    "FROM ({keys}) k CROSS JOIN \"product_stock_summary\" s "
-                    "ON s.\"product_id\" = k.product_id AND +s.\"business_id\" = k.business_id "
-                    "GROUP BY s.\"business_id\", s.\"product_id\");");
-    // Filled as the refresh of every key the summary holds.
-    f.fill = QString(f.refresh)
-                 .replace(QString::fromLatin1(kDeleteKeys).arg(kProductStockLevels), QString())
-                 .replace(QStringLiteral("{keys}"),
-                          QStringLiteral("SELECT DISTINCT \"business_id\" AS business_id, \"product_id\" AS product_id "
-                                         "FROM \"product_stock_summary\" WHERE \"product_id\" IS NOT NULL "
-                                         "AND \"business_id\" IS NOT NULL"));
+                levels(QStringLiteral("({keys}) k CROSS JOIN \"product_stock_summary\" s "
+                                      "ON s.\"product_id\" = k.product_id AND +s.\"business_id\" = k.business_id"));
+    // Filled from the whole summary in one pass (probing it per product took seconds).
+    f.fill = levels(QStringLiteral("\"product_stock_summary\" s WHERE s.\"product_id\" IS NOT NULL "
+                                   "AND s.\"business_id\" IS NOT NULL"));
     f.sources = {line("product_stock_summary",
                       {"current_stock", "stock_value", "total_sales_qty", "total_op_qty", "total_purchase_qty",
                        "last_updated_at", "product_id", "business_id"}),
