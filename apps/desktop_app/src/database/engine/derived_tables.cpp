@@ -25,24 +25,29 @@ QString bothKeys(const DerivedSource& source) {
     return QStringLiteral("SELECT * FROM (%1) UNION SELECT * FROM (%2)").arg(source.oldKeys, source.newKeys);
 }
 
-// The triggers that keep one derived table; each runs the refresh of the keys its row touches.
+// The triggers that keep one derived table; each runs its source's row statements, then the
+// refresh of the keys its row touches.
 QStringList triggerStatements(const EngineTable& table) {
     const DerivedFigures& figures = *table.derived;
+    auto refreshOf = [&](const QString& keys) {
+        if (!figures.rowRefresh) return derivedRefreshSql(figures, keys);
+        return QString(*figures.rowRefresh).replace(QStringLiteral("{keys}"), keys);
+    };
     QStringList out;
     for (const DerivedSource& source : figures.sources) {
         const QString on = quoteIdentifier(source.table);
         if (!source.newKeys.isEmpty())
-            out << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END")
-                       .arg(quoteIdentifier(triggerName(table, source, "insert")), on,
-                            derivedRefreshSql(figures, source.newKeys));
+            out << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3%4 END")
+                       .arg(quoteIdentifier(triggerName(table, source, "insert")), on, source.newRow,
+                            refreshOf(source.newKeys));
         const QString when = source.updateWhen.isEmpty() ? QString() : QStringLiteral(" WHEN ") + source.updateWhen;
-        out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2%3 BEGIN %4 END")
-                   .arg(quoteIdentifier(triggerName(table, source, "update")), on, when,
-                        derivedRefreshSql(figures, bothKeys(source)));
+        out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2%3 BEGIN %4%5%6 END")
+                   .arg(quoteIdentifier(triggerName(table, source, "update")), on, when, source.oldRow, source.newRow,
+                        refreshOf(bothKeys(source)));
         if (!source.oldKeys.isEmpty())
-            out << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END")
-                       .arg(quoteIdentifier(triggerName(table, source, "delete")), on,
-                            derivedRefreshSql(figures, source.oldKeys));
+            out << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3%4 END")
+                       .arg(quoteIdentifier(triggerName(table, source, "delete")), on, source.oldRow,
+                            refreshOf(source.oldKeys));
     }
     return out;
 }
@@ -103,6 +108,8 @@ void installDerivedTables(Connection& c, const EngineSchema& schema) {
     for (const EngineTable& table : schema) {
         if (!table.derived) continue;
         c.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(quoteIdentifier(table.name)));
+        for (const QString& also : table.derived->alsoMakes)
+            c.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(quoteIdentifier(also)));
         for (const QString& s : table.derived->createStatements) c.exec(s);
         c.exec(table.derived->fill);
         for (const QString& s : triggerStatements(table)) c.exec(s);

@@ -27,11 +27,15 @@ struct EngineIndex {
 // A table of the figures kept for a derived table (below) writes: which keys a written row
 // touches. `newKeys` and `oldKeys` are SELECTs of the key columns for new.* and old.* (empty: that
 // side changes nothing); `updateWhen` limits the update trigger to the changes that matter.
+// `newRow` and `oldRow` are statements a trigger runs first for the new and the old row (figures
+// kept by adding and taking away a row's own values, instead of summing all rows again).
 struct DerivedSource {
     QString table;
     QString newKeys;
     QString oldKeys;
     QString updateWhen;
+    QString newRow = {};
+    QString oldRow = {};
 };
 
 // A local-only table of figures computed from synced tables (sums per product, say), kept up to
@@ -40,12 +44,17 @@ struct DerivedSource {
 // columns) yields again, from the sources; `fill` makes every row of the empty table at once
 // (the first fill). The triggers fire for local writes and downloaded rows alike; large applies and
 // clearing set them aside and refresh the touched keys once (derived_tables.h).
+// `rowRefresh`, when set, is what the triggers run after a source's row statements instead of
+// `refresh` (empty: nothing); `alsoMakes` names further tables its statements make and fill, which
+// go with it.
 struct DerivedFigures {
     QStringList keyColumns;
     QStringList createStatements;
     QString refresh;
     QString fill;
     std::vector<DerivedSource> sources;
+    std::optional<QString> rowRefresh = {};
+    QStringList alsoMakes = {};
 };
 
 struct EngineTable {

@@ -45,26 +45,62 @@ EngineTable derived(const QString& name, DerivedFigures figures) {
 
 const char* const kDeleteKeys = "DELETE FROM \"%1\" WHERE (business_id, product_id) IN ({keys}); ";
 
+// The statements that keep a row of `table` (its key columns, a `value` column and a `lines`
+// count) as a line row comes (`side` "new") or goes ("old"): its quantity added or taken away, and
+// the row gone with its last line. A line without a business, product or (with `unit`) unit
+// counts nowhere. So a sale line's save adds to its product's figures instead of summing the
+// product's whole history again.
+QString countedLine(const char* table, const char* value, bool unit, const char* side) {
+    const QString t = QString::fromLatin1(table);
+    const QString v = QString::fromLatin1(value);
+    const QString s = QString::fromLatin1(side);
+    const QString key = QStringLiteral("business_id = %1.\"business_id\" AND product_id = %1.\"product_id\"").arg(s) +
+                        (unit ? QStringLiteral(" AND unit_id = %1.\"unit_id\"").arg(s) : QString());
+    if (s == QStringLiteral("old"))
+        return QStringLiteral("UPDATE \"%1\" SET %2 = %2 - COALESCE(old.\"quantity\", 0), lines = lines - 1 WHERE %3; "
+                              "DELETE FROM \"%1\" WHERE %3 AND lines <= 0; ")
+            .arg(t, v, key);
+    return QStringLiteral("INSERT INTO \"%1\" (business_id, product_id, %3%2, lines) SELECT new.\"business_id\", "
+                          "new.\"product_id\", %4COALESCE(new.\"quantity\", 0), 1 WHERE new.\"business_id\" IS NOT NULL "
+                          "AND new.\"product_id\" IS NOT NULL%5 ON CONFLICT DO UPDATE SET %2 = %2 + excluded.%2, "
+                          "lines = lines + 1; ")
+        .arg(t, v, unit ? QStringLiteral("unit_id, ") : QString(), unit ? QStringLiteral("new.\"unit_id\", ") : QString(),
+             unit ? QStringLiteral(" AND new.\"unit_id\" IS NOT NULL") : QString());
+}
+
+// A line source whose rows are counted into `table` as they come and go (countedLine).
+DerivedSource countedSource(const char* source, std::initializer_list<const char*> columns, const char* table,
+                            const char* value, bool unit) {
+    DerivedSource d = line(source, columns);
+    d.newRow = countedLine(table, value, unit, "new");
+    d.oldRow = countedLine(table, value, unit, "old");
+    return d;
+}
+
 EngineTable saleTotals() {
     DerivedFigures f;
     f.createStatements = {
         QStringLiteral("CREATE TABLE \"product_sale_totals\" (business_id TEXT NOT NULL, product_id TEXT NOT NULL, "
-                       "sale_qty REAL NOT NULL, PRIMARY KEY (business_id, product_id)) WITHOUT ROWID"),
+                       "sale_qty REAL NOT NULL, lines INTEGER NOT NULL, PRIMARY KEY (business_id, product_id)) "
+                       "WITHOUT ROWID"),
         QStringLiteral("CREATE INDEX \"product_sale_totals_by_qty\" ON \"product_sale_totals\" (business_id, sale_qty)"),
     };
-    // Summed from the lines' business index, in its order, as a query over all lines sums them; a
-    // product whose lines have no quantity has 0 (its lines make it a seller).
+    // Made (after a large apply, and first) by summing the lines from their business index; kept by
+    // each line as it comes and goes. A product whose lines have no quantity has 0 (its lines
+    // make it a seller).
     f.refresh = QString::fromLatin1(kDeleteKeys).arg(kProductSaleTotals) +
                 QStringLiteral(
-                    "INSERT INTO \"product_sale_totals\" (business_id, product_id, sale_qty) "
-                    "SELECT k.business_id, k.product_id, COALESCE(SUM(sd.\"quantity\"), 0) FROM ({keys}) k "
+                    "INSERT INTO \"product_sale_totals\" (business_id, product_id, sale_qty, lines) "
+                    "SELECT k.business_id, k.product_id, COALESCE(SUM(sd.\"quantity\"), 0), COUNT(*) FROM ({keys}) k "
                     "CROSS JOIN \"sale_details\" sd ON sd.\"business_id\" = k.business_id "
                     "AND sd.\"product_id\" = k.product_id GROUP BY k.business_id, k.product_id;");
     f.fill = QStringLiteral(
-        "INSERT INTO \"product_sale_totals\" (business_id, product_id, sale_qty) SELECT \"business_id\", "
-        "\"product_id\", COALESCE(SUM(\"quantity\"), 0) FROM \"sale_details\" WHERE \"product_id\" IS NOT NULL "
+        "INSERT INTO \"product_sale_totals\" (business_id, product_id, sale_qty, lines) SELECT \"business_id\", "
+        "\"product_id\", COALESCE(SUM(\"quantity\"), 0), COUNT(*) FROM \"sale_details\" WHERE \"product_id\" IS NOT NULL "
         "AND \"business_id\" IS NOT NULL GROUP BY \"business_id\", \"product_id\"");
-    f.sources = {line("sale_details", {"quantity", "product_id", "business_id"})};
+    f.rowRefresh = QString();
+    f.sources = {countedSource("sale_details", {"quantity", "product_id", "business_id"}, "product_sale_totals",
+                               "sale_qty", false)};
     return derived(kProductSaleTotals, std::move(f));
 }
 
@@ -72,7 +108,7 @@ EngineTable saleTotals() {
 // them when not `keyed`): in-layers numbered within their (product, unit) by entry date, then unit
 // price; each keeps what the total out leaves. Keyed, each kind of row is found from the keys
 // (CROSS JOIN keeps them the outer loop) by its product ("+" keeps the business indexes out of
-// the choice), the sale lines by their business and product.
+// the choice), the sale lines' sums per unit ("product_unit_sales") by their business and product.
 QString fifoInsert(bool keyed) {
     // The rows of `table` as `alias`: of the keys' products, or all with a product and business.
     auto rows = [keyed](const char* table, const char* alias, bool byBusinessToo = false) {
@@ -109,15 +145,15 @@ QString fifoInsert(bool keyed) {
                     rows("sale_return_details", "rd"), having("rd")) +
            QStringLiteral(
                "stock_out_sum AS (SELECT business_id, product_id, unit_id, SUM(quantity) AS total_out FROM ("
-               "SELECT sd.\"business_id\" AS business_id, sd.\"product_id\" AS product_id, sd.\"unit_id\" AS unit_id, "
-               "SUM(sd.\"quantity\") AS quantity FROM %1%2 GROUP BY sd.\"business_id\", sd.\"product_id\", sd.\"unit_id\" "
+               "SELECT us.business_id AS business_id, us.product_id AS product_id, us.unit_id AS unit_id, "
+               "us.quantity AS quantity FROM %1%2 "
                "UNION ALL SELECT d.\"business_id\", d.\"product_id\", d.\"unit_id\", SUM(d.\"quantity\") FROM %3%4 "
                "GROUP BY d.\"business_id\", d.\"product_id\", d.\"unit_id\" "
                "UNION ALL SELECT prd.\"business_id\", prd.\"product_id\", prd.\"unit_id\", SUM(prd.\"quantity\") FROM %5 "
                "INNER JOIN \"purchase_returns\" pr ON pr.\"id\" = prd.\"purchase_return_id\"%6 "
                "GROUP BY prd.\"business_id\", prd.\"product_id\", prd.\"unit_id\") "
                "GROUP BY business_id, product_id, unit_id), ")
-               .arg(rows("sale_details", "sd", true), having("sd"), rows("product_damages", "d"), having("d"),
+               .arg(rows("product_unit_sales", "us", true), QString(), rows("product_damages", "d"), having("d"),
                     rows("purchase_return_details", "prd"), having("prd")) +
            QStringLiteral(
                "running_fifo AS (SELECT i.business_id, i.product_id, i.quantity, i.unit_price, i.discount, "
@@ -135,9 +171,34 @@ EngineTable fifoStock() {
     f.createStatements = {QStringLiteral(
         "CREATE TABLE \"product_fifo_stock\" (business_id TEXT NOT NULL, product_id TEXT NOT NULL, "
         "current_stock REAL NOT NULL, current_stock_value REAL NOT NULL, PRIMARY KEY (business_id, product_id)) "
-        "WITHOUT ROWID")};
-    f.refresh = QString::fromLatin1(kDeleteKeys).arg(kProductFifoStock) + fifoInsert(true);
-    f.fill = fifoInsert(false);
+        "WITHOUT ROWID"),
+        QStringLiteral("CREATE TABLE \"product_unit_sales\" (business_id TEXT NOT NULL, product_id TEXT NOT NULL, "
+                       "unit_id TEXT NOT NULL, quantity REAL NOT NULL, lines INTEGER NOT NULL, "
+                       "PRIMARY KEY (business_id, product_id, unit_id)) WITHOUT ROWID")};
+    f.alsoMakes = {QStringLiteral("product_unit_sales")};
+    // The sale lines' quantities per unit (a line without a unit is stock out of no layer), summed
+    // from the lines' business index.
+    auto unitSales = [](const QString& rows) {
+        return QStringLiteral(
+                   "INSERT INTO \"product_unit_sales\" (business_id, product_id, unit_id, quantity, lines) "
+                   "SELECT sd.\"business_id\", sd.\"product_id\", sd.\"unit_id\", COALESCE(SUM(sd.\"quantity\"), 0), "
+                   "COUNT(*) FROM ") +
+               rows +
+               QStringLiteral(" AND sd.\"unit_id\" IS NOT NULL GROUP BY sd.\"business_id\", sd.\"product_id\", "
+                              "sd.\"unit_id\";");
+    };
+    const QString fifoOfKeys = QString::fromLatin1(kDeleteKeys).arg(kProductFifoStock) + fifoInsert(true);
+    // After a large apply: the keys' unit sums from their lines, then their FIFO; a written row:
+    // its FIFO from the unit sums, which a sale line keeps by itself (countedLine).
+    f.refresh = QString::fromLatin1(kDeleteKeys).arg(QStringLiteral("product_unit_sales")) +
+                unitSales(QStringLiteral("({keys}) k CROSS JOIN \"sale_details\" sd ON sd.\"business_id\" = "
+                                         "k.business_id AND sd.\"product_id\" = k.product_id WHERE 1")) +
+                fifoOfKeys;
+    f.rowRefresh = fifoOfKeys;
+    f.fill = QStringLiteral("DELETE FROM \"product_unit_sales\"; ") +
+             unitSales(QStringLiteral("\"sale_details\" sd WHERE sd.\"product_id\" IS NOT NULL AND "
+                                      "sd.\"business_id\" IS NOT NULL")) +
+             fifoInsert(false);
     f.sources = {
         line("product_opening_entry", {"quantity", "created_at", "product_id", "business_id"}),
         {QStringLiteral("products"), lineKey("new", "id"), lineKey("old", "id"),
@@ -147,7 +208,8 @@ EngineTable fifoStock() {
         line("sale_return_details",
              {"quantity", "purchase_price", "discount", "unit_id", "product_id", "business_id", "sale_return_id"}),
         header("sale_returns", "sale_return_details", "sale_return_id", {"created_at", "id"}),
-        line("sale_details", {"quantity", "unit_id", "product_id", "business_id"}),
+        countedSource("sale_details", {"quantity", "unit_id", "product_id", "business_id"}, "product_unit_sales",
+                      "quantity", true),
         line("product_damages", {"quantity", "unit_id", "product_id", "business_id"}),
         line("purchase_return_details", {"quantity", "unit_id", "product_id", "business_id", "purchase_return_id"}),
         header("purchase_returns", "purchase_return_details", "purchase_return_id", {"id"}),

@@ -863,6 +863,9 @@ void SyncDatabase::clearAllData() {
         ctx.execute(QStringLiteral("DELETE FROM refused_changes"));
         for (const EngineTable& t : schema_) {
             if (t.localOnly) ctx.execute(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(t.name)));
+            if (t.derived)
+                for (const QString& also : t.derived->alsoMakes)
+                    ctx.execute(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(also)));
             writer_.tracking.tables.insert(t.name);  // a whole-table delete does not reach the update hook
         }
         writer_.tracking.tables.insert(QStringLiteral("ps_crud"));

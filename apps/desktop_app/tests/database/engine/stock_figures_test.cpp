@@ -55,10 +55,18 @@ QStringList figureRows(SyncDatabase& db, const QString& sql, const QVariantList&
 // Each figure beside its recomputation from the rows; empty when all agree.
 QString figureMismatches(SyncDatabase& db) {
     QStringList out;
-    const QStringList sold = figureRows(db, "SELECT business_id, product_id, COALESCE(SUM(quantity), 0) FROM sale_details "
-                                        "WHERE product_id IS NOT NULL GROUP BY 1, 2 ORDER BY 1, 2");
-    const QStringList kept = figureRows(db, "SELECT business_id, product_id, sale_qty FROM product_sale_totals ORDER BY 1, 2");
+    const QStringList sold = figureRows(db, "SELECT business_id, product_id, COALESCE(SUM(quantity), 0), COUNT(*) "
+                                        "FROM sale_details WHERE product_id IS NOT NULL AND business_id IS NOT NULL "
+                                        "GROUP BY 1, 2 ORDER BY 1, 2");
+    const QStringList kept =
+        figureRows(db, "SELECT business_id, product_id, sale_qty, lines FROM product_sale_totals ORDER BY 1, 2");
     if (sold != kept) out << "sale totals: " + kept.join(' ') + " instead of " + sold.join(' ');
+    const QStringList perUnit = figureRows(db, "SELECT business_id, product_id, unit_id, COALESCE(SUM(quantity), 0), "
+                                           "COUNT(*) FROM sale_details WHERE product_id IS NOT NULL AND business_id IS "
+                                           "NOT NULL AND unit_id IS NOT NULL GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
+    const QStringList keptPerUnit = figureRows(
+        db, "SELECT business_id, product_id, unit_id, quantity, lines FROM product_unit_sales ORDER BY 1, 2, 3");
+    if (perUnit != keptPerUnit) out << "sales per unit: " + keptPerUnit.join(' ') + " instead of " + perUnit.join(' ');
     for (const QString& b : kFigureBusinesses) {
         const QStringList full = figureRows(db, kFullFifoTotal, {b});
         const QStringList fifo = figureRows(db,
@@ -167,7 +175,9 @@ TEST_F(StockFiguresTest, LocalWritesKeepEveryFigureEqualToAFullRecomputation) {
     }
     exec("DELETE FROM sale_details; DELETE FROM product_opening_entry; DELETE FROM purchase_details; "
          "DELETE FROM sale_return_details; DELETE FROM product_stock_summary");
-    EXPECT_EQ(count("product_sale_totals") + count("product_fifo_stock") + count("product_stock_levels"), 0);
+    EXPECT_EQ(count("product_sale_totals") + count("product_fifo_stock") + count("product_stock_levels") +
+                  count("product_unit_sales"),
+              0);
 }
 
 // A sync of these rows (values; none: a removal) through the extension's own sync client, as a
@@ -297,7 +307,9 @@ TEST_F(StockFiguresTest, AClearEmptiesThemAndLaterWritesAreKeptAgain) {
     exec(kFigureShop);
     ASSERT_GT(count("product_fifo_stock"), 0);
     db->clearAllData();
-    EXPECT_EQ(count("product_sale_totals") + count("product_fifo_stock") + count("product_stock_levels"), 0);
+    EXPECT_EQ(count("product_sale_totals") + count("product_fifo_stock") + count("product_stock_levels") +
+                  count("product_unit_sales"),
+              0);
     exec(kFigureShop);
     EXPECT_EQ(figureMismatches(*db), "");
     EXPECT_GT(count("product_fifo_stock"), 0);

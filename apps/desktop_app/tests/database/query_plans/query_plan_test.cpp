@@ -56,14 +56,15 @@ struct PlannedQuery {
     QStringList smallTables;
 };
 
-// The statement of a derived table's refresh that reads its sources (after the removal of the
-// keys' rows), for one product of business "b-1".
-QString figureRefresh(const QString& table) {
+// The statement of a derived table's refresh that makes the rows of `target` from their sources
+// (after the removal of the keys' rows), for one product of business "b-1".
+QString figureRefresh(const QString& table, const QString& target) {
     for (const auto& t : database::engine::stockFigureTables()) {
         if (t.name != table) continue;
         const QString sql = database::engine::derivedRefreshSql(
             *t.derived, QStringLiteral("SELECT 'b-1' AS business_id, 'p-1' AS product_id"));
-        return sql.mid(sql.indexOf(QStringLiteral("INSERT INTO")));
+        const qsizetype start = sql.indexOf(QStringLiteral("INSERT INTO \"%1\"").arg(target));
+        return start < 0 ? QString() : sql.mid(start, sql.indexOf(QLatin1Char(';'), start) - start);
     }
     return {};
 }
@@ -356,15 +357,20 @@ const std::vector<PlannedQuery>& plannedQueries() {
           {"transaction_detail", "id"},
           {"transaction", "id"}},
          {"product_categories", "product_brands", "mst_tbl_units", "transaction_type"}},
-        // The figures' refresh of one product, which the triggers run on every write of a source
-        // row (a sale line among them): each source read by the product alone.
+        // The figures' refresh of one product (after a large apply; the FIFO's also on every write
+        // of one of its source rows, a sale line among them): each source read by the product alone.
         {"figures refresh: sale totals",
-         figureRefresh(database::engine::kProductSaleTotals),
+         figureRefresh(database::engine::kProductSaleTotals, database::engine::kProductSaleTotals),
+         {},
+         {{"sale_details", "business_id,product_id", false, true}},
+         {}},
+        {"figures refresh: sales per unit",
+         figureRefresh(database::engine::kProductFifoStock, "product_unit_sales"),
          {},
          {{"sale_details", "business_id,product_id", false, true}},
          {}},
         {"figures refresh: FIFO stock",
-         figureRefresh(database::engine::kProductFifoStock),
+         figureRefresh(database::engine::kProductFifoStock, database::engine::kProductFifoStock),
          {},
          {{"product_opening_entry", "product_id"},
           {"products", "id"},
@@ -372,13 +378,13 @@ const std::vector<PlannedQuery>& plannedQueries() {
           {"purchases", "id"},
           {"sale_return_details", "product_id"},
           {"sale_returns", "id"},
-          {"sale_details", "business_id,product_id", false, true},
+          {"product_unit_sales", "business_id", false, false, true},
           {"product_damages", "product_id"},
           {"purchase_return_details", "product_id"},
           {"purchase_returns", "id"}},
          {}},
         {"figures refresh: stock levels",
-         figureRefresh(database::engine::kProductStockLevels),
+         figureRefresh(database::engine::kProductStockLevels, database::engine::kProductStockLevels),
          {},
          {{"product_stock_summary", "product_id"}, {"products", "id"}},
          {}},
@@ -401,8 +407,10 @@ using Read = std::function<database::engine::QueryResult(const QString&, const Q
 // ("<prefix>__<table>"); nothing for a view's or subquery's own result.
 std::optional<QString> schemaTableOf(const QString& planned) {
     // The per-product figures are large tables of their own.
-    for (const auto& t : database::engine::stockFigureTables())
+    for (const auto& t : database::engine::stockFigureTables()) {
         if (planned == t.name) return t.name;
+        if (t.derived->alsoMakes.contains(planned)) return planned;
+    }
     std::optional<QString> found;
     for (const auto& t : database::syncSchemaTables()) {
         const QString name = QString::fromUtf8(t.name);
