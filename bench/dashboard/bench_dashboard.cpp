@@ -205,8 +205,12 @@ int main(int argc, char** argv) {
     QTemporaryDir temporary;
     const QString folder = keep > 0 && keep + 1 < args.size() ? args.at(keep + 1) : temporary.path();
     const bool filled = QFile::exists(folder + QStringLiteral("/powersync.db"));
+    // The first open of a file made before the per-product figures fills them.
+    QElapsedTimer openTimer;
+    openTimer.start();
     auto opened = database::engine::SyncDatabase::open(folder + QStringLiteral("/powersync.db"), bench::kBenchKey,
                                                        database::engine::appEngineSchema());
+    std::printf("file opened in %.1f ms\n", bench::msSince(openTimer));
     database::engine::SyncDatabase& db = *opened;
     database::engine::DatabaseClient client(opened, database::engine::appOrmMigration());
     client.select(QStringLiteral("SELECT 1"));
@@ -216,6 +220,32 @@ int main(int argc, char** argv) {
         bench::fillDashboardRows(db, now);
     }
     const QString business = bench::filledBusiness(db);
+    // --without-figures: the sales are saved without the per-product figures' triggers, for their
+    // cost (the figures go stale; the next open makes and fills them again).
+    if (args.contains(QStringLiteral("--without-figures")))
+        db.writeTransaction([](database::engine::WriteContext& ctx) {
+            for (const auto& row :
+                 ctx.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name GLOB 'derived_*'")).rows)
+                ctx.connection().exec(QStringLiteral("DROP TRIGGER ") + database::engine::quoteIdentifier(row.at(0).toString()));
+        });
+    // --sql <file>: each line a statement (?1 the business), run with its plan and time, then exit.
+    const int sqlArg = int(args.indexOf(QStringLiteral("--sql")));
+    if (sqlArg > 0 && sqlArg + 1 < args.size()) {
+        QFile file(args.at(sqlArg + 1));
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                std::printf("\n-- %s\n", qPrintable(line.left(160)));
+                for (const auto& row : db.getAll(QStringLiteral("EXPLAIN QUERY PLAN ") + line, {business}).rows)
+                    std::printf("   %s\n", qPrintable(row.at(3).toString()));
+                QElapsedTimer t;
+                t.start();
+                const auto result = db.getAll(line, {business});
+                std::printf("   %zu rows, %.1f ms; first: %s\n", result.rows.size(), bench::msSince(t),
+                            result.rows.empty() ? "" : qPrintable(result.rows.front().at(0).toString()));
+            }
+        }
+        return 0;
+    }
     QStringList productIds;
     for (const auto& row : db.getAll("SELECT id FROM products LIMIT 1000").rows) productIds << row.at(0).toString();
     const QString customer = db.getAll("SELECT id FROM parties LIMIT 1").rows.at(0).at(0).toString();

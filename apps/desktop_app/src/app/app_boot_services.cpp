@@ -75,12 +75,24 @@ void AppBootServices::obtainStorageClient(Done done) {
 QString AppBootServices::databaseKey() { return storageClientInstance().databaseKey(); }
 
 // Each of these keeps what an earlier, failed run opened: a retried start goes on from there.
-void AppBootServices::openSyncDatabase(const QString& supportDirectory, const QString& databaseKey) {
-    if (services_->syncDatabase) return;
-    if (!QDir().mkpath(supportDirectory))
-        throw AppException(QStringLiteral("Cannot create the application support folder."));
-    services_->syncDatabase =
-        database::engine::openSyncDatabase(supportDirectory, databaseKey, database::engine::appEngineSchema());
+void AppBootServices::openSyncDatabase(const QString& supportDirectory, const QString& databaseKey, Done done) {
+    if (services_->syncDatabase) {
+        done(nullptr);
+        return;
+    }
+    // On a worker: the key's derivation, and once after an update the filling of new tables.
+    QFuture<std::exception_ptr> opened = QtConcurrent::run([this, supportDirectory, databaseKey] {
+        try {
+            if (!QDir().mkpath(supportDirectory))
+                throw AppException(QStringLiteral("Cannot create the application support folder."));
+            services_->syncDatabase =
+                database::engine::openSyncDatabase(supportDirectory, databaseKey, database::engine::appEngineSchema());
+            return std::exception_ptr();
+        } catch (...) {
+            return std::current_exception();
+        }
+    });
+    core::thenValueOn(opened, QCoreApplication::instance(), [done](std::exception_ptr error) { done(error); });
 }
 
 void AppBootServices::createPowersyncClient(const QString& attachmentsRelativeDirectory) {

@@ -22,7 +22,7 @@ public:
     AppDirectories computeAppDirectories() override;
     void obtainStorageClient(Done done) override;
     QString databaseKey() override;
-    void openSyncDatabase(const QString& supportDirectory, const QString& databaseKey) override;
+    void openSyncDatabase(const QString& supportDirectory, const QString& databaseKey, Done done) override;
     void createPowersyncClient(const QString& attachmentsRelativeDirectory) override;
     int createDatabaseClient() override;
     void createSessionServices() override;

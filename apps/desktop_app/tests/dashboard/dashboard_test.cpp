@@ -3,6 +3,7 @@
 // over the real queries shows which subscriptions a change of period or scope replaces.
 #include "dashboard/state/dashboard_cubit.h"
 
+#include "database/engine/stock_figures.h"
 #include "database/schema/sync_schema.h"
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
@@ -480,6 +481,8 @@ QSet<QString> tablesRead(const QString& sql) {
     for (auto it = source.globalMatch(sql); it.hasNext();) {
         const QString name = it.next().captured(1);
         if (schema.contains(name)) read.insert(name);
+        // A table of figures kept from synced tables reads those tables.
+        read.unite(database::engine::derivedTableSources(name));
     }
     return read;
 }

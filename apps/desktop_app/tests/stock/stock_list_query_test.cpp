@@ -139,5 +139,41 @@ TEST_F(StockListQueryTest, PagesGiveTheRowsOrderAndCountOfTheRules) {
     EXPECT_EQ(rice[0].currentStock, 6);
 }
 
+// The dashboard's first rows (read from the per-product stock levels) are the whole list's first
+// rows, with products whose stock rows wait for upload among them.
+TEST_F(StockListQueryTest, TheFirstRowsAreThoseOfTheWholeList) {
+    auto items = [&](const StockListQuery& q) {
+        QList<StockListItem> out;
+        for (const auto& row : database::engine::toResultRows(fixture.database.client->select(q.sql, q.params)))
+            out.append(stockListItemFromRow(row));
+        return out;
+    };
+    auto check = [&](const char* when) {
+        for (const bool lowStock : {false, true}) {
+            const QList<StockListItem> whole = items(lowStockItemsQuery(kBusiness, lowStock, !lowStock));
+            ASSERT_FALSE(whole.isEmpty());
+            for (int limit = 1; limit <= whole.size() + 1; ++limit) {
+                SCOPED_TRACE(std::string(when) + " low=" + std::to_string(lowStock) + " limit=" + std::to_string(limit));
+                const QList<StockListItem> first = items(lowStockItemsQuery(kBusiness, lowStock, !lowStock, limit));
+                ASSERT_EQ(first.size(), std::min<qsizetype>(limit, whole.size()));
+                QStringList ids;
+                for (qsizetype i = 0; i < first.size(); ++i) {
+                    // Equal stocks may come in either order; each row is the whole list's own.
+                    EXPECT_EQ(first[i].currentStock, whole[i].currentStock);
+                    EXPECT_TRUE(whole.contains(first[i])) << first[i].productId.toStdString();
+                    ids << first[i].productId;
+                }
+                ids.removeDuplicates();
+                EXPECT_EQ(ids.size(), first.size());
+            }
+        }
+    };
+    check("rice waiting");
+    // Equal Stock sells 5 more, waiting too: it comes first, below zero.
+    fixture.writeLocally("s2", "sale", "e", 5);
+    check("equal stock waiting");
+    EXPECT_EQ(items(lowStockItemsQuery(kBusiness, false, true, 1)).value(0).productId, "e");
+}
+
 }  // namespace
 }  // namespace stock_list_query_test

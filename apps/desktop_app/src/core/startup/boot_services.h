@@ -25,8 +25,9 @@ public:
     // "preferences": may finish later; the database key is known once done(nullptr) ran.
     virtual void obtainStorageClient(Done done) = 0;
     virtual QString databaseKey() = 0;
-    // "powersync-open", "powersync-init"
-    virtual void openSyncDatabase(const QString& supportDirectory, const QString& databaseKey) = 0;
+    // "powersync-open": finishes later, off the window's thread (the first open after an update
+    // may fill new tables from every row of the file); then "powersync-init".
+    virtual void openSyncDatabase(const QString& supportDirectory, const QString& databaseKey, Done done) = 0;
     virtual void createPowersyncClient(const QString& attachmentsRelativeDirectory) = 0;
     // "database-open": the database client answers its schema version; then the services over it.
     virtual int createDatabaseClient() = 0;

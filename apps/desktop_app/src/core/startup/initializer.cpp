@@ -104,7 +104,8 @@ void Initializer::runStage(const std::shared_ptr<Run>& run, int index) {
             });
             return;
         } else if (stage == "powersync-open") {
-            services_.openSyncDatabase(run->directories.supportDirectory, *run->databaseKey);
+            services_.openSyncDatabase(run->directories.supportDirectory, *run->databaseKey, next);
+            return;
         } else if (stage == "powersync-init") {
             log.info(QStringLiteral("[BOOT] Initializing PowerSync"));
             services_.createPowersyncClient(run->directories.attachmentsRelativeDirectory);

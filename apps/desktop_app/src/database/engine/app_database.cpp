@@ -1,5 +1,7 @@
 #include "database/engine/app_database.h"
 
+#include "database/engine/stock_figures.h"
+
 #include "database/schema/integrity.h"
 #include "database/schema/sync_schema.h"
 #include "database/schema/write_columns.h"
@@ -64,6 +66,8 @@ EngineSchema appEngineSchema() {
         }
         schema.push_back(std::move(table));
     }
+    // The dashboard's per-product figures, kept by triggers on their synced tables.
+    for (EngineTable& table : stockFigureTables()) schema.push_back(std::move(table));
     return schema;
 }
 

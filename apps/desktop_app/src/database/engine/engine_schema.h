@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace database::engine {
@@ -23,6 +24,39 @@ struct EngineIndex {
     QStringList columns;  // ascending, in key order
 };
 
+// A table of the figures kept for a derived table (below) writes: which keys a written row
+// touches. `newKeys` and `oldKeys` are SELECTs of the key columns for new.* and old.* (empty: that
+// side changes nothing); `updateWhen` limits the update trigger to the changes that matter.
+// `newRow` and `oldRow` are statements a trigger runs first for the new and the old row (figures
+// kept by adding and taking away a row's own values, instead of summing all rows again).
+struct DerivedSource {
+    QString table;
+    QString newKeys;
+    QString oldKeys;
+    QString updateWhen;
+    QString newRow = {};
+    QString oldRow = {};
+};
+
+// A local-only table of figures computed from synced tables (sums per product, say), kept up to
+// date by triggers of its own on its sources, so that a query reads the figures instead of
+// summing all history. `refresh` makes the rows of the keys that "{keys}" (a SELECT of the key
+// columns) yields again, from the sources; `fill` makes every row of the empty table at once
+// (the first fill). The triggers fire for local writes and downloaded rows alike; large applies and
+// clearing set them aside and refresh the touched keys once (derived_tables.h).
+// `rowRefresh`, when set, is what the triggers run after a source's row statements instead of
+// `refresh` (empty: nothing); `alsoMakes` names further tables its statements make and fill, which
+// go with it.
+struct DerivedFigures {
+    QStringList keyColumns;
+    QStringList createStatements;
+    QString refresh;
+    QString fill;
+    std::vector<DerivedSource> sources;
+    std::optional<QString> rowRefresh = {};
+    QStringList alsoMakes = {};
+};
+
 struct EngineTable {
     QString name;
     std::vector<EngineColumn> columns;
@@ -33,6 +67,8 @@ struct EngineTable {
     // Text columns that pickers search: a trigram index "<table>_search" (rowid = the row's rowid)
     // kept by the table's own triggers, and an index of the first one lowered, for prefixes.
     QStringList searchColumns;
+    // Set for a derived table: local-only, made by its own statements (not from its columns).
+    std::optional<DerivedFigures> derived;
 
     const EngineColumn* column(const QString& columnName) const;
 };

@@ -4,6 +4,7 @@
 #include "core/foundation/errors.h"
 #include "core/foundation/logger.h"
 #include "database/engine/deferred_search_index.h"
+#include "database/engine/derived_tables.h"
 #include "database/engine/powersync_extension.h"
 
 #include <QCryptographicHash>
@@ -271,6 +272,8 @@ void SyncDatabase::installSchema() {
                            .arg(quoteIdentifier(table.name), quoteIdentifier(c.name), columnTypeSql(c.type)));
             }
         }
+        // Derived tables made now (or whose definitions changed) are filled from the rows in the file.
+        installDerivedTables(w, schema_);
         // The triggers follow the columns: made again when the schema changed since the last open.
         const QString digest = QString::fromLatin1(
             QCryptographicHash::hash(rawSchema_.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
@@ -643,7 +646,7 @@ void SyncDatabase::withoutCrudTriggers(WriteContext& ctx, const std::function<vo
         "(name GLOB 'ps_crud_insert_*' OR name GLOB 'ps_crud_update_*' OR name GLOB 'ps_crud_delete_*')"));
     for (const QVariantList& row : triggers.rows)
         c.exec(QStringLiteral("DROP TRIGGER %1").arg(quoteIdentifier(row.at(0).toString())));
-    withSearchIndexesDeferred(c, schema_, fn);
+    withDerivedTablesDeferred(c, schema_, [&] { withSearchIndexesDeferred(c, schema_, fn); });
     for (const QVariantList& row : triggers.rows) c.exec(row.at(1).toString());
 }
 
@@ -796,6 +799,8 @@ bool SyncDatabase::applyServerChanges(const std::vector<ServerOp>& ops, ApplyMod
             for (const EngineTable& t : schema_)
                 if (!t.localOnly) touched.insert(t.name);
         for (const QString& name : touched) dropTriggers(ctx, *table(name));
+        // The derived figures of the touched rows are made once at the end.
+        withDerivedTablesDeferred(ctx.connection(), schema_, [&] {
         if (mode == ApplyMode::ReplaceSyncedData) {
             for (const EngineTable& t : schema_) {
                 if (t.localOnly) continue;
@@ -829,6 +834,7 @@ bool SyncDatabase::applyServerChanges(const std::vector<ServerOp>& ops, ApplyMod
             for (const EngineColumn& c : t->columns) values << jsonToColumnValue(op.data.value(c.name), c.type);
             ctx.execute(sql, values);
         }
+        });
         for (const QString& name : touched) installTriggers(ctx, *table(name));
         applied = true;
     });
@@ -852,10 +858,14 @@ void SyncDatabase::clearAllData() {
     // Nothing is left to protect once everything goes (a sign-out during a switch).
     localWritesClosed_ = false;
     writeTransaction([&](WriteContext& ctx) {
-        ctx.query(QStringLiteral("SELECT powersync_clear(1)"));
+        // Every source goes: the derived tables are emptied below with the other local-only ones.
+        withDerivedTriggersSetAside(ctx.connection(), [&] { ctx.query(QStringLiteral("SELECT powersync_clear(1)")); });
         ctx.execute(QStringLiteral("DELETE FROM refused_changes"));
         for (const EngineTable& t : schema_) {
             if (t.localOnly) ctx.execute(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(t.name)));
+            if (t.derived)
+                for (const QString& also : t.derived->alsoMakes)
+                    ctx.execute(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(also)));
             writer_.tracking.tables.insert(t.name);  // a whole-table delete does not reach the update hook
         }
         writer_.tracking.tables.insert(QStringLiteral("ps_crud"));

@@ -6,17 +6,15 @@
 namespace products {
 
 TopSellingQuery topSellingProductsSql(const QString& businessId, int limit) {
-    // The sale lines are summed per product from the business's line index alone, in its order;
-    // then each sold product is looked up once.
+    // The sale lines' sums per product are kept as the lines are written ("product_sale_totals"),
+    // read largest first from their index; each product is looked up once.
     const QString sql = QStringLiteral(
         "SELECT p.\"id\" AS product_id, p.\"name\" AS product_name, c.\"name\" AS category_name, "
-        "b.\"name\" AS brand_name, COALESCE(s.sale_qty, 0) AS sale_qty FROM ("
-        "SELECT sd.\"product_id\" AS product_id, SUM(sd.\"quantity\") AS sale_qty FROM \"sale_details\" sd "
-        "WHERE sd.\"business_id\" = ?1 AND sd.\"product_id\" IS NOT NULL GROUP BY sd.\"product_id\") s "
+        "b.\"name\" AS brand_name, COALESCE(s.sale_qty, 0) AS sale_qty FROM \"product_sale_totals\" s "
         "INNER JOIN \"products\" p ON p.\"id\" = s.product_id AND +p.\"business_id\" = ?1 "
         "INNER JOIN \"product_categories\" c ON c.\"id\" = p.\"category_id\" "
         "LEFT JOIN \"product_brands\" b ON b.\"id\" = p.\"brand_id\" "
-        "ORDER BY sale_qty DESC LIMIT ?2");
+        "WHERE s.business_id = ?1 ORDER BY s.sale_qty DESC LIMIT ?2");
     return {sql, {businessId, limit}};
 }
 

@@ -21,41 +21,12 @@ QJsonObject ExpiringBatch::toJson() const {
 }
 
 StockTotalsQuery stockSummaryTotalsSql(const QString& businessId) {
-    // Each kind of line out is summed per (product, unit) first, from its business index, so that
-    // the sale lines are read from their index alone and in its order.
+    // Each product's FIFO stock is kept as its rows are written ("product_fifo_stock", which holds
+    // only products with a layer that still holds stock).
     const QString sql = QStringLiteral(
-        "WITH stock_in AS ("
-        "SELECT oe.\"product_id\" AS product_id, p.\"unit_id\" AS unit_id, COALESCE(oe.\"quantity\", 0) AS quantity, "
-        "COALESCE(p.\"purchase_price\", 0) AS unit_price, 0 AS discount, oe.\"created_at\" AS entry_date "
-        "FROM \"product_opening_entry\" oe INNER JOIN \"products\" p ON p.\"id\" = oe.\"product_id\" "
-        "AND p.\"business_id\" = oe.\"business_id\" WHERE oe.\"business_id\" = ?1 "
-        "UNION ALL SELECT pd.\"product_id\", pd.\"unit_id\", pd.\"quantity\", pd.\"price\", COALESCE(pd.\"discount\", 0), "
-        "pu.\"created_at\" FROM \"purchase_details\" pd INNER JOIN \"purchases\" pu ON pu.\"id\" = pd.\"purchase_id\" "
-        "WHERE pd.\"business_id\" = ?1 "
-        "UNION ALL SELECT rd.\"product_id\", rd.\"unit_id\", rd.\"quantity\", COALESCE(rd.\"purchase_price\", 0), "
-        "COALESCE(rd.\"discount\", 0), sr.\"created_at\" FROM \"sale_return_details\" rd "
-        "INNER JOIN \"sale_returns\" sr ON sr.\"id\" = rd.\"sale_return_id\" WHERE rd.\"business_id\" = ?1), "
-        "stock_out_sum AS (SELECT product_id, unit_id, SUM(quantity) AS total_out FROM ("
-        "SELECT sd.\"product_id\" AS product_id, sd.\"unit_id\" AS unit_id, SUM(sd.\"quantity\") AS quantity "
-        "FROM \"sale_details\" sd WHERE sd.\"business_id\" = ?1 AND sd.\"product_id\" IS NOT NULL "
-        "GROUP BY sd.\"product_id\", sd.\"unit_id\" "
-        "UNION ALL SELECT d.\"product_id\", d.\"unit_id\", SUM(d.\"quantity\") FROM \"product_damages\" d "
-        "WHERE d.\"business_id\" = ?1 GROUP BY d.\"product_id\", d.\"unit_id\" "
-        "UNION ALL SELECT prd.\"product_id\", prd.\"unit_id\", SUM(prd.\"quantity\") FROM \"purchase_return_details\" prd "
-        "INNER JOIN \"purchase_returns\" pr ON pr.\"id\" = prd.\"purchase_return_id\" WHERE prd.\"business_id\" = ?1 "
-        "GROUP BY prd.\"product_id\", prd.\"unit_id\") GROUP BY product_id, unit_id), "
-        // Each layer in its (product, unit) in the order entry date, unit price, numbered by its
-        // place: the running sum up to and including it, in one sort.
-        "running_fifo AS (SELECT i.quantity, i.unit_price, i.discount, COALESCE(o.total_out, 0) AS total_out, "
-        "SUM(i.quantity) OVER (PARTITION BY i.product_id, i.unit_id ORDER BY i.entry_date, i.unit_price "
-        "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS cumulative_in "
-        "FROM stock_in i LEFT JOIN stock_out_sum o ON o.product_id = i.product_id AND o.unit_id = i.unit_id), "
-        "remaining_layers AS (SELECT unit_price, discount, "
-        "MAX(0, MIN(quantity, cumulative_in - total_out)) AS remaining_qty FROM running_fifo "
-        "WHERE cumulative_in - total_out > 0) "
-        "SELECT COALESCE(SUM(remaining_qty), 0) AS current_stock, "
-        "COALESCE(SUM(unit_price * remaining_qty - discount), 0) AS current_stock_value "
-        "FROM remaining_layers WHERE remaining_qty > 0");
+        "SELECT COALESCE(SUM(current_stock), 0) AS current_stock, "
+        "COALESCE(SUM(current_stock_value), 0) AS current_stock_value FROM \"product_fifo_stock\" "
+        "WHERE business_id = ?1");
     return {sql, {businessId}};
 }
 

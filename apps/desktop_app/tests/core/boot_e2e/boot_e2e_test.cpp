@@ -22,6 +22,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <optional>
+
 using namespace core;
 using namespace app;
 
@@ -87,4 +89,17 @@ TEST(BootEndToEnd, CorruptDatabaseFailsWithAnEmergencyCopyThenRetrySucceeds) {
     EXPECT_EQ(key.size(), 44);
     for (const QString& m : messages) EXPECT_FALSE(m.contains(key)) << "the database key is never logged";
     Logger::removeListener(listener);
+}
+
+TEST(BootEndToEnd, TheDatabaseOpensOnAWorkerWhileTheWindowsThreadGoesOn) {
+    QTemporaryDir support;
+    AppBootServices services;
+    std::optional<std::exception_ptr> opened;
+    services.openSyncDatabase(support.path(), "SECRET-KEY-0123456789abcdefghijklmnopqrstu=",
+                              [&](std::exception_ptr error) { opened = error; });
+    // The open (the key's derivation alone takes a few hundred ms) has not finished in place.
+    EXPECT_FALSE(opened.has_value());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return opened.has_value(); }, 20000));
+    EXPECT_EQ(*opened, nullptr);
+    EXPECT_TRUE(QFile::exists(support.path() + "/powersync.db"));
 }

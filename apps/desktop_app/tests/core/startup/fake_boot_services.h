@@ -28,18 +28,9 @@ public:
         return step("computeAppDirectories",
                     resolveAppDirectories("/home/u/Documents", "/home/u/.local/share/brivano", PlatformOS::linux));
     }
-    void obtainStorageClient(Done done) override {
-        try {
-            step("obtainStorageClient", 0);
-        } catch (...) {
-            auto error = std::current_exception();
-            QTimer::singleShot(1, [done, error] { done(error); });
-            return;
-        }
-        QTimer::singleShot(1, [done] { done(nullptr); });  // answers later, as the real one may
-    }
+    void obtainStorageClient(Done done) override { later("obtainStorageClient", done); }
     QString databaseKey() override { return QStringLiteral("SECRET-KEY-0123456789abcdefghijklmnopqrstu="); }
-    void openSyncDatabase(const QString&, const QString&) override { step("openSyncDatabase", 0); }
+    void openSyncDatabase(const QString&, const QString&, Done done) override { later("openSyncDatabase", done); }
     void createPowersyncClient(const QString&) override { step("createPowersyncClient", 0); }
     int createDatabaseClient() override { return step("createDatabaseClient", 1); }
     void createSessionServices() override { step("createSessionServices", 0); }
@@ -58,6 +49,17 @@ public:
     }
 
 private:
+    // A step that answers later, as the real one may.
+    void later(const QString& name, const Done& done) {
+        try {
+            step(name, 0);
+        } catch (...) {
+            auto error = std::current_exception();
+            QTimer::singleShot(1, [done, error] { done(error); });
+            return;
+        }
+        QTimer::singleShot(1, [done] { done(nullptr); });
+    }
     template <typename T>
     T step(const QString& name, T value) {
         calls << name;

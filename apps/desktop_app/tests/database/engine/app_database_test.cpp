@@ -1,4 +1,5 @@
 #include "database/engine/app_database.h"
+#include "database/engine/stock_figures.h"
 
 #include "database/schema/integrity.h"
 #include "database/schema/sync_schema.h"
@@ -41,7 +42,13 @@ TEST_F(AppDatabaseTest, EveryTableOfTheSchemaIsATypedTableUnderItsOwnNameAfterTh
         const QByteArray name(t.name);
         const bool searched =
             name == "products" || name == "parties" || name == "sales" || name == "sale_product_serial";
-        EXPECT_EQ(countTriggers("*"), (t.localOnly ? 0 : 3) + (searched ? 3 : 0)) << t.name;
+        // The dashboard's per-product figures follow their sources through three more each.
+        int figures = 0;
+        for (const EngineTable& derived : stockFigureTables())
+            for (const DerivedSource& source : derived.derived->sources)
+                if (source.table == QString::fromUtf8(t.name)) figures += 3;
+        EXPECT_EQ(countTriggers("derived_*"), figures) << t.name;
+        EXPECT_EQ(countTriggers("*"), (t.localOnly ? 0 : 3) + (searched ? 3 : 0) + figures) << t.name;
         EXPECT_EQ(countTriggers("*_search_*"), searched ? 3 : 0) << t.name;
         // "id" plus the schema's columns, in its order.
         const QStringList columns = client->tableColumns(QString::fromUtf8(t.name));

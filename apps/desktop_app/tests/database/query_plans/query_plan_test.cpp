@@ -6,6 +6,8 @@
 #include "cash/data/transaction_repository.h"
 #include "core/attachments/attachment_files.h"
 #include "database/engine/app_database.h"
+#include "database/engine/derived_tables.h"
+#include "database/engine/stock_figures.h"
 #include "database/schema/sync_schema.h"
 #include "parties/data/party_repository.h"
 #include "products/data/product_repository.h"
@@ -42,6 +44,8 @@ struct Access {
     QString column;
     bool ordered = false;
     bool covering = false;
+    // Read by its own primary key (a table without rowid), which cannot be dropped.
+    bool primaryKey = false;
 };
 
 struct PlannedQuery {
@@ -52,6 +56,19 @@ struct PlannedQuery {
     // Small tables, which may be scanned or read by any index.
     QStringList smallTables;
 };
+
+// The statement of a derived table's refresh that makes the rows of `target` from their sources
+// (after the removal of the keys' rows), for one product of business "b-1".
+QString figureRefresh(const QString& table, const QString& target) {
+    for (const auto& t : database::engine::stockFigureTables()) {
+        if (t.name != table) continue;
+        const QString sql = database::engine::derivedRefreshSql(
+            *t.derived, QStringLiteral("SELECT 'b-1' AS business_id, 'p-1' AS product_id"));
+        const qsizetype start = sql.indexOf(QStringLiteral("INSERT INTO \"%1\"").arg(target));
+        return start < 0 ? QString() : sql.mid(start, sql.indexOf(QLatin1Char(';'), start) - start);
+    }
+    return {};
+}
 
 // Each voucher kind read by its pay mode, its amounts and the type of its transaction from the
 // indexes alone (a pay mode's whole history is summed); transfers are few. Balances sum the paid
@@ -311,16 +328,7 @@ const std::vector<PlannedQuery>& plannedQueries() {
         {"dashboard stock total",
          stock::stockSummaryTotalsSql("b-1").sql,
          stock::stockSummaryTotalsSql("b-1").params,
-         {{"product_opening_entry", "business_id"},
-          {"products", "id"},
-          {"purchase_details", "business_id"},
-          {"purchases", "id"},
-          {"sale_return_details", "business_id"},
-          {"sale_returns", "id"},
-          {"sale_details", "business_id,product_id", false, true},
-          {"product_damages", "business_id"},
-          {"purchase_return_details", "business_id"},
-          {"purchase_returns", "id"}},
+         {{"product_fifo_stock", "business_id", false, false, true}},
          {}},
         {"dashboard expiring batches",
          stock::expiringBatchesSql("b-1", 7, 1'750'000'000'000).sql,
@@ -334,21 +342,23 @@ const std::vector<PlannedQuery>& plannedQueries() {
         {"dashboard best sellers",
          products::topSellingProductsSql("b-1").sql,
          products::topSellingProductsSql("b-1").params,
-         {{"sale_details", "business_id,product_id", false, true}, {"products", "id"}},
+         {{"product_sale_totals", "business_id,sale_qty", true, true}, {"products", "id"}},
          {"product_categories", "product_brands"}},
         {"dashboard stock list",
          stock::lowStockItemsQuery("b-1", false, true, 4).sql,
          stock::lowStockItemsQuery("b-1", false, true, 4).params,
-         {{"product_stock_summary", "business_id"},
-          {"products", "business_id"},
+         {{"product_stock_levels", "business_id,synced"},
+          {"product_stock_levels", "business_id", false, false, true},
+          {"products", "id"},
           {"transaction_detail", "id"},
           {"transaction", "id"}},
          {"product_categories", "product_brands", "mst_tbl_units", "transaction_type"}},
         {"dashboard low stock list",
          stock::lowStockItemsQuery("b-1", true, false, 4).sql,
          stock::lowStockItemsQuery("b-1", true, false, 4).params,
-         {{"product_stock_summary", "business_id"},
-          {"products", "business_id"},
+         {{"product_stock_levels", "business_id,is_low,synced", true},
+          {"product_stock_levels", "business_id", false, false, true},
+          {"products", "id"},
           {"transaction_detail", "id"},
           {"transaction", "id"}},
          {"product_categories", "product_brands", "mst_tbl_units", "transaction_type"}},
@@ -361,6 +371,37 @@ const std::vector<PlannedQuery>& plannedQueries() {
                   cash::salesPurchaseGraphByWeekSql("b-1", 1'750'000'000'000, 1'751'000'000'000)),
         graphPlan("dashboard graph by months",
                   cash::salesPurchaseGraphByMonthSql("b-1", 1'750'000'000'000, 1'780'000'000'000)),
+        // The figures' refresh of one product (after a large apply; the FIFO's also on every write
+        // of one of its source rows, a sale line among them): each source read by the product alone.
+        {"figures refresh: sale totals",
+         figureRefresh(database::engine::kProductSaleTotals, database::engine::kProductSaleTotals),
+         {},
+         {{"sale_details", "business_id,product_id", false, true}},
+         {}},
+        {"figures refresh: sales per unit",
+         figureRefresh(database::engine::kProductFifoStock, "product_unit_sales"),
+         {},
+         {{"sale_details", "business_id,product_id", false, true}},
+         {}},
+        {"figures refresh: FIFO stock",
+         figureRefresh(database::engine::kProductFifoStock, database::engine::kProductFifoStock),
+         {},
+         {{"product_opening_entry", "product_id"},
+          {"products", "id"},
+          {"purchase_details", "product_id"},
+          {"purchases", "id"},
+          {"sale_return_details", "product_id"},
+          {"sale_returns", "id"},
+          {"product_unit_sales", "business_id", false, false, true},
+          {"product_damages", "product_id"},
+          {"purchase_return_details", "product_id"},
+          {"purchase_returns", "id"}},
+         {}},
+        {"figures refresh: stock levels",
+         figureRefresh(database::engine::kProductStockLevels, database::engine::kProductStockLevels),
+         {},
+         {{"product_stock_summary", "product_id"}, {"products", "id"}},
+         {}},
         {"serial history",
          products::serialHistoryQuery(),
          QVariantList(7, "SN-1"),
@@ -379,6 +420,11 @@ using Read = std::function<database::engine::QueryResult(const QString&, const Q
 // The schema table a plan line names: the table itself or the engine's storage of it
 // ("<prefix>__<table>"); nothing for a view's or subquery's own result.
 std::optional<QString> schemaTableOf(const QString& planned) {
+    // The per-product figures are large tables of their own.
+    for (const auto& t : database::engine::stockFigureTables()) {
+        if (planned == t.name) return t.name;
+        if (t.derived->alsoMakes.contains(planned)) return planned;
+    }
     std::optional<QString> found;
     for (const auto& t : database::syncSchemaTables()) {
         const QString name = QString::fromUtf8(t.name);
@@ -520,7 +566,7 @@ TEST_F(QueryPlans, DroppingAnyOfThoseIndexesFailsTheCheck) {
     for (const PlannedQuery& q : plannedQueries()) {
         const QStringList indexes = indexesUsed(*db, q);
         const bool byKeyOnly = std::all_of(q.accesses.begin(), q.accesses.end(),
-                                           [](const Access& a) { return a.column == QStringLiteral("id"); });
+                                           [](const Access& a) { return a.column == QStringLiteral("id") || a.primaryKey; });
         EXPECT_EQ(indexes.isEmpty(), byKeyOnly) << q.name.toStdString();
         for (const QString& index : indexes) {
             SCOPED_TRACE((q.name + " without " + index).toStdString());

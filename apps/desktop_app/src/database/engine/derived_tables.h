@@ -1,0 +1,33 @@
+// The schema's derived tables (EngineTable::derived): made and filled once, kept by triggers,
+// set aside for large applies and clearing.
+#pragma once
+
+#include "database/engine/engine_schema.h"
+#include "database/engine/sqlite_connection.h"
+
+#include <functional>
+
+namespace database::engine {
+
+// Inside the open write transaction of the file's set-up: when the derived tables' definitions
+// differ from those the file was made with (or it has none yet), their triggers and tables are
+// dropped, made again and filled from the rows already in the file, and a marker trigger named
+// after the definitions' digest records it. Otherwise nothing is done.
+void installDerivedTables(Connection& connection, const EngineSchema& schema);
+
+// Runs fn inside the open write transaction with the derived tables' triggers set aside; a
+// temporary trigger on each source notes the keys of every row written meanwhile, and at the end
+// the figures of exactly those keys are made again (one statement per table; the whole table when
+// very many keys were touched), then the triggers are put back from their own text. The figures
+// end as the triggers would have left them.
+void withDerivedTablesDeferred(Connection& connection, const EngineSchema& schema, const std::function<void()>& fn);
+
+// Runs fn with the derived tables' triggers set aside and puts them back: for clearing every
+// synced table, after which the caller empties the derived tables themselves.
+void withDerivedTriggersSetAside(Connection& connection, const std::function<void()>& fn);
+
+// The statement text of a derived table's refresh for the keys of `keys` (a SELECT of its key
+// columns).
+QString derivedRefreshSql(const DerivedFigures& figures, const QString& keys);
+
+}  // namespace database::engine
