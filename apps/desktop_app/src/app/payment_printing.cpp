@@ -11,7 +11,6 @@
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <stdexcept>
 
 namespace app {
 
@@ -90,17 +89,7 @@ void PaymentPrinting::printNamedPayment(const parties::PartyPayment& payment, st
     QFuture<printing::PrintOutcome> outcome = printing::printDocumentWithoutPage(
         builder, local, printing::DirectPrintServices{deps_.printers(), deps_.selection(), deps_.systemPrint(), {}},
         this);
-    core::whenFinished(this, outcome, [promise](QFuture<printing::PrintOutcome> finished) {
-        QString refusal;
-        try {
-            refusal = finished.result().alert().message;
-        } catch (...) {
-            refusal = printing::failureTextOf(std::current_exception());
-        }
-        if (!refusal.isEmpty())
-            promise->setException(std::make_exception_ptr(std::runtime_error(refusal.toStdString())));
-        promise->finish();
-    });
+    printing::settleOnPrintEnd(this, outcome, promise);
 }
 
 void PaymentPrinting::openPaymentPrintPage(const parties::PartyPayment& payment, core::Navigator& navigator) {

@@ -13,7 +13,6 @@
 
 #include <QPromise>
 
-#include <stdexcept>
 
 namespace app {
 
@@ -46,18 +45,8 @@ QFuture<void> SalePrinting::printWithoutPage(
         QFuture<printing::PrintOutcome> outcome = printing::printDocumentWithoutPage(
             document(), local,
             printing::DirectPrintServices{deps_.printers(), deps_.selection(), deps_.systemPrint(), {}}, this);
-        core::whenFinished(this, outcome, [promise](QFuture<printing::PrintOutcome> finished) {
-            QString refusal;
-            try {
-                refusal = finished.result().alert().message;
-            } catch (...) {
-                refusal = printing::failureTextOf(std::current_exception());
-            }
-            // A refusal fails the print with its text; the caller shows it.
-            if (!refusal.isEmpty())
-                promise->setException(std::make_exception_ptr(std::runtime_error(refusal.toStdString())));
-            promise->finish();
-        });
+        // A refusal fails the print with its text; the caller shows it.
+        printing::settleOnPrintEnd(this, outcome, promise);
     });
     return done;
 }

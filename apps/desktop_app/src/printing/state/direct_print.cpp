@@ -4,6 +4,8 @@
 
 #include <QPromise>
 
+#include <stdexcept>
+
 namespace printing {
 
 namespace {
@@ -65,6 +67,20 @@ QFuture<PrintOutcome> printDocumentWithoutPage(std::shared_ptr<const InvoicePdfB
         });
     });
     return outcome;
+}
+
+void settleOnPrintEnd(QObject* context, QFuture<PrintOutcome> outcome, std::shared_ptr<QPromise<void>> promise) {
+    core::whenFinished(context, outcome, [promise](QFuture<PrintOutcome> finished) {
+        QString refusal;
+        try {
+            refusal = finished.result().alert().message;
+        } catch (...) {
+            refusal = failureTextOf(std::current_exception());
+        }
+        if (!refusal.isEmpty())
+            promise->setException(std::make_exception_ptr(std::runtime_error(refusal.toStdString())));
+        promise->finish();
+    });
 }
 
 }  // namespace printing

@@ -4,6 +4,10 @@
 // (one copy) straight to the selected thermal printer.
 #include "printing/state/thermal_print.h"
 
+#include <QPromise>
+
+#include <memory>
+
 namespace printing {
 
 struct DirectPrintServices {
@@ -20,5 +24,9 @@ struct DirectPrintServices {
 QFuture<PrintOutcome> printDocumentWithoutPage(std::shared_ptr<const InvoicePdfBuilder> builder,
                                                const settings::LocalSettings& settings, DirectPrintServices services,
                                                QObject* context);
+
+// Ends `promise` once `outcome` ends: failed with the printer's refusal or the failure's text as
+// its exception, finished plainly otherwise (for callers that show the refusal themselves).
+void settleOnPrintEnd(QObject* context, QFuture<PrintOutcome> outcome, std::shared_ptr<QPromise<void>> promise);
 
 }  // namespace printing
