@@ -9,6 +9,7 @@
 #include "uikit/searchable_dropdown.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "vouchers/entry/ui/dropdown_search.h"
 
 #include <QDialog>
 #include <QFile>
@@ -258,18 +259,12 @@ PurchaseInvoiceScanReviewPage::PurchaseInvoiceScanReviewPage(std::unique_ptr<Pur
     supplier_->setObjectName(QStringLiteral("invoiceReviewSupplier"));
     supplier_->setFixedWidth(320);
     // The database answers each typed text with a page of parties.
-    supplier_->setSearch([this](const QString& text) {
-        QPointer<PurchaseInvoiceScanReviewPage> self(this);
-        cubit_->searchSuppliers(text, [self, text](const QList<parties::Party>& found) {
-            if (!self) return;
-            std::vector<uikit::DropdownEntry> entries;
-            for (const parties::Party& p : found) entries.push_back({p.partyName, p.mobileNumber});
-            uikit::takeSearchAnswer(*self->supplier_, text, std::move(entries), self->shownSuppliers_, found);
-        });
-    });
-    connect(supplier_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
-        if (index >= 0 && index < shownSuppliers_.size()) cubit_->setSupplier(shownSuppliers_[index]);
-    });
+    vouchers::entry::feedDropdownSearch(
+        this, supplier_, &shownSuppliers_,
+        [this](const QString& text, auto answer) { cubit_->searchSuppliers(text, std::move(answer)); },
+        [](const parties::Party& p) { return uikit::DropdownEntry{p.partyName, p.mobileNumber}; });
+    vouchers::entry::chooseFromShown(this, supplier_, &shownSuppliers_,
+                                     [this](const parties::Party& p) { cubit_->setSupplier(p); });
     review->addWidget(supplier_);
 
     // Items block.

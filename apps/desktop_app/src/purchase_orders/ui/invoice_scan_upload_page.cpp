@@ -8,6 +8,7 @@
 #include "uikit/tables.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "vouchers/entry/ui/dropdown_search.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -100,18 +101,12 @@ PurchaseInvoiceScanUploadPage::PurchaseInvoiceScanUploadPage(std::unique_ptr<Pur
     supplier_->setObjectName(QStringLiteral("invoiceScanSupplier"));
     supplier_->setEmptyText(QStringLiteral("No Product Found!"));
     // The database answers each typed text with a page of parties.
-    supplier_->setSearch([this](const QString& text) {
-        QPointer<PurchaseInvoiceScanUploadPage> self(this);
-        cubit_->searchSuppliers(text, [self, text](const QList<parties::Party>& found) {
-            if (!self) return;
-            std::vector<uikit::DropdownEntry> entries;
-            for (const parties::Party& p : found) entries.push_back({p.partyName, p.mobileNumber});
-            uikit::takeSearchAnswer(*self->supplier_, text, std::move(entries), self->shownSuppliers_, found);
-        });
-    });
-    connect(supplier_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
-        if (index >= 0 && index < shownSuppliers_.size()) cubit_->selectSupplier(shownSuppliers_[index]);
-    });
+    vouchers::entry::feedDropdownSearch(
+        this, supplier_, &shownSuppliers_,
+        [this](const QString& text, auto answer) { cubit_->searchSuppliers(text, std::move(answer)); },
+        [](const parties::Party& p) { return uikit::DropdownEntry{p.partyName, p.mobileNumber}; });
+    vouchers::entry::chooseFromShown(this, supplier_, &shownSuppliers_,
+                                     [this](const parties::Party& p) { cubit_->selectSupplier(p); });
     panel->addWidget(supplier_, 2, Qt::AlignBottom);
     auto* fileBox = new QFrame(this);
     fileBox->setObjectName(QStringLiteral("invoiceScanFileBox"));

@@ -1,5 +1,7 @@
 #include "purchase_orders/ui/purchase_order_route_args.h"
 
+#include "vouchers/entry/data/entry_route_extras.h"
+
 #include <QMap>
 
 #include <any>
@@ -17,10 +19,7 @@ core::Parsed<PurchaseOrderEntryArgs> parsePurchaseOrderEntry(const core::RouteEx
 
 core::RouteExtras purchaseOrderEntryExtras(const core::MenuPermission& permission,
                                            const std::optional<PurchaseOrder>& order) {
-    QMap<QString, std::any> values;
-    values.insert(QStringLiteral("permission"), permission);
-    if (order) values.insert(QStringLiteral("entry"), core::Ref<PurchaseOrder>(std::make_shared<const PurchaseOrder>(*order)));
-    return core::RouteExtras::map(values);
+    return vouchers::entry::entryPermissionExtras(order, permission);
 }
 
 core::Parsed<InvoiceScanReviewArgs> parseInvoiceScanReview(const core::RouteExtras& extras) {

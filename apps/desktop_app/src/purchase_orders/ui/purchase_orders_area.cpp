@@ -14,6 +14,7 @@
 #include "purchase_orders/ui/total_purchase_order_list_page.h"
 #include "uikit/file_dialogs.h"
 #include "uikit/file_picking.h"
+#include "vouchers/entry/data/entry_repositories.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -85,9 +86,7 @@ void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppSer
     registry.beginArea(QStringLiteral("purchase_orders"));
     core::Providers* p = &services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
-    if (!p->has<PurchaseOrderRepository>())
-        p->provide<PurchaseOrderRepository>(
-            [db](core::Providers&) { return std::make_unique<PurchaseOrderRepository>(*db); });
+    vouchers::entry::provideIfMissing<PurchaseOrderRepository>(*p, db);
     const core::AppServices* app = &services;
     const core::RouteSessionSource session = registry.session();
     if (!p->has<PurchaseInvoiceScanRepository>())
@@ -96,12 +95,8 @@ void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppSer
                                                                    app->connectivityService);
         });
     // The stock and parties areas provide the same repositories when they register first.
-    if (!p->has<parties::PartyRepository>())
-        p->provide<parties::PartyRepository>(
-            [db](core::Providers&) { return std::make_unique<parties::PartyRepository>(*db); });
-    if (!p->has<products::ProductRepository>())
-        p->provide<products::ProductRepository>(
-            [db](core::Providers&) { return std::make_unique<products::ProductRepository>(*db); });
+    vouchers::entry::provideIfMissing<parties::PartyRepository>(*p, db);
+    vouchers::entry::provideIfMissing<products::ProductRepository>(*p, db);
     attachInvoiceScanRoutes(registry, p);
 
     registry.attach(routes::totalPurchaseOrderList,

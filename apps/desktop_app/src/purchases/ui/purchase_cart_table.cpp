@@ -8,79 +8,30 @@
 #include "uikit/number_format.h"
 #include "uikit/theme.h"
 
-#include <QEvent>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QTableView>
-#include <QVBoxLayout>
-
 namespace purchases {
 
 namespace {
-QStringList titles() {
-    QStringList out;
-    for (const uikit::Tx& t : {texts::cartSn, texts::cartName, texts::cartQuantity, texts::cartUnit, texts::cartPrice,
-                               texts::cartTotalPrice, texts::cartAction})
-        out << uikit::tr2(t);
-    return out;
+vouchers::entry::CartTableLook cartLook() {
+    vouchers::entry::CartTableLook look;
+    look.objectName = QStringLiteral("purchaseCartTable");
+    look.emptyObjectName = QStringLiteral("purchaseCartEmpty");
+    look.tableObjectName = QStringLiteral("purchaseCart");
+    look.empty = texts::cartEmpty;
+    look.titles = {texts::cartSn,    texts::cartName,       texts::cartQuantity, texts::cartUnit,
+                   texts::cartPrice, texts::cartTotalPrice, texts::cartAction};
+    look.view = texts::cartView;
+    look.edit = texts::cartEdit;
+    look.remove = texts::cartDelete;
+    look.emptyMargin = 32;
+    return look;
 }
 QString productNameOf(const PurchaseLine& line) { return line.product ? line.product->name : QString(); }
 }  // namespace
 
 PurchaseCartTable::PurchaseCartTable(PurchaseEntryCubit& cubit, QWidget* editFocus, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), editFocus_(editFocus) {
-    setObjectName(QStringLiteral("purchaseCartTable"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    empty_ = new QLabel(uikit::tr2(texts::cartEmpty), this);
-    empty_->setObjectName(QStringLiteral("purchaseCartEmpty"));
-    empty_->setAlignment(Qt::AlignCenter);
-    empty_->setContentsMargins(32, 32, 32, 32);
-    column->addWidget(empty_, 1);
-    table_ = new uikit::FlexTable(titles(), this);
-    table_->setObjectName(QStringLiteral("purchaseCart"));
-    table_->setFlexes({1, 7, 3, 3, 3, 4, 5});
-    // The columns share the width the cart has: nothing to scroll sideways.
-    table_->setWidthRule(uikit::FlexTable::WidthRule::fit);
-    column->addWidget(table_, 1);
-
-    table_->setRowColor([this](int row) -> std::optional<QColor> {
-        // The keyboard selection wins over the line open in the editor.
-        if (navigation_.highlighted() == row) return uikit::colors::cartRowHighlight;
-        if (isInEditor(row)) return uikit::colors::cartRowInEditor;
-        return std::nullopt;
-    });
-    table_->setOnRowTap([this](int row) {
-        table_->view()->setFocus(Qt::MouseFocusReason);
-        select(row);
-    });
-    table_->setKeyHandler([this](QKeyEvent* key) { return onKey(key); });
-    table_->view()->installEventFilter(this);
-    table_->setRowActions(6, [this](int row) {
-        const bool locked = isInEditor(row);
-        const QColor grey = uikit::colors::disabledGrey;
-        std::vector<uikit::RowActionItem> items;
-        items.push_back({uikit::tr2(texts::cartView), uikit::KitIcon::eye, locked ? grey : uikit::colors::primary,
-                         [this, row] { viewLine(row); }});
-        items.push_back({uikit::tr2(texts::cartEdit), uikit::KitIcon::edit, locked ? grey : uikit::colors::primary,
-                         [this, row] { editLine(row); }});
-        items.push_back({uikit::tr2(texts::cartDelete), uikit::KitIcon::deleteOutline,
-                         locked ? grey : uikit::colors::danger, [this, row] { removeLine(row); }});
-        return items;
-    });
-
-    table_->setVisible(false);
-    uikit::onLanguageChanged(this, [this] {
-        table_->sourceModel()->setColumnTitles(titles());
-        empty_->setText(uikit::tr2(texts::cartEmpty));
-        table_->view()->viewport()->update();
-    });
+    : vouchers::entry::CartTable(cartLook(), parent), cubit_(cubit), editFocus_(editFocus) {
     watch_ = cubit_.subscribe([this](const PurchaseEntryState& s) { follow(s); });
     follow(cubit_.state());
-}
-
-bool PurchaseCartTable::isInEditor(int row) const {
-    return row >= 0 && row < int(lines_.size()) && !editingId_.isEmpty() && lines_[size_t(row)].id == editingId_;
 }
 
 void PurchaseCartTable::follow(const PurchaseEntryState& state) {
@@ -89,14 +40,9 @@ void PurchaseCartTable::follow(const PurchaseEntryState& state) {
     lines_ = state.lines;
     editingId_ = editing;
     decimals_ = state.decimalPlaces;
-    const bool empty = lines_.empty();
-    empty_->setVisible(empty);
-    table_->setVisible(!empty);
-    navigation_.setRowCount(int(lines_.size()));
     const int d = decimals_;
-    auto items = std::make_shared<const std::vector<PurchaseLine>>(lines_);
-    table_->setSource(uikit::tableRowSource(
-        items,
+    showLines(
+        lines_,
         [d](const PurchaseLine& line, int row, int column) -> uikit::TableCell {
             const QLocale locale = uikit::currentLocale();
             switch (column) {
@@ -117,35 +63,7 @@ void PurchaseCartTable::follow(const PurchaseEntryState& state) {
                     return {QString()};
             }
         },
-        [](const PurchaseLine& line) { return line.id; }));
-    table_->view()->viewport()->update();
-}
-
-void PurchaseCartTable::select(int row) {
-    if (lines_.empty()) return;
-    navigation_.highlight(row);
-    if (const std::optional<int> at = navigation_.highlighted()) {
-        const QModelIndex index = table_->view()->model()->index(*at, 0);
-        table_->view()->scrollTo(index, QAbstractItemView::PositionAtCenter);
-    }
-    table_->view()->viewport()->update();
-}
-
-bool PurchaseCartTable::onKey(QKeyEvent* key) {
-    if (key->key() != Qt::Key_Down && key->key() != Qt::Key_Up) return false;
-    if (lines_.empty()) return true;
-    navigation_.move(key->key() == Qt::Key_Down ? 1 : -1);
-    select(*navigation_.highlighted());
-    return true;
-}
-
-bool PurchaseCartTable::eventFilter(QObject* watched, QEvent* event) {
-    // Entering the table selects its first row when none is selected.
-    if (watched == table_->view() && event->type() == QEvent::FocusIn && !navigation_.highlighted()) {
-        navigation_.onFocusGained();
-        table_->view()->viewport()->update();
-    }
-    return QWidget::eventFilter(watched, event);
+        [](const PurchaseLine& line) { return line.id; }, editingId_);
 }
 
 void PurchaseCartTable::viewLine(int row) {

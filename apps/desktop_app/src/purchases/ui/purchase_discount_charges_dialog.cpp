@@ -10,6 +10,7 @@
 #include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
+#include "vouchers/entry/ui/entry_fields.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,20 +22,12 @@ namespace purchases {
 
 namespace {
 
-double fieldNumber(const QString& text) { return uikit::parseAmountText(text, 6).value_or(0); }
-
-uikit::LabeledTextField* numberField(uikit::Tx label, const QString& name, QWidget* parent) {
-    uikit::LabeledTextField::Options options;
-    options.keyboard = uikit::KeyboardType::number;
-    auto* field = new uikit::LabeledTextField(label, options, parent);
-    field->setObjectName(name);
-    uikit::applyAmountInputRule(field, uikit::AmountInputRule{.decimals = 6, .latinDigits = true});
-    return field;
-}
+using vouchers::entry::entryAmountField;
+using vouchers::entry::entryAmountOf;
 
 // Replaces the text unless it already reads as the value.
 void follow(uikit::LabeledTextField* field, double value) {
-    if (uikit::formatNumberForDisplay(fieldNumber(field->text())) == uikit::formatNumberForDisplay(value)) return;
+    if (uikit::formatNumberForDisplay(entryAmountOf(field->text())) == uikit::formatNumberForDisplay(value)) return;
     field->setText(uikit::formatNumberForDisplay(value));
 }
 
@@ -77,9 +70,9 @@ PurchaseDiscountChargesDialog::PurchaseDiscountChargesDialog(PurchaseEntryCubit&
     column->addWidget(title);
 
     auto* discounts = new QHBoxLayout;
-    percent_ = numberField(texts::discountLabel, QStringLiteral("purchaseDiscountPercent"), this);
+    percent_ = entryAmountField(texts::discountLabel, QStringLiteral("purchaseDiscountPercent"), this);
     percent_->setValidator([](const QString& text) { return discountPercentProblem(text); });
-    amount_ = numberField(texts::discountAmountLabel, QStringLiteral("purchaseDiscountAmount"), this);
+    amount_ = entryAmountField(texts::discountAmountLabel, QStringLiteral("purchaseDiscountAmount"), this);
     amount_->setValidator(
         [this](const QString& text) { return discountAmountProblem(text, cubit_.state().linesSubtotal()); });
     discounts->addWidget(percent_, 1);
@@ -111,11 +104,11 @@ PurchaseDiscountChargesDialog::PurchaseDiscountChargesDialog(PurchaseEntryCubit&
 
     connect(percent_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
         percent_->validate();
-        if (!rendering_) cubit_.updatePurchaseHeader({.discountPercentage = fieldNumber(text)});
+        if (!rendering_) cubit_.updatePurchaseHeader({.discountPercentage = entryAmountOf(text)});
     });
     connect(amount_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
         amount_->validate();
-        if (!rendering_) cubit_.updatePurchaseHeader({.discountAmount = fieldNumber(text)});
+        if (!rendering_) cubit_.updatePurchaseHeader({.discountAmount = entryAmountOf(text)});
     });
     connect(percent_, &uikit::LabeledTextField::submitted, this, [this] { amount_->lineEdit()->setFocus(); });
     connect(addCharge_, &QPushButton::clicked, this, [this, addCharge = std::move(addCharge)] {
@@ -147,11 +140,11 @@ void PurchaseDiscountChargesDialog::rebuildCharges(const std::vector<PurchaseAdd
         options.suffixText = percentage ? QStringLiteral("%") : QStringLiteral("৳");
         auto* field = new uikit::LabeledTextField(name, options, chargeRows_->parentWidget());
         field->setObjectName(QStringLiteral("purchaseChargeAmount%1").arg(i));
-        uikit::applyAmountInputRule(field, uikit::AmountInputRule{.decimals = 6, .latinDigits = true});
+        vouchers::entry::applyEntryAmountRule(field);
         // The rows scroll; none is squeezed below its own height.
         field->setMinimumHeight(field->sizeHint().height());
         connect(field, &uikit::LabeledTextField::textChanged, this,
-                [this, i](const QString& text) { cubit_.setPurchaseChargeAmount(i, fieldNumber(text)); });
+                [this, i](const QString& text) { cubit_.setPurchaseChargeAmount(i, entryAmountOf(text)); });
         chargeRows_->insertWidget(chargeRows_->count() - 1, field);
         chargeFields_ << field;
     }

@@ -20,6 +20,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "vouchers/entry/ui/dropdown_search.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -123,15 +124,10 @@ PurchaseSummaryPanel::PurchaseSummaryPanel(PurchaseEntryCubit& cubit, const Purc
     supplier_->setEmptyText(texts::noProductFound);
     supplier_->setRowText([this](int i) { return i >= 0 && i < shownSuppliers_.size() ? supplierRow(shownSuppliers_.at(i)) : QString(); });
     // The database answers each typed text with a page of parties of every kind.
-    supplier_->setSearch([this](const QString& text) {
-        QPointer<PurchaseSummaryPanel> self(this);
-        cubit_.searchSuppliers(text, [self, text](const QList<parties::Party>& found) {
-            if (!self) return;
-            std::vector<uikit::DropdownEntry> entries;
-            for (const parties::Party& p : found) entries.push_back({parties::shownPartyName(p), p.mobileNumber, true});
-            uikit::takeSearchAnswer(*self->supplier_, text, std::move(entries), self->shownSuppliers_, found);
-        });
-    });
+    vouchers::entry::feedDropdownSearch(
+        this, supplier_, &shownSuppliers_,
+        [this](const QString& text, auto answer) { cubit_.searchSuppliers(text, std::move(answer)); },
+        [](const parties::Party& p) { return uikit::DropdownEntry{parties::shownPartyName(p), p.mobileNumber, true}; });
     auto* supplierRowWidget = new uikit::DropdownWithAddButton(supplier_, [this] {
         if (!actions_.addSupplier) return cubit_.reloadSuppliers();
         QPointer<PurchaseSummaryPanel> self(this);

@@ -2,18 +2,12 @@
 
 #include "purchases/data/purchase_totals.h"
 #include "purchases/ui/purchase_cart_ui_texts.h"
-#include "uikit/dialogs.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
 #include "uikit/theme.h"
+#include "vouchers/entry/ui/line_details_frame.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace purchases {
 
@@ -64,91 +58,34 @@ PurchaseLineDetailsDialog::PurchaseLineDetailsDialog(const PurchaseLine& line, u
                                                      std::function<void()> onClose, std::function<void()> onRemove,
                                                      QWidget* parent)
     : QFrame(parent), rows_(purchaseLineDetailRows(line, uikit::currentLocale(), dateType)) {
-    setObjectName(QStringLiteral("purchaseLineDetailsDialog"));
-    setStyleSheet(QStringLiteral("#purchaseLineDetailsDialog { background: white; border-radius: 12px; }"));
-    setMinimumWidth(380);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 16, 20, 12);
-    auto* title = new QLabel(uikit::tr2(texts::lineDetailsTitle), this);
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(uikit::appFont(16, 500));
-    column->addWidget(title);
-
-    auto* body = new QWidget;
-    auto* grid = new QGridLayout(body);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(8);
-    const QString grey = QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::secondaryText));
-    int r = 0;
-    for (const PurchaseLineDetailRow& d : rows_) {
-        if (d.divider) {
-            auto* rule = new QFrame(body);
-            rule->setFixedHeight(2);
-            rule->setStyleSheet(QStringLiteral("background: %1;").arg(uikit::css(uikit::colors::pickerDivider)));
-            grid->addWidget(rule, r++, 0, 1, 3);
-            continue;
-        }
-        auto* label = new QLabel(d.label, body);
-        label->setStyleSheet(grey);
-        auto* caption = new QLabel(d.caption, body);
-        caption->setStyleSheet(grey + QStringLiteral(" font-size: 10px;"));
-        caption->setAlignment(Qt::AlignCenter);
-        auto* value = new QLabel(d.value, body);
+    std::vector<vouchers::entry::LineDetailsCell> cells;
+    for (const PurchaseLineDetailRow& d : rows_) cells.push_back({d.label, d.caption, d.value, d.divider});
+    vouchers::entry::LineDetailsLook look;
+    look.objectName = QStringLiteral("purchaseLineDetailsDialog");
+    look.removeObjectName = QStringLiteral("purchaseLineDetailsRemove");
+    look.okayObjectName = QStringLiteral("purchaseLineDetailsOkay");
+    look.title = texts::lineDetailsTitle;
+    look.remove = texts::detailRemove;
+    look.okay = texts::detailOkay;
+    look.minimumWidth = 380;
+    look.dressTitle = [](QLabel* title) { title->setFont(uikit::appFont(16, 500)); };
+    look.dressValue = [](QLabel* value, const vouchers::entry::LineDetailsCell& cell, int) {
         value->setObjectName(QStringLiteral("purchaseLineDetailValue"));
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        value->setWordWrap(true);
         // The sub total is the bold figure.
-        if (!d.caption.isEmpty()) value->setFont(uikit::appFont(14, 700));
-        grid->addWidget(label, r, 0);
-        grid->addWidget(caption, r, 1);
-        grid->addWidget(value, r, 2);
-        ++r;
-    }
-    grid->setColumnStretch(2, 1);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(body);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    body->adjustSize();
-    scroll->setMinimumHeight(qMin(body->sizeHint().height() + 4, 420));
-    column->addWidget(scroll, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* remove = new QPushButton(uikit::tr2(texts::detailRemove), this);
-    remove->setObjectName(QStringLiteral("purchaseLineDetailsRemove"));
-    remove->setFlat(true);
-    auto* okay = new QPushButton(uikit::tr2(texts::detailOkay), this);
-    okay->setObjectName(QStringLiteral("purchaseLineDetailsOkay"));
-    okay->setFlat(true);
-    buttons->addWidget(remove);
-    buttons->addWidget(okay);
-    column->addLayout(buttons);
-    connect(okay, &QPushButton::clicked, this, [onClose] {
-        if (onClose) onClose();
-    });
-    connect(remove, &QPushButton::clicked, this, [onClose, onRemove] {
-        if (onClose) onClose();
-        if (onRemove) onRemove();
-    });
+        if (!cell.note.isEmpty()) value->setFont(uikit::appFont(14, 700));
+    };
+    vouchers::entry::buildLineDetails(this, cells, look, std::move(onClose), std::move(onRemove));
 }
 
 uikit::ModalOverlay* showPurchaseLineDetailsDialog(const PurchaseLine& line, uikit::DateType dateType,
                                                    QWidget* context, std::function<void()> onRemove,
                                                    std::function<void()> onDone) {
-    auto overlay = std::make_shared<QPointer<uikit::ModalOverlay>>();
-    auto* dialog = new PurchaseLineDetailsDialog(
-        line, dateType,
-        [overlay] {
-            if (*overlay) (*overlay)->closeOverlay();
+    return vouchers::entry::showLineDetailsOverlay(
+        context,
+        [&](std::function<void()> close) {
+            return new PurchaseLineDetailsDialog(line, dateType, std::move(close), std::move(onRemove));
         },
-        std::move(onRemove));
-    auto* shown = new uikit::ModalOverlay(context, dialog, true);
-    *overlay = shown;
-    if (onDone) QObject::connect(shown, &uikit::ModalOverlay::finished, shown, onDone);
-    shown->show();
-    shown->raise();
-    return shown;
+        std::move(onDone));
 }
 
 }  // namespace purchases

@@ -14,6 +14,7 @@
 #include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
+#include "vouchers/entry/ui/entry_fields.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -29,16 +30,8 @@ namespace purchases {
 
 namespace {
 
-double numberOf(const QString& text) { return uikit::parseAmountText(text, 6).value_or(0); }
-
-uikit::LabeledTextField* amountField(uikit::Tx label, const QString& name, QWidget* parent) {
-    uikit::LabeledTextField::Options options;
-    options.keyboard = uikit::KeyboardType::number;
-    auto* field = new uikit::LabeledTextField(label, options, parent);
-    field->setObjectName(name);
-    uikit::applyAmountInputRule(field, uikit::AmountInputRule{.decimals = 6, .latinDigits = true});
-    return field;
-}
+using vouchers::entry::entryAmountField;
+using vouchers::entry::entryAmountOf;
 
 }  // namespace
 
@@ -61,7 +54,7 @@ PurchaseLinePanel::PurchaseLinePanel(PurchaseEntryCubit& cubit, PurchaseLinePane
     column->addWidget(product_);
 
     auto* row1 = new QHBoxLayout;
-    quantity_ = amountField(texts::quantityLabel, QStringLiteral("purchaseLineQuantity"), this);
+    quantity_ = entryAmountField(texts::quantityLabel, QStringLiteral("purchaseLineQuantity"), this);
     unit_ = new uikit::LabeledDropdownField(texts::unitLabel, {}, -1, this);
     unit_->setObjectName(QStringLiteral("purchaseLineUnit"));
     row1->addWidget(quantity_, 1);
@@ -69,17 +62,19 @@ PurchaseLinePanel::PurchaseLinePanel(PurchaseEntryCubit& cubit, PurchaseLinePane
     column->addLayout(row1);
 
     auto* row2 = new QHBoxLayout;
-    price_ = amountField(texts::purchasePriceLabel, QStringLiteral("purchaseLinePrice"), this);
-    mrp_ = amountField(texts::mrpLabel, QStringLiteral("purchaseLineMrp"), this);
-    salePrice_ = amountField(texts::minSalePriceLabel, QStringLiteral("purchaseLineSalePrice"), this);
+    price_ = entryAmountField(texts::purchasePriceLabel, QStringLiteral("purchaseLinePrice"), this);
+    mrp_ = entryAmountField(texts::mrpLabel, QStringLiteral("purchaseLineMrp"), this);
+    salePrice_ = entryAmountField(texts::minSalePriceLabel, QStringLiteral("purchaseLineSalePrice"), this);
     row2->addWidget(price_, 1);
     row2->addWidget(mrp_, 1);
     row2->addWidget(salePrice_, 1);
     column->addLayout(row2);
 
     auto* row3 = new QHBoxLayout;
-    discountPercent_ = amountField(texts::lineDiscountPercentLabel, QStringLiteral("purchaseLineDiscountPercent"), this);
-    discountAmount_ = amountField(texts::lineDiscountAmountLabel, QStringLiteral("purchaseLineDiscountAmount"), this);
+    discountPercent_ =
+        entryAmountField(texts::lineDiscountPercentLabel, QStringLiteral("purchaseLineDiscountPercent"), this);
+    discountAmount_ =
+        entryAmountField(texts::lineDiscountAmountLabel, QStringLiteral("purchaseLineDiscountAmount"), this);
     row3->addWidget(discountPercent_, 1);
     row3->addWidget(discountAmount_, 1);
     column->addLayout(row3);
@@ -125,7 +120,7 @@ PurchaseLinePanel::PurchaseLinePanel(PurchaseEntryCubit& cubit, PurchaseLinePane
     });
     auto typed = [this](uikit::LabeledTextField* field, auto change) {
         connect(field, &uikit::LabeledTextField::textChanged, this, [this, change](const QString& text) {
-            if (!rendering_) cubit_.updatePurchaseLineEditor(change(numberOf(text)));
+            if (!rendering_) cubit_.updatePurchaseLineEditor(change(entryAmountOf(text)));
         });
     };
     typed(quantity_, [](double v) { return PurchaseLineFieldChange{.quantity = v}; });
@@ -151,7 +146,7 @@ PurchaseLinePanel::PurchaseLinePanel(PurchaseEntryCubit& cubit, PurchaseLinePane
 
 void PurchaseLinePanel::followNumber(uikit::LabeledTextField* field, double value) {
     // A field being typed in keeps its text while it reads as the same number.
-    if (numberOf(field->text()) == value) return;
+    if (entryAmountOf(field->text()) == value) return;
     field->setText(uikit::formatNumberForDisplay(value));
 }
 

@@ -13,6 +13,8 @@
 #include "purchases/ui/purchase_list_pages.h"
 #include "purchases/ui/purchase_return_entry_page.h"
 #include "purchases/ui/purchase_return_list_pages.h"
+#include "vouchers/entry/data/entry_repositories.h"
+#include "vouchers/entry/data/entry_route_extras.h"
 
 #include "catalogue/data/unit_repository.h"
 #include "parties/data/party_repository.h"
@@ -34,33 +36,13 @@
 namespace purchases {
 namespace {
 
-template <typename T>
-void provideIfMissing(core::Providers& r, database::engine::DatabaseClient* db) {
-    if (!r.has<T>()) r.provide<T>([db](core::Providers&) { return std::make_unique<T>(*db); });
-}
-
 void provideRepositories(const core::AppServices& s) {
     core::Providers& r = s.repositories;
     database::engine::DatabaseClient* db = &s.databaseClient;
-    provideIfMissing<PurchaseReturnRepository>(r, db);
-    provideIfMissing<settings::PayModeRepository>(r, db);
-    provideIfMissing<settings::AdditionalChargeRepository>(r, db);
-    provideIfMissing<parties::PartyRepository>(r, db);
-    provideIfMissing<stock::StockRepository>(r, db);
-    provideIfMissing<catalogue::UnitRepository>(r, db);
-    provideIfMissing<reports::MenuRepository>(r, db);
-    if (!r.has<PurchaseRepository>())
-        r.provide<PurchaseRepository>([db](core::Providers&) { return std::make_unique<PurchaseRepository>(*db); });
-    if (!r.has<cash::TransactionRepository>())
-        r.provide<cash::TransactionRepository>(
-            [db](core::Providers&) { return std::make_unique<cash::TransactionRepository>(*db); });
-}
-
-core::RouteExtras purchaseExtras(const std::optional<Purchase>& purchase, const core::MenuPermission& permission) {
-    QMap<QString, std::any> values;
-    if (purchase) values.insert(QStringLiteral("entry"), core::Ref<Purchase>(std::make_shared<const Purchase>(*purchase)));
-    values.insert(QStringLiteral("permission"), permission);
-    return core::RouteExtras::map(values);
+    vouchers::entry::provideIfMissing<PurchaseReturnRepository>(r, db);
+    vouchers::entry::provideEntryRepositories(r, db);
+    vouchers::entry::provideIfMissing<PurchaseRepository>(r, db);
+    vouchers::entry::provideIfMissing<cash::TransactionRepository>(r, db);
 }
 
 PurchaseListServices listServices(core::Providers* p) {
@@ -98,7 +80,7 @@ PurchasePageActions pageActions(core::Navigator* navigator, const core::MenuPerm
                                 const std::function<void(const Purchase&)>& print = {}) {
     PurchasePageActions actions;
     actions.open = [navigator, permission](const QString& route, const std::optional<Purchase>& purchase) {
-        navigator->push(route, purchaseExtras(purchase, permission));
+        navigator->push(route, vouchers::entry::entryPermissionExtras(purchase, permission));
     };
     actions.print = print;
     return actions;
@@ -180,20 +162,10 @@ void attachReturnEntryRoute(core::AreaRegistry& registry, core::Providers* p, co
         });
 }
 
-core::RouteExtras purchaseReturnExtras(const std::optional<PurchaseReturn>& purchaseReturn,
-                                      const core::MenuPermission& permission) {
-    QMap<QString, std::any> values;
-    if (purchaseReturn)
-        values.insert(QStringLiteral("entry"),
-                      core::Ref<PurchaseReturn>(std::make_shared<const PurchaseReturn>(*purchaseReturn)));
-    values.insert(QStringLiteral("permission"), permission);
-    return core::RouteExtras::map(values);
-}
-
 PurchaseReturnPageActions returnPageActions(core::Navigator* navigator, const core::MenuPermission& permission) {
     PurchaseReturnPageActions actions;
     actions.open = [navigator, permission](const QString& route, const std::optional<PurchaseReturn>& purchaseReturn) {
-        navigator->push(route, purchaseReturnExtras(purchaseReturn, permission));
+        navigator->push(route, vouchers::entry::entryPermissionExtras(purchaseReturn, permission));
     };
     return actions;
 }

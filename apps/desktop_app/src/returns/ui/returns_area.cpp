@@ -19,6 +19,7 @@
 #include "stock/data/stock_repository.h"
 #include "uikit/file_dialogs.h"
 #include "uikit/file_picking.h"
+#include "vouchers/entry/data/entry_repositories.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -29,11 +30,6 @@
 
 namespace returns {
 namespace {
-
-template <typename T>
-void provideIfMissing(core::Providers& r, database::engine::DatabaseClient* db) {
-    if (!r.has<T>()) r.provide<T>([db](core::Providers&) { return std::make_unique<T>(*db); });
-}
 
 // The return SMS through the SMS service client; the credit read online only.
 class ApiSaleReturnSms : public SaleReturnSmsSender {
@@ -160,13 +156,9 @@ void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& 
                          std::function<ReturnAreaHooks(core::Navigator&)> hooks) {
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
+    using vouchers::entry::provideIfMissing;
     provideIfMissing<SaleReturnRepository>(r, db);
-    provideIfMissing<settings::PayModeRepository>(r, db);
-    provideIfMissing<settings::AdditionalChargeRepository>(r, db);
-    provideIfMissing<parties::PartyRepository>(r, db);
-    provideIfMissing<stock::StockRepository>(r, db);
-    provideIfMissing<catalogue::UnitRepository>(r, db);
-    provideIfMissing<reports::MenuRepository>(r, db);
+    vouchers::entry::provideEntryRepositories(r, db);
     provideIfMissing<cash::TransactionRepository>(r, db);
     provideIfMissing<parties::InstallmentRepository>(r, db);
     provideIfMissing<parties::PaymentRepository>(r, db);

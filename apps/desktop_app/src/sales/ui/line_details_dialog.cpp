@@ -3,18 +3,13 @@
 #include "catalogue/data/unit_models.h"
 #include "sales/state/sale_line_rules.h"
 #include "sales/state/sale_totals.h"
-#include "uikit/dialogs.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
 #include "uikit/shared_routines.h"
 #include "uikit/theme.h"
+#include "vouchers/entry/ui/line_details_frame.h"
 
-#include <QGridLayout>
 #include <QLabel>
-#include <QPointer>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace sales {
 
@@ -86,90 +81,36 @@ LineDetailsDialog::LineDetailsDialog(std::vector<LineDetailRow> rows, std::funct
                                      std::function<void()> onRemove, QWidget* parent)
     : QFrame(parent),
       rows_(std::move(rows)) {
-    setObjectName(QStringLiteral("lineDetailsDialog"));
-    setStyleSheet(QStringLiteral("#lineDetailsDialog { background: white; border-radius: 12px; }"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 16, 20, 12);
-    auto* title = new QLabel(uikit::tr2(kTitle), this);
-    title->setObjectName(QStringLiteral("lineDetailsTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 500;"));
-    column->addWidget(title);
-
-    auto* body = new QWidget;
-    auto* grid = new QGridLayout(body);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(8);
-    const QString grey = QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::secondaryText));
-    int r = 0;
-    for (const LineDetailRow& d : rows_) {
-        if (d.separator) {
-            auto* line = new QFrame(body);
-            line->setFixedHeight(2);
-            line->setStyleSheet(QStringLiteral("background: %1;").arg(uikit::css(uikit::colors::pickerDivider)));
-            grid->addWidget(line, r++, 0, 1, 3);
-            continue;
-        }
-        auto* label = new QLabel(d.label == QStringLiteral("VAT: ") ? d.label : d.label + QStringLiteral(": "), body);
-        label->setStyleSheet(grey + QStringLiteral(" font-size: 14px; font-weight: 500;"));
-        auto* note = new QLabel(d.note, body);
-        note->setStyleSheet(grey + QStringLiteral(" font-size: 10px;"));
-        note->setAlignment(Qt::AlignCenter);
-        auto* value = new QLabel(d.value, body);
-        value->setObjectName(QStringLiteral("lineDetailValue_%1").arg(r));
+    std::vector<vouchers::entry::LineDetailsCell> cells;
+    for (const LineDetailRow& d : rows_)
+        cells.push_back({d.label == kVat ? d.label : d.label + QStringLiteral(": "), d.note, d.value, d.separator});
+    vouchers::entry::LineDetailsLook look;
+    look.objectName = QStringLiteral("lineDetailsDialog");
+    look.titleObjectName = QStringLiteral("lineDetailsTitle");
+    look.removeObjectName = QStringLiteral("lineDetailsRemove");
+    look.okayObjectName = QStringLiteral("lineDetailsOkay");
+    look.title = kTitle;
+    look.remove = kRemove;
+    look.okay = kOkay;
+    look.dressTitle = [](QLabel* title) { title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 500;")); };
+    look.labelStyle = QStringLiteral(" font-size: 14px; font-weight: 500;");
+    look.dressValue = [](QLabel* value, const vouchers::entry::LineDetailsCell&, int gridRow) {
+        value->setObjectName(QStringLiteral("lineDetailValue_%1").arg(gridRow));
         value->setStyleSheet(
             QStringLiteral("color: %1; font-size: 14px; font-weight: 500;").arg(uikit::css(uikit::colors::onSurface)));
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        value->setWordWrap(true);
-        grid->addWidget(label, r, 0);
-        grid->addWidget(note, r, 1);
-        grid->addWidget(value, r, 2);
-        ++r;
-    }
-    grid->setColumnStretch(2, 1);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(body);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    body->adjustSize();
-    scroll->setMinimumHeight(qMin(body->sizeHint().height() + 4, 420));
-    column->addWidget(scroll, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* remove = new QPushButton(uikit::tr2(kRemove), this);
-    remove->setObjectName(QStringLiteral("lineDetailsRemove"));
-    remove->setFlat(true);
-    auto* okay = new QPushButton(uikit::tr2(kOkay), this);
-    okay->setObjectName(QStringLiteral("lineDetailsOkay"));
-    okay->setFlat(true);
-    buttons->addWidget(remove);
-    buttons->addWidget(okay);
-    column->addLayout(buttons);
-    connect(okay, &QPushButton::clicked, this, [onClose] {
-        if (onClose) onClose();
-    });
-    connect(remove, &QPushButton::clicked, this, [onClose, onRemove] {
-        if (onClose) onClose();
-        if (onRemove) onRemove();
-    });
+    };
+    vouchers::entry::buildLineDetails(this, cells, look, std::move(onClose), std::move(onRemove));
 }
 
 uikit::ModalOverlay* showSaleLineDetailsDialog(const SaleLine& line, int decimals, QWidget* context,
                                                std::function<void()> onRemove, std::function<void()> onDone) {
-    auto overlay = std::make_shared<QPointer<uikit::ModalOverlay>>();
-    auto* dialog = new LineDetailsDialog(
-        saleLineDetailRows(line, decimals, uikit::currentLocale()),
-        [overlay] {
-            if (*overlay) (*overlay)->closeOverlay();
+    return vouchers::entry::showLineDetailsOverlay(
+        context,
+        [&](std::function<void()> close) {
+            return new LineDetailsDialog(saleLineDetailRows(line, decimals, uikit::currentLocale()), std::move(close),
+                                         std::move(onRemove));
         },
-        std::move(onRemove));
-    auto* shown = new uikit::ModalOverlay(context, dialog, true);
-    *overlay = shown;
-    if (onDone) QObject::connect(shown, &uikit::ModalOverlay::finished, shown, onDone);
-    shown->show();
-    shown->raise();
-    return shown;
+        std::move(onDone));
 }
 
 }  // namespace sales

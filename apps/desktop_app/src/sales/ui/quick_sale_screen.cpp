@@ -12,6 +12,7 @@
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "vouchers/entry/ui/dropdown_search.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -270,20 +271,13 @@ void QuickSaleScreen::refreshCustomers() {
     auto* fresh = new uikit::SearchDropdownField(texts::quickSaleSelectCustomer, {}, -1, customerRow_);
     fresh->setObjectName(QStringLiteral("quickSaleCustomerField"));
     // The database answers each typed text with the parties whose name or phone holds it.
-    QPointer<uikit::SearchDropdownField> field(fresh);
-    fresh->setSearch([this, field](const QString& text) {
-        cubit_->searchCustomers(text, [this, field, text](const QList<parties::Party>& found) {
-            if (!field) return;
-            QStringList labels;
-            for (const parties::Party& p : found) labels << p.partyName;
-            // The rows read shownCustomers_: an answer for another text leaves them as they were.
-            std::vector<parties::Party> previous = std::exchange(shownCustomers_, {found.begin(), found.end()});
-            if (!field->setSearchResults(text, labels)) shownCustomers_ = std::move(previous);
-        });
-    });
-    connect(fresh, &uikit::SearchDropdownField::chosen, this, [this](int index) {
-        if (index < 0 || index >= int(shownCustomers_.size())) return;
-        cubit_->setQuickSaleValues({.party = shownCustomers_[size_t(index)]});
+    // The rows read shownCustomers_: an answer for another text leaves them as they were.
+    vouchers::entry::feedFieldSearch(
+        fresh, &shownCustomers_,
+        [this](const QString& text, auto answer) { cubit_->searchCustomers(text, std::move(answer)); },
+        [](const parties::Party& p) { return p.partyName; });
+    vouchers::entry::chooseFromShown(this, fresh, &shownCustomers_, [this](const parties::Party& p) {
+        cubit_->setQuickSaleValues({.party = p});
         pad_->setFocus();
     });
     customerRow_->layout()->replaceWidget(customerField_, fresh);

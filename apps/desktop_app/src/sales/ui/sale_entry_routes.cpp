@@ -9,6 +9,7 @@
 #include "sales/ui/sale_entry_page.h"
 #include "sales/ui/sale_route_args.h"
 #include "uikit/file_dialogs.h"
+#include "vouchers/entry/data/entry_route_extras.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -94,12 +95,6 @@ private:
     QPointer<SaleEntryPage> page_;
     QPointer<QWidget> parking_;
 };
-
-core::RouteExtras permissionExtras(const core::MenuPermission& permission) {
-    QMap<QString, std::any> values;
-    values.insert(QStringLiteral("permission"), permission);
-    return core::RouteExtras::map(values);
-}
 
 }  // namespace
 
@@ -204,7 +199,7 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
                 // The saved sale is done: the fresh page replaces it instead of its parking.
                 if (park->page) park->page->deleteLater();
                 park->page = nullptr;
-                navigator->replace(QStringLiteral("sale_entry"), permissionExtras(permission));
+                navigator->replace(QStringLiteral("sale_entry"), vouchers::entry::entryPermissionExtras(std::nullopt, permission));
             };
             // The reads exist before the first tab is made (the page makes it once its lists are ready).
             auto* holder = new QObject;

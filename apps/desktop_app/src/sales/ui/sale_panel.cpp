@@ -15,6 +15,7 @@
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "vouchers/entry/ui/dropdown_search.h"
 #include "sales/ui/sale_charges_dialog.h"
 
 #include <QApplication>
@@ -447,17 +448,11 @@ void SalePanel::refreshCustomers() {
     fresh->setObjectName(QStringLiteral("saleCustomerField"));
     fresh->setRequired(true);
     // The database answers each typed text with the parties whose name or phone holds it.
-    QPointer<uikit::SearchDropdownField> field(fresh);
-    fresh->setSearch([this, field](const QString& text) {
-        cubit_.searchCustomers(text, [this, field, text](const QList<parties::Party>& found) {
-            if (!field) return;
-            QStringList labels;
-            for (const parties::Party& p : found) labels << parties::shownPartyName(p);
-            // The rows read shownCustomers_: an answer for another text leaves them as they were.
-            std::vector<parties::Party> previous = std::exchange(shownCustomers_, {found.begin(), found.end()});
-            if (!field->setSearchResults(text, labels)) shownCustomers_ = std::move(previous);
-        });
-    });
+    // The rows read shownCustomers_: an answer for another text leaves them as they were.
+    vouchers::entry::feedFieldSearch(
+        fresh, &shownCustomers_,
+        [this](const QString& text, auto answer) { cubit_.searchCustomers(text, std::move(answer)); },
+        [](const parties::Party& p) { return parties::shownPartyName(p); });
     fresh->setEntryView([this](int i) {
         const parties::Party& p = shownCustomers_[size_t(i)];
         QString text = parties::shownPartyName(p) + QStringLiteral("  ") + p.mobileNumber;
@@ -469,10 +464,8 @@ void SalePanel::refreshCustomers() {
                     uikit::formatTakaAmount(-balance, uikit::currentLocale());
         return text;
     });
-    connect(fresh, &uikit::SearchDropdownField::chosen, this, [this](int index) {
-        if (index < 0 || index >= int(shownCustomers_.size())) return;
-        sendCustomer(shownCustomers_[size_t(index)]);
-    });
+    vouchers::entry::chooseFromShown(this, fresh, &shownCustomers_,
+                                     [this](const parties::Party& p) { sendCustomer(p); });
     auto* layout = static_cast<QHBoxLayout*>(customerRow_->layout());
     layout->replaceWidget(customerField_, fresh);
     customerField_->deleteLater();

@@ -4,6 +4,7 @@
 #include "database/engine/database_client.h"
 #include "sales/ui/sale_entry_routes.h"
 #include "sales/ui/sale_list_routes.h"
+#include "vouchers/entry/data/entry_repositories.h"
 
 namespace sales {
 namespace {
@@ -11,14 +12,11 @@ namespace {
 void provideRepositories(const core::AppServices& s) {
     core::Providers& r = s.repositories;
     database::engine::DatabaseClient* db = &s.databaseClient;
-    if (!r.has<SaleRepository>()) r.provide<SaleRepository>([db](core::Providers&) { return std::make_unique<SaleRepository>(*db); });
+    using vouchers::entry::provideIfMissing;
+    provideIfMissing<SaleRepository>(r, db);
     // The delete reads the sale's money rows; the cash area provides the same repository.
-    if (!r.has<cash::TransactionRepository>())
-        r.provide<cash::TransactionRepository>(
-            [db](core::Providers&) { return std::make_unique<cash::TransactionRepository>(*db); });
-    if (!r.has<stock::ReuseProductRecordRepository>())
-        r.provide<stock::ReuseProductRecordRepository>(
-            [db](core::Providers&) { return std::make_unique<stock::ReuseProductRecordRepository>(*db); });
+    provideIfMissing<cash::TransactionRepository>(r, db);
+    provideIfMissing<stock::ReuseProductRecordRepository>(r, db);
 }
 
 }  // namespace

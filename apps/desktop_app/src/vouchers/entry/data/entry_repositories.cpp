@@ -1,0 +1,21 @@
+#include "vouchers/entry/data/entry_repositories.h"
+
+#include "catalogue/data/unit_repository.h"
+#include "parties/data/party_repository.h"
+#include "reports/data/menu_repository.h"
+#include "settings/data/additional_charge_repository.h"
+#include "settings/data/pay_mode_repository.h"
+#include "stock/data/stock_repository.h"
+
+namespace vouchers::entry {
+
+void provideEntryRepositories(core::Providers& providers, database::engine::DatabaseClient* db) {
+    provideIfMissing<settings::PayModeRepository>(providers, db);
+    provideIfMissing<settings::AdditionalChargeRepository>(providers, db);
+    provideIfMissing<parties::PartyRepository>(providers, db);
+    provideIfMissing<stock::StockRepository>(providers, db);
+    provideIfMissing<catalogue::UnitRepository>(providers, db);
+    provideIfMissing<reports::MenuRepository>(providers, db);
+}
+
+}  // namespace vouchers::entry

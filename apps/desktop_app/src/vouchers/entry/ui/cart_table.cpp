@@ -1,0 +1,117 @@
+#include "vouchers/entry/ui/cart_table.h"
+
+#include "uikit/text_binding.h"
+#include "uikit/theme.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace vouchers::entry {
+
+namespace {
+QStringList titlesOf(const std::vector<uikit::Tx>& titles) {
+    QStringList out;
+    for (const uikit::Tx& t : titles) out << uikit::tr2(t);
+    return out;
+}
+}  // namespace
+
+CartTable::CartTable(CartTableLook look, QWidget* parent) : QWidget(parent), look_(std::move(look)) {
+    setObjectName(look_.objectName);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    empty_ = new QLabel(this);
+    uikit::bindText(empty_, look_.empty);
+    empty_->setObjectName(look_.emptyObjectName);
+    empty_->setAlignment(Qt::AlignCenter);
+    if (look_.emptyMargin > 0)
+        empty_->setContentsMargins(look_.emptyMargin, look_.emptyMargin, look_.emptyMargin, look_.emptyMargin);
+    column->addWidget(empty_, 1);
+    table_ = new uikit::FlexTable(titlesOf(look_.titles), this);
+    table_->setObjectName(look_.tableObjectName);
+    table_->setFlexes({1, 7, 3, 3, 3, 4, 5});
+    // The columns share the width the cart has: nothing to scroll sideways.
+    table_->setWidthRule(uikit::FlexTable::WidthRule::fit);
+    column->addWidget(table_, 1);
+
+    table_->setRowColor([this](int row) -> std::optional<QColor> {
+        // The keyboard highlight wins over the line open in the editor.
+        if (navigation_.highlighted() == row) return uikit::colors::cartRowHighlight;
+        if (isInEditor(row)) return uikit::colors::cartRowInEditor;
+        return std::nullopt;
+    });
+    table_->setOnRowTap([this](int row) {
+        table_->view()->setFocus(Qt::MouseFocusReason);
+        highlight(row);
+    });
+    table_->setKeyHandler([this](QKeyEvent* key) { return onKey(key); });
+    table_->view()->installEventFilter(this);
+    const int actionsColumn = int(look_.titles.size()) - 1;
+    table_->setRowActions(actionsColumn, [this](int row) {
+        const bool locked = isInEditor(row);
+        const QColor grey = uikit::colors::disabledGrey;
+        std::vector<uikit::RowActionItem> items;
+        items.push_back({uikit::tr2(look_.view), uikit::KitIcon::eye, locked ? grey : uikit::colors::primary,
+                         [this, row] { viewLine(row); }});
+        items.push_back({uikit::tr2(look_.edit), uikit::KitIcon::edit, locked ? grey : uikit::colors::primary,
+                         [this, row] { editLine(row); }});
+        items.push_back({uikit::tr2(look_.remove), uikit::KitIcon::deleteOutline,
+                         locked ? grey : uikit::colors::danger, [this, row] { removeLine(row); }});
+        return items;
+    });
+
+    // The first rows shown make it visible: it starts as the empty cart.
+    table_->setVisible(false);
+    connect(&uikit::LanguageController::instance(), &uikit::LanguageController::languageChanged, table_, [this] {
+        table_->sourceModel()->setColumnTitles(titlesOf(look_.titles));
+        table_->view()->viewport()->update();
+    });
+}
+
+bool CartTable::isInEditor(int row) const {
+    return row >= 0 && row < int(keys_.size()) && !editingKey_.isEmpty() && keys_[row] == editingKey_;
+}
+
+void CartTable::showRows(uikit::TableRowSource source, QStringList keys, QString editingKey) {
+    keys_ = std::move(keys);
+    editingKey_ = std::move(editingKey);
+    const bool empty = keys_.isEmpty();
+    empty_->setVisible(empty);
+    table_->setVisible(!empty);
+    navigation_.setRowCount(int(keys_.size()));
+    table_->setSource(std::move(source));
+    table_->view()->viewport()->update();
+}
+
+void CartTable::highlight(int row) {
+    if (keys_.isEmpty()) return;
+    navigation_.highlight(row);
+    if (const std::optional<int> at = navigation_.highlighted()) {
+        const QModelIndex index = table_->view()->model()->index(*at, 0);
+        table_->view()->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    }
+    table_->view()->viewport()->update();
+}
+
+bool CartTable::onKey(QKeyEvent* key) {
+    if (key->key() != Qt::Key_Down && key->key() != Qt::Key_Up) return false;
+    if (!look_.heldArrowRepeats && key->isAutoRepeat()) return true;
+    if (keys_.isEmpty()) return true;
+    navigation_.move(key->key() == Qt::Key_Down ? 1 : -1);
+    highlight(*navigation_.highlighted());
+    return true;
+}
+
+bool CartTable::eventFilter(QObject* watched, QEvent* event) {
+    // Entering the table highlights its first row when none is highlighted.
+    if (watched == table_->view() && event->type() == QEvent::FocusIn && !navigation_.highlighted()) {
+        navigation_.onFocusGained();
+        table_->view()->viewport()->update();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace vouchers::entry

@@ -1,0 +1,76 @@
+#pragma once
+// The cart of an entry screen, newest line first: look at a line, load it into the line editor or
+// remove it, with the mouse or the arrow keys. The line open in the editor can be looked at but
+// neither edited nor removed from here. A kind derives from it: it feeds the rows and says what
+// viewing, editing and removing a line do.
+#include "uikit/l10n.h"
+#include "uikit/tables.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLabel;
+
+namespace vouchers::entry {
+
+// What one kind's cart is called and says.
+struct CartTableLook {
+    QString objectName;
+    QString emptyObjectName;
+    QString tableObjectName;
+    uikit::Tx empty;
+    // SN, name, quantity, unit, price, total price and the actions' column.
+    std::vector<uikit::Tx> titles;
+    uikit::Tx view;
+    uikit::Tx edit;
+    uikit::Tx remove;
+    int emptyMargin = 0;
+    // A held arrow key moves at each of its repeats; else only its first press moves.
+    bool heldArrowRepeats = true;
+};
+
+class CartTable : public QWidget {
+    Q_OBJECT
+public:
+    explicit CartTable(CartTableLook look, QWidget* parent = nullptr);
+
+    uikit::FlexTable* table() const { return table_; }
+    QLabel* emptyLabel() const { return empty_; }
+    std::optional<int> highlightedRow() const { return navigation_.highlighted(); }
+    void highlight(int row);
+    bool isInEditor(int row) const;
+
+    virtual void viewLine(int row) = 0;
+    virtual void editLine(int row) = 0;
+    virtual void removeLine(int row) = 0;
+
+protected:
+    // Shows `lines` with `cell` (line, row, column), each row keyed by `key`; the line keyed
+    // `editingKey` is the one in the editor.
+    template <typename Line, typename Cell, typename Key>
+    void showLines(const std::vector<Line>& lines, Cell cell, Key key, QString editingKey) {
+        QStringList keys;
+        for (const Line& line : lines) keys << QString(key(line));
+        auto items = std::make_shared<const std::vector<Line>>(lines);
+        showRows(uikit::tableRowSource(items, std::move(cell), std::move(key)), std::move(keys), std::move(editingKey));
+    }
+    // Shows `source`'s rows, keyed by `keys`; the row keyed `editingKey` is the line in the editor.
+    void showRows(uikit::TableRowSource source, QStringList keys, QString editingKey);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool onKey(QKeyEvent* key);
+
+    CartTableLook look_;
+    uikit::FlexTable* table_;
+    QLabel* empty_;
+    uikit::ListKeyboardNavigation navigation_;
+    QStringList keys_;
+    QString editingKey_;
+};
+
+}  // namespace vouchers::entry
