@@ -72,14 +72,6 @@ uikit::LabeledTextField* numberField(uikit::Tx label, const QString& name, QWidg
     return field;
 }
 
-QFrame* card(QWidget* parent, const QString& name) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
-                             .arg(name, uikit::css(uikit::colors::canvas), uikit::css(uikit::colors::cardBorder)));
-    return frame;
-}
-
 // The serials of the bill's lines, for the bill picker's search; lines without serials add none.
 QString serialsOf(const Purchase& bill) {
     QStringList serials;
@@ -694,128 +686,47 @@ uikit::ModalOverlay* showPurchaseReturnChargesDialog(PurchaseReturnEntryCubit& c
 
 // ---- PurchaseReturnPaymentPanel ----
 
+namespace {
+
+vouchers::ReturnPaymentLook paymentLook() {
+    return vouchers::ReturnPaymentLook{
+        .prefix = QStringLiteral("purchaseReturn"),
+        .party = QStringLiteral("Supplier"),
+        .partyLabel = t::supplierToReturn,
+        .textSize = 13,
+        .invoiceAmountWeight = 600,
+        .paidAmount = t::paidAmount,
+        .paidTail = QString(),
+        .paidDecimals = 3,
+        .paidCheck = [](const QString& text) { return returnPaidAmountValidator(text); },
+        .additionalCharges = t::additionalCharges,
+        .chargesAmountLine = true,
+        .payModeBalance = false,
+        .smsTick = std::nullopt,
+        .ruleAboveSave = false,
+        .payMode = t::payMode,
+        .payModeRequired = t::payModeRequired,
+        .receivable = t::receivable,
+        .payable = t::payable,
+        .totalProduct = t::totalProduct,
+        .totalPriceColon = t::totalPriceColon,
+        .save = t::save,
+        .update = t::update,
+        .note = t::note,
+        .done = t::done,
+    };
+}
+
+}  // namespace
+
 PurchaseReturnPaymentPanel::PurchaseReturnPaymentPanel(PurchaseReturnEntryCubit& cubit, bool isUpdate,
                                                        const PurchaseReturnEntryActions& actions, QWidget* parent)
-    : QWidget(parent),
+    : vouchers::ReturnPaymentFrame(paymentLook(), cubit.state().returnNo, cubit.state().returnDate, isUpdate,
+                                   actions.pickImage, parent),
       cubit_(cubit),
       alive_(&cubit),
       actions_(actions) {
-    setObjectName(QStringLiteral("purchaseReturnPaymentPanel"));
-    const PurchaseReturnEntryState& start = cubit.state();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll, 1);
-    auto* form = new QWidget(scroll);
-    scroll->setWidget(form);
-    auto* column = new QVBoxLayout(form);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(8);
-
-    header_ = new uikit::VoucherNumberDateBar(
-        start.returnNo, QDateTime::fromMSecsSinceEpoch(start.returnDate), uikit::BillOrInvoiceType::invoice, true,
-        [this](std::optional<QDateTime> date) {
-            if (date) cubit_.updateReturnForm(std::nullopt, date->toMSecsSinceEpoch());
-        },
-        {}, form);
-    header_->numberField()->setReadOnly(true);
-    column->addWidget(header_);
-
-    uikit::LabeledTextField::Options readOnly;
-    readOnly.readOnly = true;
-    supplier_ = new uikit::LabeledTextField(t::supplierToReturn, readOnly, form);
-    supplier_->setObjectName(QStringLiteral("purchaseReturnSupplier"));
-    column->addWidget(supplier_);
-    balance_ = textLine(form, QStringLiteral("purchaseReturnSupplierBalance"), 12, 500);
-    column->addWidget(balance_);
-
-    auto* tile = new QPushButton(uikit::kitIcon(uikit::KitIcon::plus, uikit::colors::primary, 18), QString(), form);
-    tile->setObjectName(QStringLiteral("purchaseReturnChargesTile"));
-    tile->setFlat(true);
-    tile->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; border-radius: 6px; padding: 8px; text-align: left; }")
-            .arg(uikit::css(uikit::colors::splash)));
-    connect(tile, &QPushButton::clicked, this,
-            [this] { showPurchaseReturnChargesDialog(cubit_, actions_.addCharge, window()); });
-    charges_ = tile;
-    column->addWidget(tile);
-    chargesAmount_ = textLine(form, QStringLiteral("purchaseReturnChargesAmount"));
-    column->addWidget(chargesAmount_);
-
-    itemTotal_ = textLine(form, QStringLiteral("purchaseReturnItemTotal"));
-    invoiceAmount_ = textLine(form, QStringLiteral("purchaseReturnInvoiceAmount"), 14, 600);
-    column->addWidget(itemTotal_);
-    column->addWidget(invoiceAmount_);
-
-    auto* paidRow = new QHBoxLayout;
-    auto* paidLabel = textLine(form, QStringLiteral("purchaseReturnPaidLabel"));
-    uikit::bindText(paidLabel, t::paidAmount);
-    uikit::LabeledTextField::Options paidOptions;
-    paidOptions.keyboard = uikit::KeyboardType::number;
-    paid_ = new uikit::LabeledTextField(QString(), paidOptions, form);
-    paid_->setObjectName(QStringLiteral("purchaseReturnPaidAmount"));
-    paid_->lineEdit()->setAlignment(Qt::AlignRight);
-    paid_->setPrefixWidget(new QLabel(QStringLiteral("৳"), paid_));
-    uikit::applyDigitsInput(paid_->lineEdit());
-    paid_->setValidator([](const QString& text) { return returnPaidAmountValidator(text); });
-    auto* fill = new uikit::IconTileButton(
-        uikit::KitIcon::check, std::nullopt, 28, [this] { fillPaidAmount(); }, form);
-    fill->setObjectName(QStringLiteral("purchaseReturnFillPaid"));
-    fill_ = fill;
-    paidRow->addWidget(paidLabel, 3);
-    paidRow->addWidget(fill, 1);
-    paidRow->addWidget(paid_, 3);
-    column->addLayout(paidRow);
-
-    payMode_ = new uikit::LabeledDropdownField(t::payMode, {}, -1, form);
-    payMode_->setObjectName(QStringLiteral("purchaseReturnPayMode"));
-    column->addWidget(payMode_);
-    column->addStretch(1);
-
-    auto* bottom = new QWidget(this);
-    bottom->setObjectName(QStringLiteral("purchaseReturnPanelBottom"));
-    auto* bottomColumn = new QVBoxLayout(bottom);
-    bottomColumn->setContentsMargins(12, 0, 12, 12);
-    auto* extras = new QHBoxLayout;
-    note_ = new uikit::EntryNoteButton([this](const QString& note) { openNoteEditor(note); }, bottom);
-    note_->setObjectName(QStringLiteral("purchaseReturnNoteButton"));
-    extras->addWidget(note_);
-    // The gallery only: no camera source is built.
-    uikit::AttachmentPreview::Callbacks pick;
-    pick.onGallery = [this] {
-        const QString path = actions_.pickImage ? actions_.pickImage() : QString();
-        if (!path.isEmpty()) cubit_.setAttachmentPath(path);
-    };
-    pick.onRemove = [this] { cubit_.setAttachmentPath(QString()); };
-    attachment_ = printing::previewedAttachment(pick, bottom);
-    attachment_->setObjectName(QStringLiteral("purchaseReturnAttachment"));
-    attachment_->setVisible(bool(actions_.pickImage));
-    extras->addWidget(attachment_);
-    extras->addStretch(1);
-    bottomColumn->addLayout(extras);
-    counters_ = textLine(bottom, QStringLiteral("purchaseReturnCounters"), 13);
-    bottomColumn->addWidget(counters_);
-    save_ = new uikit::PrimaryButton(
-        isUpdate ? t::update : t::save, [this] { save(); }, bottom);
-    save_->setObjectName(QStringLiteral("purchaseReturnSave"));
-    save_->setMinimumHeight(60);
-    bottomColumn->addWidget(save_);
-    outer->addWidget(bottom);
-
-    connect(paid_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
-        if (rendering_) return;
-        cubit_.updateReturnForm(uikit::parseAmountText(text.trimmed(), 3).value_or(0));
-        if (cubit_.state().isSubmitted) paid_->validate();
-    });
-    connect(payMode_, &uikit::LabeledDropdownField::chosen, this, [this](int index) {
-        if (rendering_ || index < 0 || index >= int(shownModes_.size())) return;
-        cubit_.updateReturnForm(std::nullopt, std::nullopt, shownModes_[size_t(index)]);
-    });
-
-    paid_->setText(uikit::formatNumberForDisplay(start.paidAmount));
+    paidField()->setText(uikit::formatNumberForDisplay(cubit_.state().paidAmount));
     stateWatch_ = cubit_.subscribe([this](const PurchaseReturnEntryState& s) { render(s); });
     render(cubit_.state());
     uikit::onLanguageChanged(this, [this] {
@@ -826,59 +737,50 @@ PurchaseReturnPaymentPanel::PurchaseReturnPaymentPanel(PurchaseReturnEntryCubit&
 void PurchaseReturnPaymentPanel::render(const PurchaseReturnEntryState& s) {
     rendering_ = true;
     const QLocale locale = uikit::currentLocale();
-    const QString name = s.supplier ? parties::shownPartyName(*s.supplier) : QString();
-    if (supplier_->text() != name) supplier_->setText(name);
-    const double balance = s.supplier ? s.supplier->totalDue - s.supplier->totalAdvance : 0;
-    balance_->setVisible(balance != 0);
-    const bool receivable = balance > 0;
-    balance_->setText(uikit::tr2(receivable ? t::receivable : t::payable) + QStringLiteral(" = ") +
-                      uikit::formatTakaAmount(std::abs(balance), locale));
-    balance_->setStyleSheet(QStringLiteral("color: %1;")
-                                .arg(uikit::css(receivable ? uikit::colors::successGreen : uikit::colors::errorRed)));
+    showParty(s.supplier ? parties::shownPartyName(*s.supplier) : QString());
+    showBalance(s.supplier ? s.supplier->totalDue - s.supplier->totalAdvance : 0);
 
     const double linesTotal = purchaseReturnLinesTotal(s);
     const double charges = purchaseReturnChargesTotal(s);
-    if (auto* tile = qobject_cast<QPushButton*>(charges_)) tile->setText(uikit::tr2(t::additionalCharges));
     chargesAmount_->setVisible(charges != 0);
     chargesAmount_->setText(uikit::tr2(t::additionalCharges) + QStringLiteral(": ") +
                             uikit::formatTakaAmount(charges, locale));
-    itemTotal_->setText(uikit::tr2(t::itemTotal) + QStringLiteral(": ") + uikit::formatTakaAmount(linesTotal, locale));
     // The invoice amount is the lines total; the charges stand on their own tile.
-    invoiceAmount_->setText(uikit::tr2(t::invoiceAmount) + QStringLiteral(": ") +
-                            uikit::formatTakaAmount(linesTotal, locale));
-    invoiceAmount_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::primary)));
+    showTotals(uikit::tr2(t::itemTotal) + QStringLiteral(": ") + uikit::formatTakaAmount(linesTotal, locale),
+               uikit::tr2(t::invoiceAmount) + QStringLiteral(": ") + uikit::formatTakaAmount(linesTotal, locale));
 
-    const std::optional<QString> modeId = s.payMode ? std::optional(s.payMode->id) : std::nullopt;
-    if (shownModes_ != s.payModes || shownModeId_ != modeId) {
-        shownModes_ = s.payModes;
-        shownModeId_ = modeId;
-        const QSignalBlocker block(payMode_->comboBox());
-        payMode_->comboBox()->clear();
-        int selected = -1;
-        for (size_t i = 0; i < shownModes_.size(); ++i) {
-            payMode_->comboBox()->addItem(settings::shownPayModeName(shownModes_[i]));
-            if (modeId && shownModes_[i].id == *modeId) selected = int(i);
-        }
-        payMode_->comboBox()->setCurrentIndex(selected);
-    }
-    payMode_->setItemValidator(
-        [this](int) -> uikit::ValidationResult {
-            if (!alive_ || !cubit_.state().payMode) return uikit::tr2(t::payModeRequired);
-            return std::nullopt;
-        },
-        s.isSubmitted);
-    note_->setNote(s.note);
-    attachment_->setPath(s.attachmentPath);
-    counters_->setText(uikit::tr2(t::totalProduct) + uikit::formatCountOnScreen(s.lines.size()) + QStringLiteral("    ") +
-                       uikit::tr2(t::totalPriceColon) + uikit::formatTakaAmount(linesTotal, locale));
-    save_->setEnabled(s.status != PurchaseReturnEntryStatus::loading);
+    showPayModes(s.payModes, shownModes_, s.payMode ? std::optional(s.payMode->id) : std::nullopt,
+                 [](const settings::PayMode& m) { return settings::shownPayModeName(m); });
+    checkPayMode(s.isSubmitted);
+    showFooter(s.note, s.attachmentPath, s.lines.size(), linesTotal);
+    saveButton()->setEnabled(s.status != PurchaseReturnEntryStatus::loading);
     rendering_ = false;
+}
+
+void PurchaseReturnPaymentPanel::dateChosen(qint64 date) { cubit_.updateReturnForm(std::nullopt, date); }
+
+void PurchaseReturnPaymentPanel::openCharges() { showPurchaseReturnChargesDialog(cubit_, actions_.addCharge, window()); }
+
+void PurchaseReturnPaymentPanel::paidTyped(double amount) { cubit_.updateReturnForm(amount); }
+
+bool PurchaseReturnPaymentPanel::submitted() const { return cubit_.state().isSubmitted; }
+
+void PurchaseReturnPaymentPanel::payModeChosen(int index) {
+    cubit_.updateReturnForm(std::nullopt, std::nullopt, shownModes_[size_t(index)]);
+}
+
+bool PurchaseReturnPaymentPanel::hasPayMode() const { return alive_ && cubit_.state().payMode; }
+
+void PurchaseReturnPaymentPanel::attachmentChosen(const QString& path) { cubit_.setAttachmentPath(path); }
+
+void PurchaseReturnPaymentPanel::noteWritten(const QString& note) {
+    if (alive_) cubit_.updateReturnForm(std::nullopt, std::nullopt, std::nullopt, note);
 }
 
 void PurchaseReturnPaymentPanel::fillPaidAmount() {
     cubit_.fillPaidAmount();
     rendering_ = true;
-    paid_->setText(QString::number(cubit_.state().paidAmount, 'f', 3));
+    paidField()->setText(QString::number(cubit_.state().paidAmount, 'f', 3));
     rendering_ = false;
 }
 
@@ -904,37 +806,8 @@ void PurchaseReturnPaymentPanel::save() {
         case PurchaseReturnSaveCheck::passed:
             break;
     }
-    const bool paidValid = paid_->validate();
-    const bool modeValid = payMode_->validate();
-    if (!paidValid || !modeValid) return;
+    if (!fieldsValid()) return;
     (void)cubit_.savePurchaseReturn();
-}
-
-void PurchaseReturnPaymentPanel::openNoteEditor(const QString& note) {
-    auto* frame = new QFrame;
-    frame->setObjectName(QStringLiteral("purchaseReturnNoteDialog"));
-    auto* column = new QVBoxLayout(frame);
-    auto* title = textLine(frame, QStringLiteral("purchaseReturnNoteTitle"), 16, 600);
-    uikit::bindText(title, t::note);
-    column->addWidget(title);
-    auto* editor = new QTextEdit(frame);
-    editor->setObjectName(QStringLiteral("purchaseReturnNoteText"));
-    editor->setPlainText(note);
-    column->addWidget(editor);
-    auto* overlay = new uikit::ModalOverlay(window(), frame, true);
-    QPointer<PurchaseReturnPaymentPanel> self(this);
-    auto* done = new uikit::PrimaryButton(
-        t::done,
-        [self, editor, overlay] {
-            if (self && self->alive_)
-                self->cubit_.updateReturnForm(std::nullopt, std::nullopt, std::nullopt,
-                                              editor->toPlainText().trimmed());
-            overlay->closeOverlay();
-        },
-        frame);
-    done->setObjectName(QStringLiteral("purchaseReturnNoteDone"));
-    column->addWidget(done);
-    editor->setFocus();
 }
 
 // ---- PurchaseReturnEntryPage ----
@@ -943,47 +816,20 @@ PurchaseReturnEntryPage::PurchaseReturnEntryPage(std::unique_ptr<PurchaseReturnE
                                                  PurchaseReturnEntryActions actions, QWidget* parent)
     : QWidget(parent),
       cubit_(this, std::move(cubit)),
-      actions_(std::move(actions)) {
+      actions_(std::move(actions)),
+      outcome_(cubit_->state().message, cubit_->state().status == PurchaseReturnEntryStatus::success) {
     setObjectName(QStringLiteral("purchaseReturnEntryPage"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 8, 8, 8);
-    row->setSpacing(8);
-    auto* left = new QVBoxLayout;
-    left->setSpacing(8);
-    auto* editorCard = card(this, QStringLiteral("purchaseReturnEditorCard"));
-    auto* editorLayout = new QVBoxLayout(editorCard);
-    editorLayout->setContentsMargins(0, 0, 0, 0);
-    editor_ = new PurchaseReturnLineEditor(*cubit_, editorCard);
-    editorLayout->addWidget(editor_);
-    left->addWidget(editorCard, 0);
-    lines_ = new PurchaseReturnLinesTable(*cubit_, this);
-    left->addWidget(lines_, 1);
-    row->addLayout(left, 5);
-    auto* panelCard = card(this, QStringLiteral("purchaseReturnPanelCard"));
-    auto* panelLayout = new QVBoxLayout(panelCard);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    panel_ = new PurchaseReturnPaymentPanel(*cubit_, isUpdate, actions_, panelCard);
-    panelLayout->addWidget(panel_);
-    row->addWidget(panelCard, 2);
-
-    shownStatus_ = cubit_->state().status;
-    shownMessage_ = cubit_->state().message;
-    stateWatch_ = cubit_->subscribe([this](const PurchaseReturnEntryState& s) { onState(s); });
-}
-
-void PurchaseReturnEntryPage::onState(const PurchaseReturnEntryState& s) {
-    if (s.message != shownMessage_) {
-        shownMessage_ = s.message;
-        if (!s.message.isEmpty())
-            uikit::showStatusToast(
-                this, s.message,
-                s.status == PurchaseReturnEntryStatus::failure ? uikit::colors::errorRed : uikit::colors::primary);
-    }
-    const bool succeeded =
-        s.status == PurchaseReturnEntryStatus::success && shownStatus_ != PurchaseReturnEntryStatus::success;
-    shownStatus_ = s.status;
-    // The state object is inside its own publish: the page closes after it returns.
-    if (succeeded && actions_.close) QTimer::singleShot(0, this, [close = actions_.close] { close(); });
+    vouchers::layOutReturnEntry(
+        this, {.prefix = QStringLiteral("purchaseReturn"),
+               .editor = [this](QWidget* card) { return editor_ = new PurchaseReturnLineEditor(*cubit_, card); },
+               .lines = [this](QWidget* page) { return lines_ = new PurchaseReturnLinesTable(*cubit_, page); },
+               .panel = [this, isUpdate](QWidget* card) {
+                   return panel_ = new PurchaseReturnPaymentPanel(*cubit_, isUpdate, actions_, card);
+               }});
+    stateWatch_ = cubit_->subscribe([this](const PurchaseReturnEntryState& s) {
+        outcome_.follow(this, s.message, s.status == PurchaseReturnEntryStatus::failure,
+                        s.status == PurchaseReturnEntryStatus::success, actions_.close);
+    });
 }
 
 }  // namespace purchases

@@ -6,6 +6,8 @@
 // closes the page.
 #include "core/foundation/page_state.h"
 #include "purchases/state/purchase_return_entry_cubit.h"
+#include "vouchers/return_entry/ui/return_entry_frame.h"
+#include "vouchers/return_entry/ui/return_payment_frame.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -172,53 +174,35 @@ private:
 uikit::ModalOverlay* showPurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,
                                                      std::function<void(QWidget*)> openChargeEntry, QWidget* context);
 
-class PurchaseReturnPaymentPanel : public QWidget {
+// The return entry's payment panel over the purchase return's state: the supplier to return to.
+class PurchaseReturnPaymentPanel : public vouchers::ReturnPaymentFrame {
     Q_OBJECT
 public:
     PurchaseReturnPaymentPanel(PurchaseReturnEntryCubit& cubit, bool isUpdate,
                                const PurchaseReturnEntryActions& actions, QWidget* parent = nullptr);
 
-    uikit::VoucherNumberDateBar* header() const { return header_; }
-    uikit::LabeledTextField* supplierField() const { return supplier_; }
-    QLabel* balanceLabel() const { return balance_; }
-    QWidget* chargesTile() const { return charges_; }
-    QLabel* itemTotalLabel() const { return itemTotal_; }
-    QLabel* invoiceAmountLabel() const { return invoiceAmount_; }
-    uikit::LabeledTextField* paidField() const { return paid_; }
-    QWidget* fillButton() const { return fill_; }
-    uikit::LabeledDropdownField* payModeField() const { return payMode_; }
-    QLabel* countersLabel() const { return counters_; }
-    uikit::PrimaryButton* saveButton() const { return save_; }
+    uikit::LabeledTextField* supplierField() const { return partyField(); }
 
-    void fillPaidAmount();
+    void fillPaidAmount() override;
     // The checks in their order, then the save.
-    void save();
+    void save() override;
 
 private:
     void render(const PurchaseReturnEntryState& s);
-    void openNoteEditor(const QString& note);
+    void dateChosen(qint64 date) override;
+    void openCharges() override;
+    void paidTyped(double amount) override;
+    bool submitted() const override;
+    void payModeChosen(int index) override;
+    bool hasPayMode() const override;
+    void attachmentChosen(const QString& path) override;
+    void noteWritten(const QString& note) override;
 
     PurchaseReturnEntryCubit& cubit_;
     QPointer<PurchaseReturnEntryCubit> alive_;
     PurchaseReturnEntryActions actions_;
-    uikit::VoucherNumberDateBar* header_;
-    uikit::LabeledTextField* supplier_;
-    QLabel* balance_;
-    QWidget* charges_;
-    QLabel* chargesAmount_;
-    QLabel* itemTotal_;
-    QLabel* invoiceAmount_;
-    uikit::LabeledTextField* paid_;
-    QWidget* fill_;
-    uikit::LabeledDropdownField* payMode_;
-    uikit::EntryNoteButton* note_;
-    uikit::AttachmentPreview* attachment_;
-    QLabel* counters_;
-    uikit::PrimaryButton* save_;
     core::Subscription stateWatch_;
     std::vector<settings::PayMode> shownModes_;
-    std::optional<QString> shownModeId_;
-    bool rendering_ = false;
 };
 
 class PurchaseReturnEntryPage : public QWidget {
@@ -233,16 +217,13 @@ public:
     PurchaseReturnPaymentPanel* panel() const { return panel_; }
 
 private:
-    void onState(const PurchaseReturnEntryState& s);
-
     core::PageState<PurchaseReturnEntryCubit> cubit_;
     PurchaseReturnEntryActions actions_;
     PurchaseReturnLineEditor* editor_;
     PurchaseReturnLinesTable* lines_;
     PurchaseReturnPaymentPanel* panel_;
     core::Subscription stateWatch_;
-    PurchaseReturnEntryStatus shownStatus_;
-    QString shownMessage_;
+    vouchers::ReturnEntryOutcome outcome_;
 };
 
 }  // namespace purchases
