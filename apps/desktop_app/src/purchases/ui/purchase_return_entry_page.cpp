@@ -465,223 +465,78 @@ void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget
 // ---- PurchaseReturnSerialPicker ----
 
 PurchaseReturnSerialPicker::PurchaseReturnSerialPicker(PurchaseReturnEntryCubit& cubit, QWidget* parent)
-    : QFrame(parent),
+    : vouchers::ReturnSerialFrame({.sheetName = QStringLiteral("purchaseReturnSerialPicker"),
+                                   .prefix = QStringLiteral("purchaseReturnSerial"),
+                                   .addName = QStringLiteral("purchaseReturnSerialAddTyped"),
+                                   .serialNo = t::serialNo,
+                                   .closeOnTop = true},
+                                  parent),
       cubit_(cubit) {
-    setObjectName(QStringLiteral("purchaseReturnSerialPicker"));
-    setStyleSheet(
-        QStringLiteral("#purchaseReturnSerialPicker { background: white; border-top-left-radius: 16px; "
-                       "border-top-right-radius: 16px; }"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 16, 20, 12);
-    column->setSpacing(8);
-    auto* top = new QHBoxLayout;
-    top->addStretch(1);
-    auto* close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("purchaseReturnSerialClose"));
-    close->setIcon(uikit::kitIcon(uikit::KitIcon::arrowDown, uikit::colors::onSurface, 24));
-    close->setAutoRaise(true);
-    connect(close, &QToolButton::clicked, this, &PurchaseReturnSerialPicker::closeRequested);
-    top->addWidget(close);
-    column->addLayout(top);
-
-    auto* entry = new QHBoxLayout;
-    uikit::LabeledTextField::Options options;
-    options.autofocus = true;
-    field_ = new uikit::LabeledTextField(t::serialNo, options, this);
-    field_->setObjectName(QStringLiteral("purchaseReturnSerialField"));
-    field_->setValidator([this](const QString& text) { return cubit_.validateSerialNumber(text); });
-    entry->addWidget(field_, 1);
-    QToolButton* add = uikit::roundedIconBadge(
-        uikit::KitIcon::plus, uikit::colors::primary, Qt::white, 48, [this] { addTyped(); }, this);
-    add->setObjectName(QStringLiteral("purchaseReturnSerialAddTyped"));
-    entry->addWidget(add, 0, Qt::AlignTop);
-    column->addLayout(entry);
-    connect(field_, &uikit::LabeledTextField::submitted, this, [this] { addTyped(); });
-
-    count_ = new QLabel(this);
-    count_->setObjectName(QStringLiteral("purchaseReturnSerialCount"));
-    column->addWidget(count_);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget(scroll);
-    rows_ = new QVBoxLayout(holder);
-    rows_->setContentsMargins(0, 0, 0, 0);
-    rows_->setSpacing(8);
-    scroll->setWidget(holder);
-    column->addWidget(scroll, 1);
     render();
     watch_ = cubit_.subscribe([this](const PurchaseReturnEntryState&) { render(); });
 }
 
-void PurchaseReturnSerialPicker::addTyped() {
-    if (!field_->validate()) return;
-    const QString serial = field_->text().trimmed();
-    if (serial.isEmpty()) return;
-    cubit_.addPurchaseReturnSerial(serial);
-    field_->setText(QString());
-    field_->clearError();
+uikit::ValidationResult PurchaseReturnSerialPicker::checkSerial(const QString& text) {
+    return cubit_.validateSerialNumber(text);
 }
+
+bool PurchaseReturnSerialPicker::addSerial(const QString& serial) {
+    cubit_.addPurchaseReturnSerial(serial);
+    return true;
+}
+
+void PurchaseReturnSerialPicker::removeSerial(const QString& serial) { cubit_.removePurchaseReturnSerial(serial); }
 
 void PurchaseReturnSerialPicker::render() {
     const PurchaseReturnEntryState& s = cubit_.state();
     std::vector<QString> offered, chosen;
     for (const products::ProductSerial& r : s.returnableSerials) offered.push_back(r.serialNo);
     for (const PurchaseReturnSerial& c : s.chosenSerials) chosen.push_back(c.serialNo);
-    // "Selected : " is English in both languages.
-    count_->setText(QStringLiteral("Selected : %1").arg(chosen.size()));
-    if (offered == shownOffered_ && chosen == shownChosen_) return;
-    shownOffered_ = offered;
-    shownChosen_ = chosen;
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
-    for (std::size_t i = 0; i < offered.size(); ++i) {
-        const QString serial = offered[i];
-        const bool isChosen = std::find(chosen.begin(), chosen.end(), serial) != chosen.end();
-        auto* row = new QPushButton(rows_->parentWidget());
-        row->setObjectName(QStringLiteral("purchaseReturnSerialRow_%1").arg(serial));
-        row->setFlat(true);
-        row->setCursor(Qt::PointingHandCursor);
-        row->setStyleSheet(
-            QStringLiteral("QPushButton { text-align: left; padding: 8px; border-radius: 8px; background: %1; }")
-                .arg(isChosen ? uikit::css(uikit::colors::selectedFill) : QStringLiteral("transparent")));
-        row->setText(QStringLiteral("%1.  %2").arg(i + 1).arg(serial));
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 8, 0);
-        line->addStretch(1);
-        if (isChosen) {
-            auto* remove = new QToolButton(row);
-            remove->setObjectName(QStringLiteral("purchaseReturnSerialRemove_%1").arg(serial));
-            remove->setIcon(uikit::kitIcon(uikit::KitIcon::close, uikit::colors::onSurface, 16));
-            remove->setAutoRaise(true);
-            connect(remove, &QToolButton::clicked, this, [this, serial] {
-                cubit_.removePurchaseReturnSerial(serial);
-                field_->setText(QString());
-            });
-            line->addWidget(remove);
-        } else {
-            connect(row, &QPushButton::clicked, this, [this, serial] { cubit_.addPurchaseReturnSerial(serial); });
-        }
-        rows_->addWidget(row);
-    }
-    rows_->addStretch(1);
-}
-
-void PurchaseReturnSerialPicker::keyPressEvent(QKeyEvent* event) {
-    const bool ctrlEnter =
-        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & Qt::ControlModifier);
-    if (event->key() == Qt::Key_Escape || ctrlEnter) {
-        event->accept();
-        emit closeRequested();
-        return;
-    }
-    QFrame::keyPressEvent(event);
+    showSerials(offered, chosen);
 }
 
 uikit::ModalOverlay* showPurchaseReturnSerialSheet(PurchaseReturnEntryCubit& cubit, QWidget* context) {
-    auto* sheet = new PurchaseReturnSerialPicker(cubit);
-    const QWidget* window = context ? context->window() : nullptr;
-    sheet->setFixedHeight(qMax(300, int((window ? window->height() : 800) * 0.8)));
-    sheet->setFixedWidth(qMax(400, int((window ? window->width() : 1200) * 0.6)));
-    auto* overlay = new uikit::ModalOverlay(context, sheet, true);
-    overlay->setObjectName(QStringLiteral("purchaseReturnSerialOverlay"));
-    QObject::connect(sheet, &PurchaseReturnSerialPicker::closeRequested, overlay,
-                     [overlay] { overlay->closeOverlay(); });
-    return overlay;
+    return vouchers::showReturnSerialFrame(new PurchaseReturnSerialPicker(cubit), context,
+                                           QStringLiteral("purchaseReturnSerialOverlay"));
 }
 
 // ---- PurchaseReturnChargesDialog ----
 
 PurchaseReturnChargesDialog::PurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,
                                                          std::function<void(QWidget*)> openChargeEntry, QWidget* parent)
-    : QFrame(parent),
-      cubit_(cubit),
-      openChargeEntry_(std::move(openChargeEntry)) {
-    setObjectName(QStringLiteral("purchaseReturnChargesDialog"));
-    setStyleSheet(QStringLiteral("#purchaseReturnChargesDialog { background: white; border-radius: 12px; }"));
-    setFixedWidth(540);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 16, 20, 20);
-    column->setSpacing(12);
-    auto* title = textLine(this, QStringLiteral("purchaseReturnChargesTitle"), 16, 600);
-    title->setAlignment(Qt::AlignCenter);
-    uikit::bindText(title, t::additionalCharges);
-    column->addWidget(title);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFixedHeight(200);
-    auto* holder = new QWidget(scroll);
-    list_ = new QVBoxLayout(holder);
-    list_->setContentsMargins(0, 0, 0, 0);
-    list_->setSpacing(8);
-    list_->addStretch(1);
-    scroll->setWidget(holder);
-    column->addWidget(scroll);
-    auto* addNew = new QPushButton(this);
-    addNew->setObjectName(QStringLiteral("purchaseReturnAddNewCharge"));
-    addNew->setFlat(true);
-    addNew->setCursor(Qt::PointingHandCursor);
-    addNew->setStyleSheet(QStringLiteral("color: %1; text-align: left;").arg(uikit::css(uikit::colors::primary)));
-    uikit::bindText(addNew, t::addNewCharge);
-    addNew->setVisible(bool(openChargeEntry_));
-    connect(addNew, &QPushButton::clicked, this, [this] {
-        if (openChargeEntry_) openChargeEntry_(window());
-    });
-    column->addWidget(addNew);
-    auto* done = new uikit::PrimaryButton(
-        t::done, [this] { emit doneRequested(); }, this);
-    done->setObjectName(QStringLiteral("purchaseReturnChargesDone"));
-    column->addWidget(done);
-    addMissingFields();
-    watch_ = cubit_.subscribe([this](const PurchaseReturnEntryState&) { addMissingFields(); });
+    : vouchers::ReturnChargesFrame({.prefix = QStringLiteral("purchaseReturn"),
+                                    .title = t::additionalCharges,
+                                    .addNew = t::addNewCharge,
+                                    .done = t::done,
+                                    .titleWraps = true,
+                                    .addNewNeedsEntry = true},
+                                   std::move(openChargeEntry), parent),
+      cubit_(cubit) {
+    showCharges();
+    watch_ = cubit_.subscribe([this](const PurchaseReturnEntryState&) { showCharges(); });
 }
 
-void PurchaseReturnChargesDialog::addMissingFields() {
-    const std::vector<PurchaseReturnAdditionalCharge>& charges = cubit_.state().charges;
-    for (std::size_t i = fields_.size(); i < charges.size(); ++i) {
-        const PurchaseReturnAdditionalCharge& charge = charges[i];
-        const bool percent = charge.additionalCharge && charge.additionalCharge->isPercentage;
-        uikit::LabeledTextField::Options options;
-        options.keyboard = uikit::KeyboardType::number;
-        options.initialValue = uikit::formatNumberForDisplay(charge.amount);
-        auto* field = new uikit::LabeledTextField(
-            charge.additionalCharge ? charge.additionalCharge->name : charge.additionalChargeId, options, this);
-        field->setObjectName(QStringLiteral("purchaseReturnCharge_%1").arg(i));
-        // A charge of 2.5 % or 12.50: the number keyboard alone takes whole numbers only.
-        uikit::applyDigitsInput(field->lineEdit());
-        field->setPrefixWidget(uikit::iconBoxPrefix(percent ? uikit::kPercentBoxAsset : uikit::kTakaBoxAsset, field));
-        field->setValidator([percent](const QString& text) { return chargeAmountValidator(text, percent); });
-        field->setAutovalidate(true);
-        const int index = int(i);
-        connect(field, &uikit::LabeledTextField::textChanged, this, [this, index, percent](const QString& text) {
-            if (chargeAmountValidator(text, percent)) return;
-            cubit_.setAdditionalChargeAmount(index, uikit::parseAmountText(text, 6).value_or(0));
-        });
-        list_->insertWidget(list_->count() - 1, field);
-        fields_.push_back(field);
-    }
+void PurchaseReturnChargesDialog::showCharges() {
+    std::vector<vouchers::ReturnChargeRow> rows;
+    for (const PurchaseReturnAdditionalCharge& charge : cubit_.state().charges)
+        rows.push_back({charge.additionalCharge ? charge.additionalCharge->name : charge.additionalChargeId,
+                        charge.amount, charge.additionalCharge && charge.additionalCharge->isPercentage});
+    addMissingFields(rows);
 }
 
-void PurchaseReturnChargesDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        emit doneRequested();
-        return;
-    }
-    QFrame::keyPressEvent(event);
+uikit::ValidationResult PurchaseReturnChargesDialog::checkCharge(const QString& text, bool percentage) {
+    return chargeAmountValidator(text, percentage);
+}
+
+void PurchaseReturnChargesDialog::chargeTyped(int index, const QString& text, bool percentage) {
+    if (chargeAmountValidator(text, percentage)) return;
+    cubit_.setAdditionalChargeAmount(index, uikit::parseAmountText(text, 6).value_or(0));
 }
 
 uikit::ModalOverlay* showPurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,
                                                      std::function<void(QWidget*)> openChargeEntry, QWidget* context) {
-    auto* dialog = new PurchaseReturnChargesDialog(cubit, std::move(openChargeEntry));
-    auto* overlay = new uikit::ModalOverlay(context, dialog, false);
-    overlay->setObjectName(QStringLiteral("purchaseReturnChargesOverlay"));
-    QObject::connect(dialog, &PurchaseReturnChargesDialog::doneRequested, overlay,
-                     [overlay] { overlay->closeOverlay(); });
-    return overlay;
+    return vouchers::showReturnChargesFrame(new PurchaseReturnChargesDialog(cubit, std::move(openChargeEntry)),
+                                            context, QStringLiteral("purchaseReturnChargesOverlay"));
 }
 
 // ---- PurchaseReturnPaymentPanel ----

@@ -6,8 +6,10 @@
 // closes the page.
 #include "core/foundation/page_state.h"
 #include "purchases/state/purchase_return_entry_cubit.h"
+#include "vouchers/return_entry/ui/return_charges_frame.h"
 #include "vouchers/return_entry/ui/return_entry_frame.h"
 #include "vouchers/return_entry/ui/return_payment_frame.h"
+#include "vouchers/return_entry/ui/return_serial_frame.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -122,53 +124,35 @@ private:
 void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget* context);
 
 // The bottom sheet of the line's serials: type one or tap an offered one; chosen ones are marked.
-class PurchaseReturnSerialPicker : public QFrame {
+class PurchaseReturnSerialPicker : public vouchers::ReturnSerialFrame {
     Q_OBJECT
 public:
     explicit PurchaseReturnSerialPicker(PurchaseReturnEntryCubit& cubit, QWidget* parent = nullptr);
-    uikit::LabeledTextField* field() const { return field_; }
-    QLabel* countLabel() const { return count_; }
-
-signals:
-    void closeRequested();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    uikit::LabeledTextField* field() const { return serialField(); }
 
 private:
-    void addTyped();
+    uikit::ValidationResult checkSerial(const QString& text) override;
+    bool addSerial(const QString& serial) override;
+    void removeSerial(const QString& serial) override;
     void render();
 
     PurchaseReturnEntryCubit& cubit_;
-    uikit::LabeledTextField* field_;
-    QLabel* count_;
-    QVBoxLayout* rows_;
-    std::vector<QString> shownOffered_;
-    std::vector<QString> shownChosen_;
     core::Subscription watch_;
 };
 uikit::ModalOverlay* showPurchaseReturnSerialSheet(PurchaseReturnEntryCubit& cubit, QWidget* context);
 
-class PurchaseReturnChargesDialog : public QFrame {
+class PurchaseReturnChargesDialog : public vouchers::ReturnChargesFrame {
     Q_OBJECT
 public:
     PurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit, std::function<void(QWidget*)> openChargeEntry,
                                 QWidget* parent = nullptr);
-    const std::vector<uikit::LabeledTextField*>& fields() const { return fields_; }
-
-signals:
-    void doneRequested();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void addMissingFields();
+    uikit::ValidationResult checkCharge(const QString& text, bool percentage) override;
+    void chargeTyped(int index, const QString& text, bool percentage) override;
+    void showCharges();
 
     PurchaseReturnEntryCubit& cubit_;
-    std::function<void(QWidget*)> openChargeEntry_;
-    QVBoxLayout* list_;
-    std::vector<uikit::LabeledTextField*> fields_;
     core::Subscription watch_;
 };
 uikit::ModalOverlay* showPurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,
