@@ -81,9 +81,6 @@ QString serialsOf(const Purchase& bill) {
     return serials.join(QLatin1Char(' '));
 }
 
-// Two fixed decimals, in the screen's digits beside the Bangla amounts of the page.
-QString fixed2(double value) { return uikit::inScreenDigits(QString::number(value, 'f', 2)); }
-
 }  // namespace
 
 std::optional<QString> chargeAmountValidator(const QString& text, bool percentage) {
@@ -336,46 +333,29 @@ void PurchaseReturnLineEditor::submit() {
 // ---- PurchaseReturnLinesTable ----
 
 PurchaseReturnLinesTable::PurchaseReturnLinesTable(PurchaseReturnEntryCubit& cubit, QWidget* parent)
-    : QWidget(parent),
+    : vouchers::ReturnLinesFrame({.prefix = QStringLiteral("purchaseReturn"),
+                                  .sn = t::sn,
+                                  .name = t::name,
+                                  .quantity = t::quantity,
+                                  .unit = t::unit,
+                                  .price = t::price,
+                                  .totalPrice = t::totalPrice,
+                                  .action = t::action,
+                                  .noProductAdded = t::noProductAdded,
+                                  .actionFlex = 4},
+                                 parent),
       cubit_(cubit) {
-    setObjectName(QStringLiteral("purchaseReturnLinesTable"));
-    stack_ = new QStackedLayout(this);
-    table_ = new uikit::FlexTable({uikit::tr2(t::sn), uikit::tr2(t::name), uikit::tr2(t::quantity), uikit::tr2(t::unit),
-                                   uikit::tr2(t::price), uikit::tr2(t::totalPrice), uikit::tr2(t::action)},
-                                  this);
-    table_->setObjectName(QStringLiteral("purchaseReturnLinesGrid"));
-    table_->setFlexes({1, 5, 3, 3, 3, 3, 4});
-    // The columns share the width the table has: nothing to scroll sideways.
-    table_->setWidthRule(uikit::FlexTable::WidthRule::fit);
-    table_->enableKeyboardNavigation();
-    table_->setRowColor([this](int row) -> std::optional<QColor> {
-        if (row < 0 || row >= int(shown_.size())) return std::nullopt;
-        if (shownEditing_ && shown_[std::size_t(row)].id == *shownEditing_) return uikit::colors::editingRow;
-        return std::nullopt;
-    });
-    table_->setRowActions(6, [this](int row) {
-        std::vector<uikit::RowActionItem> items;
-        if (row < 0 || row >= int(shown_.size())) return items;
-        const PurchaseReturnLine line = shown_[std::size_t(row)];
-        if (shownEditing_ && line.id == *shownEditing_) {
-            // The line open in the editor: its actions show but do nothing.
-            items.push_back({QStringLiteral("Edit"), uikit::KitIcon::edit, uikit::colors::inactiveIcon, {}});
-            items.push_back({QStringLiteral("Delete"), uikit::KitIcon::deleteOutline, uikit::colors::inactiveIcon, {}});
-            return items;
-        }
-        uikit::RowActions actions;
-        actions.onView = [this, line] { showPurchaseReturnLineDetailsDialog(line, this); };
-        actions.onEdit = [this, line] { cubit_.editPurchaseReturnLine(line); };
-        actions.onDelete = [this, line] { askDelete(line); };
-        return uikit::rowActionItems(uikit::RowPermissions{.isRead = true, .isWrite = true, .isDelete = true}, false,
-                                     actions, {});
-    });
-    stack_->addWidget(table_);
-    empty_ = new uikit::EmptyRecordsView(false, uikit::tr2(t::noProductAdded), this);
-    empty_->setObjectName(QStringLiteral("purchaseReturnLinesEmpty"));
-    stack_->addWidget(empty_);
     render();
     watch_ = cubit_.subscribe([this](const PurchaseReturnEntryState&) { render(); });
+}
+
+uikit::RowActions PurchaseReturnLinesTable::rowActions(int row) {
+    const PurchaseReturnLine line = shown_[std::size_t(row)];
+    uikit::RowActions actions;
+    actions.onView = [this, line] { showPurchaseReturnLineDetailsDialog(line, this); };
+    actions.onEdit = [this, line] { cubit_.editPurchaseReturnLine(line); };
+    actions.onDelete = [this, line] { askDelete(line); };
+    return actions;
 }
 
 void PurchaseReturnLinesTable::render() {
@@ -386,31 +366,16 @@ void PurchaseReturnLinesTable::render() {
     rendered_ = true;
     shown_ = s.lines;
     shownEditing_ = editing;
-    auto items = std::make_shared<const std::vector<PurchaseReturnLine>>(shown_);
-    table_->setSource(uikit::tableRowSource(
-        items,
-        [](const PurchaseReturnLine& l, int row, int column) -> uikit::TableCell {
-            switch (column) {
-                case 0:
-                    return {uikit::formatCountOnScreen(row + 1)};
-                case 1:
-                    return {l.product ? l.product->name : l.productId};
-                case 2:
-                    return {uikit::formatNumberOnScreen(l.quantity)};
-                case 3:
-                    return {l.unit ? l.unit->name : QString()};
-                case 4:
-                    return {fixed2(l.price)};
-                case 5:
-                    return {fixed2(purchaseReturnLineAmount(l))};
-                default:
-                    return {};
-            }
+    showLines(
+        shown_, editing,
+        [](const PurchaseReturnLine& l) {
+            return vouchers::ReturnLineCells{.name = l.product ? l.product->name : l.productId,
+                                             .quantity = uikit::formatNumberOnScreen(l.quantity),
+                                             .unit = l.unit ? l.unit->name : QString(),
+                                             .price = l.price,
+                                             .total = purchaseReturnLineAmount(l)};
         },
-        [editing](const PurchaseReturnLine& l) {
-            return l.id + (editing && *editing == l.id ? QStringLiteral("*") : QString());
-        }));
-    stack_->setCurrentWidget(shown_.empty() ? empty_ : static_cast<QWidget*>(table_));
+        [](const PurchaseReturnLine& l) { return l.id; });
 }
 
 void PurchaseReturnLinesTable::askDelete(const PurchaseReturnLine& line) {

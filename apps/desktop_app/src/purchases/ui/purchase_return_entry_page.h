@@ -8,6 +8,7 @@
 #include "purchases/state/purchase_return_entry_cubit.h"
 #include "vouchers/return_entry/ui/return_charges_frame.h"
 #include "vouchers/return_entry/ui/return_entry_frame.h"
+#include "vouchers/return_entry/ui/return_lines_frame.h"
 #include "vouchers/return_entry/ui/return_payment_frame.h"
 #include "vouchers/return_entry/ui/return_serial_frame.h"
 
@@ -100,20 +101,17 @@ private:
     bool rendering_ = false;
 };
 
-class PurchaseReturnLinesTable : public QWidget {
+class PurchaseReturnLinesTable : public vouchers::ReturnLinesFrame {
     Q_OBJECT
 public:
     explicit PurchaseReturnLinesTable(PurchaseReturnEntryCubit& cubit, QWidget* parent = nullptr);
-    uikit::FlexTable* table() const { return table_; }
 
 private:
+    uikit::RowActions rowActions(int row) override;
     void render();
     void askDelete(const PurchaseReturnLine& line);
 
     PurchaseReturnEntryCubit& cubit_;
-    QStackedLayout* stack_;
-    uikit::FlexTable* table_;
-    QWidget* empty_;
     std::vector<PurchaseReturnLine> shown_;
     std::optional<QString> shownEditing_;
     bool rendered_ = false;
