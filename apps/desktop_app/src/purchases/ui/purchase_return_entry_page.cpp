@@ -49,28 +49,7 @@ namespace t = return_texts;
 
 namespace {
 
-QLabel* textLine(QWidget* parent, const QString& name, int size = 13, int weight = 500) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFont(uikit::appFont(size, weight));
-    label->setWordWrap(true);
-    return label;
-}
-
-std::optional<double> numberIn(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return std::nullopt;
-    return uikit::parseAmountText(trimmed, 6);
-}
-
-uikit::LabeledTextField* numberField(uikit::Tx label, const QString& name, QWidget* parent) {
-    uikit::LabeledTextField::Options options;
-    options.keyboard = uikit::KeyboardType::number;
-    auto* field = new uikit::LabeledTextField(label, options, parent);
-    field->setObjectName(name);
-    uikit::applyAmountInputRule(field, uikit::AmountInputRule{.decimals = 6, .latinDigits = true});
-    return field;
-}
+std::optional<double> numberIn(const QString& text) { return vouchers::returnNumberIn(text, 6); }
 
 // The serials of the bill's lines, for the bill picker's search; lines without serials add none.
 QString serialsOf(const Purchase& bill) {
@@ -102,19 +81,18 @@ std::optional<QString> returnPaidAmountValidator(const QString& text) {
 // ---- PurchaseReturnLineEditor ----
 
 PurchaseReturnLineEditor::PurchaseReturnLineEditor(PurchaseReturnEntryCubit& cubit, QWidget* parent)
-    : QWidget(parent),
+    : vouchers::ReturnEditorFrame({.prefix = QStringLiteral("purchaseReturn"),
+                                   .productSerialNumber = t::productSerialNumber,
+                                   .subTotal = t::subTotal,
+                                   .discount = t::discount,
+                                   .totalPrice = t::totalPrice,
+                                   .addProduct = t::addProduct,
+                                   .update = t::update,
+                                   .wrapAll = true},
+                                  parent),
       cubit_(cubit),
       alive_(&cubit) {
     setObjectName(QStringLiteral("purchaseReturnLineEditor"));
-    auto* columns = new QHBoxLayout(this);
-    columns->setContentsMargins(12, 12, 12, 12);
-    columns->setSpacing(16);
-    auto* left = new QVBoxLayout;
-    left->setSpacing(8);
-    auto* right = new QVBoxLayout;
-    right->setSpacing(6);
-    columns->addLayout(left, 2);
-    columns->addLayout(right, 1);
 
     auto* pickers = new QHBoxLayout;
     bill_ = new uikit::SearchableDropdown(t::selectBill, this);
@@ -129,52 +107,25 @@ PurchaseReturnLineEditor::PurchaseReturnLineEditor(PurchaseReturnEntryCubit& cub
     product_->setEmptyText(t::noProductFound);
     pickers->addWidget(bill_, 1);
     pickers->addWidget(product_, 1);
-    left->addLayout(pickers);
+    left_->addLayout(pickers);
 
     auto* figures = new QHBoxLayout;
-    quantity_ = numberField(t::quantity, QStringLiteral("purchaseReturnLineQuantity"), this);
+    quantity_ = vouchers::returnNumberField(t::quantity, QStringLiteral("purchaseReturnLineQuantity"), this);
     unit_ = new uikit::LabeledDropdownField(t::unit, {}, -1, this);
     unit_->setObjectName(QStringLiteral("purchaseReturnLineUnit"));
-    price_ = numberField(t::price, QStringLiteral("purchaseReturnLinePrice"), this);
+    price_ = vouchers::returnNumberField(t::price, QStringLiteral("purchaseReturnLinePrice"), this);
     price_->setPrefixWidget(new QLabel(QStringLiteral("৳"), price_));
     figures->addWidget(quantity_, 1);
     figures->addWidget(unit_, 1);
     figures->addWidget(price_, 1);
-    left->addLayout(figures);
+    left_->addLayout(figures);
 
     discount_ = new uikit::LineEditorFields(this);
     discount_->setObjectName(QStringLiteral("purchaseReturnLineDiscount"));
-    left->addWidget(discount_);
-
-    auto* serialRow = new QHBoxLayout;
-    serialLabel_ = textLine(this, QStringLiteral("purchaseReturnSerialLabel"));
-    serialCount_ = textLine(this, QStringLiteral("purchaseReturnSerialCount"));
-    serialAdd_ = new QToolButton(this);
-    serialAdd_->setObjectName(QStringLiteral("purchaseReturnSerialAdd"));
-    serialAdd_->setIcon(uikit::kitIcon(uikit::KitIcon::plus, uikit::colors::primary, 20));
-    serialAdd_->setAutoRaise(true);
-    serialRow->addWidget(serialLabel_);
-    serialRow->addWidget(serialCount_);
-    serialRow->addWidget(serialAdd_);
-    serialRow->addStretch(1);
-    left->addLayout(serialRow);
-    left->addStretch(1);
-
-    subTotal_ = textLine(this, QStringLiteral("purchaseReturnLineSubTotal"));
-    discountLine_ = textLine(this, QStringLiteral("purchaseReturnLineDiscountLine"));
-    right->addWidget(subTotal_);
-    right->addWidget(discountLine_);
-    auto* rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    right->addWidget(rule);
-    total_ = textLine(this, QStringLiteral("purchaseReturnLineTotal"), 14, 600);
-    right->addWidget(total_);
-    right->addStretch(1);
-    submit_ = new uikit::PrimaryButton(
-        t::addProduct, [this] { submit(); }, this);
-    submit_->setObjectName(QStringLiteral("purchaseReturnLineSubmit"));
-    submit_->setMinimumHeight(40);
-    right->addWidget(submit_);
+    left_->addWidget(discount_);
+    addSerialRow(left_, false);
+    left_->addStretch(1);
+    addAmounts(false);
 
     quantity_->setValidator([this](const QString& text) { return cubit_.lineQuantityProblem(text); });
     price_->setValidator([this](const QString& text) { return cubit_.linePriceProblem(text); });
@@ -212,7 +163,6 @@ PurchaseReturnLineEditor::PurchaseReturnLineEditor(PurchaseReturnEntryCubit& cub
             cubit_.updatePurchaseReturnLineFigures(std::nullopt, std::nullopt, std::nullopt,
                                                    numberIn(text).value_or(0));
     });
-    connect(serialAdd_, &QToolButton::clicked, this, [this] { showPurchaseReturnSerialSheet(cubit_, this); });
     connect(quantity_, &uikit::LabeledTextField::submitted, this, [this] { price_->lineEdit()->setFocus(); });
     connect(price_, &uikit::LabeledTextField::submitted, this, [this] { submit(); });
 
@@ -222,6 +172,8 @@ PurchaseReturnLineEditor::PurchaseReturnLineEditor(PurchaseReturnEntryCubit& cub
         if (alive_) render(cubit_.state());
     });
 }
+
+void PurchaseReturnLineEditor::openSerials() { showPurchaseReturnSerialSheet(cubit_, this); }
 
 void PurchaseReturnLineEditor::setNumber(uikit::LabeledTextField* field, double value) {
     const auto shown = numberIn(field->text());
@@ -242,7 +194,6 @@ void PurchaseReturnLineEditor::clearTexts() {
 
 void PurchaseReturnLineEditor::render(const PurchaseReturnEntryState& s) {
     rendering_ = true;
-    const QLocale locale = uikit::currentLocale();
     const std::vector<Purchase> offered = returnableBillsForEditor(s);
     if (offered != shownBills_) {
         shownBills_ = offered;
@@ -297,27 +248,11 @@ void PurchaseReturnLineEditor::render(const PurchaseReturnEntryState& s) {
     const double gross = purchaseReturnEditorGross(s);
     discount_->setState(s.lineDiscountPercent, s.lineDiscountAmount, gross);
 
-    const bool hasSerials = !s.returnableSerials.empty() && s.chosenBillLine.has_value();
-    const QString serialColour = uikit::css(hasSerials ? uikit::colors::onSurface : uikit::colors::secondaryText);
-    serialLabel_->setText(uikit::tr2(t::productSerialNumber) + QStringLiteral(": "));
-    serialLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(serialColour));
-    serialCount_->setText(uikit::formatCountOnScreen(s.chosenSerials.size()));
-    serialCount_->setStyleSheet(QStringLiteral("color: %1;").arg(serialColour));
-    serialAdd_->setEnabled(hasSerials);
-
-    const QString unitName = s.chosenUnit ? s.chosenUnit->name : QString();
-    subTotal_->setText(QStringLiteral("%1: <small>(%2 %3 * %4)</small> %5")
-                           .arg(uikit::tr2(t::subTotal), uikit::formatNumberOnScreen(s.lineQuantity),
-                                unitName.toHtmlEscaped(), uikit::formatTakaAmount(s.lineUnitPrice, locale),
-                                uikit::formatTakaAmount(gross, locale)));
-    discountLine_->setVisible(s.lineDiscountAmount >= 1);
-    discountLine_->setText(uikit::tr2(t::discount) + QStringLiteral(": -") +
-                           uikit::formatTakaAmount(s.lineDiscountAmount, locale));
-    const double total = purchaseReturnEditorTotal(s);
-    total_->setText(uikit::tr2(t::totalPrice) + QStringLiteral(": ") +
-                    uikit::formatTakaAmount(total > 0 ? total : 0, locale));
-    submit_->setText(uikit::tr2(s.isEditingLine ? t::update : t::addProduct));
-    submit_->setEnabled(s.status != PurchaseReturnEntryStatus::loading);
+    showSerials(!s.returnableSerials.empty() && s.chosenBillLine.has_value(), s.chosenSerials.size());
+    showAmounts(s.lineQuantity, s.chosenUnit ? s.chosenUnit->name : QString(), s.lineUnitPrice, gross,
+                s.lineDiscountAmount, purchaseReturnEditorTotal(s));
+    showSubmit(s.isEditingLine);
+    submitButton()->setEnabled(s.status != PurchaseReturnEntryStatus::loading);
     rendering_ = false;
 }
 
@@ -394,7 +329,7 @@ void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget
     frame->setMinimumWidth(420);
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(20, 16, 20, 20);
-    auto* title = textLine(frame, QStringLiteral("purchaseReturnLineDetailsTitle"), 16, 600);
+    auto* title = vouchers::returnTextLine(frame, QStringLiteral("purchaseReturnLineDetailsTitle"), 16, 600);
     title->setText(uikit::tr2(t::lineDetails));
     column->addWidget(title);
     const QLocale locale = uikit::currentLocale();
@@ -416,7 +351,7 @@ void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget
          }()},
     };
     for (const auto& [label, value] : rows) {
-        auto* row = textLine(frame, QString(), 13, 500);
+        auto* row = vouchers::returnTextLine(frame, QString(), 13, 500);
         row->setText(uikit::tr2(label) + QStringLiteral(": ") + value);
         column->addWidget(row);
     }

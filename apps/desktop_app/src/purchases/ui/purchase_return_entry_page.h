@@ -7,6 +7,7 @@
 #include "core/foundation/page_state.h"
 #include "purchases/state/purchase_return_entry_cubit.h"
 #include "vouchers/return_entry/ui/return_charges_frame.h"
+#include "vouchers/return_entry/ui/return_editor_frame.h"
 #include "vouchers/return_entry/ui/return_entry_frame.h"
 #include "vouchers/return_entry/ui/return_lines_frame.h"
 #include "vouchers/return_entry/ui/return_payment_frame.h"
@@ -52,7 +53,7 @@ std::optional<QString> chargeAmountValidator(const QString& text, bool percentag
 // Empty or unreadable, then below 0.
 std::optional<QString> returnPaidAmountValidator(const QString& text);
 
-class PurchaseReturnLineEditor : public QWidget {
+class PurchaseReturnLineEditor : public vouchers::ReturnEditorFrame {
     Q_OBJECT
 public:
     explicit PurchaseReturnLineEditor(PurchaseReturnEntryCubit& cubit, QWidget* parent = nullptr);
@@ -63,16 +64,12 @@ public:
     uikit::LabeledDropdownField* unitField() const { return unit_; }
     uikit::LabeledTextField* priceField() const { return price_; }
     uikit::LineEditorFields* discountFields() const { return discount_; }
-    QToolButton* serialButton() const { return serialAdd_; }
-    QLabel* serialCountLabel() const { return serialCount_; }
-    QLabel* subTotalLabel() const { return subTotal_; }
-    QLabel* totalLabel() const { return total_; }
-    uikit::PrimaryButton* submitButton() const { return submit_; }
 
     // Checks the fields, then hands the line to the state object, as the button does.
-    void submit();
+    void submit() override;
 
 private:
+    void openSerials() override;
     void render(const PurchaseReturnEntryState& s);
     void setNumber(uikit::LabeledTextField* field, double value);
     void clearTexts();
@@ -85,13 +82,6 @@ private:
     uikit::LabeledDropdownField* unit_;
     uikit::LabeledTextField* price_;
     uikit::LineEditorFields* discount_;
-    QLabel* serialLabel_;
-    QLabel* serialCount_;
-    QToolButton* serialAdd_;
-    QLabel* subTotal_;
-    QLabel* discountLine_;
-    QLabel* total_;
-    uikit::PrimaryButton* submit_;
     core::Subscription stateWatch_;
     std::vector<Purchase> shownBills_;
     std::vector<PurchaseLine> shownLines_;
