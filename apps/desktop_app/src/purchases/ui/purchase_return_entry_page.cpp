@@ -512,25 +512,21 @@ void PurchaseReturnPaymentPanel::render(const PurchaseReturnEntryState& s) {
     rendering_ = false;
 }
 
-void PurchaseReturnPaymentPanel::dateChosen(qint64 date) { cubit_.updateReturnForm(std::nullopt, date); }
+void PurchaseReturnPaymentPanel::formChanged(std::optional<double> paid, std::optional<qint64> date,
+                                 std::optional<int> payModeIndex, std::optional<QString> note) {
+    // A note written after the page went changes nothing.
+    if (note && !alive_) return;
+    cubit_.updateReturnForm(paid, date, payModeIndex ? std::optional(shownModes_[size_t(*payModeIndex)]) : std::nullopt,
+                            std::move(note));
+}
 
 void PurchaseReturnPaymentPanel::openCharges() { showPurchaseReturnChargesDialog(cubit_, actions_.addCharge, window()); }
 
-void PurchaseReturnPaymentPanel::paidTyped(double amount) { cubit_.updateReturnForm(amount); }
-
 bool PurchaseReturnPaymentPanel::submitted() const { return cubit_.state().isSubmitted; }
-
-void PurchaseReturnPaymentPanel::payModeChosen(int index) {
-    cubit_.updateReturnForm(std::nullopt, std::nullopt, shownModes_[size_t(index)]);
-}
 
 bool PurchaseReturnPaymentPanel::hasPayMode() const { return alive_ && cubit_.state().payMode; }
 
 void PurchaseReturnPaymentPanel::attachmentChosen(const QString& path) { cubit_.setAttachmentPath(path); }
-
-void PurchaseReturnPaymentPanel::noteWritten(const QString& note) {
-    if (alive_) cubit_.updateReturnForm(std::nullopt, std::nullopt, std::nullopt, note);
-}
 
 void PurchaseReturnPaymentPanel::fillPaidAmount() {
     cubit_.fillPaidAmount();

@@ -136,25 +136,21 @@ void SaleReturnPaymentPanel::render(const SaleReturnEntryState& s) {
     rendering_ = false;
 }
 
-void SaleReturnPaymentPanel::dateChosen(qint64 date) { cubit_.updateReturnForm(std::nullopt, date); }
+void SaleReturnPaymentPanel::formChanged(std::optional<double> paid, std::optional<qint64> date,
+                                 std::optional<int> payModeIndex, std::optional<QString> note) {
+    // A note written after the page went changes nothing.
+    if (note && !alive_) return;
+    cubit_.updateReturnForm(paid, date, payModeIndex ? std::optional(shownModes_[size_t(*payModeIndex)]) : std::nullopt,
+                            std::move(note));
+}
 
 void SaleReturnPaymentPanel::openCharges() { showSaleReturnChargesDialog(cubit_, actions_.addCharge, window()); }
 
-void SaleReturnPaymentPanel::paidTyped(double amount) { cubit_.updateReturnForm(amount); }
-
 bool SaleReturnPaymentPanel::submitted() const { return cubit_.state().submitted; }
-
-void SaleReturnPaymentPanel::payModeChosen(int index) {
-    cubit_.updateReturnForm(std::nullopt, std::nullopt, shownModes_[size_t(index)]);
-}
 
 bool SaleReturnPaymentPanel::hasPayMode() const { return alive_ && cubit_.state().selectedPayMode; }
 
 void SaleReturnPaymentPanel::attachmentChosen(const QString& path) { cubit_.setAttachmentImage(path); }
-
-void SaleReturnPaymentPanel::noteWritten(const QString& note) {
-    if (alive_) cubit_.updateReturnForm(std::nullopt, std::nullopt, std::nullopt, note);
-}
 
 void SaleReturnPaymentPanel::fillPaidAmount() {
     if (paidField()->text().trimmed().isEmpty()) return;

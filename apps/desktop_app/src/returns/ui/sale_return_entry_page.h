@@ -52,14 +52,12 @@ public:
 
 private:
     void render(const SaleReturnEntryState& s);
-    void dateChosen(qint64 date) override;
+    void formChanged(std::optional<double> paid, std::optional<qint64> date, std::optional<int> payModeIndex,
+                     std::optional<QString> note) override;
     void openCharges() override;
-    void paidTyped(double amount) override;
     bool submitted() const override;
-    void payModeChosen(int index) override;
     bool hasPayMode() const override;
     void attachmentChosen(const QString& path) override;
-    void noteWritten(const QString& note) override;
 
     SaleReturnEntryCubit& cubit_;
     QPointer<SaleReturnEntryCubit> alive_;

@@ -56,7 +56,7 @@ ReturnPaymentFrame::ReturnPaymentFrame(ReturnPaymentLook look, const QString& re
     header_ = new uikit::VoucherNumberDateBar(
         returnNo, QDateTime::fromMSecsSinceEpoch(returnDate), uikit::BillOrInvoiceType::invoice, true,
         [this](std::optional<QDateTime> date) {
-            if (date) dateChosen(date->toMSecsSinceEpoch());
+            if (date) formChanged(std::nullopt, date->toMSecsSinceEpoch(), std::nullopt, std::nullopt);
         },
         {}, form);
     header_->numberField()->setReadOnly(true);
@@ -164,12 +164,13 @@ ReturnPaymentFrame::ReturnPaymentFrame(ReturnPaymentLook look, const QString& re
 
     connect(paid_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
         if (rendering_) return;
-        paidTyped(uikit::parseAmountText(text.trimmed(), look_.paidDecimals).value_or(0));
+        formChanged(uikit::parseAmountText(text.trimmed(), look_.paidDecimals).value_or(0), std::nullopt, std::nullopt,
+                    std::nullopt);
         if (submitted()) paid_->validate();
     });
     connect(payMode_, &uikit::LabeledDropdownField::chosen, this, [this](int index) {
         if (rendering_ || index < 0 || index >= int(shownModeCount_)) return;
-        payModeChosen(index);
+        formChanged(std::nullopt, std::nullopt, index, std::nullopt);
     });
 }
 
@@ -240,7 +241,7 @@ void ReturnPaymentFrame::openNoteEditor(const QString& note) {
     auto* done = new uikit::PrimaryButton(
         look_.done,
         [self, editor, overlay] {
-            if (self) self->noteWritten(editor->toPlainText().trimmed());
+            if (self) self->formChanged(std::nullopt, std::nullopt, std::nullopt, editor->toPlainText().trimmed());
             overlay->closeOverlay();
         },
         frame);

@@ -78,16 +78,15 @@ public:
     virtual void save() {}
 
 protected:
-    // The hooks into the kind's state object.
-    virtual void dateChosen(qint64) {}
+    // The hooks into the kind's state object. A change of the form's refund, date, pay mode (its
+    // index in the modes shown) or note, each optional, as the state objects take them.
+    virtual void formChanged(std::optional<double> /*paid*/, std::optional<qint64> /*date*/,
+                             std::optional<int> /*payModeIndex*/, std::optional<QString> /*note*/) {}
     virtual void openCharges() {}
-    virtual void paidTyped(double) {}
     // The return was submitted once: its fields check themselves as they change.
     virtual bool submitted() const { return false; }
-    virtual void payModeChosen(int) {}
     virtual bool hasPayMode() const { return false; }
     virtual void attachmentChosen(const QString&) {}
-    virtual void noteWritten(const QString&) {}
 
     // The party's name, when the kind shows one.
     void showParty(const std::optional<QString>& name);
