@@ -13,28 +13,17 @@
 #include "vouchers/return_entry/ui/return_payment_frame.h"
 #include "vouchers/return_entry/ui/return_serial_frame.h"
 
-#include <QFrame>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
-class QLabel;
-class QStackedLayout;
-class QToolButton;
-class QVBoxLayout;
-
 namespace uikit {
-class AttachmentPreview;
-class EntryNoteButton;
-class FlexTable;
 class LabeledDropdownField;
 class LabeledTextField;
 class LineEditorFields;
 class ModalOverlay;
-class PrimaryButton;
 class SearchableDropdown;
-class VoucherNumberDateBar;
 }  // namespace uikit
 
 namespace purchases {

@@ -12,13 +12,11 @@
 class QCheckBox;
 class QHBoxLayout;
 class QLabel;
-class QToolButton;
 
 namespace uikit {
 class LabeledDropdownField;
 class LabeledTextField;
 class LineEditorFields;
-class PrimaryButton;
 class SearchableDropdown;
 }  // namespace uikit
 
