@@ -417,11 +417,7 @@ PurchaseReturnChargesDialog::PurchaseReturnChargesDialog(PurchaseReturnEntryCubi
 }
 
 void PurchaseReturnChargesDialog::showCharges() {
-    std::vector<vouchers::ReturnChargeRow> rows;
-    for (const PurchaseReturnAdditionalCharge& charge : cubit_.state().charges)
-        rows.push_back({charge.additionalCharge ? charge.additionalCharge->name : charge.additionalChargeId,
-                        charge.amount, charge.additionalCharge && charge.additionalCharge->isPercentage});
-    addMissingFields(rows);
+    addMissingFields(vouchers::returnChargeRows(cubit_.state().charges));
 }
 
 uikit::ValidationResult PurchaseReturnChargesDialog::checkCharge(const QString& text, bool percentage) {

@@ -26,11 +26,7 @@ SaleReturnChargesDialog::SaleReturnChargesDialog(SaleReturnEntryCubit& cubit, Op
 }
 
 void SaleReturnChargesDialog::showCharges() {
-    std::vector<vouchers::ReturnChargeRow> rows;
-    for (const SaleReturnAdditionalCharge& charge : cubit_.state().additionalCharges)
-        rows.push_back({charge.additionalCharge ? charge.additionalCharge->name : charge.additionalChargeId,
-                        charge.amount, charge.additionalCharge && charge.additionalCharge->isPercentage});
-    addMissingFields(rows);
+    addMissingFields(vouchers::returnChargeRows(cubit_.state().additionalCharges));
 }
 
 uikit::ValidationResult SaleReturnChargesDialog::checkCharge(const QString& text, bool percent) {

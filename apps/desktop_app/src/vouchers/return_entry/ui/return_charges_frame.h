@@ -37,6 +37,17 @@ struct ReturnChargeRow {
     bool percent = false;
 };
 
+// The rows of a kind's charges: each charge has an `amount`, an `additionalChargeId` and an
+// optional `additionalCharge` with its `name` and `isPercentage` (shown by its id without one).
+template <class Charge>
+std::vector<ReturnChargeRow> returnChargeRows(const std::vector<Charge>& charges) {
+    std::vector<ReturnChargeRow> rows;
+    for (const Charge& charge : charges)
+        rows.push_back({charge.additionalCharge ? charge.additionalCharge->name : charge.additionalChargeId,
+                        charge.amount, charge.additionalCharge && charge.additionalCharge->isPercentage});
+    return rows;
+}
+
 class ReturnChargesFrame : public QFrame {
     Q_OBJECT
 public:
