@@ -49,36 +49,7 @@ namespace t = return_texts;
 
 namespace {
 
-QLabel* textLine(QWidget* parent, const QString& name, int size = 13, int weight = 500) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFont(uikit::appFont(size, weight));
-    label->setWordWrap(true);
-    return label;
-}
-
-std::optional<double> numberIn(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return std::nullopt;
-    return uikit::parseAmountText(trimmed, 6);
-}
-
-uikit::LabeledTextField* numberField(uikit::Tx label, const QString& name, QWidget* parent) {
-    uikit::LabeledTextField::Options options;
-    options.keyboard = uikit::KeyboardType::number;
-    auto* field = new uikit::LabeledTextField(label, options, parent);
-    field->setObjectName(name);
-    uikit::applyAmountInputRule(field, uikit::AmountInputRule{.decimals = 6, .latinDigits = true});
-    return field;
-}
-
-QFrame* card(QWidget* parent, const QString& name) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
-                             .arg(name, uikit::css(uikit::colors::canvas), uikit::css(uikit::colors::cardBorder)));
-    return frame;
-}
+std::optional<double> numberIn(const QString& text) { return vouchers::returnNumberIn(text, 6); }
 
 // The serials of the bill's lines, for the bill picker's search; lines without serials add none.
 QString serialsOf(const Purchase& bill) {
@@ -88,9 +59,6 @@ QString serialsOf(const Purchase& bill) {
             for (const products::ProductSerial& s : *l.productSerials) serials << s.serialNo;
     return serials.join(QLatin1Char(' '));
 }
-
-// Two fixed decimals, in the screen's digits beside the Bangla amounts of the page.
-QString fixed2(double value) { return uikit::inScreenDigits(QString::number(value, 'f', 2)); }
 
 }  // namespace
 
@@ -113,19 +81,18 @@ std::optional<QString> returnPaidAmountValidator(const QString& text) {
 // ---- PurchaseReturnLineEditor ----
 
 PurchaseReturnLineEditor::PurchaseReturnLineEditor(PurchaseReturnEntryCubit& cubit, QWidget* parent)
-    : QWidget(parent),
+    : vouchers::ReturnEditorFrame({.prefix = QStringLiteral("purchaseReturn"),
+                                   .productSerialNumber = t::productSerialNumber,
+                                   .subTotal = t::subTotal,
+                                   .discount = t::discount,
+                                   .totalPrice = t::totalPrice,
+                                   .addProduct = t::addProduct,
+                                   .update = t::update,
+                                   .wrapAll = true},
+                                  parent),
       cubit_(cubit),
       alive_(&cubit) {
     setObjectName(QStringLiteral("purchaseReturnLineEditor"));
-    auto* columns = new QHBoxLayout(this);
-    columns->setContentsMargins(12, 12, 12, 12);
-    columns->setSpacing(16);
-    auto* left = new QVBoxLayout;
-    left->setSpacing(8);
-    auto* right = new QVBoxLayout;
-    right->setSpacing(6);
-    columns->addLayout(left, 2);
-    columns->addLayout(right, 1);
 
     auto* pickers = new QHBoxLayout;
     bill_ = new uikit::SearchableDropdown(t::selectBill, this);
@@ -140,52 +107,25 @@ PurchaseReturnLineEditor::PurchaseReturnLineEditor(PurchaseReturnEntryCubit& cub
     product_->setEmptyText(t::noProductFound);
     pickers->addWidget(bill_, 1);
     pickers->addWidget(product_, 1);
-    left->addLayout(pickers);
+    left_->addLayout(pickers);
 
     auto* figures = new QHBoxLayout;
-    quantity_ = numberField(t::quantity, QStringLiteral("purchaseReturnLineQuantity"), this);
+    quantity_ = vouchers::returnNumberField(t::quantity, QStringLiteral("purchaseReturnLineQuantity"), this);
     unit_ = new uikit::LabeledDropdownField(t::unit, {}, -1, this);
     unit_->setObjectName(QStringLiteral("purchaseReturnLineUnit"));
-    price_ = numberField(t::price, QStringLiteral("purchaseReturnLinePrice"), this);
+    price_ = vouchers::returnNumberField(t::price, QStringLiteral("purchaseReturnLinePrice"), this);
     price_->setPrefixWidget(new QLabel(QStringLiteral("৳"), price_));
     figures->addWidget(quantity_, 1);
     figures->addWidget(unit_, 1);
     figures->addWidget(price_, 1);
-    left->addLayout(figures);
+    left_->addLayout(figures);
 
     discount_ = new uikit::LineEditorFields(this);
     discount_->setObjectName(QStringLiteral("purchaseReturnLineDiscount"));
-    left->addWidget(discount_);
-
-    auto* serialRow = new QHBoxLayout;
-    serialLabel_ = textLine(this, QStringLiteral("purchaseReturnSerialLabel"));
-    serialCount_ = textLine(this, QStringLiteral("purchaseReturnSerialCount"));
-    serialAdd_ = new QToolButton(this);
-    serialAdd_->setObjectName(QStringLiteral("purchaseReturnSerialAdd"));
-    serialAdd_->setIcon(uikit::kitIcon(uikit::KitIcon::plus, uikit::colors::primary, 20));
-    serialAdd_->setAutoRaise(true);
-    serialRow->addWidget(serialLabel_);
-    serialRow->addWidget(serialCount_);
-    serialRow->addWidget(serialAdd_);
-    serialRow->addStretch(1);
-    left->addLayout(serialRow);
-    left->addStretch(1);
-
-    subTotal_ = textLine(this, QStringLiteral("purchaseReturnLineSubTotal"));
-    discountLine_ = textLine(this, QStringLiteral("purchaseReturnLineDiscountLine"));
-    right->addWidget(subTotal_);
-    right->addWidget(discountLine_);
-    auto* rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    right->addWidget(rule);
-    total_ = textLine(this, QStringLiteral("purchaseReturnLineTotal"), 14, 600);
-    right->addWidget(total_);
-    right->addStretch(1);
-    submit_ = new uikit::PrimaryButton(
-        t::addProduct, [this] { submit(); }, this);
-    submit_->setObjectName(QStringLiteral("purchaseReturnLineSubmit"));
-    submit_->setMinimumHeight(40);
-    right->addWidget(submit_);
+    left_->addWidget(discount_);
+    addSerialRow(left_, false);
+    left_->addStretch(1);
+    addAmounts(false);
 
     quantity_->setValidator([this](const QString& text) { return cubit_.lineQuantityProblem(text); });
     price_->setValidator([this](const QString& text) { return cubit_.linePriceProblem(text); });
@@ -223,7 +163,6 @@ PurchaseReturnLineEditor::PurchaseReturnLineEditor(PurchaseReturnEntryCubit& cub
             cubit_.updatePurchaseReturnLineFigures(std::nullopt, std::nullopt, std::nullopt,
                                                    numberIn(text).value_or(0));
     });
-    connect(serialAdd_, &QToolButton::clicked, this, [this] { showPurchaseReturnSerialSheet(cubit_, this); });
     connect(quantity_, &uikit::LabeledTextField::submitted, this, [this] { price_->lineEdit()->setFocus(); });
     connect(price_, &uikit::LabeledTextField::submitted, this, [this] { submit(); });
 
@@ -233,6 +172,8 @@ PurchaseReturnLineEditor::PurchaseReturnLineEditor(PurchaseReturnEntryCubit& cub
         if (alive_) render(cubit_.state());
     });
 }
+
+void PurchaseReturnLineEditor::openSerials() { showPurchaseReturnSerialSheet(cubit_, this); }
 
 void PurchaseReturnLineEditor::setNumber(uikit::LabeledTextField* field, double value) {
     const auto shown = numberIn(field->text());
@@ -253,7 +194,6 @@ void PurchaseReturnLineEditor::clearTexts() {
 
 void PurchaseReturnLineEditor::render(const PurchaseReturnEntryState& s) {
     rendering_ = true;
-    const QLocale locale = uikit::currentLocale();
     const std::vector<Purchase> offered = returnableBillsForEditor(s);
     if (offered != shownBills_) {
         shownBills_ = offered;
@@ -308,27 +248,11 @@ void PurchaseReturnLineEditor::render(const PurchaseReturnEntryState& s) {
     const double gross = purchaseReturnEditorGross(s);
     discount_->setState(s.lineDiscountPercent, s.lineDiscountAmount, gross);
 
-    const bool hasSerials = !s.returnableSerials.empty() && s.chosenBillLine.has_value();
-    const QString serialColour = uikit::css(hasSerials ? uikit::colors::onSurface : uikit::colors::secondaryText);
-    serialLabel_->setText(uikit::tr2(t::productSerialNumber) + QStringLiteral(": "));
-    serialLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(serialColour));
-    serialCount_->setText(uikit::formatCountOnScreen(s.chosenSerials.size()));
-    serialCount_->setStyleSheet(QStringLiteral("color: %1;").arg(serialColour));
-    serialAdd_->setEnabled(hasSerials);
-
-    const QString unitName = s.chosenUnit ? s.chosenUnit->name : QString();
-    subTotal_->setText(QStringLiteral("%1: <small>(%2 %3 * %4)</small> %5")
-                           .arg(uikit::tr2(t::subTotal), uikit::formatNumberOnScreen(s.lineQuantity),
-                                unitName.toHtmlEscaped(), uikit::formatTakaAmount(s.lineUnitPrice, locale),
-                                uikit::formatTakaAmount(gross, locale)));
-    discountLine_->setVisible(s.lineDiscountAmount >= 1);
-    discountLine_->setText(uikit::tr2(t::discount) + QStringLiteral(": -") +
-                           uikit::formatTakaAmount(s.lineDiscountAmount, locale));
-    const double total = purchaseReturnEditorTotal(s);
-    total_->setText(uikit::tr2(t::totalPrice) + QStringLiteral(": ") +
-                    uikit::formatTakaAmount(total > 0 ? total : 0, locale));
-    submit_->setText(uikit::tr2(s.isEditingLine ? t::update : t::addProduct));
-    submit_->setEnabled(s.status != PurchaseReturnEntryStatus::loading);
+    showSerials(!s.returnableSerials.empty() && s.chosenBillLine.has_value(), s.chosenSerials.size());
+    showAmounts(s.lineQuantity, s.chosenUnit ? s.chosenUnit->name : QString(), s.lineUnitPrice, gross,
+                s.lineDiscountAmount, purchaseReturnEditorTotal(s));
+    showSubmit(s.isEditingLine);
+    submitButton()->setEnabled(s.status != PurchaseReturnEntryStatus::loading);
     rendering_ = false;
 }
 
@@ -344,46 +268,29 @@ void PurchaseReturnLineEditor::submit() {
 // ---- PurchaseReturnLinesTable ----
 
 PurchaseReturnLinesTable::PurchaseReturnLinesTable(PurchaseReturnEntryCubit& cubit, QWidget* parent)
-    : QWidget(parent),
+    : vouchers::ReturnLinesFrame({.prefix = QStringLiteral("purchaseReturn"),
+                                  .sn = t::sn,
+                                  .name = t::name,
+                                  .quantity = t::quantity,
+                                  .unit = t::unit,
+                                  .price = t::price,
+                                  .totalPrice = t::totalPrice,
+                                  .action = t::action,
+                                  .noProductAdded = t::noProductAdded,
+                                  .actionFlex = 4},
+                                 parent),
       cubit_(cubit) {
-    setObjectName(QStringLiteral("purchaseReturnLinesTable"));
-    stack_ = new QStackedLayout(this);
-    table_ = new uikit::FlexTable({uikit::tr2(t::sn), uikit::tr2(t::name), uikit::tr2(t::quantity), uikit::tr2(t::unit),
-                                   uikit::tr2(t::price), uikit::tr2(t::totalPrice), uikit::tr2(t::action)},
-                                  this);
-    table_->setObjectName(QStringLiteral("purchaseReturnLinesGrid"));
-    table_->setFlexes({1, 5, 3, 3, 3, 3, 4});
-    // The columns share the width the table has: nothing to scroll sideways.
-    table_->setWidthRule(uikit::FlexTable::WidthRule::fit);
-    table_->enableKeyboardNavigation();
-    table_->setRowColor([this](int row) -> std::optional<QColor> {
-        if (row < 0 || row >= int(shown_.size())) return std::nullopt;
-        if (shownEditing_ && shown_[std::size_t(row)].id == *shownEditing_) return uikit::colors::editingRow;
-        return std::nullopt;
-    });
-    table_->setRowActions(6, [this](int row) {
-        std::vector<uikit::RowActionItem> items;
-        if (row < 0 || row >= int(shown_.size())) return items;
-        const PurchaseReturnLine line = shown_[std::size_t(row)];
-        if (shownEditing_ && line.id == *shownEditing_) {
-            // The line open in the editor: its actions show but do nothing.
-            items.push_back({QStringLiteral("Edit"), uikit::KitIcon::edit, uikit::colors::inactiveIcon, {}});
-            items.push_back({QStringLiteral("Delete"), uikit::KitIcon::deleteOutline, uikit::colors::inactiveIcon, {}});
-            return items;
-        }
-        uikit::RowActions actions;
-        actions.onView = [this, line] { showPurchaseReturnLineDetailsDialog(line, this); };
-        actions.onEdit = [this, line] { cubit_.editPurchaseReturnLine(line); };
-        actions.onDelete = [this, line] { askDelete(line); };
-        return uikit::rowActionItems(uikit::RowPermissions{.isRead = true, .isWrite = true, .isDelete = true}, false,
-                                     actions, {});
-    });
-    stack_->addWidget(table_);
-    empty_ = new uikit::EmptyRecordsView(false, uikit::tr2(t::noProductAdded), this);
-    empty_->setObjectName(QStringLiteral("purchaseReturnLinesEmpty"));
-    stack_->addWidget(empty_);
     render();
     watch_ = cubit_.subscribe([this](const PurchaseReturnEntryState&) { render(); });
+}
+
+uikit::RowActions PurchaseReturnLinesTable::rowActions(int row) {
+    const PurchaseReturnLine line = shown_[std::size_t(row)];
+    uikit::RowActions actions;
+    actions.onView = [this, line] { showPurchaseReturnLineDetailsDialog(line, this); };
+    actions.onEdit = [this, line] { cubit_.editPurchaseReturnLine(line); };
+    actions.onDelete = [this, line] { askDelete(line); };
+    return actions;
 }
 
 void PurchaseReturnLinesTable::render() {
@@ -394,31 +301,16 @@ void PurchaseReturnLinesTable::render() {
     rendered_ = true;
     shown_ = s.lines;
     shownEditing_ = editing;
-    auto items = std::make_shared<const std::vector<PurchaseReturnLine>>(shown_);
-    table_->setSource(uikit::tableRowSource(
-        items,
-        [](const PurchaseReturnLine& l, int row, int column) -> uikit::TableCell {
-            switch (column) {
-                case 0:
-                    return {uikit::formatCountOnScreen(row + 1)};
-                case 1:
-                    return {l.product ? l.product->name : l.productId};
-                case 2:
-                    return {uikit::formatNumberOnScreen(l.quantity)};
-                case 3:
-                    return {l.unit ? l.unit->name : QString()};
-                case 4:
-                    return {fixed2(l.price)};
-                case 5:
-                    return {fixed2(purchaseReturnLineAmount(l))};
-                default:
-                    return {};
-            }
+    showLines(
+        shown_, editing,
+        [](const PurchaseReturnLine& l) {
+            return vouchers::ReturnLineCells{.name = l.product ? l.product->name : l.productId,
+                                             .quantity = uikit::formatNumberOnScreen(l.quantity),
+                                             .unit = l.unit ? l.unit->name : QString(),
+                                             .price = l.price,
+                                             .total = purchaseReturnLineAmount(l)};
         },
-        [editing](const PurchaseReturnLine& l) {
-            return l.id + (editing && *editing == l.id ? QStringLiteral("*") : QString());
-        }));
-    stack_->setCurrentWidget(shown_.empty() ? empty_ : static_cast<QWidget*>(table_));
+        [](const PurchaseReturnLine& l) { return l.id; });
 }
 
 void PurchaseReturnLinesTable::askDelete(const PurchaseReturnLine& line) {
@@ -437,7 +329,7 @@ void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget
     frame->setMinimumWidth(420);
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(20, 16, 20, 20);
-    auto* title = textLine(frame, QStringLiteral("purchaseReturnLineDetailsTitle"), 16, 600);
+    auto* title = vouchers::returnTextLine(frame, QStringLiteral("purchaseReturnLineDetailsTitle"), 16, 600);
     title->setText(uikit::tr2(t::lineDetails));
     column->addWidget(title);
     const QLocale locale = uikit::currentLocale();
@@ -459,7 +351,7 @@ void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget
          }()},
     };
     for (const auto& [label, value] : rows) {
-        auto* row = textLine(frame, QString(), 13, 500);
+        auto* row = vouchers::returnTextLine(frame, QString(), 13, 500);
         row->setText(uikit::tr2(label) + QStringLiteral(": ") + value);
         column->addWidget(row);
     }
@@ -473,349 +365,119 @@ void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget
 // ---- PurchaseReturnSerialPicker ----
 
 PurchaseReturnSerialPicker::PurchaseReturnSerialPicker(PurchaseReturnEntryCubit& cubit, QWidget* parent)
-    : QFrame(parent),
+    : vouchers::ReturnSerialFrame({.sheetName = QStringLiteral("purchaseReturnSerialPicker"),
+                                   .prefix = QStringLiteral("purchaseReturnSerial"),
+                                   .addName = QStringLiteral("purchaseReturnSerialAddTyped"),
+                                   .serialNo = t::serialNo,
+                                   .closeOnTop = true},
+                                  parent),
       cubit_(cubit) {
-    setObjectName(QStringLiteral("purchaseReturnSerialPicker"));
-    setStyleSheet(
-        QStringLiteral("#purchaseReturnSerialPicker { background: white; border-top-left-radius: 16px; "
-                       "border-top-right-radius: 16px; }"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 16, 20, 12);
-    column->setSpacing(8);
-    auto* top = new QHBoxLayout;
-    top->addStretch(1);
-    auto* close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("purchaseReturnSerialClose"));
-    close->setIcon(uikit::kitIcon(uikit::KitIcon::arrowDown, uikit::colors::onSurface, 24));
-    close->setAutoRaise(true);
-    connect(close, &QToolButton::clicked, this, &PurchaseReturnSerialPicker::closeRequested);
-    top->addWidget(close);
-    column->addLayout(top);
-
-    auto* entry = new QHBoxLayout;
-    uikit::LabeledTextField::Options options;
-    options.autofocus = true;
-    field_ = new uikit::LabeledTextField(t::serialNo, options, this);
-    field_->setObjectName(QStringLiteral("purchaseReturnSerialField"));
-    field_->setValidator([this](const QString& text) { return cubit_.validateSerialNumber(text); });
-    entry->addWidget(field_, 1);
-    QToolButton* add = uikit::roundedIconBadge(
-        uikit::KitIcon::plus, uikit::colors::primary, Qt::white, 48, [this] { addTyped(); }, this);
-    add->setObjectName(QStringLiteral("purchaseReturnSerialAddTyped"));
-    entry->addWidget(add, 0, Qt::AlignTop);
-    column->addLayout(entry);
-    connect(field_, &uikit::LabeledTextField::submitted, this, [this] { addTyped(); });
-
-    count_ = new QLabel(this);
-    count_->setObjectName(QStringLiteral("purchaseReturnSerialCount"));
-    column->addWidget(count_);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget(scroll);
-    rows_ = new QVBoxLayout(holder);
-    rows_->setContentsMargins(0, 0, 0, 0);
-    rows_->setSpacing(8);
-    scroll->setWidget(holder);
-    column->addWidget(scroll, 1);
     render();
     watch_ = cubit_.subscribe([this](const PurchaseReturnEntryState&) { render(); });
 }
 
-void PurchaseReturnSerialPicker::addTyped() {
-    if (!field_->validate()) return;
-    const QString serial = field_->text().trimmed();
-    if (serial.isEmpty()) return;
-    cubit_.addPurchaseReturnSerial(serial);
-    field_->setText(QString());
-    field_->clearError();
+uikit::ValidationResult PurchaseReturnSerialPicker::checkSerial(const QString& text) {
+    return cubit_.validateSerialNumber(text);
 }
+
+bool PurchaseReturnSerialPicker::addSerial(const QString& serial) {
+    cubit_.addPurchaseReturnSerial(serial);
+    return true;
+}
+
+void PurchaseReturnSerialPicker::removeSerial(const QString& serial) { cubit_.removePurchaseReturnSerial(serial); }
 
 void PurchaseReturnSerialPicker::render() {
     const PurchaseReturnEntryState& s = cubit_.state();
     std::vector<QString> offered, chosen;
     for (const products::ProductSerial& r : s.returnableSerials) offered.push_back(r.serialNo);
     for (const PurchaseReturnSerial& c : s.chosenSerials) chosen.push_back(c.serialNo);
-    // "Selected : " is English in both languages.
-    count_->setText(QStringLiteral("Selected : %1").arg(chosen.size()));
-    if (offered == shownOffered_ && chosen == shownChosen_) return;
-    shownOffered_ = offered;
-    shownChosen_ = chosen;
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
-    for (std::size_t i = 0; i < offered.size(); ++i) {
-        const QString serial = offered[i];
-        const bool isChosen = std::find(chosen.begin(), chosen.end(), serial) != chosen.end();
-        auto* row = new QPushButton(rows_->parentWidget());
-        row->setObjectName(QStringLiteral("purchaseReturnSerialRow_%1").arg(serial));
-        row->setFlat(true);
-        row->setCursor(Qt::PointingHandCursor);
-        row->setStyleSheet(
-            QStringLiteral("QPushButton { text-align: left; padding: 8px; border-radius: 8px; background: %1; }")
-                .arg(isChosen ? uikit::css(uikit::colors::selectedFill) : QStringLiteral("transparent")));
-        row->setText(QStringLiteral("%1.  %2").arg(i + 1).arg(serial));
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 8, 0);
-        line->addStretch(1);
-        if (isChosen) {
-            auto* remove = new QToolButton(row);
-            remove->setObjectName(QStringLiteral("purchaseReturnSerialRemove_%1").arg(serial));
-            remove->setIcon(uikit::kitIcon(uikit::KitIcon::close, uikit::colors::onSurface, 16));
-            remove->setAutoRaise(true);
-            connect(remove, &QToolButton::clicked, this, [this, serial] {
-                cubit_.removePurchaseReturnSerial(serial);
-                field_->setText(QString());
-            });
-            line->addWidget(remove);
-        } else {
-            connect(row, &QPushButton::clicked, this, [this, serial] { cubit_.addPurchaseReturnSerial(serial); });
-        }
-        rows_->addWidget(row);
-    }
-    rows_->addStretch(1);
-}
-
-void PurchaseReturnSerialPicker::keyPressEvent(QKeyEvent* event) {
-    const bool ctrlEnter =
-        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & Qt::ControlModifier);
-    if (event->key() == Qt::Key_Escape || ctrlEnter) {
-        event->accept();
-        emit closeRequested();
-        return;
-    }
-    QFrame::keyPressEvent(event);
+    showSerials(offered, chosen);
 }
 
 uikit::ModalOverlay* showPurchaseReturnSerialSheet(PurchaseReturnEntryCubit& cubit, QWidget* context) {
-    auto* sheet = new PurchaseReturnSerialPicker(cubit);
-    const QWidget* window = context ? context->window() : nullptr;
-    sheet->setFixedHeight(qMax(300, int((window ? window->height() : 800) * 0.8)));
-    sheet->setFixedWidth(qMax(400, int((window ? window->width() : 1200) * 0.6)));
-    auto* overlay = new uikit::ModalOverlay(context, sheet, true);
-    overlay->setObjectName(QStringLiteral("purchaseReturnSerialOverlay"));
-    QObject::connect(sheet, &PurchaseReturnSerialPicker::closeRequested, overlay,
-                     [overlay] { overlay->closeOverlay(); });
-    return overlay;
+    return vouchers::showReturnSerialFrame(new PurchaseReturnSerialPicker(cubit), context,
+                                           QStringLiteral("purchaseReturnSerialOverlay"));
 }
 
 // ---- PurchaseReturnChargesDialog ----
 
 PurchaseReturnChargesDialog::PurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,
                                                          std::function<void(QWidget*)> openChargeEntry, QWidget* parent)
-    : QFrame(parent),
-      cubit_(cubit),
-      openChargeEntry_(std::move(openChargeEntry)) {
-    setObjectName(QStringLiteral("purchaseReturnChargesDialog"));
-    setStyleSheet(QStringLiteral("#purchaseReturnChargesDialog { background: white; border-radius: 12px; }"));
-    setFixedWidth(540);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 16, 20, 20);
-    column->setSpacing(12);
-    auto* title = textLine(this, QStringLiteral("purchaseReturnChargesTitle"), 16, 600);
-    title->setAlignment(Qt::AlignCenter);
-    uikit::bindText(title, t::additionalCharges);
-    column->addWidget(title);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFixedHeight(200);
-    auto* holder = new QWidget(scroll);
-    list_ = new QVBoxLayout(holder);
-    list_->setContentsMargins(0, 0, 0, 0);
-    list_->setSpacing(8);
-    list_->addStretch(1);
-    scroll->setWidget(holder);
-    column->addWidget(scroll);
-    auto* addNew = new QPushButton(this);
-    addNew->setObjectName(QStringLiteral("purchaseReturnAddNewCharge"));
-    addNew->setFlat(true);
-    addNew->setCursor(Qt::PointingHandCursor);
-    addNew->setStyleSheet(QStringLiteral("color: %1; text-align: left;").arg(uikit::css(uikit::colors::primary)));
-    uikit::bindText(addNew, t::addNewCharge);
-    addNew->setVisible(bool(openChargeEntry_));
-    connect(addNew, &QPushButton::clicked, this, [this] {
-        if (openChargeEntry_) openChargeEntry_(window());
-    });
-    column->addWidget(addNew);
-    auto* done = new uikit::PrimaryButton(
-        t::done, [this] { emit doneRequested(); }, this);
-    done->setObjectName(QStringLiteral("purchaseReturnChargesDone"));
-    column->addWidget(done);
-    addMissingFields();
-    watch_ = cubit_.subscribe([this](const PurchaseReturnEntryState&) { addMissingFields(); });
+    : vouchers::ReturnChargesFrame({.prefix = QStringLiteral("purchaseReturn"),
+                                    .title = t::additionalCharges,
+                                    .addNew = t::addNewCharge,
+                                    .done = t::done,
+                                    .titleWraps = true,
+                                    .addNewNeedsEntry = true},
+                                   std::move(openChargeEntry), parent),
+      cubit_(cubit) {
+    showCharges();
+    watch_ = cubit_.subscribe([this](const PurchaseReturnEntryState&) { showCharges(); });
 }
 
-void PurchaseReturnChargesDialog::addMissingFields() {
-    const std::vector<PurchaseReturnAdditionalCharge>& charges = cubit_.state().charges;
-    for (std::size_t i = fields_.size(); i < charges.size(); ++i) {
-        const PurchaseReturnAdditionalCharge& charge = charges[i];
-        const bool percent = charge.additionalCharge && charge.additionalCharge->isPercentage;
-        uikit::LabeledTextField::Options options;
-        options.keyboard = uikit::KeyboardType::number;
-        options.initialValue = uikit::formatNumberForDisplay(charge.amount);
-        auto* field = new uikit::LabeledTextField(
-            charge.additionalCharge ? charge.additionalCharge->name : charge.additionalChargeId, options, this);
-        field->setObjectName(QStringLiteral("purchaseReturnCharge_%1").arg(i));
-        // A charge of 2.5 % or 12.50: the number keyboard alone takes whole numbers only.
-        uikit::applyDigitsInput(field->lineEdit());
-        field->setPrefixWidget(uikit::iconBoxPrefix(percent ? uikit::kPercentBoxAsset : uikit::kTakaBoxAsset, field));
-        field->setValidator([percent](const QString& text) { return chargeAmountValidator(text, percent); });
-        field->setAutovalidate(true);
-        const int index = int(i);
-        connect(field, &uikit::LabeledTextField::textChanged, this, [this, index, percent](const QString& text) {
-            if (chargeAmountValidator(text, percent)) return;
-            cubit_.setAdditionalChargeAmount(index, uikit::parseAmountText(text, 6).value_or(0));
-        });
-        list_->insertWidget(list_->count() - 1, field);
-        fields_.push_back(field);
-    }
+void PurchaseReturnChargesDialog::showCharges() {
+    addMissingFields(vouchers::returnChargeRows(cubit_.state().charges));
 }
 
-void PurchaseReturnChargesDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        emit doneRequested();
-        return;
-    }
-    QFrame::keyPressEvent(event);
+uikit::ValidationResult PurchaseReturnChargesDialog::checkCharge(const QString& text, bool percentage) {
+    return chargeAmountValidator(text, percentage);
+}
+
+void PurchaseReturnChargesDialog::chargeTyped(int index, const QString& text, bool percentage) {
+    if (chargeAmountValidator(text, percentage)) return;
+    cubit_.setAdditionalChargeAmount(index, uikit::parseAmountText(text, 6).value_or(0));
 }
 
 uikit::ModalOverlay* showPurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,
                                                      std::function<void(QWidget*)> openChargeEntry, QWidget* context) {
-    auto* dialog = new PurchaseReturnChargesDialog(cubit, std::move(openChargeEntry));
-    auto* overlay = new uikit::ModalOverlay(context, dialog, false);
-    overlay->setObjectName(QStringLiteral("purchaseReturnChargesOverlay"));
-    QObject::connect(dialog, &PurchaseReturnChargesDialog::doneRequested, overlay,
-                     [overlay] { overlay->closeOverlay(); });
-    return overlay;
+    return vouchers::showReturnChargesFrame(new PurchaseReturnChargesDialog(cubit, std::move(openChargeEntry)),
+                                            context, QStringLiteral("purchaseReturnChargesOverlay"));
 }
 
 // ---- PurchaseReturnPaymentPanel ----
 
+namespace {
+
+vouchers::ReturnPaymentLook paymentLook() {
+    return vouchers::ReturnPaymentLook{
+        .prefix = QStringLiteral("purchaseReturn"),
+        .party = QStringLiteral("Supplier"),
+        .partyLabel = t::supplierToReturn,
+        .textSize = 13,
+        .invoiceAmountWeight = 600,
+        .paidAmount = t::paidAmount,
+        .paidTail = QString(),
+        .paidDecimals = 3,
+        .paidCheck = [](const QString& text) { return returnPaidAmountValidator(text); },
+        .additionalCharges = t::additionalCharges,
+        .chargesAmountLine = true,
+        .payModeBalance = false,
+        .smsTick = std::nullopt,
+        .ruleAboveSave = false,
+        .payMode = t::payMode,
+        .payModeRequired = t::payModeRequired,
+        .receivable = t::receivable,
+        .payable = t::payable,
+        .totalProduct = t::totalProduct,
+        .totalPriceColon = t::totalPriceColon,
+        .save = t::save,
+        .update = t::update,
+        .note = t::note,
+        .done = t::done,
+    };
+}
+
+}  // namespace
+
 PurchaseReturnPaymentPanel::PurchaseReturnPaymentPanel(PurchaseReturnEntryCubit& cubit, bool isUpdate,
                                                        const PurchaseReturnEntryActions& actions, QWidget* parent)
-    : QWidget(parent),
+    : vouchers::ReturnPaymentFrame(paymentLook(), cubit.state().returnNo, cubit.state().returnDate, isUpdate,
+                                   actions.pickImage, parent),
       cubit_(cubit),
       alive_(&cubit),
       actions_(actions) {
-    setObjectName(QStringLiteral("purchaseReturnPaymentPanel"));
-    const PurchaseReturnEntryState& start = cubit.state();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll, 1);
-    auto* form = new QWidget(scroll);
-    scroll->setWidget(form);
-    auto* column = new QVBoxLayout(form);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(8);
-
-    header_ = new uikit::VoucherNumberDateBar(
-        start.returnNo, QDateTime::fromMSecsSinceEpoch(start.returnDate), uikit::BillOrInvoiceType::invoice, true,
-        [this](std::optional<QDateTime> date) {
-            if (date) cubit_.updateReturnForm(std::nullopt, date->toMSecsSinceEpoch());
-        },
-        {}, form);
-    header_->numberField()->setReadOnly(true);
-    column->addWidget(header_);
-
-    uikit::LabeledTextField::Options readOnly;
-    readOnly.readOnly = true;
-    supplier_ = new uikit::LabeledTextField(t::supplierToReturn, readOnly, form);
-    supplier_->setObjectName(QStringLiteral("purchaseReturnSupplier"));
-    column->addWidget(supplier_);
-    balance_ = textLine(form, QStringLiteral("purchaseReturnSupplierBalance"), 12, 500);
-    column->addWidget(balance_);
-
-    auto* tile = new QPushButton(uikit::kitIcon(uikit::KitIcon::plus, uikit::colors::primary, 18), QString(), form);
-    tile->setObjectName(QStringLiteral("purchaseReturnChargesTile"));
-    tile->setFlat(true);
-    tile->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; border-radius: 6px; padding: 8px; text-align: left; }")
-            .arg(uikit::css(uikit::colors::splash)));
-    connect(tile, &QPushButton::clicked, this,
-            [this] { showPurchaseReturnChargesDialog(cubit_, actions_.addCharge, window()); });
-    charges_ = tile;
-    column->addWidget(tile);
-    chargesAmount_ = textLine(form, QStringLiteral("purchaseReturnChargesAmount"));
-    column->addWidget(chargesAmount_);
-
-    itemTotal_ = textLine(form, QStringLiteral("purchaseReturnItemTotal"));
-    invoiceAmount_ = textLine(form, QStringLiteral("purchaseReturnInvoiceAmount"), 14, 600);
-    column->addWidget(itemTotal_);
-    column->addWidget(invoiceAmount_);
-
-    auto* paidRow = new QHBoxLayout;
-    auto* paidLabel = textLine(form, QStringLiteral("purchaseReturnPaidLabel"));
-    uikit::bindText(paidLabel, t::paidAmount);
-    uikit::LabeledTextField::Options paidOptions;
-    paidOptions.keyboard = uikit::KeyboardType::number;
-    paid_ = new uikit::LabeledTextField(QString(), paidOptions, form);
-    paid_->setObjectName(QStringLiteral("purchaseReturnPaidAmount"));
-    paid_->lineEdit()->setAlignment(Qt::AlignRight);
-    paid_->setPrefixWidget(new QLabel(QStringLiteral("৳"), paid_));
-    uikit::applyDigitsInput(paid_->lineEdit());
-    paid_->setValidator([](const QString& text) { return returnPaidAmountValidator(text); });
-    auto* fill = new uikit::IconTileButton(
-        uikit::KitIcon::check, std::nullopt, 28, [this] { fillPaidAmount(); }, form);
-    fill->setObjectName(QStringLiteral("purchaseReturnFillPaid"));
-    fill_ = fill;
-    paidRow->addWidget(paidLabel, 3);
-    paidRow->addWidget(fill, 1);
-    paidRow->addWidget(paid_, 3);
-    column->addLayout(paidRow);
-
-    payMode_ = new uikit::LabeledDropdownField(t::payMode, {}, -1, form);
-    payMode_->setObjectName(QStringLiteral("purchaseReturnPayMode"));
-    column->addWidget(payMode_);
-    column->addStretch(1);
-
-    auto* bottom = new QWidget(this);
-    bottom->setObjectName(QStringLiteral("purchaseReturnPanelBottom"));
-    auto* bottomColumn = new QVBoxLayout(bottom);
-    bottomColumn->setContentsMargins(12, 0, 12, 12);
-    auto* extras = new QHBoxLayout;
-    note_ = new uikit::EntryNoteButton([this](const QString& note) { openNoteEditor(note); }, bottom);
-    note_->setObjectName(QStringLiteral("purchaseReturnNoteButton"));
-    extras->addWidget(note_);
-    // The gallery only: no camera source is built.
-    uikit::AttachmentPreview::Callbacks pick;
-    pick.onGallery = [this] {
-        const QString path = actions_.pickImage ? actions_.pickImage() : QString();
-        if (!path.isEmpty()) cubit_.setAttachmentPath(path);
-    };
-    pick.onRemove = [this] { cubit_.setAttachmentPath(QString()); };
-    attachment_ = printing::previewedAttachment(pick, bottom);
-    attachment_->setObjectName(QStringLiteral("purchaseReturnAttachment"));
-    attachment_->setVisible(bool(actions_.pickImage));
-    extras->addWidget(attachment_);
-    extras->addStretch(1);
-    bottomColumn->addLayout(extras);
-    counters_ = textLine(bottom, QStringLiteral("purchaseReturnCounters"), 13);
-    bottomColumn->addWidget(counters_);
-    save_ = new uikit::PrimaryButton(
-        isUpdate ? t::update : t::save, [this] { save(); }, bottom);
-    save_->setObjectName(QStringLiteral("purchaseReturnSave"));
-    save_->setMinimumHeight(60);
-    bottomColumn->addWidget(save_);
-    outer->addWidget(bottom);
-
-    connect(paid_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
-        if (rendering_) return;
-        cubit_.updateReturnForm(uikit::parseAmountText(text.trimmed(), 3).value_or(0));
-        if (cubit_.state().isSubmitted) paid_->validate();
-    });
-    connect(payMode_, &uikit::LabeledDropdownField::chosen, this, [this](int index) {
-        if (rendering_ || index < 0 || index >= int(shownModes_.size())) return;
-        cubit_.updateReturnForm(std::nullopt, std::nullopt, shownModes_[size_t(index)]);
-    });
-
-    paid_->setText(uikit::formatNumberForDisplay(start.paidAmount));
+    paidField()->setText(uikit::formatNumberForDisplay(cubit_.state().paidAmount));
     stateWatch_ = cubit_.subscribe([this](const PurchaseReturnEntryState& s) { render(s); });
     render(cubit_.state());
     uikit::onLanguageChanged(this, [this] {
@@ -826,59 +488,46 @@ PurchaseReturnPaymentPanel::PurchaseReturnPaymentPanel(PurchaseReturnEntryCubit&
 void PurchaseReturnPaymentPanel::render(const PurchaseReturnEntryState& s) {
     rendering_ = true;
     const QLocale locale = uikit::currentLocale();
-    const QString name = s.supplier ? parties::shownPartyName(*s.supplier) : QString();
-    if (supplier_->text() != name) supplier_->setText(name);
-    const double balance = s.supplier ? s.supplier->totalDue - s.supplier->totalAdvance : 0;
-    balance_->setVisible(balance != 0);
-    const bool receivable = balance > 0;
-    balance_->setText(uikit::tr2(receivable ? t::receivable : t::payable) + QStringLiteral(" = ") +
-                      uikit::formatTakaAmount(std::abs(balance), locale));
-    balance_->setStyleSheet(QStringLiteral("color: %1;")
-                                .arg(uikit::css(receivable ? uikit::colors::successGreen : uikit::colors::errorRed)));
+    showParty(s.supplier ? parties::shownPartyName(*s.supplier) : QString());
+    showBalance(s.supplier ? s.supplier->totalDue - s.supplier->totalAdvance : 0);
 
     const double linesTotal = purchaseReturnLinesTotal(s);
     const double charges = purchaseReturnChargesTotal(s);
-    if (auto* tile = qobject_cast<QPushButton*>(charges_)) tile->setText(uikit::tr2(t::additionalCharges));
     chargesAmount_->setVisible(charges != 0);
     chargesAmount_->setText(uikit::tr2(t::additionalCharges) + QStringLiteral(": ") +
                             uikit::formatTakaAmount(charges, locale));
-    itemTotal_->setText(uikit::tr2(t::itemTotal) + QStringLiteral(": ") + uikit::formatTakaAmount(linesTotal, locale));
     // The invoice amount is the lines total; the charges stand on their own tile.
-    invoiceAmount_->setText(uikit::tr2(t::invoiceAmount) + QStringLiteral(": ") +
-                            uikit::formatTakaAmount(linesTotal, locale));
-    invoiceAmount_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::primary)));
+    showTotals(uikit::tr2(t::itemTotal) + QStringLiteral(": ") + uikit::formatTakaAmount(linesTotal, locale),
+               uikit::tr2(t::invoiceAmount) + QStringLiteral(": ") + uikit::formatTakaAmount(linesTotal, locale));
 
-    const std::optional<QString> modeId = s.payMode ? std::optional(s.payMode->id) : std::nullopt;
-    if (shownModes_ != s.payModes || shownModeId_ != modeId) {
-        shownModes_ = s.payModes;
-        shownModeId_ = modeId;
-        const QSignalBlocker block(payMode_->comboBox());
-        payMode_->comboBox()->clear();
-        int selected = -1;
-        for (size_t i = 0; i < shownModes_.size(); ++i) {
-            payMode_->comboBox()->addItem(settings::shownPayModeName(shownModes_[i]));
-            if (modeId && shownModes_[i].id == *modeId) selected = int(i);
-        }
-        payMode_->comboBox()->setCurrentIndex(selected);
-    }
-    payMode_->setItemValidator(
-        [this](int) -> uikit::ValidationResult {
-            if (!alive_ || !cubit_.state().payMode) return uikit::tr2(t::payModeRequired);
-            return std::nullopt;
-        },
-        s.isSubmitted);
-    note_->setNote(s.note);
-    attachment_->setPath(s.attachmentPath);
-    counters_->setText(uikit::tr2(t::totalProduct) + uikit::formatCountOnScreen(s.lines.size()) + QStringLiteral("    ") +
-                       uikit::tr2(t::totalPriceColon) + uikit::formatTakaAmount(linesTotal, locale));
-    save_->setEnabled(s.status != PurchaseReturnEntryStatus::loading);
+    showPayModes(s.payModes, shownModes_, s.payMode ? std::optional(s.payMode->id) : std::nullopt,
+                 [](const settings::PayMode& m) { return settings::shownPayModeName(m); });
+    checkPayMode(s.isSubmitted);
+    showFooter(s.note, s.attachmentPath, s.lines.size(), linesTotal);
+    saveButton()->setEnabled(s.status != PurchaseReturnEntryStatus::loading);
     rendering_ = false;
 }
+
+void PurchaseReturnPaymentPanel::formChanged(std::optional<double> paid, std::optional<qint64> date,
+                                 std::optional<int> payModeIndex, std::optional<QString> note) {
+    // A note written after the page went changes nothing.
+    if (note && !alive_) return;
+    cubit_.updateReturnForm(paid, date, payModeIndex ? std::optional(shownModes_[size_t(*payModeIndex)]) : std::nullopt,
+                            std::move(note));
+}
+
+void PurchaseReturnPaymentPanel::openCharges() { showPurchaseReturnChargesDialog(cubit_, actions_.addCharge, window()); }
+
+bool PurchaseReturnPaymentPanel::submitted() const { return cubit_.state().isSubmitted; }
+
+bool PurchaseReturnPaymentPanel::hasPayMode() const { return alive_ && cubit_.state().payMode; }
+
+void PurchaseReturnPaymentPanel::attachmentChosen(const QString& path) { cubit_.setAttachmentPath(path); }
 
 void PurchaseReturnPaymentPanel::fillPaidAmount() {
     cubit_.fillPaidAmount();
     rendering_ = true;
-    paid_->setText(QString::number(cubit_.state().paidAmount, 'f', 3));
+    paidField()->setText(QString::number(cubit_.state().paidAmount, 'f', 3));
     rendering_ = false;
 }
 
@@ -904,37 +553,8 @@ void PurchaseReturnPaymentPanel::save() {
         case PurchaseReturnSaveCheck::passed:
             break;
     }
-    const bool paidValid = paid_->validate();
-    const bool modeValid = payMode_->validate();
-    if (!paidValid || !modeValid) return;
+    if (!fieldsValid()) return;
     (void)cubit_.savePurchaseReturn();
-}
-
-void PurchaseReturnPaymentPanel::openNoteEditor(const QString& note) {
-    auto* frame = new QFrame;
-    frame->setObjectName(QStringLiteral("purchaseReturnNoteDialog"));
-    auto* column = new QVBoxLayout(frame);
-    auto* title = textLine(frame, QStringLiteral("purchaseReturnNoteTitle"), 16, 600);
-    uikit::bindText(title, t::note);
-    column->addWidget(title);
-    auto* editor = new QTextEdit(frame);
-    editor->setObjectName(QStringLiteral("purchaseReturnNoteText"));
-    editor->setPlainText(note);
-    column->addWidget(editor);
-    auto* overlay = new uikit::ModalOverlay(window(), frame, true);
-    QPointer<PurchaseReturnPaymentPanel> self(this);
-    auto* done = new uikit::PrimaryButton(
-        t::done,
-        [self, editor, overlay] {
-            if (self && self->alive_)
-                self->cubit_.updateReturnForm(std::nullopt, std::nullopt, std::nullopt,
-                                              editor->toPlainText().trimmed());
-            overlay->closeOverlay();
-        },
-        frame);
-    done->setObjectName(QStringLiteral("purchaseReturnNoteDone"));
-    column->addWidget(done);
-    editor->setFocus();
 }
 
 // ---- PurchaseReturnEntryPage ----
@@ -943,47 +563,20 @@ PurchaseReturnEntryPage::PurchaseReturnEntryPage(std::unique_ptr<PurchaseReturnE
                                                  PurchaseReturnEntryActions actions, QWidget* parent)
     : QWidget(parent),
       cubit_(this, std::move(cubit)),
-      actions_(std::move(actions)) {
+      actions_(std::move(actions)),
+      outcome_(cubit_->state().message, cubit_->state().status == PurchaseReturnEntryStatus::success) {
     setObjectName(QStringLiteral("purchaseReturnEntryPage"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 8, 8, 8);
-    row->setSpacing(8);
-    auto* left = new QVBoxLayout;
-    left->setSpacing(8);
-    auto* editorCard = card(this, QStringLiteral("purchaseReturnEditorCard"));
-    auto* editorLayout = new QVBoxLayout(editorCard);
-    editorLayout->setContentsMargins(0, 0, 0, 0);
-    editor_ = new PurchaseReturnLineEditor(*cubit_, editorCard);
-    editorLayout->addWidget(editor_);
-    left->addWidget(editorCard, 0);
-    lines_ = new PurchaseReturnLinesTable(*cubit_, this);
-    left->addWidget(lines_, 1);
-    row->addLayout(left, 5);
-    auto* panelCard = card(this, QStringLiteral("purchaseReturnPanelCard"));
-    auto* panelLayout = new QVBoxLayout(panelCard);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    panel_ = new PurchaseReturnPaymentPanel(*cubit_, isUpdate, actions_, panelCard);
-    panelLayout->addWidget(panel_);
-    row->addWidget(panelCard, 2);
-
-    shownStatus_ = cubit_->state().status;
-    shownMessage_ = cubit_->state().message;
-    stateWatch_ = cubit_->subscribe([this](const PurchaseReturnEntryState& s) { onState(s); });
-}
-
-void PurchaseReturnEntryPage::onState(const PurchaseReturnEntryState& s) {
-    if (s.message != shownMessage_) {
-        shownMessage_ = s.message;
-        if (!s.message.isEmpty())
-            uikit::showStatusToast(
-                this, s.message,
-                s.status == PurchaseReturnEntryStatus::failure ? uikit::colors::errorRed : uikit::colors::primary);
-    }
-    const bool succeeded =
-        s.status == PurchaseReturnEntryStatus::success && shownStatus_ != PurchaseReturnEntryStatus::success;
-    shownStatus_ = s.status;
-    // The state object is inside its own publish: the page closes after it returns.
-    if (succeeded && actions_.close) QTimer::singleShot(0, this, [close = actions_.close] { close(); });
+    vouchers::layOutReturnEntry(
+        this, {.prefix = QStringLiteral("purchaseReturn"),
+               .editor = [this](QWidget* card) { return editor_ = new PurchaseReturnLineEditor(*cubit_, card); },
+               .lines = [this](QWidget* page) { return lines_ = new PurchaseReturnLinesTable(*cubit_, page); },
+               .panel = [this, isUpdate](QWidget* card) {
+                   return panel_ = new PurchaseReturnPaymentPanel(*cubit_, isUpdate, actions_, card);
+               }});
+    stateWatch_ = cubit_->subscribe([this](const PurchaseReturnEntryState& s) {
+        outcome_.follow(this, s.message, s.status == PurchaseReturnEntryStatus::failure,
+                        s.status == PurchaseReturnEntryStatus::success, actions_.close);
+    });
 }
 
 }  // namespace purchases

@@ -6,29 +6,24 @@
 // closes the page.
 #include "core/foundation/page_state.h"
 #include "purchases/state/purchase_return_entry_cubit.h"
+#include "vouchers/return_entry/ui/return_charges_frame.h"
+#include "vouchers/return_entry/ui/return_editor_frame.h"
+#include "vouchers/return_entry/ui/return_entry_frame.h"
+#include "vouchers/return_entry/ui/return_lines_frame.h"
+#include "vouchers/return_entry/ui/return_payment_frame.h"
+#include "vouchers/return_entry/ui/return_serial_frame.h"
 
-#include <QFrame>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
-class QLabel;
-class QStackedLayout;
-class QToolButton;
-class QVBoxLayout;
-
 namespace uikit {
-class AttachmentPreview;
-class EntryNoteButton;
-class FlexTable;
 class LabeledDropdownField;
 class LabeledTextField;
 class LineEditorFields;
 class ModalOverlay;
-class PrimaryButton;
 class SearchableDropdown;
-class VoucherNumberDateBar;
 }  // namespace uikit
 
 namespace purchases {
@@ -47,7 +42,7 @@ std::optional<QString> chargeAmountValidator(const QString& text, bool percentag
 // Empty or unreadable, then below 0.
 std::optional<QString> returnPaidAmountValidator(const QString& text);
 
-class PurchaseReturnLineEditor : public QWidget {
+class PurchaseReturnLineEditor : public vouchers::ReturnEditorFrame {
     Q_OBJECT
 public:
     explicit PurchaseReturnLineEditor(PurchaseReturnEntryCubit& cubit, QWidget* parent = nullptr);
@@ -58,16 +53,12 @@ public:
     uikit::LabeledDropdownField* unitField() const { return unit_; }
     uikit::LabeledTextField* priceField() const { return price_; }
     uikit::LineEditorFields* discountFields() const { return discount_; }
-    QToolButton* serialButton() const { return serialAdd_; }
-    QLabel* serialCountLabel() const { return serialCount_; }
-    QLabel* subTotalLabel() const { return subTotal_; }
-    QLabel* totalLabel() const { return total_; }
-    uikit::PrimaryButton* submitButton() const { return submit_; }
 
     // Checks the fields, then hands the line to the state object, as the button does.
-    void submit();
+    void submit() override;
 
 private:
+    void openSerials() override;
     void render(const PurchaseReturnEntryState& s);
     void setNumber(uikit::LabeledTextField* field, double value);
     void clearTexts();
@@ -80,13 +71,6 @@ private:
     uikit::LabeledDropdownField* unit_;
     uikit::LabeledTextField* price_;
     uikit::LineEditorFields* discount_;
-    QLabel* serialLabel_;
-    QLabel* serialCount_;
-    QToolButton* serialAdd_;
-    QLabel* subTotal_;
-    QLabel* discountLine_;
-    QLabel* total_;
-    uikit::PrimaryButton* submit_;
     core::Subscription stateWatch_;
     std::vector<Purchase> shownBills_;
     std::vector<PurchaseLine> shownLines_;
@@ -96,20 +80,17 @@ private:
     bool rendering_ = false;
 };
 
-class PurchaseReturnLinesTable : public QWidget {
+class PurchaseReturnLinesTable : public vouchers::ReturnLinesFrame {
     Q_OBJECT
 public:
     explicit PurchaseReturnLinesTable(PurchaseReturnEntryCubit& cubit, QWidget* parent = nullptr);
-    uikit::FlexTable* table() const { return table_; }
 
 private:
+    uikit::RowActions rowActions(int row) override;
     void render();
     void askDelete(const PurchaseReturnLine& line);
 
     PurchaseReturnEntryCubit& cubit_;
-    QStackedLayout* stack_;
-    uikit::FlexTable* table_;
-    QWidget* empty_;
     std::vector<PurchaseReturnLine> shown_;
     std::optional<QString> shownEditing_;
     bool rendered_ = false;
@@ -120,105 +101,67 @@ private:
 void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget* context);
 
 // The bottom sheet of the line's serials: type one or tap an offered one; chosen ones are marked.
-class PurchaseReturnSerialPicker : public QFrame {
+class PurchaseReturnSerialPicker : public vouchers::ReturnSerialFrame {
     Q_OBJECT
 public:
     explicit PurchaseReturnSerialPicker(PurchaseReturnEntryCubit& cubit, QWidget* parent = nullptr);
-    uikit::LabeledTextField* field() const { return field_; }
-    QLabel* countLabel() const { return count_; }
-
-signals:
-    void closeRequested();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    uikit::LabeledTextField* field() const { return serialField(); }
 
 private:
-    void addTyped();
+    uikit::ValidationResult checkSerial(const QString& text) override;
+    bool addSerial(const QString& serial) override;
+    void removeSerial(const QString& serial) override;
     void render();
 
     PurchaseReturnEntryCubit& cubit_;
-    uikit::LabeledTextField* field_;
-    QLabel* count_;
-    QVBoxLayout* rows_;
-    std::vector<QString> shownOffered_;
-    std::vector<QString> shownChosen_;
     core::Subscription watch_;
 };
 uikit::ModalOverlay* showPurchaseReturnSerialSheet(PurchaseReturnEntryCubit& cubit, QWidget* context);
 
-class PurchaseReturnChargesDialog : public QFrame {
+class PurchaseReturnChargesDialog : public vouchers::ReturnChargesFrame {
     Q_OBJECT
 public:
     PurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit, std::function<void(QWidget*)> openChargeEntry,
                                 QWidget* parent = nullptr);
-    const std::vector<uikit::LabeledTextField*>& fields() const { return fields_; }
-
-signals:
-    void doneRequested();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void addMissingFields();
+    uikit::ValidationResult checkCharge(const QString& text, bool percentage) override;
+    void chargeTyped(int index, const QString& text, bool percentage) override;
+    void showCharges();
 
     PurchaseReturnEntryCubit& cubit_;
-    std::function<void(QWidget*)> openChargeEntry_;
-    QVBoxLayout* list_;
-    std::vector<uikit::LabeledTextField*> fields_;
     core::Subscription watch_;
 };
 uikit::ModalOverlay* showPurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,
                                                      std::function<void(QWidget*)> openChargeEntry, QWidget* context);
 
-class PurchaseReturnPaymentPanel : public QWidget {
+// The return entry's payment panel over the purchase return's state: the supplier to return to.
+class PurchaseReturnPaymentPanel : public vouchers::ReturnPaymentFrame {
     Q_OBJECT
 public:
     PurchaseReturnPaymentPanel(PurchaseReturnEntryCubit& cubit, bool isUpdate,
                                const PurchaseReturnEntryActions& actions, QWidget* parent = nullptr);
 
-    uikit::VoucherNumberDateBar* header() const { return header_; }
-    uikit::LabeledTextField* supplierField() const { return supplier_; }
-    QLabel* balanceLabel() const { return balance_; }
-    QWidget* chargesTile() const { return charges_; }
-    QLabel* itemTotalLabel() const { return itemTotal_; }
-    QLabel* invoiceAmountLabel() const { return invoiceAmount_; }
-    uikit::LabeledTextField* paidField() const { return paid_; }
-    QWidget* fillButton() const { return fill_; }
-    uikit::LabeledDropdownField* payModeField() const { return payMode_; }
-    QLabel* countersLabel() const { return counters_; }
-    uikit::PrimaryButton* saveButton() const { return save_; }
+    uikit::LabeledTextField* supplierField() const { return partyField(); }
 
-    void fillPaidAmount();
+    void fillPaidAmount() override;
     // The checks in their order, then the save.
-    void save();
+    void save() override;
 
 private:
     void render(const PurchaseReturnEntryState& s);
-    void openNoteEditor(const QString& note);
+    void formChanged(std::optional<double> paid, std::optional<qint64> date, std::optional<int> payModeIndex,
+                     std::optional<QString> note) override;
+    void openCharges() override;
+    bool submitted() const override;
+    bool hasPayMode() const override;
+    void attachmentChosen(const QString& path) override;
 
     PurchaseReturnEntryCubit& cubit_;
     QPointer<PurchaseReturnEntryCubit> alive_;
     PurchaseReturnEntryActions actions_;
-    uikit::VoucherNumberDateBar* header_;
-    uikit::LabeledTextField* supplier_;
-    QLabel* balance_;
-    QWidget* charges_;
-    QLabel* chargesAmount_;
-    QLabel* itemTotal_;
-    QLabel* invoiceAmount_;
-    uikit::LabeledTextField* paid_;
-    QWidget* fill_;
-    uikit::LabeledDropdownField* payMode_;
-    uikit::EntryNoteButton* note_;
-    uikit::AttachmentPreview* attachment_;
-    QLabel* counters_;
-    uikit::PrimaryButton* save_;
     core::Subscription stateWatch_;
     std::vector<settings::PayMode> shownModes_;
-    std::optional<QString> shownModeId_;
-    bool rendering_ = false;
 };
 
 class PurchaseReturnEntryPage : public QWidget {
@@ -233,16 +176,13 @@ public:
     PurchaseReturnPaymentPanel* panel() const { return panel_; }
 
 private:
-    void onState(const PurchaseReturnEntryState& s);
-
     core::PageState<PurchaseReturnEntryCubit> cubit_;
     PurchaseReturnEntryActions actions_;
     PurchaseReturnLineEditor* editor_;
     PurchaseReturnLinesTable* lines_;
     PurchaseReturnPaymentPanel* panel_;
     core::Subscription stateWatch_;
-    PurchaseReturnEntryStatus shownStatus_;
-    QString shownMessage_;
+    vouchers::ReturnEntryOutcome outcome_;
 };
 
 }  // namespace purchases

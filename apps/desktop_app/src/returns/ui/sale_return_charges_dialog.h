@@ -4,45 +4,25 @@
 // charge entry of the settings (handed in by whoever opens the dialog), whose new charge joins the
 // list at 0; "Done" closes without anything more to save.
 #include "returns/state/sale_return_entry_cubit.h"
-
-#include <QFrame>
-#include <QPointer>
-
-#include <functional>
-#include <vector>
+#include "vouchers/return_entry/ui/return_charges_frame.h"
 
 namespace uikit {
-class LabeledTextField;
 class ModalOverlay;
 }  // namespace uikit
 
-class QVBoxLayout;
-
 namespace returns {
 
-class SaleReturnChargesDialog : public QFrame {
+class SaleReturnChargesDialog : public vouchers::ReturnChargesFrame {
     Q_OBJECT
 public:
-    // Opens the charge entry over the given widget.
-    using OpenChargeEntry = std::function<void(QWidget* over)>;
     SaleReturnChargesDialog(SaleReturnEntryCubit& cubit, OpenChargeEntry openChargeEntry, QWidget* parent = nullptr);
 
-    const std::vector<uikit::LabeledTextField*>& fields() const { return fields_; }
-
-signals:
-    void doneRequested();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
-    // Adds a field for every charge the list has beyond those shown.
-    void addMissingFields();
+    uikit::ValidationResult checkCharge(const QString& text, bool percent) override;
+    void chargeTyped(int index, const QString& text, bool percent) override;
+    void showCharges();
 
     SaleReturnEntryCubit& cubit_;
-    OpenChargeEntry openChargeEntry_;
-    QVBoxLayout* list_;
-    std::vector<uikit::LabeledTextField*> fields_;
     core::Subscription watch_;
 };
 

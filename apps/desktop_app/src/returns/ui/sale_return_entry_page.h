@@ -5,6 +5,8 @@
 // closes the page.
 #include "core/foundation/page_state.h"
 #include "returns/state/sale_return_entry_cubit.h"
+#include "vouchers/return_entry/ui/return_entry_frame.h"
+#include "vouchers/return_entry/ui/return_payment_frame.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,15 +14,9 @@
 #include <functional>
 
 class QCheckBox;
-class QLabel;
 
 namespace uikit {
-class AttachmentPreview;
-class EntryNoteButton;
-class LabeledDropdownField;
 class LabeledTextField;
-class PrimaryButton;
-class VoucherNumberDateBar;
 }  // namespace uikit
 
 namespace returns {
@@ -39,58 +35,35 @@ struct SaleReturnEntryActions {
     bool smsAllowed = false;
 };
 
-class SaleReturnPaymentPanel : public QWidget {
+// The return entry's payment panel over the sale return's state: the customer the goods come
+// from, the chosen pay mode's balance and the return's SMS tick.
+class SaleReturnPaymentPanel : public vouchers::ReturnPaymentFrame {
     Q_OBJECT
 public:
     SaleReturnPaymentPanel(SaleReturnEntryCubit& cubit, bool isUpdate, const SaleReturnEntryActions& actions,
                            QWidget* parent = nullptr);
 
-    uikit::VoucherNumberDateBar* header() const { return header_; }
-    uikit::LabeledTextField* customerField() const { return customer_; }
-    QLabel* balanceLabel() const { return balance_; }
-    QWidget* chargesTile() const { return charges_; }
-    QLabel* itemTotalLabel() const { return itemTotal_; }
-    QLabel* invoiceAmountLabel() const { return invoiceAmount_; }
-    uikit::LabeledTextField* paidField() const { return paid_; }
-    QWidget* fillButton() const { return fill_; }
-    uikit::LabeledDropdownField* payModeField() const { return payMode_; }
+    uikit::LabeledTextField* customerField() const { return partyField(); }
     QCheckBox* smsTick() const { return sms_; }
-    QWidget* bottom() const { return bottom_; }
-    QLabel* countersLabel() const { return counters_; }
-    uikit::PrimaryButton* saveButton() const { return save_; }
 
-    void fillPaidAmount();
+    void fillPaidAmount() override;
     // The checks in their order, then the save.
-    void save();
+    void save() override;
 
 private:
     void render(const SaleReturnEntryState& s);
-    void openNoteEditor(const QString& note);
+    void formChanged(std::optional<double> paid, std::optional<qint64> date, std::optional<int> payModeIndex,
+                     std::optional<QString> note) override;
+    void openCharges() override;
+    bool submitted() const override;
+    bool hasPayMode() const override;
+    void attachmentChosen(const QString& path) override;
 
     SaleReturnEntryCubit& cubit_;
     QPointer<SaleReturnEntryCubit> alive_;
-    bool isUpdate_;
     SaleReturnEntryActions actions_;
-    uikit::VoucherNumberDateBar* header_;
-    uikit::LabeledTextField* customer_;
-    QLabel* balance_;
-    QWidget* charges_;
-    QLabel* itemTotal_;
-    QLabel* invoiceAmount_;
-    uikit::LabeledTextField* paid_;
-    QWidget* fill_;
-    uikit::LabeledDropdownField* payMode_;
-    QLabel* payModeBalance_;
-    QCheckBox* sms_;
-    QWidget* bottom_;
-    uikit::EntryNoteButton* note_;
-    uikit::AttachmentPreview* attachment_;
-    QLabel* counters_;
-    uikit::PrimaryButton* save_;
     core::Subscription stateWatch_;
     std::vector<settings::PayMode> shownModes_;
-    std::optional<QString> shownModeId_;
-    bool rendering_ = false;
 };
 
 class SaleReturnEntryPage : public QWidget {
@@ -105,16 +78,13 @@ public:
     SaleReturnPaymentPanel* panel() const { return panel_; }
 
 private:
-    void onState(const SaleReturnEntryState& s);
-
     core::PageState<SaleReturnEntryCubit> cubit_;
     SaleReturnEntryActions actions_;
     SaleReturnLineEditor* editor_;
     ReturnLinesTable* lines_;
     SaleReturnPaymentPanel* panel_;
     core::Subscription stateWatch_;
-    SaleReturnEntryStatus shownStatus_;
-    QString shownMessage_;
+    vouchers::ReturnEntryOutcome outcome_;
 };
 
 }  // namespace returns

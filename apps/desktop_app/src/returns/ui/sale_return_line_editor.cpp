@@ -33,20 +33,7 @@ namespace returns {
 
 namespace {
 
-std::optional<double> numberIn(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    return uikit::parseAmountText(t, 2);
-}
-
-uikit::LabeledTextField* numberField(uikit::Tx label, const QString& name, QWidget* parent) {
-    uikit::LabeledTextField::Options options;
-    options.keyboard = uikit::KeyboardType::number;
-    auto* field = new uikit::LabeledTextField(label, options, parent);
-    field->setObjectName(name);
-    uikit::applyAmountInputRule(field, uikit::AmountInputRule{.decimals = 6, .latinDigits = true});
-    return field;
-}
+std::optional<double> numberIn(const QString& text) { return vouchers::returnNumberIn(text, 2); }
 
 QLabel* editorLine(QWidget* parent, const QString& name, int size = 13, int weight = 500) {
     auto* label = new QLabel(parent);
@@ -60,17 +47,17 @@ QLabel* editorLine(QWidget* parent, const QString& name, int size = 13, int weig
 QString returnPickerProductLabel(const stock::ProductStockItem& item) { return item.item.name; }
 
 SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), alive_(&cubit) {
+    : vouchers::ReturnEditorFrame({.prefix = QStringLiteral("saleReturn"),
+                                   .productSerialNumber = texts::productSerialNumber,
+                                   .subTotal = texts::subTotal,
+                                   .discount = texts::discount,
+                                   .totalPrice = texts::totalPrice,
+                                   .addProduct = texts::addProduct,
+                                   .update = texts::update,
+                                   .wrapAll = false},
+                                  parent),
+      cubit_(cubit), alive_(&cubit) {
     setObjectName(QStringLiteral("saleReturnLineEditor"));
-    auto* columns = new QHBoxLayout(this);
-    columns->setContentsMargins(12, 12, 12, 12);
-    columns->setSpacing(16);
-    auto* left = new QVBoxLayout;
-    left->setSpacing(8);
-    auto* right = new QVBoxLayout;
-    right->setSpacing(6);
-    columns->addLayout(left, 2);
-    columns->addLayout(right, 1);
 
     auto* modeRow = new QHBoxLayout;
     mode_ = new QCheckBox(this);
@@ -88,7 +75,7 @@ SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget*
     modeRow->addWidget(mode_);
     modeRow->addWidget(modeHint_);
     modeRow->addWidget(invoice_, 1);
-    left->addLayout(modeRow);
+    left_->addLayout(modeRow);
 
     auto* productRow = new QHBoxLayout;
     soldLine_ = new uikit::SearchableDropdown(texts::selectProduct, this);
@@ -96,60 +83,33 @@ SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget*
     product_ = new uikit::SearchableDropdown(texts::productLabel, this);
     product_->setObjectName(QStringLiteral("saleReturnProduct"));
     product_->setEmptyText(texts::noProductFound);
-    price_ = numberField(texts::priceLabel, QStringLiteral("saleReturnLinePrice"), this);
+    price_ = vouchers::returnNumberField(texts::priceLabel, QStringLiteral("saleReturnLinePrice"), this);
     productRow->addWidget(soldLine_, 2);
     productRow->addWidget(product_, 2);
     productRow->addWidget(price_, 1);
-    left->addLayout(productRow);
+    left_->addLayout(productRow);
 
     auto* quantityRow = new QHBoxLayout;
-    quantity_ = numberField(texts::quantityLabel, QStringLiteral("saleReturnLineQuantity"), this);
+    quantity_ = vouchers::returnNumberField(texts::quantityLabel, QStringLiteral("saleReturnLineQuantity"), this);
     unit_ = new uikit::LabeledDropdownField(texts::unitLabel, {}, -1, this);
     unit_->setObjectName(QStringLiteral("saleReturnLineUnit"));
     quantityRow->addWidget(quantity_, 1);
     quantityRow->addWidget(unit_, 1);
-    left->addLayout(quantityRow);
+    left_->addLayout(quantityRow);
 
     discountRow_ = new QHBoxLayout;
     discount_ = new uikit::LineEditorFields(this);
     discount_->setObjectName(QStringLiteral("saleReturnLineDiscount"));
-    vat_ = numberField(texts::vatLabel, QStringLiteral("saleReturnLineVat"), this);
+    vat_ = vouchers::returnNumberField(texts::vatLabel, QStringLiteral("saleReturnLineVat"), this);
     discountRow_->addWidget(discount_, 2);
     discountRow_->addWidget(vat_, 1);
-    left->addLayout(discountRow_);
+    left_->addLayout(discountRow_);
     vatRow_ = new QHBoxLayout;
-    left->addLayout(vatRow_);
-    left->addStretch(1);
+    left_->addLayout(vatRow_);
+    left_->addStretch(1);
 
-    auto* serialRow = new QHBoxLayout;
-    serialLabel_ = editorLine(this, QStringLiteral("saleReturnSerialLabel"));
-    serialCount_ = editorLine(this, QStringLiteral("saleReturnSerialCount"));
-    serialAdd_ = new QToolButton(this);
-    serialAdd_->setObjectName(QStringLiteral("saleReturnSerialAdd"));
-    serialAdd_->setIcon(uikit::kitIcon(uikit::KitIcon::plus, uikit::colors::primary, 20));
-    serialAdd_->setAutoRaise(true);
-    serialRow->addWidget(serialLabel_);
-    serialRow->addWidget(serialCount_);
-    serialRow->addStretch(1);
-    serialRow->addWidget(serialAdd_);
-    right->addLayout(serialRow);
-    subTotal_ = editorLine(this, QStringLiteral("saleReturnLineSubTotal"));
-    discountLine_ = editorLine(this, QStringLiteral("saleReturnLineDiscountLine"));
-    vatLine_ = editorLine(this, QStringLiteral("saleReturnLineVatLine"));
-    for (QLabel* l : {subTotal_, discountLine_, vatLine_}) {
-        l->setWordWrap(true);
-        right->addWidget(l);
-    }
-    auto* rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    right->addWidget(rule);
-    total_ = editorLine(this, QStringLiteral("saleReturnLineTotal"), 14, 600);
-    right->addWidget(total_);
-    right->addStretch(1);
-    submit_ = new uikit::PrimaryButton(texts::addProduct, [this] { submit(); }, this);
-    submit_->setObjectName(QStringLiteral("saleReturnLineSubmit"));
-    submit_->setMinimumHeight(40);
-    right->addWidget(submit_);
+    addSerialRow(right_, true);
+    addAmounts(true);
 
     quantity_->setValidator([](const QString& text) -> std::optional<QString> {
         if (text.trimmed().isEmpty()) return uikit::tr2(texts::quantityRequired);
@@ -232,7 +192,6 @@ SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget*
         if (rendering_ || std::abs(typed - cubit_.state().lineDiscountAmount) < 0.005) return;
         cubit_.updateLineFields({.discountAmount = typed});
     });
-    connect(serialAdd_, &QToolButton::clicked, this, [this] { showReturnSerialSheet(cubit_, this); });
     // Enter walks the fields; Enter in the VAT adds the line.
     connect(quantity_, &uikit::LabeledTextField::submitted, this, [this] { price_->lineEdit()->setFocus(); });
     connect(price_, &uikit::LabeledTextField::submitted, this, [this] { vat_->lineEdit()->setFocus(); });
@@ -244,6 +203,8 @@ SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget*
         if (alive_) render(cubit_.state());
     });
 }
+
+void SaleReturnLineEditor::openSerials() { showReturnSerialSheet(cubit_, this); }
 
 double SaleReturnLineEditor::price() const { return numberIn(price_->text()).value_or(0); }
 
@@ -395,13 +356,8 @@ void SaleReturnLineEditor::render(const SaleReturnEntryState& s) {
 
     const bool hasSerials = s.selectedSaleLine && s.selectedSaleLine->productSerials &&
                             !s.selectedSaleLine->productSerials->empty() && s.withInvoice;
-    const QString serialColour = uikit::css(hasSerials ? uikit::colors::onSurface : uikit::colors::secondaryText);
-    serialLabel_->setText(uikit::tr2(texts::productSerialNumber) + QStringLiteral(": "));
-    serialLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(serialColour));
-    serialCount_->setText(uikit::formatCountOnScreen(s.returnSerials.size()));
-    serialCount_->setStyleSheet(QStringLiteral("color: %1;").arg(serialColour));
-    serialAdd_->setEnabled(hasSerials);
-    submit_->setText(uikit::tr2(s.editingLine ? texts::update : texts::addProduct));
+    showSerials(hasSerials, s.returnSerials.size());
+    showSubmit(s.editingLine.has_value());
     rendering_ = false;
     renderAmounts(s);
 }
@@ -412,20 +368,12 @@ void SaleReturnLineEditor::renderAmounts(const SaleReturnEntryState& s) {
     rendering_ = true;
     discount_->setState(s.lineDiscountPercentage, s.lineDiscountAmount, a.subTotal);
     rendering_ = false;
-    const QString unitName = s.selectedUnit ? s.selectedUnit->name : QString();
-    subTotal_->setText(QStringLiteral("%1: <small>(%2 %3 * %4)</small> %5")
-                           .arg(uikit::tr2(texts::subTotal), uikit::formatNumberOnScreen(s.quantity),
-                                unitName.toHtmlEscaped(), uikit::formatTakaAmount(s.linePrice, locale),
-                                uikit::formatTakaAmount(a.subTotal, locale)));
-    discountLine_->setVisible(s.lineDiscountAmount >= 1);
-    discountLine_->setText(uikit::tr2(texts::discount) + QStringLiteral(": -") +
-                           uikit::formatTakaAmount(s.lineDiscountAmount, locale));
+    showAmounts(s.quantity, s.selectedUnit ? s.selectedUnit->name : QString(), s.linePrice, a.subTotal,
+                s.lineDiscountAmount, a.total);
     vatLine_->setVisible(s.lineVatPercentage >= 1);
     vatLine_->setText(uikit::tr2(texts::vatColon) + QStringLiteral("(") +
                       uikit::formatNumberOnScreen(s.lineVatPercentage) + QStringLiteral("%) +") +
                       uikit::formatTakaAmount(a.vatAmount, locale));
-    total_->setText(uikit::tr2(texts::totalPrice) + QStringLiteral(": ") +
-                    uikit::formatTakaAmount(a.total > 0 ? a.total : 0, locale));
 }
 
 void SaleReturnLineEditor::submit() {

@@ -4,6 +4,7 @@
 // the discount pair and VAT, the line's amounts, and Add Product / Update. Every value is the
 // entry state's: a keystroke goes to the state object and the fields follow the state.
 #include "returns/state/sale_return_entry_cubit.h"
+#include "vouchers/return_entry/ui/return_editor_frame.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,13 +12,11 @@
 class QCheckBox;
 class QHBoxLayout;
 class QLabel;
-class QToolButton;
 
 namespace uikit {
 class LabeledDropdownField;
 class LabeledTextField;
 class LineEditorFields;
-class PrimaryButton;
 class SearchableDropdown;
 }  // namespace uikit
 
@@ -26,7 +25,7 @@ namespace returns {
 // A product's label in the quick line's product picker: the picked product's name.
 QString returnPickerProductLabel(const stock::ProductStockItem& item);
 
-class SaleReturnLineEditor : public QWidget {
+class SaleReturnLineEditor : public vouchers::ReturnEditorFrame {
     Q_OBJECT
 public:
     explicit SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget* parent = nullptr);
@@ -40,19 +39,15 @@ public:
     uikit::LabeledDropdownField* unitField() const { return unit_; }
     uikit::LineEditorFields* discountFields() const { return discount_; }
     uikit::LabeledTextField* vatField() const { return vat_; }
-    QToolButton* serialButton() const { return serialAdd_; }
-    QLabel* serialCountLabel() const { return serialCount_; }
-    QLabel* subTotalLabel() const { return subTotal_; }
-    QLabel* totalLabel() const { return total_; }
-    uikit::PrimaryButton* submitButton() const { return submit_; }
 
     // Checks the fields and hands the line over, as the button does.
-    void submit();
+    void submit() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void openSerials() override;
     // The VAT field goes to a row of its own when the discount section's labels would be cut.
     void placeVat();
     void render(const SaleReturnEntryState& s);
@@ -76,14 +71,6 @@ private:
     uikit::LabeledDropdownField* unit_;
     uikit::LineEditorFields* discount_;
     uikit::LabeledTextField* vat_;
-    QLabel* serialLabel_;
-    QLabel* serialCount_;
-    QToolButton* serialAdd_;
-    QLabel* subTotal_;
-    QLabel* discountLine_;
-    QLabel* vatLine_;
-    QLabel* total_;
-    uikit::PrimaryButton* submit_;
     core::Subscription stateWatch_;
     QHBoxLayout* discountRow_ = nullptr;
     QHBoxLayout* vatRow_ = nullptr;
