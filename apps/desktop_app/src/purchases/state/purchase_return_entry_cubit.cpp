@@ -6,6 +6,10 @@
 #include "purchases/state/purchase_return_entry_texts.h"
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
+#include "vouchers/state/voucher_charges.h"
+#include "vouchers/state/voucher_pay_mode.h"
+#include "vouchers/state/voucher_save_steps.h"
+#include "vouchers/state/voucher_units.h"
 
 #include <QDateTime>
 #include <QPromise>
@@ -18,17 +22,6 @@ namespace {
 
 // A millionth of an own unit: the limits come out of divisions.
 constexpr double kQuantityTolerance = 1e-6;
-
-QFuture<void> finished() {
-    QPromise<void> p;
-    p.start();
-    p.finish();
-    return p.future();
-}
-
-double rateOf(const std::optional<catalogue::Unit>& unit) {
-    return unit && unit->conversionRate > 0 ? unit->conversionRate : 1.0;
-}
 
 std::optional<double> numberOf(const QString& text) {
     bool ok = false;
@@ -174,22 +167,7 @@ void PurchaseReturnEntryCubit::closePurchaseReturnEntry() {
 void PurchaseReturnEntryCubit::onCharges(const QList<settings::AdditionalCharge>& list) {
     if (closed_) return;
     PurchaseReturnEntryState s = state();
-    const qint64 t = now();
-    for (const settings::AdditionalCharge& master : list) {
-        const bool present = std::any_of(s.charges.begin(), s.charges.end(), [&](const PurchaseReturnAdditionalCharge& c) {
-            return c.additionalChargeId == master.id;
-        });
-        if (present) continue;
-        s.charges.push_back({.id = uikit::generateUuid(),
-                             .amount = 0,
-                             .additionalChargeId = master.id,
-                             .businessId = setup_.businessId,
-                             .createdBy = setup_.userId,
-                             .updatedBy = setup_.userId,
-                             .createdAt = t,
-                             .updatedAt = t,
-                             .additionalCharge = master});
-    }
+    vouchers::addMissingCharges(s.charges, list, {setup_.businessId, setup_.userId}, now());
     emitState(std::move(s));
 }
 
@@ -199,13 +177,7 @@ void PurchaseReturnEntryCubit::onPayModes(const std::vector<settings::PayMode>& 
     s.payModes = list;
     // A chosen pay mode stays (with its new balance) while it is listed; the default applies only
     // before the user chose one.
-    std::optional<settings::PayMode> kept;
-    if (s.payMode)
-        for (const settings::PayMode& p : list)
-            if (p.id == s.payMode->id) kept = p;
-    if (kept && s.payModeChosen) s.payMode = kept;
-    else if (list.empty()) s.payMode.reset();
-    else s.payMode = settings::findDuePayMode(list);
+    s.payMode = vouchers::payModeAfterDelivery(list, s.payMode, s.payModeChosen, std::nullopt, settings::findDuePayMode);
     emitState(std::move(s));
 }
 
@@ -222,22 +194,9 @@ std::optional<settings::PayMode> PurchaseReturnEntryCubit::cashPayMode() const {
 void PurchaseReturnEntryCubit::updateReturnForm(std::optional<double> paidAmount, std::optional<qint64> returnDate,
                                                 std::optional<settings::PayMode> payMode, std::optional<QString> note) {
     PurchaseReturnEntryState s = state();
-    const auto due = duePayMode();
-    if (paidAmount && *paidAmount > 0 && due && s.payMode && s.payMode->id == due->id) {
-        s.payMode = cashPayMode();
-        s.payModeChosen = true;
-    }
-    if (paidAmount && *paidAmount == 0 && due) {
-        s.payMode = due;
-        s.payModeChosen = true;
-    }
-    if (payMode) {
-        s.payMode = payMode;
-        s.payModeChosen = true;
-    }
-    if (paidAmount) s.paidAmount = *paidAmount;
-    if (returnDate) s.returnDate = *returnDate;
-    if (note) s.note = *note;
+    vouchers::changePaymentFields<settings::PayMode>({s.payMode, s.payModeChosen, s.paidAmount, s.returnDate, s.note},
+                                                     paidAmount, returnDate, payMode, note, duePayMode(),
+                                                     [this] { return cashPayMode(); });
     emitState(std::move(s));
 }
 
@@ -248,9 +207,7 @@ void PurchaseReturnEntryCubit::fillPaidAmount() {
 
 void PurchaseReturnEntryCubit::setAdditionalChargeAmount(int index, double amount) {
     PurchaseReturnEntryState s = state();
-    if (index < 0 || index >= int(s.charges.size())) return;
-    s.charges[std::size_t(index)].amount = amount;
-    emitState(std::move(s));
+    if (vouchers::setChargeAmount(s.charges, index, amount)) emitState(std::move(s));
 }
 
 void PurchaseReturnEntryCubit::markPurchaseReturnSubmitted() {
@@ -337,7 +294,7 @@ bool PurchaseReturnEntryCubit::purchaseReturnLineFromEntry(const std::optional<P
     s.returnableSerials = line->productSerials ? std::vector<products::ProductSerial>(line->productSerials->begin(),
                                                                                      line->productSerials->end())
                                                : std::vector<products::ProductSerial>{};
-    s.lineBasePrice = line->price * rateOf(line->unit);
+    s.lineBasePrice = line->price * vouchers::conversionRateOf(line->unit);
     s.status = PurchaseReturnEntryStatus::initial;
     s.message.clear();
     emitState(std::move(s));
@@ -361,7 +318,7 @@ void PurchaseReturnEntryCubit::loadLineUnits(const PurchaseLine& line) {
     s.unitChoices = std::move(units);
     for (const catalogue::Unit& u : s.unitChoices)
         if (u.id == line.unitId) s.chosenUnit = u;
-    s.lineBasePrice = line.price * rateOf(s.chosenUnit);
+    s.lineBasePrice = line.price * vouchers::conversionRateOf(s.chosenUnit);
     emitState(std::move(s));
 }
 
@@ -371,7 +328,7 @@ void PurchaseReturnEntryCubit::loadReturned(const PurchaseLine& line) {
     PurchaseReturnEntryState s = state();
     if (!read.ok()) {
         // Unknown: nothing more may go back until it can be read.
-        s.returnedElsewhere = line.quantity / rateOf(line.unit);
+        s.returnedElsewhere = line.quantity / vouchers::conversionRateOf(line.unit);
         s.message = read.failureText();
     } else {
         s.returnedElsewhere = read.value().value(line.id, 0);
@@ -433,7 +390,7 @@ void PurchaseReturnEntryCubit::updatePurchaseReturnLineFigures(std::optional<dou
     } else if (price) {
         s.lineUnitPrice = *price;
         const bool otherUnit = s.chosenUnit && s.chosenBillLine && s.chosenUnit->id != s.chosenBillLine->unitId;
-        s.lineBasePrice = otherUnit ? *price * rateOf(s.chosenUnit) : *price;
+        s.lineBasePrice = otherUnit ? *price * vouchers::conversionRateOf(s.chosenUnit) : *price;
         recomputeDiscount(s, std::nullopt, true, std::nullopt);
     } else if (discountPercent) {
         recomputeDiscount(s, discountPercent, false, std::nullopt);
@@ -449,7 +406,7 @@ void PurchaseReturnEntryCubit::changePurchaseReturnLineUnit(const std::optional<
     if (!unit) return;
     PurchaseReturnEntryState s = state();
     s.chosenUnit = unit;
-    s.lineUnitPrice = s.lineBasePrice / rateOf(unit);
+    s.lineUnitPrice = s.lineBasePrice / vouchers::conversionRateOf(unit);
     recomputeDiscount(s, std::nullopt, true, std::nullopt);
     emitState(std::move(s));
 }
@@ -457,7 +414,7 @@ void PurchaseReturnEntryCubit::changePurchaseReturnLineUnit(const std::optional<
 double PurchaseReturnEntryCubit::lineReturnLimit() const {
     const PurchaseReturnEntryState& s = state();
     if (!s.chosenBillLine) return 0;
-    double limit = s.chosenBillLine->quantity / rateOf(s.chosenBillLine->unit) - s.returnedElsewhere;
+    double limit = s.chosenBillLine->quantity / vouchers::conversionRateOf(s.chosenBillLine->unit) - s.returnedElsewhere;
     for (const PurchaseReturnLine& l : s.lines)
         if (l.purchaseDetailsId == s.chosenBillLine->id && !(s.editedLine && s.editedLine->id == l.id))
             limit -= ownUnitQuantity(l);
@@ -469,7 +426,7 @@ std::optional<QString> PurchaseReturnEntryCubit::lineQuantityProblem(const QStri
     const auto q = numberOf(text);
     if (!q) return uikit::tr2(texts::invalidQuantity);
     if (*q <= 0) return uikit::tr2(texts::quantityNotPositive);
-    const double own = *q / rateOf(state().chosenUnit);
+    const double own = *q / vouchers::conversionRateOf(state().chosenUnit);
     if (own > lineReturnLimit() + kQuantityTolerance) return uikit::tr2(texts::quantityAbovePurchase);
     if (own > state().batchStock.value_or(0) + kQuantityTolerance) return uikit::tr2(texts::currentStockExceeds);
     return std::nullopt;
@@ -634,7 +591,7 @@ void PurchaseReturnEntryCubit::editPurchaseReturnLine(const PurchaseReturnLine& 
     next.lineDiscountAmount = line.discountAmount.value_or(0);
     next.lineDiscountPercent = line.discountPercent.value_or(0);
     if (line.unit) next.chosenUnit = line.unit;
-    next.lineBasePrice = line.price * rateOf(next.chosenUnit);
+    next.lineBasePrice = line.price * vouchers::conversionRateOf(next.chosenUnit);
     emitState(std::move(next));
 }
 
@@ -668,10 +625,10 @@ PurchaseReturnDraft PurchaseReturnEntryCubit::draftOf(const PurchaseReturnEntryS
 }
 
 QFuture<void> PurchaseReturnEntryCubit::savePurchaseReturn() {
-    if (saving_ || written_) return finished();
+    if (saving_ || written_) return vouchers::finishedSave();
     if (!setup_.canWrite) {
         fail(uikit::tr2(texts::noWritePermission));
-        return finished();
+        return vouchers::finishedSave();
     }
     saving_ = true;
     auto done = std::make_shared<QPromise<void>>();
@@ -685,29 +642,29 @@ QFuture<void> PurchaseReturnEntryCubit::savePurchaseReturn() {
     const QString storedPath = storedReturn_ && !attachmentName_.isEmpty() && services_.attachments
                                    ? services_.attachments->attachmentLocalPath(attachmentName_, QStringLiteral(".jpg"))
                                    : QString();
-    const bool imageChanged = setup_.returnToEdit ? state().attachmentPath != storedPath : !state().attachmentPath.isEmpty();
+    const bool imageChanged =
+        vouchers::imageChangedOnSave(setup_.returnToEdit.has_value(), state().attachmentPath, storedPath);
     if (!imageChanged || !services_.attachments) {
         writeAndFinish(done, false);
         return result;
     }
-    core::thenOn(services_.attachments->storeAttachmentChange(attachmentName_, state().attachmentPath), this,
-                 [this, done](QFuture<core::AttachmentChangeResult> stored) {
-                     core::AttachmentChangeResult r;
-                     try {
-                         r = stored.result();
-                     } catch (const std::exception&) {
-                         r.failure = uikit::tr2(texts::somethingWentWrong);
-                     }
-                     if (r.failure) {
-                         saving_ = false;
-                         fail(*r.failure);
-                         done->finish();
-                         return;
-                     }
-                     previousAttachmentName_ = attachmentName_;
-                     attachmentName_ = r.id;
-                     writeAndFinish(done, true);
-                 });
+    vouchers::storeImageThenWrite<core::AttachmentChangeResult>({
+        .store = [this] { return services_.attachments->storeAttachmentChange(attachmentName_, state().attachmentPath); },
+        .after = [this](auto stored, auto step) { core::thenOn(stored, this, step); },
+        .failureOf = [](const std::exception&) { return uikit::tr2(texts::somethingWentWrong); },
+        .refuse =
+            [this, done](const QString& text) {
+                saving_ = false;
+                fail(text);
+                done->finish();
+            },
+        .stored =
+            [this](const QString& id) {
+                previousAttachmentName_ = attachmentName_;
+                attachmentName_ = id;
+            },
+        .write = [this, done] { writeAndFinish(done, true); },
+    });
     return result;
 }
 

@@ -5,6 +5,10 @@
 #include "returns/data/sale_return_texts.h"
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
+#include "vouchers/state/voucher_charges.h"
+#include "vouchers/state/voucher_pay_mode.h"
+#include "vouchers/state/voucher_save_steps.h"
+#include "vouchers/state/voucher_units.h"
 
 #include <QPromise>
 
@@ -13,17 +17,6 @@
 namespace returns {
 
 namespace {
-
-QFuture<void> finished() {
-    QPromise<void> p;
-    p.start();
-    p.finish();
-    return p.future();
-}
-
-double rateOf(const std::optional<catalogue::Unit>& unit) {
-    return unit && unit->conversionRate > 0 ? unit->conversionRate : 1.0;
-}
 
 // The editor's fields emptied; the chosen invoice, its lines and the units stay.
 void resetEditorFields(SaleReturnEntryState& s) {
@@ -46,7 +39,7 @@ void fillFieldsFromLine(SaleReturnEntryState& s, const SaleReturnLineBase& b) {
     s.lineDiscountAmount = b.discountAmount.value_or(0);
     s.lineDiscountPercentage = b.discountPercentage.value_or(0);
     s.lineVatPercentage = b.vat.value_or(0);
-    s.linePriceBase = b.price * rateOf(b.unit);
+    s.linePriceBase = b.price * vouchers::conversionRateOf(b.unit);
 }
 
 }  // namespace
@@ -188,20 +181,7 @@ void SaleReturnEntryCubit::chooseReturnProductItem(const stock::ProductStockItem
 void SaleReturnEntryCubit::onCharges(const QList<settings::AdditionalCharge>& list) {
     SaleReturnEntryState s = state();
     const qint64 now = setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch();
-    for (const settings::AdditionalCharge& master : list) {
-        const bool present = std::any_of(s.additionalCharges.begin(), s.additionalCharges.end(),
-                                         [&](const SaleReturnAdditionalCharge& c) { return c.additionalChargeId == master.id; });
-        if (present) continue;
-        s.additionalCharges.push_back({.id = uikit::generateUuid(),
-                                       .amount = 0,
-                                       .additionalChargeId = master.id,
-                                       .businessId = setup_.businessId,
-                                       .createdBy = setup_.userId,
-                                       .updatedBy = setup_.userId,
-                                       .createdAt = now,
-                                       .updatedAt = now,
-                                       .additionalCharge = master});
-    }
+    vouchers::addMissingCharges(s.additionalCharges, list, {setup_.businessId, setup_.userId}, now);
     emitState(std::move(s));
 }
 
@@ -256,30 +236,15 @@ std::optional<settings::PayMode> SaleReturnEntryCubit::cashPayMode() const {
 void SaleReturnEntryCubit::updateReturnForm(std::optional<double> paidAmount, std::optional<qint64> returnDate,
                                             std::optional<settings::PayMode> payMode, std::optional<QString> note) {
     SaleReturnEntryState s = state();
-    const auto due = duePayMode();
-    if (paidAmount && *paidAmount > 0 && due && s.selectedPayMode && s.selectedPayMode->id == due->id) {
-        s.selectedPayMode = cashPayMode();
-        s.payModeChosen = true;
-    }
-    if (paidAmount && *paidAmount == 0 && due) {
-        s.selectedPayMode = due;
-        s.payModeChosen = true;
-    }
-    if (payMode) {
-        s.selectedPayMode = payMode;
-        s.payModeChosen = true;
-    }
-    if (paidAmount) s.paidAmount = *paidAmount;
-    if (returnDate) s.returnDate = *returnDate;
-    if (note) s.note = *note;
+    vouchers::changePaymentFields<settings::PayMode>(
+        {s.selectedPayMode, s.payModeChosen, s.paidAmount, s.returnDate, s.note}, paidAmount, returnDate, payMode, note,
+        duePayMode(), [this] { return cashPayMode(); });
     emitState(std::move(s));
 }
 
 void SaleReturnEntryCubit::setAdditionalChargeAmount(int index, double amount) {
     SaleReturnEntryState s = state();
-    if (index < 0 || index >= int(s.additionalCharges.size())) return;
-    s.additionalCharges[std::size_t(index)].amount = amount;
-    emitState(std::move(s));
+    if (vouchers::setChargeAmount(s.additionalCharges, index, amount)) emitState(std::move(s));
 }
 
 void SaleReturnEntryCubit::markSaleReturnSubmitted() {
@@ -369,7 +334,7 @@ void SaleReturnEntryCubit::chooseSoldLine(const sales::SaleLine& chosen) {
     selectListedUnit(line.unitId.value_or(QString()));
     SaleReturnEntryState next = state();
     next.soldUnit = next.selectedUnit;
-    next.linePriceBase = line.price * rateOf(next.selectedUnit);
+    next.linePriceBase = line.price * vouchers::conversionRateOf(next.selectedUnit);
     emitState(std::move(next));
 }
 
@@ -387,7 +352,7 @@ void SaleReturnEntryCubit::changeLineUnit(const catalogue::Unit& chosen) {
     const catalogue::Unit unit = chosen;
     SaleReturnEntryState s = state();
     s.selectedUnit = unit;
-    s.linePrice = s.linePriceBase / rateOf(unit);
+    s.linePrice = s.linePriceBase / vouchers::conversionRateOf(unit);
     const DiscountPair d = recomputeLineDiscount({s.lineDiscountPercentage, s.lineDiscountAmount},
                                                  lineEditorAmounts(s).subTotal, std::nullopt, true, std::nullopt);
     s.lineDiscountPercentage = d.percent;
@@ -401,7 +366,7 @@ void SaleReturnEntryCubit::updateLineFields(const LineFieldsChange& change) {
     if (change.vat) s.lineVatPercentage = *change.vat;
     if (change.price) {
         s.linePrice = *change.price;
-        s.linePriceBase = *change.price * rateOf(s.selectedUnit);
+        s.linePriceBase = *change.price * vouchers::conversionRateOf(s.selectedUnit);
     }
     const DiscountPair d = recomputeLineDiscount({s.lineDiscountPercentage, s.lineDiscountAmount},
                                                  lineEditorAmounts(s).subTotal, change.discountPercentage,
@@ -531,7 +496,7 @@ double SaleReturnEntryCubit::chooseReturnProduct(const products::Product& chosen
     if (!prices.ok()) s.message = prices.failureText();
     s.selectedUnit = product.unit;
     s.soldUnit = product.unit;
-    s.linePrice = s.referencePrice / rateOf(product.unit);
+    s.linePrice = s.referencePrice / vouchers::conversionRateOf(product.unit);
     s.linePriceBase = s.referencePrice;
     s.lineDiscountAmount = product.discountAmount;
     s.lineDiscountPercentage = product.discountPercentage;
@@ -724,10 +689,10 @@ SaleReturnDraft SaleReturnEntryCubit::draftOf(const SaleReturnEntryState& s) con
 
 QFuture<void> SaleReturnEntryCubit::saveSaleReturn() {
     // A press while a save runs, or after one has written the return (the page closes), does nothing.
-    if (saving_ || written_) return finished();
+    if (saving_ || written_) return vouchers::finishedSave();
     if (!setup_.canWrite) {
         fail(uikit::tr2(texts::noWriteAccess));
-        return finished();
+        return vouchers::finishedSave();
     }
     saving_ = true;
     auto done = std::make_shared<QPromise<void>>();
@@ -741,29 +706,25 @@ QFuture<void> SaleReturnEntryCubit::saveSaleReturn() {
     const QString storedPath = setup_.returnToEdit && !attachmentName_.isEmpty() && services_.attachments
                                    ? services_.attachments->attachmentLocalPath(attachmentName_, QStringLiteral(".jpg"))
                                    : QString();
-    const bool imageChanged = setup_.returnToEdit ? state().attachmentImage != storedPath
-                                                  : !state().attachmentImage.isEmpty();
+    const bool imageChanged =
+        vouchers::imageChangedOnSave(setup_.returnToEdit.has_value(), state().attachmentImage, storedPath);
     if (!imageChanged || !services_.attachments) {
         writeAndFinish(done, false);
         return result;
     }
-    core::thenOn(services_.attachments->storeAttachmentChange(attachmentName_, state().attachmentImage), this,
-                 [this, done](QFuture<core::AttachmentChangeResult> stored) {
-                     core::AttachmentChangeResult r;
-                     try {
-                         r = stored.result();
-                     } catch (const std::exception&) {
-                         r.failure = uikit::tr2(texts::somethingWentWrong);
-                     }
-                     if (r.failure) {
-                         saving_ = false;
-                         fail(*r.failure);
-                         done->finish();
-                         return;
-                     }
-                     attachmentName_ = r.id;
-                     writeAndFinish(done, true);
-                 });
+    vouchers::storeImageThenWrite<core::AttachmentChangeResult>({
+        .store = [this] { return services_.attachments->storeAttachmentChange(attachmentName_, state().attachmentImage); },
+        .after = [this](auto stored, auto step) { core::thenOn(stored, this, step); },
+        .failureOf = [](const std::exception&) { return uikit::tr2(texts::somethingWentWrong); },
+        .refuse =
+            [this, done](const QString& text) {
+                saving_ = false;
+                fail(text);
+                done->finish();
+            },
+        .stored = [this](const QString& id) { attachmentName_ = id; },
+        .write = [this, done] { writeAndFinish(done, true); },
+    });
     return result;
 }
 
@@ -791,12 +752,7 @@ void SaleReturnEntryCubit::notifySaleReturnSms(const parties::Party& customer, c
                                                std::function<void()> then) {
     core::thenOn(services_.sms->sendSaleReturnSms(setup_.businessId, setup_.userId, customer, saleReturn), this,
                  [this, then](QFuture<bool> sent) {
-                     bool ok = false;
-                     try {
-                         ok = sent.result();
-                     } catch (...) {
-                         ok = false;
-                     }
+                     const bool ok = vouchers::smsAccepted(sent);
                      SaleReturnEntryState s = state();
                      s.status = ok ? s.status : SaleReturnEntryStatus::failure;
                      s.message = uikit::tr2(ok ? texts::smsSent : texts::somethingWentWrong);

@@ -1,6 +1,7 @@
 #include "returns/state/sale_return_entry_rules.h"
 
 #include "uikit/number_format.h"
+#include "vouchers/state/voucher_pay_mode.h"
 
 #include <algorithm>
 
@@ -9,17 +10,7 @@ namespace returns {
 std::optional<settings::PayMode> payModeAfterDelivery(const std::vector<settings::PayMode>& list,
                                                       const std::optional<settings::PayMode>& selected, bool chosen,
                                                       const std::optional<QString>& storedPayModeId) {
-    if (list.empty()) return std::nullopt;
-    auto byId = [&](const QString& id) -> std::optional<settings::PayMode> {
-        for (const settings::PayMode& p : list)
-            if (p.id == id) return p;
-        return std::nullopt;
-    };
-    if (chosen && selected)
-        if (auto again = byId(selected->id)) return again;
-    if (storedPayModeId)
-        if (auto stored = byId(*storedPayModeId)) return stored;
-    return settings::findDuePayMode(list);
+    return vouchers::payModeAfterDelivery(list, selected, chosen, storedPayModeId, settings::findDuePayMode);
 }
 
 namespace {
