@@ -2,6 +2,7 @@
 
 #include "core/foundation/future_steps.h"
 #include "uikit/dates.h"
+#include "vouchers/state/voucher_save_steps.h"
 
 #include <QDateTime>
 #include <QPromise>
@@ -461,13 +462,7 @@ void PurchaseOrderEntryCubit::notifyPurchaseOrderSms(const PurchaseOrder& order,
     }
     auto alive = alive_;
     core::whenFinished(this, sent, [alive, failed, done](QFuture<bool> finished) {
-        bool accepted = false;
-        try {
-            accepted = finished.result();
-        } catch (...) {
-            accepted = false;
-        }
-        if (*alive && !accepted) failed();
+        if (*alive && !vouchers::smsAccepted(finished)) failed();
         done();
     });
 }

@@ -1,5 +1,7 @@
 #include "purchase_orders/state/purchase_order_services.h"
 
+#include "vouchers/state/voucher_sms.h"
+
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/unit_repository.h"
 #include "core/foundation/future_steps.h"
@@ -76,11 +78,8 @@ QFuture<bool> ApiPurchaseOrderSms::sendPurchaseOrderSms(const PurchaseOrder& ord
     return sender_.sendPurchaseOrderSms(businessId_, supplier, order, userId_);
 }
 
-core::Subscription ApiPurchaseOrderSms::watchSmsBalance(const QString& businessId,
-                                                        std::function<void(int)> onBalance) {
-    return balances_.watchSmsBalance(businessId, [onBalance](const messages::SmsBalance& balance) {
-        onBalance(int(balance.remainingSMSBalance));
-    });
+core::Subscription ApiPurchaseOrderSms::watchSmsBalance(const QString& businessId, std::function<void(int)> onBalance) {
+    return vouchers::watchRemainingSms(balances_, businessId, std::move(onBalance));
 }
 
 }  // namespace purchase_orders

@@ -8,6 +8,11 @@
 
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
+#include "vouchers/state/voucher_charges.h"
+#include "vouchers/state/voucher_line_rules.h"
+#include "vouchers/state/voucher_pay_mode.h"
+#include "vouchers/state/voucher_save_steps.h"
+#include "vouchers/state/voucher_units.h"
 
 #include <QDate>
 
@@ -21,13 +26,6 @@ bool hasKey(const settings::PayMode& mode, const char* key) {
     return mode.contentKey && *mode.contentKey == QLatin1String(key);
 }
 
-QFuture<void> doneFuture() {
-    QPromise<void> promise;
-    promise.start();
-    promise.finish();
-    return promise.future();
-}
-
 catalogue::Unit ownUnitOf(const products::Product& product) {
     catalogue::Unit unit = product.unit.value_or(catalogue::Unit{});
     if (unit.id.isEmpty()) unit.id = product.unitId;
@@ -35,16 +33,13 @@ catalogue::Unit ownUnitOf(const products::Product& product) {
     return unit;
 }
 
-double rateOf(const catalogue::Unit& unit) { return unit.conversionRate > 0 ? unit.conversionRate : 1.0; }
-
 // The "dd/MM/yyyy" days of two dates, as the date fields show them.
 QDate dayOf(qint64 millis) { return QDateTime::fromMSecsSinceEpoch(millis).date(); }
 
 }  // namespace
 
 double PurchaseEntryState::editorGross() const {
-    const double gross = editorPrice > 0 && editorQuantity > 0 ? editorPrice * editorQuantity : editorPrice;
-    return uikit::roundHalfAwayFromZero(gross, decimalPlaces);
+    return uikit::roundHalfAwayFromZero(vouchers::lineGross(editorPrice, editorQuantity), decimalPlaces);
 }
 
 PurchaseEntryFigures PurchaseEntryState::figures(const QString& attachmentName) const {
@@ -254,23 +249,7 @@ void PurchaseEntryCubit::onPayModes(const std::vector<settings::PayMode>& modes)
 
 void PurchaseEntryCubit::onCharges(const QList<settings::AdditionalCharge>& masters) {
     PurchaseEntryState s = state();
-    const qint64 now = setup_.now();
-    for (const settings::AdditionalCharge& master : masters) {
-        const bool present = std::any_of(s.charges.begin(), s.charges.end(), [&](const PurchaseAdditionalCharge& c) {
-            return c.additionalChargeId == master.id;
-        });
-        if (present) continue;
-        s.charges.push_back({.id = uikit::generateUuid(),
-                             .amount = 0,
-                             .additionalChargeId = master.id,
-                             .purchaseId = QString(),
-                             .businessId = setup_.businessId,
-                             .createdBy = setup_.userId,
-                             .updatedBy = setup_.userId,
-                             .createdAt = now,
-                             .updatedAt = now,
-                             .additionalCharge = master});
-    }
+    vouchers::addMissingCharges(s.charges, masters, {setup_.businessId, setup_.userId}, setup_.now());
     publish(std::move(s));
 }
 
@@ -326,12 +305,12 @@ void PurchaseEntryCubit::updatePurchaseHeader(const PurchaseHeaderChange& change
     if (change.payMode) s.payMode = change.payMode;
     if (change.paidAmount) {
         s.paidAmount = *change.paidAmount;
-        if (!s.payModes.empty()) {
-            if (*change.paidAmount > 0 && s.payMode && hasKey(*s.payMode, "due"))
-                s.payMode = settings::findCashPayMode(s.payModes);
-            else if (*change.paidAmount == 0)
-                s.payMode = settings::findDuePayMode(s.payModes);
-        }
+        if (!s.payModes.empty())
+            if (auto moved = vouchers::payModeForPaidAmount(
+                    *change.paidAmount, s.payMode, [](const settings::PayMode& m) { return hasKey(m, "due"); },
+                    [&] { return settings::findCashPayMode(s.payModes); },
+                    [&] { return settings::findDuePayMode(s.payModes); }))
+                s.payMode = moved;
     }
     if (change.billNo) s.billNo = *change.billNo;
     if (change.date) s.date = *change.date;
@@ -351,10 +330,8 @@ void PurchaseEntryCubit::updatePurchaseHeader(const PurchaseHeaderChange& change
 }
 
 void PurchaseEntryCubit::setPurchaseChargeAmount(int index, double amount) {
-    if (index < 0 || index >= int(state().charges.size())) return;
     PurchaseEntryState s = state();
-    s.charges[index].amount = amount;
-    publish(std::move(s));
+    if (vouchers::setChargeAmount(s.charges, index, amount)) publish(std::move(s));
 }
 
 void PurchaseEntryCubit::removePurchaseLine(const PurchaseLine& line) {
@@ -529,7 +506,7 @@ void PurchaseEntryCubit::updatePurchaseLineEditor(const PurchaseLineFieldChange&
     if (c.expDate) s.editorExpDate = *c.expDate;
     if (c.salePrice) s.editorSalePrice = *c.salePrice;
     // Prices typed in another unit are kept per the product's own unit too.
-    const double factor = s.editorUnit.id != s.editorProduct.unitId ? rateOf(s.editorUnit) : 1.0;
+    const double factor = s.editorUnit.id != s.editorProduct.unitId ? vouchers::conversionRateOf(s.editorUnit) : 1.0;
     if (c.unitPrice) {
         s.editorPrice = *c.unitPrice;
         s.editorBasePrice = *c.unitPrice * factor;
@@ -546,7 +523,7 @@ void PurchaseEntryCubit::updatePurchaseLineEditor(const PurchaseLineFieldChange&
 void PurchaseEntryCubit::changePurchaseLineUnit(const std::optional<catalogue::Unit>& unit) {
     if (!unit) return;
     PurchaseEntryState s = state();
-    const double rate = rateOf(*unit);
+    const double rate = vouchers::conversionRateOf(*unit);
     s.editorPrice = s.editorBasePrice / rate;
     s.editorMrp = s.editorBaseMrp / rate;
     s.editorUnit = *unit;
@@ -583,14 +560,8 @@ void PurchaseEntryCubit::addPurchaseSerial(const products::ProductSerial& serial
 }
 
 void PurchaseEntryCubit::addPurchaseSerial(const QString& serialNo) {
-    products::ProductSerial serial;
-    serial.id = uikit::generateUuid();
-    serial.createdBy = setup_.userId;
-    serial.createdAt = setup_.now();
-    serial.businessId = setup_.businessId;
-    serial.serialNo = serialNo;
-    serial.productId = state().editorProduct.id;
-    addPurchaseSerial(serial);
+    addPurchaseSerial(vouchers::newSerialRow<products::ProductSerial>(setup_.businessId, setup_.userId, setup_.now(),
+                                                                      serialNo, state().editorProduct.id));
 }
 
 void PurchaseEntryCubit::toggleBatchSection() { setBatchSection(!state().editorBatchOn); }
@@ -790,10 +761,10 @@ std::optional<QString> PurchaseEntryCubit::saveCheck() {
 }
 
 QFuture<void> PurchaseEntryCubit::onPurchaseEntrySave(std::function<void(const Purchase&)> afterSave, bool fieldsValid) {
-    if (saving_ || closed_) return doneFuture();
+    if (saving_ || closed_) return vouchers::finishedSave();
     if (!setup_.permission.isWrite) {
         warn(uikit::tr2(texts::noWritePermission));
-        return doneFuture();
+        return vouchers::finishedSave();
     }
     {
         PurchaseEntryState s = state();
@@ -802,9 +773,9 @@ QFuture<void> PurchaseEntryCubit::onPurchaseEntrySave(std::function<void(const P
     }
     if (const auto problem = saveCheck()) {
         warn(*problem);
-        return doneFuture();
+        return vouchers::finishedSave();
     }
-    if (!fieldsValid || purchaseFormProblem()) return doneFuture();
+    if (!fieldsValid || purchaseFormProblem()) return vouchers::finishedSave();
     auto done = std::make_shared<QPromise<void>>();
     done->start();
     QFuture<void> future = done->future();
@@ -867,7 +838,7 @@ void PurchaseEntryCubit::savePurchase(std::function<void(const Purchase&)> after
         done->finish();
     };
     const QString path = state().attachmentPath;
-    const bool changed = setup_.entry ? path != storedAttachmentPath() : !path.isEmpty();
+    const bool changed = vouchers::imageChangedOnSave(setup_.entry.has_value(), path, storedAttachmentPath());
     // The old image goes only once the purchase no longer names it, and a new image stored for a
     // write that fails goes again: a failed save keeps the purchase and its image as they were.
     auto write = [this, afterSave, done, fail](const QString& name, const QString& storedNew) {
@@ -883,17 +854,13 @@ void PurchaseEntryCubit::savePurchase(std::function<void(const Purchase&)> after
     };
     if (!changed || !services_.attachments) return write(attachmentName_, QString());
     if (path.isEmpty()) return write(QString(), QString());
-    core::thenOn(services_.attachments->storeAttachmentChange(QString(), path), this,
-                 [write, fail](QFuture<core::AttachmentChangeResult> stored) {
-                     core::AttachmentChangeResult result;
-                     try {
-                         result = stored.result();
-                     } catch (const std::exception& e) {
-                         return fail(QString::fromUtf8(e.what()));
-                     }
-                     if (result.failure) return fail(*result.failure);
-                     write(result.id, result.id);
-                 });
+    vouchers::storeImageThenWrite<core::AttachmentChangeResult>({
+        .store = [this, path] { return services_.attachments->storeAttachmentChange(QString(), path); },
+        .after = [this](auto stored, auto step) { core::thenOn(stored, this, step); },
+        .failureOf = [](const std::exception& e) { return QString::fromUtf8(e.what()); },
+        .refuse = fail,
+        .write = [write](const QString& id) { write(id, id); },
+    });
 }
 
 void PurchaseEntryCubit::finishSave(const std::function<void(const Purchase&)>& afterSave,
@@ -916,14 +883,8 @@ void PurchaseEntryCubit::finishSave(const std::function<void(const Purchase&)>& 
     };
     if (!state().sendSms || !services_.sms || !state().supplier) return succeed();
     core::thenOn(services_.sms->sendPurchaseSms(*state().supplier, handed), this, [this, succeed](QFuture<bool> sent) {
-        bool ok = false;
-        try {
-            ok = sent.result();
-        } catch (const std::exception&) {
-            ok = false;
-        }
         // The purchase is saved whatever the SMS answer.
-        if (ok) {
+        if (vouchers::smsAccepted(sent)) {
             PurchaseEntryState s = state();
             s.message = uikit::tr2(texts::smsSent);
             publish(std::move(s));

@@ -7,6 +7,7 @@
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
 #include "vouchers/state/voucher_charges.h"
+#include "vouchers/state/voucher_line_rules.h"
 #include "vouchers/state/voucher_pay_mode.h"
 #include "vouchers/state/voucher_save_steps.h"
 #include "vouchers/state/voucher_units.h"
@@ -47,8 +48,7 @@ PurchaseReturnBalance purchaseReturnBalance(const PurchaseReturnEntryState& s) {
 }
 
 double purchaseReturnEditorGross(const PurchaseReturnEntryState& s) {
-    if (s.lineUnitPrice > 0 && s.lineQuantity > 0) return s.lineUnitPrice * s.lineQuantity;
-    return s.lineUnitPrice;
+    return vouchers::lineGross(s.lineUnitPrice, s.lineQuantity);
 }
 
 double purchaseReturnEditorTotal(const PurchaseReturnEntryState& s) {
@@ -361,23 +361,10 @@ void PurchaseReturnEntryCubit::loadBatchStock(const PurchaseLine& line) {
 
 void PurchaseReturnEntryCubit::recomputeDiscount(PurchaseReturnEntryState& s, std::optional<double> percent,
                                                  bool figureChanged, std::optional<double> amount) const {
-    const double gross = purchaseReturnEditorGross(s);
-    if (percent || figureChanged) {
-        if (gross > 0) {
-            const double p = percent.value_or(s.lineDiscountPercent);
-            s.lineDiscountAmount = p > 0 && p <= 100 ? p / 100.0 * gross : 0;
-            if (percent) s.lineDiscountPercent = *percent;
-        } else {
-            s.lineDiscountPercent = 0;
-        }
-    } else if (amount) {
-        if (gross > 0) {
-            s.lineDiscountPercent = *amount > 0 && *amount <= gross ? *amount / gross * 100 : 0;
-            s.lineDiscountAmount = *amount;
-        } else {
-            s.lineDiscountAmount = 0;
-        }
-    }
+    const vouchers::DiscountPair d = vouchers::recomputeLineDiscount(
+        {s.lineDiscountPercent, s.lineDiscountAmount}, purchaseReturnEditorGross(s), percent, figureChanged, amount);
+    s.lineDiscountPercent = d.percent;
+    s.lineDiscountAmount = d.amount;
 }
 
 void PurchaseReturnEntryCubit::updatePurchaseReturnLineFigures(std::optional<double> quantity, std::optional<double> price,
@@ -442,20 +429,14 @@ std::optional<QString> PurchaseReturnEntryCubit::linePriceProblem(const QString&
 
 std::optional<QString> PurchaseReturnEntryCubit::validatePurchaseReturnLineSerials() const {
     const PurchaseReturnEntryState& s = state();
-    if (s.returnableSerials.empty()) return std::nullopt;
-    if (s.chosenSerials.empty()) return uikit::tr2(texts::returnSerialsRequired);
-    if (double(s.chosenSerials.size()) != s.lineQuantity) return uikit::tr2(texts::returnSerialCountMismatch);
-    return std::nullopt;
+    return vouchers::serialCountProblem(!s.returnableSerials.empty(), s.chosenSerials.size(), s.lineQuantity,
+                                        texts::returnSerialsRequired, texts::returnSerialCountMismatch);
 }
 
 std::optional<QString> PurchaseReturnEntryCubit::validateSerialNumber(const QString& text) const {
-    if (text.trimmed().isEmpty()) return uikit::tr2(texts::serialNoRequired);
     const PurchaseReturnEntryState& s = state();
-    for (const PurchaseReturnSerial& c : s.chosenSerials)
-        if (c.serialNo == text) return uikit::tr2(texts::serialAlreadyChosen);
-    for (const products::ProductSerial& r : s.returnableSerials)
-        if (r.serialNo == text) return std::nullopt;
-    return uikit::tr2(texts::serialNotOffered);
+    return vouchers::serialPickProblem(text, s.chosenSerials, s.returnableSerials,
+                                       {texts::serialNoRequired, texts::serialAlreadyChosen, texts::serialNotOffered});
 }
 
 void PurchaseReturnEntryCubit::addPurchaseReturnSerial(const QString& serialNo) {
@@ -463,12 +444,8 @@ void PurchaseReturnEntryCubit::addPurchaseReturnSerial(const QString& serialNo) 
     if (std::any_of(s.chosenSerials.begin(), s.chosenSerials.end(),
                     [&](const PurchaseReturnSerial& c) { return c.serialNo == serialNo; }))
         return;
-    s.chosenSerials.push_back({.id = uikit::generateUuid(),
-                               .createdBy = setup_.userId,
-                               .createdAt = now(),
-                               .businessId = setup_.businessId,
-                               .serialNo = serialNo,
-                               .productId = s.chosenBillLine ? s.chosenBillLine->productId : QString()});
+    s.chosenSerials.push_back(vouchers::newSerialRow<PurchaseReturnSerial>(
+        setup_.businessId, setup_.userId, now(), serialNo, s.chosenBillLine ? s.chosenBillLine->productId : QString()));
     s.lineQuantity = double(s.chosenSerials.size());
     recomputeDiscount(s, std::nullopt, true, std::nullopt);
     emitState(std::move(s));
@@ -658,12 +635,12 @@ QFuture<void> PurchaseReturnEntryCubit::savePurchaseReturn() {
                 fail(text);
                 done->finish();
             },
-        .stored =
-            [this](const QString& id) {
+        .write =
+            [this, done](const QString& id) {
                 previousAttachmentName_ = attachmentName_;
                 attachmentName_ = id;
+                writeAndFinish(done, true);
             },
-        .write = [this, done] { writeAndFinish(done, true); },
     });
     return result;
 }

@@ -1,5 +1,7 @@
 #include "purchases/state/purchase_sms_service.h"
 
+#include "vouchers/state/voucher_sms.h"
+
 namespace purchases {
 
 ApiPurchaseSms::ApiPurchaseSms(messages::SmsRepository& balances, const messages::PartySmsRepository& sender,
@@ -11,9 +13,7 @@ QFuture<bool> ApiPurchaseSms::sendPurchaseSms(const parties::Party& supplier, co
 }
 
 core::Subscription ApiPurchaseSms::watchSmsBalance(const QString& businessId, std::function<void(int)> onBalance) {
-    return balances_.watchSmsBalance(businessId, [onBalance](const messages::SmsBalance& balance) {
-        onBalance(int(balance.remainingSMSBalance));
-    });
+    return vouchers::watchRemainingSms(balances_, businessId, std::move(onBalance));
 }
 
 }  // namespace purchases

@@ -6,6 +6,7 @@
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
 #include "vouchers/state/voucher_charges.h"
+#include "vouchers/state/voucher_line_rules.h"
 #include "vouchers/state/voucher_pay_mode.h"
 #include "vouchers/state/voucher_save_steps.h"
 #include "vouchers/state/voucher_units.h"
@@ -431,10 +432,10 @@ bool SaleReturnEntryCubit::addInvoiceLine(const ReturnLineInput& input, const ca
     if (input.price > uikit::roundHalfAwayFromZero(sold.price * soldRate / rate, 2))
         return fail(uikit::tr2(texts::priceAboveSold)), false;
     std::vector<SaleReturnProductSerial> serials = input.serials.empty() ? st.returnSerials : input.serials;
-    if (sold.productSerials && !sold.productSerials->empty()) {
-        if (serials.empty()) return fail(uikit::tr2(texts::lineSerialsRequired)), false;
-        if (double(serials.size()) != input.quantity) return fail(uikit::tr2(texts::lineSerialCountMismatch)), false;
-    }
+    if (auto problem = vouchers::serialCountProblem(sold.productSerials && !sold.productSerials->empty(),
+                                                    serials.size(), input.quantity, texts::lineSerialsRequired,
+                                                    texts::lineSerialCountMismatch))
+        return fail(*problem), false;
 
     const qint64 now = setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch();
     SaleReturnLine line;
@@ -612,27 +613,19 @@ void SaleReturnEntryCubit::editWithSale(const ReturnLine& line, const std::optio
 }
 
 std::optional<QString> SaleReturnEntryCubit::validateSerialNumber(const QString& text) const {
-    const QString serial = text.trimmed();
-    if (serial.isEmpty()) return uikit::tr2(texts::serialRequired);
     const SaleReturnEntryState& s = state();
-    for (const SaleReturnProductSerial& chosen : s.returnSerials)
-        if (chosen.serialNo == serial) return uikit::tr2(texts::serialAlreadyChosen);
-    if (s.selectedSaleLine && s.selectedSaleLine->productSerials)
-        for (const sales::SaleProductSerial& sold : *s.selectedSaleLine->productSerials)
-            if (sold.serialNo == serial) return std::nullopt;
-    return uikit::tr2(texts::serialNotSold);
+    const std::vector<sales::SaleProductSerial> none;
+    const auto& sold = s.selectedSaleLine && s.selectedSaleLine->productSerials ? *s.selectedSaleLine->productSerials : none;
+    return vouchers::serialPickProblem(text.trimmed(), s.returnSerials, sold,
+                                       {texts::serialRequired, texts::serialAlreadyChosen, texts::serialNotSold});
 }
 
 std::optional<QString> SaleReturnEntryCubit::addReturnSerial(const QString& text) {
     if (auto refused = validateSerialNumber(text)) return refused;
     const qint64 now = setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch();
     SaleReturnEntryState s = state();
-    s.returnSerials.push_back({.id = uikit::generateUuid(),
-                               .createdBy = setup_.userId,
-                               .createdAt = now,
-                               .businessId = setup_.businessId,
-                               .serialNo = text.trimmed(),
-                               .productId = s.selectedSaleLine->productId.value_or(QString())});
+    s.returnSerials.push_back(vouchers::newSerialRow<SaleReturnProductSerial>(
+        setup_.businessId, setup_.userId, now, text.trimmed(), s.selectedSaleLine->productId.value_or(QString())));
     emitState(std::move(s));
     return std::nullopt;
 }
@@ -722,8 +715,11 @@ QFuture<void> SaleReturnEntryCubit::saveSaleReturn() {
                 fail(text);
                 done->finish();
             },
-        .stored = [this](const QString& id) { attachmentName_ = id; },
-        .write = [this, done] { writeAndFinish(done, true); },
+        .write =
+            [this, done](const QString& id) {
+                attachmentName_ = id;
+                writeAndFinish(done, true);
+            },
     });
     return result;
 }

@@ -8,6 +8,7 @@
 #include "sales/state/sale_totals.h"
 #include "uikit/dates.h"
 #include "uikit/shared_routines.h"
+#include "vouchers/state/voucher_save_steps.h"
 
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
@@ -412,9 +413,10 @@ QFuture<void> SaleEntryCubit::saveSale(bool print, std::function<void(const Sale
     }
 
     const QString path = state().attachmentPath;
-    bool imageChanged = !path.isEmpty();
-    if (isUpdate && !attachmentName_.isEmpty())
-        imageChanged = path != services_.attachments.attachmentLocalPath(attachmentName_, kAttachmentExtension);
+    const QString storedPath = isUpdate && !attachmentName_.isEmpty()
+                                   ? services_.attachments.attachmentLocalPath(attachmentName_, kAttachmentExtension)
+                                   : QString();
+    const bool imageChanged = vouchers::imageChangedOnSave(isUpdate, path, storedPath);
 
     auto written = [this, print, isUpdate, afterSave, done](bool stored, const database::RepositoryResult<>& result) {
         if (!result.ok()) {
@@ -443,21 +445,17 @@ QFuture<void> SaleEntryCubit::saveSale(bool print, std::function<void(const Sale
         write(false);
         return future;
     }
-    core::thenOn(services_.attachments.storeAttachmentChange(attachmentName_, path), this,
-                 [this, write, done](QFuture<core::AttachmentChangeResult> stored) {
-                     core::AttachmentChangeResult result;
-                     try {
-                         result = stored.result();
-                     } catch (const std::exception&) {
-                         result.failure = uikit::tr2(texts::somethingWentWrong);
-                     }
-                     if (result.failure) {
-                         failSave(*result.failure, done);
-                         return;
-                     }
-                     attachmentName_ = result.id;
-                     write(true);
-                 });
+    vouchers::storeImageThenWrite<core::AttachmentChangeResult>({
+        .store = [this, path] { return services_.attachments.storeAttachmentChange(attachmentName_, path); },
+        .after = [this](auto stored, auto step) { core::thenOn(stored, this, step); },
+        .failureOf = [](const std::exception&) { return uikit::tr2(texts::somethingWentWrong); },
+        .refuse = [this, done](const QString& text) { failSave(text, done); },
+        .write =
+            [this, write](const QString& id) {
+                attachmentName_ = id;
+                write(true);
+            },
+    });
     return future;
 }
 
@@ -541,12 +539,7 @@ void SaleEntryCubit::finishSave(bool isUpdate, const std::shared_ptr<QPromise<vo
 void SaleEntryCubit::notifySaleSms(const parties::Party& customer, const Sale& sale, std::function<void()> then) {
     core::thenOn(services_.sms->sendSaleSms(setup_.businessId, customer, sale, setup_.userId), this,
                  [this, then](QFuture<bool> sent) {
-                     bool ok = false;
-                     try {
-                         ok = sent.result();
-                     } catch (const std::exception&) {
-                         ok = false;
-                     }
+                     const bool ok = vouchers::smsAccepted(sent);
                      // The sale stays saved whatever the answer; only the message tells.
                      if (!closed_) {
                          if (ok)

@@ -1,14 +1,14 @@
 #include "sales/state/sale_sms_service.h"
 
+#include "vouchers/state/voucher_sms.h"
+
 namespace sales {
 
 ApiSaleSms::ApiSaleSms(messages::SmsRepository& balances, const messages::PartySmsRepository& sender)
     : balances_(balances), sender_(sender) {}
 
 core::Subscription ApiSaleSms::watchSmsBalance(const QString& businessId, std::function<void(int)> onBalance) {
-    return balances_.watchSmsBalance(businessId, [onBalance](const messages::SmsBalance& balance) {
-        onBalance(int(balance.remainingSMSBalance));
-    });
+    return vouchers::watchRemainingSms(balances_, businessId, std::move(onBalance));
 }
 
 QFuture<bool> ApiSaleSms::sendSaleSms(const QString& businessId, const parties::Party& customer, const Sale& sale,

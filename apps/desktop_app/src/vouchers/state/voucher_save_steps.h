@@ -31,15 +31,14 @@ Result imageStoreResult(const QFuture<Result>& stored, FailureText failureOf) {
 
 // The image store, then the write. `store` starts the store; `after` runs a step on the state
 // object's thread once the store ends (the area's continuation); a refused store ends in
-// `refuse(text)`, else `stored(id)` takes the stored name and `write()` follows.
+// `refuse(text)`, else `write(id)` follows with the stored image's name.
 template <class Result>
 struct ImageStoreStep {
     std::function<QFuture<Result>()> store;
     std::function<void(QFuture<Result>, std::function<void(QFuture<Result>)>)> after;
     std::function<QString(const std::exception&)> failureOf;
     std::function<void(const QString&)> refuse;
-    std::function<void(const QString&)> stored;
-    std::function<void()> write;
+    std::function<void(const QString&)> write;
 };
 
 template <class Result>
@@ -47,8 +46,7 @@ void storeImageThenWrite(const ImageStoreStep<Result>& step) {
     step.after(step.store(), [step](QFuture<Result> done) {
         const Result result = imageStoreResult(done, step.failureOf);
         if (result.failure) return step.refuse(*result.failure);
-        step.stored(result.id);
-        step.write();
+        step.write(result.id);
     });
 }
 
