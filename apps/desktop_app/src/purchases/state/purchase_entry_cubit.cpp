@@ -10,6 +10,7 @@
 #include "uikit/number_format.h"
 #include "vouchers/state/voucher_charges.h"
 #include "vouchers/state/voucher_line_rules.h"
+#include "vouchers/state/voucher_party_rules.h"
 #include "vouchers/state/voucher_pay_mode.h"
 #include "vouchers/state/voucher_save_steps.h"
 #include "vouchers/state/voucher_units.h"
@@ -59,7 +60,7 @@ PurchaseEntryFigures PurchaseEntryState::figures(const QString& attachmentName) 
 }
 
 bool isGeneralSupplier(const parties::Party& party) {
-    return party.partyType.has_value() && party.mobileNumber == QLatin1String("N/A");
+    return party.partyType.has_value() && vouchers::hasGeneralMobile(party);
 }
 
 bool isDefaultSupplier(const parties::Party& party) {
@@ -67,8 +68,7 @@ bool isDefaultSupplier(const parties::Party& party) {
 }
 
 bool exceedsCreditLimit(double limit, double partyBalance, double newDue) {
-    if (limit <= 0) return false;
-    return limit - partyBalance < newDue || limit <= partyBalance;
+    return limit > 0 && vouchers::crossesCreditLimit(limit, partyBalance, newDue);
 }
 
 PurchaseEntryCubit::PurchaseEntryCubit(PurchaseEntryServices services, PurchaseEntrySetup setup, QObject* parent)
@@ -83,7 +83,7 @@ PurchaseEntryCubit::PurchaseEntryCubit(PurchaseEntryServices services, PurchaseE
         s.date = setup_.entry->billDate;
         if (setup_.entry->charges) s.charges = *setup_.entry->charges;
     } else {
-        s.billNo = uikit::generateVoucherNo(setup_.userId.right(3));
+        s.billNo = vouchers::newVoucherNo(setup_.userId);
         s.date = setup_.now();
     }
     publish(std::move(s));
@@ -254,9 +254,8 @@ void PurchaseEntryCubit::onCharges(const QList<settings::AdditionalCharge>& mast
 }
 
 QString PurchaseEntryCubit::storedAttachmentPath() const {
-    if (!setup_.entry || !setup_.entry->attachment || setup_.entry->attachment->isEmpty() || !services_.attachments)
-        return QString();
-    return services_.attachments->attachmentLocalPath(*setup_.entry->attachment, QStringLiteral(".jpg"));
+    if (!setup_.entry) return QString();
+    return vouchers::storedImagePath(services_.attachments, setup_.entry->attachment.value_or(QString()));
 }
 
 void PurchaseEntryCubit::loadExistingPurchase() {
@@ -320,7 +319,7 @@ void PurchaseEntryCubit::updatePurchaseHeader(const PurchaseHeaderChange& change
     if (change.supplier) {
         supplierPending_ = false;
         // The chosen party's balance follows its changes; a general party's comes with the general list.
-        if (change.supplier->mobileNumber == QLatin1String("N/A")) {
+        if (vouchers::hasGeneralMobile(*change.supplier)) {
             followedSupplierId_.clear();
             supplierWatch_.cancel();
         } else if (change.supplier->id != followedSupplierId_) {
@@ -623,12 +622,7 @@ bool PurchaseEntryCubit::addPurchaseLineFromDialog() {
     PurchaseEntryState s = state();
     const qint64 now = setup_.now();
     PurchaseLine line = s.editingLine ? s.editedLine : PurchaseLine{};
-    if (!s.editingLine) {
-        line.id = uikit::generateUuid();
-        line.businessId = setup_.businessId;
-        line.createdBy = setup_.userId;
-        line.createdAt = now;
-    }
+    if (!s.editingLine) vouchers::stampNewRow(line, {setup_.businessId, setup_.userId}, now);
     line.quantity = s.editorQuantity;
     line.price = uikit::roundHalfAwayFromZero(s.editorPrice, s.decimalPlaces);
     line.mrpPrice = s.editorMrp;
@@ -639,8 +633,7 @@ bool PurchaseEntryCubit::addPurchaseLineFromDialog() {
     line.product = s.editorProduct;
     line.unitId = s.editorUnit.id.isEmpty() ? s.editorProduct.unitId : s.editorUnit.id;
     line.unit = s.editorUnit;
-    line.updatedBy = setup_.userId;
-    line.updatedAt = now;
+    vouchers::stampChangedRow(line, setup_.userId, now);
     QList<products::ProductSerial> serials = s.editorSerials;
     if (s.editorBatchOn) {
         line.batchNo = s.editorBatchNo;
@@ -746,7 +739,7 @@ std::optional<QString> PurchaseEntryCubit::saveCheck() {
     // A discount above the lines would store a negative bill and a supplier advance from nothing.
     if (s.discountAmount > s.linesSubtotal()) return uikit::tr2(texts::discountAboveSubtotal);
     if (setup_.creditLimit && balance.kind == Balance::due) {
-        const double partyBalance = s.supplier->totalDue - s.supplier->totalAdvance;
+        const double partyBalance = vouchers::partyBalance(*s.supplier);
         const double due = s.payableTotal() - s.paidAmount;
         if (exceedsCreditLimit(s.supplier->creditLimit, partyBalance, due)) return uikit::tr2(texts::crossCreditLimit);
     }

@@ -8,6 +8,7 @@
 #include "uikit/number_format.h"
 #include "vouchers/state/voucher_charges.h"
 #include "vouchers/state/voucher_line_rules.h"
+#include "vouchers/state/voucher_party_rules.h"
 #include "vouchers/state/voucher_pay_mode.h"
 #include "vouchers/state/voucher_save_steps.h"
 #include "vouchers/state/voucher_units.h"
@@ -81,7 +82,7 @@ bool purchaseBillMatches(const Purchase& bill, const QString& text) {
 }
 
 bool isGeneralSupplier(const std::optional<parties::Party>& supplier) {
-    return !supplier || supplier->mobileNumber == QStringLiteral("N/A");
+    return !supplier || vouchers::hasGeneralMobile(*supplier);
 }
 
 PurchaseReturnSaveCheck purchaseReturnSaveCheck(const PurchaseReturnEntryState& s, bool creditLimitSetting) {
@@ -92,7 +93,7 @@ PurchaseReturnSaveCheck purchaseReturnSaveCheck(const PurchaseReturnEntryState& 
     if (isGeneralSupplier(s.supplier) && linesTotal < s.paidAmount) return PurchaseReturnSaveCheck::generalSupplierAdvance;
     if (!s.supplier) return PurchaseReturnSaveCheck::selectParty;
     if (creditLimitSetting && owed) {
-        const double balance = s.supplier->totalDue - s.supplier->totalAdvance;
+        const double balance = vouchers::partyBalance(*s.supplier);
         if (exceedsCreditLimit(s.supplier->creditLimit, balance, linesTotal - s.paidAmount))
             return PurchaseReturnSaveCheck::crossCreditLimit;
     }
@@ -113,8 +114,7 @@ PurchaseReturnEntryCubit::PurchaseReturnEntryCubit(PurchaseReturnEntryServices s
         s.payMode = r.paymentMode;
         s.payModeChosen = r.paymentMode.has_value();
         s.supplier = r.supplier;
-        if (!attachmentName_.isEmpty() && services_.attachments)
-            s.attachmentPath = services_.attachments->attachmentLocalPath(attachmentName_, QStringLiteral(".jpg"));
+        s.attachmentPath = vouchers::storedImagePath(services_.attachments, attachmentName_);
         s.note = r.note.value_or(QString());
         s.lines = r.lines.value_or(std::vector<PurchaseReturnLine>{});
         s.isEditing = true;
@@ -133,13 +133,13 @@ PurchaseReturnEntryState PurchaseReturnEntryCubit::initialState(const PurchaseRe
         s.returnDate = setup.returnToEdit->returnDate;
         s.charges = setup.returnToEdit->charges.value_or(std::vector<PurchaseReturnAdditionalCharge>{});
     } else {
-        s.returnNo = uikit::generateVoucherNo(setup.userId.right(3));
-        s.returnDate = setup.now ? setup.now() : QDateTime::currentMSecsSinceEpoch();
+        s.returnNo = vouchers::newVoucherNo(setup.userId);
+        s.returnDate = vouchers::clockNow(setup.now);
     }
     return s;
 }
 
-qint64 PurchaseReturnEntryCubit::now() const { return setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch(); }
+qint64 PurchaseReturnEntryCubit::now() const { return vouchers::clockNow(setup_.now); }
 
 void PurchaseReturnEntryCubit::startWatches() {
     billsWatch_ = services_.purchases.watchPurchasesForReturn(setup_.businessId, [this](const std::vector<Purchase>& list) {
@@ -479,12 +479,9 @@ bool PurchaseReturnEntryCubit::submitPurchaseReturnLine() {
     if (st.isEditingLine && st.editedLine) {
         line = *st.editedLine;
     } else {
-        line.id = uikit::generateUuid();
+        vouchers::stampNewRow(line, {setup_.businessId, setup_.userId}, t);
         line.billNo = st.chosenBill->billNo;
         line.purchaseId = st.chosenBill->id;
-        line.businessId = setup_.businessId;
-        line.createdBy = setup_.userId;
-        line.createdAt = t;
     }
     line.quantity = st.lineQuantity;
     line.price = st.lineUnitPrice;
@@ -499,8 +496,7 @@ bool PurchaseReturnEntryCubit::submitPurchaseReturnLine() {
         line.unit = st.chosenUnit;
     }
     line.returnsProductSerials = st.chosenSerials;
-    line.updatedAt = t;
-    line.updatedBy = setup_.userId;
+    vouchers::stampChangedRow(line, setup_.userId, t);
 
     PurchaseReturnEntryState s = state();
     s.pendingLine = line;
@@ -616,9 +612,8 @@ QFuture<void> PurchaseReturnEntryCubit::savePurchaseReturn() {
     s.message.clear();
     emitState(std::move(s));
 
-    const QString storedPath = storedReturn_ && !attachmentName_.isEmpty() && services_.attachments
-                                   ? services_.attachments->attachmentLocalPath(attachmentName_, QStringLiteral(".jpg"))
-                                   : QString();
+    const QString storedPath =
+        storedReturn_ ? vouchers::storedImagePath(services_.attachments, attachmentName_) : QString();
     const bool imageChanged =
         vouchers::imageChangedOnSave(setup_.returnToEdit.has_value(), state().attachmentPath, storedPath);
     if (!imageChanged || !services_.attachments) {

@@ -7,6 +7,7 @@
 #include "uikit/number_format.h"
 #include "vouchers/state/voucher_charges.h"
 #include "vouchers/state/voucher_line_rules.h"
+#include "vouchers/state/voucher_party_rules.h"
 #include "vouchers/state/voucher_pay_mode.h"
 #include "vouchers/state/voucher_save_steps.h"
 #include "vouchers/state/voucher_units.h"
@@ -30,6 +31,23 @@ void resetEditorFields(SaleReturnEntryState& s) {
     s.lineVatPercentage = 0;
     s.linePriceBase = 0;
     s.returnSerials.clear();
+}
+
+// A line's own values from the editor's input in `unit`: made now, or changed now when it is an
+// edited line (copied in by the caller).
+void fillLineFromInput(SaleReturnLineBase& line, bool edited, const ReturnLineInput& input, const catalogue::Unit& unit,
+                       const SaleReturnEntrySetup& setup) {
+    const qint64 now = vouchers::clockNow(setup.now);
+    if (edited) vouchers::stampChangedRow(line, setup.userId, now);
+    else vouchers::stampNewRow(line, {setup.businessId, setup.userId}, now);
+    line.quantity = input.quantity;
+    line.price = input.price;
+    line.discountAmount = input.discountAmount;
+    line.discountPercentage = input.discountPercentage.value_or(
+        input.quantity * input.price > 0 ? input.discountAmount / (input.quantity * input.price) * 100 : 0);
+    line.vat = input.vat;
+    line.unitId = unit.id;
+    line.unit = unit;
 }
 
 void fillFieldsFromLine(SaleReturnEntryState& s, const SaleReturnLineBase& b) {
@@ -59,13 +77,13 @@ SaleReturnEntryCubit::~SaleReturnEntryCubit() = default;
 
 SaleReturnEntryState SaleReturnEntryCubit::initialState(const SaleReturnEntrySetup& setup) {
     SaleReturnEntryState s;
-    const qint64 now = setup.now ? setup.now() : QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = vouchers::clockNow(setup.now);
     if (setup.returnToEdit) {
         s.returnNo = setup.returnToEdit->returnNo;
         s.returnDate = setup.returnToEdit->returnDate;
         s.additionalCharges = setup.returnToEdit->additionalCharges.value_or(std::vector<SaleReturnAdditionalCharge>{});
     } else {
-        s.returnNo = uikit::generateVoucherNo(setup.userId.right(3));
+        s.returnNo = vouchers::newVoucherNo(setup.userId);
         s.returnDate = now;
     }
     return s;
@@ -82,8 +100,7 @@ void SaleReturnEntryCubit::loadSaleReturnForEdit() {
     }
     s.withInvoice = !s.invoiceLines.empty() || s.quickLines.empty();
     s.note = r.note.value_or(QString());
-    if (!attachmentName_.isEmpty() && services_.attachments)
-        s.attachmentImage = services_.attachments->attachmentLocalPath(attachmentName_, QStringLiteral(".jpg"));
+    s.attachmentImage = vouchers::storedImagePath(services_.attachments, attachmentName_);
     s.customer = r.customer;
     s.isEditing = true;
     s.savedPayModeId = r.paymentModeId;
@@ -181,7 +198,7 @@ void SaleReturnEntryCubit::chooseReturnProductItem(const stock::ProductStockItem
 
 void SaleReturnEntryCubit::onCharges(const QList<settings::AdditionalCharge>& list) {
     SaleReturnEntryState s = state();
-    const qint64 now = setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = vouchers::clockNow(setup_.now);
     vouchers::addMissingCharges(s.additionalCharges, list, {setup_.businessId, setup_.userId}, now);
     emitState(std::move(s));
 }
@@ -217,7 +234,7 @@ void SaleReturnEntryCubit::followCustomer() {
 }
 
 double SaleReturnEntryCubit::computeCustomerBalance(const parties::Party& party) const {
-    const double b = party.totalDue - party.totalAdvance;
+    const double b = vouchers::partyBalance(party);
     if (saving_return_ && saving_return_->customerId == party.id)
         return b - (saving_return_->totalPaid.value_or(0) - saving_return_->totalAmount);
     return b;
@@ -437,28 +454,12 @@ bool SaleReturnEntryCubit::addInvoiceLine(const ReturnLineInput& input, const ca
                                                     texts::lineSerialCountMismatch))
         return fail(*problem), false;
 
-    const qint64 now = setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch();
     SaleReturnLine line;
-    if (st.editingLine) {
+    if (st.editingLine)
         if (const auto* edited = std::get_if<SaleReturnLine>(&*st.editingLine)) line = *edited;
-        line.updatedAt = now;
-        line.updatedBy = setup_.userId;
-    } else {
-        line.id = uikit::generateUuid();
-        line.businessId = setup_.businessId;
-        line.createdBy = setup_.userId;
-        line.createdAt = now;
-    }
-    line.quantity = input.quantity;
-    line.price = input.price;
+    fillLineFromInput(line, st.editingLine.has_value(), input, unit, setup_);
     line.purchasePrice = sold.purchasePrice;
-    line.discountAmount = input.discountAmount;
-    line.discountPercentage = input.discountPercentage.value_or(
-        input.quantity * input.price > 0 ? input.discountAmount / (input.quantity * input.price) * 100 : 0);
-    line.vat = input.vat;
     line.productId = *sold.productId;
-    line.unitId = unit.id;
-    line.unit = unit;
     line.product = sold.product;
     line.saleDetailsId = sold.id;
     line.invoiceNo = st.selectedSale->invoiceNo;
@@ -519,29 +520,12 @@ bool SaleReturnEntryCubit::addQuickLine(const catalogue::Unit& unit, const Retur
     if (st.referencePrice > 0 && input.price > uikit::roundHalfAwayFromZero(st.referencePrice / rate, 2))
         return fail(uikit::tr2(texts::priceAboveSold)), false;
     if (!general && !st.customer) return fail(uikit::tr2(texts::generalCustomerNotFound)), false;
-    const qint64 now = setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch();
     QuickSaleReturnLine line;
     const auto* edited = st.editingLine ? std::get_if<QuickSaleReturnLine>(&*st.editingLine) : nullptr;
-    if (edited) {
-        line = *edited;
-        line.updatedAt = now;
-        line.updatedBy = setup_.userId;
-    } else {
-        line.id = uikit::generateUuid();
-        line.businessId = setup_.businessId;
-        line.createdBy = setup_.userId;
-        line.createdAt = now;
-    }
-    line.quantity = input.quantity;
-    line.price = input.price;
+    if (edited) line = *edited;
+    fillLineFromInput(line, edited != nullptr, input, unit, setup_);
     line.purchasePrice = product.purchasePrice;
-    line.discountAmount = input.discountAmount;
-    line.discountPercentage = input.discountPercentage.value_or(
-        input.quantity * input.price > 0 ? input.discountAmount / (input.quantity * input.price) * 100 : 0);
-    line.vat = input.vat;
     line.productId = product.id;
-    line.unitId = unit.id;
-    line.unit = unit;
     line.product = product;
     SaleReturnEntryState s = state();
     if (edited) {
@@ -622,7 +606,7 @@ std::optional<QString> SaleReturnEntryCubit::validateSerialNumber(const QString&
 
 std::optional<QString> SaleReturnEntryCubit::addReturnSerial(const QString& text) {
     if (auto refused = validateSerialNumber(text)) return refused;
-    const qint64 now = setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = vouchers::clockNow(setup_.now);
     SaleReturnEntryState s = state();
     s.returnSerials.push_back(vouchers::newSerialRow<SaleReturnProductSerial>(
         setup_.businessId, setup_.userId, now, text.trimmed(), s.selectedSaleLine->productId.value_or(QString())));
@@ -667,7 +651,7 @@ SaleReturnDraft SaleReturnEntryCubit::draftOf(const SaleReturnEntryState& s) con
     SaleReturnDraft d;
     d.businessId = setup_.businessId;
     d.userId = setup_.userId;
-    d.now = setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch();
+    d.now = vouchers::clockNow(setup_.now);
     d.returnNo = s.returnNo;
     d.returnDate = s.returnDate;
     d.paidAmount = s.paidAmount;
@@ -696,9 +680,8 @@ QFuture<void> SaleReturnEntryCubit::saveSaleReturn() {
     s.message.clear();
     emitState(std::move(s));
 
-    const QString storedPath = setup_.returnToEdit && !attachmentName_.isEmpty() && services_.attachments
-                                   ? services_.attachments->attachmentLocalPath(attachmentName_, QStringLiteral(".jpg"))
-                                   : QString();
+    const QString storedPath =
+        setup_.returnToEdit ? vouchers::storedImagePath(services_.attachments, attachmentName_) : QString();
     const bool imageChanged =
         vouchers::imageChangedOnSave(setup_.returnToEdit.has_value(), state().attachmentImage, storedPath);
     if (!imageChanged || !services_.attachments) {

@@ -42,7 +42,7 @@ bool soldLineAlreadyAdded(const std::vector<ReturnLine>& currentLines, const QSt
     });
 }
 
-bool isGeneralCustomer(const parties::Party& party) { return party.mobileNumber == kGeneralCustomerMobile; }
+bool isGeneralCustomer(const parties::Party& party) { return vouchers::hasGeneralMobile(party); }
 
 double returnPaymentRemainder(double invoiceAmount, double paidAmount) {
     return uikit::roundHalfAwayFromZero(invoiceAmount - paidAmount, 2);
@@ -60,9 +60,8 @@ bool saleReturnExceedsCreditLimit(const SaveCheckInput& in) {
     if (!in.customer) return false;
     if (!(returnPaymentRemainder(in.invoiceAmount, in.paidAmount) > 0)) return false;
     const double limit = in.customer->creditLimit;
-    const double balance = in.customer->totalDue - in.customer->totalAdvance;
     const double owed = in.invoiceAmount - in.paidAmount;
-    return limit - balance < owed || !(limit > balance);
+    return vouchers::crossesCreditLimit(limit, vouchers::partyBalance(*in.customer), owed);
 }
 
 SaveCheck runSaveChecks(const SaveCheckInput& in) {

@@ -8,6 +8,7 @@
 #include "sales/state/sale_totals.h"
 #include "uikit/dates.h"
 #include "uikit/shared_routines.h"
+#include "vouchers/state/voucher_rows.h"
 #include "vouchers/state/voucher_save_steps.h"
 
 #include <QPromise>
@@ -16,8 +17,6 @@
 namespace sales {
 
 namespace {
-const QString kAttachmentExtension = QStringLiteral(".jpg");
-
 QString idOf(const SaleAdditionalCharge& c) { return c.id; }
 QString idOfLine(const SaleLine& l) { return l.id; }
 QString idOfWarranty(const ProductWarranty& w) { return w.id; }
@@ -32,7 +31,7 @@ SaleEntryState SaleEntryCubit::initialState(const SaleEntryTabSetup& setup) {
     s.serviceSales = setup.serviceSales;
     s.decimalPoint = setup.decimalPoint;
     const std::optional<Sale>& edited = setup.saleToEdit;
-    s.invoiceNo = edited ? edited->invoiceNo : uikit::generateVoucherNo(setup.userId.right(3));
+    s.invoiceNo = edited ? edited->invoiceNo : vouchers::newVoucherNo(setup.userId);
     s.invoiceDate = edited ? edited->invoiceDate : (setup.now ? setup.now() : 0);
     if (edited && edited->additionalCharges) s.additionalCharges = *edited->additionalCharges;
     for (const SaleAdditionalCharge& t : setup.chargeTemplates)
@@ -170,9 +169,7 @@ void SaleEntryCubit::loadSaleForEdit() {
             .note = sale.note.value_or(QString()),
             .isEditing = true,
             .editedSaleDue = sale.totalInvoiceAmount - sale.totalPaid.value_or(0),
-            .attachmentPath = attachmentName_.isEmpty()
-                                  ? QString()
-                                  : services_.attachments.attachmentLocalPath(attachmentName_, kAttachmentExtension),
+            .attachmentPath = vouchers::storedImagePath(&services_.attachments, attachmentName_),
             .hasSavedCharges = sale.additionalCharges.has_value()});
 }
 
@@ -413,9 +410,7 @@ QFuture<void> SaleEntryCubit::saveSale(bool print, std::function<void(const Sale
     }
 
     const QString path = state().attachmentPath;
-    const QString storedPath = isUpdate && !attachmentName_.isEmpty()
-                                   ? services_.attachments.attachmentLocalPath(attachmentName_, kAttachmentExtension)
-                                   : QString();
+    const QString storedPath = isUpdate ? vouchers::storedImagePath(&services_.attachments, attachmentName_) : QString();
     const bool imageChanged = vouchers::imageChangedOnSave(isUpdate, path, storedPath);
 
     auto written = [this, print, isUpdate, afterSave, done](bool stored, const database::RepositoryResult<>& result) {

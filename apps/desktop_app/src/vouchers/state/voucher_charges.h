@@ -1,7 +1,7 @@
 #pragma once
 // The additional charges a voucher entry offers: one row of the voucher's charge type per master
 // charge of the list, added once, and the amount typed into one of them.
-#include "uikit/dates.h"
+#include "vouchers/state/voucher_rows.h"
 
 #include <QString>
 
@@ -9,12 +9,6 @@
 #include <vector>
 
 namespace vouchers {
-
-// Who writes the voucher's rows.
-struct VoucherAuthor {
-    QString businessId;
-    QString userId;
-};
 
 // A new row (amount 0, made and changed by `by` at `now`) for every master the charges do not name
 // yet. Charge: a voucher's charge row (id, amount, additionalChargeId, businessId, createdBy,
@@ -26,14 +20,10 @@ void addMissingCharges(std::vector<Charge>& charges, const Masters& masters, con
                                          [&](const Charge& c) { return c.additionalChargeId == master.id; });
         if (present) continue;
         Charge charge{};
-        charge.id = uikit::generateUuid();
+        stampNewRow(charge, by, now);
+        stampChangedRow(charge, by.userId, now);
         charge.amount = 0;
         charge.additionalChargeId = master.id;
-        charge.businessId = by.businessId;
-        charge.createdBy = by.userId;
-        charge.updatedBy = by.userId;
-        charge.createdAt = now;
-        charge.updatedAt = now;
         charge.additionalCharge = master;
         charges.push_back(std::move(charge));
     }

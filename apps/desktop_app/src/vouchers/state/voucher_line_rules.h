@@ -1,8 +1,8 @@
 #pragma once
 // The rules of a voucher line's editor that the kinds share: its gross, the discount pair after a
 // change, the serials a line needs, a serial picked for it, and a serial row made for it.
-#include "uikit/dates.h"
 #include "uikit/l10n.h"
+#include "vouchers/state/voucher_rows.h"
 
 #include <QString>
 
@@ -55,10 +55,7 @@ template <class Serial>
 Serial newSerialRow(const QString& businessId, const QString& userId, qint64 now, const QString& serialNo,
                     const QString& productId) {
     Serial serial{};
-    serial.id = uikit::generateUuid();
-    serial.createdBy = userId;
-    serial.createdAt = now;
-    serial.businessId = businessId;
+    stampNewRow(serial, {businessId, userId}, now);
     serial.serialNo = serialNo;
     serial.productId = productId;
     return serial;

@@ -12,6 +12,14 @@ namespace vouchers {
 // A future already finished: what a refused or repeated Save press answers.
 QFuture<void> finishedSave();
 
+// The local path of the voucher's stored image (a ".jpg" attachment); empty without a name or
+// without a file store. Files: the attachments' store (`attachmentLocalPath(name, extension)`).
+template <class Files>
+QString storedImagePath(const Files* files, const QString& attachmentName) {
+    if (!files || attachmentName.isEmpty()) return QString();
+    return files->attachmentLocalPath(attachmentName, QStringLiteral(".jpg"));
+}
+
 // An edit stores the image when the picked path is not the stored image's local path (empty when
 // it has none); a new voucher when any image is picked.
 bool imageChangedOnSave(bool editing, const QString& pickedPath, const QString& storedPath);
