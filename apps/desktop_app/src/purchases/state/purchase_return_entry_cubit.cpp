@@ -598,46 +598,38 @@ PurchaseReturnDraft PurchaseReturnEntryCubit::draftOf(const PurchaseReturnEntryS
 }
 
 QFuture<void> PurchaseReturnEntryCubit::savePurchaseReturn() {
-    if (saving_ || written_) return vouchers::finishedSave();
-    if (!setup_.canWrite) {
-        fail(uikit::tr2(texts::noWritePermission));
-        return vouchers::finishedSave();
-    }
-    saving_ = true;
-    auto done = std::make_shared<QPromise<void>>();
-    done->start();
-    QFuture<void> result = done->future();
-    PurchaseReturnEntryState s = state();
-    s.status = PurchaseReturnEntryStatus::loading;
-    s.message.clear();
-    emitState(std::move(s));
-
-    const QString storedPath =
-        storedReturn_ ? vouchers::storedImagePath(services_.attachments, attachmentName_) : QString();
-    const bool imageChanged =
-        vouchers::imageChangedOnSave(setup_.returnToEdit.has_value(), state().attachmentPath, storedPath);
-    if (!imageChanged || !services_.attachments) {
-        writeAndFinish(done, false);
-        return result;
-    }
-    vouchers::storeImageThenWrite<core::AttachmentChangeResult>({
+    return vouchers::pressImageSave<core::AttachmentChangeResult>({
+        .saving = saving_,
+        .written = written_,
+        .canWrite = setup_.canWrite,
+        .noWriteRight = texts::noWritePermission,
+        .fail = [this](const QString& text) { fail(text); },
+        .loading =
+            [this] {
+                PurchaseReturnEntryState s = state();
+                s.status = PurchaseReturnEntryStatus::loading;
+                s.message.clear();
+                emitState(std::move(s));
+            },
+        .imageChanged =
+            [this] {
+                const QString storedPath =
+                    storedReturn_ ? vouchers::storedImagePath(services_.attachments, attachmentName_) : QString();
+                return services_.attachments && vouchers::imageChangedOnSave(setup_.returnToEdit.has_value(),
+                                                                             state().attachmentPath, storedPath);
+            },
         .store = [this] { return services_.attachments->storeAttachmentChange(attachmentName_, state().attachmentPath); },
         .after = [this](auto stored, auto step) { core::thenOn(stored, this, step); },
         .failureOf = [](const std::exception&) { return uikit::tr2(texts::somethingWentWrong); },
-        .refuse =
-            [this, done](const QString& text) {
-                saving_ = false;
-                fail(text);
-                done->finish();
-            },
         .write =
-            [this, done](const QString& id) {
-                previousAttachmentName_ = attachmentName_;
-                attachmentName_ = id;
-                writeAndFinish(done, true);
+            [this](const std::shared_ptr<QPromise<void>>& done, bool imageStored, const QString& id) {
+                if (imageStored) {
+                    previousAttachmentName_ = attachmentName_;
+                    attachmentName_ = id;
+                }
+                writeAndFinish(done, imageStored);
             },
     });
-    return result;
 }
 
 void PurchaseReturnEntryCubit::writeAndFinish(const std::shared_ptr<QPromise<void>>& done, bool imageChanged) {

@@ -666,45 +666,35 @@ SaleReturnDraft SaleReturnEntryCubit::draftOf(const SaleReturnEntryState& s) con
 
 QFuture<void> SaleReturnEntryCubit::saveSaleReturn() {
     // A press while a save runs, or after one has written the return (the page closes), does nothing.
-    if (saving_ || written_) return vouchers::finishedSave();
-    if (!setup_.canWrite) {
-        fail(uikit::tr2(texts::noWriteAccess));
-        return vouchers::finishedSave();
-    }
-    saving_ = true;
-    auto done = std::make_shared<QPromise<void>>();
-    done->start();
-    QFuture<void> result = done->future();
-    SaleReturnEntryState s = state();
-    s.status = SaleReturnEntryStatus::loading;
-    s.message.clear();
-    emitState(std::move(s));
-
-    const QString storedPath =
-        setup_.returnToEdit ? vouchers::storedImagePath(services_.attachments, attachmentName_) : QString();
-    const bool imageChanged =
-        vouchers::imageChangedOnSave(setup_.returnToEdit.has_value(), state().attachmentImage, storedPath);
-    if (!imageChanged || !services_.attachments) {
-        writeAndFinish(done, false);
-        return result;
-    }
-    vouchers::storeImageThenWrite<core::AttachmentChangeResult>({
+    return vouchers::pressImageSave<core::AttachmentChangeResult>({
+        .saving = saving_,
+        .written = written_,
+        .canWrite = setup_.canWrite,
+        .noWriteRight = texts::noWriteAccess,
+        .fail = [this](const QString& text) { fail(text); },
+        .loading =
+            [this] {
+                SaleReturnEntryState s = state();
+                s.status = SaleReturnEntryStatus::loading;
+                s.message.clear();
+                emitState(std::move(s));
+            },
+        .imageChanged =
+            [this] {
+                const QString storedPath =
+                    setup_.returnToEdit ? vouchers::storedImagePath(services_.attachments, attachmentName_) : QString();
+                return services_.attachments && vouchers::imageChangedOnSave(setup_.returnToEdit.has_value(),
+                                                                             state().attachmentImage, storedPath);
+            },
         .store = [this] { return services_.attachments->storeAttachmentChange(attachmentName_, state().attachmentImage); },
         .after = [this](auto stored, auto step) { core::thenOn(stored, this, step); },
         .failureOf = [](const std::exception&) { return uikit::tr2(texts::somethingWentWrong); },
-        .refuse =
-            [this, done](const QString& text) {
-                saving_ = false;
-                fail(text);
-                done->finish();
-            },
         .write =
-            [this, done](const QString& id) {
-                attachmentName_ = id;
-                writeAndFinish(done, true);
+            [this](const std::shared_ptr<QPromise<void>>& done, bool imageStored, const QString& id) {
+                if (imageStored) attachmentName_ = id;
+                writeAndFinish(done, imageStored);
             },
     });
-    return result;
 }
 
 void SaleReturnEntryCubit::writeAndFinish(const std::shared_ptr<QPromise<void>>& done, bool imageChanged) {
