@@ -440,12 +440,12 @@ bool SaleReturnEntryCubit::addInvoiceLine(const ReturnLineInput& input, const ca
     if (soldLineAlreadyAdded(current, sold.id, editedId)) return fail(uikit::tr2(texts::productAlreadyAdded)), false;
     const std::vector<ReturnLine> stored =
         setup_.returnToEdit ? setup_.returnToEdit->lines.value_or(std::vector<ReturnLine>{}) : std::vector<ReturnLine>{};
-    const double rate = unit.conversionRate > 0 ? unit.conversionRate : 1.0;
+    const double rate = vouchers::conversionRateOf(unit);
     // A tolerance of a millionth of an own unit: the limits come out of divisions.
     if (input.quantity / rate > returnLimitInOwnUnits(sold, current, stored, editedId) + 1e-6)
         return fail(uikit::tr2(texts::quantityAboveSold)), false;
     // The sold price per own unit, shown in the chosen unit.
-    const double soldRate = sold.unit && sold.unit->conversionRate > 0 ? sold.unit->conversionRate : 1.0;
+    const double soldRate = vouchers::conversionRateOf(sold.unit);
     if (input.price > uikit::roundHalfAwayFromZero(sold.price * soldRate / rate, 2))
         return fail(uikit::tr2(texts::priceAboveSold)), false;
     std::vector<SaleReturnProductSerial> serials = input.serials.empty() ? st.returnSerials : input.serials;
@@ -512,7 +512,7 @@ bool SaleReturnEntryCubit::addQuickLine(const catalogue::Unit& unit, const Retur
     const SaleReturnEntryState& st = state();
     if (!st.selectedProduct) return false;
     const products::Product product = *st.selectedProduct;
-    const double rate = unit.conversionRate > 0 ? unit.conversionRate : 1.0;
+    const double rate = vouchers::conversionRateOf(unit);
     if (input.quantity <= 0) return fail(uikit::tr2(texts::quantityNotAboveZero)), false;
     if (input.price <= 0) return fail(uikit::tr2(texts::priceNotAboveZero)), false;
     const std::optional<parties::Party> general = st.generalCustomer;

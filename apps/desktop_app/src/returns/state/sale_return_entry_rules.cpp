@@ -2,6 +2,7 @@
 
 #include "uikit/number_format.h"
 #include "vouchers/state/voucher_pay_mode.h"
+#include "vouchers/state/voucher_units.h"
 
 #include <algorithm>
 
@@ -21,7 +22,7 @@ double ownQuantityOf(const SaleReturnLineBase& line) { return line.quantity / li
 
 double returnLimitInOwnUnits(const sales::SaleLine& sold, const std::vector<ReturnLine>& currentLines,
                              const std::vector<ReturnLine>& storedLines, const std::optional<QString>& editedLineId) {
-    const double soldRate = sold.unit && sold.unit->conversionRate > 0 ? sold.unit->conversionRate : 1.0;
+    const double soldRate = vouchers::conversionRateOf(sold.unit);
     double limit = sold.quantity / soldRate;
     for (const ReturnLine& line : storedLines)
         if (const auto* l = std::get_if<SaleReturnLine>(&line); l && l->saleDetailsId == sold.id)
