@@ -1,7 +1,5 @@
 #include "purchase_orders/state/purchase_order_services.h"
 
-#include "vouchers/state/voucher_sms.h"
-
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/unit_repository.h"
 #include "core/foundation/future_steps.h"
@@ -68,18 +66,14 @@ std::unique_ptr<PurchaseOrderEditorFeeds> repositoryPurchaseOrderEditorFeeds(dat
 
 ApiPurchaseOrderSms::ApiPurchaseOrderSms(messages::SmsRepository& balances, const messages::PartySmsRepository& sender,
                                          QString businessId, QString userId, QObject* parent)
-    : QObject(parent),
-      balances_(balances),
-      sender_(sender),
-      businessId_(std::move(businessId)),
-      userId_(std::move(userId)) {}
+    : QObject(parent), VoucherSmsClient(balances, sender, std::move(businessId), std::move(userId)) {}
 
 QFuture<bool> ApiPurchaseOrderSms::sendPurchaseOrderSms(const PurchaseOrder& order, const parties::Party& supplier) {
     return sender_.sendPurchaseOrderSms(businessId_, supplier, order, userId_);
 }
 
 core::Subscription ApiPurchaseOrderSms::watchSmsBalance(const QString& businessId, std::function<void(int)> onBalance) {
-    return vouchers::watchRemainingSms(balances_, businessId, std::move(onBalance));
+    return remainingSms(businessId, std::move(onBalance));
 }
 
 }  // namespace purchase_orders

@@ -1,14 +1,12 @@
 #include "sales/state/sale_sms_service.h"
 
-#include "vouchers/state/voucher_sms.h"
-
 namespace sales {
 
 ApiSaleSms::ApiSaleSms(messages::SmsRepository& balances, const messages::PartySmsRepository& sender)
-    : balances_(balances), sender_(sender) {}
+    : VoucherSmsClient(balances, sender) {}
 
 core::Subscription ApiSaleSms::watchSmsBalance(const QString& businessId, std::function<void(int)> onBalance) {
-    return vouchers::watchRemainingSms(balances_, businessId, std::move(onBalance));
+    return remainingSms(businessId, std::move(onBalance));
 }
 
 QFuture<bool> ApiSaleSms::sendSaleSms(const QString& businessId, const parties::Party& customer, const Sale& sale,
