@@ -2,6 +2,8 @@
 
 #include "core/foundation/future_steps.h"
 #include "uikit/dates.h"
+#include "vouchers/state/voucher_rows.h"
+#include "vouchers/state/voucher_save_steps.h"
 
 #include <QDateTime>
 #include <QPromise>
@@ -43,10 +45,7 @@ PurchaseOrderEntryCubit::PurchaseOrderEntryCubit(PurchaseOrderEntryServices serv
     if (setup_.order) {
         order = *setup_.order;
     } else {
-        order.id = uikit::generateUuid();
-        order.businessId = setup_.businessId;
-        order.createdAt = now();
-        order.createdBy = setup_.userId;
+        vouchers::stampNewRow(order, {setup_.businessId, setup_.userId}, now());
         order.poNumber = uikit::generateVoucherNo(QStringLiteral("PO"));
         order.poDate = now();
         order.deliveryDate = now();
@@ -150,11 +149,8 @@ void PurchaseOrderEntryCubit::searchPurchaseOrderProducts(const QString& text) {
 
 void PurchaseOrderEntryCubit::addPurchaseOrderLine() {
     PurchaseOrderLine line;
-    line.id = uikit::generateUuid();
+    vouchers::stampNewRow(line, {setup_.businessId, setup_.userId}, now());
     line.purchaseOrderId = state().order.id;
-    line.businessId = setup_.businessId;
-    line.createdBy = setup_.userId;
-    line.createdAt = now();
     change([&](PurchaseOrderEditorState& s) { s.rows.append({line.id, line, std::nullopt, false, {}}); });
 }
 
@@ -461,13 +457,7 @@ void PurchaseOrderEntryCubit::notifyPurchaseOrderSms(const PurchaseOrder& order,
     }
     auto alive = alive_;
     core::whenFinished(this, sent, [alive, failed, done](QFuture<bool> finished) {
-        bool accepted = false;
-        try {
-            accepted = finished.result();
-        } catch (...) {
-            accepted = false;
-        }
-        if (*alive && !accepted) failed();
+        if (*alive && !vouchers::smsAccepted(finished)) failed();
         done();
     });
 }

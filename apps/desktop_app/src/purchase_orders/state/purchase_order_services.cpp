@@ -66,21 +66,14 @@ std::unique_ptr<PurchaseOrderEditorFeeds> repositoryPurchaseOrderEditorFeeds(dat
 
 ApiPurchaseOrderSms::ApiPurchaseOrderSms(messages::SmsRepository& balances, const messages::PartySmsRepository& sender,
                                          QString businessId, QString userId, QObject* parent)
-    : QObject(parent),
-      balances_(balances),
-      sender_(sender),
-      businessId_(std::move(businessId)),
-      userId_(std::move(userId)) {}
+    : QObject(parent), VoucherSmsClient(balances, sender, std::move(businessId), std::move(userId)) {}
 
 QFuture<bool> ApiPurchaseOrderSms::sendPurchaseOrderSms(const PurchaseOrder& order, const parties::Party& supplier) {
     return sender_.sendPurchaseOrderSms(businessId_, supplier, order, userId_);
 }
 
-core::Subscription ApiPurchaseOrderSms::watchSmsBalance(const QString& businessId,
-                                                        std::function<void(int)> onBalance) {
-    return balances_.watchSmsBalance(businessId, [onBalance](const messages::SmsBalance& balance) {
-        onBalance(int(balance.remainingSMSBalance));
-    });
+core::Subscription ApiPurchaseOrderSms::watchSmsBalance(const QString& businessId, std::function<void(int)> onBalance) {
+    return remainingSms(businessId, std::move(onBalance));
 }
 
 }  // namespace purchase_orders

@@ -3,6 +3,7 @@
 #include "messages/data/party_sms_repository.h"
 #include "messages/data/sms_repository.h"
 #include "purchase_orders/state/purchase_order_entry_cubit.h"
+#include "vouchers/state/voucher_sms.h"
 
 #include <QObject>
 
@@ -17,7 +18,9 @@ namespace purchase_orders {
 std::unique_ptr<PurchaseOrderEditorFeeds> repositoryPurchaseOrderEditorFeeds(database::engine::DatabaseClient& client,
                                                                              const QString& businessId);
 
-class ApiPurchaseOrderSms : public QObject, public PurchaseOrderSmsSender {
+class ApiPurchaseOrderSms : public QObject,
+                            public PurchaseOrderSmsSender,
+                            private vouchers::VoucherSmsClient<messages::SmsRepository, messages::PartySmsRepository> {
     Q_OBJECT
 public:
     ApiPurchaseOrderSms(messages::SmsRepository& balances, const messages::PartySmsRepository& sender,
@@ -26,12 +29,6 @@ public:
     // The remaining SMS (the last known one first); a failed read delivers nothing.
     [[nodiscard]] core::Subscription watchSmsBalance(const QString& businessId,
                                                      std::function<void(int)> onBalance) override;
-
-private:
-    messages::SmsRepository& balances_;
-    const messages::PartySmsRepository& sender_;
-    QString businessId_;
-    QString userId_;
 };
 
 }  // namespace purchase_orders

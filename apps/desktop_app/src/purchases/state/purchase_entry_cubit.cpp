@@ -8,6 +8,12 @@
 
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
+#include "vouchers/state/voucher_charges.h"
+#include "vouchers/state/voucher_line_rules.h"
+#include "vouchers/state/voucher_party_rules.h"
+#include "vouchers/state/voucher_pay_mode.h"
+#include "vouchers/state/voucher_save_steps.h"
+#include "vouchers/state/voucher_units.h"
 
 #include <QDate>
 
@@ -21,13 +27,6 @@ bool hasKey(const settings::PayMode& mode, const char* key) {
     return mode.contentKey && *mode.contentKey == QLatin1String(key);
 }
 
-QFuture<void> doneFuture() {
-    QPromise<void> promise;
-    promise.start();
-    promise.finish();
-    return promise.future();
-}
-
 catalogue::Unit ownUnitOf(const products::Product& product) {
     catalogue::Unit unit = product.unit.value_or(catalogue::Unit{});
     if (unit.id.isEmpty()) unit.id = product.unitId;
@@ -35,16 +34,13 @@ catalogue::Unit ownUnitOf(const products::Product& product) {
     return unit;
 }
 
-double rateOf(const catalogue::Unit& unit) { return unit.conversionRate > 0 ? unit.conversionRate : 1.0; }
-
 // The "dd/MM/yyyy" days of two dates, as the date fields show them.
 QDate dayOf(qint64 millis) { return QDateTime::fromMSecsSinceEpoch(millis).date(); }
 
 }  // namespace
 
 double PurchaseEntryState::editorGross() const {
-    const double gross = editorPrice > 0 && editorQuantity > 0 ? editorPrice * editorQuantity : editorPrice;
-    return uikit::roundHalfAwayFromZero(gross, decimalPlaces);
+    return uikit::roundHalfAwayFromZero(vouchers::lineGross(editorPrice, editorQuantity), decimalPlaces);
 }
 
 PurchaseEntryFigures PurchaseEntryState::figures(const QString& attachmentName) const {
@@ -64,7 +60,7 @@ PurchaseEntryFigures PurchaseEntryState::figures(const QString& attachmentName) 
 }
 
 bool isGeneralSupplier(const parties::Party& party) {
-    return party.partyType.has_value() && party.mobileNumber == QLatin1String("N/A");
+    return party.partyType.has_value() && vouchers::hasGeneralMobile(party);
 }
 
 bool isDefaultSupplier(const parties::Party& party) {
@@ -72,8 +68,7 @@ bool isDefaultSupplier(const parties::Party& party) {
 }
 
 bool exceedsCreditLimit(double limit, double partyBalance, double newDue) {
-    if (limit <= 0) return false;
-    return limit - partyBalance < newDue || limit <= partyBalance;
+    return limit > 0 && vouchers::crossesCreditLimit(limit, partyBalance, newDue);
 }
 
 PurchaseEntryCubit::PurchaseEntryCubit(PurchaseEntryServices services, PurchaseEntrySetup setup, QObject* parent)
@@ -88,7 +83,7 @@ PurchaseEntryCubit::PurchaseEntryCubit(PurchaseEntryServices services, PurchaseE
         s.date = setup_.entry->billDate;
         if (setup_.entry->charges) s.charges = *setup_.entry->charges;
     } else {
-        s.billNo = uikit::generateVoucherNo(setup_.userId.right(3));
+        s.billNo = vouchers::newVoucherNo(setup_.userId);
         s.date = setup_.now();
     }
     publish(std::move(s));
@@ -254,30 +249,13 @@ void PurchaseEntryCubit::onPayModes(const std::vector<settings::PayMode>& modes)
 
 void PurchaseEntryCubit::onCharges(const QList<settings::AdditionalCharge>& masters) {
     PurchaseEntryState s = state();
-    const qint64 now = setup_.now();
-    for (const settings::AdditionalCharge& master : masters) {
-        const bool present = std::any_of(s.charges.begin(), s.charges.end(), [&](const PurchaseAdditionalCharge& c) {
-            return c.additionalChargeId == master.id;
-        });
-        if (present) continue;
-        s.charges.push_back({.id = uikit::generateUuid(),
-                             .amount = 0,
-                             .additionalChargeId = master.id,
-                             .purchaseId = QString(),
-                             .businessId = setup_.businessId,
-                             .createdBy = setup_.userId,
-                             .updatedBy = setup_.userId,
-                             .createdAt = now,
-                             .updatedAt = now,
-                             .additionalCharge = master});
-    }
+    vouchers::addMissingCharges(s.charges, masters, {setup_.businessId, setup_.userId}, setup_.now());
     publish(std::move(s));
 }
 
 QString PurchaseEntryCubit::storedAttachmentPath() const {
-    if (!setup_.entry || !setup_.entry->attachment || setup_.entry->attachment->isEmpty() || !services_.attachments)
-        return QString();
-    return services_.attachments->attachmentLocalPath(*setup_.entry->attachment, QStringLiteral(".jpg"));
+    if (!setup_.entry) return QString();
+    return vouchers::storedImagePath(services_.attachments, setup_.entry->attachment.value_or(QString()));
 }
 
 void PurchaseEntryCubit::loadExistingPurchase() {
@@ -326,12 +304,12 @@ void PurchaseEntryCubit::updatePurchaseHeader(const PurchaseHeaderChange& change
     if (change.payMode) s.payMode = change.payMode;
     if (change.paidAmount) {
         s.paidAmount = *change.paidAmount;
-        if (!s.payModes.empty()) {
-            if (*change.paidAmount > 0 && s.payMode && hasKey(*s.payMode, "due"))
-                s.payMode = settings::findCashPayMode(s.payModes);
-            else if (*change.paidAmount == 0)
-                s.payMode = settings::findDuePayMode(s.payModes);
-        }
+        if (!s.payModes.empty())
+            if (auto moved = vouchers::payModeForPaidAmount(
+                    *change.paidAmount, s.payMode, [](const settings::PayMode& m) { return hasKey(m, "due"); },
+                    [&] { return settings::findCashPayMode(s.payModes); },
+                    [&] { return settings::findDuePayMode(s.payModes); }))
+                s.payMode = moved;
     }
     if (change.billNo) s.billNo = *change.billNo;
     if (change.date) s.date = *change.date;
@@ -341,7 +319,7 @@ void PurchaseEntryCubit::updatePurchaseHeader(const PurchaseHeaderChange& change
     if (change.supplier) {
         supplierPending_ = false;
         // The chosen party's balance follows its changes; a general party's comes with the general list.
-        if (change.supplier->mobileNumber == QLatin1String("N/A")) {
+        if (vouchers::hasGeneralMobile(*change.supplier)) {
             followedSupplierId_.clear();
             supplierWatch_.cancel();
         } else if (change.supplier->id != followedSupplierId_) {
@@ -351,10 +329,8 @@ void PurchaseEntryCubit::updatePurchaseHeader(const PurchaseHeaderChange& change
 }
 
 void PurchaseEntryCubit::setPurchaseChargeAmount(int index, double amount) {
-    if (index < 0 || index >= int(state().charges.size())) return;
     PurchaseEntryState s = state();
-    s.charges[index].amount = amount;
-    publish(std::move(s));
+    if (vouchers::setChargeAmount(s.charges, index, amount)) publish(std::move(s));
 }
 
 void PurchaseEntryCubit::removePurchaseLine(const PurchaseLine& line) {
@@ -529,7 +505,7 @@ void PurchaseEntryCubit::updatePurchaseLineEditor(const PurchaseLineFieldChange&
     if (c.expDate) s.editorExpDate = *c.expDate;
     if (c.salePrice) s.editorSalePrice = *c.salePrice;
     // Prices typed in another unit are kept per the product's own unit too.
-    const double factor = s.editorUnit.id != s.editorProduct.unitId ? rateOf(s.editorUnit) : 1.0;
+    const double factor = s.editorUnit.id != s.editorProduct.unitId ? vouchers::conversionRateOf(s.editorUnit) : 1.0;
     if (c.unitPrice) {
         s.editorPrice = *c.unitPrice;
         s.editorBasePrice = *c.unitPrice * factor;
@@ -546,7 +522,7 @@ void PurchaseEntryCubit::updatePurchaseLineEditor(const PurchaseLineFieldChange&
 void PurchaseEntryCubit::changePurchaseLineUnit(const std::optional<catalogue::Unit>& unit) {
     if (!unit) return;
     PurchaseEntryState s = state();
-    const double rate = rateOf(*unit);
+    const double rate = vouchers::conversionRateOf(*unit);
     s.editorPrice = s.editorBasePrice / rate;
     s.editorMrp = s.editorBaseMrp / rate;
     s.editorUnit = *unit;
@@ -583,14 +559,8 @@ void PurchaseEntryCubit::addPurchaseSerial(const products::ProductSerial& serial
 }
 
 void PurchaseEntryCubit::addPurchaseSerial(const QString& serialNo) {
-    products::ProductSerial serial;
-    serial.id = uikit::generateUuid();
-    serial.createdBy = setup_.userId;
-    serial.createdAt = setup_.now();
-    serial.businessId = setup_.businessId;
-    serial.serialNo = serialNo;
-    serial.productId = state().editorProduct.id;
-    addPurchaseSerial(serial);
+    addPurchaseSerial(vouchers::newSerialRow<products::ProductSerial>(setup_.businessId, setup_.userId, setup_.now(),
+                                                                      serialNo, state().editorProduct.id));
 }
 
 void PurchaseEntryCubit::toggleBatchSection() { setBatchSection(!state().editorBatchOn); }
@@ -652,12 +622,7 @@ bool PurchaseEntryCubit::addPurchaseLineFromDialog() {
     PurchaseEntryState s = state();
     const qint64 now = setup_.now();
     PurchaseLine line = s.editingLine ? s.editedLine : PurchaseLine{};
-    if (!s.editingLine) {
-        line.id = uikit::generateUuid();
-        line.businessId = setup_.businessId;
-        line.createdBy = setup_.userId;
-        line.createdAt = now;
-    }
+    if (!s.editingLine) vouchers::stampNewRow(line, {setup_.businessId, setup_.userId}, now);
     line.quantity = s.editorQuantity;
     line.price = uikit::roundHalfAwayFromZero(s.editorPrice, s.decimalPlaces);
     line.mrpPrice = s.editorMrp;
@@ -668,8 +633,7 @@ bool PurchaseEntryCubit::addPurchaseLineFromDialog() {
     line.product = s.editorProduct;
     line.unitId = s.editorUnit.id.isEmpty() ? s.editorProduct.unitId : s.editorUnit.id;
     line.unit = s.editorUnit;
-    line.updatedBy = setup_.userId;
-    line.updatedAt = now;
+    vouchers::stampChangedRow(line, setup_.userId, now);
     QList<products::ProductSerial> serials = s.editorSerials;
     if (s.editorBatchOn) {
         line.batchNo = s.editorBatchNo;
@@ -775,7 +739,7 @@ std::optional<QString> PurchaseEntryCubit::saveCheck() {
     // A discount above the lines would store a negative bill and a supplier advance from nothing.
     if (s.discountAmount > s.linesSubtotal()) return uikit::tr2(texts::discountAboveSubtotal);
     if (setup_.creditLimit && balance.kind == Balance::due) {
-        const double partyBalance = s.supplier->totalDue - s.supplier->totalAdvance;
+        const double partyBalance = vouchers::partyBalance(*s.supplier);
         const double due = s.payableTotal() - s.paidAmount;
         if (exceedsCreditLimit(s.supplier->creditLimit, partyBalance, due)) return uikit::tr2(texts::crossCreditLimit);
     }
@@ -790,10 +754,10 @@ std::optional<QString> PurchaseEntryCubit::saveCheck() {
 }
 
 QFuture<void> PurchaseEntryCubit::onPurchaseEntrySave(std::function<void(const Purchase&)> afterSave, bool fieldsValid) {
-    if (saving_ || closed_) return doneFuture();
+    if (saving_ || closed_) return vouchers::finishedSave();
     if (!setup_.permission.isWrite) {
         warn(uikit::tr2(texts::noWritePermission));
-        return doneFuture();
+        return vouchers::finishedSave();
     }
     {
         PurchaseEntryState s = state();
@@ -802,9 +766,9 @@ QFuture<void> PurchaseEntryCubit::onPurchaseEntrySave(std::function<void(const P
     }
     if (const auto problem = saveCheck()) {
         warn(*problem);
-        return doneFuture();
+        return vouchers::finishedSave();
     }
-    if (!fieldsValid || purchaseFormProblem()) return doneFuture();
+    if (!fieldsValid || purchaseFormProblem()) return vouchers::finishedSave();
     auto done = std::make_shared<QPromise<void>>();
     done->start();
     QFuture<void> future = done->future();
@@ -867,7 +831,7 @@ void PurchaseEntryCubit::savePurchase(std::function<void(const Purchase&)> after
         done->finish();
     };
     const QString path = state().attachmentPath;
-    const bool changed = setup_.entry ? path != storedAttachmentPath() : !path.isEmpty();
+    const bool changed = vouchers::imageChangedOnSave(setup_.entry.has_value(), path, storedAttachmentPath());
     // The old image goes only once the purchase no longer names it, and a new image stored for a
     // write that fails goes again: a failed save keeps the purchase and its image as they were.
     auto write = [this, afterSave, done, fail](const QString& name, const QString& storedNew) {
@@ -883,17 +847,13 @@ void PurchaseEntryCubit::savePurchase(std::function<void(const Purchase&)> after
     };
     if (!changed || !services_.attachments) return write(attachmentName_, QString());
     if (path.isEmpty()) return write(QString(), QString());
-    core::thenOn(services_.attachments->storeAttachmentChange(QString(), path), this,
-                 [write, fail](QFuture<core::AttachmentChangeResult> stored) {
-                     core::AttachmentChangeResult result;
-                     try {
-                         result = stored.result();
-                     } catch (const std::exception& e) {
-                         return fail(QString::fromUtf8(e.what()));
-                     }
-                     if (result.failure) return fail(*result.failure);
-                     write(result.id, result.id);
-                 });
+    vouchers::storeImageThenWrite<core::AttachmentChangeResult>({
+        .store = [this, path] { return services_.attachments->storeAttachmentChange(QString(), path); },
+        .after = [this](auto stored, auto step) { core::thenOn(stored, this, step); },
+        .failureOf = [](const std::exception& e) { return QString::fromUtf8(e.what()); },
+        .refuse = fail,
+        .write = [write](const QString& id) { write(id, id); },
+    });
 }
 
 void PurchaseEntryCubit::finishSave(const std::function<void(const Purchase&)>& afterSave,
@@ -916,14 +876,8 @@ void PurchaseEntryCubit::finishSave(const std::function<void(const Purchase&)>& 
     };
     if (!state().sendSms || !services_.sms || !state().supplier) return succeed();
     core::thenOn(services_.sms->sendPurchaseSms(*state().supplier, handed), this, [this, succeed](QFuture<bool> sent) {
-        bool ok = false;
-        try {
-            ok = sent.result();
-        } catch (const std::exception&) {
-            ok = false;
-        }
         // The purchase is saved whatever the SMS answer.
-        if (ok) {
+        if (vouchers::smsAccepted(sent)) {
             PurchaseEntryState s = state();
             s.message = uikit::tr2(texts::smsSent);
             publish(std::move(s));

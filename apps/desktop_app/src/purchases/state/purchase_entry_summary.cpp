@@ -1,6 +1,7 @@
 #include "purchases/state/purchase_entry_summary.h"
 
 #include "purchases/state/purchase_entry_texts.h"
+#include "vouchers/state/voucher_party_rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,7 @@ namespace purchases {
 
 ProjectedSupplierBalance projectedSupplierBalance(const PurchaseEntryState& s) {
     if (!s.supplier) return {};
-    const double own = s.supplier->totalDue - s.supplier->totalAdvance;
+    const double own = vouchers::partyBalance(*s.supplier);
     const double m = std::abs(own + (s.editing ? s.storedDue : 0));
     const bool receivableKind = own > 0;
     const DueOrAdvance left = s.dueOrAdvance();

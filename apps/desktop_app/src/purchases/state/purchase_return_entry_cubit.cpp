@@ -6,6 +6,12 @@
 #include "purchases/state/purchase_return_entry_texts.h"
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
+#include "vouchers/state/voucher_charges.h"
+#include "vouchers/state/voucher_line_rules.h"
+#include "vouchers/state/voucher_party_rules.h"
+#include "vouchers/state/voucher_pay_mode.h"
+#include "vouchers/state/voucher_save_steps.h"
+#include "vouchers/state/voucher_units.h"
 
 #include <QDateTime>
 #include <QPromise>
@@ -18,17 +24,6 @@ namespace {
 
 // A millionth of an own unit: the limits come out of divisions.
 constexpr double kQuantityTolerance = 1e-6;
-
-QFuture<void> finished() {
-    QPromise<void> p;
-    p.start();
-    p.finish();
-    return p.future();
-}
-
-double rateOf(const std::optional<catalogue::Unit>& unit) {
-    return unit && unit->conversionRate > 0 ? unit->conversionRate : 1.0;
-}
 
 std::optional<double> numberOf(const QString& text) {
     bool ok = false;
@@ -54,8 +49,7 @@ PurchaseReturnBalance purchaseReturnBalance(const PurchaseReturnEntryState& s) {
 }
 
 double purchaseReturnEditorGross(const PurchaseReturnEntryState& s) {
-    if (s.lineUnitPrice > 0 && s.lineQuantity > 0) return s.lineUnitPrice * s.lineQuantity;
-    return s.lineUnitPrice;
+    return vouchers::lineGross(s.lineUnitPrice, s.lineQuantity);
 }
 
 double purchaseReturnEditorTotal(const PurchaseReturnEntryState& s) {
@@ -88,7 +82,7 @@ bool purchaseBillMatches(const Purchase& bill, const QString& text) {
 }
 
 bool isGeneralSupplier(const std::optional<parties::Party>& supplier) {
-    return !supplier || supplier->mobileNumber == QStringLiteral("N/A");
+    return !supplier || vouchers::hasGeneralMobile(*supplier);
 }
 
 PurchaseReturnSaveCheck purchaseReturnSaveCheck(const PurchaseReturnEntryState& s, bool creditLimitSetting) {
@@ -99,7 +93,7 @@ PurchaseReturnSaveCheck purchaseReturnSaveCheck(const PurchaseReturnEntryState& 
     if (isGeneralSupplier(s.supplier) && linesTotal < s.paidAmount) return PurchaseReturnSaveCheck::generalSupplierAdvance;
     if (!s.supplier) return PurchaseReturnSaveCheck::selectParty;
     if (creditLimitSetting && owed) {
-        const double balance = s.supplier->totalDue - s.supplier->totalAdvance;
+        const double balance = vouchers::partyBalance(*s.supplier);
         if (exceedsCreditLimit(s.supplier->creditLimit, balance, linesTotal - s.paidAmount))
             return PurchaseReturnSaveCheck::crossCreditLimit;
     }
@@ -120,8 +114,7 @@ PurchaseReturnEntryCubit::PurchaseReturnEntryCubit(PurchaseReturnEntryServices s
         s.payMode = r.paymentMode;
         s.payModeChosen = r.paymentMode.has_value();
         s.supplier = r.supplier;
-        if (!attachmentName_.isEmpty() && services_.attachments)
-            s.attachmentPath = services_.attachments->attachmentLocalPath(attachmentName_, QStringLiteral(".jpg"));
+        s.attachmentPath = vouchers::storedImagePath(services_.attachments, attachmentName_);
         s.note = r.note.value_or(QString());
         s.lines = r.lines.value_or(std::vector<PurchaseReturnLine>{});
         s.isEditing = true;
@@ -140,13 +133,13 @@ PurchaseReturnEntryState PurchaseReturnEntryCubit::initialState(const PurchaseRe
         s.returnDate = setup.returnToEdit->returnDate;
         s.charges = setup.returnToEdit->charges.value_or(std::vector<PurchaseReturnAdditionalCharge>{});
     } else {
-        s.returnNo = uikit::generateVoucherNo(setup.userId.right(3));
-        s.returnDate = setup.now ? setup.now() : QDateTime::currentMSecsSinceEpoch();
+        s.returnNo = vouchers::newVoucherNo(setup.userId);
+        s.returnDate = vouchers::clockNow(setup.now);
     }
     return s;
 }
 
-qint64 PurchaseReturnEntryCubit::now() const { return setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch(); }
+qint64 PurchaseReturnEntryCubit::now() const { return vouchers::clockNow(setup_.now); }
 
 void PurchaseReturnEntryCubit::startWatches() {
     billsWatch_ = services_.purchases.watchPurchasesForReturn(setup_.businessId, [this](const std::vector<Purchase>& list) {
@@ -174,22 +167,7 @@ void PurchaseReturnEntryCubit::closePurchaseReturnEntry() {
 void PurchaseReturnEntryCubit::onCharges(const QList<settings::AdditionalCharge>& list) {
     if (closed_) return;
     PurchaseReturnEntryState s = state();
-    const qint64 t = now();
-    for (const settings::AdditionalCharge& master : list) {
-        const bool present = std::any_of(s.charges.begin(), s.charges.end(), [&](const PurchaseReturnAdditionalCharge& c) {
-            return c.additionalChargeId == master.id;
-        });
-        if (present) continue;
-        s.charges.push_back({.id = uikit::generateUuid(),
-                             .amount = 0,
-                             .additionalChargeId = master.id,
-                             .businessId = setup_.businessId,
-                             .createdBy = setup_.userId,
-                             .updatedBy = setup_.userId,
-                             .createdAt = t,
-                             .updatedAt = t,
-                             .additionalCharge = master});
-    }
+    vouchers::addMissingCharges(s.charges, list, {setup_.businessId, setup_.userId}, now());
     emitState(std::move(s));
 }
 
@@ -199,13 +177,7 @@ void PurchaseReturnEntryCubit::onPayModes(const std::vector<settings::PayMode>& 
     s.payModes = list;
     // A chosen pay mode stays (with its new balance) while it is listed; the default applies only
     // before the user chose one.
-    std::optional<settings::PayMode> kept;
-    if (s.payMode)
-        for (const settings::PayMode& p : list)
-            if (p.id == s.payMode->id) kept = p;
-    if (kept && s.payModeChosen) s.payMode = kept;
-    else if (list.empty()) s.payMode.reset();
-    else s.payMode = settings::findDuePayMode(list);
+    s.payMode = vouchers::payModeAfterDelivery(list, s.payMode, s.payModeChosen, std::nullopt, settings::findDuePayMode);
     emitState(std::move(s));
 }
 
@@ -222,22 +194,9 @@ std::optional<settings::PayMode> PurchaseReturnEntryCubit::cashPayMode() const {
 void PurchaseReturnEntryCubit::updateReturnForm(std::optional<double> paidAmount, std::optional<qint64> returnDate,
                                                 std::optional<settings::PayMode> payMode, std::optional<QString> note) {
     PurchaseReturnEntryState s = state();
-    const auto due = duePayMode();
-    if (paidAmount && *paidAmount > 0 && due && s.payMode && s.payMode->id == due->id) {
-        s.payMode = cashPayMode();
-        s.payModeChosen = true;
-    }
-    if (paidAmount && *paidAmount == 0 && due) {
-        s.payMode = due;
-        s.payModeChosen = true;
-    }
-    if (payMode) {
-        s.payMode = payMode;
-        s.payModeChosen = true;
-    }
-    if (paidAmount) s.paidAmount = *paidAmount;
-    if (returnDate) s.returnDate = *returnDate;
-    if (note) s.note = *note;
+    vouchers::changePaymentFields<settings::PayMode>({s.payMode, s.payModeChosen, s.paidAmount, s.returnDate, s.note},
+                                                     paidAmount, returnDate, payMode, note, duePayMode(),
+                                                     [this] { return cashPayMode(); });
     emitState(std::move(s));
 }
 
@@ -248,9 +207,7 @@ void PurchaseReturnEntryCubit::fillPaidAmount() {
 
 void PurchaseReturnEntryCubit::setAdditionalChargeAmount(int index, double amount) {
     PurchaseReturnEntryState s = state();
-    if (index < 0 || index >= int(s.charges.size())) return;
-    s.charges[std::size_t(index)].amount = amount;
-    emitState(std::move(s));
+    if (vouchers::setChargeAmount(s.charges, index, amount)) emitState(std::move(s));
 }
 
 void PurchaseReturnEntryCubit::markPurchaseReturnSubmitted() {
@@ -337,7 +294,7 @@ bool PurchaseReturnEntryCubit::purchaseReturnLineFromEntry(const std::optional<P
     s.returnableSerials = line->productSerials ? std::vector<products::ProductSerial>(line->productSerials->begin(),
                                                                                      line->productSerials->end())
                                                : std::vector<products::ProductSerial>{};
-    s.lineBasePrice = line->price * rateOf(line->unit);
+    s.lineBasePrice = line->price * vouchers::conversionRateOf(line->unit);
     s.status = PurchaseReturnEntryStatus::initial;
     s.message.clear();
     emitState(std::move(s));
@@ -361,7 +318,7 @@ void PurchaseReturnEntryCubit::loadLineUnits(const PurchaseLine& line) {
     s.unitChoices = std::move(units);
     for (const catalogue::Unit& u : s.unitChoices)
         if (u.id == line.unitId) s.chosenUnit = u;
-    s.lineBasePrice = line.price * rateOf(s.chosenUnit);
+    s.lineBasePrice = line.price * vouchers::conversionRateOf(s.chosenUnit);
     emitState(std::move(s));
 }
 
@@ -371,7 +328,7 @@ void PurchaseReturnEntryCubit::loadReturned(const PurchaseLine& line) {
     PurchaseReturnEntryState s = state();
     if (!read.ok()) {
         // Unknown: nothing more may go back until it can be read.
-        s.returnedElsewhere = line.quantity / rateOf(line.unit);
+        s.returnedElsewhere = line.quantity / vouchers::conversionRateOf(line.unit);
         s.message = read.failureText();
     } else {
         s.returnedElsewhere = read.value().value(line.id, 0);
@@ -404,23 +361,10 @@ void PurchaseReturnEntryCubit::loadBatchStock(const PurchaseLine& line) {
 
 void PurchaseReturnEntryCubit::recomputeDiscount(PurchaseReturnEntryState& s, std::optional<double> percent,
                                                  bool figureChanged, std::optional<double> amount) const {
-    const double gross = purchaseReturnEditorGross(s);
-    if (percent || figureChanged) {
-        if (gross > 0) {
-            const double p = percent.value_or(s.lineDiscountPercent);
-            s.lineDiscountAmount = p > 0 && p <= 100 ? p / 100.0 * gross : 0;
-            if (percent) s.lineDiscountPercent = *percent;
-        } else {
-            s.lineDiscountPercent = 0;
-        }
-    } else if (amount) {
-        if (gross > 0) {
-            s.lineDiscountPercent = *amount > 0 && *amount <= gross ? *amount / gross * 100 : 0;
-            s.lineDiscountAmount = *amount;
-        } else {
-            s.lineDiscountAmount = 0;
-        }
-    }
+    const vouchers::DiscountPair d = vouchers::recomputeLineDiscount(
+        {s.lineDiscountPercent, s.lineDiscountAmount}, purchaseReturnEditorGross(s), percent, figureChanged, amount);
+    s.lineDiscountPercent = d.percent;
+    s.lineDiscountAmount = d.amount;
 }
 
 void PurchaseReturnEntryCubit::updatePurchaseReturnLineFigures(std::optional<double> quantity, std::optional<double> price,
@@ -433,7 +377,7 @@ void PurchaseReturnEntryCubit::updatePurchaseReturnLineFigures(std::optional<dou
     } else if (price) {
         s.lineUnitPrice = *price;
         const bool otherUnit = s.chosenUnit && s.chosenBillLine && s.chosenUnit->id != s.chosenBillLine->unitId;
-        s.lineBasePrice = otherUnit ? *price * rateOf(s.chosenUnit) : *price;
+        s.lineBasePrice = otherUnit ? *price * vouchers::conversionRateOf(s.chosenUnit) : *price;
         recomputeDiscount(s, std::nullopt, true, std::nullopt);
     } else if (discountPercent) {
         recomputeDiscount(s, discountPercent, false, std::nullopt);
@@ -449,7 +393,7 @@ void PurchaseReturnEntryCubit::changePurchaseReturnLineUnit(const std::optional<
     if (!unit) return;
     PurchaseReturnEntryState s = state();
     s.chosenUnit = unit;
-    s.lineUnitPrice = s.lineBasePrice / rateOf(unit);
+    s.lineUnitPrice = s.lineBasePrice / vouchers::conversionRateOf(unit);
     recomputeDiscount(s, std::nullopt, true, std::nullopt);
     emitState(std::move(s));
 }
@@ -457,7 +401,7 @@ void PurchaseReturnEntryCubit::changePurchaseReturnLineUnit(const std::optional<
 double PurchaseReturnEntryCubit::lineReturnLimit() const {
     const PurchaseReturnEntryState& s = state();
     if (!s.chosenBillLine) return 0;
-    double limit = s.chosenBillLine->quantity / rateOf(s.chosenBillLine->unit) - s.returnedElsewhere;
+    double limit = s.chosenBillLine->quantity / vouchers::conversionRateOf(s.chosenBillLine->unit) - s.returnedElsewhere;
     for (const PurchaseReturnLine& l : s.lines)
         if (l.purchaseDetailsId == s.chosenBillLine->id && !(s.editedLine && s.editedLine->id == l.id))
             limit -= ownUnitQuantity(l);
@@ -469,7 +413,7 @@ std::optional<QString> PurchaseReturnEntryCubit::lineQuantityProblem(const QStri
     const auto q = numberOf(text);
     if (!q) return uikit::tr2(texts::invalidQuantity);
     if (*q <= 0) return uikit::tr2(texts::quantityNotPositive);
-    const double own = *q / rateOf(state().chosenUnit);
+    const double own = *q / vouchers::conversionRateOf(state().chosenUnit);
     if (own > lineReturnLimit() + kQuantityTolerance) return uikit::tr2(texts::quantityAbovePurchase);
     if (own > state().batchStock.value_or(0) + kQuantityTolerance) return uikit::tr2(texts::currentStockExceeds);
     return std::nullopt;
@@ -485,20 +429,14 @@ std::optional<QString> PurchaseReturnEntryCubit::linePriceProblem(const QString&
 
 std::optional<QString> PurchaseReturnEntryCubit::validatePurchaseReturnLineSerials() const {
     const PurchaseReturnEntryState& s = state();
-    if (s.returnableSerials.empty()) return std::nullopt;
-    if (s.chosenSerials.empty()) return uikit::tr2(texts::returnSerialsRequired);
-    if (double(s.chosenSerials.size()) != s.lineQuantity) return uikit::tr2(texts::returnSerialCountMismatch);
-    return std::nullopt;
+    return vouchers::serialCountProblem(!s.returnableSerials.empty(), s.chosenSerials.size(), s.lineQuantity,
+                                        texts::returnSerialsRequired, texts::returnSerialCountMismatch);
 }
 
 std::optional<QString> PurchaseReturnEntryCubit::validateSerialNumber(const QString& text) const {
-    if (text.trimmed().isEmpty()) return uikit::tr2(texts::serialNoRequired);
     const PurchaseReturnEntryState& s = state();
-    for (const PurchaseReturnSerial& c : s.chosenSerials)
-        if (c.serialNo == text) return uikit::tr2(texts::serialAlreadyChosen);
-    for (const products::ProductSerial& r : s.returnableSerials)
-        if (r.serialNo == text) return std::nullopt;
-    return uikit::tr2(texts::serialNotOffered);
+    return vouchers::serialPickProblem(text, s.chosenSerials, s.returnableSerials,
+                                       {texts::serialNoRequired, texts::serialAlreadyChosen, texts::serialNotOffered});
 }
 
 void PurchaseReturnEntryCubit::addPurchaseReturnSerial(const QString& serialNo) {
@@ -506,12 +444,8 @@ void PurchaseReturnEntryCubit::addPurchaseReturnSerial(const QString& serialNo) 
     if (std::any_of(s.chosenSerials.begin(), s.chosenSerials.end(),
                     [&](const PurchaseReturnSerial& c) { return c.serialNo == serialNo; }))
         return;
-    s.chosenSerials.push_back({.id = uikit::generateUuid(),
-                               .createdBy = setup_.userId,
-                               .createdAt = now(),
-                               .businessId = setup_.businessId,
-                               .serialNo = serialNo,
-                               .productId = s.chosenBillLine ? s.chosenBillLine->productId : QString()});
+    s.chosenSerials.push_back(vouchers::newSerialRow<PurchaseReturnSerial>(
+        setup_.businessId, setup_.userId, now(), serialNo, s.chosenBillLine ? s.chosenBillLine->productId : QString()));
     s.lineQuantity = double(s.chosenSerials.size());
     recomputeDiscount(s, std::nullopt, true, std::nullopt);
     emitState(std::move(s));
@@ -545,12 +479,9 @@ bool PurchaseReturnEntryCubit::submitPurchaseReturnLine() {
     if (st.isEditingLine && st.editedLine) {
         line = *st.editedLine;
     } else {
-        line.id = uikit::generateUuid();
+        vouchers::stampNewRow(line, {setup_.businessId, setup_.userId}, t);
         line.billNo = st.chosenBill->billNo;
         line.purchaseId = st.chosenBill->id;
-        line.businessId = setup_.businessId;
-        line.createdBy = setup_.userId;
-        line.createdAt = t;
     }
     line.quantity = st.lineQuantity;
     line.price = st.lineUnitPrice;
@@ -565,8 +496,7 @@ bool PurchaseReturnEntryCubit::submitPurchaseReturnLine() {
         line.unit = st.chosenUnit;
     }
     line.returnsProductSerials = st.chosenSerials;
-    line.updatedAt = t;
-    line.updatedBy = setup_.userId;
+    vouchers::stampChangedRow(line, setup_.userId, t);
 
     PurchaseReturnEntryState s = state();
     s.pendingLine = line;
@@ -634,7 +564,7 @@ void PurchaseReturnEntryCubit::editPurchaseReturnLine(const PurchaseReturnLine& 
     next.lineDiscountAmount = line.discountAmount.value_or(0);
     next.lineDiscountPercent = line.discountPercent.value_or(0);
     if (line.unit) next.chosenUnit = line.unit;
-    next.lineBasePrice = line.price * rateOf(next.chosenUnit);
+    next.lineBasePrice = line.price * vouchers::conversionRateOf(next.chosenUnit);
     emitState(std::move(next));
 }
 
@@ -668,47 +598,38 @@ PurchaseReturnDraft PurchaseReturnEntryCubit::draftOf(const PurchaseReturnEntryS
 }
 
 QFuture<void> PurchaseReturnEntryCubit::savePurchaseReturn() {
-    if (saving_ || written_) return finished();
-    if (!setup_.canWrite) {
-        fail(uikit::tr2(texts::noWritePermission));
-        return finished();
-    }
-    saving_ = true;
-    auto done = std::make_shared<QPromise<void>>();
-    done->start();
-    QFuture<void> result = done->future();
-    PurchaseReturnEntryState s = state();
-    s.status = PurchaseReturnEntryStatus::loading;
-    s.message.clear();
-    emitState(std::move(s));
-
-    const QString storedPath = storedReturn_ && !attachmentName_.isEmpty() && services_.attachments
-                                   ? services_.attachments->attachmentLocalPath(attachmentName_, QStringLiteral(".jpg"))
-                                   : QString();
-    const bool imageChanged = setup_.returnToEdit ? state().attachmentPath != storedPath : !state().attachmentPath.isEmpty();
-    if (!imageChanged || !services_.attachments) {
-        writeAndFinish(done, false);
-        return result;
-    }
-    core::thenOn(services_.attachments->storeAttachmentChange(attachmentName_, state().attachmentPath), this,
-                 [this, done](QFuture<core::AttachmentChangeResult> stored) {
-                     core::AttachmentChangeResult r;
-                     try {
-                         r = stored.result();
-                     } catch (const std::exception&) {
-                         r.failure = uikit::tr2(texts::somethingWentWrong);
-                     }
-                     if (r.failure) {
-                         saving_ = false;
-                         fail(*r.failure);
-                         done->finish();
-                         return;
-                     }
-                     previousAttachmentName_ = attachmentName_;
-                     attachmentName_ = r.id;
-                     writeAndFinish(done, true);
-                 });
-    return result;
+    return vouchers::pressImageSave<core::AttachmentChangeResult>({
+        .saving = saving_,
+        .written = written_,
+        .canWrite = setup_.canWrite,
+        .noWriteRight = texts::noWritePermission,
+        .fail = [this](const QString& text) { fail(text); },
+        .loading =
+            [this] {
+                PurchaseReturnEntryState s = state();
+                s.status = PurchaseReturnEntryStatus::loading;
+                s.message.clear();
+                emitState(std::move(s));
+            },
+        .imageChanged =
+            [this] {
+                const QString storedPath =
+                    storedReturn_ ? vouchers::storedImagePath(services_.attachments, attachmentName_) : QString();
+                return services_.attachments && vouchers::imageChangedOnSave(setup_.returnToEdit.has_value(),
+                                                                             state().attachmentPath, storedPath);
+            },
+        .store = [this] { return services_.attachments->storeAttachmentChange(attachmentName_, state().attachmentPath); },
+        .after = [this](auto stored, auto step) { core::thenOn(stored, this, step); },
+        .failureOf = [](const std::exception&) { return uikit::tr2(texts::somethingWentWrong); },
+        .write =
+            [this](const std::shared_ptr<QPromise<void>>& done, bool imageStored, const QString& id) {
+                if (imageStored) {
+                    previousAttachmentName_ = attachmentName_;
+                    attachmentName_ = id;
+                }
+                writeAndFinish(done, imageStored);
+            },
+    });
 }
 
 void PurchaseReturnEntryCubit::writeAndFinish(const std::shared_ptr<QPromise<void>>& done, bool imageChanged) {

@@ -4,16 +4,14 @@ namespace purchases {
 
 ApiPurchaseSms::ApiPurchaseSms(messages::SmsRepository& balances, const messages::PartySmsRepository& sender,
                                QString businessId, QString userId)
-    : balances_(balances), sender_(sender), businessId_(std::move(businessId)), userId_(std::move(userId)) {}
+    : VoucherSmsClient(balances, sender, std::move(businessId), std::move(userId)) {}
 
 QFuture<bool> ApiPurchaseSms::sendPurchaseSms(const parties::Party& supplier, const Purchase& purchase) {
     return sender_.sendPurchaseSms(businessId_, supplier, purchase, userId_);
 }
 
 core::Subscription ApiPurchaseSms::watchSmsBalance(const QString& businessId, std::function<void(int)> onBalance) {
-    return balances_.watchSmsBalance(businessId, [onBalance](const messages::SmsBalance& balance) {
-        onBalance(int(balance.remainingSMSBalance));
-    });
+    return remainingSms(businessId, std::move(onBalance));
 }
 
 }  // namespace purchases

@@ -4,12 +4,14 @@
 #include "messages/data/party_sms_repository.h"
 #include "messages/data/sms_repository.h"
 #include "purchases/state/purchase_entry_cubit.h"
+#include "vouchers/state/voucher_sms.h"
 
 #include <QString>
 
 namespace purchases {
 
-class ApiPurchaseSms : public PurchaseSmsSender {
+class ApiPurchaseSms : public PurchaseSmsSender,
+                       private vouchers::VoucherSmsClient<messages::SmsRepository, messages::PartySmsRepository> {
 public:
     ApiPurchaseSms(messages::SmsRepository& balances, const messages::PartySmsRepository& sender, QString businessId,
                    QString userId);
@@ -18,12 +20,6 @@ public:
     // The remaining SMS (the last known one first); a failed read delivers nothing.
     [[nodiscard]] core::Subscription watchSmsBalance(const QString& businessId,
                                                      std::function<void(int)> onBalance) override;
-
-private:
-    messages::SmsRepository& balances_;
-    const messages::PartySmsRepository& sender_;
-    QString businessId_;
-    QString userId_;
 };
 
 }  // namespace purchases

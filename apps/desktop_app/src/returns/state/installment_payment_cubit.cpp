@@ -1,5 +1,7 @@
 #include "returns/state/installment_payment_cubit.h"
 
+#include "vouchers/state/voucher_rows.h"
+
 #include "returns/data/installment_carry.h"
 #include "returns/data/installment_schedule.h"
 #include "returns/state/installment_texts.h"
@@ -19,7 +21,7 @@ InstallmentPaymentState initialState(const InstallmentPaymentSetup& setup, qint6
     s.installment = setup.installment;
     s.date = setup.installment.dueDate;
     s.amount = setup.installment.amount;
-    s.voucherNo = uikit::generateVoucherNo(setup.userId.right(3));
+    s.voucherNo = vouchers::newVoucherNo(setup.userId);
     s.openedAt = now;
     return s;
 }

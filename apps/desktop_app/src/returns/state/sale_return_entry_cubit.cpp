@@ -5,6 +5,12 @@
 #include "returns/data/sale_return_texts.h"
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
+#include "vouchers/state/voucher_charges.h"
+#include "vouchers/state/voucher_line_rules.h"
+#include "vouchers/state/voucher_party_rules.h"
+#include "vouchers/state/voucher_pay_mode.h"
+#include "vouchers/state/voucher_save_steps.h"
+#include "vouchers/state/voucher_units.h"
 
 #include <QPromise>
 
@@ -13,17 +19,6 @@
 namespace returns {
 
 namespace {
-
-QFuture<void> finished() {
-    QPromise<void> p;
-    p.start();
-    p.finish();
-    return p.future();
-}
-
-double rateOf(const std::optional<catalogue::Unit>& unit) {
-    return unit && unit->conversionRate > 0 ? unit->conversionRate : 1.0;
-}
 
 // The editor's fields emptied; the chosen invoice, its lines and the units stay.
 void resetEditorFields(SaleReturnEntryState& s) {
@@ -38,6 +33,23 @@ void resetEditorFields(SaleReturnEntryState& s) {
     s.returnSerials.clear();
 }
 
+// A line's own values from the editor's input in `unit`: made now, or changed now when it is an
+// edited line (copied in by the caller).
+void fillLineFromInput(SaleReturnLineBase& line, bool edited, const ReturnLineInput& input, const catalogue::Unit& unit,
+                       const SaleReturnEntrySetup& setup) {
+    const qint64 now = vouchers::clockNow(setup.now);
+    if (edited) vouchers::stampChangedRow(line, setup.userId, now);
+    else vouchers::stampNewRow(line, {setup.businessId, setup.userId}, now);
+    line.quantity = input.quantity;
+    line.price = input.price;
+    line.discountAmount = input.discountAmount;
+    line.discountPercentage = input.discountPercentage.value_or(
+        input.quantity * input.price > 0 ? input.discountAmount / (input.quantity * input.price) * 100 : 0);
+    line.vat = input.vat;
+    line.unitId = unit.id;
+    line.unit = unit;
+}
+
 void fillFieldsFromLine(SaleReturnEntryState& s, const SaleReturnLineBase& b) {
     s.selectedUnit = b.unit;
     s.soldUnit = b.unit;
@@ -46,7 +58,7 @@ void fillFieldsFromLine(SaleReturnEntryState& s, const SaleReturnLineBase& b) {
     s.lineDiscountAmount = b.discountAmount.value_or(0);
     s.lineDiscountPercentage = b.discountPercentage.value_or(0);
     s.lineVatPercentage = b.vat.value_or(0);
-    s.linePriceBase = b.price * rateOf(b.unit);
+    s.linePriceBase = b.price * vouchers::conversionRateOf(b.unit);
 }
 
 }  // namespace
@@ -65,13 +77,13 @@ SaleReturnEntryCubit::~SaleReturnEntryCubit() = default;
 
 SaleReturnEntryState SaleReturnEntryCubit::initialState(const SaleReturnEntrySetup& setup) {
     SaleReturnEntryState s;
-    const qint64 now = setup.now ? setup.now() : QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = vouchers::clockNow(setup.now);
     if (setup.returnToEdit) {
         s.returnNo = setup.returnToEdit->returnNo;
         s.returnDate = setup.returnToEdit->returnDate;
         s.additionalCharges = setup.returnToEdit->additionalCharges.value_or(std::vector<SaleReturnAdditionalCharge>{});
     } else {
-        s.returnNo = uikit::generateVoucherNo(setup.userId.right(3));
+        s.returnNo = vouchers::newVoucherNo(setup.userId);
         s.returnDate = now;
     }
     return s;
@@ -88,8 +100,7 @@ void SaleReturnEntryCubit::loadSaleReturnForEdit() {
     }
     s.withInvoice = !s.invoiceLines.empty() || s.quickLines.empty();
     s.note = r.note.value_or(QString());
-    if (!attachmentName_.isEmpty() && services_.attachments)
-        s.attachmentImage = services_.attachments->attachmentLocalPath(attachmentName_, QStringLiteral(".jpg"));
+    s.attachmentImage = vouchers::storedImagePath(services_.attachments, attachmentName_);
     s.customer = r.customer;
     s.isEditing = true;
     s.savedPayModeId = r.paymentModeId;
@@ -187,21 +198,8 @@ void SaleReturnEntryCubit::chooseReturnProductItem(const stock::ProductStockItem
 
 void SaleReturnEntryCubit::onCharges(const QList<settings::AdditionalCharge>& list) {
     SaleReturnEntryState s = state();
-    const qint64 now = setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch();
-    for (const settings::AdditionalCharge& master : list) {
-        const bool present = std::any_of(s.additionalCharges.begin(), s.additionalCharges.end(),
-                                         [&](const SaleReturnAdditionalCharge& c) { return c.additionalChargeId == master.id; });
-        if (present) continue;
-        s.additionalCharges.push_back({.id = uikit::generateUuid(),
-                                       .amount = 0,
-                                       .additionalChargeId = master.id,
-                                       .businessId = setup_.businessId,
-                                       .createdBy = setup_.userId,
-                                       .updatedBy = setup_.userId,
-                                       .createdAt = now,
-                                       .updatedAt = now,
-                                       .additionalCharge = master});
-    }
+    const qint64 now = vouchers::clockNow(setup_.now);
+    vouchers::addMissingCharges(s.additionalCharges, list, {setup_.businessId, setup_.userId}, now);
     emitState(std::move(s));
 }
 
@@ -236,7 +234,7 @@ void SaleReturnEntryCubit::followCustomer() {
 }
 
 double SaleReturnEntryCubit::computeCustomerBalance(const parties::Party& party) const {
-    const double b = party.totalDue - party.totalAdvance;
+    const double b = vouchers::partyBalance(party);
     if (saving_return_ && saving_return_->customerId == party.id)
         return b - (saving_return_->totalPaid.value_or(0) - saving_return_->totalAmount);
     return b;
@@ -256,30 +254,15 @@ std::optional<settings::PayMode> SaleReturnEntryCubit::cashPayMode() const {
 void SaleReturnEntryCubit::updateReturnForm(std::optional<double> paidAmount, std::optional<qint64> returnDate,
                                             std::optional<settings::PayMode> payMode, std::optional<QString> note) {
     SaleReturnEntryState s = state();
-    const auto due = duePayMode();
-    if (paidAmount && *paidAmount > 0 && due && s.selectedPayMode && s.selectedPayMode->id == due->id) {
-        s.selectedPayMode = cashPayMode();
-        s.payModeChosen = true;
-    }
-    if (paidAmount && *paidAmount == 0 && due) {
-        s.selectedPayMode = due;
-        s.payModeChosen = true;
-    }
-    if (payMode) {
-        s.selectedPayMode = payMode;
-        s.payModeChosen = true;
-    }
-    if (paidAmount) s.paidAmount = *paidAmount;
-    if (returnDate) s.returnDate = *returnDate;
-    if (note) s.note = *note;
+    vouchers::changePaymentFields<settings::PayMode>(
+        {s.selectedPayMode, s.payModeChosen, s.paidAmount, s.returnDate, s.note}, paidAmount, returnDate, payMode, note,
+        duePayMode(), [this] { return cashPayMode(); });
     emitState(std::move(s));
 }
 
 void SaleReturnEntryCubit::setAdditionalChargeAmount(int index, double amount) {
     SaleReturnEntryState s = state();
-    if (index < 0 || index >= int(s.additionalCharges.size())) return;
-    s.additionalCharges[std::size_t(index)].amount = amount;
-    emitState(std::move(s));
+    if (vouchers::setChargeAmount(s.additionalCharges, index, amount)) emitState(std::move(s));
 }
 
 void SaleReturnEntryCubit::markSaleReturnSubmitted() {
@@ -369,7 +352,7 @@ void SaleReturnEntryCubit::chooseSoldLine(const sales::SaleLine& chosen) {
     selectListedUnit(line.unitId.value_or(QString()));
     SaleReturnEntryState next = state();
     next.soldUnit = next.selectedUnit;
-    next.linePriceBase = line.price * rateOf(next.selectedUnit);
+    next.linePriceBase = line.price * vouchers::conversionRateOf(next.selectedUnit);
     emitState(std::move(next));
 }
 
@@ -387,7 +370,7 @@ void SaleReturnEntryCubit::changeLineUnit(const catalogue::Unit& chosen) {
     const catalogue::Unit unit = chosen;
     SaleReturnEntryState s = state();
     s.selectedUnit = unit;
-    s.linePrice = s.linePriceBase / rateOf(unit);
+    s.linePrice = s.linePriceBase / vouchers::conversionRateOf(unit);
     const DiscountPair d = recomputeLineDiscount({s.lineDiscountPercentage, s.lineDiscountAmount},
                                                  lineEditorAmounts(s).subTotal, std::nullopt, true, std::nullopt);
     s.lineDiscountPercentage = d.percent;
@@ -401,7 +384,7 @@ void SaleReturnEntryCubit::updateLineFields(const LineFieldsChange& change) {
     if (change.vat) s.lineVatPercentage = *change.vat;
     if (change.price) {
         s.linePrice = *change.price;
-        s.linePriceBase = *change.price * rateOf(s.selectedUnit);
+        s.linePriceBase = *change.price * vouchers::conversionRateOf(s.selectedUnit);
     }
     const DiscountPair d = recomputeLineDiscount({s.lineDiscountPercentage, s.lineDiscountAmount},
                                                  lineEditorAmounts(s).subTotal, change.discountPercentage,
@@ -457,42 +440,26 @@ bool SaleReturnEntryCubit::addInvoiceLine(const ReturnLineInput& input, const ca
     if (soldLineAlreadyAdded(current, sold.id, editedId)) return fail(uikit::tr2(texts::productAlreadyAdded)), false;
     const std::vector<ReturnLine> stored =
         setup_.returnToEdit ? setup_.returnToEdit->lines.value_or(std::vector<ReturnLine>{}) : std::vector<ReturnLine>{};
-    const double rate = unit.conversionRate > 0 ? unit.conversionRate : 1.0;
+    const double rate = vouchers::conversionRateOf(unit);
     // A tolerance of a millionth of an own unit: the limits come out of divisions.
     if (input.quantity / rate > returnLimitInOwnUnits(sold, current, stored, editedId) + 1e-6)
         return fail(uikit::tr2(texts::quantityAboveSold)), false;
     // The sold price per own unit, shown in the chosen unit.
-    const double soldRate = sold.unit && sold.unit->conversionRate > 0 ? sold.unit->conversionRate : 1.0;
+    const double soldRate = vouchers::conversionRateOf(sold.unit);
     if (input.price > uikit::roundHalfAwayFromZero(sold.price * soldRate / rate, 2))
         return fail(uikit::tr2(texts::priceAboveSold)), false;
     std::vector<SaleReturnProductSerial> serials = input.serials.empty() ? st.returnSerials : input.serials;
-    if (sold.productSerials && !sold.productSerials->empty()) {
-        if (serials.empty()) return fail(uikit::tr2(texts::lineSerialsRequired)), false;
-        if (double(serials.size()) != input.quantity) return fail(uikit::tr2(texts::lineSerialCountMismatch)), false;
-    }
+    if (auto problem = vouchers::serialCountProblem(sold.productSerials && !sold.productSerials->empty(),
+                                                    serials.size(), input.quantity, texts::lineSerialsRequired,
+                                                    texts::lineSerialCountMismatch))
+        return fail(*problem), false;
 
-    const qint64 now = setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch();
     SaleReturnLine line;
-    if (st.editingLine) {
+    if (st.editingLine)
         if (const auto* edited = std::get_if<SaleReturnLine>(&*st.editingLine)) line = *edited;
-        line.updatedAt = now;
-        line.updatedBy = setup_.userId;
-    } else {
-        line.id = uikit::generateUuid();
-        line.businessId = setup_.businessId;
-        line.createdBy = setup_.userId;
-        line.createdAt = now;
-    }
-    line.quantity = input.quantity;
-    line.price = input.price;
+    fillLineFromInput(line, st.editingLine.has_value(), input, unit, setup_);
     line.purchasePrice = sold.purchasePrice;
-    line.discountAmount = input.discountAmount;
-    line.discountPercentage = input.discountPercentage.value_or(
-        input.quantity * input.price > 0 ? input.discountAmount / (input.quantity * input.price) * 100 : 0);
-    line.vat = input.vat;
     line.productId = *sold.productId;
-    line.unitId = unit.id;
-    line.unit = unit;
     line.product = sold.product;
     line.saleDetailsId = sold.id;
     line.invoiceNo = st.selectedSale->invoiceNo;
@@ -531,7 +498,7 @@ double SaleReturnEntryCubit::chooseReturnProduct(const products::Product& chosen
     if (!prices.ok()) s.message = prices.failureText();
     s.selectedUnit = product.unit;
     s.soldUnit = product.unit;
-    s.linePrice = s.referencePrice / rateOf(product.unit);
+    s.linePrice = s.referencePrice / vouchers::conversionRateOf(product.unit);
     s.linePriceBase = s.referencePrice;
     s.lineDiscountAmount = product.discountAmount;
     s.lineDiscountPercentage = product.discountPercentage;
@@ -545,7 +512,7 @@ bool SaleReturnEntryCubit::addQuickLine(const catalogue::Unit& unit, const Retur
     const SaleReturnEntryState& st = state();
     if (!st.selectedProduct) return false;
     const products::Product product = *st.selectedProduct;
-    const double rate = unit.conversionRate > 0 ? unit.conversionRate : 1.0;
+    const double rate = vouchers::conversionRateOf(unit);
     if (input.quantity <= 0) return fail(uikit::tr2(texts::quantityNotAboveZero)), false;
     if (input.price <= 0) return fail(uikit::tr2(texts::priceNotAboveZero)), false;
     const std::optional<parties::Party> general = st.generalCustomer;
@@ -553,29 +520,12 @@ bool SaleReturnEntryCubit::addQuickLine(const catalogue::Unit& unit, const Retur
     if (st.referencePrice > 0 && input.price > uikit::roundHalfAwayFromZero(st.referencePrice / rate, 2))
         return fail(uikit::tr2(texts::priceAboveSold)), false;
     if (!general && !st.customer) return fail(uikit::tr2(texts::generalCustomerNotFound)), false;
-    const qint64 now = setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch();
     QuickSaleReturnLine line;
     const auto* edited = st.editingLine ? std::get_if<QuickSaleReturnLine>(&*st.editingLine) : nullptr;
-    if (edited) {
-        line = *edited;
-        line.updatedAt = now;
-        line.updatedBy = setup_.userId;
-    } else {
-        line.id = uikit::generateUuid();
-        line.businessId = setup_.businessId;
-        line.createdBy = setup_.userId;
-        line.createdAt = now;
-    }
-    line.quantity = input.quantity;
-    line.price = input.price;
+    if (edited) line = *edited;
+    fillLineFromInput(line, edited != nullptr, input, unit, setup_);
     line.purchasePrice = product.purchasePrice;
-    line.discountAmount = input.discountAmount;
-    line.discountPercentage = input.discountPercentage.value_or(
-        input.quantity * input.price > 0 ? input.discountAmount / (input.quantity * input.price) * 100 : 0);
-    line.vat = input.vat;
     line.productId = product.id;
-    line.unitId = unit.id;
-    line.unit = unit;
     line.product = product;
     SaleReturnEntryState s = state();
     if (edited) {
@@ -647,27 +597,19 @@ void SaleReturnEntryCubit::editWithSale(const ReturnLine& line, const std::optio
 }
 
 std::optional<QString> SaleReturnEntryCubit::validateSerialNumber(const QString& text) const {
-    const QString serial = text.trimmed();
-    if (serial.isEmpty()) return uikit::tr2(texts::serialRequired);
     const SaleReturnEntryState& s = state();
-    for (const SaleReturnProductSerial& chosen : s.returnSerials)
-        if (chosen.serialNo == serial) return uikit::tr2(texts::serialAlreadyChosen);
-    if (s.selectedSaleLine && s.selectedSaleLine->productSerials)
-        for (const sales::SaleProductSerial& sold : *s.selectedSaleLine->productSerials)
-            if (sold.serialNo == serial) return std::nullopt;
-    return uikit::tr2(texts::serialNotSold);
+    const std::vector<sales::SaleProductSerial> none;
+    const auto& sold = s.selectedSaleLine && s.selectedSaleLine->productSerials ? *s.selectedSaleLine->productSerials : none;
+    return vouchers::serialPickProblem(text.trimmed(), s.returnSerials, sold,
+                                       {texts::serialRequired, texts::serialAlreadyChosen, texts::serialNotSold});
 }
 
 std::optional<QString> SaleReturnEntryCubit::addReturnSerial(const QString& text) {
     if (auto refused = validateSerialNumber(text)) return refused;
-    const qint64 now = setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = vouchers::clockNow(setup_.now);
     SaleReturnEntryState s = state();
-    s.returnSerials.push_back({.id = uikit::generateUuid(),
-                               .createdBy = setup_.userId,
-                               .createdAt = now,
-                               .businessId = setup_.businessId,
-                               .serialNo = text.trimmed(),
-                               .productId = s.selectedSaleLine->productId.value_or(QString())});
+    s.returnSerials.push_back(vouchers::newSerialRow<SaleReturnProductSerial>(
+        setup_.businessId, setup_.userId, now, text.trimmed(), s.selectedSaleLine->productId.value_or(QString())));
     emitState(std::move(s));
     return std::nullopt;
 }
@@ -709,7 +651,7 @@ SaleReturnDraft SaleReturnEntryCubit::draftOf(const SaleReturnEntryState& s) con
     SaleReturnDraft d;
     d.businessId = setup_.businessId;
     d.userId = setup_.userId;
-    d.now = setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch();
+    d.now = vouchers::clockNow(setup_.now);
     d.returnNo = s.returnNo;
     d.returnDate = s.returnDate;
     d.paidAmount = s.paidAmount;
@@ -724,47 +666,35 @@ SaleReturnDraft SaleReturnEntryCubit::draftOf(const SaleReturnEntryState& s) con
 
 QFuture<void> SaleReturnEntryCubit::saveSaleReturn() {
     // A press while a save runs, or after one has written the return (the page closes), does nothing.
-    if (saving_ || written_) return finished();
-    if (!setup_.canWrite) {
-        fail(uikit::tr2(texts::noWriteAccess));
-        return finished();
-    }
-    saving_ = true;
-    auto done = std::make_shared<QPromise<void>>();
-    done->start();
-    QFuture<void> result = done->future();
-    SaleReturnEntryState s = state();
-    s.status = SaleReturnEntryStatus::loading;
-    s.message.clear();
-    emitState(std::move(s));
-
-    const QString storedPath = setup_.returnToEdit && !attachmentName_.isEmpty() && services_.attachments
-                                   ? services_.attachments->attachmentLocalPath(attachmentName_, QStringLiteral(".jpg"))
-                                   : QString();
-    const bool imageChanged = setup_.returnToEdit ? state().attachmentImage != storedPath
-                                                  : !state().attachmentImage.isEmpty();
-    if (!imageChanged || !services_.attachments) {
-        writeAndFinish(done, false);
-        return result;
-    }
-    core::thenOn(services_.attachments->storeAttachmentChange(attachmentName_, state().attachmentImage), this,
-                 [this, done](QFuture<core::AttachmentChangeResult> stored) {
-                     core::AttachmentChangeResult r;
-                     try {
-                         r = stored.result();
-                     } catch (const std::exception&) {
-                         r.failure = uikit::tr2(texts::somethingWentWrong);
-                     }
-                     if (r.failure) {
-                         saving_ = false;
-                         fail(*r.failure);
-                         done->finish();
-                         return;
-                     }
-                     attachmentName_ = r.id;
-                     writeAndFinish(done, true);
-                 });
-    return result;
+    return vouchers::pressImageSave<core::AttachmentChangeResult>({
+        .saving = saving_,
+        .written = written_,
+        .canWrite = setup_.canWrite,
+        .noWriteRight = texts::noWriteAccess,
+        .fail = [this](const QString& text) { fail(text); },
+        .loading =
+            [this] {
+                SaleReturnEntryState s = state();
+                s.status = SaleReturnEntryStatus::loading;
+                s.message.clear();
+                emitState(std::move(s));
+            },
+        .imageChanged =
+            [this] {
+                const QString storedPath =
+                    setup_.returnToEdit ? vouchers::storedImagePath(services_.attachments, attachmentName_) : QString();
+                return services_.attachments && vouchers::imageChangedOnSave(setup_.returnToEdit.has_value(),
+                                                                             state().attachmentImage, storedPath);
+            },
+        .store = [this] { return services_.attachments->storeAttachmentChange(attachmentName_, state().attachmentImage); },
+        .after = [this](auto stored, auto step) { core::thenOn(stored, this, step); },
+        .failureOf = [](const std::exception&) { return uikit::tr2(texts::somethingWentWrong); },
+        .write =
+            [this](const std::shared_ptr<QPromise<void>>& done, bool imageStored, const QString& id) {
+                if (imageStored) attachmentName_ = id;
+                writeAndFinish(done, imageStored);
+            },
+    });
 }
 
 void SaleReturnEntryCubit::writeAndFinish(const std::shared_ptr<QPromise<void>>& done, bool imageChanged) {
@@ -791,12 +721,7 @@ void SaleReturnEntryCubit::notifySaleReturnSms(const parties::Party& customer, c
                                                std::function<void()> then) {
     core::thenOn(services_.sms->sendSaleReturnSms(setup_.businessId, setup_.userId, customer, saleReturn), this,
                  [this, then](QFuture<bool> sent) {
-                     bool ok = false;
-                     try {
-                         ok = sent.result();
-                     } catch (...) {
-                         ok = false;
-                     }
+                     const bool ok = vouchers::smsAccepted(sent);
                      SaleReturnEntryState s = state();
                      s.status = ok ? s.status : SaleReturnEntryStatus::failure;
                      s.message = uikit::tr2(ok ? texts::smsSent : texts::somethingWentWrong);

@@ -1,6 +1,8 @@
 #include "returns/state/sale_return_entry_rules.h"
 
 #include "uikit/number_format.h"
+#include "vouchers/state/voucher_pay_mode.h"
+#include "vouchers/state/voucher_units.h"
 
 #include <algorithm>
 
@@ -9,17 +11,7 @@ namespace returns {
 std::optional<settings::PayMode> payModeAfterDelivery(const std::vector<settings::PayMode>& list,
                                                       const std::optional<settings::PayMode>& selected, bool chosen,
                                                       const std::optional<QString>& storedPayModeId) {
-    if (list.empty()) return std::nullopt;
-    auto byId = [&](const QString& id) -> std::optional<settings::PayMode> {
-        for (const settings::PayMode& p : list)
-            if (p.id == id) return p;
-        return std::nullopt;
-    };
-    if (chosen && selected)
-        if (auto again = byId(selected->id)) return again;
-    if (storedPayModeId)
-        if (auto stored = byId(*storedPayModeId)) return stored;
-    return settings::findDuePayMode(list);
+    return vouchers::payModeAfterDelivery(list, selected, chosen, storedPayModeId, settings::findDuePayMode);
 }
 
 namespace {
@@ -30,7 +22,7 @@ double ownQuantityOf(const SaleReturnLineBase& line) { return line.quantity / li
 
 double returnLimitInOwnUnits(const sales::SaleLine& sold, const std::vector<ReturnLine>& currentLines,
                              const std::vector<ReturnLine>& storedLines, const std::optional<QString>& editedLineId) {
-    const double soldRate = sold.unit && sold.unit->conversionRate > 0 ? sold.unit->conversionRate : 1.0;
+    const double soldRate = vouchers::conversionRateOf(sold.unit);
     double limit = sold.quantity / soldRate;
     for (const ReturnLine& line : storedLines)
         if (const auto* l = std::get_if<SaleReturnLine>(&line); l && l->saleDetailsId == sold.id)
@@ -51,7 +43,7 @@ bool soldLineAlreadyAdded(const std::vector<ReturnLine>& currentLines, const QSt
     });
 }
 
-bool isGeneralCustomer(const parties::Party& party) { return party.mobileNumber == kGeneralCustomerMobile; }
+bool isGeneralCustomer(const parties::Party& party) { return vouchers::hasGeneralMobile(party); }
 
 double returnPaymentRemainder(double invoiceAmount, double paidAmount) {
     return uikit::roundHalfAwayFromZero(invoiceAmount - paidAmount, 2);
@@ -69,9 +61,8 @@ bool saleReturnExceedsCreditLimit(const SaveCheckInput& in) {
     if (!in.customer) return false;
     if (!(returnPaymentRemainder(in.invoiceAmount, in.paidAmount) > 0)) return false;
     const double limit = in.customer->creditLimit;
-    const double balance = in.customer->totalDue - in.customer->totalAdvance;
     const double owed = in.invoiceAmount - in.paidAmount;
-    return limit - balance < owed || !(limit > balance);
+    return vouchers::crossesCreditLimit(limit, vouchers::partyBalance(*in.customer), owed);
 }
 
 SaveCheck runSaveChecks(const SaveCheckInput& in) {

@@ -2,6 +2,7 @@
 // The rules of the sale return entry as pure functions: which pay mode a delivery of the pay-mode
 // list leaves selected, the quantity a sold line still allows, the save checks in their order.
 #include "returns/data/sale_return_models.h"
+#include "vouchers/state/voucher_party_rules.h"
 
 #include <QString>
 
@@ -10,7 +11,7 @@
 
 namespace returns {
 
-inline const QString kGeneralCustomerMobile = QStringLiteral("N/A");
+inline const QString kGeneralCustomerMobile = vouchers::kGeneralPartyMobile;
 
 // After a delivery: the chosen pay mode (its new row, with the new balance) while the user has
 // chosen one and it is still listed; otherwise the stored pay mode of an edited return, else

@@ -23,7 +23,7 @@ std::optional<QString> SaleReturnEntryState::offeredInvoiceCustomer() const {
 
 LineEditorAmounts lineEditorAmounts(double quantity, double price, double vatPercent, double discountAmount) {
     LineEditorAmounts a;
-    a.subTotal = price > 0 && quantity > 0 ? price * quantity : price;
+    a.subTotal = vouchers::lineGross(price, quantity);
     a.vatAmount = a.subTotal > 0 && vatPercent > 0 && vatPercent <= 100 ? vatPercent / 100 * a.subTotal : 0;
     a.total = a.subTotal + a.vatAmount - discountAmount;
     return a;
@@ -31,28 +31,6 @@ LineEditorAmounts lineEditorAmounts(double quantity, double price, double vatPer
 
 LineEditorAmounts lineEditorAmounts(const SaleReturnEntryState& s) {
     return lineEditorAmounts(s.quantity, s.linePrice, s.lineVatPercentage, s.lineDiscountAmount);
-}
-
-DiscountPair recomputeLineDiscount(DiscountPair current, double subTotal, std::optional<double> percent,
-                                   bool baseChanged, std::optional<double> amount) {
-    DiscountPair next = current;
-    if (percent || baseChanged) {
-        if (subTotal > 0) {
-            const double p = percent.value_or(current.percent);
-            next.amount = p > 0 && p <= 100 ? p / 100 * subTotal : 0;
-            next.percent = p;
-        } else {
-            next.percent = 0;
-        }
-    } else if (amount) {
-        if (subTotal > 0) {
-            next.amount = *amount;
-            next.percent = *amount > 0 && *amount <= subTotal ? *amount / subTotal * 100 : 0;
-        } else {
-            next.amount = 0;
-        }
-    }
-    return next;
 }
 
 double saleReturnSubtotal(const SaleReturnEntryState& state) { return saleReturnLinesTotal(state.currentLines()); }

@@ -2,6 +2,7 @@
 // The sale return being entered or edited, as one immutable value.
 #include "returns/data/sale_return_models.h"
 #include "stock/data/stock_models.h"
+#include "vouchers/state/voucher_line_rules.h"
 
 #include <QString>
 
@@ -90,15 +91,9 @@ struct LineEditorAmounts {
 LineEditorAmounts lineEditorAmounts(double quantity, double price, double vatPercent, double discountAmount);
 LineEditorAmounts lineEditorAmounts(const SaleReturnEntryState& state);
 
-// The discount pair after a change: a percentage (or a quantity or price change) recomputes the
-// amount on the sub total; an amount recomputes the percentage. Sub total not above 0: the side
-// typed is dropped to 0 as the other is kept.
-struct DiscountPair {
-    double percent = 0;
-    double amount = 0;
-};
-DiscountPair recomputeLineDiscount(DiscountPair current, double subTotal, std::optional<double> percent,
-                                   bool baseChanged, std::optional<double> amount);
+// The discount pair after a change (the voucher lines' rule).
+using vouchers::DiscountPair;
+using vouchers::recomputeLineDiscount;
 
 // Σ line totals of the current lines.
 double saleReturnSubtotal(const SaleReturnEntryState& state);

@@ -1,5 +1,8 @@
 #include "sales/state/quick_sale_entry_cubit.h"
 
+#include "vouchers/state/voucher_party_rules.h"
+#include "vouchers/state/voucher_rows.h"
+
 #include "core/foundation/future_steps.h"
 #include "sales/state/quick_sale_texts.h"
 #include "sales/state/sale_entry_texts.h"
@@ -30,7 +33,7 @@ QuickSaleEntryState initialState(const QuickSaleSetup& setup) {
 
 }  // namespace
 
-bool isGeneralParty(const parties::Party& party) { return party.mobileNumber == QStringLiteral("N/A"); }
+bool isGeneralParty(const parties::Party& party) { return vouchers::hasGeneralMobile(party); }
 
 QuickSaleDueOrAdvance quickSaleDueOrAdvance(const QuickSaleEntryState& state, int decimals) {
     const double d = state.totalAmount - state.paidAmount;
@@ -164,12 +167,9 @@ Sale QuickSaleEntryCubit::buildQuickSale(const std::optional<Sale>& existing) co
     if (existing) {
         sale = *existing;
     } else {
-        sale.id = uikit::generateUuid();
+        vouchers::stampNewRow(sale, {setup_.businessId, setup_.userId}, now);
         sale.invoiceNo = s.invoiceNo;
         sale.isQuickSale = true;
-        sale.businessId = setup_.businessId;
-        sale.createdAt = now;
-        sale.createdBy = setup_.userId;
     }
     const QuickSaleDueOrAdvance balance = quickSaleDueOrAdvance(s, setup_.decimalPoint);
     sale.invoiceDate = s.date;
@@ -186,8 +186,7 @@ Sale QuickSaleEntryCubit::buildQuickSale(const std::optional<Sale>& existing) co
         sale.paymentModeId = s.payMode->id;
         sale.paymentMode = s.payMode;
     }
-    sale.updatedAt = now;
-    sale.updatedBy = setup_.userId;
+    vouchers::stampChangedRow(sale, setup_.userId, now);
     return sale;
 }
 
@@ -197,12 +196,9 @@ cash::VoucherTransaction QuickSaleEntryCubit::buildQuickSaleTransaction(
     if (existing) {
         t = *existing;
     } else {
-        t.id = uikit::generateUuid();
+        vouchers::stampNewRow(t, {setup_.businessId, setup_.userId}, sale.createdAt);
         t.transactionTypeId = typeId;
         t.referenceNo = sale.id;
-        t.businessId = setup_.businessId;
-        t.createdBy = setup_.userId;
-        t.createdAt = sale.createdAt;
     }
     // An edit's money row follows the pay mode, as its sale does.
     if (state().payMode) t.paymentModeId = state().payMode->id;
@@ -213,8 +209,7 @@ cash::VoucherTransaction QuickSaleEntryCubit::buildQuickSaleTransaction(
     t.advanceReceive = sale.advanceCollection.value_or(0);
     t.cash = sale.totalPaid.value_or(0);
     t.note = note_;
-    t.updatedAt = sale.updatedAt.value_or(0);
-    t.updatedBy = setup_.userId;
+    vouchers::stampChangedRow(t, setup_.userId, sale.updatedAt.value_or(0));
     return t;
 }
 

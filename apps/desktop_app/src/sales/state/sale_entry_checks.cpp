@@ -4,11 +4,13 @@
 #include "sales/state/sale_totals.h"
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
+#include "vouchers/state/voucher_rows.h"
 
 namespace sales {
 
 namespace {
 double roundTo(double x, int n) { return uikit::roundHalfAwayFromZero(x, n); }
+vouchers::VoucherAuthor authorOf(const SaleBuildContext& context) { return {context.businessId, context.userId}; }
 }  // namespace
 
 std::optional<QString> validateSaleEntry(const SaleEntryState& state) {
@@ -29,10 +31,7 @@ Sale buildSaleFromEntry(const SaleEntryState& state, const std::optional<Sale>& 
     if (existing) {
         sale = *existing;
     } else {
-        sale.id = uikit::generateUuid();
-        sale.businessId = context.businessId;
-        sale.createdAt = context.now;
-        sale.createdBy = context.userId;
+        vouchers::stampNewRow(sale, authorOf(context), context.now);
     }
     const bool keepsCustomer = state.isEditing && existing && existing->customerId == state.customer.id;
     if (!keepsCustomer) sale.previousBalance = roundTo(customerBalance(state.customer), 2);
@@ -53,10 +52,7 @@ Sale buildSaleFromEntry(const SaleEntryState& state, const std::optional<Sale>& 
     sale.lines = state.lines;
     sale.customer = state.customer;
     sale.receiveAmount = state.receiveAmount;
-    if (existing) {
-        sale.updatedAt = context.now;
-        sale.updatedBy = context.userId;
-    }
+    if (existing) vouchers::stampChangedRow(sale, context.userId, context.now);
     return sale;
 }
 
@@ -67,15 +63,12 @@ cash::VoucherTransaction buildSaleTransaction(const SaleEntryState& state, const
     if (existing) {
         base = *existing;
     } else {
-        base.id = uikit::generateUuid();
+        vouchers::stampNewRow(base, authorOf(context), sale.createdAt);
         base.transactionTypeId = saleTypeId;
         base.referenceNo = sale.id;
         base.note = QString();
         base.paymentModeId = state.payMode.id;
         base.totalAmount = 0;
-        base.businessId = context.businessId;
-        base.createdBy = context.userId;
-        base.createdAt = sale.createdAt;
     }
     return cash::voucherTransactionCopyWith(
         base, cash::VoucherTransactionChanges{
@@ -104,12 +97,9 @@ cash::TransactionDetailLine buildSaleTransactionDetail(const SaleEntryState& sta
     if (existing) {
         base = *existing;
     } else {
-        base.id = uikit::generateUuid();
+        vouchers::stampNewRow(base, authorOf(context), line.createdAt);
         base.transactionId = transactionId;
         base.referenceNo = line.id;
-        base.businessId = context.businessId;
-        base.createdBy = context.userId;
-        base.createdAt = line.createdAt;
     }
     cash::TransactionDetailLine detail = cash::transactionDetailLineCopyWith(
         base, cash::TransactionDetailLineChanges{
@@ -134,14 +124,10 @@ stock::ReuseProductRecord buildReuseProductRecord(const SaleEntryState& state, c
     stock::ReuseProductRecord record;
     if (existing) {
         record = *existing;
-        record.updatedAt = context.now;
-        record.updatedBy = context.userId;
+        vouchers::stampChangedRow(record, context.userId, context.now);
     } else {
-        record.id = uikit::generateUuid();
+        vouchers::stampNewRow(record, authorOf(context), context.now);
         record.saleId = sale.id;
-        record.businessId = context.businessId;
-        record.createdBy = context.userId;
-        record.createdAt = context.now;
     }
     record.partyId = state.customer.id;
     record.saleQuantity = saleQuantityTotal(state.lines);

@@ -8,6 +8,8 @@
 #include "sales/state/sale_totals.h"
 #include "uikit/dates.h"
 #include "uikit/shared_routines.h"
+#include "vouchers/state/voucher_rows.h"
+#include "vouchers/state/voucher_save_steps.h"
 
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
@@ -15,8 +17,6 @@
 namespace sales {
 
 namespace {
-const QString kAttachmentExtension = QStringLiteral(".jpg");
-
 QString idOf(const SaleAdditionalCharge& c) { return c.id; }
 QString idOfLine(const SaleLine& l) { return l.id; }
 QString idOfWarranty(const ProductWarranty& w) { return w.id; }
@@ -31,7 +31,7 @@ SaleEntryState SaleEntryCubit::initialState(const SaleEntryTabSetup& setup) {
     s.serviceSales = setup.serviceSales;
     s.decimalPoint = setup.decimalPoint;
     const std::optional<Sale>& edited = setup.saleToEdit;
-    s.invoiceNo = edited ? edited->invoiceNo : uikit::generateVoucherNo(setup.userId.right(3));
+    s.invoiceNo = edited ? edited->invoiceNo : vouchers::newVoucherNo(setup.userId);
     s.invoiceDate = edited ? edited->invoiceDate : (setup.now ? setup.now() : 0);
     if (edited && edited->additionalCharges) s.additionalCharges = *edited->additionalCharges;
     for (const SaleAdditionalCharge& t : setup.chargeTemplates)
@@ -169,9 +169,7 @@ void SaleEntryCubit::loadSaleForEdit() {
             .note = sale.note.value_or(QString()),
             .isEditing = true,
             .editedSaleDue = sale.totalInvoiceAmount - sale.totalPaid.value_or(0),
-            .attachmentPath = attachmentName_.isEmpty()
-                                  ? QString()
-                                  : services_.attachments.attachmentLocalPath(attachmentName_, kAttachmentExtension),
+            .attachmentPath = vouchers::storedImagePath(&services_.attachments, attachmentName_),
             .hasSavedCharges = sale.additionalCharges.has_value()});
 }
 
@@ -412,9 +410,8 @@ QFuture<void> SaleEntryCubit::saveSale(bool print, std::function<void(const Sale
     }
 
     const QString path = state().attachmentPath;
-    bool imageChanged = !path.isEmpty();
-    if (isUpdate && !attachmentName_.isEmpty())
-        imageChanged = path != services_.attachments.attachmentLocalPath(attachmentName_, kAttachmentExtension);
+    const QString storedPath = isUpdate ? vouchers::storedImagePath(&services_.attachments, attachmentName_) : QString();
+    const bool imageChanged = vouchers::imageChangedOnSave(isUpdate, path, storedPath);
 
     auto written = [this, print, isUpdate, afterSave, done](bool stored, const database::RepositoryResult<>& result) {
         if (!result.ok()) {
@@ -443,21 +440,17 @@ QFuture<void> SaleEntryCubit::saveSale(bool print, std::function<void(const Sale
         write(false);
         return future;
     }
-    core::thenOn(services_.attachments.storeAttachmentChange(attachmentName_, path), this,
-                 [this, write, done](QFuture<core::AttachmentChangeResult> stored) {
-                     core::AttachmentChangeResult result;
-                     try {
-                         result = stored.result();
-                     } catch (const std::exception&) {
-                         result.failure = uikit::tr2(texts::somethingWentWrong);
-                     }
-                     if (result.failure) {
-                         failSave(*result.failure, done);
-                         return;
-                     }
-                     attachmentName_ = result.id;
-                     write(true);
-                 });
+    vouchers::storeImageThenWrite<core::AttachmentChangeResult>({
+        .store = [this, path] { return services_.attachments.storeAttachmentChange(attachmentName_, path); },
+        .after = [this](auto stored, auto step) { core::thenOn(stored, this, step); },
+        .failureOf = [](const std::exception&) { return uikit::tr2(texts::somethingWentWrong); },
+        .refuse = [this, done](const QString& text) { failSave(text, done); },
+        .write =
+            [this, write](const QString& id) {
+                attachmentName_ = id;
+                write(true);
+            },
+    });
     return future;
 }
 
@@ -541,12 +534,7 @@ void SaleEntryCubit::finishSave(bool isUpdate, const std::shared_ptr<QPromise<vo
 void SaleEntryCubit::notifySaleSms(const parties::Party& customer, const Sale& sale, std::function<void()> then) {
     core::thenOn(services_.sms->sendSaleSms(setup_.businessId, customer, sale, setup_.userId), this,
                  [this, then](QFuture<bool> sent) {
-                     bool ok = false;
-                     try {
-                         ok = sent.result();
-                     } catch (const std::exception&) {
-                         ok = false;
-                     }
+                     const bool ok = vouchers::smsAccepted(sent);
                      // The sale stays saved whatever the answer; only the message tells.
                      if (!closed_) {
                          if (ok)

@@ -1,10 +1,9 @@
 #include "sales/state/sale_entry_page_cubit.h"
 
-#include <QSet>
-
 #include "core/foundation/logger.h"
 #include "parties/data/party_texts.h"
 #include "uikit/dates.h"
+#include "vouchers/state/voucher_charges.h"
 
 namespace sales {
 
@@ -107,26 +106,8 @@ void SaleEntryPageCubit::watchPageCharges() {
 }
 
 void SaleEntryPageCubit::onPageAdditionalChargesChanged(const QList<settings::AdditionalCharge>& templates) {
-    QSet<QString> present;
-    for (const SaleAdditionalCharge& charge : state().chargeTemplates) present.insert(charge.additionalChargeId);
     std::vector<SaleAdditionalCharge> next = state().chargeTemplates;
-    const qint64 now = now_();
-    for (const settings::AdditionalCharge& t : templates) {
-        if (present.contains(t.id)) continue;
-        present.insert(t.id);
-        SaleAdditionalCharge charge;
-        charge.id = uikit::generateUuid();
-        charge.amount = 0;
-        charge.additionalChargeId = t.id;
-        charge.businessId = businessId_;
-        charge.createdBy = userId_;
-        charge.updatedBy = userId_;
-        charge.createdAt = now;
-        charge.updatedAt = now;
-        charge.isMyExpense = false;
-        charge.additionalCharge = t;
-        next.push_back(std::move(charge));
-    }
+    vouchers::addMissingCharges(next, templates, {businessId_, userId_}, now_());
     update([&](SaleEntryPageState& s) { s.chargeTemplates = std::move(next); });
 }
 

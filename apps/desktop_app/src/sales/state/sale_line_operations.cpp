@@ -1,10 +1,12 @@
 // The line editor's and the cart's operations of a sale entry tab.
+
 #include "sales/state/sale_entry_cubit.h"
 #include "sales/state/sale_entry_texts.h"
 #include "sales/state/sale_line_rules.h"
 #include "sales/state/sale_line_texts.h"
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
+#include "vouchers/state/voucher_line_rules.h"
 
 #include <algorithm>
 
@@ -505,14 +507,8 @@ void SaleEntryCubit::applyAvailableSerials(const std::vector<products::ProductSe
 void SaleEntryCubit::addLineSerial(const QString& serialNo) {
     if (closed_) return;
     std::vector<SaleProductSerial> chosen = state().chosenSerials;
-    SaleProductSerial serial;
-    serial.id = uikit::generateUuid();
-    serial.createdBy = setup_.userId;
-    serial.createdAt = setup_.now();
-    serial.businessId = setup_.businessId;
-    serial.serialNo = serialNo;
-    serial.productId = state().lineProduct.id;
-    chosen.push_back(serial);
+    chosen.push_back(vouchers::newSerialRow<SaleProductSerial>(setup_.businessId, setup_.userId, setup_.now(), serialNo,
+                                                               state().lineProduct.id));
     const double count = double(chosen.size());
     update({.lineQuantity = count, .chosenSerials = std::move(chosen)});
 }
@@ -650,10 +646,7 @@ database::RepositoryResult<SaleLine> SaleEntryCubit::buildSaleLine(const std::op
     if (old) {
         line = *old;
     } else {
-        line.id = uikit::generateUuid();
-        line.createdAt = now;
-        line.createdBy = setup_.userId;
-        line.businessId = setup_.businessId;
+        vouchers::stampNewRow(line, {setup_.businessId, setup_.userId}, now);
     }
     const QString batchNo = product && s.lineBatch ? s.lineBatch->batchNo : QString();
     double cost = 0;

@@ -3,12 +3,10 @@
 namespace sales {
 
 ApiSaleSms::ApiSaleSms(messages::SmsRepository& balances, const messages::PartySmsRepository& sender)
-    : balances_(balances), sender_(sender) {}
+    : VoucherSmsClient(balances, sender) {}
 
 core::Subscription ApiSaleSms::watchSmsBalance(const QString& businessId, std::function<void(int)> onBalance) {
-    return balances_.watchSmsBalance(businessId, [onBalance](const messages::SmsBalance& balance) {
-        onBalance(int(balance.remainingSMSBalance));
-    });
+    return remainingSms(businessId, std::move(onBalance));
 }
 
 QFuture<bool> ApiSaleSms::sendSaleSms(const QString& businessId, const parties::Party& customer, const Sale& sale,

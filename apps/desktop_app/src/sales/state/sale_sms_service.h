@@ -3,10 +3,12 @@
 #include "messages/data/party_sms_repository.h"
 #include "messages/data/sms_repository.h"
 #include "sales/state/sale_entry_hooks.h"
+#include "vouchers/state/voucher_sms.h"
 
 namespace sales {
 
-class ApiSaleSms : public SaleSmsService {
+class ApiSaleSms : public SaleSmsService,
+                   private vouchers::VoucherSmsClient<messages::SmsRepository, messages::PartySmsRepository> {
 public:
     ApiSaleSms(messages::SmsRepository& balances, const messages::PartySmsRepository& sender);
 
@@ -17,10 +19,6 @@ public:
                               const QString& userId) override;
     QFuture<messages::DueSmsOutcome> sendQuickSaleDueSms(const QString& businessId, const parties::Party& customer,
                                                          const QString& userId) override;
-
-private:
-    messages::SmsRepository& balances_;
-    const messages::PartySmsRepository& sender_;
 };
 
 }  // namespace sales

@@ -141,7 +141,7 @@ bool saleHasOverPrice(const SaleEntryState& state) { return saleOverPriceItemsTo
 
 bool saleGrandTotalDiffersFromPaid(const SaleEntryState& state) { return saleGrandTotal(state) != state.paidAmount; }
 
-double customerBalance(const parties::Party& customer) { return customer.totalDue - customer.totalAdvance; }
+double customerBalance(const parties::Party& customer) { return vouchers::partyBalance(customer); }
 
 double editedSaleDueOfCustomer(const SaleEntryState& state) {
     if (!state.isEditing || state.editedSaleCustomerId.isEmpty() || state.editedSaleCustomerId != state.customer.id)
@@ -154,10 +154,10 @@ bool saleExceedsCreditLimit(const SaleEntryState& state) {
     const double limit = state.customer.creditLimit;
     const double balance = customerBalance(state.customer) - editedSaleDueOfCustomer(state);
     const double newDue = saleGrandTotal(state) - state.paidAmount;
-    return limit - balance < newDue || limit <= balance;
+    return vouchers::crossesCreditLimit(limit, balance, newDue);
 }
 
-bool isGeneralCustomer(const parties::Party& customer) { return customer.mobileNumber == kGeneralCustomerMobile; }
+bool isGeneralCustomer(const parties::Party& customer) { return vouchers::hasGeneralMobile(customer); }
 
 bool isGeneralCustomerDue(const SaleEntryState& state) {
     return isGeneralCustomer(state.customer) && saleDueOrAdvance(state).kind == DueKind::due;

@@ -4,13 +4,14 @@
 // a percentage counts only on a base above 0 and for 0 < p <= 100 (uikit::percentAmountOf).
 #include "sales/data/sale_models.h"
 #include "sales/state/sale_entry_state.h"
+#include "vouchers/state/voucher_party_rules.h"
 
 #include <optional>
 #include <vector>
 
 namespace sales {
 
-inline const QString kGeneralCustomerMobile = QStringLiteral("N/A");
+inline const QString kGeneralCustomerMobile = vouchers::kGeneralPartyMobile;
 
 // r(quantity × price, n).
 double saleLineAmount(const SaleLine& line, int n);
