@@ -7,6 +7,7 @@
 #include "sales/ui/quick_sale_screen.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "testing/test_window.h"
 #include "uikit/buttons.h"
 #include "uikit/calculator.h"
 #include "uikit/dialogs.h"
@@ -30,9 +31,7 @@ namespace {
 class QuickSaleScreenTest : public QuickSaleFixture {
 protected:
     QuickSaleScreenTest() {
-        uikit::setCurrentLanguage(uikit::Language::english);
-        window.resize(1100, 800);
-        new QVBoxLayout(&window);
+        testing_support::layOutEnglishWindow(window, {1100, 800});
     }
     ~QuickSaleScreenTest() override {
         while (uikit::ModalOverlay::closeTopOverlay(&window)) QTest::qWait(1);
