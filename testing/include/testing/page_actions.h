@@ -1,14 +1,18 @@
 #pragma once
 // What a person does on a page under test that several pages share: a row's action icon clicked,
-// the confirmation overlay answered "Yes", the banner read, and the menu rights a page is given.
+// the confirmation overlay answered "Yes", the banner read, a picker's first match chosen and a
+// field's text typed over.
 #include "testing/event_loop.h"
 #include "testing/menu_rights.h"
 #include "testing/screen_driver.h"
 #include "uikit/dialogs.h"
+#include "uikit/searchable_dropdown.h"
 #include "uikit/tables.h"
 #include "uikit/toasts.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -38,6 +42,23 @@ inline void confirmOverlay(const ScreenDriver& screen, const QWidget* window) {
 inline QString currentBannerText(QWidget* window) {
     auto* current = uikit::BannerMessenger::of(window)->currentBanner();
     return current ? current->message() : QString();
+}
+
+// Types into the picker, walks into its list once it offers a match, and takes the first one.
+inline void pickFirstMatch(const ScreenDriver& screen, uikit::SearchableDropdown* field, const QString& text) {
+    screen.typeInto(field->lineEdit(), text);
+    ASSERT_TRUE(waitUntil([&] { return !field->matches().empty(); })) << text.toStdString();
+    screen.press(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return field->listView()->hasFocus(); })) << text.toStdString();
+    screen.press(Qt::Key_Return);
+}
+
+// Clicks into the line, selects its text, erases it with Backspace and types the new text.
+inline void retypeLine(const ScreenDriver& screen, QLineEdit* line, const QString& text) {
+    screen.click(line);
+    line->selectAll();
+    screen.press(Qt::Key_Backspace);
+    screen.type(text);
 }
 
 // The messages of every banner that shows in `window` now.

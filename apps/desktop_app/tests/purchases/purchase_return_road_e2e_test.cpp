@@ -12,6 +12,7 @@
 #include "purchases/ui/purchase_return_entry_page.h"
 #include "purchases/ui/purchase_return_list_pages.h"
 #include "stock/data/stock_repository.h"
+#include "testing/page_actions.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
@@ -32,6 +33,7 @@
 #include <QListView>
 #include <QTest>
 
+using testing_support::pickFirstMatch;
 using testing_support::ScreenDriver;
 using testing_support::waitUntil;
 using json = nlohmann::json;
@@ -110,13 +112,6 @@ protected:
         ASSERT_TRUE(saved.ok()) << saved.failureText().toStdString();
     }
 
-    void pick(ScreenDriver& screen, uikit::SearchableDropdown* field, const QString& text) {
-        screen.typeInto(field->lineEdit(), text);
-        ASSERT_TRUE(waitUntil([&] { return !field->matches().empty(); })) << text.toStdString();
-        screen.press(Qt::Key_Down);
-        ASSERT_TRUE(waitUntil([&] { return field->listView()->hasFocus(); })) << text.toStdString();
-        screen.press(Qt::Key_Return);
-    }
 
     purchases::PurchaseReturnEntryPage* entryPage(ScreenDriver& screen) {
         purchases::PurchaseReturnEntryPage* page = nullptr;
@@ -204,10 +199,10 @@ TEST_F(PurchaseReturnRoad, AReturnOfPartOfABillLineLowersStockAndThePayableAndIs
     purchases::PurchaseReturnEntryPage* page = entryPage(screen);
     ASSERT_TRUE(page);
     purchases::PurchaseReturnLineEditor* editor = page->lineEditor();
-    pick(screen, editor->billField(), "E2E-B1");
+    pickFirstMatch(screen, editor->billField(), "E2E-B1");
     if (HasFatalFailure()) return;
     ASSERT_TRUE(waitUntil([&] { return editor->productField()->entries().size() == 1; }));
-    pick(screen, editor->productField(), "Table Fan");
+    pickFirstMatch(screen, editor->productField(), "Table Fan");
     if (HasFatalFailure()) return;
     ASSERT_TRUE(waitUntil([&] { return editor->quantityField()->text() == "2"; }))
         << editor->quantityField()->text().toStdString();

@@ -32,6 +32,7 @@
 #include <QTableView>
 #include <QTest>
 
+using testing_support::pickFirstMatch;
 using testing_support::pressRowAction;
 using testing_support::ScreenDriver;
 using testing_support::UploadCheck;
@@ -56,18 +57,8 @@ protected:
     }
 
     // Types into the drop-down, walks into its list and chooses the first match.
-    static void pick(ScreenDriver& screen, uikit::SearchableDropdown* field, const QString& text) {
-        screen.typeInto(field->lineEdit(), text);
-        ASSERT_TRUE(waitUntil([&] { return !field->matches().empty(); })) << text.toStdString();
-        screen.press(Qt::Key_Down);
-        ASSERT_TRUE(waitUntil([&] { return field->listView()->hasFocus(); })) << text.toStdString();
-        screen.press(Qt::Key_Return);
-    }
     static void retype(ScreenDriver& screen, uikit::LabeledTextField* field, const QString& text) {
-        screen.click(field->lineEdit());
-        field->lineEdit()->selectAll();
-        screen.press(Qt::Key_Backspace);
-        screen.type(text);
+        testing_support::retypeLine(screen, field->lineEdit(), text);
     }
 };
 
@@ -126,9 +117,9 @@ TEST_F(SaleReturnOnTheApplication, AnInvoiceLineWithItsSerialAChargeAndARefundAr
     returns::SaleReturnLineEditor* editor = page->lineEditor();
     returns::SaleReturnPaymentPanel* panel = page->panel();
     ASSERT_TRUE(waitUntil([&] { return !editor->invoiceField()->entries().empty(); }, 30000)) << "the sale came down";
-    pick(screen, editor->invoiceField(), QStringLiteral("INV-E2E-44"));
+    pickFirstMatch(screen, editor->invoiceField(), QStringLiteral("INV-E2E-44"));
     ASSERT_TRUE(waitUntil([&] { return editor->soldLineField()->entries().size() == 1; }));
-    pick(screen, editor->soldLineField(), QStringLiteral("Phone"));
+    pickFirstMatch(screen, editor->soldLineField(), QStringLiteral("Phone"));
     ASSERT_TRUE(waitUntil([&] { return editor->priceField()->text() == "60"; })) << editor->priceField()->text().toStdString();
     retype(screen, editor->quantityField(), QStringLiteral("1"));
     screen.click(editor->serialButton());

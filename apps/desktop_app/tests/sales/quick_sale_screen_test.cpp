@@ -5,6 +5,7 @@
 #include "quick_sale_fixture.h"
 
 #include "sales/ui/quick_sale_screen.h"
+#include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "testing/test_window.h"
@@ -66,12 +67,7 @@ protected:
             [&] { return cubit().state().party && cubit().state().party->id == QStringLiteral("cu-1"); }));
     }
     void retype(uikit::LabeledTextField* field, const QString& text) { retype(field->lineEdit(), text); }
-    void retype(QLineEdit* line, const QString& text) {
-        screen.click(line);
-        line->selectAll();
-        screen.press(Qt::Key_Backspace);
-        screen.type(text);
-    }
+    void retype(QLineEdit* line, const QString& text) { testing_support::retypeLine(screen, line, text); }
 
     QWidget window;
     QuickSaleScreen* screenWidget = nullptr;

@@ -108,10 +108,7 @@ protected:
     }
     // Replaces the field's text by typing, as a cashier would.
     void retype(uikit::LabeledTextField* field, const QString& text) {
-        screen.click(field->lineEdit());
-        field->lineEdit()->selectAll();
-        screen.press(Qt::Key_Backspace);
-        screen.type(text);
+        testing_support::retypeLine(screen, field->lineEdit(), text);
     }
     QString shown(QLabel* label) { return label->text(); }
     static QString taka(double amount, int digits = 2) {
