@@ -33,6 +33,18 @@ int TempAppDatabase::count(const QString& table) {
     return client->select(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).rows.at(0).at(0).toInt();
 }
 
+QVariantList TempAppDatabase::row(const QString& statement, const QVariantList& params) {
+    return client->getFirstOrNull(statement, params).value_or(QVariantList{});
+}
+
+QStringList TempAppDatabase::ids(const QString& table, const QString& where, const QVariantList& params) {
+    QStringList out;
+    const QString statement = QStringLiteral("SELECT \"id\" FROM \"%1\"%2 ORDER BY \"id\"")
+                                  .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
+    for (const QVariantList& r : client->select(statement, params).rows) out << r.value(0).toString();
+    return out;
+}
+
 void TempAppDatabase::download(const QString& table, const QString& id, const QJsonObject& data) {
     if (!db->applyServerChanges({{database::engine::ServerOp::Kind::Put, table, id, data}}))
         throw std::runtime_error("the download was held back");

@@ -9,6 +9,7 @@
 #include "core/storage/platform_store.h"
 #include "core/storage/storage_client.h"
 #include "core/startup/startup_settings.h"
+#include "settings/state/app_state.h"
 #include "testing/app_database.h"
 #include "uikit/pin_pad.h"
 #include "uikit/text_fields.h"
@@ -82,6 +83,26 @@ app::ApplicationView* ApplicationOnStandIn::view() const {
 }
 
 database::engine::DatabaseClient& ApplicationOnStandIn::local() const { return *view()->bundle().databaseClient; }
+
+SignedUpBusiness ApplicationOnStandIn::signUpToNewBusiness(ScreenDriver& screen, const NewAccount& account) {
+    signUpIntoANewBusiness(screen, *launcher, account);
+    if (::testing::Test::HasFatalFailure()) return {};
+    const settings::AppState& app = view()->appState()->state();
+    return {app.tokenRecord.token.toStdString(), app.currentBusinessId.toStdString(), app.user.id.toStdString()};
+}
+
+nlohmann::json ApplicationOnStandIn::serverValue(const std::string& sql, const std::vector<std::string>& params) const {
+    return testing_support::serverValue(*launcher, sql, params);
+}
+
+ServerMasterIds ApplicationOnStandIn::serverMasterIds(const std::string& business) const {
+    return testing_support::serverMasterIds(*launcher, business);
+}
+
+void ApplicationOnStandIn::upload(const std::string& token, const std::string& txn, const UploadRows& rows,
+                                  UploadCheck check) const {
+    uploadAsAnotherDevice(*launcher, token, txn, rows, check);
+}
 
 void answerFileDialogWith(const QString& path) {
     auto* poll = new QTimer(qApp);

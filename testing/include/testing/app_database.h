@@ -7,6 +7,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantList>
 
@@ -37,6 +38,10 @@ public:
     void sql(const QString& statement, const QVariantList& params = {});
     // The number of rows of the table.
     int count(const QString& table);
+    // The first row the statement reads (empty when none).
+    QVariantList row(const QString& statement, const QVariantList& params = {});
+    // The ids of the table's rows (those of `where`, with its parameters, when given), by id.
+    QStringList ids(const QString& table, const QString& where = QString(), const QVariantList& params = {});
     // One row as the server sends it: applied as a download, it queues nothing for upload.
     void download(const QString& table, const QString& id, const QJsonObject& data);
 

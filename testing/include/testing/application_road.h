@@ -3,6 +3,7 @@
 // against a stand-in server in this process, and the first road a person walks in it, typed and
 // clicked: onboarding, sign-up with the code, the PIN and a new business, to the main frame.
 #include "testing/screen_driver.h"
+#include "testing/stand_in_data.h"
 #include "testing/stand_in_launcher.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace app {
 class AppBootServices;
@@ -36,6 +38,33 @@ void storeRawDatabaseKey(const QString& seed);
 // The application's window over `services`, shown and active at the laptop screen's size.
 std::unique_ptr<app::RootView> showApplication(app::AppBootServices& services);
 
+// Who signs up, with which phone (national digits, typed with a leading 0) and PIN, and the
+// business they create.
+struct NewAccount {
+    QString national;
+    QString person;
+    QString pin;
+    QString business;
+    QString address;
+    QString businessType{};  // its name in the list; empty takes the first one
+};
+
+// Who is signed in at the end of the sign-up road: the token another device of the user uploads
+// with, and the ids of the business and the user that the rows it uploads name.
+struct SignedUpBusiness {
+    std::string token;
+    std::string business;
+    std::string user;
+
+    // A row's data as the signed-up user writes it at `createdAt` (ms): in the business, by the user.
+    nlohmann::json owned(nlohmann::json data, qint64 createdAt) const {
+        data["business_id"] = business;
+        data["created_by"] = user;
+        data["created_at"] = createdAt;
+        return data;
+    }
+};
+
 // A test over the whole application on a fresh profile (holding only its raw database key) and
 // stand-in server: both start before each test (the window shown), and go after it, the window first.
 class ApplicationOnStandIn : public ::testing::Test {
@@ -50,6 +79,17 @@ protected:
     app::ApplicationView* view() const;
     database::engine::DatabaseClient& local() const;
 
+    // The sign-up road into the new business (signUpIntoANewBusiness below), and who is signed in
+    // after it; all empty where the road stopped (the test has then failed fatally).
+    SignedUpBusiness signUpToNewBusiness(ScreenDriver& screen, const NewAccount& account);
+    // A value of the server's data (stand_in_data.h).
+    nlohmann::json serverValue(const std::string& sql, const std::vector<std::string>& params = {}) const;
+    // The ids of the server's own rows the road's vouchers name (stand_in_data.h).
+    ServerMasterIds serverMasterIds(const std::string& business) const;
+    // An upload of another device of the user to this server (stand_in_data.h).
+    void upload(const std::string& token, const std::string& txn, const UploadRows& rows,
+                UploadCheck check = UploadCheck::answered) const;
+
     QTemporaryDir home;
     std::unique_ptr<StandInLauncher> launcher;
     std::unique_ptr<app::AppBootServices> services;
@@ -58,17 +98,6 @@ protected:
 private:
     std::string signingKey_;
     QString applicationName_;
-};
-
-// Who signs up, with which phone (national digits, typed with a leading 0) and PIN, and the
-// business they create.
-struct NewAccount {
-    QString national;
-    QString person;
-    QString pin;
-    QString business;
-    QString address;
-    QString businessType{};  // its name in the list; empty takes the first one
 };
 
 // From "no business yet": the create-business form with the business type of this name (empty:

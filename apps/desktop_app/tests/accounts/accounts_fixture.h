@@ -20,6 +20,7 @@
 #include "testing/event_loop.h"
 #include "testing/memory_store.h"
 #include "testing/stand_in_launcher.h"
+#include "testing/log_capture.h"
 
 #include "http_server.h"
 
@@ -32,7 +33,6 @@
 #include <atomic>
 #include <map>
 #include <memory>
-#include <mutex>
 
 namespace accounts_test {
 
@@ -41,22 +41,13 @@ inline const QString kDbKey = QStringLiteral("raw:6163636f756e74732d74657374732d
 
 using testing_support::MemoryStore;
 
-struct LogCapture {
-    LogCapture() {
+// Each record as "logger|message|error", every level let through.
+struct LogCapture : testing_support::LogCapture {
+    LogCapture()
+        : testing_support::LogCapture(
+              [](const core::LogRecord& r) { return r.loggerName + "|" + r.message + "|" + r.error; }) {
         core::Logger::setRootLevel(core::LogLevel::All);
-        id = core::Logger::addListener([this](const core::LogRecord& r) {
-            std::lock_guard lock(mutex);
-            lines << r.loggerName + "|" + r.message + "|" + r.error;
-        });
     }
-    ~LogCapture() { core::Logger::removeListener(id); }
-    QString text() {
-        std::lock_guard lock(mutex);
-        return lines.join('\n');
-    }
-    int id;
-    std::mutex mutex;
-    QStringList lines;
 };
 
 // Waits for a future on the event loop and answers its value (the test fails on a time-out).

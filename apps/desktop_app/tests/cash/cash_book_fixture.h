@@ -8,30 +8,14 @@
 #include "core/foundation/logger.h"
 #include "ledger_fixture.h"
 #include "testing/row_builders.h"
-
-#include <mutex>
+#include "testing/log_capture.h"
 
 namespace cash_book_test {
 
 using ledger_test::kBusiness;
 using ledger_test::kUser;
 
-struct LogCapture {
-    LogCapture() {
-        id = core::Logger::addListener([this](const core::LogRecord& r) {
-            std::lock_guard lock(mutex);
-            lines << r.message + " " + r.error;
-        });
-    }
-    ~LogCapture() { core::Logger::removeListener(id); }
-    QString text() {
-        std::lock_guard lock(mutex);
-        return lines.join('\n');
-    }
-    int id;
-    std::mutex mutex;
-    QStringList lines;
-};
+using testing_support::LogCapture;
 
 inline settings::PayMode payModeOf(const QString& id, const QString& kind, const QString& accountNo = {}) {
     settings::PayMode m;

@@ -8,10 +8,9 @@
 #include "core/foundation/logger.h"
 #include "ledger_fixture.h"
 #include "testing/event_loop.h"
+#include "testing/log_capture.h"
 
 #include <QJsonObject>
-
-#include <mutex>
 
 namespace expense_test {
 
@@ -19,21 +18,9 @@ using ledger_test::kBusiness;
 using ledger_test::kUser;
 using testing_support::waitUntil;
 
-struct LogCapture {
-    LogCapture() {
-        id = core::Logger::addListener([this](const core::LogRecord& r) {
-            std::lock_guard lock(mutex);
-            lines << r.message + r.error;
-        });
-    }
-    ~LogCapture() { core::Logger::removeListener(id); }
-    QString text() {
-        std::lock_guard lock(mutex);
-        return lines.join('\n');
-    }
-    int id;
-    std::mutex mutex;
-    QStringList lines;
+// Each record as its message followed straight by its error.
+struct LogCapture : testing_support::LogCapture {
+    LogCapture() : testing_support::LogCapture([](const core::LogRecord& r) { return r.message + r.error; }) {}
 };
 
 inline QDateTime local(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }

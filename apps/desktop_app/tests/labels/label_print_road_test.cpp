@@ -4,9 +4,7 @@
 // label it prints scans as its product's barcode.
 #include "app/application_view.h"
 #include "app/root_view.h"
-#include "backend.h"
 #include "barcode_reader.h"
-#include "http_server.h"
 #include "labels/ui/label_design_page.h"
 #include "labels/ui/label_entry_page.h"
 #include "print_stream_decoder.h"
@@ -19,9 +17,7 @@
 #include "uikit/search_dropdown_field.h"
 #include "uikit/text_fields.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
-#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -49,23 +45,6 @@ class LabelsOnTheSpooler : public testing_support::ApplicationOnStandIn {
 protected:
     LabelsOnTheSpooler() : ApplicationOnStandIn("label-print-road-signing-key", "brivano-label-print-road") {}
 
-    std::string serverValue(const std::string& sql) {
-        sqlite3* file = nullptr;
-        const std::string path = launcher->server().backend().options().dataFile;
-        std::string value;
-        if (sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close(file);
-            return value;
-        }
-        sqlite3_busy_timeout(file, 5000);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(file, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
-            sqlite3_column_type(stmt, 0) == SQLITE_TEXT)
-            value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        sqlite3_finalize(stmt);
-        sqlite3_close(file);
-        return value;
-    }
     int localCount(const QString& sql) const {
         const auto row = local().getFirstOrNull(sql, {});
         return row && !row->isEmpty() ? row->at(0).toInt() : -1;
@@ -82,14 +61,10 @@ protected:
         const std::string token = app.tokenRecord.token.toStdString();
         business_ = app.currentBusinessId.toStdString();
         user_ = app.user.id.toStdString();
-        const std::string unit = serverValue("SELECT id FROM mst_tbl_units WHERE is_global = 1 ORDER BY name LIMIT 1");
-        const std::string opening =
-            serverValue("SELECT id FROM transaction_type WHERE content_key = 'product_opening_entry'");
-        ASSERT_FALSE(unit.empty() || opening.empty());
-        json entries = json::array();
-        auto put = [&](const char* table, json data) {
-            entries.push_back({{"txn", "other-device"}, {"method", "PUT"}, {"location", table}, {"data", data}});
-        };
+        const testing_support::ServerMasterIds server = serverMasterIds(business_);
+        ASSERT_FALSE(server.unit.empty() || server.openingType.empty());
+        testing_support::UploadRows rows;
+        auto put = [&](const char* table, json data) { rows.emplace_back(table, std::move(data)); };
         put("product_categories", common({{"id", "road-cat"}, {"name", "Grocery"}, {"is_global", 0}, {"is_parent", 0}}));
         const std::pair<const char*, const char*> products[] = {{"road-rice", "8801234500017"},
                                                                  {"road-tea", "TEA-250"}};
@@ -98,20 +73,16 @@ protected:
             const std::string id = products[i].first;
             put("products", common({{"id", id}, {"barcode", products[i].second}, {"name", names[i]},
                                     {"is_batch_wise", 0}, {"is_manage_stock", 1}, {"category_id", "road-cat"},
-                                    {"unit_id", unit}, {"is_serialized", 0}, {"purchase_price", 50},
+                                    {"unit_id", server.unit}, {"is_serialized", 0}, {"purchase_price", 50},
                                     {"mrp_price", 60 + i * 190}, {"sale_price", 55}}));
-            put("transaction", common({{"id", id + "-open"}, {"transaction_type_id", opening},
+            put("transaction", common({{"id", id + "-open"}, {"transaction_type_id", server.openingType},
                                        {"transaction_date", QDateTime::currentMSecsSinceEpoch() - 1000}}));
             put("transaction_detail", common({{"id", id + "-open-1"}, {"transaction_id", id + "-open"},
                                               {"product_id", id}, {"quantity", 10}, {"unit_price", 50},
                                               {"total_amount", 500}}));
         }
-        httplib::Client cli("127.0.0.1", launcher->server().apiPort());
-        cli.set_read_timeout(10, 0);
-        auto r = cli.Post("/api/sync", httplib::Headers{{"Authorization", "Bearer " + token}}, entries.dump(),
-                          "application/json");
-        ASSERT_TRUE(r);
-        ASSERT_EQ(r->status, 200) << r->body;
+        upload(token, "other-device", rows);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(waitUntil([&] { return localCount("SELECT COUNT(*) FROM product_stock_summary") == 2; }, 30000))
             << "the stock came down";
     }

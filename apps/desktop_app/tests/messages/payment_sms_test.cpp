@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "messages/data/voucher_sms.h"
-#include "sms_server_fixture.h"
+#include "testing/sms_server.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,7 +3,7 @@
 #include "core/tokens/session_token_repository.h"
 #include "core/network/network_failure.h"
 #include "testing/memory_store.h"
-#include "sms_server_fixture.h"
+#include "testing/sms_server.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,7 +3,7 @@
 #include "sale_test_print.h"
 
 #include "messages/data/voucher_sms.h"
-#include "sms_server_fixture.h"
+#include "testing/sms_server.h"
 
 #include <QJsonDocument>
 #include <QJsonArray>

@@ -7,7 +7,7 @@
 #include "core/network/network_failure.h"
 #include "core/tokens/session_token_repository.h"
 #include "loopback_server.h"
-#include "sms_server_fixture.h"
+#include "testing/sms_server.h"
 #include "testing/memory_store.h"
 
 #include <QDateTime>

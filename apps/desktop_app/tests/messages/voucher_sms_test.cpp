@@ -1,6 +1,6 @@
 #include "messages/data/voucher_sms.h"
 
-#include "sms_server_fixture.h"
+#include "testing/sms_server.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "parties/state/payment_sms_service.h"
 
 #include "core/tokens/session_token_repository.h"
-#include "sms_server_fixture.h"
+#include "testing/sms_server.h"
 #include "testing/memory_store.h"
 
 #include <gtest/gtest.h>

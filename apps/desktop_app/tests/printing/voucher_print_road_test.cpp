@@ -4,9 +4,7 @@
 // the queue's device received, decoded as a printer prints it, shows the voucher's figures.
 #include "app/application_view.h"
 #include "app/root_view.h"
-#include "backend.h"
 #include "database/engine/database_client.h"
-#include "http_server.h"
 #include "print_stream_decoder.h"
 #include "paper_reading.h"
 #include "printing/documents/invoice_pdf_builder.h"
@@ -30,9 +28,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/toasts.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
-#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -54,26 +50,6 @@ class VoucherOnTheSpooler : public testing_support::ApplicationOnStandIn {
 protected:
     VoucherOnTheSpooler() : ApplicationOnStandIn("voucher-print-road-signing-key", "brivano-voucher-print-road") {}
 
-    json serverValue(const std::string& sql, const std::vector<std::string>& params = {}) {
-        sqlite3* file = nullptr;
-        const std::string path = launcher->server().backend().options().dataFile;
-        json value;
-        if (sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close(file);
-            return value;
-        }
-        sqlite3_busy_timeout(file, 5000);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(file, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
-            for (size_t i = 0; i < params.size(); ++i)
-                sqlite3_bind_text(stmt, int(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_TEXT)
-                value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close(file);
-        return value;
-    }
     int localCount(const QString& sql) const {
         const auto row = local().getFirstOrNull(sql, {});
         return row && !row->isEmpty() ? row->at(0).toInt() : -1;
@@ -85,16 +61,8 @@ protected:
         return data;
     }
     // Rows another device of the user uploads.
-    void upload(const std::string& txn, const std::vector<std::pair<std::string, json>>& rows) {
-        json entries = json::array();
-        for (const auto& [table, data] : rows)
-            entries.push_back({{"txn", txn}, {"method", "PUT"}, {"location", table}, {"data", data}});
-        httplib::Client cli("127.0.0.1", launcher->server().apiPort());
-        cli.set_read_timeout(10, 0);
-        auto r = cli.Post("/api/sync", httplib::Headers{{"Authorization", "Bearer " + token_}}, entries.dump(),
-                          "application/json");
-        ASSERT_TRUE(r);
-        ASSERT_EQ(r->status, 200) << r->body;
+    void upload(const std::string& txn, const testing_support::UploadRows& rows) {
+        ApplicationOnStandIn::upload(token_, txn, rows);
     }
 
     // Signed up, the spooler's queue chosen as the thermal printer (80 mm, ESC/POS), a product

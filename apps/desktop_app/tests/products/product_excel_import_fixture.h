@@ -2,7 +2,7 @@
 // The spreadsheet import against the stand-in server: a signed-up owner with a selected
 // business, the token in protected storage, a switchable internet check and workbooks written
 // into a folder of the test's.
-#include "../messages/sms_server_fixture.h"
+#include "testing/sms_server.h"
 #include "core/network/connectivity_service.h"
 #include "core/network/network_failure.h"
 #include "core/storage/storage_client.h"

@@ -4,6 +4,7 @@
 #include "products/ui/product_list_page.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "testing/menu_rights.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/number_format.h"
@@ -28,13 +29,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-core::MenuPermission rights(bool write, bool remove) {
-    core::MenuPermission p;
-    p.isRead = true;
-    p.isWrite = write;
-    p.isDelete = remove;
-    return p;
-}
+core::MenuPermission rights(bool write, bool remove) { return testing_support::readRights(write, remove); }
 
 class ProductListPageTest : public ::testing::Test {
 protected:

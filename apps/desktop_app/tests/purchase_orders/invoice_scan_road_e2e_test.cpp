@@ -12,14 +12,12 @@
 #include "purchase_orders/ui/invoice_scan_item_editor.h"
 #include "purchase_orders/ui/invoice_scan_review_page.h"
 #include "purchase_orders/ui/invoice_scan_upload_page.h"
-#include "settings/state/app_state.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/tables.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -63,17 +61,6 @@ protected:
     QVariant localValue(const QString& sql) const {
         const auto row = local().getFirstOrNull(sql, {});
         return row ? row->at(0) : QVariant();
-    }
-
-    void upload(const std::string& token, const std::vector<std::pair<std::string, json>>& rows) {
-        json entries = json::array();
-        for (const auto& [table, data] : rows)
-            entries.push_back({{"txn", "other-device"}, {"method", "PUT"}, {"location", table}, {"data", data}});
-        httplib::Client cli("127.0.0.1", launcher->server().apiPort());
-        cli.set_read_timeout(10, 0);
-        auto r = cli.Post("/api/sync", {{"Authorization", "Bearer " + token}}, entries.dump(), "application/json");
-        ASSERT_TRUE(r);
-        ASSERT_EQ(r->status, 200) << r->body;
     }
 
     bool focusIs(QWidget* w) {
@@ -143,23 +130,14 @@ QString cellText(uikit::FlexTable* table, int row, int column) {
 
 TEST_F(InvoiceScanRoad, TwoInvoicesAreScannedOneDeletedAndTheOtherReviewedAndConfirmed) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "invoice_scan_e2e");
-    signUpIntoANewBusiness(screen, *launcher, kAccount);
+    const testing_support::SignedUpBusiness signedUp = signUpToNewBusiness(screen, kAccount);
     if (HasFatalFailure()) return;
-    const settings::AppState& app = view()->appState()->state();
-    const std::string token = app.tokenRecord.token.toStdString();
-    const std::string business = app.currentBusinessId.toStdString();
-    const std::string user = app.user.id.toStdString();
     const std::string unit =
         localValue("SELECT id FROM mst_tbl_units WHERE is_global = 1 ORDER BY name LIMIT 1").toString().toStdString();
     const std::string supplierType =
         localValue("SELECT id FROM party_types WHERE content_key = 'supplier'").toString().toStdString();
-    ASSERT_FALSE(token.empty() || unit.empty() || supplierType.empty());
-    auto common = [&](json data) {
-        data["business_id"] = business;
-        data["created_by"] = user;
-        data["created_at"] = 1;
-        return data;
-    };
+    ASSERT_FALSE(signedUp.token.empty() || unit.empty() || supplierType.empty());
+    auto common = [&](json data) { return signedUp.owned(std::move(data), 1); };
     auto productRow = [&](const char* id, const char* barcode, const char* name) {
         return common({{"id", id},
                        {"barcode", barcode},
@@ -175,7 +153,7 @@ TEST_F(InvoiceScanRoad, TwoInvoicesAreScannedOneDeletedAndTheOtherReviewedAndCon
                        {"is_serialized", 0}});
     };
     // The stand-in matches the first line to the first product by name and suggests the second.
-    upload(token, {{"product_categories",
+    upload(signedUp.token, "other-device", {{"product_categories",
                     common({{"id", "e2e-cat"}, {"name", "Medicine"}, {"is_global", 0}, {"is_parent", 0}})},
                    {"products", productRow("e2e-ace", "880100", "Ace")},
                    {"products", productRow("e2e-bextram", "880200", "Bextram")},
@@ -296,7 +274,8 @@ TEST_F(InvoiceScanRoad, TwoInvoicesAreScannedOneDeletedAndTheOtherReviewedAndCon
     ASSERT_TRUE(waitUntil([&] { return review->scanList(1)->isVisible() && review->scanList(1)->count() == 1; }));
     ASSERT_TRUE(screen.waitForText("Invoice: " + keptInvoice));
 
-    const json reviewed = launcher->server().backend().listInvoiceScans(token, business, "reviewed").body["data"];
+    const json reviewed =
+        launcher->server().backend().listInvoiceScans(signedUp.token, signedUp.business, "reviewed").body["data"];
     ASSERT_EQ(reviewed.size(), 1u);
     EXPECT_EQ(reviewed[0]["notes"], "Checked against the delivery");
     EXPECT_EQ(reviewed[0]["supplier_id"], "e2e-rahim");

@@ -9,6 +9,7 @@
 
 #include "testing/app_database.h"
 #include "testing/row_builders.h"
+#include "testing/voucher_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,13 @@ namespace purchase_orders_test {
 
 inline const QString kShop = QStringLiteral("biz-1");
 inline const QString kClerk = QStringLiteral("user-1");
+inline const testing_support::RowOwner kOwner{kShop, kClerk};
 
 inline parties::Party supplier(const QString& id, const QString& phone = "01711111111") {
-    return parties::Party{.id = id,
-                          .partyName = "Supplier " + id,
-                          .companyName = "",
-                          .mobileNumber = phone,
-                          .address = "Road " + id,
-                          .partyTypeId = "pt-supplier",
-                          .partyType = parties::PartyType::supplier,
-                          .businessId = kShop,
-                          .createdBy = kClerk,
-                          .createdAt = 1};
+    parties::Party s = testing_support::namedParty(kOwner, id, "Supplier " + id, phone, "pt-supplier");
+    s.address = "Road " + id;
+    s.partyType = parties::PartyType::supplier;
+    return s;
 }
 
 inline catalogue::ProductBrand brand(const QString& id) {
@@ -42,18 +38,9 @@ inline catalogue::ProductBrand brand(const QString& id) {
 
 inline products::Product product(const QString& id, const QString& unitId = "un-box", double price = 100,
                                  double vat = 15) {
-    products::Product p;
-    p.id = id;
-    p.name = "Product " + id;
-    p.barcode = "bc-" + id;
-    p.serialNo = "ps-" + id;
-    p.categoryId = "cat-1";
-    p.unitId = unitId;
+    products::Product p = testing_support::namedProduct(kOwner, id, unitId);
     p.purchasePrice = price;
     p.vat = vat;
-    p.businessId = kShop;
-    p.createdBy = kClerk;
-    p.createdAt = 1;
     return p;
 }
 
@@ -92,20 +79,10 @@ class OrderDatabase {
 public:
     OrderDatabase() {
         using namespace database;
+        testing_support::seedBoxOfTwelvePieces(*database.client, kClerk);
         testing_support::seedRows(
             *database.client, parties::toPartyData(supplier("su-1")), parties::toPartyData(supplier("su-2")),
             catalogue::brandToTableData(brand("br-1")), catalogue::brandToTableData(brand("br-2")),
-            UnitTableData({.id = "un-box", .createdBy = kClerk, .createdAt = 1, .isGlobal = true, .name = "Box",
-                           .shortName = "box"}),
-            UnitTableData({.id = "un-pcs", .createdBy = kClerk, .createdAt = 1, .isGlobal = true, .name = "Piece",
-                           .shortName = "pcs"}),
-            UnitConversionTableData({.id = "uc-1",
-                                     .createdBy = kClerk,
-                                     .createdAt = 1,
-                                     .isGlobal = true,
-                                     .primaryUnitId = "un-box",
-                                     .conversionUnitId = "un-pcs",
-                                     .conversionRate = 12}),
             ProductCategoryTableData({.id = "cat-1", .createdBy = kClerk, .createdAt = 1, .isGlobal = true,
                                       .name = "General", .isParent = false}),
             products::productToTableData(product("pr-1")), products::productToTableData(product("pr-2", "un-box", 50, 0)),
@@ -124,9 +101,7 @@ public:
     }
 
     int count(const QString& table) { return database.count(table); }
-    QVariantList row(const QString& sql, const QVariantList& params = {}) {
-        return database.client->getFirstOrNull(sql, params).value_or(QVariantList{});
-    }
+    QVariantList row(const QString& sql, const QVariantList& params = {}) { return database.row(sql, params); }
 
     testing_support::TempAppDatabase database;
     purchase_orders::PurchaseOrderRepository repository{*database.client};

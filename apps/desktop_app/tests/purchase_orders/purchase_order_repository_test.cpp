@@ -3,30 +3,12 @@
 #include "core/foundation/logger.h"
 
 #include "testing/event_loop.h"
-
-#include <mutex>
+#include "testing/log_capture.h"
 
 using namespace purchase_orders;
 using namespace purchase_orders_test;
 
 namespace {
-
-struct LogCapture {
-    LogCapture() {
-        id = core::Logger::addListener([this](const core::LogRecord& r) {
-            std::lock_guard lock(mutex);
-            lines << r.message + " " + r.error;
-        });
-    }
-    ~LogCapture() { core::Logger::removeListener(id); }
-    QString text() {
-        std::lock_guard lock(mutex);
-        return lines.join('\n');
-    }
-    int id;
-    std::mutex mutex;
-    QStringList lines;
-};
 
 class PurchaseOrderRepositoryTest : public ::testing::Test {
 protected:
@@ -99,7 +81,7 @@ TEST_F(PurchaseOrderRepositoryTest, AnOrderOrLineWithAnEmptyRequiredTextIsRefuse
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LogCapture log;
+        testing_support::LogCapture log;
         const auto result = db.repository.insertPurchaseOrder({c.line}, c.order);
         ASSERT_FALSE(result.ok());
         EXPECT_EQ(result.failureText(), "Couldn't Create Purchase Order!");

@@ -58,17 +58,6 @@ protected:
         return row ? row->at(0) : QVariant();
     }
 
-    void upload(const std::string& token, const std::string& txn, const std::vector<std::pair<std::string, json>>& rows) {
-        json entries = json::array();
-        for (const auto& [table, data] : rows)
-            entries.push_back({{"txn", txn}, {"method", "PUT"}, {"location", table}, {"data", data}});
-        httplib::Client cli("127.0.0.1", launcher->server().apiPort());
-        cli.set_read_timeout(10, 0);
-        auto r = cli.Post("/api/sync", {{"Authorization", "Bearer " + token}}, entries.dump(), "application/json");
-        ASSERT_TRUE(r);
-        ASSERT_EQ(r->status, 200) << r->body;
-    }
-
     // The business buys an SMS bundle through the stand-in's bKash checkout.
     void buySms(const std::string& token, const std::string& business, const std::string& user) {
         auto& backend = launcher->server().backend();
@@ -113,12 +102,8 @@ protected:
 
 TEST_F(PurchaseOrderRoad, ADraftIsKeyedSavedReopenedAndSubmittedWithTheSmsAndALowStockProductGoesOnADraft) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "purchase_orders_e2e");
-    signUpIntoANewBusiness(screen, *launcher, kAccount);
+    const testing_support::SignedUpBusiness signedUp = signUpToNewBusiness(screen, kAccount);
     if (HasFatalFailure()) return;
-    const settings::AppState& app = view()->appState()->state();
-    const std::string token = app.tokenRecord.token.toStdString();
-    const std::string business = app.currentBusinessId.toStdString();
-    const std::string user = app.user.id.toStdString();
     auto& backend = launcher->server().backend();
     (void)backend;
     const std::string unit = localValue("SELECT id FROM mst_tbl_units WHERE is_global = 1 ORDER BY name LIMIT 1")
@@ -128,21 +113,16 @@ TEST_F(PurchaseOrderRoad, ADraftIsKeyedSavedReopenedAndSubmittedWithTheSmsAndALo
         localValue("SELECT id FROM party_types WHERE content_key = 'supplier'").toString().toStdString();
     const std::string openingType =
         localValue("SELECT id FROM transaction_type WHERE content_key = 'product_opening_entry'").toString().toStdString();
-    ASSERT_FALSE(token.empty() || unit.empty() || supplierType.empty() || openingType.empty());
+    ASSERT_FALSE(signedUp.token.empty() || unit.empty() || supplierType.empty() || openingType.empty());
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    auto common = [&](json data) {
-        data["business_id"] = business;
-        data["created_by"] = user;
-        data["created_at"] = now;
-        return data;
-    };
+    auto common = [&](json data) { return signedUp.owned(std::move(data), now); };
     auto productRow = [&](const char* id, const char* barcode, const char* name, double price, double vat) {
         return common({{"id", id}, {"barcode", barcode}, {"name", name}, {"category_id", "e2e-cat"},
                        {"unit_id", unit}, {"purchase_price", price}, {"mrp_price", price * 1.5},
                        {"sale_price", price * 1.2}, {"vat", vat}, {"is_manage_stock", 1}, {"is_batch_wise", 0},
                        {"is_serialized", 0}, {"min_stock_level", 5}});
     };
-    upload(token, "other-device-1",
+    upload(signedUp.token, "other-device-1",
            {{"product_categories",
              common({{"id", "e2e-cat"}, {"name", "Medicine"}, {"is_global", 0}, {"is_parent", 0}})},
             {"product_brands", common({{"id", "e2e-brand"}, {"name", "Square"}, {"is_global", 0}})},
@@ -171,7 +151,7 @@ TEST_F(PurchaseOrderRoad, ADraftIsKeyedSavedReopenedAndSubmittedWithTheSmsAndALo
         ASSERT_TRUE(read.ok() && read.value()) << read.failureText().toStdString() << " cat "
             << localValue("SELECT COUNT(*) FROM product_categories WHERE id = 'e2e-cat'").toInt();
     }
-    buySms(token, business, user);
+    buySms(signedUp.token, signedUp.business, signedUp.user);
     if (HasFatalFailure()) return;
     // The owner turns "Send SMS" on.
     local().batch([](database::engine::Batch& b) {
@@ -248,17 +228,22 @@ TEST_F(PurchaseOrderRoad, ADraftIsKeyedSavedReopenedAndSubmittedWithTheSmsAndALo
     // Submitted with the SMS tick.
     screen.click(page->smsTick());
     ASSERT_TRUE(waitUntil([&] { return page->cubit()->state().sendSms; }, 20000))
-        << page->cubit()->state().message.toStdString() << " | " << backend.smsBalance(token, business).body.dump()
-        << " | online " << view()->bundle().connectivityService->lastKnownStatus().value_or(false)
-        << " | tick enabled " << page->smsTick()->isEnabled();
+        << page->cubit()->state().message.toStdString() << " | "
+        << backend.smsBalance(signedUp.token, signedUp.business).body.dump() << " | online "
+        << view()->bundle().connectivityService->lastKnownStatus().value_or(false) << " | tick enabled "
+        << page->smsTick()->isEnabled();
     screen.click(page->submitButton());
     ASSERT_TRUE(screen.waitForText("Purchase order submitted"));
     ASSERT_TRUE(waitUntil([&] { return localValue("SELECT status FROM purchase_orders").toString() == "submitted"; }));
     EXPECT_FALSE(page->saveButton()->isEnabled());
     EXPECT_FALSE(page->addItemButton()->isEnabled());
-    ASSERT_TRUE(waitUntil([&] {
-        return backend.smsSentHistory(token, business).body.dump().find(poNumber.toStdString()) != std::string::npos;
-    }, 20000)) << backend.smsSentHistory(token, business).body.dump();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return backend.smsSentHistory(signedUp.token, signedUp.business).body.dump().find(poNumber.toStdString()) !=
+                   std::string::npos;
+        },
+        20000))
+        << backend.smsSentHistory(signedUp.token, signedUp.business).body.dump();
     screen.shot("editor_submitted");
 
     screen.click("totalPurchaseOrdersButton");
@@ -297,7 +282,7 @@ TEST_F(PurchaseOrderRoad, ADraftIsKeyedSavedReopenedAndSubmittedWithTheSmsAndALo
         // Typed texts offer what the picker's ranking offered over every party, in its order.
         std::optional<QList<parties::Party>> all;
         auto watch = parties::PartyRepository(local()).watchPartiesByName(
-            QString::fromStdString(business), [&](const QList<parties::Party>& list) { all = list; });
+            QString::fromStdString(signedUp.business), [&](const QList<parties::Party>& list) { all = list; });
         ASSERT_TRUE(waitUntil([&] { return all.has_value(); }));
         std::vector<uikit::DropdownEntry> entries;
         for (const parties::Party& p : *all) entries.push_back({p.partyName, p.mobileNumber, true});

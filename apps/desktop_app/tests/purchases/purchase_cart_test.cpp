@@ -10,6 +10,7 @@
 #include "purchase_state_fixture.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "testing/test_window.h"
 
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
@@ -36,9 +37,7 @@ class PurchaseCartTest : public PurchaseEntryTest {
 protected:
     void SetUp() override {
         PurchaseEntryTest::SetUp();
-        uikit::setCurrentLanguage(uikit::Language::english);
-        window.resize(1000, 700);
-        new QVBoxLayout(&window);
+        testing_support::layOutEnglishWindow(window, {1000, 700});
     }
     void TearDown() override { uikit::setCurrentLanguage(uikit::Language::english); }
 

@@ -5,6 +5,7 @@
 #include "purchase_state_fixture.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "testing/test_window.h"
 
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
@@ -32,9 +33,7 @@ class PurchaseEntryPageTest : public PurchaseEntryTest {
 protected:
     void SetUp() override {
         PurchaseEntryTest::SetUp();
-        uikit::setCurrentLanguage(uikit::Language::english);
-        window.resize(1280, 800);
-        new QVBoxLayout(&window);
+        testing_support::layOutEnglishWindow(window, {1280, 800});
     }
     void TearDown() override { uikit::setCurrentLanguage(uikit::Language::english); }
 

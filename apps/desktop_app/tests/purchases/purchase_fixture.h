@@ -10,6 +10,7 @@
 
 #include "testing/app_database.h"
 #include "testing/row_builders.h"
+#include "testing/voucher_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,12 @@ namespace purchases_test {
 
 inline const QString kShop = QStringLiteral("biz-1");
 inline const QString kClerk = QStringLiteral("user-1");
+inline const testing_support::RowOwner kOwner{kShop, kClerk};
 
 inline parties::Party supplier(const QString& id = "su-1", const QString& phone = "01711111111") {
-    return parties::Party{.id = id,
-                          .partyName = "Supplier " + id,
-                          .companyName = "",
-                          .mobileNumber = phone,
-                          .address = "",
-                          .partyTypeId = "pt-supplier",
-                          .partyType = parties::PartyType::supplier,
-                          .businessId = kShop,
-                          .createdBy = kClerk,
-                          .createdAt = 1};
+    parties::Party s = testing_support::namedParty(kOwner, id, "Supplier " + id, phone, "pt-supplier");
+    s.partyType = parties::PartyType::supplier;
+    return s;
 }
 
 inline settings::PayMode payMode(const QString& id, const QString& key) {
@@ -45,20 +40,11 @@ inline settings::AdditionalCharge masterCharge(const QString& id, bool percentag
 }
 
 inline products::Product product(const QString& id, const QString& unitId, qint64 warrantyDays = 0) {
-    products::Product p;
-    p.id = id;
-    p.name = "Product " + id;
-    p.barcode = "bc-" + id;
-    p.serialNo = "ps-" + id;
-    p.categoryId = "cat-1";
-    p.unitId = unitId;
+    products::Product p = testing_support::namedProduct(kOwner, id, unitId);
     p.purchasePrice = 10;
     p.mrpPrice = 15;
     p.salePrice = 12;
     p.warrantyDays = warrantyDays;
-    p.businessId = kShop;
-    p.createdBy = kClerk;
-    p.createdAt = 1;
     return p;
 }
 
@@ -108,20 +94,10 @@ public:
                               {{"name", "Purchase"}, {"content_key", "purchase"}, {"is_credit", 0},
                                {"is_stock_change", 1}});
         using namespace database;
+        testing_support::seedBoxOfTwelvePieces(*database.client, kClerk);
         testing_support::seedRows(
             *database.client, parties::toPartyData(supplier("su-1")), parties::toPartyData(supplier("su-gen", "N/A")),
             settings::payModeToRow(payMode("pm-cash", "cash")), settings::payModeToRow(payMode("pm-due", "due")),
-            UnitTableData({.id = "un-box", .createdBy = kClerk, .createdAt = 1, .isGlobal = true, .name = "Box",
-                           .shortName = "box"}),
-            UnitTableData({.id = "un-pcs", .createdBy = kClerk, .createdAt = 1, .isGlobal = true, .name = "Piece",
-                           .shortName = "pcs"}),
-            UnitConversionTableData({.id = "uc-1",
-                                     .createdBy = kClerk,
-                                     .createdAt = 1,
-                                     .isGlobal = true,
-                                     .primaryUnitId = "un-box",
-                                     .conversionUnitId = "un-pcs",
-                                     .conversionRate = 12}),
             products::productToTableData(product("pr-1", "un-box")),
             products::productToTableData(product("pr-2", "un-box")),
             products::productToTableData(product("pr-pcs", "un-pcs")),
@@ -184,15 +160,9 @@ public:
     }
 
     QStringList ids(const QString& table, const QString& where = QString(), const QVariantList& params = {}) {
-        QStringList out;
-        const QString sql = QStringLiteral("SELECT \"id\" FROM \"%1\"%2 ORDER BY \"id\"")
-                                .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
-        for (const QVariantList& row : database.client->select(sql, params).rows) out << row.value(0).toString();
-        return out;
+        return database.ids(table, where, params);
     }
-    QVariantList row(const QString& sql, const QVariantList& params = {}) {
-        return database.client->getFirstOrNull(sql, params).value_or(QVariantList{});
-    }
+    QVariantList row(const QString& sql, const QVariantList& params = {}) { return database.row(sql, params); }
     // Rows of every table a purchase writes.
     int purchaseRowCount() {
         int n = 0;

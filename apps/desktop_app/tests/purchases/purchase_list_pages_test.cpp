@@ -4,6 +4,8 @@
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "testing/page_actions.h"
+#include "testing/test_window.h"
 
 #include "uikit/dialogs.h"
 #include "uikit/headers.h"
@@ -25,9 +27,7 @@ namespace {
 class PurchaseListPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        uikit::setCurrentLanguage(uikit::Language::english);
-        window.resize(1200, 700);
-        new QVBoxLayout(&window);
+        testing_support::layOutEnglishWindow(window, {1200, 700});
     }
     void TearDown() override { uikit::setCurrentLanguage(uikit::Language::english); }
 
@@ -54,12 +54,7 @@ protected:
         window.show();
         return page;
     }
-    QStringList banners() {
-        QStringList out;
-        for (auto* b : window.findChildren<uikit::WarningBanner*>())
-            if (b->isVisible()) out << b->message();
-        return out;
-    }
+    QStringList banners() { return testing_support::shownBannerTexts(window); }
     void tap(uikit::FlexTable* table, int row, const QString& action) {
         QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, table->rowActionRect(row, action).center());
     }

@@ -3,35 +3,18 @@
 #include "core/foundation/logger.h"
 #include "purchase_fixture.h"
 #include "testing/event_loop.h"
+#include "testing/log_capture.h"
 
 #include <QPromise>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <mutex>
 
 using namespace purchases;
 using namespace purchases_test;
 
 namespace {
-
-struct LogCapture {
-    LogCapture() {
-        id = core::Logger::addListener([this](const core::LogRecord& r) {
-            std::lock_guard lock(mutex);
-            lines << r.message + " " + r.error;
-        });
-    }
-    ~LogCapture() { core::Logger::removeListener(id); }
-    QString text() {
-        std::lock_guard lock(mutex);
-        return lines.join('\n');
-    }
-    int id;
-    std::mutex mutex;
-    QStringList lines;
-};
 
 PurchaseListItem item(const QString& id, const QString& bill, const QString& name, const QString& phone, double total,
                       double paid) {
@@ -217,7 +200,7 @@ TEST_F(PurchaseListTest, ADeleteThatCannotCheckTheReturnsOrFailsMidwayLeavesEver
     db.database.sql("CREATE TRIGGER refuse_purchase_delete BEFORE DELETE ON purchases "
                     "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     {
-        LogCapture log;
+        testing_support::LogCapture log;
         const auto failed = db.repository.deletePurchase(stored, detailIds, txIds);
         ASSERT_FALSE(failed.ok());
         EXPECT_EQ(failed.failureText(), "Couldn't Delete Purchase!");
@@ -229,7 +212,7 @@ TEST_F(PurchaseListTest, ADeleteThatCannotCheckTheReturnsOrFailsMidwayLeavesEver
     // The returns check cannot run: the delete is refused, never let through.
     db.database.sql("DROP TABLE purchase_returns");
     {
-        LogCapture log;
+        testing_support::LogCapture log;
         const auto refused = db.repository.deletePurchase(stored, detailIds, txIds);
         ASSERT_FALSE(refused.ok());
         EXPECT_EQ(refused.failureText(), "Couldn't Delete Purchase!");

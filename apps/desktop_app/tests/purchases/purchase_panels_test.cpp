@@ -6,6 +6,7 @@
 #include "purchase_state_fixture.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "testing/test_window.h"
 
 #include "purchases/ui/purchase_ui_texts.h"
 
@@ -33,9 +34,7 @@ class PurchasePanelsTest : public PurchaseEntryTest {
 protected:
     void SetUp() override {
         PurchaseEntryTest::SetUp();
-        uikit::setCurrentLanguage(uikit::Language::english);
-        window.resize(900, 640);
-        new QVBoxLayout(&window);
+        testing_support::layOutEnglishWindow(window, {900, 640});
     }
     void TearDown() override { uikit::setCurrentLanguage(uikit::Language::english); }
 

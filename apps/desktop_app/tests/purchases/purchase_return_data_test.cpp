@@ -112,7 +112,7 @@ TEST(PurchaseReturnRepository, ABadRowOrAMissingTypeWritesNothing) {
     };
     for (const PurchaseReturnDraft& d : refused) {
         PurchaseReturnDatabase db;
-        ReturnLogCapture log;
+        testing_support::LogCapture log;
         const auto saved = db.returns.saveNewPurchaseReturn(d);
         ASSERT_FALSE(saved.ok());
         EXPECT_EQ(saved.failureText(), "Couldn't Create Purchase Return!");
@@ -259,7 +259,7 @@ TEST(PurchaseReturnRepository, ADeleteRemovesEveryRowOrNothing) {
     // The last step of the batch fails: everything before it is rolled back.
     db.database.sql("CREATE TRIGGER refuse_serial_delete BEFORE DELETE ON purchase_return_product_serial "
                     "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    ReturnLogCapture log;
+    testing_support::LogCapture log;
     const auto failed = db.returns.deletePurchaseReturnWithLedger(stored);
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.failureText(), "Couldn't Delete Purchase Return!");

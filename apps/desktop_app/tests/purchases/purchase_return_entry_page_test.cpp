@@ -4,6 +4,7 @@
 #include "purchases/ui/purchase_return_entry_page.h"
 
 #include "purchase_return_fixture.h"
+#include "testing/page_actions.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "uikit/buttons.h"
@@ -54,17 +55,10 @@ protected:
         window.activateWindow();
     }
     void pick(uikit::SearchableDropdown* field, const QString& text) {
-        screen.typeInto(field->lineEdit(), text);
-        ASSERT_TRUE(waitUntil([&] { return !field->matches().empty(); })) << text.toStdString();
-        screen.press(Qt::Key_Down);
-        ASSERT_TRUE(waitUntil([&] { return field->listView()->hasFocus(); })) << text.toStdString();
-        screen.press(Qt::Key_Return);
+        testing_support::pickFirstMatch(screen, field, text);
     }
     void retype(uikit::LabeledTextField* field, const QString& text) {
-        screen.click(field->lineEdit());
-        field->lineEdit()->selectAll();
-        screen.press(Qt::Key_Backspace);
-        screen.type(text);
+        testing_support::retypeLine(screen, field->lineEdit(), text);
     }
     double stockOf(const QString& productId) {
         const auto read = stock.getCurrentStock(kShop, productId);

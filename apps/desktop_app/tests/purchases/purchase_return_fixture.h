@@ -5,27 +5,9 @@
 #include "purchases/data/purchase_return_repository.h"
 
 #include "purchase_fixture.h"
-
-#include <mutex>
+#include "testing/log_capture.h"
 
 namespace purchases_test {
-
-struct ReturnLogCapture {
-    ReturnLogCapture() {
-        id = core::Logger::addListener([this](const core::LogRecord& r) {
-            std::lock_guard lock(mutex);
-            lines << r.message + " " + r.error;
-        });
-    }
-    ~ReturnLogCapture() { core::Logger::removeListener(id); }
-    QString text() {
-        std::lock_guard lock(mutex);
-        return lines.join('\n');
-    }
-    int id;
-    std::mutex mutex;
-    QStringList lines;
-};
 
 inline purchases::PurchaseReturnSerial returnSerial(const QString& id, const QString& number,
                                                     const QString& productId = "pr-1") {

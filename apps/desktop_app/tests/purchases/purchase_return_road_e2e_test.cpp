@@ -6,15 +6,13 @@
 // in full and a delete takes it away with its toast.
 #include "app/application_view.h"
 #include "app/root_view.h"
-#include "backend.h"
 #include "database/engine/database_client.h"
-#include "http_server.h"
 #include "purchases/data/purchase_builders.h"
 #include "purchases/data/purchase_repository.h"
 #include "purchases/ui/purchase_return_entry_page.h"
 #include "purchases/ui/purchase_return_list_pages.h"
-#include "settings/state/app_state.h"
 #include "stock/data/stock_repository.h"
+#include "testing/page_actions.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
@@ -26,9 +24,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/toasts.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
-#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +33,7 @@
 #include <QListView>
 #include <QTest>
 
+using testing_support::pickFirstMatch;
 using testing_support::ScreenDriver;
 using testing_support::waitUntil;
 using json = nlohmann::json;
@@ -58,45 +55,6 @@ protected:
         return row ? row->at(0) : QVariant();
     }
     int localCount(const QString& sql) const { return localValue(sql).isValid() ? localValue(sql).toInt() : -1; }
-
-    json serverValue(const std::string& sql) {
-        sqlite3* file = nullptr;
-        const std::string path = launcher->server().backend().options().dataFile;
-        json value;
-        if (sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close(file);
-            ADD_FAILURE() << "cannot open the server's data";
-            return value;
-        }
-        sqlite3_busy_timeout(file, 5000);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(file, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
-            if (sqlite3_step(stmt) == SQLITE_ROW) {
-                if (sqlite3_column_type(stmt, 0) == SQLITE_TEXT)
-                    value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-                else if (sqlite3_column_type(stmt, 0) != SQLITE_NULL)
-                    value = sqlite3_column_double(stmt, 0);
-            }
-        } else {
-            ADD_FAILURE() << sqlite3_errmsg(file);
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close(file);
-        return value;
-    }
-
-    void upload(const std::string& token, const std::string& txn,
-                const std::vector<std::pair<std::string, json>>& rows) {
-        json entries = json::array();
-        for (const auto& [table, data] : rows)
-            entries.push_back({{"txn", txn}, {"method", "PUT"}, {"location", table}, {"data", data}});
-        httplib::Client cli("127.0.0.1", launcher->server().apiPort());
-        cli.set_read_timeout(10, 0);
-        httplib::Headers headers{{"Authorization", "Bearer " + token}};
-        auto r = cli.Post("/api/sync", headers, entries.dump(), "application/json");
-        ASSERT_TRUE(r);
-        ASSERT_EQ(r->status, 200) << r->body;
-    }
 
     double localStock(const QString& productId) {
         const auto read = stock::StockRepository(local()).getCurrentStock(business_, productId);
@@ -154,13 +112,6 @@ protected:
         ASSERT_TRUE(saved.ok()) << saved.failureText().toStdString();
     }
 
-    void pick(ScreenDriver& screen, uikit::SearchableDropdown* field, const QString& text) {
-        screen.typeInto(field->lineEdit(), text);
-        ASSERT_TRUE(waitUntil([&] { return !field->matches().empty(); })) << text.toStdString();
-        screen.press(Qt::Key_Down);
-        ASSERT_TRUE(waitUntil([&] { return field->listView()->hasFocus(); })) << text.toStdString();
-        screen.press(Qt::Key_Return);
-    }
 
     purchases::PurchaseReturnEntryPage* entryPage(ScreenDriver& screen) {
         purchases::PurchaseReturnEntryPage* page = nullptr;
@@ -196,25 +147,14 @@ protected:
 
 TEST_F(PurchaseReturnRoad, AReturnOfPartOfABillLineLowersStockAndThePayableAndIsListedEditedAndDeleted) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "purchases_e2e");
-    signUpIntoANewBusiness(screen, *launcher, kAccount);
+    const testing_support::SignedUpBusiness signedUp = signUpToNewBusiness(screen, kAccount);
     if (HasFatalFailure()) return;
-    const settings::AppState& app = view()->appState()->state();
-    const std::string token = app.tokenRecord.token.toStdString();
-    const std::string business = app.currentBusinessId.toStdString();
-    business_ = app.currentBusinessId;
-    const std::string user = app.user.id.toStdString();
-    const std::string unit = serverValue("SELECT id FROM mst_tbl_units WHERE is_global = 1 ORDER BY name LIMIT 1");
-    const std::string supplierType = serverValue("SELECT id FROM party_types WHERE content_key = 'supplier'");
-    const std::string cash = serverValue("SELECT id FROM mst_tbl_payment_mode WHERE content_key = 'cash'");
-    ASSERT_FALSE(token.empty() || unit.empty() || supplierType.empty() || cash.empty());
+    business_ = QString::fromStdString(signedUp.business);
+    const testing_support::ServerMasterIds server = serverMasterIds(signedUp.business);
+    ASSERT_FALSE(signedUp.token.empty() || server.unit.empty() || server.supplierType.empty() || server.cash.empty());
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    auto common = [&](json data) {
-        data["business_id"] = business;
-        data["created_by"] = user;
-        data["created_at"] = now;
-        return data;
-    };
-    upload(token, "other-device-1",
+    auto common = [&](json data) { return signedUp.owned(std::move(data), now); };
+    upload(signedUp.token, "other-device-1",
            {{"product_categories", common({{"id", "e2e-cat"}, {"name", "Electric"}})},
             {"products", common({{"id", "e2e-fan"},
                                  {"barcode", "770100"},
@@ -222,7 +162,7 @@ TEST_F(PurchaseReturnRoad, AReturnOfPartOfABillLineLowersStockAndThePayableAndIs
                                  {"is_batch_wise", 1},
                                  {"is_manage_stock", 1},
                                  {"category_id", "e2e-cat"},
-                                 {"unit_id", unit},
+                                 {"unit_id", server.unit},
                                  {"is_serialized", 1},
                                  {"purchase_price", 100},
                                  {"mrp_price", 150},
@@ -232,7 +172,7 @@ TEST_F(PurchaseReturnRoad, AReturnOfPartOfABillLineLowersStockAndThePayableAndIs
                                 {"company_name", ""},
                                 {"phone", "01711223355"},
                                 {"address", "Dhaka"},
-                                {"party_type_id", supplierType}})}});
+                                {"party_type_id", server.supplierType}})}});
     ASSERT_TRUE(waitUntil(
         [&] {
             return localCount("SELECT COUNT(*) FROM products WHERE id = 'e2e-fan'") == 1 &&
@@ -240,7 +180,8 @@ TEST_F(PurchaseReturnRoad, AReturnOfPartOfABillLineLowersStockAndThePayableAndIs
         },
         30000))
         << "the product and the supplier came down";
-    bookTheBill(QString::fromStdString(user), QString::fromStdString(unit), QString::fromStdString(cash));
+    bookTheBill(QString::fromStdString(signedUp.user), QString::fromStdString(server.unit),
+                QString::fromStdString(server.cash));
     if (HasFatalFailure()) return;
     ASSERT_DOUBLE_EQ(localStock("e2e-fan"), 2);
     ASSERT_TRUE(waitUntil(
@@ -258,10 +199,10 @@ TEST_F(PurchaseReturnRoad, AReturnOfPartOfABillLineLowersStockAndThePayableAndIs
     purchases::PurchaseReturnEntryPage* page = entryPage(screen);
     ASSERT_TRUE(page);
     purchases::PurchaseReturnLineEditor* editor = page->lineEditor();
-    pick(screen, editor->billField(), "E2E-B1");
+    pickFirstMatch(screen, editor->billField(), "E2E-B1");
     if (HasFatalFailure()) return;
     ASSERT_TRUE(waitUntil([&] { return editor->productField()->entries().size() == 1; }));
-    pick(screen, editor->productField(), "Table Fan");
+    pickFirstMatch(screen, editor->productField(), "Table Fan");
     if (HasFatalFailure()) return;
     ASSERT_TRUE(waitUntil([&] { return editor->quantityField()->text() == "2"; }))
         << editor->quantityField()->text().toStdString();

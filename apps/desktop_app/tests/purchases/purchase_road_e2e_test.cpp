@@ -5,16 +5,13 @@
 // after the upload, and the list shows the bill as due and opens its details.
 #include "app/application_view.h"
 #include "app/root_view.h"
-#include "backend.h"
 #include "database/engine/database_client.h"
-#include "http_server.h"
 #include "purchases/ui/purchase_batch_details_section.h"
 #include "purchases/ui/purchase_discount_charges_dialog.h"
 #include "purchases/ui/purchase_entry_page.h"
 #include "purchases/ui/purchase_line_panel.h"
 #include "purchases/ui/purchase_list_pages.h"
 #include "purchases/ui/purchase_serial_editor_sheet.h"
-#include "settings/state/app_state.h"
 #include "stock/data/stock_repository.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
@@ -25,9 +22,7 @@
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
-#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -57,46 +52,6 @@ protected:
     int localCount(const QString& sql) const {
         const auto row = local().getFirstOrNull(sql, {});
         return row ? row->at(0).toInt() : -1;
-    }
-
-    json serverValue(const std::string& sql, const std::vector<std::string>& params = {}) {
-        sqlite3* file = nullptr;
-        const std::string path = launcher->server().backend().options().dataFile;
-        json value;
-        if (sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close(file);
-            ADD_FAILURE() << "cannot open the server's data";
-            return value;
-        }
-        sqlite3_busy_timeout(file, 5000);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(file, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
-            for (size_t i = 0; i < params.size(); ++i)
-                sqlite3_bind_text(stmt, int(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(stmt) == SQLITE_ROW) {
-                if (sqlite3_column_type(stmt, 0) == SQLITE_TEXT)
-                    value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-                else if (sqlite3_column_type(stmt, 0) != SQLITE_NULL)
-                    value = sqlite3_column_double(stmt, 0);
-            }
-        } else {
-            ADD_FAILURE() << sqlite3_errmsg(file);
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close(file);
-        return value;
-    }
-
-    void upload(const std::string& token, const std::string& txn, const std::vector<std::pair<std::string, json>>& rows) {
-        json entries = json::array();
-        for (const auto& [table, data] : rows)
-            entries.push_back({{"txn", txn}, {"method", "PUT"}, {"location", table}, {"data", data}});
-        httplib::Client cli("127.0.0.1", launcher->server().apiPort());
-        cli.set_read_timeout(10, 0);
-        httplib::Headers headers{{"Authorization", "Bearer " + token}};
-        auto r = cli.Post("/api/sync", headers, entries.dump(), "application/json");
-        ASSERT_TRUE(r);
-        ASSERT_EQ(r->status, 200) << r->body;
     }
 
     std::optional<double> localStock(const QString& productId) {
@@ -164,38 +119,29 @@ protected:
 
 TEST_F(PurchaseRoad, ABillKeyedInRaisesTheStockThePayableAndIsListedAsDue) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "purchases_e2e");
-    signUpIntoANewBusiness(screen, *launcher, kAccount);
+    const testing_support::SignedUpBusiness signedUp = signUpToNewBusiness(screen, kAccount);
     if (HasFatalFailure()) return;
-    const settings::AppState& app = view()->appState()->state();
-    const std::string token = app.tokenRecord.token.toStdString();
-    const std::string business = app.currentBusinessId.toStdString();
-    business_ = app.currentBusinessId;
-    const std::string user = app.user.id.toStdString();
-    const std::string unit = serverValue("SELECT id FROM mst_tbl_units WHERE is_global = 1 ORDER BY name LIMIT 1");
-    const std::string supplierType = serverValue("SELECT id FROM party_types WHERE content_key = 'supplier'");
-    const std::string cash = serverValue("SELECT id FROM mst_tbl_payment_mode WHERE content_key = 'cash'");
-    ASSERT_FALSE(token.empty() || unit.empty() || supplierType.empty() || cash.empty());
+    business_ = QString::fromStdString(signedUp.business);
+    const testing_support::ServerMasterIds server = serverMasterIds(signedUp.business);
+    ASSERT_FALSE(signedUp.token.empty() || server.unit.empty() || server.supplierType.empty() || server.cash.empty());
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    auto common = [&](json data) {
-        data["business_id"] = business;
-        data["created_by"] = user;
-        data["created_at"] = now;
-        return data;
-    };
+    auto common = [&](json data) { return signedUp.owned(std::move(data), now); };
     auto productRow = [&](const char* id, const char* barcode, const char* name) {
         return common({{"id", id}, {"barcode", barcode}, {"name", name}, {"is_batch_wise", 1}, {"is_manage_stock", 1},
-                       {"category_id", "e2e-cat"}, {"unit_id", unit}, {"is_serialized", 1}, {"purchase_price", 50},
+                       {"category_id", "e2e-cat"}, {"unit_id", server.unit}, {"is_serialized", 1},
+                       {"purchase_price", 50},
                        {"mrp_price", 70}, {"sale_price", 60}});
     };
-    upload(token, "other-device-1",
+    upload(signedUp.token, "other-device-1",
            {{"product_categories", common({{"id", "e2e-cat"}, {"name", "Grocery"}})},
             {"products", productRow("e2e-rice", "890100", "Rice")},
             {"products", productRow("e2e-oil", "890200", "Oil")},
             // The owner puts 500 into the cash box, so the part payment is covered.
             {"transaction_cash_in", common({{"id", "e2e-cash-in"}, {"date", now - 1000}, {"amount", 500},
-                                            {"payment_mode_id", cash}})},
+                                            {"payment_mode_id", server.cash}})},
             {"parties", common({{"id", "e2e-karim"}, {"name", "Karim Traders"}, {"company_name", ""},
-                                {"phone", "01711223344"}, {"address", "Dhaka"}, {"party_type_id", supplierType}})}});
+                                {"phone", "01711223344"}, {"address", "Dhaka"},
+                                {"party_type_id", server.supplierType}})}});
     ASSERT_TRUE(waitUntil([&] {
         return localCount("SELECT COUNT(*) FROM products WHERE id IN ('e2e-rice', 'e2e-oil')") == 2 &&
                localCount("SELECT COUNT(*) FROM parties WHERE id = 'e2e-karim'") == 1 &&

@@ -2,7 +2,7 @@
 
 #include "core/tokens/session_token_repository.h"
 #include "purchase_fixture.h"
-#include "sms_server_fixture.h"
+#include "testing/sms_server.h"
 #include "testing/memory_store.h"
 
 #include <gtest/gtest.h>

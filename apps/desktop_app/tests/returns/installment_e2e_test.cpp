@@ -5,16 +5,14 @@
 // money row are stored and uploaded, and Unpaid takes the receipt back.
 #include "app/application_view.h"
 #include "app/root_view.h"
-#include "backend.h"
 #include "core/navigation/menu_permission.h"
 #include "database/engine/database_client.h"
-#include "http_server.h"
 #include "returns/ui/installment_list_page.h"
 #include "returns/ui/installment_payment_dialog.h"
-#include "settings/state/app_state.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
+#include "testing/page_actions.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
 #include "uikit/dialogs.h"
@@ -22,7 +20,6 @@
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -33,7 +30,9 @@
 #include <QTableView>
 #include <QTest>
 
+using testing_support::pressRowAction;
 using testing_support::ScreenDriver;
+using testing_support::UploadCheck;
 using testing_support::waitUntil;
 using json = nlohmann::json;
 
@@ -57,35 +56,13 @@ protected:
         return row.isEmpty() ? std::string() : row[0].toString().toStdString();
     }
 
-    void upload(const std::string& token, const std::string& txn, const std::vector<std::pair<std::string, json>>& rows) {
-        json entries = json::array();
-        for (const auto& [table, data] : rows)
-            entries.push_back({{"txn", txn}, {"method", "PUT"}, {"location", table}, {"data", data}});
-        httplib::Client cli("127.0.0.1", launcher->server().apiPort());
-        cli.set_read_timeout(10, 0);
-        httplib::Headers headers{{"Authorization", "Bearer " + token}};
-        auto r = cli.Post("/api/sync", headers, entries.dump(), "application/json");
-        ASSERT_TRUE(r);
-        ASSERT_EQ(r->status, 200) << r->body;
-        ASSERT_EQ(json::parse(r->body, nullptr, false).value("success", false), true) << r->body;
-    }
-    static void pressAction(uikit::FlexTable* table, int row, const QString& action) {
-        const QRect icon = table->rowActionRect(row, action);
-        ASSERT_FALSE(icon.isEmpty()) << action.toStdString();
-        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, icon.center());
-        QCoreApplication::processEvents();
-    }
 };
 
 TEST_F(InstallmentsOnTheApplication, TheFirstInstallmentIsReceivedForLessItsDifferenceCarriedAndThenUnpaid) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "returns_installment_e2e");
-    signUpIntoANewBusiness(screen, *launcher, kAccount);
+    const testing_support::SignedUpBusiness signedUp = signUpToNewBusiness(screen, kAccount);
     if (HasFatalFailure()) return;
-    const settings::AppState& app = view()->appState()->state();
-    const std::string token = app.tokenRecord.token.toStdString();
-    const std::string business = app.currentBusinessId.toStdString();
-    const std::string user = app.user.id.toStdString();
-    ASSERT_FALSE(token.empty());
+    ASSERT_FALSE(signedUp.token.empty());
     // The server's master rows come down with the business.
     ASSERT_TRUE(waitUntil([&] {
         return !localText("SELECT id FROM party_types WHERE content_key = 'customer'").empty() &&
@@ -98,12 +75,7 @@ TEST_F(InstallmentsOnTheApplication, TheFirstInstallmentIsReceivedForLessItsDiff
     // A credit sale of 300 to a named customer, in three monthly installments from today.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const qint64 today = QDateTime(QDate::currentDate(), QTime(9, 0)).toMSecsSinceEpoch();
-    auto common = [&](json data) {
-        data["business_id"] = business;
-        data["created_by"] = user;
-        data["created_at"] = now;
-        return data;
-    };
+    auto common = [&](json data) { return signedUp.owned(std::move(data), now); };
     std::vector<std::pair<std::string, json>> rows{
         {"parties", common({{"id", "e2e-cust"}, {"name", "Nasima"}, {"company_name", ""}, {"phone", "01711999888"},
                             {"address", "Khulna"}, {"party_type_id", customerType}})},
@@ -116,7 +88,7 @@ TEST_F(InstallmentsOnTheApplication, TheFirstInstallmentIsReceivedForLessItsDiff
                                 {"installment_number", 3}, {"installment_type", 2}, {"serial_no", serial},
                                 {"due_date", today + qint64(serial - 1) * 86400000LL * 30}, {"amount", 100},
                                 {"is_collected", 0}, {"phone", "01555000111"}})});
-    upload(token, "other-device-plan", rows);
+    upload(signedUp.token, "other-device-plan", rows, UploadCheck::accepted);
 
     // The installment list on "/installment": the stand-in has no menu of its own for it, so it
     // opens under the sales menu, whose rights the router reads for the owner.
@@ -137,7 +109,7 @@ TEST_F(InstallmentsOnTheApplication, TheFirstInstallmentIsReceivedForLessItsDiff
     screen.shot(QStringLiteral("installment_list"));
 
     // Receive the first for 80, typed into the dialog.
-    pressAction(list->table(), 0, QStringLiteral("Receive Payments"));
+    pressRowAction(list->table(), 0, QStringLiteral("Receive Payments"));
     auto* dialog = screen.find<returns::InstallmentPaymentDialog>(QStringLiteral("installmentPaymentDialog"));
     ASSERT_TRUE(dialog);
     auto* amount = dialog->findChild<uikit::LabeledTextField*>(QStringLiteral("installmentPaymentAmount"));
@@ -173,7 +145,7 @@ TEST_F(InstallmentsOnTheApplication, TheFirstInstallmentIsReceivedForLessItsDiff
     EXPECT_EQ(money, (QVariantList{80.0, 80.0, "e2e-cust"}));
 
     // Unpaid asks first, then takes the receipt back; the carried 20 stays on the second.
-    pressAction(list->table(), 0, QStringLiteral("Unpaid"));
+    pressRowAction(list->table(), 0, QStringLiteral("Unpaid"));
     ASSERT_TRUE(waitUntil([&] { return !uikit::ModalOverlay::openOverlays(root.get()).isEmpty(); }));
     auto* yes = uikit::ModalOverlay::openOverlays(root.get()).last()->findChild<QPushButton*>("confirmationYes");
     ASSERT_TRUE(yes);

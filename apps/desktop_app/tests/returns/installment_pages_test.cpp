@@ -8,6 +8,7 @@
 #include "settings/data/pay_mode_repository.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
+#include "testing/page_actions.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/choice_fields.h"
@@ -85,13 +86,7 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return testing_support::rowsShown(p->table()->model(), 3); }));
         return p;
     }
-    static core::MenuPermission rights(bool write, bool remove) {
-        core::MenuPermission p;
-        p.isRead = true;
-        p.isWrite = write;
-        p.isDelete = remove;
-        return p;
-    }
+    static core::MenuPermission rights(bool write, bool remove) { return testing_support::readRights(write, remove); }
     QStringList actionsOf(InstallmentListPage* p, int row) {
         QStringList out;
         for (const auto& a : p->rowActions(row)) out << a.text;
@@ -106,10 +101,7 @@ protected:
             }
         ADD_FAILURE() << "no action " << action.toStdString();
     }
-    QString banner() {
-        auto* current = uikit::BannerMessenger::of(&window)->currentBanner();
-        return current ? current->message() : QString();
-    }
+    QString banner() { return testing_support::currentBannerText(&window); }
     QString cell(InstallmentListPage* p, int row, int column) {
         return p->table()->model()->data(p->table()->model()->index(row, column), Qt::DisplayRole).toString();
     }

@@ -1,6 +1,7 @@
-#include "returns_fixture.h"
+#include "return_entry_widget_fixture.h"
 
 #include "returns/ui/return_lines_table.h"
+#include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "uikit/cards.h"
 #include "uikit/tables.h"
@@ -13,22 +14,16 @@ using testing_support::waitUntil;
 
 namespace {
 
-class ReturnLinesTableTest : public ::testing::Test {
+class ReturnLinesTableTest : public ReturnEntryWidgetTest {
 protected:
     void SetUp() override {
         window.resize(1280, 800);
-        cubit = std::make_unique<SaleReturnEntryCubit>(
-            SaleReturnEntryServices{.returns = db.repository,
-                                    .payModes = payModes,
-                                    .charges = charges,
-                                    .parties = partyRepository},
-            SaleReturnEntrySetup{.businessId = kBusiness, .userId = kUser, .canWrite = true});
+        makeEntry();
         table = new ReturnLinesTable(*cubit, &window);
         table->resize(1200, 600);
         window.show();
-        ASSERT_TRUE(waitUntil([&] { return !cubit->state().sales.empty(); }));
-        cubit->chooseSaleInvoice(cubit->state().sales.front());
-        ASSERT_TRUE(waitUntil([&] { return cubit->state().saleLines.size() == 3; }));
+        chooseTheSale();
+        if (HasFatalFailure()) return;
     }
     void add(const QString& soldId, double quantity, const catalogue::Unit& u, double price) {
         // A copy: choosing a line replaces the state the loop would walk.
@@ -41,21 +36,9 @@ protected:
         auto* model = table->table()->model();
         return model->data(model->index(row, column), Qt::DisplayRole).toString();
     }
-    void clickAction(int row, const QString& action) {
-        QTableView* view = table->table()->view();
-        const QRect rect = table->table()->rowActionRect(row, action);
-        ASSERT_TRUE(rect.isValid()) << action.toStdString();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-    }
+    void clickAction(int row, const QString& action) { testing_support::pressRowAction(table->table(), row, action); }
 
-    ReturnDatabase db;
-    settings::PayModeRepository payModes{*db.database.client};
-    settings::AdditionalChargeRepository charges{*db.database.client};
-    parties::PartyRepository partyRepository{*db.database.client};
-    std::unique_ptr<SaleReturnEntryCubit> cubit;
-    QWidget window;
     ReturnLinesTable* table = nullptr;
-    testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("returns")};
 };
 
 }  // namespace

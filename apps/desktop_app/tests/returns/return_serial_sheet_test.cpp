@@ -1,4 +1,4 @@
-#include "returns_fixture.h"
+#include "return_entry_widget_fixture.h"
 
 #include "returns/ui/return_serial_sheet.h"
 #include "testing/screen_driver.h"
@@ -14,37 +14,22 @@ using testing_support::waitUntil;
 
 namespace {
 
-class ReturnSerialSheetTest : public ::testing::Test {
+class ReturnSerialSheetTest : public ReturnEntryWidgetTest {
 protected:
     void SetUp() override {
         window.resize(1280, 800);
         window.show();
-        cubit = std::make_unique<SaleReturnEntryCubit>(
-            SaleReturnEntryServices{.returns = db.repository,
-                                    .payModes = payModes,
-                                    .charges = charges,
-                                    .parties = partyRepository},
-            SaleReturnEntrySetup{.businessId = kBusiness, .userId = kUser, .canWrite = true});
-        ASSERT_TRUE(waitUntil([&] { return !cubit->state().sales.empty(); }));
-        cubit->chooseSaleInvoice(cubit->state().sales.front());
-        ASSERT_TRUE(waitUntil([&] { return cubit->state().saleLines.size() == 3; }));
+        makeEntry();
+        chooseTheSale();
+        if (HasFatalFailure()) return;
         for (const sales::SaleLine& l : cubit->state().saleLines)
             if (l.id == "sd-sn") cubit->chooseSoldLine(l);
     }
-    void TearDown() override { uikit::LanguageController::instance().setLanguage(uikit::Language::english); }
     QString chosen() {
         QStringList out;
         for (const SaleReturnProductSerial& s : cubit->state().returnSerials) out << s.serialNo;
         return out.join(",");
     }
-
-    ReturnDatabase db;
-    settings::PayModeRepository payModes{*db.database.client};
-    settings::AdditionalChargeRepository charges{*db.database.client};
-    parties::PartyRepository partyRepository{*db.database.client};
-    std::unique_ptr<SaleReturnEntryCubit> cubit;
-    QWidget window;
-    testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("returns")};
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "testing/app_database.h"
 #include "testing/row_builders.h"
+#include "testing/voucher_rows.h"
 
 #include <QJsonObject>
 
@@ -20,31 +21,14 @@ namespace returns_test {
 
 inline const QString kBusiness = QStringLiteral("biz-1");
 inline const QString kUser = QStringLiteral("user-1");
+inline const testing_support::RowOwner kOwner{kBusiness, kUser};
 
 inline products::Product product(const QString& id, const QString& unitId) {
-    products::Product p;
-    p.id = id;
-    p.name = "Product " + id;
-    p.barcode = "bc-" + id;
-    p.serialNo = "ps-" + id;
-    p.categoryId = "cat-1";
-    p.unitId = unitId;
-    p.businessId = kBusiness;
-    p.createdBy = kUser;
-    p.createdAt = 1;
-    return p;
+    return testing_support::namedProduct(kOwner, id, unitId);
 }
 
 inline parties::Party karim() {
-    return parties::Party{.id = "cu-1",
-                          .partyName = "Karim",
-                          .companyName = "",
-                          .mobileNumber = "01711111111",
-                          .address = "",
-                          .partyTypeId = "pt-customer",
-                          .businessId = kBusiness,
-                          .createdBy = kUser,
-                          .createdAt = 1};
+    return testing_support::namedParty(kOwner, "cu-1", "Karim", "01711111111", "pt-customer");
 }
 
 inline settings::PayMode payMode(const QString& id, const QString& key) {
@@ -88,17 +72,12 @@ public:
         sale.businessId = kBusiness;
         sale.createdBy = kUser;
         sale.createdAt = 100;
+        // One box holds twelve pieces.
+        testing_support::seedBoxOfTwelvePieces(*database.client, kUser);
         testing_support::seedRows(
             *database.client, PartyTypeTableData({.id = "pt-customer", .name = "Customer", .key = QStringLiteral("customer")}),
             parties::toPartyData(karim()), settings::payModeToRow(payMode("pm-cash", "cash")),
             settings::payModeToRow(payMode("pm-due", "due")),
-            UnitTableData({.id = "un-box", .createdBy = kUser, .createdAt = 1, .isGlobal = true, .name = "Box",
-                           .shortName = "box"}),
-            UnitTableData({.id = "un-pcs", .createdBy = kUser, .createdAt = 1, .isGlobal = true, .name = "Piece",
-                           .shortName = "pcs"}),
-            // One box holds twelve pieces.
-            UnitConversionTableData({.id = "uc-1", .createdBy = kUser, .createdAt = 1, .isGlobal = true,
-                                     .primaryUnitId = "un-box", .conversionUnitId = "un-pcs", .conversionRate = 12}),
             products::productToTableData(product("pr-pcs", "un-pcs")),
             products::productToTableData(product("pr-box", "un-box")),
             settings::additionalChargeToRow(settings::AdditionalCharge{
@@ -129,15 +108,9 @@ public:
     }
 
     int count(const char* table) { return database.count(QString::fromLatin1(table)); }
-    QVariantList row(const QString& sql, const QVariantList& params = {}) {
-        return database.client->getFirstOrNull(sql, params).value_or(QVariantList{});
-    }
+    QVariantList row(const QString& sql, const QVariantList& params = {}) { return database.row(sql, params); }
     QStringList ids(const QString& table, const QString& where = QString()) {
-        QStringList out;
-        const QString sql = QStringLiteral("SELECT \"id\" FROM \"%1\"%2 ORDER BY \"id\"")
-                                .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
-        for (const QVariantList& r : database.client->select(sql).rows) out << r.value(0).toString();
-        return out;
+        return database.ids(table, where);
     }
     // Rows of every table a return writes.
     std::vector<int> returnRowCounts() {

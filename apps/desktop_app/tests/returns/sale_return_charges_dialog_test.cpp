@@ -1,4 +1,4 @@
-#include "returns_fixture.h"
+#include "return_entry_widget_fixture.h"
 
 #include "returns/ui/sale_invoice_tile.h"
 #include "returns/ui/sale_return_charges_dialog.h"
@@ -17,20 +17,14 @@ using testing_support::waitUntil;
 
 namespace {
 
-class SaleReturnChargesDialogTest : public ::testing::Test {
+class SaleReturnChargesDialogTest : public ReturnEntryWidgetTest {
 protected:
     void SetUp() override {
         window.resize(1280, 800);
         window.show();
-        cubit = std::make_unique<SaleReturnEntryCubit>(
-            SaleReturnEntryServices{.returns = db.repository,
-                                    .payModes = payModes,
-                                    .charges = charges,
-                                    .parties = partyRepository},
-            SaleReturnEntrySetup{.businessId = kBusiness, .userId = kUser, .canWrite = true});
+        makeEntry();
         ASSERT_TRUE(waitUntil([&] { return cubit->state().additionalCharges.size() == 2; }));
     }
-    void TearDown() override { uikit::LanguageController::instance().setLanguage(uikit::Language::english); }
     uikit::ModalOverlay* open() {
         return showSaleReturnChargesDialog(
             *cubit,
@@ -42,14 +36,6 @@ protected:
         auto* field = screen.visible<uikit::LabeledTextField>(QStringLiteral("saleReturnCharge_%1").arg(index));
         return field ? field->text() : QStringLiteral("<none>");
     }
-
-    ReturnDatabase db;
-    settings::PayModeRepository payModes{*db.database.client};
-    settings::AdditionalChargeRepository charges{*db.database.client};
-    parties::PartyRepository partyRepository{*db.database.client};
-    std::unique_ptr<SaleReturnEntryCubit> cubit;
-    QWidget window;
-    testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("returns")};
 };
 
 }  // namespace

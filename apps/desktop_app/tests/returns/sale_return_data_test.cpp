@@ -3,32 +3,15 @@
 #include "core/foundation/logger.h"
 #include "returns/data/sale_return_totals.h"
 #include "testing/event_loop.h"
+#include "testing/log_capture.h"
 
 #include <cmath>
-#include <mutex>
 
 using namespace returns;
 using namespace returns_test;
 using testing_support::waitUntil;
 
 namespace {
-
-struct LogCapture {
-    LogCapture() {
-        id = core::Logger::addListener([this](const core::LogRecord& r) {
-            std::lock_guard lock(mutex);
-            lines << r.message + " " + r.error;
-        });
-    }
-    ~LogCapture() { core::Logger::removeListener(id); }
-    QString text() {
-        std::lock_guard lock(mutex);
-        return lines.join('\n');
-    }
-    int id;
-    std::mutex mutex;
-    QStringList lines;
-};
 
 QuickSaleReturnLine lineOf(double q, double p, std::optional<double> vat, std::optional<double> discount) {
     QuickSaleReturnLine l;
@@ -171,7 +154,7 @@ TEST_F(SaleReturnRepositoryTest, ASaveWritesEveryRowOfTheReturnInOneBatch) {
 }
 
 TEST_F(SaleReturnRepositoryTest, ABadRowOrAMissingTypeWritesNothing) {
-    LogCapture log;
+    testing_support::LogCapture log;
     SaleReturnLine broken = invoiceLine("rl-2", 1, 100);
     broken.saleDetailsId.clear();
     const auto refused = db.repository.saveNewSaleReturn(draft({invoiceLine("rl-1", 1, 600), broken}));
@@ -220,7 +203,7 @@ TEST_F(SaleReturnRepositoryTest, AnEditOfAReturnWithoutMoneyRowWritesOneWithItsS
     const SaleReturn stored = readBack(saveFirst().id);
     db.database.sql("DELETE FROM transaction_detail");
     db.database.sql("DELETE FROM \"transaction\"");
-    LogCapture log;
+    testing_support::LogCapture log;
     const auto saved = db.repository.saveEditedSaleReturn(draft(*stored.lines, {}, 0), stored);
     ASSERT_TRUE(saved.ok()) << saved.failureText().toStdString() << log.text().toStdString();
     EXPECT_EQ(db.row("SELECT reference_no FROM \"transaction\""), QVariantList{stored.id});
@@ -289,7 +272,7 @@ TEST_F(SaleReturnRepositoryTest, ADeleteRemovesEveryRowOrNothing) {
     // The last step of the batch fails: everything before it is rolled back.
     db.database.sql("CREATE TRIGGER refuse_serial_delete BEFORE DELETE ON sale_return_product_serial "
                     "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    LogCapture log;
+    testing_support::LogCapture log;
     const auto failed = db.repository.deleteSaleReturn(stored, detailIds, txIds);
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.failureText(), "Couldn't Delete Sale Return!");

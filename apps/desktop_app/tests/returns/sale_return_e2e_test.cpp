@@ -6,17 +6,15 @@
 // return is listed, opened, edited and deleted from the sale return list.
 #include "app/application_view.h"
 #include "app/root_view.h"
-#include "backend.h"
 #include "database/engine/database_client.h"
-#include "http_server.h"
 #include "returns/ui/sale_return_entry_page.h"
 #include "returns/ui/sale_return_line_editor.h"
 #include "returns/ui/sale_return_list_pages.h"
 #include "uikit/dialogs.h"
-#include "settings/state/app_state.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
+#include "testing/page_actions.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
 #include "uikit/searchable_dropdown.h"
@@ -24,9 +22,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/toasts.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
-#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +32,10 @@
 #include <QTableView>
 #include <QTest>
 
+using testing_support::pickFirstMatch;
+using testing_support::pressRowAction;
 using testing_support::ScreenDriver;
+using testing_support::UploadCheck;
 using testing_support::waitUntil;
 using json = nlohmann::json;
 
@@ -57,124 +56,53 @@ protected:
         return row ? row->at(0).toInt() : -1;
     }
 
-    // One value of the server's data, read from its file.
-    json serverValue(const std::string& sql, const std::vector<std::string>& params = {}) {
-        sqlite3* file = nullptr;
-        const std::string path = launcher->server().backend().options().dataFile;
-        json value;
-        if (sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close(file);
-            ADD_FAILURE() << "cannot open the server's data";
-            return value;
-        }
-        sqlite3_busy_timeout(file, 5000);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(file, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
-            for (size_t i = 0; i < params.size(); ++i)
-                sqlite3_bind_text(stmt, int(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(stmt) == SQLITE_ROW) {
-                if (sqlite3_column_type(stmt, 0) == SQLITE_TEXT)
-                    value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-                else if (sqlite3_column_type(stmt, 0) != SQLITE_NULL)
-                    value = sqlite3_column_double(stmt, 0);
-            }
-        } else {
-            ADD_FAILURE() << sqlite3_errmsg(file);
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close(file);
-        return value;
-    }
-
-    // One upload transaction, as another device of the user sends it.
-    void upload(const std::string& token, const std::string& txn, const std::vector<std::pair<std::string, json>>& rows) {
-        json entries = json::array();
-        for (const auto& [table, data] : rows)
-            entries.push_back({{"txn", txn}, {"method", "PUT"}, {"location", table}, {"data", data}});
-        httplib::Client cli("127.0.0.1", launcher->server().apiPort());
-        cli.set_read_timeout(10, 0);
-        httplib::Headers headers{{"Authorization", "Bearer " + token}};
-        auto r = cli.Post("/api/sync", headers, entries.dump(), "application/json");
-        ASSERT_TRUE(r);
-        ASSERT_EQ(r->status, 200) << r->body;
-        const json answer = json::parse(r->body, nullptr, false);
-        ASSERT_EQ(answer.value("success", false), true) << r->body;
-    }
-
     // Types into the drop-down, walks into its list and chooses the first match.
-    static void pick(ScreenDriver& screen, uikit::SearchableDropdown* field, const QString& text) {
-        screen.typeInto(field->lineEdit(), text);
-        ASSERT_TRUE(waitUntil([&] { return !field->matches().empty(); })) << text.toStdString();
-        screen.press(Qt::Key_Down);
-        ASSERT_TRUE(waitUntil([&] { return field->listView()->hasFocus(); })) << text.toStdString();
-        screen.press(Qt::Key_Return);
-    }
-    static void pressAction(uikit::FlexTable* table, int row, const QString& action) {
-        const QRect icon = table->rowActionRect(row, action);
-        ASSERT_FALSE(icon.isEmpty()) << action.toStdString();
-        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, icon.center());
-        QCoreApplication::processEvents();
-    }
     static void retype(ScreenDriver& screen, uikit::LabeledTextField* field, const QString& text) {
-        screen.click(field->lineEdit());
-        field->lineEdit()->selectAll();
-        screen.press(Qt::Key_Backspace);
-        screen.type(text);
+        testing_support::retypeLine(screen, field->lineEdit(), text);
     }
 };
 
 TEST_F(SaleReturnOnTheApplication, AnInvoiceLineWithItsSerialAChargeAndARefundAreReturnedAndCountedBack) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "returns_e2e");
-    signUpIntoANewBusiness(screen, *launcher, kAccount);
+    const testing_support::SignedUpBusiness signedUp = signUpToNewBusiness(screen, kAccount);
     if (HasFatalFailure()) return;
-    const settings::AppState& app = view()->appState()->state();
-    const std::string token = app.tokenRecord.token.toStdString();
-    const std::string business = app.currentBusinessId.toStdString();
-    const std::string user = app.user.id.toStdString();
-    ASSERT_FALSE(token.empty());
+    ASSERT_FALSE(signedUp.token.empty());
 
-    const std::string cash = serverValue("SELECT id FROM mst_tbl_payment_mode WHERE content_key = 'cash'");
-    const std::string saleType = serverValue("SELECT id FROM transaction_type WHERE content_key = 'sale'");
-    const std::string openingType =
-        serverValue("SELECT id FROM transaction_type WHERE content_key = 'product_opening_entry'");
-    const std::string unit = serverValue("SELECT id FROM mst_tbl_units WHERE is_global = 1 ORDER BY name LIMIT 1");
-    const std::string customer = serverValue("SELECT id FROM parties WHERE business_id = ? AND phone = 'N/A'", {business});
-    ASSERT_FALSE(cash.empty() || saleType.empty() || openingType.empty() || unit.empty() || customer.empty());
+    const testing_support::ServerMasterIds server = serverMasterIds(signedUp.business);
+    ASSERT_FALSE(server.cash.empty() || server.saleType.empty() || server.openingType.empty() ||
+        server.unit.empty() || server.walkIn.empty());
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    auto common = [&](json data) {
-        data["business_id"] = business;
-        data["created_by"] = user;
-        data["created_at"] = now;
-        return data;
-    };
+    auto common = [&](json data) { return signedUp.owned(std::move(data), now); };
     // Five phones in stock, then a sale of two of them with their serials.
-    upload(token, "other-device-1",
+    upload(signedUp.token, "other-device-1",
            {{"product_categories", common({{"id", "e2e-cat"}, {"name", "Phones"}})},
             {"products", common({{"id", "e2e-phone"}, {"barcode", "880200"}, {"name", "Phone"}, {"is_batch_wise", 0},
-                                 {"is_manage_stock", 1}, {"category_id", "e2e-cat"}, {"unit_id", unit},
+                                 {"is_manage_stock", 1}, {"category_id", "e2e-cat"}, {"unit_id", server.unit},
                                  {"is_serialized", 1}, {"purchase_price", 50}, {"sale_price", 60}})},
-            {"transaction", common({{"id", "e2e-open"}, {"transaction_type_id", openingType},
+            {"transaction", common({{"id", "e2e-open"}, {"transaction_type_id", server.openingType},
                                     {"transaction_date", now - 1000}})},
             {"transaction_detail", common({{"id", "e2e-open-1"}, {"transaction_id", "e2e-open"},
                                            {"product_id", "e2e-phone"}, {"quantity", 5}, {"unit_price", 50},
-                                           {"total_amount", 250}})}});
-    upload(token, "other-device-2",
+                                           {"total_amount", 250}})}}, UploadCheck::accepted);
+    upload(signedUp.token, "other-device-2",
            {{"sales", common({{"id", "e2e-sale"}, {"invoice_no", "INV-E2E-44"}, {"invoice_date", now},
                               {"total_invoice_amount", 120}, {"total_paid", 120}, {"due_collection", 0},
-                              {"is_quick_sale", 0}, {"customer_id", customer}, {"payment_mode_id", cash}})},
+                              {"is_quick_sale", 0}, {"customer_id", server.walkIn}, {"payment_mode_id", server.cash}})},
             {"sale_details", common({{"id", "e2e-line"}, {"quantity", 2}, {"price", 60}, {"sale_id", "e2e-sale"},
-                                     {"product_id", "e2e-phone"}, {"unit_id", unit}})},
+                                     {"product_id", "e2e-phone"}, {"unit_id", server.unit}})},
             {"sale_product_serial", common({{"id", "e2e-sn-1"}, {"serial_no", "IMEI-001"}, {"product_id", "e2e-phone"},
                                             {"sale_id", "e2e-sale"}})},
             {"sale_product_serial", common({{"id", "e2e-sn-2"}, {"serial_no", "IMEI-002"}, {"product_id", "e2e-phone"},
                                             {"sale_id", "e2e-sale"}})},
-            {"transaction", common({{"id", "e2e-sale-tx"}, {"transaction_type_id", saleType},
+            {"transaction", common({{"id", "e2e-sale-tx"}, {"transaction_type_id", server.saleType},
                                     {"transaction_date", now}, {"reference_no", "e2e-sale"},
-                                    {"customer_id", customer}, {"payment_mode_id", cash}, {"total_amount", 120},
+                                    {"customer_id", server.walkIn}, {"payment_mode_id", server.cash},
+                                    {"total_amount", 120},
                                     {"cash", 120}})},
             {"transaction_detail", common({{"id", "e2e-sale-1"}, {"transaction_id", "e2e-sale-tx"},
                                            {"reference_no", "e2e-line"}, {"product_id", "e2e-phone"},
-                                           {"quantity", 2}, {"unit_price", 60}, {"total_amount", 120}})}});
+                                           {"quantity", 2}, {"unit_price", 60}, {"total_amount", 120}})}},
+           UploadCheck::accepted);
     ASSERT_TRUE(waitUntil([&] {
         return serverValue("SELECT current_stock FROM product_stock_summary WHERE product_id = 'e2e-phone'") == json(3.0);
     }));
@@ -189,9 +117,9 @@ TEST_F(SaleReturnOnTheApplication, AnInvoiceLineWithItsSerialAChargeAndARefundAr
     returns::SaleReturnLineEditor* editor = page->lineEditor();
     returns::SaleReturnPaymentPanel* panel = page->panel();
     ASSERT_TRUE(waitUntil([&] { return !editor->invoiceField()->entries().empty(); }, 30000)) << "the sale came down";
-    pick(screen, editor->invoiceField(), QStringLiteral("INV-E2E-44"));
+    pickFirstMatch(screen, editor->invoiceField(), QStringLiteral("INV-E2E-44"));
     ASSERT_TRUE(waitUntil([&] { return editor->soldLineField()->entries().size() == 1; }));
-    pick(screen, editor->soldLineField(), QStringLiteral("Phone"));
+    pickFirstMatch(screen, editor->soldLineField(), QStringLiteral("Phone"));
     ASSERT_TRUE(waitUntil([&] { return editor->priceField()->text() == "60"; })) << editor->priceField()->text().toStdString();
     retype(screen, editor->quantityField(), QStringLiteral("1"));
     screen.click(editor->serialButton());
@@ -218,7 +146,7 @@ TEST_F(SaleReturnOnTheApplication, AnInvoiceLineWithItsSerialAChargeAndARefundAr
     ASSERT_TRUE(waitUntil([&] { return panel->invoiceAmountLabel()->text().endsWith(QStringLiteral("৳ 65")); }))
         << panel->invoiceAmountLabel()->text().toStdString();
 
-    // The walk-in customer is refunded in full: the fill button writes the invoice amount.
+    // The walk-in walkIn is refunded in full: the fill button writes the invoice amount.
     retype(screen, panel->paidField(), QStringLiteral("1"));
     screen.click(panel->fillButton());
     ASSERT_TRUE(waitUntil([&] { return panel->paidField()->text() == "65.00"; })) << panel->paidField()->text().toStdString();
@@ -260,7 +188,7 @@ TEST_F(SaleReturnOnTheApplication, AnInvoiceLineWithItsSerialAChargeAndARefundAr
     EXPECT_EQ(rows->index(0, 2).data().toString(), "General Customer");
     EXPECT_EQ(rows->index(0, 6).data().toString(), "Paid");
     screen.shot(QStringLiteral("sale_return_list"));
-    pressAction(list->table(), 0, QStringLiteral("View"));
+    pressRowAction(list->table(), 0, QStringLiteral("View"));
     auto* details = screen.find<returns::SaleReturnDetailsPage>(QStringLiteral("saleReturnDetailsPage"));
     ASSERT_TRUE(details && details->linesTable());
     EXPECT_EQ(details->linesTable()->model()->rowCount(), 1);
@@ -271,7 +199,7 @@ TEST_F(SaleReturnOnTheApplication, AnInvoiceLineWithItsSerialAChargeAndARefundAr
     ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>(QStringLiteral("saleReturnListPage")) != nullptr; }));
 
     // The edit drops the charge and refunds the new amount in full.
-    pressAction(list->table(), 0, QStringLiteral("Edit"));
+    pressRowAction(list->table(), 0, QStringLiteral("Edit"));
     auto* edit = screen.find<returns::SaleReturnEntryPage>(QStringLiteral("saleReturnEntryPage"));
     ASSERT_TRUE(edit);
     ASSERT_TRUE(waitUntil([&] {
@@ -298,7 +226,7 @@ TEST_F(SaleReturnOnTheApplication, AnInvoiceLineWithItsSerialAChargeAndARefundAr
     EXPECT_EQ(localCount(QStringLiteral("sale_return_additional_charges")), 0);
 
     // Delete asks first, then takes the return with its money and stock rows.
-    pressAction(list->table(), 0, QStringLiteral("Delete"));
+    pressRowAction(list->table(), 0, QStringLiteral("Delete"));
     ASSERT_TRUE(waitUntil([&] { return !uikit::ModalOverlay::openOverlays(root.get()).isEmpty(); }));
     auto* yes = uikit::ModalOverlay::openOverlays(root.get()).last()->findChild<QPushButton*>("confirmationYes");
     ASSERT_TRUE(yes);

@@ -9,6 +9,7 @@
 #include "returns/ui/sale_return_entry_page.h"
 #include "returns/ui/sale_return_line_editor.h"
 #include "stock/data/stock_repository.h"
+#include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "uikit/buttons.h"
@@ -57,18 +58,11 @@ protected:
 
     // Types into the drop-down, walks into its list and chooses the first match.
     void pick(uikit::SearchableDropdown* field, const QString& text) {
-        screen.typeInto(field->lineEdit(), text);
-        ASSERT_TRUE(waitUntil([&] { return !field->matches().empty(); })) << text.toStdString();
-        screen.press(Qt::Key_Down);
-        ASSERT_TRUE(waitUntil([&] { return field->listView()->hasFocus(); })) << text.toStdString();
-        screen.press(Qt::Key_Return);
+        testing_support::pickFirstMatch(screen, field, text);
     }
     // Replaces the field's text as a person does: all selected, then typed over.
     void retype(uikit::LabeledTextField* field, const QString& text) {
-        screen.click(field->lineEdit());
-        field->lineEdit()->selectAll();
-        screen.press(Qt::Key_Backspace);
-        screen.type(text);
+        testing_support::retypeLine(screen, field->lineEdit(), text);
     }
     SaleReturnLineEditor* editor() const { return page->lineEditor(); }
     SaleReturnPaymentPanel* panel() const { return page->panel(); }

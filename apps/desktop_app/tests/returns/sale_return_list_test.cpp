@@ -8,6 +8,7 @@
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "testing/page_actions.h"
 #include "uikit/dialogs.h"
 #include "uikit/form_views.h"
 #include "uikit/headers.h"
@@ -24,6 +25,7 @@
 
 using namespace returns;
 using namespace returns_test;
+using testing_support::pressRowAction;
 using testing_support::waitUntil;
 
 namespace {
@@ -287,32 +289,12 @@ protected:
         window.show();
         return page;
     }
-    void pressAction(uikit::FlexTable* table, int row, const QString& action) {
-        const QRect icon = table->rowActionRect(row, action);
-        ASSERT_FALSE(icon.isEmpty()) << action.toStdString();
-        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, icon.center());
-        QCoreApplication::processEvents();
-    }
     QString cell(uikit::FlexTable* table, int row, int column) {
         return table->model()->data(table->model()->index(row, column), Qt::DisplayRole).toString();
     }
-    QString banner() {
-        auto* current = uikit::BannerMessenger::of(&window)->currentBanner();
-        return current ? current->message() : QString();
-    }
-    void confirm() {
-        ASSERT_TRUE(waitUntil([&] { return !uikit::ModalOverlay::openOverlays(&window).isEmpty(); }));
-        auto* yes = uikit::ModalOverlay::openOverlays(&window).last()->findChild<QPushButton*>("confirmationYes");
-        ASSERT_TRUE(yes);
-        screen.click(yes);
-    }
-    static core::MenuPermission rights(bool write, bool remove) {
-        core::MenuPermission p;
-        p.isRead = true;
-        p.isWrite = write;
-        p.isDelete = remove;
-        return p;
-    }
+    QString banner() { return testing_support::currentBannerText(&window); }
+    void confirm() { testing_support::confirmOverlay(screen, &window); }
+    static core::MenuPermission rights(bool write, bool remove) { return testing_support::readRights(write, remove); }
 
     struct Opened {
         QString route;
@@ -340,15 +322,15 @@ TEST_F(SaleReturnListPagesTest, RowsShowTheReturnsAndTheActionsFollowTheRights) 
     EXPECT_TRUE(page->header()->badge()->text().contains(QStringLiteral("270"))) << page->header()->badge()->text().toStdString();
     screen.shot(QStringLiteral("sale_return_list"));
 
-    pressAction(page->table(), 1, "View");
+    pressRowAction(page->table(), 1, "View");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].route, "sale_return_details");
     EXPECT_EQ(opened[0].saleReturn->returnNo, "SR-2");
-    pressAction(page->table(), 1, "Edit");
+    pressRowAction(page->table(), 1, "Edit");
     EXPECT_EQ(opened.size(), 1u) << "no write right: nothing opens";
     ASSERT_TRUE(waitUntil([&] { return banner() == "You don't have edit access!"; })) << banner().toStdString();
     // Without the delete right the permission alert shows and nothing asks.
-    pressAction(page->table(), 1, "Delete");
+    pressRowAction(page->table(), 1, "Delete");
     ASSERT_TRUE(waitUntil([&] { return !uikit::ModalOverlay::openOverlays(&window).isEmpty(); }));
     EXPECT_TRUE(screen.waitForText(QStringLiteral("Permission Required!")));
     EXPECT_EQ(uikit::ModalOverlay::openOverlays(&window).last()->findChild<QPushButton*>("confirmationYes"), nullptr);
@@ -379,7 +361,7 @@ TEST_F(SaleReturnListPagesTest, PrintIsOfferedWithThePrintRightAndHandsOnTheWhol
         ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(page->table()->model(), 3); }));
         EXPECT_EQ(page->table()->rowActionNames(1).contains(QStringLiteral("Print")), c.offered);
         if (c.offered) {
-            pressAction(page->table(), 1, "Print");
+            pressRowAction(page->table(), 1, "Print");
             ASSERT_TRUE(waitUntil([&] { return printed.size() == 1; }));
             EXPECT_EQ(printed[0].returnNo, "SR-2");
             EXPECT_TRUE(printed[0].lines.has_value() && !printed[0].lines->empty()) << "read whole, with its lines";
@@ -392,7 +374,7 @@ TEST_F(SaleReturnListPagesTest, TheDetailsPrintInvoiceFollowsThePrintRight) {
     saveThree();
     SaleReturnListPage* list = listPage(rights(false, false));
     ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(list->table()->model(), 3); }));
-    pressAction(list->table(), 0, "View");
+    pressRowAction(list->table(), 0, "View");
     ASSERT_EQ(opened.size(), 1u);
     const SaleReturn r = *opened[0].saleReturn;
     delete list;
@@ -428,12 +410,12 @@ TEST_F(SaleReturnListPagesTest, EditOpensTheEntryAndDeleteAsksThenRemovesTheRetu
     saveThree();
     SaleReturnListPage* page = listPage(rights(true, true));
     ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(page->table()->model(), 3); }));
-    pressAction(page->table(), 2, "Edit");
+    pressRowAction(page->table(), 2, "Edit");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].route, "sale_return_entry");
     EXPECT_EQ(opened[0].saleReturn->returnNo, "SR-1");
 
-    pressAction(page->table(), 2, "Delete");
+    pressRowAction(page->table(), 2, "Delete");
     EXPECT_TRUE(screen.waitForText(QStringLiteral("Delete Return No: SR-1?")));
     confirm();
     ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(page->table()->model(), 2); }));

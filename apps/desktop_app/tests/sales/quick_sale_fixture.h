@@ -4,6 +4,7 @@
 
 #include "sales/state/quick_sale_entry_cubit.h"
 #include "testing/event_loop.h"
+#include "testing/voucher_rows.h"
 
 #include <QPromise>
 
@@ -11,6 +12,7 @@ namespace quick_sale_test {
 
 using namespace sales;
 using sales_test::kBusiness;
+using sales_test::kOwner;
 using sales_test::kUser;
 using testing_support::waitUntil;
 
@@ -51,13 +53,8 @@ protected:
     explicit QuickSaleFixture(bool withSaleType = true)
         : data(std::make_unique<sales_test::SaleDatabase>(withSaleType)) {
         db().download("party_types", "pt-customer", {{"name", "Customer"}, {"key", "customer"}});
-        testing_support::seedRows(*db().client, parties::toPartyData(parties::Party{.id = kWalkInId,
-                                                                                      .partyName = "Walk-in Customer",
-                                                                                      .mobileNumber = "N/A",
-                                                                                      .partyTypeId = "pt-customer",
-                                                                                      .businessId = kBusiness,
-                                                                                      .createdBy = kUser,
-                                                                                      .createdAt = 1}));
+        testing_support::seedRows(*db().client, parties::toPartyData(testing_support::namedParty(
+                                                    kOwner, kWalkInId, "Walk-in Customer", "N/A", "pt-customer")));
         db().sql("DELETE FROM ps_crud");
     }
 

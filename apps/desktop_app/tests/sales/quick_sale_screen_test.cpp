@@ -5,8 +5,10 @@
 #include "quick_sale_fixture.h"
 
 #include "sales/ui/quick_sale_screen.h"
+#include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "testing/test_window.h"
 #include "uikit/buttons.h"
 #include "uikit/calculator.h"
 #include "uikit/dialogs.h"
@@ -30,9 +32,7 @@ namespace {
 class QuickSaleScreenTest : public QuickSaleFixture {
 protected:
     QuickSaleScreenTest() {
-        uikit::setCurrentLanguage(uikit::Language::english);
-        window.resize(1100, 800);
-        new QVBoxLayout(&window);
+        testing_support::layOutEnglishWindow(window, {1100, 800});
     }
     ~QuickSaleScreenTest() override {
         while (uikit::ModalOverlay::closeTopOverlay(&window)) QTest::qWait(1);
@@ -67,12 +67,7 @@ protected:
             [&] { return cubit().state().party && cubit().state().party->id == QStringLiteral("cu-1"); }));
     }
     void retype(uikit::LabeledTextField* field, const QString& text) { retype(field->lineEdit(), text); }
-    void retype(QLineEdit* line, const QString& text) {
-        screen.click(line);
-        line->selectAll();
-        screen.press(Qt::Key_Backspace);
-        screen.type(text);
-    }
+    void retype(QLineEdit* line, const QString& text) { testing_support::retypeLine(screen, line, text); }
 
     QWidget window;
     QuickSaleScreen* screenWidget = nullptr;

@@ -7,6 +7,8 @@
 #include "sales/state/sale_entry_page_cubit.h"
 #include "testing/event_loop.h"
 #include "testing/memory_store.h"
+#include "testing/pay_mode_rows.h"
+#include "testing/voucher_rows.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +18,7 @@
 
 using namespace sales;
 using sales_test::kBusiness;
+using sales_test::kOwner;
 using sales_test::kUser;
 using testing_support::waitUntil;
 
@@ -96,15 +99,9 @@ protected:
         db().download("party_types", "pt-customer", {{"name", "Customer"}, {"key", "customer"}});
         testing_support::seedRows(
             *db().client,
-            parties::toPartyData(parties::Party{.id = kGeneral,
-                                                .partyName = "Walk-in Customer",
-                                                .mobileNumber = "N/A",
-                                                .partyTypeId = "pt-customer",
-                                                .businessId = kBusiness,
-                                                .createdBy = kUser,
-                                                .createdAt = 1}),
-            settings::payModeToRow(settings::PayMode{
-                .id = "pm-due", .isGlobal = true, .createdBy = kUser, .createdAt = 1, .name = "Due", .contentKey = "due"}));
+            parties::toPartyData(
+                testing_support::namedParty(kOwner, kGeneral, "Walk-in Customer", "N/A", "pt-customer")),
+            settings::payModeToRow(testing_support::storedBuiltInDue(kUser)));
         db().sql("DELETE FROM ps_crud");
     }
 
@@ -689,25 +686,11 @@ TEST(SaleEntryPage, BecomesReadyWithPayModesTheGeneralPartyAndBusinessAndAddsNew
     settings::AdditionalChargeRepository charges(client);
     data.database.sql("DELETE FROM mst_tbl_payment_mode");
     // The party a new sale starts with; the page waits for it, not for every party.
-    testing_support::seedRows(client, parties::toPartyData(parties::Party{.id = kGeneral,
-                                                                          .partyName = "General Customer",
-                                                                          .companyName = "",
-                                                                          .mobileNumber = "N/A",
-                                                                          .address = "",
-                                                                          .partyTypeId = "pt-customer",
-                                                                          .businessId = kBusiness,
-                                                                          .createdBy = kUser,
-                                                                          .createdAt = 1}));
+    testing_support::seedRows(client, parties::toPartyData(testing_support::namedParty(
+                                          kOwner, kGeneral, "General Customer", "N/A", "pt-customer")));
     // The general supplier shares the walk-in phone and sorts first by name: never the sale's party.
-    testing_support::seedRows(client, parties::toPartyData(parties::Party{.id = "p-general-supplier",
-                                                                          .partyName = "A General Supplier",
-                                                                          .companyName = "",
-                                                                          .mobileNumber = "N/A",
-                                                                          .address = "",
-                                                                          .partyTypeId = "pt-supplier",
-                                                                          .businessId = kBusiness,
-                                                                          .createdBy = kUser,
-                                                                          .createdAt = 1}));
+    testing_support::seedRows(client, parties::toPartyData(testing_support::namedParty(
+                                          kOwner, "p-general-supplier", "A General Supplier", "N/A", "pt-supplier")));
     SaleEntryPageCubit page(kBusiness, kUser, store, payModes, parties, charges, [] { return qint64(77); });
     store.send(business());
     ASSERT_TRUE(waitUntil([&] { return page.state().generalParty && !page.state().chargeTemplates.empty(); }));

@@ -6,9 +6,7 @@
 // leaves the customer's due in the server's balance summary.
 #include "app/application_view.h"
 #include "app/root_view.h"
-#include "backend.h"
 #include "database/engine/database_client.h"
-#include "http_server.h"
 #include "sales/ui/barcode_reader_input.h"
 #include "sales/ui/quick_sale_screen.h"
 #include "sales/ui/sale_cart_table.h"
@@ -16,7 +14,6 @@
 #include "sales/ui/sale_entry_tab_frame.h"
 #include "sales/ui/sale_line_editor.h"
 #include "sales/ui/sale_panel.h"
-#include "settings/state/app_state.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
@@ -34,9 +31,7 @@
 
 #include <QScrollArea>
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
-#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +50,7 @@
 #include <QToolButton>
 
 using testing_support::ScreenDriver;
+using testing_support::UploadCheck;
 using testing_support::waitUntil;
 using json = nlohmann::json;
 
@@ -79,66 +75,18 @@ protected:
         return row.isEmpty() ? -1 : row.at(0).toInt();
     }
 
-    // One value of the server's data, read from its file.
-    json serverValue(const std::string& sql, const std::vector<std::string>& params = {}) {
-        sqlite3* file = nullptr;
-        const std::string path = launcher->server().backend().options().dataFile;
-        json value;
-        if (sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close(file);
-            ADD_FAILURE() << "cannot open the server's data";
-            return value;
-        }
-        sqlite3_busy_timeout(file, 5000);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(file, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
-            for (size_t i = 0; i < params.size(); ++i)
-                sqlite3_bind_text(stmt, int(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(stmt) == SQLITE_ROW) {
-                if (sqlite3_column_type(stmt, 0) == SQLITE_TEXT)
-                    value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-                else if (sqlite3_column_type(stmt, 0) != SQLITE_NULL)
-                    value = sqlite3_column_double(stmt, 0);
-            }
-        } else {
-            ADD_FAILURE() << sqlite3_errmsg(file);
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close(file);
-        return value;
-    }
-
-    // One upload transaction, as another device of the user sends it.
-    void upload(const std::string& txn, const std::vector<std::pair<std::string, json>>& rows) {
-        json entries = json::array();
-        for (const auto& [table, data] : rows)
-            entries.push_back({{"txn", txn}, {"method", "PUT"}, {"location", table}, {"data", data}});
-        httplib::Client cli("127.0.0.1", launcher->server().apiPort());
-        cli.set_read_timeout(10, 0);
-        httplib::Headers headers{{"Authorization", "Bearer " + token_}};
-        auto r = cli.Post("/api/sync", headers, entries.dump(), "application/json");
-        ASSERT_TRUE(r);
-        ASSERT_EQ(r->status, 200) << r->body;
-        const json answer = json::parse(r->body, nullptr, false);
-        ASSERT_EQ(answer.value("success", false), true) << r->body;
+    // One upload transaction, as another device of the user sends it; the server takes each.
+    void upload(const std::string& txn, const testing_support::UploadRows& rows) {
+        ApplicationOnStandIn::upload(signedUp_.token, txn, rows, UploadCheck::accepted);
     }
 
     // Signed up; the ids the uploads need.
     void signUp(ScreenDriver& screen) {
-        signUpIntoANewBusiness(screen, *launcher, kAccount);
+        signedUp_ = signUpToNewBusiness(screen, kAccount);
         if (::testing::Test::HasFatalFailure()) return;
-        const settings::AppState& app = view()->appState()->state();
-        token_ = app.tokenRecord.token.toStdString();
-        business_ = app.currentBusinessId.toStdString();
-        user_ = app.user.id.toStdString();
-        ASSERT_FALSE(token_.empty());
+        ASSERT_FALSE(signedUp_.token.empty());
     }
-    json common(json data) const {
-        data["business_id"] = business_;
-        data["created_by"] = user_;
-        data["created_at"] = QDateTime::currentMSecsSinceEpoch();
-        return data;
-    }
+    json common(json data) const { return signedUp_.owned(std::move(data), QDateTime::currentMSecsSinceEpoch()); }
 
     QStringList toasts() const {
         QStringList texts;
@@ -157,18 +105,16 @@ protected:
     // Rice with an opening stock of 10, uploaded by another device; waits until it is here and the
     // user's menus are on the panel.
     void uploadRice(ScreenDriver& screen) {
-        const std::string unit = serverValue("SELECT id FROM mst_tbl_units WHERE is_global = 1 ORDER BY name LIMIT 1");
-        const std::string openingType =
-            serverValue("SELECT id FROM transaction_type WHERE content_key = 'product_opening_entry'");
-        ASSERT_FALSE(unit.empty() || openingType.empty());
+        const testing_support::ServerMasterIds server = serverMasterIds(signedUp_.business);
+        ASSERT_FALSE(server.unit.empty() || server.openingType.empty());
         upload("other-device-1",
                {{"product_categories",
                  common({{"id", "e2e-cat"}, {"name", "Grocery"}, {"is_global", 0}, {"is_parent", 0}})},
                 {"products", common({{"id", "e2e-rice"}, {"barcode", "880100"}, {"name", "Miniket Rice"},
                                      {"is_batch_wise", 0}, {"is_manage_stock", 1}, {"category_id", "e2e-cat"},
-                                     {"unit_id", unit}, {"is_serialized", 0}, {"purchase_price", 50},
+                                     {"unit_id", server.unit}, {"is_serialized", 0}, {"purchase_price", 50},
                                      {"mrp_price", 60}, {"sale_price", 55}})},
-                {"transaction", common({{"id", "e2e-open"}, {"transaction_type_id", openingType},
+                {"transaction", common({{"id", "e2e-open"}, {"transaction_type_id", server.openingType},
                                         {"transaction_date", QDateTime::currentMSecsSinceEpoch() - 1000}})},
                 {"transaction_detail", common({{"id", "e2e-open-1"}, {"transaction_id", "e2e-open"},
                                                {"product_id", "e2e-rice"}, {"quantity", 10}, {"unit_price", 50},
@@ -196,22 +142,19 @@ protected:
         return tab;
     }
 
-    std::string token_, business_, user_;
+    testing_support::SignedUpBusiness signedUp_;
 };
 
 TEST_F(CounterOnTheApplication, AScannedAndAPickedLinePaidInFullAreSavedUploadedAndTakenFromTheServersStock) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sale_entry_e2e");
     signUp(screen);
     if (HasFatalFailure()) return;
-    const std::string unit = serverValue("SELECT id FROM mst_tbl_units WHERE is_global = 1 ORDER BY name LIMIT 1");
-    const std::string openingType =
-        serverValue("SELECT id FROM transaction_type WHERE content_key = 'product_opening_entry'");
-    const std::string walkIn = serverValue("SELECT id FROM parties WHERE business_id = ? AND phone = 'N/A'", {business_});
-    ASSERT_FALSE(unit.empty() || openingType.empty() || walkIn.empty());
+    const testing_support::ServerMasterIds server = serverMasterIds(signedUp_.business);
+    ASSERT_FALSE(server.unit.empty() || server.openingType.empty() || server.walkIn.empty());
     // The selling price is the MRP; "sale_price" is the lowest one allowed.
     auto product = [&](const char* id, const char* barcode, const char* name, double price) {
         return common({{"id", id}, {"barcode", barcode}, {"name", name}, {"is_batch_wise", 0}, {"is_manage_stock", 1},
-                       {"category_id", "e2e-cat"}, {"unit_id", unit}, {"is_serialized", 0},
+                       {"category_id", "e2e-cat"}, {"unit_id", server.unit}, {"is_serialized", 0},
                        {"purchase_price", price - 10}, {"mrp_price", price}, {"sale_price", price - 5}});
     };
     // Rice and oil with an opening stock of 10 each.
@@ -220,7 +163,7 @@ TEST_F(CounterOnTheApplication, AScannedAndAPickedLinePaidInFullAreSavedUploaded
              common({{"id", "e2e-cat"}, {"name", "Grocery"}, {"is_global", 0}, {"is_parent", 0}})},
             {"products", product("e2e-rice", "880100", "Miniket Rice", 60)},
             {"products", product("e2e-oil", "880200", "Soybean Oil", 150)},
-            {"transaction", common({{"id", "e2e-open"}, {"transaction_type_id", openingType},
+            {"transaction", common({{"id", "e2e-open"}, {"transaction_type_id", server.openingType},
                                     {"transaction_date", QDateTime::currentMSecsSinceEpoch() - 1000}})},
             {"transaction_detail", common({{"id", "e2e-open-1"}, {"transaction_id", "e2e-open"},
                                            {"product_id", "e2e-rice"}, {"quantity", 10}, {"unit_price", 50},
@@ -319,7 +262,8 @@ TEST_F(CounterOnTheApplication, AScannedAndAPickedLinePaidInFullAreSavedUploaded
         "receive_amount, customer_id, is_quick_sale, previous_balance FROM sales"));
     ASSERT_EQ(sale.size(), 10);
     const QString saleId = sale[0].toString();
-    EXPECT_EQ(sale.mid(1), (QVariantList{270.0, 270.0, 0.0, 0.0, 0.0, 500.0, QString::fromStdString(walkIn), 0, 0.0}));
+    EXPECT_EQ(sale.mid(1),
+              (QVariantList{270.0, 270.0, 0.0, 0.0, 0.0, 500.0, QString::fromStdString(server.walkIn), 0, 0.0}));
     EXPECT_EQ(localCount("SELECT COUNT(*) FROM sales"), 1);
     EXPECT_EQ(localRow("SELECT group_concat(product_id || ':' || quantity || ':' || price, ' ') FROM (SELECT * FROM "
                        "sale_details WHERE sale_id = ? ORDER BY product_id)",
@@ -331,7 +275,7 @@ TEST_F(CounterOnTheApplication, AScannedAndAPickedLinePaidInFullAreSavedUploaded
         "AND t.reference_no = ?"),
                                         {saleId});
     ASSERT_EQ(money.size(), 8);
-    EXPECT_EQ(money.mid(1), (QVariantList{270.0, 270.0, 0.0, 0.0, 0.0, 0.0, QString::fromStdString(walkIn)}));
+    EXPECT_EQ(money.mid(1), (QVariantList{270.0, 270.0, 0.0, 0.0, 0.0, 0.0, QString::fromStdString(server.walkIn)}));
     const QString moneyId = money[0].toString();
     EXPECT_EQ(localRow("SELECT group_concat(d.product_id || ':' || d.quantity || ':' || d.unit_price || ':' || "
                        "d.total_amount, ' ') FROM (SELECT * FROM transaction_detail WHERE transaction_id = ? ORDER BY "

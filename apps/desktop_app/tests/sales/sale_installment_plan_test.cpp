@@ -7,6 +7,9 @@
 #include "returns/ui/sale_installment_dialog.h"
 #include "sales/ui/sale_panel.h"
 #include "testing/screen_driver.h"
+#include "testing/pay_mode_rows.h"
+#include "testing/page_actions.h"
+#include "testing/test_window.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
 #include "uikit/text_fields.h"
@@ -23,22 +26,12 @@ using testing_support::waitUntil;
 
 namespace {
 
-std::vector<settings::PayMode> payModes() {
-    settings::PayMode cash{.id = QStringLiteral("pm-cash"), .isGlobal = true, .createdBy = QStringLiteral("system")};
-    cash.name = QStringLiteral("Cash");
-    cash.contentKey = QStringLiteral("cash");
-    settings::PayMode due{.id = QStringLiteral("pm-due"), .isGlobal = true, .createdBy = QStringLiteral("system")};
-    due.name = QStringLiteral("Due");
-    due.contentKey = QStringLiteral("due");
-    return {cash, due};
-}
+std::vector<settings::PayMode> payModes() { return testing_support::builtInCashAndDue(); }
 
 class SaleInstallmentPlanScreen : public ::testing::Test, public LineTab {
 protected:
     SaleInstallmentPlanScreen() {
-        uikit::setCurrentLanguage(uikit::Language::english);
-        window.resize(1000, 900);
-        new QVBoxLayout(&window);
+        testing_support::layOutEnglishWindow(window, {1000, 900});
         products::Product p = product(QStringLiteral("pr-250"), 250);
         source.products[p.id] = p;
         source.batchLists[p.id] = {batch(p.id, "", 20)};
@@ -88,10 +81,7 @@ protected:
         p.mobileNumber = QStringLiteral("N/A");
         return p;
     }
-    QString banner() {
-        auto* current = uikit::BannerMessenger::of(&window)->currentBanner();
-        return current ? current->message() : QString();
-    }
+    QString banner() { return testing_support::currentBannerText(&window); }
 
     QWidget window;
     testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("sales_installment")};

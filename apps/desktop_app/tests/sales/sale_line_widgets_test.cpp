@@ -11,8 +11,10 @@
 #include "sales/ui/labeled_field_row.h"
 #include "sales/ui/sale_line_editor.h"
 #include "sales/ui/serial_number_picker.h"
+#include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "testing/test_window.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
@@ -37,9 +39,7 @@ namespace {
 class SaleLineWidgets : public ::testing::Test, public LineTab {
 protected:
     SaleLineWidgets() {
-        uikit::setCurrentLanguage(uikit::Language::english);
-        window.resize(1280, 800);
-        new QVBoxLayout(&window);
+        testing_support::layOutEnglishWindow(window, {1280, 800});
         products::Product s = product("pr-s", 100);
         source.products[s.id] = s;
         source.batchLists[s.id] = {batch(s.id, "", 5)};
@@ -78,10 +78,7 @@ protected:
         window.grab().save(testing_support::testOutputDir("sales") + "/line_" + name + ".png");
     }
     void clickAction(uikit::FlexTable* table, int row, const char* action) {
-        const QRect icon = table->rowActionRect(row, action);
-        ASSERT_FALSE(icon.isEmpty()) << action;
-        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, icon.center());
-        QCoreApplication::processEvents();
+        testing_support::pressRowAction(table, row, QString::fromUtf8(action));
     }
 
     QWidget window;

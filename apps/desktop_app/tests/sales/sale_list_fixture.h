@@ -41,15 +41,8 @@ public:
     SaleListDatabase() {
         testing_support::seedRows(
             *database.client,
-            parties::toPartyData(parties::Party{.id = "cu-2",
-                                                .partyName = "Rahima Stores",
-                                                .companyName = "",
-                                                .mobileNumber = "01822334455",
-                                                .address = "",
-                                                .partyTypeId = "pt-customer",
-                                                .businessId = kBusiness,
-                                                .createdBy = kUser,
-                                                .createdAt = 1}),
+            parties::toPartyData(
+                testing_support::namedParty(kOwner, "cu-2", "Rahima Stores", "01822334455", "pt-customer")),
             settings::payModeToRow(settings::PayMode{
                 .id = "pm-bank", .createdBy = kUser, .createdAt = 1, .name = "City Bank", .contentKey = "bank"}));
         // Server rows arrive only once the local writes are uploaded.

@@ -12,6 +12,7 @@
 #include "sales/ui/total_sale_list_page.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "testing/page_actions.h"
 #include "uikit/dialogs.h"
 #include "uikit/filters.h"
 #include "uikit/form_views.h"
@@ -37,6 +38,7 @@ using namespace sales;
 using sales_test::kBusiness;
 using sales_test::kUser;
 using sales_test::localMs;
+using testing_support::pressRowAction;
 using testing_support::waitUntil;
 
 core::MenuPermission rights(bool write, bool remove, bool print) {
@@ -109,12 +111,6 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return shownRows(page->screen()->table(), 3); }));
         return page->screen();
     }
-    void pressAction(uikit::FlexTable* table, int row, const QString& action) {
-        const QRect icon = table->rowActionRect(row, action);
-        ASSERT_FALSE(icon.isEmpty()) << action.toStdString();
-        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, icon.center());
-        QCoreApplication::processEvents();
-    }
     // The list holds `count` rows and each has arrived (the pages are read beside the window).
     static bool shownRows(uikit::FlexTable* table, int count) {
         if (table->model()->rowCount() != count) return false;
@@ -130,16 +126,8 @@ protected:
         for (auto* toast : uikit::visibleStatusToasts(&window)) texts << toast->message();
         return texts;
     }
-    QString banner() {
-        auto* current = uikit::BannerMessenger::of(&window)->currentBanner();
-        return current ? current->message() : QString();
-    }
-    void confirm() {
-        ASSERT_TRUE(waitUntil([&] { return !uikit::ModalOverlay::openOverlays(&window).isEmpty(); }));
-        auto* yes = uikit::ModalOverlay::openOverlays(&window).last()->findChild<QPushButton*>("confirmationYes");
-        ASSERT_TRUE(yes);
-        screen.click(yes);
-    }
+    QString banner() { return testing_support::currentBannerText(&window); }
+    void confirm() { testing_support::confirmOverlay(screen, &window); }
     void shoot(const QString& name) {
         QTest::qWait(50);
         window.grab().save(testing_support::testOutputDir("sales") + "/" + name + ".png");
@@ -184,7 +172,7 @@ TEST_F(SaleListPagesTest, TheHeaderTotalFollowsTheSearchTypedAndTheFilterChosen)
 TEST_F(SaleListPagesTest, DeletingAReturnedSaleShowsWhyAndKeepsTheRow) {
     db.returnLineOf("sa-2");
     SaleListScreen* page = listPage(rights(true, true, false));
-    pressAction(page->table(), 1, "Delete");
+    pressRowAction(page->table(), 1, "Delete");
     confirm();
     ASSERT_TRUE(waitUntil([&] { return toasts().contains("Sale is used in sale return, cannot delete!"); }));
     EXPECT_EQ(page->table()->model()->rowCount(), 3);
@@ -194,22 +182,22 @@ TEST_F(SaleListPagesTest, DeletingAReturnedSaleShowsWhyAndKeepsTheRow) {
 
 TEST_F(SaleListPagesTest, EditOpensTheQuickSaleOrTheEntryAndWithoutWriteOnlyWarns) {
     SaleListScreen* page = listPage(rights(true, false, false));
-    pressAction(page->table(), 0, "Edit");
+    pressRowAction(page->table(), 0, "Edit");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].route, "quick_sale");
     ASSERT_TRUE(opened[0].sale);
     EXPECT_EQ(opened[0].sale->id, "sa-3");
-    pressAction(page->table(), 1, "Edit");
+    pressRowAction(page->table(), 1, "Edit");
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1].route, "sale_entry");
     EXPECT_EQ(opened[1].sale->id, "sa-2");
-    pressAction(page->table(), 1, "View");
+    pressRowAction(page->table(), 1, "View");
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[2].route, "sale_details");
     ASSERT_TRUE(opened[2].sale->lines);
     EXPECT_EQ(opened[2].sale->lines->size(), 1u) << "the sale is read whole";
     // Without the delete right the permission alert shows and nothing asks.
-    pressAction(page->table(), 1, "Delete");
+    pressRowAction(page->table(), 1, "Delete");
     EXPECT_TRUE(waitUntil([&] { return !uikit::ModalOverlay::openOverlays(&window).isEmpty(); }));
     EXPECT_TRUE(uikit::ModalOverlay::openOverlays(&window).last()->findChild<QPushButton*>("confirmationYes") == nullptr);
     uikit::ModalOverlay::closeTopOverlay(&window);
@@ -219,7 +207,7 @@ TEST_F(SaleListPagesTest, EditOpensTheQuickSaleOrTheEntryAndWithoutWriteOnlyWarn
     delete page->parentWidget();
     SaleListScreen* readOnly = listPage(rights(false, true, true));
     EXPECT_EQ(readOnly->table()->rowActionNames(0), (QStringList{"View", "Edit", "Delete"})) << "no print hook";
-    pressAction(readOnly->table(), 1, "Edit");
+    pressRowAction(readOnly->table(), 1, "Edit");
     EXPECT_TRUE(waitUntil([&] { return banner() == "You don't have edit access!"; }));
     screen.click(readOnly->header()->addButton());
     EXPECT_TRUE(waitUntil([&] { return banner() == "You don't have permission to do this"; }));
@@ -242,7 +230,7 @@ TEST_F(SaleListPagesTest, PrintNeedsTheHookAndTheRightAndHandsOverTheWholeSale) 
     delete page->parentWidget();
     page = listPage(rights(true, true, true), &printer);
     EXPECT_EQ(page->table()->rowActionNames(0), (QStringList{"View", "Edit", "Print", "Delete"}));
-    pressAction(page->table(), 1, "Print");
+    pressRowAction(page->table(), 1, "Print");
     // The list opens the print page with the sale's document.
     EXPECT_TRUE(printer.invoices.empty());
     ASSERT_EQ(printer.pageInvoices.size(), 1u);
@@ -260,7 +248,7 @@ TEST_F(SaleListPagesTest, DeletingTheHighlightedLastRowMovesTheHighlightUp) {
     ASSERT_EQ(page->table()->navigation().highlighted(), std::optional<int>(2));
     screen.press(Qt::Key_Down);
     EXPECT_EQ(page->table()->navigation().highlighted(), std::optional<int>(2)) << "the last row stays";
-    pressAction(page->table(), 2, "Delete");
+    pressRowAction(page->table(), 2, "Delete");
     confirm();
     ASSERT_TRUE(waitUntil([&] { return shownRows(page->table(), 2); }));
     EXPECT_EQ(page->table()->navigation().highlighted(), std::optional<int>(1));
@@ -466,7 +454,7 @@ TEST_F(TotalSaleListPageTest, TheCardSumsTheKindAndTheCheckBoxTurnsTheDateFilter
     ASSERT_TRUE(waitUntil([&] { return page->table()->isVisible(); }));
     ASSERT_EQ(page->cubit()->state().rows.size(), 1u);
     EXPECT_FALSE(page->cubit()->state().rows[0].lines) << "the list reads the sales' headers only";
-    pressAction(page->table(), 0, "View");
+    pressRowAction(page->table(), 0, "View");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].sale->id, "sa-2");
     ASSERT_TRUE(opened[0].sale->lines) << "the details get the whole sale";

@@ -18,8 +18,12 @@
 #include "stock/data/stock_repository.h"
 #include "sales/ui/sale_panel.h"
 #include "uikit/searchable_dropdown.h"
+#include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "testing/pay_mode_rows.h"
+#include "testing/voucher_rows.h"
+#include "testing/test_window.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
 #include "uikit/search_dropdown_field.h"
@@ -47,15 +51,7 @@ using testing_support::waitUntil;
 namespace {
 
 // Cash (global) and due.
-std::vector<settings::PayMode> payModes() {
-    settings::PayMode cash{.id = QStringLiteral("pm-cash"), .isGlobal = true, .createdBy = QStringLiteral("system")};
-    cash.name = QStringLiteral("Cash");
-    cash.contentKey = QStringLiteral("cash");
-    settings::PayMode due{.id = QStringLiteral("pm-due"), .isGlobal = true, .createdBy = QStringLiteral("system")};
-    due.name = QStringLiteral("Due");
-    due.contentKey = QStringLiteral("due");
-    return {cash, due};
-}
+std::vector<settings::PayMode> payModes() { return testing_support::builtInCashAndDue(); }
 
 SaleAdditionalCharge charge(double amount, bool isPercentage) {
     SaleAdditionalCharge c;
@@ -76,9 +72,7 @@ SaleAdditionalCharge charge(double amount, bool isPercentage) {
 class SalePanelScreen : public ::testing::Test, public LineTab {
 protected:
     SalePanelScreen() {
-        uikit::setCurrentLanguage(uikit::Language::english);
-        window.resize(520, 900);
-        new QVBoxLayout(&window);
+        testing_support::layOutEnglishWindow(window, {520, 900});
         for (double mrp : {250.0, 300.0, 400.0, 480.0}) {
             products::Product p = product(QStringLiteral("pr-%1").arg(mrp), mrp);
             source.products[p.id] = p;
@@ -114,10 +108,7 @@ protected:
     }
     // Replaces the field's text by typing, as a cashier would.
     void retype(uikit::LabeledTextField* field, const QString& text) {
-        screen.click(field->lineEdit());
-        field->lineEdit()->selectAll();
-        screen.press(Qt::Key_Backspace);
-        screen.type(text);
+        testing_support::retypeLine(screen, field->lineEdit(), text);
     }
     QString shown(QLabel* label) { return label->text(); }
     static QString taka(double amount, int digits = 2) {
@@ -377,11 +368,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return frame->editor()->productPicker()->field()->text().isEmpty(); }));
     }
     void clickRowAction(int row, const char* action) {
-        uikit::FlexTable* table = frame->cartTable()->table();
-        const QRect icon = table->rowActionRect(row, action);
-        ASSERT_FALSE(icon.isEmpty()) << action;
-        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, icon.center());
-        QCoreApplication::processEvents();
+        testing_support::pressRowAction(frame->cartTable()->table(), row, QString::fromUtf8(action));
     }
     // Karim chosen as a cashier chooses him: his name typed into the customer field, Enter on the answer.
     void chooseKarim() {
@@ -736,24 +723,11 @@ class SalePageScreen : public SalePanelScreen {
 protected:
     SaleEntryPage* openPage(const std::function<void()>& beforeOpen = {}) {
     data.database.download("party_types", "pt-customer", {{"name", "Customer"}, {"key", "customer"}});
-    testing_support::seedRows(*data.database.client,
-                              settings::payModeToRow(settings::PayMode{.id = "pm-due",
-                                                                       .isGlobal = true,
-                                                                       .createdBy = "u1",
-                                                                       .createdAt = 1,
-                                                                       .name = "Due",
-                                                                       .contentKey = "due"}));
+    testing_support::seedRows(*data.database.client, settings::payModeToRow(testing_support::storedBuiltInDue("u1")));
     // The party a new sale starts with: the page waits for it.
-    testing_support::seedRows(*data.database.client,
-                              parties::toPartyData(parties::Party{.id = "cu-general",
-                                                                  .partyName = "General Customer",
-                                                                  .companyName = "",
-                                                                  .mobileNumber = "N/A",
-                                                                  .address = "",
-                                                                  .partyTypeId = "pt-customer",
-                                                                  .businessId = sales_test::kBusiness,
-                                                                  .createdBy = "u1",
-                                                                  .createdAt = 1}));
+    testing_support::seedRows(*data.database.client, parties::toPartyData(testing_support::namedParty(
+                                                         {sales_test::kBusiness, "u1"}, "cu-general",
+                                                         "General Customer", "N/A", "pt-customer")));
     if (beforeOpen) beforeOpen();
     auto pageCubit = std::make_unique<SaleEntryPageCubit>(sales_test::kBusiness, QStringLiteral("user-abc"), business,
                                                           payModeRepository, partyRepository, chargeRepository,

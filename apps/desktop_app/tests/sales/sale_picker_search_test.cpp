@@ -12,6 +12,7 @@
 #include "sales/ui/sale_panel.h"
 #include "testing/busy_workers.h"
 #include "testing/screen_driver.h"
+#include "testing/test_window.h"
 #include "uikit/l10n.h"
 #include "uikit/search_dropdown_field.h"
 #include "uikit/searchable_dropdown.h"
@@ -31,9 +32,7 @@ namespace {
 class SalePickerSearch : public ::testing::Test, public LineTab {
 protected:
     SalePickerSearch() {
-        uikit::setCurrentLanguage(uikit::Language::english);
-        window.resize(1280, 800);
-        new QVBoxLayout(&window);
+        testing_support::layOutEnglishWindow(window, {1280, 800});
         auto& db = data.database;
         db.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
         // The category a scanned product is read with.

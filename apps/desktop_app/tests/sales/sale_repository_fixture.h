@@ -10,6 +10,7 @@
 
 #include "testing/app_database.h"
 #include "testing/row_builders.h"
+#include "testing/voucher_rows.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,6 +21,7 @@ namespace sales_test {
 
 inline const QString kBusiness = QStringLiteral("biz-1");
 inline const QString kUser = QStringLiteral("user-1");
+inline const testing_support::RowOwner kOwner{kBusiness, kUser};
 
 // One queued upload: the operation, the table and the row id.
 struct Write {
@@ -39,31 +41,13 @@ public:
             database.download("transaction_type", "tt-sale",
                               {{"name", "Sale"}, {"content_key", "sale"}, {"is_credit", 1}, {"is_stock_change", 1}});
         using namespace database;
+        // One box holds twelve pieces.
+        testing_support::seedBoxOfTwelvePieces(*database.client, kUser);
         testing_support::seedRows(
             *database.client,
-            parties::toPartyData(parties::Party{.id = "cu-1",
-                                                .partyName = "Karim",
-                                                .companyName = "",
-                                                .mobileNumber = "01711111111",
-                                                .address = "",
-                                                .partyTypeId = "pt-customer",
-                                                .businessId = kBusiness,
-                                                .createdBy = kUser,
-                                                .createdAt = 1}),
+            parties::toPartyData(testing_support::namedParty(kOwner, "cu-1", "Karim", "01711111111", "pt-customer")),
             settings::payModeToRow(settings::PayMode{
                 .id = "pm-cash", .createdBy = kUser, .createdAt = 1, .name = "Cash", .contentKey = "cash"}),
-            UnitTableData({.id = "un-box", .createdBy = kUser, .createdAt = 1, .isGlobal = true, .name = "Box",
-                           .shortName = "box"}),
-            UnitTableData({.id = "un-pcs", .createdBy = kUser, .createdAt = 1, .isGlobal = true, .name = "Piece",
-                           .shortName = "pcs"}),
-            // One box holds twelve pieces.
-            UnitConversionTableData({.id = "uc-1",
-                                     .createdBy = kUser,
-                                     .createdAt = 1,
-                                     .isGlobal = true,
-                                     .primaryUnitId = "un-box",
-                                     .conversionUnitId = "un-pcs",
-                                     .conversionRate = 12}),
             products::productToTableData(product("pr-box", "un-box")),
             products::productToTableData(product("pr-pcs", "un-pcs")),
             ServiceTableData({.id = "sv-1", .businessId = kBusiness, .createdBy = kUser, .createdAt = 1,
@@ -74,17 +58,7 @@ public:
     }
 
     static products::Product product(const QString& id, const QString& unitId) {
-        products::Product p;
-        p.id = id;
-        p.name = "Product " + id;
-        p.barcode = "bc-" + id;
-        p.serialNo = "ps-" + id;
-        p.categoryId = "cat-1";
-        p.unitId = unitId;
-        p.businessId = kBusiness;
-        p.createdBy = kUser;
-        p.createdAt = 1;
-        return p;
+        return testing_support::namedProduct(kOwner, id, unitId);
     }
 
     // The writes queued for upload since the last call, in order.
@@ -100,15 +74,9 @@ public:
     }
     // The ids of the table's rows, ordered by id.
     QStringList ids(const QString& table, const QString& where = QString(), const QVariantList& params = {}) {
-        QStringList out;
-        const QString sql = QStringLiteral("SELECT \"id\" FROM \"%1\"%2 ORDER BY \"id\"")
-                                .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
-        for (const QVariantList& row : database.client->select(sql, params).rows) out << row.value(0).toString();
-        return out;
+        return database.ids(table, where, params);
     }
-    QVariantList row(const QString& sql, const QVariantList& params = {}) {
-        return database.client->getFirstOrNull(sql, params).value_or(QVariantList{});
-    }
+    QVariantList row(const QString& sql, const QVariantList& params = {}) { return database.row(sql, params); }
     // Rows of every table a sale writes.
     int saleRowCount() {
         int n = 0;

@@ -4,34 +4,16 @@
 #include "sales/data/sale_texts.h"
 
 #include "testing/event_loop.h"
+#include "testing/log_capture.h"
 
 #include "core/foundation/logger.h"
 
 #include <QDateTime>
 
-#include <mutex>
-
 using namespace sales;
 using namespace sales_test;
 
 namespace {
-
-struct LogCapture {
-    LogCapture() {
-        id = core::Logger::addListener([this](const core::LogRecord& r) {
-            std::lock_guard lock(mutex);
-            lines << r.message + " " + r.error;
-        });
-    }
-    ~LogCapture() { core::Logger::removeListener(id); }
-    QString text() {
-        std::lock_guard lock(mutex);
-        return lines.join('\n');
-    }
-    int id;
-    std::mutex mutex;
-    QStringList lines;
-};
 
 class SaleRepositoryTest : public ::testing::Test {
 protected:
@@ -244,7 +226,7 @@ TEST_F(SaleRepositoryTest, ARefusedRowStopsTheWholeSale) {
                  {"warranty without purchase voucher", noVoucher}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LogCapture log;
+        testing_support::LogCapture log;
         const auto result = db.repository.insertSale({charge("ch-1", 10)}, {serviceLine("li-0"), c.line}, sale(),
                                                      {installment("in-1", 1)}, moneyRow("tx-1"));
         ASSERT_FALSE(result.ok());

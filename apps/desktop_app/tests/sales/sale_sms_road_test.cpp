@@ -1,7 +1,7 @@
 // A sale saved with "Send SMS" on, through the SMS service client to the stand-in server: one
 // credit is spent and the message is in the business's sent history.
 #include "sale_repository_fixture.h"
-#include "sms_server_fixture.h"
+#include "testing/sms_server.h"
 
 #include "accounts/data/business_repository.h"
 #include "core/tokens/session_token_repository.h"
@@ -12,6 +12,7 @@
 #include "settings/data/pay_mode_repository.h"
 #include "testing/event_loop.h"
 #include "testing/memory_store.h"
+#include "testing/pay_mode_rows.h"
 
 #include <QCoreApplication>
 
@@ -31,13 +32,7 @@ protected:
         storage = testing_support::makeStorage(std::make_shared<testing_support::MemoryStore>());
         core::writeTokenRecord(*storage, core::TokenRecord{.token = token});
         db().download("party_types", "pt-customer", {{"name", "Customer"}, {"key", "customer"}});
-        testing_support::seedRows(*db().client,
-                                  settings::payModeToRow(settings::PayMode{.id = "pm-due",
-                                                                           .isGlobal = true,
-                                                                           .createdBy = kUser,
-                                                                           .createdAt = 1,
-                                                                           .name = "Due",
-                                                                           .contentKey = "due"}));
+        testing_support::seedRows(*db().client, settings::payModeToRow(testing_support::storedBuiltInDue(kUser)));
         db().sql("DELETE FROM ps_crud");
         parties = std::make_unique<parties::PartyRepository>(*db().client);
         payModes = std::make_unique<settings::PayModeRepository>(*db().client);

@@ -5,6 +5,7 @@
 #include "sales/data/sale_models.h"
 #include "sales/state/sale_entry_state.h"
 #include "settings/data/pay_mode_models.h"
+#include "testing/pay_mode_rows.h"
 
 #include <optional>
 #include <vector>
@@ -71,17 +72,13 @@ inline sales::SaleEntryState stateWith(std::vector<sales::SaleLine> lines, int d
 
 // Cash (global), due and a bank pay mode, in that order.
 inline std::vector<settings::PayMode> payModes() {
-    settings::PayMode cash{.id = QStringLiteral("pm-cash"), .isGlobal = true, .createdBy = QStringLiteral("system")};
-    cash.name = QStringLiteral("Cash");
-    cash.contentKey = QStringLiteral("cash");
-    settings::PayMode due{.id = QStringLiteral("pm-due"), .isGlobal = true, .createdBy = QStringLiteral("system")};
-    due.name = QStringLiteral("Due");
-    due.contentKey = QStringLiteral("due");
+    std::vector<settings::PayMode> modes = testing_support::builtInCashAndDue();
     settings::PayMode bank{.id = QStringLiteral("pm-bank"), .createdBy = QStringLiteral("u1")};
     bank.name = QStringLiteral("City Bank");
     bank.contentKey = QStringLiteral("bank");
     bank.bankAccountNo = QStringLiteral("1234");
-    return {cash, due, bank};
+    modes.push_back(bank);
+    return modes;
 }
 
 }  // namespace sale_test

@@ -7,6 +7,7 @@
 #include "core/navigation/route_table.h"
 #include "testing/event_loop.h"
 #include "testing/visible_texts.h"
+#include "testing/menu_rights.h"
 #include "uikit/dialogs.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
@@ -33,13 +34,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-core::MenuPermission rights(bool write, bool remove) {
-    core::MenuPermission p;
-    p.isRead = true;
-    p.isWrite = write;
-    p.isDelete = remove;
-    return p;
-}
+core::MenuPermission rights(bool write, bool remove) { return testing_support::readRights(write, remove); }
 
 class AdditionalChargePagesTest : public ::testing::Test {
 protected:

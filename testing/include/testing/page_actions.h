@@ -1,0 +1,72 @@
+#pragma once
+// What a person does on a page under test that several pages share: a row's action icon clicked,
+// the confirmation overlay answered "Yes", the banner read, a picker's first match chosen and a
+// field's text typed over.
+#include "testing/event_loop.h"
+#include "testing/menu_rights.h"
+#include "testing/screen_driver.h"
+#include "uikit/dialogs.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/tables.h"
+#include "uikit/toasts.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+// Clicks the action's icon on the row; fails the test (fatally) when the row draws no such icon.
+inline void pressRowAction(uikit::FlexTable* table, int row, const QString& action) {
+    const QRect icon = table->rowActionRect(row, action);
+    ASSERT_FALSE(icon.isEmpty()) << action.toStdString();
+    QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, icon.center());
+    QCoreApplication::processEvents();
+}
+
+// Waits for an overlay over `window` and clicks its "Yes" (the confirmation's).
+inline void confirmOverlay(const ScreenDriver& screen, const QWidget* window) {
+    ASSERT_TRUE(waitUntil([&] { return !uikit::ModalOverlay::openOverlays(window).isEmpty(); }));
+    auto* yes = uikit::ModalOverlay::openOverlays(window).last()->findChild<QPushButton*>("confirmationYes");
+    ASSERT_TRUE(yes);
+    screen.click(yes);
+}
+
+// The message of the banner shown over `window` now; empty when none.
+inline QString currentBannerText(QWidget* window) {
+    auto* current = uikit::BannerMessenger::of(window)->currentBanner();
+    return current ? current->message() : QString();
+}
+
+// Types into the picker, walks into its list once it offers a match, and takes the first one.
+inline void pickFirstMatch(const ScreenDriver& screen, uikit::SearchableDropdown* field, const QString& text) {
+    screen.typeInto(field->lineEdit(), text);
+    ASSERT_TRUE(waitUntil([&] { return !field->matches().empty(); })) << text.toStdString();
+    screen.press(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return field->listView()->hasFocus(); })) << text.toStdString();
+    screen.press(Qt::Key_Return);
+}
+
+// Clicks into the line, selects its text, erases it with Backspace and types the new text.
+inline void retypeLine(const ScreenDriver& screen, QLineEdit* line, const QString& text) {
+    screen.click(line);
+    line->selectAll();
+    screen.press(Qt::Key_Backspace);
+    screen.type(text);
+}
+
+// The messages of every banner that shows in `window` now.
+inline QStringList shownBannerTexts(const QWidget& window) {
+    QStringList out;
+    for (auto* b : window.findChildren<uikit::WarningBanner*>())
+        if (b->isVisible()) out << b->message();
+    return out;
+}
+
+}  // namespace testing_support

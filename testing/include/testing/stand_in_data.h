@@ -1,0 +1,44 @@
+#pragma once
+// The stand-in server's side of a road: a value read from its data file, and rows uploaded to it
+// as another device of the user sends them (they come down to the application with the sync).
+#include "testing/stand_in_launcher.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+// The first column of the first row the statement reads from the server's data file, each `?`
+// bound to a text of `params`: a text or a number, null when there is no row or the value is
+// null. A file that cannot be read or a statement that does not prepare fails the test.
+nlohmann::json serverValue(StandInLauncher& launcher, const std::string& sql,
+                           const std::vector<std::string>& params = {});
+
+// The ids of the server's own rows that the vouchers a road uploads name; each empty where the
+// server has none.
+struct ServerMasterIds {
+    std::string cash;          // the pay mode "cash"
+    std::string saleType;      // the transaction type "sale"
+    std::string openingType;   // the transaction type "product_opening_entry"
+    std::string unit;          // the first global unit by name
+    std::string supplierType;  // the party type "supplier"
+    std::string walkIn;        // the business's party of the phone "N/A" (its walk-in customer)
+};
+ServerMasterIds serverMasterIds(StandInLauncher& launcher, const std::string& business);
+
+// What an upload checks of the server's answer: that it answered 200, or also that the answer
+// says it took the rows ("success").
+enum class UploadCheck { answered, accepted };
+
+// A table and a row's data, uploaded as a PUT of the row.
+using UploadRows = std::vector<std::pair<std::string, nlohmann::json>>;
+
+// One upload transaction `txn`, as another device of the user sends it with its token. Fails the
+// test (fatally) where the server does not answer as `check` asks.
+void uploadAsAnotherDevice(StandInLauncher& launcher, const std::string& token, const std::string& txn,
+                           const UploadRows& rows, UploadCheck check = UploadCheck::answered);
+
+}  // namespace testing_support

@@ -1,0 +1,67 @@
+#pragma once
+// What the vouchers' test databases name, as their fixtures seed it: a product, a party, and the
+// global box and piece units, each of a business and created by a user at time 1.
+#include "database/engine/database_client.h"
+#include "database/generated/rows.h"
+#include "parties/data/party_models.h"
+#include "products/data/product_models.h"
+#include "testing/row_builders.h"
+
+#include <QString>
+
+namespace testing_support {
+
+// The business the rows are in and the user who created them.
+struct RowOwner {
+    QString business;
+    QString user;
+};
+
+// Product "Product <id>" (barcode "bc-<id>", its own serial "ps-<id>", category "cat-1") kept in
+// the unit, with no prices.
+inline products::Product namedProduct(const RowOwner& owner, const QString& id, const QString& unitId) {
+    products::Product p;
+    p.id = id;
+    p.name = "Product " + id;
+    p.barcode = "bc-" + id;
+    p.serialNo = "ps-" + id;
+    p.categoryId = "cat-1";
+    p.unitId = unitId;
+    p.businessId = owner.business;
+    p.createdBy = owner.user;
+    p.createdAt = 1;
+    return p;
+}
+
+// A party of the type `typeId` with no company and no address.
+inline parties::Party namedParty(const RowOwner& owner, const QString& id, const QString& name, const QString& phone,
+                                 const QString& typeId) {
+    return parties::Party{.id = id,
+                          .partyName = name,
+                          .companyName = "",
+                          .mobileNumber = phone,
+                          .address = "",
+                          .partyTypeId = typeId,
+                          .businessId = owner.business,
+                          .createdBy = owner.user,
+                          .createdAt = 1};
+}
+
+// The global units Box "un-box" and Piece "un-pcs", one box holding twelve pieces ("uc-1").
+inline void seedBoxOfTwelvePieces(database::engine::DatabaseClient& client, const QString& user) {
+    using namespace database;
+    seedRows(client,
+             UnitTableData({.id = "un-box", .createdBy = user, .createdAt = 1, .isGlobal = true, .name = "Box",
+                            .shortName = "box"}),
+             UnitTableData({.id = "un-pcs", .createdBy = user, .createdAt = 1, .isGlobal = true, .name = "Piece",
+                            .shortName = "pcs"}),
+             UnitConversionTableData({.id = "uc-1",
+                                      .createdBy = user,
+                                      .createdAt = 1,
+                                      .isGlobal = true,
+                                      .primaryUnitId = "un-box",
+                                      .conversionUnitId = "un-pcs",
+                                      .conversionRate = 12}));
+}
+
+}  // namespace testing_support
