@@ -1,6 +1,7 @@
 #include "purchases/data/purchase_return_builders.h"
 
 #include "uikit/dates.h"
+#include "vouchers/data/voucher_money_builders.h"
 #include "uikit/number_format.h"
 
 #include <algorithm>
@@ -40,10 +41,7 @@ PurchaseReturnBalance purchaseReturnBalance(double linesTotal, double paid) {
 }
 
 std::vector<PurchaseReturnAdditionalCharge> chargedOf(const PurchaseReturnDraft& draft) {
-    std::vector<PurchaseReturnAdditionalCharge> out;
-    for (const PurchaseReturnAdditionalCharge& c : draft.charges)
-        if (c.amount > 0) out.push_back(c);
-    return out;
+    return vouchers::chargedOnly(draft.charges);
 }
 
 PurchaseReturn buildPurchaseReturn(const PurchaseReturnDraft& draft, const std::optional<PurchaseReturn>& stored) {
@@ -80,20 +78,8 @@ PurchaseReturn buildPurchaseReturn(const PurchaseReturnDraft& draft, const std::
 cash::VoucherTransaction buildPurchaseReturnTransaction(const PurchaseReturnDraft& draft, const PurchaseReturn& saving,
                                                         const QString& transactionTypeId,
                                                         const std::optional<cash::VoucherTransaction>& stored) {
-    cash::VoucherTransaction t;
-    if (stored) {
-        t = *stored;
-        t.details.clear();
-    } else {
-        t.id = uikit::generateUuid();
-        t.transactionTypeId = transactionTypeId;
-        t.referenceNo = saving.id;
-        t.note = QString();
-        t.businessId = draft.businessId;
-        t.createdBy = draft.userId;
-        t.createdAt = saving.createdAt;
-        t.totalAmount = 0;
-    }
+    cash::VoucherTransaction t = vouchers::startReturnTransaction(
+        stored, {draft.businessId, draft.userId, saving.createdAt}, transactionTypeId, saving.id);
     const double linesTotal = purchaseReturnLinesTotal(draft.lines);
     const PurchaseReturnBalance balance = purchaseReturnBalance(linesTotal, draft.paidAmount);
     t.supplierId = saving.supplierId;
@@ -114,18 +100,8 @@ cash::TransactionDetailLine buildPurchaseReturnStockLine(const PurchaseReturnDra
                                                          const PurchaseReturnLine& line, const QString& transactionId,
                                                          const std::optional<cash::TransactionDetailLine>& stored) {
     const double rate = returnLineRate(line);
-    cash::TransactionDetailLine d;
-    if (stored) {
-        d = *stored;
-    } else {
-        d.id = uikit::generateUuid();
-        d.transactionId = transactionId;
-        d.referenceNo = line.id;
-        d.batchNo = QString();
-        d.businessId = draft.businessId;
-        d.createdBy = draft.userId;
-        d.createdAt = line.createdAt;
-    }
+    cash::TransactionDetailLine d =
+        vouchers::startVoucherStockRow(stored, {draft.businessId, draft.userId, line.createdAt}, transactionId, line.id);
     if (line.purchaseDetails && line.purchaseDetails->batchNo) d.batchNo = line.purchaseDetails->batchNo;
     d.totalAmount = purchaseReturnLineAmount(line);
     d.quantity = line.quantity / rate;

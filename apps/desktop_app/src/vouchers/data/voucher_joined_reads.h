@@ -1,0 +1,104 @@
+#pragma once
+// Reading vouchers from joined rows (a header joined with its lines, charges, products and
+// units, one result row per combination): the header's voucher made on first sight, the joined
+// product, unit and charge of a row, the key a voucher's serials are grouped by, and the watch
+// that folds a query's rows into items.
+#include "catalogue/data/catalogue_models.h"
+#include "database/engine/database_client.h"
+#include "database/engine/query_rows.h"
+#include "database/engine/repository_result.h"
+#include "database/generated/schema_tables.h"
+#include "products/data/product_models.h"
+#include "settings/data/additional_charge.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vouchers {
+
+// "<voucher id>_<product id>": the key of a product's serials in one voucher.
+QString voucherProductKey(const QString& voucherId, const QString& productId);
+
+// The rate of the row's joined unit to its product's own unit: 1 without a conversion or a
+// product; the stored rate when it converts from the product's own unit, else its inverse.
+double joinedUnitRate(const database::ResultRow& row);
+// The row's joined product, without brand, category or stock.
+std::optional<products::Product> joinedProduct(const database::ResultRow& row);
+// The row's joined unit at joinedUnitRate.
+std::optional<catalogue::Unit> joinedUnit(const database::ResultRow& row);
+
+// An item added once: one equal to an item present is left out (the list is made first).
+template <typename Item>
+void addOnce(std::optional<std::vector<Item>>& list, Item item) {
+    if (!list) list.emplace();
+    for (const Item& present : *list)
+        if (present == item) return;
+    list->push_back(std::move(item));
+}
+
+// The row's joined charge of ChargeTable with its master charge, added once to the charges;
+// nothing without one. fromRow makes the charge of its row.
+template <typename ChargeTable, typename Charge, typename FromRow>
+void addJoinedCharge(const database::ResultRow& row, std::optional<std::vector<Charge>>& charges, FromRow fromRow) {
+    const auto chargeRow = ChargeTable().readTableOrNull(row);
+    if (!chargeRow) return;
+    Charge charge = fromRow(*chargeRow);
+    if (const auto master = database::AdditionalChargeTable().readTableOrNull(row))
+        charge.additionalCharge = settings::additionalChargeFromRow(*master);
+    addOnce(charges, std::move(charge));
+}
+
+// Vouchers in the order their headers first appear in the rows.
+template <typename Voucher>
+class VoucherFolding {
+public:
+    // The voucher of this header id; make() gives it on first sight.
+    template <typename Make>
+    Voucher& voucherOf(const QString& id, Make&& make) {
+        const auto it = at_.constFind(id);
+        if (it != at_.constEnd()) return vouchers_[*it];
+        at_.insert(id, vouchers_.size());
+        vouchers_.push_back(make());
+        return vouchers_.back();
+    }
+    std::vector<Voucher> take() { return std::move(vouchers_); }
+
+private:
+    QHash<QString, std::size_t> at_;
+    std::vector<Voucher> vouchers_;
+};
+
+// A watch's delivery: the rows folded into items, a failing fold reported to onError instead.
+template <typename Item, typename Fold>
+auto foldedDelivery(Fold fold, std::function<void(const std::vector<Item>&)> onData,
+                    const database::engine::DatabaseClient::ErrorCallback& onError) {
+    return [fold = std::move(fold), onData = std::move(onData), onError](const database::engine::QueryResult& result) {
+        std::vector<Item> items;
+        try {
+            items = fold(database::engine::toResultRows(result));
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (onData) onData(items);
+    };
+}
+
+// Watches the query over these tables and delivers its rows folded into items.
+template <typename Item, typename Fold>
+database::engine::WatchSubscription watchFolded(database::engine::DatabaseClient& client, const QString& sql,
+                                                const QVariantList& params, const QSet<QString>& tables, Fold fold,
+                                                std::function<void(const std::vector<Item>&)> onData,
+                                                const database::engine::DatabaseClient::ErrorCallback& onError) {
+    auto deliver = foldedDelivery<Item>(std::move(fold), std::move(onData), onError);
+    return database::startWatch(
+        [&] { return client.watchTables(sql, params, tables, std::move(deliver), onError); }, onError);
+}
+
+}  // namespace vouchers
