@@ -1,6 +1,5 @@
 #include "purchases/data/purchase_builders.h"
 
-#include "uikit/dates.h"
 #include "vouchers/data/voucher_money_builders.h"
 #include "uikit/number_format.h"
 
@@ -8,18 +7,8 @@ namespace purchases {
 
 Purchase buildPurchaseFromEntry(const PurchaseEntryFigures& entry, const std::optional<Purchase>& edited,
                                 const PurchaseSaveContext& context) {
-    Purchase p;
-    if (edited) {
-        p = *edited;
-        p.updatedAt = context.now;
-        p.updatedBy = context.userId;
-    } else {
-        p.id = uikit::generateUuid();
-        p.businessId = context.businessId;
-        p.createdAt = context.now;
-        p.createdBy = context.userId;
-        p.previousBalance = entry.supplier ? entry.supplier->balance() : 0.0;
-    }
+    Purchase p = vouchers::startVoucherRecord(edited, context.businessId, context.userId, context.now);
+    if (!edited) p.previousBalance = entry.supplier ? entry.supplier->balance() : 0.0;
     const int d = context.decimals;
     const double payable = entry.payable(d);
     const DueOrAdvance balance = purchaseDueOrAdvance(payable, entry.paidAmount, d);

@@ -1,6 +1,5 @@
 #include "purchases/data/purchase_return_builders.h"
 
-#include "uikit/dates.h"
 #include "vouchers/data/voucher_money_builders.h"
 #include "uikit/number_format.h"
 
@@ -45,18 +44,9 @@ std::vector<PurchaseReturnAdditionalCharge> chargedOf(const PurchaseReturnDraft&
 }
 
 PurchaseReturn buildPurchaseReturn(const PurchaseReturnDraft& draft, const std::optional<PurchaseReturn>& stored) {
-    PurchaseReturn r;
-    if (stored) {
-        r = *stored;
-        r.updatedAt = draft.now;
-        r.updatedBy = draft.userId;
-    } else {
-        r.id = uikit::generateUuid();
-        r.returnNo = draft.returnNo;
-        r.businessId = draft.businessId;
-        r.createdAt = draft.now;
-        r.createdBy = draft.userId;
-    }
+    PurchaseReturn r = vouchers::startVoucherRecord(stored, draft.businessId, draft.userId, draft.now);
+    // An edit keeps its number.
+    if (!stored) r.returnNo = draft.returnNo;
     r.returnDate = draft.returnDate;
     r.totalPaid = draft.paidAmount;
     r.totalAmount = purchaseReturnLinesTotal(draft.lines);

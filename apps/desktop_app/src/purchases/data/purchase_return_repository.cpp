@@ -137,9 +137,8 @@ RepositoryResult<> PurchaseReturnRepository::deletePurchaseReturn(const Purchase
 RepositoryResult<> PurchaseReturnRepository::deletePurchaseReturnWithLedger(const PurchaseReturn& purchaseReturn) {
     const auto money = transactions_.readTransactionsByReference(purchaseReturn.id);
     if (!money.ok()) return money.failure();
-    QStringList moneyIds;
-    for (const cash::VoucherTransaction& t : money.value()) moneyIds << t.id;
-    return deletePurchaseReturn(purchaseReturn, cash::transactionDetailIds(money.value()), moneyIds);
+    const vouchers::VoucherLedgerIds ids = vouchers::voucherLedgerIds(money.value());
+    return deletePurchaseReturn(purchaseReturn, ids.detailIds, ids.transactionIds);
 }
 
 RepositoryResult<PurchaseReturn> PurchaseReturnRepository::saveNewPurchaseReturn(const PurchaseReturnDraft& draft) {
@@ -148,9 +147,9 @@ RepositoryResult<PurchaseReturn> PurchaseReturnRepository::saveNewPurchaseReturn
     if (!type.ok()) return type.failure();
     const PurchaseReturn saving = buildPurchaseReturn(draft, std::nullopt);
     const cash::VoucherTransaction money = buildPurchaseReturnTransaction(draft, saving, type.value().id, std::nullopt);
-    std::vector<cash::TransactionDetailLine> stockLines;
-    for (const PurchaseReturnLine& line : draft.lines)
-        stockLines.push_back(buildPurchaseReturnStockLine(draft, line, money.id, std::nullopt));
+    const auto stockLines = vouchers::newStockRows(draft.lines, [&](const PurchaseReturnLine& line) {
+        return buildPurchaseReturnStockLine(draft, line, money.id, std::nullopt);
+    });
     const auto written = insertPurchaseReturn(chargedOf(draft), draft.lines, saving, money, stockLines);
     if (!written.ok()) return written.failure();
     return saving;
@@ -235,17 +234,9 @@ PurchaseReturnQuery PurchaseReturnRepository::purchaseReturnsQuery(const QString
 
 std::vector<PurchaseReturnSerial> PurchaseReturnRepository::readPurchaseReturnSerials(
     const QStringList& productIds, const QStringList& returnIds) const {
-    if (productIds.isEmpty() || returnIds.isEmpty()) return {};
-    const database::PurchaseReturnProductSerialTable table;
-    std::vector<PurchaseReturnSerial> serials;
-    const auto result = client_.select(
-        QStringLiteral("SELECT %1 FROM \"purchase_return_product_serial\" WHERE \"product_id\" IN (%2) AND "
-                       "\"purchase_return_id\" IN (%3) ORDER BY \"created_at\", \"id\"")
-            .arg(table.selectColumns(), placeholders(productIds.size()), placeholders(returnIds.size())),
-        valuesOf(productIds) + valuesOf(returnIds));
-    for (const ResultRow& row : database::engine::toResultRows(result))
-        serials.push_back(purchaseReturnSerialFromRow(table.readTable(row)));
-    return serials;
+    return vouchers::readVoucherSerials<database::PurchaseReturnProductSerialTable>(
+        client_, QStringLiteral("purchase_return_product_serial"), QStringLiteral("purchase_return_id"), productIds,
+        returnIds, QStringLiteral(" ORDER BY \"created_at\", \"id\""), purchaseReturnSerialFromRow);
 }
 
 std::vector<PurchaseReturn> PurchaseReturnRepository::purchaseReturnRowsToModels(
@@ -258,9 +249,9 @@ std::vector<PurchaseReturn> PurchaseReturnRepository::purchaseReturnRowsToModels
         returnIds.add(headers.readTable(row).id());
         productIds.add(lineTable.readTable(row).productId());
     }
-    QHash<QString, std::vector<PurchaseReturnSerial>> serials;
-    for (const PurchaseReturnSerial& s : readPurchaseReturnSerials(productIds.list(), returnIds.list()))
-        serials[voucherProductKey(s.purchaseReturnId, s.productId)].push_back(s);
+    const auto serials = vouchers::groupBy(
+        readPurchaseReturnSerials(productIds.list(), returnIds.list()),
+        [](const PurchaseReturnSerial& s) { return voucherProductKey(s.purchaseReturnId, s.productId); });
 
     vouchers::VoucherFolding<PurchaseReturn> folding;
     for (const ResultRow& row : rows) {
@@ -283,8 +274,8 @@ std::vector<PurchaseReturn> PurchaseReturnRepository::purchaseReturnRowsToModels
                 line.purchaseDetails = purchaseLineFromRow(*bought);
                 line.purchaseId = bought->purchaseId();
             }
-            const auto group = serials.constFind(voucherProductKey(r.id, line.productId));
-            if (group != serials.constEnd()) line.returnsProductSerials = *group;
+            if (const auto* group = vouchers::groupAt(serials, voucherProductKey(r.id, line.productId)))
+                line.returnsProductSerials = *group;
             r.lines->push_back(std::move(line));
         }
         vouchers::addJoinedCharge<database::PurchaseReturnAdditionalChargeTable>(row, r.charges,

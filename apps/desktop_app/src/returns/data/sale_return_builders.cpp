@@ -1,7 +1,6 @@
 #include "returns/data/sale_return_builders.h"
 
 #include "returns/data/sale_return_totals.h"
-#include "uikit/dates.h"
 #include "vouchers/data/voucher_money_builders.h"
 
 #include <algorithm>
@@ -13,15 +12,7 @@ std::vector<SaleReturnAdditionalCharge> chargedOf(const SaleReturnDraft& draft) 
 }
 
 SaleReturn buildSaleReturn(const SaleReturnDraft& draft, const std::optional<SaleReturn>& stored) {
-    SaleReturn r;
-    if (stored) {
-        r = *stored;
-    } else {
-        r.id = uikit::generateUuid();
-        r.businessId = draft.businessId;
-        r.createdAt = draft.now;
-        r.createdBy = draft.userId;
-    }
+    SaleReturn r = vouchers::startVoucherRecord(stored, draft.businessId, draft.userId, draft.now);
     r.returnNo = draft.returnNo;
     r.returnDate = draft.returnDate;
     r.totalPaid = draft.paidAmount;
@@ -39,10 +30,6 @@ SaleReturn buildSaleReturn(const SaleReturnDraft& draft, const std::optional<Sal
     if (!stored && draft.customer) r.previousBalance = draft.customer->totalDue - draft.customer->totalAdvance;
     r.lines = draft.lines;
     r.additionalCharges = chargedOf(draft);
-    if (stored) {
-        r.updatedAt = draft.now;
-        r.updatedBy = draft.userId;
-    }
     return r;
 }
 

@@ -187,9 +187,9 @@ RepositoryResult<SaleReturn> SaleReturnRepository::saveNewSaleReturn(const SaleR
     if (!type.ok()) return type.failure();
     const SaleReturn saving = buildSaleReturn(draft, std::nullopt);
     const cash::VoucherTransaction money = buildSaleReturnTransaction(draft, saving, type.value().id, std::nullopt);
-    std::vector<cash::TransactionDetailLine> stockRows;
-    for (const ReturnLine& line : draft.lines)
-        stockRows.push_back(buildSaleReturnDetailLine(draft, line, money.id, std::nullopt));
+    const auto stockRows = vouchers::newStockRows(draft.lines, [&](const ReturnLine& line) {
+        return buildSaleReturnDetailLine(draft, line, money.id, std::nullopt);
+    });
     const auto written = insertSaleReturn(chargedOf(draft), draft.lines, saving, money, stockRows);
     if (!written.ok()) return written.failure();
     return saving;
@@ -219,8 +219,9 @@ RepositoryResult<SaleReturn> SaleReturnRepository::saveEditedSaleReturn(const Sa
             });
     } else {
         // No stored money row: every current line gets its stock row with the new one.
-        for (const ReturnLine& line : draft.lines)
-            detailChanges.newDetailLines.push_back(buildSaleReturnDetailLine(draft, line, money.id, std::nullopt));
+        detailChanges.newDetailLines = vouchers::newStockRows(draft.lines, [&](const ReturnLine& line) {
+            return buildSaleReturnDetailLine(draft, line, money.id, std::nullopt);
+        });
     }
     const auto written = updateSaleReturn(chargeChanges, lineChanges, saving, detailChanges, money);
     if (!written.ok()) return written.failure();
@@ -282,17 +283,9 @@ BoundQuery SaleReturnRepository::saleReturnsQuery(const QString& businessId, con
 
 std::vector<SaleReturnProductSerial> SaleReturnRepository::readSaleReturnSerials(
     const QStringList& productIds, const QStringList& saleReturnIds) const {
-    if (productIds.isEmpty() || saleReturnIds.isEmpty()) return {};
-    const database::SaleReturnProductSerialTable table;
-    std::vector<SaleReturnProductSerial> serials;
-    const auto result = client_.select(
-        QStringLiteral("SELECT %1 FROM \"sale_return_product_serial\" WHERE \"product_id\" IN (%2) AND "
-                       "\"sale_return_id\" IN (%3)")
-            .arg(table.selectColumns(), placeholders(productIds.size()), placeholders(saleReturnIds.size())),
-        valuesOf(productIds) + valuesOf(saleReturnIds));
-    for (const ResultRow& row : database::engine::toResultRows(result))
-        serials.push_back(saleReturnSerialFromRow(table.readTable(row)));
-    return serials;
+    return vouchers::readVoucherSerials<database::SaleReturnProductSerialTable>(
+        client_, QStringLiteral("sale_return_product_serial"), QStringLiteral("sale_return_id"), productIds,
+        saleReturnIds, QString(), saleReturnSerialFromRow);
 }
 
 std::vector<SaleReturn> SaleReturnRepository::collectSaleReturns(const std::vector<ResultRow>& rows) const {
@@ -306,9 +299,9 @@ std::vector<SaleReturn> SaleReturnRepository::collectSaleReturns(const std::vect
         if (const auto l = invoiceLines.readTableOrNull(row)) productIds.add(l->productId());
         if (const auto l = quickLines.readTableOrNull(row)) productIds.add(l->productId());
     }
-    QHash<QString, std::vector<SaleReturnProductSerial>> serials;
-    for (const SaleReturnProductSerial& s : readSaleReturnSerials(productIds.list(), returnIds.list()))
-        serials[voucherProductKey(s.saleReturnId, s.productId)].push_back(s);
+    const auto serials =
+        vouchers::groupBy(readSaleReturnSerials(productIds.list(), returnIds.list()),
+                          [](const SaleReturnProductSerial& s) { return voucherProductKey(s.saleReturnId, s.productId); });
 
     vouchers::VoucherFolding<SaleReturn> folding;
     for (const ResultRow& row : rows) {
@@ -333,8 +326,8 @@ std::vector<SaleReturn> SaleReturnRepository::collectSaleReturns(const std::vect
                 l.saleDetails = sales::saleLineFromTableData(*sold);
                 l.saleId = l.saleDetails->saleId.value_or(QString());
             }
-            const auto group = serials.constFind(voucherProductKey(r.id, l.productId));
-            if (group != serials.constEnd()) l.productSerials = *group;
+            if (const auto* group = vouchers::groupAt(serials, voucherProductKey(r.id, l.productId)))
+                l.productSerials = *group;
             line = std::move(l);
         } else if (const auto quickRow = quickLines.readTableOrNull(row)) {
             QuickSaleReturnLine l = quickSaleReturnLineFromRow(*quickRow);

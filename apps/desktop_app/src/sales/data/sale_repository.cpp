@@ -41,18 +41,8 @@ QString groupKey(const QString& a, const std::optional<QString>& b) {
     return a + QStringLiteral("_") + b.value_or(QString());
 }
 
-template <typename Item, typename KeyOf>
-QHash<QString, std::vector<Item>> groupBy(const std::vector<Item>& items, KeyOf keyOf) {
-    QHash<QString, std::vector<Item>> groups;
-    for (const Item& item : items) groups[keyOf(item)].push_back(item);
-    return groups;
-}
-
-template <typename Item>
-std::vector<Item> groupOf(const QHash<QString, std::vector<Item>>& groups, const QString& key) {
-    const auto it = groups.constFind(key);
-    return it == groups.constEnd() ? std::vector<Item>{} : *it;
-}
+using vouchers::groupBy;
+using vouchers::groupOf;
 
 // The sale of a row, made from the row's "sales" part on first sight.
 class SaleFolding {

@@ -4,6 +4,7 @@
 // product, unit and charge of a row, the key a voucher's serials are grouped by, and the watch
 // that folds a query's rows into items.
 #include "catalogue/data/catalogue_models.h"
+#include "database/engine/bound_values.h"
 #include "database/engine/database_client.h"
 #include "database/engine/query_rows.h"
 #include "database/engine/repository_result.h"
@@ -14,6 +15,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -52,6 +54,48 @@ void addJoinedCharge(const database::ResultRow& row, std::optional<std::vector<C
     if (const auto master = database::AdditionalChargeTable().readTableOrNull(row))
         charge.additionalCharge = settings::additionalChargeFromRow(*master);
     addOnce(charges, std::move(charge));
+}
+
+// The items grouped by keyOf(item), each group in the items' order.
+template <typename Item, typename KeyOf>
+QHash<QString, std::vector<Item>> groupBy(const std::vector<Item>& items, KeyOf keyOf) {
+    QHash<QString, std::vector<Item>> groups;
+    for (const Item& item : items) groups[keyOf(item)].push_back(item);
+    return groups;
+}
+
+// The group of this key; nullptr when no item has it.
+template <typename Item>
+const std::vector<Item>* groupAt(const QHash<QString, std::vector<Item>>& groups, const QString& key) {
+    const auto it = groups.constFind(key);
+    return it == groups.constEnd() ? nullptr : &*it;
+}
+
+// The group of this key; empty when no item has it.
+template <typename Item>
+std::vector<Item> groupOf(const QHash<QString, std::vector<Item>>& groups, const QString& key) {
+    const auto* group = groupAt(groups, key);
+    return group ? *group : std::vector<Item>{};
+}
+
+// The rows of a voucher serial table (`table`, its voucher id in `voucherColumn`) of these
+// products in these vouchers, in `order` (an " ORDER BY …" or nothing), each made by
+// fromRow(row); none without products or vouchers.
+template <typename Table, typename FromRow>
+auto readVoucherSerials(database::engine::DatabaseClient& client, const QString& tableName,
+                        const QString& voucherColumn, const QStringList& productIds, const QStringList& voucherIds,
+                        const QString& order, FromRow fromRow) {
+    const Table table;
+    std::vector<decltype(fromRow(table.readTable(std::declval<const database::ResultRow&>())))> serials;
+    if (productIds.isEmpty() || voucherIds.isEmpty()) return serials;
+    const auto result = client.select(
+        QStringLiteral("SELECT %1 FROM \"%2\" WHERE \"product_id\" IN (%3) AND \"%4\" IN (%5)%6")
+            .arg(table.selectColumns(), tableName, database::engine::placeholders(productIds.size()), voucherColumn,
+                 database::engine::placeholders(voucherIds.size()), order),
+        database::engine::valuesOf(productIds) + database::engine::valuesOf(voucherIds));
+    for (const database::ResultRow& row : database::engine::toResultRows(result))
+        serials.push_back(fromRow(table.readTable(row)));
+    return serials;
 }
 
 // Vouchers in the order their headers first appear in the rows.

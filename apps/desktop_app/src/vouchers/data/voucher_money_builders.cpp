@@ -47,4 +47,11 @@ cash::TransactionDetailLine startVoucherStockRow(const std::optional<cash::Trans
     return d;
 }
 
+VoucherLedgerIds voucherLedgerIds(const std::vector<cash::VoucherTransaction>& transactions) {
+    VoucherLedgerIds ids;
+    ids.detailIds = cash::transactionDetailIds(transactions);
+    for (const cash::VoucherTransaction& t : transactions) ids.transactionIds << t.id;
+    return ids;
+}
+
 }  // namespace vouchers

@@ -4,9 +4,11 @@
 // Each kind fills in its own figures afterwards.
 #include "cash/data/voucher_ledger.h"
 
+#include "uikit/dates.h"
 #include "uikit/shared_routines.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -20,6 +22,25 @@ struct VoucherOrigin {
     // Milliseconds.
     qint64 createdAt = 0;
 };
+
+// The voucher a save writes: the stored one, updated now by the user, or a new one (a new id,
+// the business, creator and creation time now). Each kind fills in its own values afterwards.
+template <typename Voucher>
+Voucher startVoucherRecord(const std::optional<Voucher>& stored, const QString& businessId, const QString& userId,
+                           qint64 now) {
+    Voucher v;
+    if (stored) {
+        v = *stored;
+        v.updatedAt = now;
+        v.updatedBy = userId;
+    } else {
+        v.id = uikit::generateUuid();
+        v.businessId = businessId;
+        v.createdAt = now;
+        v.createdBy = userId;
+    }
+    return v;
+}
 
 // The stored money row without its stock rows, or a new one: a new id, the business, creator and
 // creation time.
@@ -49,6 +70,22 @@ cash::TransactionDetailLineDiff voucherStockRowDiff(const std::vector<cash::Tran
             return build(line, old);
         });
 }
+
+// A new stock row per line, in line order: build(line).
+template <typename Line, typename Build>
+std::vector<cash::TransactionDetailLine> newStockRows(const std::vector<Line>& lines, Build build) {
+    std::vector<cash::TransactionDetailLine> rows;
+    for (const Line& line : lines) rows.push_back(build(line));
+    return rows;
+}
+
+// What a voucher's deletion removes of its money: the stock rows' ids and the money rows' ids.
+struct VoucherLedgerIds {
+    QStringList detailIds;
+    QStringList transactionIds;
+};
+// The ids of these money rows and of their stock rows.
+VoucherLedgerIds voucherLedgerIds(const std::vector<cash::VoucherTransaction>& transactions);
 
 // The charges that are written: amount above 0, in order.
 template <typename Charge>
