@@ -156,22 +156,19 @@ std::vector<PurchaseOrder> PurchaseOrderRepository::purchaseOrdersFromRows(const
     return folding.take();
 }
 
-std::vector<PurchaseOrder> PurchaseOrderRepository::selectOrders(const QString& where,
+std::optional<PurchaseOrder> PurchaseOrderRepository::firstOrder(const QString& where,
                                                                  const QVariantList& params) const {
-    return purchaseOrdersFromRows(
-        database::engine::toResultRows(client_.select(selectPurchaseOrdersJoined() + where, params)));
+    return vouchers::readFirstFolded(client_, selectPurchaseOrdersJoined() + where, params, purchaseOrdersFromRows);
 }
 
 std::optional<PurchaseOrder> PurchaseOrderRepository::findDraftPurchaseOrder(const QString& businessId,
                                                                              const QString& supplierId,
                                                                              const QString& brandId) const {
-    std::vector<PurchaseOrder> orders = selectOrders(
+    return firstOrder(
         QStringLiteral(" AND \"purchase_orders\".\"business_id\" = ? AND \"purchase_orders\".\"supplier_id\" = ? "
                        "AND \"purchase_orders\".\"brand_id\" = ? AND \"purchase_orders\".\"status\" = ? "
                        "ORDER BY \"purchase_orders\".\"created_at\" ASC"),
         {businessId, supplierId, brandId, purchaseOrderStatusName(PurchaseOrderStatus::draft)});
-    if (orders.empty()) return std::nullopt;
-    return std::move(orders.front());
 }
 
 RepositoryResult<std::optional<PurchaseOrder>> PurchaseOrderRepository::findPurchaseOrderById(
@@ -179,10 +176,7 @@ RepositoryResult<std::optional<PurchaseOrder>> PurchaseOrderRepository::findPurc
     return database::runRepositoryOperation(
         logger_, QStringLiteral("findPurchaseOrderById"), uikit::tr2(texts::readFailed),
         [&]() -> std::optional<PurchaseOrder> {
-            std::vector<PurchaseOrder> orders =
-                selectOrders(QStringLiteral(" AND \"purchase_orders\".\"id\" = ?"), {orderId});
-            if (orders.empty()) return std::nullopt;
-            return std::move(orders.front());
+            return firstOrder(QStringLiteral(" AND \"purchase_orders\".\"id\" = ?"), {orderId});
         });
 }
 

@@ -299,18 +299,16 @@ RepositoryResult<std::optional<PurchaseReturn>> PurchaseReturnRepository::getPur
     return database::runRepositoryOperation(
         logger_, QStringLiteral("getPurchaseReturnById"), uikit::tr2(texts::readPurchaseReturnFailed),
         [&]() -> std::optional<PurchaseReturn> {
-            const auto rows = database::engine::toResultRows(client_.select(
+            return vouchers::readFirstFolded(
+                client_,
                 purchaseReturnSelect() +
                     QStringLiteral(" WHERE \"purchase_returns\".\"id\" = ? AND \"purchase_returns\".\"business_id\" = ? "
                                    "ORDER BY \"purchase_return_details\".\"created_at\", "
                                    "\"purchase_return_details\".\"id\", "
                                    "\"purchase_return_additional_charges\".\"created_at\", "
                                    "\"purchase_return_additional_charges\".\"id\""),
-                {id, businessId}));
-            if (rows.empty()) return std::nullopt;
-            std::vector<PurchaseReturn> found = purchaseReturnRowsToModels(rows);
-            if (found.empty()) return std::nullopt;
-            return std::move(found.front());
+                {id, businessId},
+                [this](const std::vector<ResultRow>& rows) { return purchaseReturnRowsToModels(rows); });
         });
 }
 

@@ -359,17 +359,14 @@ RepositoryResult<std::optional<SaleReturn>> SaleReturnRepository::readSaleReturn
     return database::runRepositoryOperation(
         logger_, QStringLiteral("readSaleReturnById"), uikit::tr2(texts::readSaleReturnFailed),
         [&]() -> std::optional<SaleReturn> {
-            const auto rows = database::engine::toResultRows(client_.select(
+            return vouchers::readFirstFolded(
+                client_,
                 saleReturnJoinQuery() +
                     QStringLiteral(" WHERE \"sale_returns\".\"id\" = ? AND \"sale_returns\".\"business_id\" = ? "
                                    "ORDER BY \"sale_return_details\".\"created_at\", "
                                    "\"sale_return_details_quick\".\"created_at\", "
                                    "\"sale_return_additional_charges\".\"created_at\""),
-                {id, businessId}));
-            if (rows.empty()) return std::nullopt;
-            std::vector<SaleReturn> found = collectSaleReturns(rows);
-            if (found.empty()) return std::nullopt;
-            return std::move(found.front());
+                {id, businessId}, [this](const std::vector<ResultRow>& rows) { return collectSaleReturns(rows); });
         });
 }
 

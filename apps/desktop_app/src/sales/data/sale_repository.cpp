@@ -424,16 +424,15 @@ RepositoryResult<std::optional<Sale>> SaleRepository::readSaleById(const QString
                                                                    const QString& saleId) const {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("readSaleById"), uikit::tr2(texts::readSaleFailed), [&]() -> std::optional<Sale> {
-            const auto rows = database::engine::toResultRows(client_.select(
+            std::optional<Sale> found = vouchers::readFirstFolded(
+                client_,
                 selectSalesJoined() +
                     QStringLiteral(" WHERE \"sales\".\"id\" = ? AND \"sales\".\"business_id\" = ? "
                                    "ORDER BY \"sale_details\".\"created_at\", \"sale_details\".\"id\", "
                                    "\"sale_additional_charges\".\"created_at\", \"sale_additional_charges\".\"id\""),
-                {saleId, businessId}));
-            if (rows.empty()) return std::nullopt;
-            std::vector<Sale> sales = salesFromRows(rows);
-            if (sales.empty()) return std::nullopt;
-            Sale& sale = sales.front();
+                {saleId, businessId}, [this](const std::vector<ResultRow>& rows) { return salesFromRows(rows); });
+            if (!found) return std::nullopt;
+            Sale& sale = *found;
             // The creator's user name, as a member of this business first; none without a member row.
             const auto seller = client_.getFirstOrNull(
                 QStringLiteral("SELECT \"user_name\" FROM \"user_business\" WHERE \"user_id\" = ? "

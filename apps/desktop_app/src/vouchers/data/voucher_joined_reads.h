@@ -118,6 +118,17 @@ private:
     std::vector<Voucher> vouchers_;
 };
 
+// The first voucher the query's rows fold into (fold(rows)); none without rows or vouchers.
+template <typename Fold>
+auto readFirstFolded(database::engine::DatabaseClient& client, const QString& sql, const QVariantList& params,
+                     Fold fold) -> std::optional<typename decltype(fold(std::vector<database::ResultRow>{}))::value_type> {
+    const auto rows = database::engine::toResultRows(client.select(sql, params));
+    if (rows.empty()) return std::nullopt;
+    auto found = fold(rows);
+    if (found.empty()) return std::nullopt;
+    return std::move(found.front());
+}
+
 // A watch's delivery: the rows folded into items, a failing fold reported to onError instead.
 template <typename Item, typename Fold>
 auto foldedDelivery(Fold fold, std::function<void(const std::vector<Item>&)> onData,
