@@ -79,11 +79,7 @@ database::PurchaseReturnAdditionalChargeTableData purchaseReturnChargeToRow(
         .additionalChargeId = c.additionalChargeId,
         .purchaseReturnId = owner,
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &c.id},
-                                                              {"additionalChargeId", &c.additionalChargeId},
-                                                              {"purchaseReturnId", &owner},
-                                                              {"businessId", &c.businessId},
-                                                              {"createdBy", &c.createdBy}});
+    vouchers::requireVoucherChargeFields(row, c, "purchaseReturnId", owner);
     return row;
 }
 

@@ -110,11 +110,7 @@ database::SaleReturnAdditionalChargeTableData toSaleReturnChargeData(const SaleR
         .additionalChargeId = c.additionalChargeId,
         .saleReturnId = owner,
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &c.id},
-                                                              {"additionalChargeId", &c.additionalChargeId},
-                                                              {"saleReturnId", &owner},
-                                                              {"businessId", &c.businessId},
-                                                              {"createdBy", &c.createdBy}});
+    vouchers::requireVoucherChargeFields(row, c, "saleReturnId", owner);
     return row;
 }
 

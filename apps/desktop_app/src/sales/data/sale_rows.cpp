@@ -100,11 +100,7 @@ database::SaleAdditionalChargeTableData saleChargeToTableData(const SaleAddition
         .saleId = sale,
         .isMyExpense = c.isMyExpense,
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &c.id},
-                                                              {"additionalChargeId", &c.additionalChargeId},
-                                                              {"saleId", &sale},
-                                                              {"businessId", &c.businessId},
-                                                              {"createdBy", &c.createdBy}});
+    vouchers::requireVoucherChargeFields(row, c, "saleId", sale);
     return row;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// The rows of a voucher's lines that a save writes besides the lines themselves.
+// What the row conversions of a voucher's save share: the check of a charge's row, the lines an
+// edit keeps, and the serial rows written once.
+#include "database/schema/integrity.h"
 #include "uikit/shared_routines.h"
 
 #include <QSet>
@@ -8,6 +10,20 @@
 #include <vector>
 
 namespace vouchers {
+
+// Refuses a voucher charge's row (database::InvalidDataException, "Field is empty") for the first
+// empty one of the charge's id, its master charge, its voucher (named ownerName), its business
+// and its creator.
+template <typename Row, typename Charge>
+void requireVoucherChargeFields(const Row& row, const Charge& charge, const char* ownerName,
+                                const QString& ownerId) {
+    database::requireNonEmptyFields([&row] { return row.toString(); },
+                                    {{"id", &charge.id},
+                                     {"additionalChargeId", &charge.additionalChargeId},
+                                     {ownerName, &ownerId},
+                                     {"businessId", &charge.businessId},
+                                     {"createdBy", &charge.createdBy}});
+}
 
 // The lines an edit keeps in the voucher: the inserted ones, then the kept ones.
 template <typename Item>
