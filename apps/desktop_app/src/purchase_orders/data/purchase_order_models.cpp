@@ -1,6 +1,7 @@
 #include "purchase_orders/data/purchase_order_models.h"
 
 #include "database/schema/integrity.h"
+#include "vouchers/data/voucher_records.h"
 
 namespace purchase_orders {
 
@@ -115,12 +116,7 @@ database::PurchaseOrderDetailsTableData toPurchaseOrderDetailsTableData(const Pu
 
 PurchaseOrder purchaseOrderFromTableData(const database::PurchaseOrderTableData& r) {
     PurchaseOrder o;
-    o.id = r.id();
-    o.businessId = r.businessId();
-    o.createdAt = r.createdAt();
-    o.updatedAt = r.updatedAt();
-    o.createdBy = r.createdBy();
-    o.updatedBy = r.updatedBy();
+    vouchers::copyVoucherStamp(o, r);
     o.poNumber = r.poNumber();
     o.supplierId = r.supplierId();
     o.brandId = r.brandId();
@@ -140,7 +136,7 @@ PurchaseOrder purchaseOrderFromTableData(const database::PurchaseOrderTableData&
 
 PurchaseOrderLine purchaseOrderLineFromTableData(const database::PurchaseOrderDetailsTableData& r) {
     PurchaseOrderLine l;
-    l.id = r.id();
+    vouchers::copyVoucherStamp(l, r);
     l.purchaseOrderId = r.purchaseOrderId();
     l.productId = r.productId();
     l.productVariantId = r.productVariantId();
@@ -153,11 +149,6 @@ PurchaseOrderLine purchaseOrderLineFromTableData(const database::PurchaseOrderDe
     l.baseAmount = r.baseAmount();
     l.vatAmount = r.vatAmount();
     l.lineTotal = r.lineTotal();
-    l.businessId = r.businessId();
-    l.createdBy = r.createdBy();
-    l.updatedBy = r.updatedBy();
-    l.createdAt = r.createdAt();
-    l.updatedAt = r.updatedAt();
     return l;
 }
 

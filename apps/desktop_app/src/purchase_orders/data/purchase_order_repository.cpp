@@ -4,6 +4,7 @@
 #include "database/engine/bound_values.h"
 #include "database/generated/schema_tables.h"
 #include "purchase_orders/data/purchase_order_texts.h"
+#include "vouchers/data/voucher_joined_reads.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -28,9 +29,7 @@ const QSet<QString> kOrderTables{QStringLiteral("purchase_orders"), QStringLiter
 
 PurchaseOrderLine lineOfRow(const ResultRow& row, const database::PurchaseOrderDetailsTableData& detail) {
     PurchaseOrderLine line = purchaseOrderLineFromTableData(detail);
-    if (const auto product = database::ProductTable().readTableOrNull(row))
-        line.product =
-            products::productFromTableData(*product, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    line.product = vouchers::joinedProduct(row);
     if (const auto variant = database::ProductVariantTable().readTableOrNull(row))
         line.variant = products::productVariantFromTableData(*variant);
     if (const auto unit = database::UnitTable().readTableOrNull(row)) line.unit = catalogue::unitFromTableData(*unit, 1.0);
@@ -133,23 +132,19 @@ QString PurchaseOrderRepository::selectPurchaseOrdersJoined() {
 }
 
 std::vector<PurchaseOrder> PurchaseOrderRepository::purchaseOrdersFromRows(const std::vector<ResultRow>& rows) {
-    std::vector<PurchaseOrder> orders;
-    QHash<QString, std::size_t> at;
+    vouchers::VoucherFolding<PurchaseOrder> folding;
     for (const ResultRow& row : rows) {
         const auto header = database::PurchaseOrderTable().readTable(row);
-        auto it = at.constFind(header.id());
-        if (it == at.constEnd()) {
-            PurchaseOrder order = purchaseOrderFromTableData(header);
+        PurchaseOrder& order = folding.voucherOf(header.id(), [&] {
+            PurchaseOrder made = purchaseOrderFromTableData(header);
             if (const auto party = database::PartyTable().readTableOrNull(row))
-                order.supplier = parties::partyFromTableData(*party);
+                made.supplier = parties::partyFromTableData(*party);
             if (const auto brand = database::ProductBrandTable().readTableOrNull(row))
-                order.brand = catalogue::brandFromTableData(*brand);
-            it = at.insert(header.id(), orders.size());
-            orders.push_back(std::move(order));
-        }
+                made.brand = catalogue::brandFromTableData(*brand);
+            return made;
+        });
         const auto detail = database::PurchaseOrderDetailsTable().readTableOrNull(row);
         if (!detail) continue;
-        PurchaseOrder& order = orders[*it];
         if (!order.lines) order.lines.emplace();
         PurchaseOrderLine line = lineOfRow(row, *detail);
         auto& lines = *order.lines;
@@ -158,25 +153,22 @@ std::vector<PurchaseOrder> PurchaseOrderRepository::purchaseOrdersFromRows(const
                     lines.end());
         lines.push_back(std::move(line));
     }
-    return orders;
+    return folding.take();
 }
 
-std::vector<PurchaseOrder> PurchaseOrderRepository::selectOrders(const QString& where,
+std::optional<PurchaseOrder> PurchaseOrderRepository::firstOrder(const QString& where,
                                                                  const QVariantList& params) const {
-    return purchaseOrdersFromRows(
-        database::engine::toResultRows(client_.select(selectPurchaseOrdersJoined() + where, params)));
+    return vouchers::readFirstFolded(client_, selectPurchaseOrdersJoined() + where, params, purchaseOrdersFromRows);
 }
 
 std::optional<PurchaseOrder> PurchaseOrderRepository::findDraftPurchaseOrder(const QString& businessId,
                                                                              const QString& supplierId,
                                                                              const QString& brandId) const {
-    std::vector<PurchaseOrder> orders = selectOrders(
+    return firstOrder(
         QStringLiteral(" AND \"purchase_orders\".\"business_id\" = ? AND \"purchase_orders\".\"supplier_id\" = ? "
                        "AND \"purchase_orders\".\"brand_id\" = ? AND \"purchase_orders\".\"status\" = ? "
                        "ORDER BY \"purchase_orders\".\"created_at\" ASC"),
         {businessId, supplierId, brandId, purchaseOrderStatusName(PurchaseOrderStatus::draft)});
-    if (orders.empty()) return std::nullopt;
-    return std::move(orders.front());
 }
 
 RepositoryResult<std::optional<PurchaseOrder>> PurchaseOrderRepository::findPurchaseOrderById(
@@ -184,10 +176,7 @@ RepositoryResult<std::optional<PurchaseOrder>> PurchaseOrderRepository::findPurc
     return database::runRepositoryOperation(
         logger_, QStringLiteral("findPurchaseOrderById"), uikit::tr2(texts::readFailed),
         [&]() -> std::optional<PurchaseOrder> {
-            std::vector<PurchaseOrder> orders =
-                selectOrders(QStringLiteral(" AND \"purchase_orders\".\"id\" = ?"), {orderId});
-            if (orders.empty()) return std::nullopt;
-            return std::move(orders.front());
+            return firstOrder(QStringLiteral(" AND \"purchase_orders\".\"id\" = ?"), {orderId});
         });
 }
 
@@ -196,18 +185,8 @@ WatchSubscription PurchaseOrderRepository::watchPurchaseOrders(const QString& bu
     const QString sql = selectPurchaseOrdersJoined() +
                         QStringLiteral(" AND \"purchase_orders\".\"business_id\" = ? "
                                        "ORDER BY \"purchase_orders\".\"po_date\" DESC");
-    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        std::vector<PurchaseOrder> orders;
-        try {
-            orders = purchaseOrdersFromRows(database::engine::toResultRows(result));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(orders);
-    };
-    return database::startWatch(
-        [&] { return client_.watchTables(sql, {businessId}, kOrderTables, std::move(deliver), onError); }, onError);
+    return vouchers::watchFolded<PurchaseOrder>(client_, sql, {businessId}, kOrderTables, purchaseOrdersFromRows,
+                                                std::move(onData), onError);
 }
 
 QString PurchaseOrderRepository::draftOrderQuantitiesSql() {

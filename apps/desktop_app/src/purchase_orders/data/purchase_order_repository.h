@@ -64,7 +64,8 @@ public:
                                                                                 ErrorCallback onError = {}) const;
 
 private:
-    std::vector<PurchaseOrder> selectOrders(const QString& where, const QVariantList& params) const;
+    // The first order of the joined select narrowed by `where`; none without one.
+    std::optional<PurchaseOrder> firstOrder(const QString& where, const QVariantList& params) const;
 
     database::engine::DatabaseClient& client_;
     const core::Logger& logger_;

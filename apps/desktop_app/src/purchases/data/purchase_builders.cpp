@@ -1,24 +1,14 @@
 #include "purchases/data/purchase_builders.h"
 
-#include "uikit/dates.h"
+#include "vouchers/data/voucher_money_builders.h"
 #include "uikit/number_format.h"
 
 namespace purchases {
 
 Purchase buildPurchaseFromEntry(const PurchaseEntryFigures& entry, const std::optional<Purchase>& edited,
                                 const PurchaseSaveContext& context) {
-    Purchase p;
-    if (edited) {
-        p = *edited;
-        p.updatedAt = context.now;
-        p.updatedBy = context.userId;
-    } else {
-        p.id = uikit::generateUuid();
-        p.businessId = context.businessId;
-        p.createdAt = context.now;
-        p.createdBy = context.userId;
-        p.previousBalance = entry.supplier ? entry.supplier->balance() : 0.0;
-    }
+    Purchase p = vouchers::startVoucherRecord(edited, context.businessId, context.userId, context.now);
+    if (!edited) p.previousBalance = entry.supplier ? entry.supplier->balance() : 0.0;
     const int d = context.decimals;
     const double payable = entry.payable(d);
     const DueOrAdvance balance = purchaseDueOrAdvance(payable, entry.paidAmount, d);
@@ -44,16 +34,8 @@ cash::VoucherTransaction buildPurchaseVoucherTransaction(const Purchase& purchas
                                                          const QString& transactionTypeId,
                                                          const std::optional<cash::VoucherTransaction>& stored,
                                                          const PurchaseSaveContext& context) {
-    cash::VoucherTransaction t;
-    if (stored) {
-        t = *stored;
-        t.details.clear();
-    } else {
-        t.id = uikit::generateUuid();
-        t.businessId = context.businessId;
-        t.createdBy = context.userId;
-        t.createdAt = purchase.createdAt;
-    }
+    cash::VoucherTransaction t =
+        vouchers::startVoucherTransaction(stored, {context.businessId, context.userId, purchase.createdAt});
     t.transactionTypeId = transactionTypeId;
     t.transactionDate = purchase.billDate;
     t.referenceNo = purchase.id;
@@ -75,18 +57,8 @@ cash::TransactionDetailLine buildPurchaseStockRow(const PurchaseLine& line, cons
                                                   const std::optional<cash::TransactionDetailLine>& stored,
                                                   const PurchaseSaveContext& context) {
     const double rate = lineUnitRate(line);
-    cash::TransactionDetailLine row;
-    if (stored) {
-        row = *stored;
-    } else {
-        row.id = uikit::generateUuid();
-        row.transactionId = transactionId;
-        row.referenceNo = line.id;
-        row.businessId = context.businessId;
-        row.createdBy = context.userId;
-        row.createdAt = line.createdAt;
-        row.batchNo = QString();
-    }
+    cash::TransactionDetailLine row = vouchers::startVoucherStockRow(
+        stored, {context.businessId, context.userId, line.createdAt}, transactionId, line.id);
     row.productId = line.productId;
     row.serviceId.reset();
     row.vat.reset();
@@ -104,31 +76,24 @@ cash::TransactionDetailLineDiff purchaseStockRowDiff(const std::vector<cash::Tra
                                                      const uikit::KeyDiff<PurchaseLine>& lineDiff,
                                                      const QString& transactionId,
                                                      const PurchaseSaveContext& context) {
-    return cash::diffTransactionDetailLines(
-        storedRows, lineDiff,
-        [&](const PurchaseLine& line) { return buildPurchaseStockRow(line, transactionId, std::nullopt, context); },
-        [&](const PurchaseLine& line,
-            const cash::TransactionDetailLine& old) -> std::optional<cash::TransactionDetailLine> {
-            if (!old.referenceNo || *old.referenceNo != line.id) return std::nullopt;
+    return vouchers::voucherStockRowDiff(
+        storedRows, lineDiff, [](const PurchaseLine& line) { return line.id; },
+        [&](const PurchaseLine& line, const std::optional<cash::TransactionDetailLine>& old) {
             return buildPurchaseStockRow(line, transactionId, old, context);
         });
 }
 
 std::vector<PurchaseAdditionalCharge> chargedOnly(const std::vector<PurchaseAdditionalCharge>& charges) {
-    std::vector<PurchaseAdditionalCharge> out;
-    for (const PurchaseAdditionalCharge& c : charges)
-        if (c.amount > 0) out.push_back(c);
-    return out;
+    return vouchers::chargedOnly(charges);
 }
 
 uikit::KeyDiff<PurchaseLine> purchaseLineDiff(const std::vector<PurchaseLine>& lines, const Purchase& stored) {
-    return uikit::diffListsByKey(lines, [](const PurchaseLine& l) { return l.id; }, stored.lines);
+    return vouchers::diffById(lines, stored.lines);
 }
 
 uikit::KeyDiff<PurchaseAdditionalCharge> purchaseChargeDiff(const std::vector<PurchaseAdditionalCharge>& charges,
                                                             const Purchase& stored) {
-    return uikit::diffListsByKey(chargedOnly(charges), [](const PurchaseAdditionalCharge& c) { return c.id; },
-                                 stored.charges);
+    return vouchers::diffById(chargedOnly(charges), stored.charges);
 }
 
 }  // namespace purchases

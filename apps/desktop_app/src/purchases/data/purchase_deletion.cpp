@@ -4,6 +4,7 @@
 #include "database/engine/app_database.h"
 #include "database/generated/schema_tables.h"
 #include "purchases/data/purchase_texts.h"
+#include "vouchers/data/voucher_batch_steps.h"
 
 namespace purchases {
 
@@ -42,14 +43,9 @@ RepositoryResult<> PurchaseRepository::deletePurchase(const Purchase& purchase, 
             client_.batch([&](Batch& b) {
                 using namespace database::engine;
                 b.deleteWhere(QStringLiteral("product_serial"), QStringLiteral("\"purchase_id\" = ?"), {purchase.id});
-                for (const QString& id : transactionDetailIds)
-                    batchDeleteById(b, database::TransactionDetailsTable::definition(), id);
-                for (const QString& id : transactionIds)
-                    batchDeleteById(b, database::TransactionTable::definition(), id);
-                for (const PurchaseAdditionalCharge& charge : purchase.charges.value_or(std::vector<PurchaseAdditionalCharge>{}))
-                    batchDeleteById(b, database::PurchaseAdditionalChargeTable::definition(), charge.id);
-                for (const PurchaseLine& line : purchase.lines.value_or(std::vector<PurchaseLine>{}))
-                    batchDeleteById(b, database::PurchaseDetailsTable::definition(), line.id);
+                vouchers::batchDeleteVoucherMoney(b, transactionDetailIds, transactionIds);
+                vouchers::batchDeleteItems(b, database::PurchaseAdditionalChargeTable::definition(), purchase.charges);
+                vouchers::batchDeleteItems(b, database::PurchaseDetailsTable::definition(), purchase.lines);
                 batchDeleteById(b, database::PurchaseTable::definition(), purchase.id);
             });
         });

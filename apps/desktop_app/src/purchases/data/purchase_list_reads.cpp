@@ -1,6 +1,8 @@
 // The purchase list's reads: its count and sum watched, its rows read a page at a time.
 #include "purchases/data/purchase_repository.h"
 
+#include "vouchers/data/voucher_list_reads.h"
+
 namespace purchases {
 
 using database::engine::QueryResult;
@@ -14,15 +16,6 @@ const QString kListJoin =
 // database), so that the bill date's index serves the order and the page stops at its limit.
 const QString kPageBusinessTest = QStringLiteral("WHERE +pu.\"business_id\" = ?1");
 const QString kCountBusinessTest = QStringLiteral("WHERE pu.\"business_id\" = ?1");
-
-PurchaseListSummary summaryOf(const QueryResult& result) {
-    PurchaseListSummary summary;
-    if (!result.rows.empty()) {
-        summary.count = result.rows.front().value(0).toInt();
-        summary.total = result.rows.front().value(1).isNull() ? 0.0 : result.rows.front().value(1).toDouble();
-    }
-    return summary;
-}
 
 }  // namespace
 
@@ -55,13 +48,8 @@ database::engine::PagedQuerySpec PurchaseRepository::purchaseListQuery(const QSt
 WatchSubscription PurchaseRepository::watchPurchaseListSummary(const database::engine::PagedQuerySpec& query,
                                                                std::function<void(const PurchaseListSummary&)> onData,
                                                                ErrorCallback onError) const {
-    return database::startWatch(
-        [&] {
-            return client_.watchMapped<PurchaseListSummary>(query.countSql, query.params,
-                                                            {QStringLiteral("purchases"), QStringLiteral("parties")},
-                                                            &summaryOf, std::move(onData), onError);
-        },
-        onError);
+    return vouchers::watchVoucherListSummary<PurchaseListSummary>(
+        client_, query, {QStringLiteral("purchases"), QStringLiteral("parties")}, std::move(onData), onError);
 }
 
 }  // namespace purchases

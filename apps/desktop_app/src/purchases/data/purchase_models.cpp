@@ -1,6 +1,7 @@
 #include "purchases/data/purchase_models.h"
 
 #include "database/schema/model_values.h"
+#include "vouchers/data/voucher_records.h"
 
 namespace purchases {
 
@@ -126,17 +127,7 @@ PurchaseLine purchaseLineFromRow(const database::PurchaseDetailsTableData& r) {
 }
 
 PurchaseAdditionalCharge purchaseChargeFromRow(const database::PurchaseAdditionalChargeTableData& r) {
-    return PurchaseAdditionalCharge{
-        .id = r.id(),
-        .amount = r.amount(),
-        .additionalChargeId = r.additionalChargeId(),
-        .purchaseId = r.purchaseId(),
-        .businessId = r.businessId(),
-        .createdBy = r.createdBy(),
-        .updatedBy = r.updatedBy(),
-        .createdAt = r.createdAt(),
-        .updatedAt = r.updatedAt(),
-    };
+    return vouchers::voucherChargeFromRow(r, &PurchaseAdditionalCharge::purchaseId, r.purchaseId());
 }
 
 double lineUnitRate(const PurchaseLine& line) {

@@ -5,6 +5,9 @@
 #include "database/generated/schema_tables.h"
 #include "purchases/data/batch_origin_reads.h"
 #include "purchases/data/purchase_texts.h"
+#include "vouchers/data/voucher_batch_steps.h"
+#include "vouchers/data/voucher_joined_reads.h"
+#include "vouchers/data/voucher_rows.h"
 
 #include <QHash>
 #include <QSet>
@@ -28,21 +31,8 @@ const QString kByPurchaseId = QStringLiteral("\"purchase_id\" = ?");
 // Quantities are compared with room for the rounding of a unit conversion.
 constexpr double kQuantityTolerance = 1e-9;
 
-bool isCharged(const PurchaseAdditionalCharge& charge) { return charge.amount > 0; }
-
-QString serialKey(const QString& purchaseId, const QString& productId) {
-    return purchaseId + QStringLiteral("_") + productId;
-}
-
-// 1 without a conversion or a product; the stored rate when it converts from the product's own
-// unit, else its inverse.
-double unitRateOf(const ResultRow& row) {
-    const auto conversion = database::UnitConversionTable().readTableOrNull(row);
-    const auto product = database::ProductTable().readTableOrNull(row);
-    if (!conversion || !product || conversion->conversionRate() == 0) return 1.0;
-    return conversion->primaryUnitId() == product->unitId() ? conversion->conversionRate()
-                                                            : 1.0 / conversion->conversionRate();
-}
+using vouchers::joinedProduct;
+using vouchers::voucherProductKey;
 
 // Purchases in order of first appearance, each with its lines in order of first appearance.
 class PurchaseFolding {
@@ -105,30 +95,8 @@ RowKeys keysOf(const std::vector<ResultRow>& rows) {
 QHash<QString, QList<products::ProductSerial>> groupSerials(const std::vector<products::ProductSerial>& serials) {
     QHash<QString, QList<products::ProductSerial>> groups;
     for (const products::ProductSerial& s : serials)
-        groups[serialKey(s.purchaseId.value_or(QString()), s.productId)].append(s);
+        groups[voucherProductKey(s.purchaseId.value_or(QString()), s.productId)].append(s);
     return groups;
-}
-
-std::optional<products::Product> productOfRow(const ResultRow& row) {
-    const auto product = database::ProductTable().readTableOrNull(row);
-    if (!product) return std::nullopt;
-    return products::productFromTableData(*product, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-}
-
-template <typename Callback>
-auto deliverFolded(const PurchaseRepository* repository, Callback onData,
-                   const PurchaseRepository::ErrorCallback& onError,
-                   std::vector<Purchase> (PurchaseRepository::*fold)(const std::vector<ResultRow>&) const) {
-    return [repository, onData = std::move(onData), onError, fold](const database::engine::QueryResult& result) {
-        std::vector<Purchase> purchases;
-        try {
-            purchases = (repository->*fold)(database::engine::toResultRows(result));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(purchases);
-    };
 }
 
 const QSet<QString> kPurchaseTables{QStringLiteral("purchases"),
@@ -162,22 +130,12 @@ RepositoryResult<> PurchaseRepository::insertPurchase(const std::vector<Purchase
                 using namespace database::engine;
                 const auto serialRows = purchaseSerialRows(lines, purchase.id);
                 batchInsert(b, database::PurchaseTable::definition(), purchaseToTableData(purchase).toColumns(false));
-                for (const PurchaseLine& line : lines)
-                    batchInsert(b, database::PurchaseDetailsTable::definition(),
-                                purchaseLineToTableData(line, purchase.id).toColumns(false));
-                for (const PurchaseAdditionalCharge& charge : charges)
-                    if (isCharged(charge))
-                        batchInsert(b, database::PurchaseAdditionalChargeTable::definition(),
-                                    purchaseChargeToTableData(charge, purchase.id).toColumns(false));
-                for (const auto& serial : serialRows)
-                    batchInsert(b, database::ProductSerialEntryTable::definition(), serial.toColumns(false));
-                if (transaction) {
-                    batchInsertOrReplace(b, database::TransactionTable::definition(),
-                                         cash::toTransactionData(*transaction).toColumns(false));
-                    for (const cash::TransactionDetailLine& detail : details)
-                        batchInsert(b, database::TransactionDetailsTable::definition(),
-                                    cash::toTransactionDetailsData(detail).toColumns(false));
-                }
+                vouchers::batchInsertChildren(b, database::PurchaseDetailsTable::definition(), lines,
+                                              purchaseLineToTableData, purchase.id);
+                vouchers::batchInsertCharges(b, database::PurchaseAdditionalChargeTable::definition(), charges,
+                                             purchaseChargeToTableData, purchase.id);
+                vouchers::batchInsertRows(b, database::ProductSerialEntryTable::definition(), serialRows);
+                vouchers::batchInsertVoucherMoney(b, transaction, details);
             });
         });
 }
@@ -223,33 +181,18 @@ RepositoryResult<> PurchaseRepository::updatePurchase(
                 if (line.quantity / lineUnitRate(line) < returned.value(line.id, 0.0) - kQuantityTolerance)
                     return database::refusal(uikit::tr2(texts::hasPurchaseReturn));
 
-            std::vector<PurchaseLine> serialLines = lineChanges.insertedItems;
-            serialLines.insert(serialLines.end(), lineChanges.keptItems.begin(), lineChanges.keptItems.end());
+            const std::vector<PurchaseLine> serialLines = vouchers::insertedThenKept(lineChanges);
             client_.batch([&](Batch& b) {
                 using namespace database::engine;
                 const auto serialRows = purchaseSerialRows(serialLines, purchase.id);
-                const auto& chargeTable = database::PurchaseAdditionalChargeTable::definition();
-                for (const QString& id : chargeChanges.removedKeys) batchDeleteById(b, chargeTable, id);
-                for (const PurchaseAdditionalCharge& charge : chargeChanges.insertedItems)
-                    if (isCharged(charge))
-                        batchInsert(b, chargeTable, purchaseChargeToTableData(charge, purchase.id).toColumns(false));
-                for (const PurchaseAdditionalCharge& charge : chargeChanges.keptItems) {
-                    if (isCharged(charge))
-                        batchReplace(b, chargeTable, purchaseChargeToTableData(charge).toColumns(false));
-                    else
-                        batchDeleteById(b, chargeTable, charge.id);
-                }
-                const auto& lineTable = database::PurchaseDetailsTable::definition();
-                for (const QString& id : lineChanges.removedKeys) batchDeleteById(b, lineTable, id);
-                for (const PurchaseLine& line : lineChanges.insertedItems)
-                    batchInsert(b, lineTable, purchaseLineToTableData(line, purchase.id).toColumns(false));
-                for (const PurchaseLine& line : lineChanges.keptItems)
-                    batchReplace(b, lineTable, purchaseLineToTableData(line).toColumns(false));
+                vouchers::batchWriteChargeChanges(b, database::PurchaseAdditionalChargeTable::definition(),
+                                                  chargeChanges, purchaseChargeToTableData, purchase.id);
+                vouchers::batchWriteChildChanges(b, database::PurchaseDetailsTable::definition(), lineChanges,
+                                                 purchaseLineToTableData, purchase.id);
                 batchUpdate(b, database::PurchaseTable::definition(), purchaseToTableData(purchase).toColumns(false),
                             kById, {purchase.id});
                 b.deleteWhere(QStringLiteral("product_serial"), kByPurchaseId, {purchase.id});
-                for (const auto& serial : serialRows)
-                    batchInsert(b, database::ProductSerialEntryTable::definition(), serial.toColumns(false));
+                vouchers::batchInsertRows(b, database::ProductSerialEntryTable::definition(), serialRows);
                 if (transaction) {
                     const auto row = cash::toTransactionData(*transaction);
                     batchUpdate(b, database::TransactionTable::definition(), row.toColumns(false), kById,
@@ -340,20 +283,13 @@ std::vector<Purchase> PurchaseRepository::purchasesFromRows(const std::vector<Re
         if (const auto party = database::PartyTable().readTableOrNull(row))
             purchase.supplier = parties::partyFromTableData(*party);
         purchase.paymentMode = settings::payModeFromRow(database::PayModeTable().readTable(row));
-        if (const auto chargeRow = database::PurchaseAdditionalChargeTable().readTableOrNull(row)) {
-            PurchaseAdditionalCharge charge = purchaseChargeFromRow(*chargeRow);
-            if (const auto master = database::AdditionalChargeTable().readTableOrNull(row))
-                charge.additionalCharge = settings::additionalChargeFromRow(*master);
-            if (!purchase.charges) purchase.charges.emplace();
-            if (std::find(purchase.charges->begin(), purchase.charges->end(), charge) == purchase.charges->end())
-                purchase.charges->push_back(std::move(charge));
-        }
+        vouchers::addJoinedCharge<database::PurchaseAdditionalChargeTable>(row, purchase.charges,
+                                                                           purchaseChargeFromRow);
         if (const auto lineRow = database::PurchaseDetailsTable().readTableOrNull(row)) {
             PurchaseLine line = purchaseLineFromRow(*lineRow);
-            line.product = productOfRow(row);
-            if (const auto unit = database::UnitTable().readTableOrNull(row))
-                line.unit = catalogue::unitFromTableData(*unit, unitRateOf(row));
-            line.productSerials = serials.value(serialKey(purchase.id, line.productId));
+            line.product = joinedProduct(row);
+            line.unit = vouchers::joinedUnit(row);
+            line.productSerials = serials.value(voucherProductKey(purchase.id, line.productId));
             const QString purchaseId = purchase.id;
             folding.putLine(purchaseId, std::move(line));
         }
@@ -364,9 +300,9 @@ std::vector<Purchase> PurchaseRepository::purchasesFromRows(const std::vector<Re
 WatchSubscription PurchaseRepository::watchPurchases(const QString& businessId, const PurchaseFilter& filter,
                                                      PurchasesCallback onData, ErrorCallback onError) const {
     const Query q = purchasesQuery(businessId, filter);
-    auto deliver = deliverFolded(this, std::move(onData), onError, &PurchaseRepository::purchasesFromRows);
-    return database::startWatch(
-        [&] { return client_.watchTables(q.sql, q.params, kPurchaseTables, std::move(deliver), onError); }, onError);
+    return vouchers::watchFolded<Purchase>(
+        client_, q.sql, q.params, kPurchaseTables,
+        [this](const std::vector<ResultRow>& rows) { return purchasesFromRows(rows); }, std::move(onData), onError);
 }
 
 RepositoryResult<std::optional<Purchase>> PurchaseRepository::getPurchaseById(const QString& businessId,
@@ -406,8 +342,8 @@ std::vector<Purchase> PurchaseRepository::purchaseRowsForReturns(const std::vect
         Purchase& purchase = folding.purchaseOf(row);
         if (!purchase.supplier) purchase.supplier = parties::partyFromTableData(database::PartyTable().readTable(row));
         PurchaseLine line = purchaseLineFromRow(database::PurchaseDetailsTable().readTable(row));
-        line.product = productOfRow(row);
-        line.productSerials = serials.value(serialKey(purchase.id, line.productId));
+        line.product = joinedProduct(row);
+        line.productSerials = serials.value(voucherProductKey(purchase.id, line.productId));
         const QString purchaseId = purchase.id;
         folding.putLine(purchaseId, std::move(line));
     }
@@ -416,15 +352,11 @@ std::vector<Purchase> PurchaseRepository::purchaseRowsForReturns(const std::vect
 
 WatchSubscription PurchaseRepository::watchPurchasesForReturn(const QString& businessId, PurchasesCallback onData,
                                                               ErrorCallback onError) const {
-    auto deliver = deliverFolded(this, std::move(onData), onError, &PurchaseRepository::purchaseRowsForReturns);
-    return database::startWatch(
-        [&] {
-            return client_.watchTables(
-                purchasesForReturnSql(), {businessId},
-                {QStringLiteral("purchases"), QStringLiteral("parties"), QStringLiteral("purchase_details"),
-                 QStringLiteral("products"), QStringLiteral("product_serial")},
-                std::move(deliver), onError);
-        },
+    return vouchers::watchFolded<Purchase>(
+        client_, purchasesForReturnSql(), {businessId},
+        {QStringLiteral("purchases"), QStringLiteral("parties"), QStringLiteral("purchase_details"),
+         QStringLiteral("products"), QStringLiteral("product_serial")},
+        [this](const std::vector<ResultRow>& rows) { return purchaseRowsForReturns(rows); }, std::move(onData),
         onError);
 }
 

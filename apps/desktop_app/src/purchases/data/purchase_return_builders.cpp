@@ -1,6 +1,6 @@
 #include "purchases/data/purchase_return_builders.h"
 
-#include "uikit/dates.h"
+#include "vouchers/data/voucher_money_builders.h"
 #include "uikit/number_format.h"
 
 #include <algorithm>
@@ -40,25 +40,13 @@ PurchaseReturnBalance purchaseReturnBalance(double linesTotal, double paid) {
 }
 
 std::vector<PurchaseReturnAdditionalCharge> chargedOf(const PurchaseReturnDraft& draft) {
-    std::vector<PurchaseReturnAdditionalCharge> out;
-    for (const PurchaseReturnAdditionalCharge& c : draft.charges)
-        if (c.amount > 0) out.push_back(c);
-    return out;
+    return vouchers::chargedOnly(draft.charges);
 }
 
 PurchaseReturn buildPurchaseReturn(const PurchaseReturnDraft& draft, const std::optional<PurchaseReturn>& stored) {
-    PurchaseReturn r;
-    if (stored) {
-        r = *stored;
-        r.updatedAt = draft.now;
-        r.updatedBy = draft.userId;
-    } else {
-        r.id = uikit::generateUuid();
-        r.returnNo = draft.returnNo;
-        r.businessId = draft.businessId;
-        r.createdAt = draft.now;
-        r.createdBy = draft.userId;
-    }
+    PurchaseReturn r = vouchers::startVoucherRecord(stored, draft.businessId, draft.userId, draft.now);
+    // An edit keeps its number.
+    if (!stored) r.returnNo = draft.returnNo;
     r.returnDate = draft.returnDate;
     r.totalPaid = draft.paidAmount;
     r.totalAmount = purchaseReturnLinesTotal(draft.lines);
@@ -80,20 +68,8 @@ PurchaseReturn buildPurchaseReturn(const PurchaseReturnDraft& draft, const std::
 cash::VoucherTransaction buildPurchaseReturnTransaction(const PurchaseReturnDraft& draft, const PurchaseReturn& saving,
                                                         const QString& transactionTypeId,
                                                         const std::optional<cash::VoucherTransaction>& stored) {
-    cash::VoucherTransaction t;
-    if (stored) {
-        t = *stored;
-        t.details.clear();
-    } else {
-        t.id = uikit::generateUuid();
-        t.transactionTypeId = transactionTypeId;
-        t.referenceNo = saving.id;
-        t.note = QString();
-        t.businessId = draft.businessId;
-        t.createdBy = draft.userId;
-        t.createdAt = saving.createdAt;
-        t.totalAmount = 0;
-    }
+    cash::VoucherTransaction t = vouchers::startReturnTransaction(
+        stored, {draft.businessId, draft.userId, saving.createdAt}, transactionTypeId, saving.id);
     const double linesTotal = purchaseReturnLinesTotal(draft.lines);
     const PurchaseReturnBalance balance = purchaseReturnBalance(linesTotal, draft.paidAmount);
     t.supplierId = saving.supplierId;
@@ -114,18 +90,8 @@ cash::TransactionDetailLine buildPurchaseReturnStockLine(const PurchaseReturnDra
                                                          const PurchaseReturnLine& line, const QString& transactionId,
                                                          const std::optional<cash::TransactionDetailLine>& stored) {
     const double rate = returnLineRate(line);
-    cash::TransactionDetailLine d;
-    if (stored) {
-        d = *stored;
-    } else {
-        d.id = uikit::generateUuid();
-        d.transactionId = transactionId;
-        d.referenceNo = line.id;
-        d.batchNo = QString();
-        d.businessId = draft.businessId;
-        d.createdBy = draft.userId;
-        d.createdAt = line.createdAt;
-    }
+    cash::TransactionDetailLine d =
+        vouchers::startVoucherStockRow(stored, {draft.businessId, draft.userId, line.createdAt}, transactionId, line.id);
     if (line.purchaseDetails && line.purchaseDetails->batchNo) d.batchNo = line.purchaseDetails->batchNo;
     d.totalAmount = purchaseReturnLineAmount(line);
     d.quantity = line.quantity / rate;

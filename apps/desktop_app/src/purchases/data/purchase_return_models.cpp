@@ -1,5 +1,6 @@
 #include "purchases/data/purchase_return_models.h"
 
+#include "vouchers/data/voucher_records.h"
 namespace purchases {
 
 PurchaseReturn purchaseReturnCopyWith(const PurchaseReturn& r, const PurchaseReturnChanges& c) {
@@ -36,18 +37,13 @@ double returnLineRate(const PurchaseReturnLine& line) {
 
 PurchaseReturn purchaseReturnFromRow(const database::PurchaseReturnTableData& r) {
     PurchaseReturn p;
-    p.id = r.id();
+    vouchers::copyVoucherStamp(p, r);
     p.returnNo = r.returnNo();
     p.returnDate = r.returnDate();
     p.totalAmount = r.totalAmount();
     p.totalPaid = r.totalPaid();
     p.supplierId = r.supplierId();
     p.paymentModeId = r.paymentModeId();
-    p.businessId = r.businessId();
-    p.createdAt = r.createdAt();
-    p.updatedAt = r.updatedAt();
-    p.createdBy = r.createdBy();
-    p.updatedBy = r.updatedBy();
     p.attachment = r.attachment();
     p.note = r.note();
     return p;
@@ -55,7 +51,7 @@ PurchaseReturn purchaseReturnFromRow(const database::PurchaseReturnTableData& r)
 
 PurchaseReturnLine purchaseReturnLineFromRow(const database::PurchaseReturnDetailsTableData& r) {
     PurchaseReturnLine l;
-    l.id = r.id();
+    vouchers::copyVoucherStamp(l, r);
     l.quantity = r.quantity();
     l.price = r.price();
     l.discountAmount = r.discount();
@@ -66,24 +62,12 @@ PurchaseReturnLine purchaseReturnLineFromRow(const database::PurchaseReturnDetai
     l.unitId = r.unitId();
     l.unitConversionId = r.unitConversionId();
     l.purchaseDetailsId = r.purchaseDetailsId();
-    l.businessId = r.businessId();
-    l.createdBy = r.createdBy();
-    l.updatedBy = r.updatedBy();
-    l.createdAt = r.createdAt();
-    l.updatedAt = r.updatedAt();
     return l;
 }
 
 PurchaseReturnAdditionalCharge purchaseReturnChargeFromRow(const database::PurchaseReturnAdditionalChargeTableData& r) {
-    return {.id = r.id(),
-            .amount = r.amount(),
-            .additionalChargeId = r.additionalChargeId(),
-            .purchaseReturnId = r.purchaseReturnId(),
-            .businessId = r.businessId(),
-            .createdBy = r.createdBy(),
-            .updatedBy = r.updatedBy(),
-            .createdAt = r.createdAt(),
-            .updatedAt = r.updatedAt()};
+    return vouchers::voucherChargeFromRow(r, &PurchaseReturnAdditionalCharge::purchaseReturnId,
+                                          r.purchaseReturnId());
 }
 
 PurchaseReturnSerial purchaseReturnSerialFromRow(const database::PurchaseReturnProductSerialTableData& r) {

@@ -5,6 +5,11 @@
 #include "database/generated/schema_tables.h"
 #include "purchases/data/purchase_return_rows.h"
 #include "purchases/data/purchase_texts.h"
+#include "vouchers/data/voucher_batch_steps.h"
+#include "vouchers/data/voucher_joined_reads.h"
+#include "vouchers/data/voucher_list_reads.h"
+#include "vouchers/data/voucher_money_builders.h"
+#include "vouchers/data/voucher_rows.h"
 
 #include <QSet>
 
@@ -26,8 +31,6 @@ using database::engine::valuesOf;
 const QString kById = QStringLiteral("\"id\" = ?");
 const QString kByReturnId = QStringLiteral("\"purchase_return_id\" = ?");
 
-QString serialKey(const QString& returnId, const QString& productId) { return returnId + QStringLiteral("_") + productId; }
-
 const QSet<QString>& returnTables() {
     static const QSet<QString> tables{QStringLiteral("purchase_returns"),
                                       QStringLiteral("parties"),
@@ -43,27 +46,9 @@ const QSet<QString>& returnTables() {
     return tables;
 }
 
-// 1 without a conversion or a product; the stored rate when it converts from the product's own
-// unit, else its inverse.
-double unitRateOf(const ResultRow& row) {
-    const auto conversion = database::UnitConversionTable().readTableOrNull(row);
-    const auto product = database::ProductTable().readTableOrNull(row);
-    if (!conversion || !product || conversion->conversionRate() == 0) return 1.0;
-    return conversion->primaryUnitId() == product->unitId() ? conversion->conversionRate()
-                                                            : 1.0 / conversion->conversionRate();
-}
-
-std::optional<products::Product> productOfRow(const ResultRow& row) {
-    const auto product = database::ProductTable().readTableOrNull(row);
-    if (!product) return std::nullopt;
-    return products::productFromTableData(*product, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-}
-
-std::optional<catalogue::Unit> unitOfRow(const ResultRow& row) {
-    const auto unit = database::UnitTable().readTableOrNull(row);
-    if (!unit) return std::nullopt;
-    return catalogue::unitFromTableData(*unit, unitRateOf(row));
-}
+using vouchers::joinedProduct;
+using vouchers::joinedUnit;
+using vouchers::voucherProductKey;
 
 // One conversion between the unit and the product's, in either direction.
 const char* const kOneConversion =
@@ -72,21 +57,6 @@ const char* const kOneConversion =
     "(\"c\".\"primary_unit_id\" = \"mst_tbl_units\".\"id\" AND \"c\".\"conversion_unit_id\" = "
     "\"products\".\"unit_id\") OR (\"c\".\"primary_unit_id\" = \"products\".\"unit_id\" AND "
     "\"c\".\"conversion_unit_id\" = \"mst_tbl_units\".\"id\") ORDER BY \"c\".\"id\" LIMIT 1)";
-
-template <typename Item, typename Fold>
-auto deliverFolded(Fold fold, std::function<void(const std::vector<Item>&)> onData,
-                   const PurchaseReturnRepository::ErrorCallback& onError) {
-    return [fold = std::move(fold), onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        std::vector<Item> items;
-        try {
-            items = fold(database::engine::toResultRows(result));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(items);
-    };
-}
 
 }  // namespace
 
@@ -104,20 +74,12 @@ RepositoryResult<> PurchaseReturnRepository::insertPurchaseReturn(
                 using namespace database::engine;
                 batchInsert(b, database::PurchaseReturnTable::definition(),
                             purchaseReturnToRow(purchaseReturn).toColumns(false));
-                for (const PurchaseReturnLine& line : lines)
-                    batchInsert(b, database::PurchaseReturnDetailsTable::definition(),
-                                purchaseReturnLineToRow(line, purchaseReturn.id).toColumns(false));
-                for (const PurchaseReturnAdditionalCharge& charge : charges)
-                    batchInsert(b, database::PurchaseReturnAdditionalChargeTable::definition(),
-                                purchaseReturnChargeToRow(charge, purchaseReturn.id).toColumns(false));
-                for (const auto& serial : serialRows)
-                    batchInsert(b, database::PurchaseReturnProductSerialTable::definition(), serial.toColumns(false));
-                if (!transaction) return;
-                batchInsertOrReplace(b, database::TransactionTable::definition(),
-                                     cash::toTransactionData(*transaction).toColumns(false));
-                for (const cash::TransactionDetailLine& line : stockLines)
-                    batchInsert(b, database::TransactionDetailsTable::definition(),
-                                cash::toTransactionDetailsData(line).toColumns(false));
+                vouchers::batchInsertChildren(b, database::PurchaseReturnDetailsTable::definition(), lines,
+                                              purchaseReturnLineToRow, purchaseReturn.id);
+                vouchers::batchInsertChildren(b, database::PurchaseReturnAdditionalChargeTable::definition(), charges,
+                                              purchaseReturnChargeToRow, purchaseReturn.id);
+                vouchers::batchInsertRows(b, database::PurchaseReturnProductSerialTable::definition(), serialRows);
+                vouchers::batchInsertVoucherMoney(b, transaction, stockLines);
             });
         });
 }
@@ -128,29 +90,25 @@ RepositoryResult<> PurchaseReturnRepository::updatePurchaseReturn(
     const std::optional<cash::VoucherTransaction>& transaction) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("update Purchase Return"), uikit::tr2(texts::updatePurchaseReturnFailed), [&] {
-            std::vector<PurchaseReturnLine> serialLines = lineChanges.insertedItems;
-            serialLines.insert(serialLines.end(), lineChanges.keptItems.begin(), lineChanges.keptItems.end());
-            const auto serialRows = purchaseReturnSerialRows(serialLines, purchaseReturn.id);
+            const auto serialRows =
+                purchaseReturnSerialRows(vouchers::insertedThenKept(lineChanges), purchaseReturn.id);
             client_.batch([&](Batch& b) {
                 using namespace database::engine;
                 const auto& lineTable = database::PurchaseReturnDetailsTable::definition();
                 const auto& chargeTable = database::PurchaseReturnAdditionalChargeTable::definition();
-                for (const QString& id : lineChanges.removedKeys) batchDeleteById(b, lineTable, id);
-                for (const QString& id : chargeChanges.removedKeys) batchDeleteById(b, chargeTable, id);
-                for (const PurchaseReturnLine& line : lineChanges.insertedItems)
-                    batchInsert(b, lineTable, purchaseReturnLineToRow(line, purchaseReturn.id).toColumns(false));
-                for (const PurchaseReturnLine& line : lineChanges.keptItems)
-                    batchReplace(b, lineTable, purchaseReturnLineToRow(line).toColumns(false));
-                for (const PurchaseReturnAdditionalCharge& charge : chargeChanges.insertedItems)
-                    batchInsert(b, chargeTable, purchaseReturnChargeToRow(charge, purchaseReturn.id).toColumns(false));
-                for (const PurchaseReturnAdditionalCharge& charge : chargeChanges.keptItems)
-                    batchReplace(b, chargeTable, purchaseReturnChargeToRow(charge).toColumns(false));
+                vouchers::batchDeleteIds(b, lineTable, lineChanges.removedKeys);
+                vouchers::batchDeleteIds(b, chargeTable, chargeChanges.removedKeys);
+                vouchers::batchInsertChildren(b, lineTable, lineChanges.insertedItems, purchaseReturnLineToRow,
+                                              purchaseReturn.id);
+                vouchers::batchReplaceChildren(b, lineTable, lineChanges.keptItems, purchaseReturnLineToRow);
+                vouchers::batchInsertChildren(b, chargeTable, chargeChanges.insertedItems, purchaseReturnChargeToRow,
+                                              purchaseReturn.id);
+                vouchers::batchReplaceChildren(b, chargeTable, chargeChanges.keptItems, purchaseReturnChargeToRow);
                 // An absent optional value keeps the stored column.
                 batchUpdate(b, database::PurchaseReturnTable::definition(),
                             purchaseReturnToRow(purchaseReturn).toColumns(true), kById, {purchaseReturn.id});
                 b.deleteWhere(QStringLiteral("purchase_return_product_serial"), kByReturnId, {purchaseReturn.id});
-                for (const auto& serial : serialRows)
-                    batchInsert(b, database::PurchaseReturnProductSerialTable::definition(), serial.toColumns(false));
+                vouchers::batchInsertRows(b, database::PurchaseReturnProductSerialTable::definition(), serialRows);
                 if (transaction)
                     batchUpdate(b, database::TransactionTable::definition(),
                                 cash::toTransactionData(*transaction).toColumns(true), kById, {transaction->id});
@@ -166,15 +124,10 @@ RepositoryResult<> PurchaseReturnRepository::deletePurchaseReturn(const Purchase
         logger_, QStringLiteral("delete purchase return"), uikit::tr2(texts::deletePurchaseReturnFailed), [&] {
             client_.batch([&](Batch& b) {
                 using namespace database::engine;
-                for (const QString& id : transactionDetailIds)
-                    batchDeleteById(b, database::TransactionDetailsTable::definition(), id);
-                for (const QString& id : transactionIds)
-                    batchDeleteById(b, database::TransactionTable::definition(), id);
-                for (const PurchaseReturnAdditionalCharge& charge :
-                     purchaseReturn.charges.value_or(std::vector<PurchaseReturnAdditionalCharge>{}))
-                    batchDeleteById(b, database::PurchaseReturnAdditionalChargeTable::definition(), charge.id);
-                for (const PurchaseReturnLine& line : purchaseReturn.lines.value_or(std::vector<PurchaseReturnLine>{}))
-                    batchDeleteById(b, database::PurchaseReturnDetailsTable::definition(), line.id);
+                vouchers::batchDeleteVoucherMoney(b, transactionDetailIds, transactionIds);
+                vouchers::batchDeleteItems(b, database::PurchaseReturnAdditionalChargeTable::definition(),
+                                           purchaseReturn.charges);
+                vouchers::batchDeleteItems(b, database::PurchaseReturnDetailsTable::definition(), purchaseReturn.lines);
                 batchDeleteById(b, database::PurchaseReturnTable::definition(), purchaseReturn.id);
                 b.deleteWhere(QStringLiteral("purchase_return_product_serial"), kByReturnId, {purchaseReturn.id});
             });
@@ -184,9 +137,8 @@ RepositoryResult<> PurchaseReturnRepository::deletePurchaseReturn(const Purchase
 RepositoryResult<> PurchaseReturnRepository::deletePurchaseReturnWithLedger(const PurchaseReturn& purchaseReturn) {
     const auto money = transactions_.readTransactionsByReference(purchaseReturn.id);
     if (!money.ok()) return money.failure();
-    QStringList moneyIds;
-    for (const cash::VoucherTransaction& t : money.value()) moneyIds << t.id;
-    return deletePurchaseReturn(purchaseReturn, cash::transactionDetailIds(money.value()), moneyIds);
+    const vouchers::VoucherLedgerIds ids = vouchers::voucherLedgerIds(money.value());
+    return deletePurchaseReturn(purchaseReturn, ids.detailIds, ids.transactionIds);
 }
 
 RepositoryResult<PurchaseReturn> PurchaseReturnRepository::saveNewPurchaseReturn(const PurchaseReturnDraft& draft) {
@@ -195,9 +147,9 @@ RepositoryResult<PurchaseReturn> PurchaseReturnRepository::saveNewPurchaseReturn
     if (!type.ok()) return type.failure();
     const PurchaseReturn saving = buildPurchaseReturn(draft, std::nullopt);
     const cash::VoucherTransaction money = buildPurchaseReturnTransaction(draft, saving, type.value().id, std::nullopt);
-    std::vector<cash::TransactionDetailLine> stockLines;
-    for (const PurchaseReturnLine& line : draft.lines)
-        stockLines.push_back(buildPurchaseReturnStockLine(draft, line, money.id, std::nullopt));
+    const auto stockLines = vouchers::newStockRows(draft.lines, [&](const PurchaseReturnLine& line) {
+        return buildPurchaseReturnStockLine(draft, line, money.id, std::nullopt);
+    });
     const auto written = insertPurchaseReturn(chargedOf(draft), draft.lines, saving, money, stockLines);
     if (!written.ok()) return written.failure();
     return saving;
@@ -210,12 +162,8 @@ RepositoryResult<PurchaseReturn> PurchaseReturnRepository::saveEditedPurchaseRet
     const auto storedMoney = transactions_.readTransactionsByReference(stored.id);
     if (!storedMoney.ok()) return storedMoney.failure();
 
-    const auto chargeChanges = uikit::diffListsByKey(
-        chargedOf(draft), [](const PurchaseReturnAdditionalCharge& c) { return c.id; },
-        std::optional(stored.charges.value_or(std::vector<PurchaseReturnAdditionalCharge>{})));
-    const auto lineChanges = uikit::diffListsByKey(
-        draft.lines, [](const PurchaseReturnLine& l) { return l.id; },
-        std::optional(stored.lines.value_or(std::vector<PurchaseReturnLine>{})));
+    const auto chargeChanges = vouchers::diffById(chargedOf(draft), stored.charges);
+    const auto lineChanges = vouchers::diffById(draft.lines, stored.lines);
     const PurchaseReturn saving = buildPurchaseReturn(draft, stored);
 
     std::optional<cash::VoucherTransaction> money;
@@ -224,14 +172,9 @@ RepositoryResult<PurchaseReturn> PurchaseReturnRepository::saveEditedPurchaseRet
         const cash::VoucherTransaction& first = storedMoney.value().front();
         money = buildPurchaseReturnTransaction(draft, saving, type.value().id, first);
         const QString moneyId = money->id;
-        stockChanges = cash::diffTransactionDetailLines(
-            first.details, lineChanges,
-            [&](const PurchaseReturnLine& line) {
-                return buildPurchaseReturnStockLine(draft, line, moneyId, std::nullopt);
-            },
-            [&](const PurchaseReturnLine& line,
-                const cash::TransactionDetailLine& old) -> std::optional<cash::TransactionDetailLine> {
-                if (old.referenceNo != line.id) return std::nullopt;
+        stockChanges = vouchers::voucherStockRowDiff(
+            first.details, lineChanges, [](const PurchaseReturnLine& line) { return line.id; },
+            [&](const PurchaseReturnLine& line, const std::optional<cash::TransactionDetailLine>& old) {
                 return buildPurchaseReturnStockLine(draft, line, moneyId, old);
             });
     }
@@ -270,27 +213,17 @@ PurchaseReturnQuery PurchaseReturnRepository::purchaseReturnsQuery(const QString
                                                                    const PurchaseReturnFilter& filter) {
     QStringList where{QStringLiteral("\"purchase_returns\".\"business_id\" = ?")};
     QVariantList params{businessId};
-    if (filter.from) {
-        where << QStringLiteral("\"purchase_returns\".\"return_date\" >= ?");
-        params << *filter.from;
-    }
-    if (filter.to) {
-        where << QStringLiteral("\"purchase_returns\".\"return_date\" <= ?");
-        params << *filter.to;
-    }
     // A null total_paid matches neither kind.
+    QString kindCondition;
     if (filter.type == PurchaseReturnType::due)
-        where << QStringLiteral("\"purchase_returns\".\"total_paid\" < \"purchase_returns\".\"total_amount\"");
+        kindCondition =
+            QStringLiteral("\"purchase_returns\".\"total_paid\" < \"purchase_returns\".\"total_amount\"");
     else if (filter.type == PurchaseReturnType::cash)
-        where << QStringLiteral("\"purchase_returns\".\"total_paid\" > 0");
-    if (filter.supplierId) {
-        where << QStringLiteral("\"purchase_returns\".\"supplier_id\" = ?");
-        params << *filter.supplierId;
-    }
-    if (filter.payModeKey) {
-        where << QStringLiteral("\"mst_tbl_payment_mode\".\"content_key\" = ?");
-        params << *filter.payModeKey;
-    }
+        kindCondition = QStringLiteral("\"purchase_returns\".\"total_paid\" > 0");
+    vouchers::addVoucherListConditions(
+        where, params, QStringLiteral("\"purchase_returns\".\"return_date\""),
+        QStringLiteral("\"purchase_returns\".\"supplier_id\""),
+        {filter.from, filter.to, kindCondition, filter.supplierId, filter.payModeKey});
     return {purchaseReturnSelect() + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")) +
                 QStringLiteral(" ORDER BY \"purchase_returns\".\"return_date\" DESC, \"purchase_returns\".\"id\", "
                                "\"purchase_return_details\".\"created_at\", \"purchase_return_details\".\"id\", "
@@ -301,17 +234,9 @@ PurchaseReturnQuery PurchaseReturnRepository::purchaseReturnsQuery(const QString
 
 std::vector<PurchaseReturnSerial> PurchaseReturnRepository::readPurchaseReturnSerials(
     const QStringList& productIds, const QStringList& returnIds) const {
-    if (productIds.isEmpty() || returnIds.isEmpty()) return {};
-    const database::PurchaseReturnProductSerialTable table;
-    std::vector<PurchaseReturnSerial> serials;
-    const auto result = client_.select(
-        QStringLiteral("SELECT %1 FROM \"purchase_return_product_serial\" WHERE \"product_id\" IN (%2) AND "
-                       "\"purchase_return_id\" IN (%3) ORDER BY \"created_at\", \"id\"")
-            .arg(table.selectColumns(), placeholders(productIds.size()), placeholders(returnIds.size())),
-        valuesOf(productIds) + valuesOf(returnIds));
-    for (const ResultRow& row : database::engine::toResultRows(result))
-        serials.push_back(purchaseReturnSerialFromRow(table.readTable(row)));
-    return serials;
+    return vouchers::readVoucherSerials<database::PurchaseReturnProductSerialTable>(
+        client_, QStringLiteral("purchase_return_product_serial"), QStringLiteral("purchase_return_id"), productIds,
+        returnIds, QStringLiteral(" ORDER BY \"created_at\", \"id\""), purchaseReturnSerialFromRow);
 }
 
 std::vector<PurchaseReturn> PurchaseReturnRepository::purchaseReturnRowsToModels(
@@ -324,21 +249,18 @@ std::vector<PurchaseReturn> PurchaseReturnRepository::purchaseReturnRowsToModels
         returnIds.add(headers.readTable(row).id());
         productIds.add(lineTable.readTable(row).productId());
     }
-    QHash<QString, std::vector<PurchaseReturnSerial>> serials;
-    for (const PurchaseReturnSerial& s : readPurchaseReturnSerials(productIds.list(), returnIds.list()))
-        serials[serialKey(s.purchaseReturnId, s.productId)].push_back(s);
+    const auto serials = vouchers::groupBy(
+        readPurchaseReturnSerials(productIds.list(), returnIds.list()),
+        [](const PurchaseReturnSerial& s) { return voucherProductKey(s.purchaseReturnId, s.productId); });
 
-    QHash<QString, std::size_t> at;
-    std::vector<PurchaseReturn> out;
+    vouchers::VoucherFolding<PurchaseReturn> folding;
     for (const ResultRow& row : rows) {
         const database::PurchaseReturnTableData header = headers.readTable(row);
-        auto found = at.constFind(header.id());
-        if (found == at.constEnd()) {
-            found = at.insert(header.id(), out.size());
-            out.push_back(purchaseReturnFromRow(header));
-            out.back().lines.emplace();
-        }
-        PurchaseReturn& r = out[*found];
+        PurchaseReturn& r = folding.voucherOf(header.id(), [&] {
+            PurchaseReturn made = purchaseReturnFromRow(header);
+            made.lines.emplace();
+            return made;
+        });
         r.supplier = parties::partyFromTableData(database::PartyTable().readTable(row));
         r.paymentMode = settings::payModeFromRow(database::PayModeTable().readTable(row));
 
@@ -346,37 +268,29 @@ std::vector<PurchaseReturn> PurchaseReturnRepository::purchaseReturnRowsToModels
         const bool present = std::any_of(r.lines->begin(), r.lines->end(),
                                          [&](const PurchaseReturnLine& l) { return l.id == line.id; });
         if (!present) {
-            line.product = productOfRow(row);
-            line.unit = unitOfRow(row);
+            line.product = joinedProduct(row);
+            line.unit = joinedUnit(row);
             if (const auto bought = database::PurchaseDetailsTable().readTableOrNull(row)) {
                 line.purchaseDetails = purchaseLineFromRow(*bought);
                 line.purchaseId = bought->purchaseId();
             }
-            const auto group = serials.constFind(serialKey(r.id, line.productId));
-            if (group != serials.constEnd()) line.returnsProductSerials = *group;
+            if (const auto* group = vouchers::groupAt(serials, voucherProductKey(r.id, line.productId)))
+                line.returnsProductSerials = *group;
             r.lines->push_back(std::move(line));
         }
-        if (const auto chargeRow = database::PurchaseReturnAdditionalChargeTable().readTableOrNull(row)) {
-            PurchaseReturnAdditionalCharge charge = purchaseReturnChargeFromRow(*chargeRow);
-            if (const auto master = database::AdditionalChargeTable().readTableOrNull(row))
-                charge.additionalCharge = settings::additionalChargeFromRow(*master);
-            if (!r.charges) r.charges.emplace();
-            if (std::find(r.charges->begin(), r.charges->end(), charge) == r.charges->end())
-                r.charges->push_back(std::move(charge));
-        }
+        vouchers::addJoinedCharge<database::PurchaseReturnAdditionalChargeTable>(row, r.charges,
+                                                                                 purchaseReturnChargeFromRow);
     }
-    return out;
+    return folding.take();
 }
 
 WatchSubscription PurchaseReturnRepository::watchPurchaseReturns(const QString& businessId,
                                                                  const PurchaseReturnFilter& filter,
                                                                  ReturnsCallback onData, ErrorCallback onError) const {
     const PurchaseReturnQuery query = purchaseReturnsQuery(businessId, filter);
-    auto deliver = deliverFolded<PurchaseReturn>(
+    return vouchers::watchFolded<PurchaseReturn>(
+        client_, query.sql, query.params, returnTables(),
         [this](const std::vector<ResultRow>& rows) { return purchaseReturnRowsToModels(rows); }, std::move(onData),
-        onError);
-    return database::startWatch(
-        [&] { return client_.watchTables(query.sql, query.params, returnTables(), std::move(deliver), onError); },
         onError);
 }
 
@@ -385,18 +299,16 @@ RepositoryResult<std::optional<PurchaseReturn>> PurchaseReturnRepository::getPur
     return database::runRepositoryOperation(
         logger_, QStringLiteral("getPurchaseReturnById"), uikit::tr2(texts::readPurchaseReturnFailed),
         [&]() -> std::optional<PurchaseReturn> {
-            const auto rows = database::engine::toResultRows(client_.select(
+            return vouchers::readFirstFolded(
+                client_,
                 purchaseReturnSelect() +
                     QStringLiteral(" WHERE \"purchase_returns\".\"id\" = ? AND \"purchase_returns\".\"business_id\" = ? "
                                    "ORDER BY \"purchase_return_details\".\"created_at\", "
                                    "\"purchase_return_details\".\"id\", "
                                    "\"purchase_return_additional_charges\".\"created_at\", "
                                    "\"purchase_return_additional_charges\".\"id\""),
-                {id, businessId}));
-            if (rows.empty()) return std::nullopt;
-            std::vector<PurchaseReturn> found = purchaseReturnRowsToModels(rows);
-            if (found.empty()) return std::nullopt;
-            return std::move(found.front());
+                {id, businessId},
+                [this](const std::vector<ResultRow>& rows) { return purchaseReturnRowsToModels(rows); });
         });
 }
 
@@ -447,8 +359,8 @@ std::vector<PurchaseLine> PurchaseReturnRepository::purchaseLinesWithReturnableS
         PurchaseLine line = purchaseLineFromRow(database::PurchaseDetailsTable().readTable(row));
         if (seen.contains(line.id)) continue;
         seen.insert(line.id);
-        line.product = productOfRow(row);
-        line.unit = unitOfRow(row);
+        line.product = joinedProduct(row);
+        line.unit = joinedUnit(row);
         const auto serials = readReturnableSerials(line.productId, purchaseId);
         line.productSerials = QList<products::ProductSerial>(serials.begin(), serials.end());
         lines.push_back(std::move(line));
@@ -480,13 +392,12 @@ WatchSubscription PurchaseReturnRepository::watchPurchaseLinesForReturn(const QS
         QString::fromLatin1(kOneConversion) +
         QStringLiteral(" WHERE \"purchase_details\".\"purchase_id\" = ? ORDER BY \"purchase_details\".\"created_at\", "
                        "\"purchase_details\".\"id\"");
-    auto deliver = deliverFolded<PurchaseLine>(
+    return vouchers::watchFolded<PurchaseLine>(
+        client_, sql, {purchaseId}, tables,
         [this, purchaseId](const std::vector<ResultRow>& rows) {
             return purchaseLinesWithReturnableSerials(rows, purchaseId);
         },
         std::move(onData), onError);
-    return database::startWatch(
-        [&] { return client_.watchTables(sql, {purchaseId}, tables, std::move(deliver), onError); }, onError);
 }
 
 RepositoryResult<QHash<QString, double>> PurchaseReturnRepository::returnedOfPurchaseLines(

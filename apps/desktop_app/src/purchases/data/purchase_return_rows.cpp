@@ -1,8 +1,7 @@
 #include "purchases/data/purchase_return_rows.h"
 
 #include "database/schema/integrity.h"
-
-#include <QSet>
+#include "vouchers/data/voucher_rows.h"
 
 namespace purchases {
 
@@ -80,25 +79,16 @@ database::PurchaseReturnAdditionalChargeTableData purchaseReturnChargeToRow(
         .additionalChargeId = c.additionalChargeId,
         .purchaseReturnId = owner,
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &c.id},
-                                                              {"additionalChargeId", &c.additionalChargeId},
-                                                              {"purchaseReturnId", &owner},
-                                                              {"businessId", &c.businessId},
-                                                              {"createdBy", &c.createdBy}});
+    vouchers::requireVoucherChargeFields(row, c, "purchaseReturnId", owner);
     return row;
 }
 
 std::vector<database::PurchaseReturnProductSerialTableData> purchaseReturnSerialRows(
     const std::vector<PurchaseReturnLine>& lines, const QString& purchaseReturnId) {
-    std::vector<database::PurchaseReturnProductSerialTableData> rows;
-    QSet<QString> written;
-    for (const PurchaseReturnLine& line : lines) {
-        if (!line.returnsProductSerials) continue;
-        for (const PurchaseReturnSerial& s : *line.returnsProductSerials) {
-            // Two lines of one product carry the same read serials; a second insert would fail.
-            if (written.contains(s.id)) continue;
-            written.insert(s.id);
-            rows.emplace_back(database::PurchaseReturnProductSerialTableData::Fields{
+    return vouchers::serialRowsOnce<database::PurchaseReturnProductSerialTableData>(
+        lines, [](const PurchaseReturnLine& line) { return &line.returnsProductSerials; },
+        [&](const PurchaseReturnSerial& s) {
+            return database::PurchaseReturnProductSerialTableData({
                 .id = s.id,
                 .createdBy = s.createdBy,
                 .createdAt = s.createdAt,
@@ -107,9 +97,7 @@ std::vector<database::PurchaseReturnProductSerialTableData> purchaseReturnSerial
                 .productId = s.productId,
                 .purchaseReturnId = purchaseReturnId,
             });
-        }
-    }
-    return rows;
+        });
 }
 
 }  // namespace purchases

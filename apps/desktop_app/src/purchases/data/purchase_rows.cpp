@@ -1,6 +1,7 @@
 #include "purchases/data/purchase_rows.h"
 
 #include "database/schema/integrity.h"
+#include "vouchers/data/voucher_rows.h"
 
 namespace purchases {
 
@@ -84,11 +85,7 @@ database::PurchaseAdditionalChargeTableData purchaseChargeToTableData(const Purc
         .additionalChargeId = c.additionalChargeId,
         .purchaseId = purchase,
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &c.id},
-                                                              {"additionalChargeId", &c.additionalChargeId},
-                                                              {"purchaseId", &purchase},
-                                                              {"businessId", &c.businessId},
-                                                              {"createdBy", &c.createdBy}});
+    vouchers::requireVoucherChargeFields(row, c, "purchaseId", purchase);
     return row;
 }
 

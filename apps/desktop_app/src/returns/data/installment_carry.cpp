@@ -44,6 +44,26 @@ std::optional<std::size_t> positionOf(const std::vector<SaleInstallment>& sorted
 
 bool isZero(double amount, int decimals) { return installmentAmountsEqual(amount, 0, decimals); }
 
+// The plan in serial order and the position of one installment in it (none: not in the plan).
+struct Located {
+    std::vector<SaleInstallment> sorted;
+    std::optional<std::size_t> at;
+};
+
+Located locate(const std::vector<SaleInstallment>& saleInstallments, const QString& installmentId) {
+    Located plan{installmentsBySerial(saleInstallments), std::nullopt};
+    plan.at = positionOf(plan.sorted, installmentId);
+    return plan;
+}
+
+// The difference (rounded) spread over the installments after `at`; none when they cannot absorb it.
+std::optional<Spread> coveredSpread(const std::vector<SaleInstallment>& sorted, std::size_t at, double difference,
+                                    int decimals) {
+    Spread spread = spreadCarry(sorted, at, uikit::roundHalfAwayFromZero(difference, decimals), decimals);
+    if (!isZero(spread.carry, decimals)) return std::nullopt;
+    return spread;
+}
+
 }  // namespace
 
 std::vector<SaleInstallment> installmentsBySerial(std::vector<SaleInstallment> installments) {
@@ -54,8 +74,7 @@ std::vector<SaleInstallment> installmentsBySerial(std::vector<SaleInstallment> i
 
 double installmentReceiptLimit(const std::vector<SaleInstallment>& saleInstallments,
                                const SaleInstallment& installment) {
-    const std::vector<SaleInstallment> sorted = installmentsBySerial(saleInstallments);
-    const auto at = positionOf(sorted, installment.id);
+    const auto [sorted, at] = locate(saleInstallments, installment.id);
     if (!at) return 0;
     double limit = sorted[*at].amount;
     for (std::size_t i = *at + 1; i < sorted.size(); ++i)
@@ -67,8 +86,7 @@ InstallmentCarry carryInstallmentReceipt(const std::vector<SaleInstallment>& sal
                                          const QString& installmentId, double received, qint64 dueDate,
                                          int decimals) {
     InstallmentCarry out;
-    const std::vector<SaleInstallment> sorted = installmentsBySerial(saleInstallments);
-    const auto at = positionOf(sorted, installmentId);
+    const auto [sorted, at] = locate(saleInstallments, installmentId);
     if (!at) {
         // Not in the plan: nothing to collect against.
         out.refusal = carry_texts::receiptNotCovered;
@@ -79,8 +97,8 @@ InstallmentCarry carryInstallmentReceipt(const std::vector<SaleInstallment>& sal
         out.refusal = carry_texts::lastAmountFixed;
         return out;
     }
-    const Spread spread = spreadCarry(sorted, *at, uikit::roundHalfAwayFromZero(own.amount - received, decimals), decimals);
-    if (!isZero(spread.carry, decimals)) {
+    const auto spread = coveredSpread(sorted, *at, own.amount - received, decimals);
+    if (!spread) {
         out.refusal = carry_texts::receiptNotCovered;
         return out;
     }
@@ -89,7 +107,7 @@ InstallmentCarry carryInstallmentReceipt(const std::vector<SaleInstallment>& sal
         if (i.id == own.id) {
             next = sales::saleInstallmentCopyWith(i, {.dueDate = dueDate, .amount = received, .isCredit = true});
         } else {
-            for (const SaleInstallment& t : spread.touched)
+            for (const SaleInstallment& t : spread->touched)
                 if (t.id == i.id) next = t;
         }
         if (next.id != own.id && isZero(next.amount, decimals) && !next.isCredit)
@@ -103,8 +121,7 @@ InstallmentCarry carryInstallmentReceipt(const std::vector<SaleInstallment>& sal
 InstallmentCarry carryInstallmentEdit(const std::vector<SaleInstallment>& saleInstallments,
                                       const QString& installmentId, double amount, qint64 dueDate, int decimals) {
     InstallmentCarry out;
-    const std::vector<SaleInstallment> sorted = installmentsBySerial(saleInstallments);
-    const auto at = positionOf(sorted, installmentId);
+    const auto [sorted, at] = locate(saleInstallments, installmentId);
     if (!at) {
         out.refusal = carry_texts::editNotCovered;
         return out;
@@ -116,13 +133,13 @@ InstallmentCarry carryInstallmentEdit(const std::vector<SaleInstallment>& saleIn
         return out;
     }
     const double kept = amountChanges ? amount : own.amount;
-    const Spread spread = spreadCarry(sorted, *at, uikit::roundHalfAwayFromZero(own.amount - kept, decimals), decimals);
-    if (!isZero(spread.carry, decimals)) {
+    const auto spread = coveredSpread(sorted, *at, own.amount - kept, decimals);
+    if (!spread) {
         out.refusal = carry_texts::editNotCovered;
         return out;
     }
     std::vector<SaleInstallment> changed{sales::saleInstallmentCopyWith(own, {.dueDate = dueDate, .amount = kept})};
-    changed.insert(changed.end(), spread.touched.begin(), spread.touched.end());
+    changed.insert(changed.end(), spread->touched.begin(), spread->touched.end());
     for (const SaleInstallment& i : changed) {
         if (isZero(i.amount, decimals))
             out.changes.removedKeys.append(i.id);
@@ -136,8 +153,7 @@ InstallmentPaymentEdit carryInstallmentPaymentEdit(const std::vector<SaleInstall
                                                    const QString& installmentId, double oldTotal, double newTotal,
                                                    int decimals) {
     InstallmentPaymentEdit out;
-    const std::vector<SaleInstallment> sorted = installmentsBySerial(saleInstallments);
-    const auto at = positionOf(sorted, installmentId);
+    const auto [sorted, at] = locate(saleInstallments, installmentId);
     if (installmentAmountsEqual(oldTotal, newTotal, decimals)) {
         if (at) out.installments.push_back(sorted[*at]);
         return out;
@@ -146,13 +162,13 @@ InstallmentPaymentEdit carryInstallmentPaymentEdit(const std::vector<SaleInstall
         out.refusal = carry_texts::paymentLastFixed;
         return out;
     }
-    const Spread spread = spreadCarry(sorted, *at, uikit::roundHalfAwayFromZero(oldTotal - newTotal, decimals), decimals);
-    if (!isZero(spread.carry, decimals)) {
+    const auto spread = coveredSpread(sorted, *at, oldTotal - newTotal, decimals);
+    if (!spread) {
         out.refusal = carry_texts::receiptNotCovered;
         return out;
     }
     out.installments.push_back(sales::saleInstallmentCopyWith(sorted[*at], {.amount = newTotal}));
-    out.installments.insert(out.installments.end(), spread.touched.begin(), spread.touched.end());
+    out.installments.insert(out.installments.end(), spread->touched.begin(), spread->touched.end());
     return out;
 }
 

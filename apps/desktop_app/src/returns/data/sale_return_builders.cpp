@@ -1,29 +1,18 @@
 #include "returns/data/sale_return_builders.h"
 
 #include "returns/data/sale_return_totals.h"
-#include "uikit/dates.h"
+#include "vouchers/data/voucher_money_builders.h"
 
 #include <algorithm>
 
 namespace returns {
 
 std::vector<SaleReturnAdditionalCharge> chargedOf(const SaleReturnDraft& draft) {
-    std::vector<SaleReturnAdditionalCharge> out;
-    for (const SaleReturnAdditionalCharge& charge : draft.charges)
-        if (charge.amount > 0) out.push_back(charge);
-    return out;
+    return vouchers::chargedOnly(draft.charges);
 }
 
 SaleReturn buildSaleReturn(const SaleReturnDraft& draft, const std::optional<SaleReturn>& stored) {
-    SaleReturn r;
-    if (stored) {
-        r = *stored;
-    } else {
-        r.id = uikit::generateUuid();
-        r.businessId = draft.businessId;
-        r.createdAt = draft.now;
-        r.createdBy = draft.userId;
-    }
+    SaleReturn r = vouchers::startVoucherRecord(stored, draft.businessId, draft.userId, draft.now);
     r.returnNo = draft.returnNo;
     r.returnDate = draft.returnDate;
     r.totalPaid = draft.paidAmount;
@@ -41,30 +30,14 @@ SaleReturn buildSaleReturn(const SaleReturnDraft& draft, const std::optional<Sal
     if (!stored && draft.customer) r.previousBalance = draft.customer->totalDue - draft.customer->totalAdvance;
     r.lines = draft.lines;
     r.additionalCharges = chargedOf(draft);
-    if (stored) {
-        r.updatedAt = draft.now;
-        r.updatedBy = draft.userId;
-    }
     return r;
 }
 
 cash::VoucherTransaction buildSaleReturnTransaction(const SaleReturnDraft& draft, const SaleReturn& saving,
                                                     const QString& transactionTypeId,
                                                     const std::optional<cash::VoucherTransaction>& stored) {
-    cash::VoucherTransaction t;
-    if (stored) {
-        t = *stored;
-        t.details.clear();
-    } else {
-        t.id = uikit::generateUuid();
-        t.transactionTypeId = transactionTypeId;
-        t.referenceNo = saving.id;
-        t.note = QString();
-        t.businessId = draft.businessId;
-        t.createdBy = draft.userId;
-        t.createdAt = saving.createdAt;
-        t.totalAmount = 0;
-    }
+    cash::VoucherTransaction t = vouchers::startReturnTransaction(
+        stored, {draft.businessId, draft.userId, saving.createdAt}, transactionTypeId, saving.id);
     const double paid = saving.totalPaid.value_or(0);
     const double subtotal = saleReturnLinesTotal(draft.lines);
     t.customerId = saving.customerId;
@@ -86,18 +59,8 @@ cash::TransactionDetailLine buildSaleReturnDetailLine(const SaleReturnDraft& dra
                                                       const std::optional<cash::TransactionDetailLine>& stored) {
     const SaleReturnLineBase& l = baseOf(line);
     const double rate = lineRate(l);
-    cash::TransactionDetailLine d;
-    if (stored) {
-        d = *stored;
-    } else {
-        d.id = uikit::generateUuid();
-        d.transactionId = transactionId;
-        d.referenceNo = l.id;
-        d.batchNo = QString();
-        d.businessId = draft.businessId;
-        d.createdBy = draft.userId;
-        d.createdAt = l.createdAt;
-    }
+    cash::TransactionDetailLine d =
+        vouchers::startVoucherStockRow(stored, {draft.businessId, draft.userId, l.createdAt}, transactionId, l.id);
     if (const auto* invoiceLine = std::get_if<SaleReturnLine>(&line))
         if (invoiceLine->saleDetails && invoiceLine->saleDetails->batchNo) d.batchNo = invoiceLine->saleDetails->batchNo;
     d.totalAmount = returnLineTotal(l);

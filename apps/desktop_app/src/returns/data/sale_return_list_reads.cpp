@@ -2,6 +2,7 @@
 #include "returns/data/sale_return_repository.h"
 
 #include "database/engine/bound_values.h"
+#include "vouchers/data/voucher_list_reads.h"
 
 namespace returns {
 
@@ -18,15 +19,6 @@ const QString kRemainder =
     QStringLiteral("(\"sale_returns\".\"total_amount\" - COALESCE(\"sale_returns\".\"total_paid\", 0))");
 
 double amountOf(const QVariant& value) { return value.isNull() ? 0.0 : value.toDouble(); }
-
-SaleReturnListSummary summaryOf(const QueryResult& result) {
-    SaleReturnListSummary summary;
-    if (!result.rows.empty()) {
-        summary.count = result.rows.front().value(0).toInt();
-        summary.total = amountOf(result.rows.front().value(1));
-    }
-    return summary;
-}
 
 }  // namespace
 
@@ -69,14 +61,10 @@ database::engine::PagedQuerySpec SaleReturnRepository::saleReturnListQuery(const
 WatchSubscription SaleReturnRepository::watchSaleReturnList(const database::engine::PagedQuerySpec& query,
                                                             std::function<void(const SaleReturnListSummary&)> onData,
                                                             ErrorCallback onError) const {
-    return database::startWatch(
-        [&] {
-            return client_.watchMapped<SaleReturnListSummary>(
-                query.countSql, query.params,
-                {QStringLiteral("sale_returns"), QStringLiteral("parties"), QStringLiteral("mst_tbl_payment_mode")},
-                &summaryOf, std::move(onData), onError);
-        },
-        onError);
+    return vouchers::watchVoucherListSummary<SaleReturnListSummary>(
+        client_, query,
+        {QStringLiteral("sale_returns"), QStringLiteral("parties"), QStringLiteral("mst_tbl_payment_mode")},
+        std::move(onData), onError);
 }
 
 std::vector<SaleReturn> SaleReturnRepository::readSaleReturnsByIds(const QString& businessId,

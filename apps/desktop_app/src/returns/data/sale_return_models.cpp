@@ -1,5 +1,6 @@
 #include "returns/data/sale_return_models.h"
 
+#include "vouchers/data/voucher_records.h"
 namespace returns {
 
 double returnLineVatAmount(const SaleReturnLineBase& line) {
@@ -25,7 +26,7 @@ double lineRate(const SaleReturnLineBase& line) {
 
 SaleReturn saleReturnFromRow(const database::SaleReturnTableData& r) {
     SaleReturn s;
-    s.id = r.id();
+    vouchers::copyVoucherStamp(s, r);
     s.returnNo = r.returnNo();
     s.returnDate = r.returnDate();
     s.totalAmount = r.totalAmount();
@@ -33,11 +34,6 @@ SaleReturn saleReturnFromRow(const database::SaleReturnTableData& r) {
     s.totalPaid = r.totalPaid();
     s.customerId = r.customerId();
     s.paymentModeId = r.paymentModeId();
-    s.businessId = r.businessId();
-    s.createdAt = r.createdAt();
-    s.updatedAt = r.updatedAt();
-    s.createdBy = r.createdBy();
-    s.updatedBy = r.updatedBy();
     s.attachment = r.attachment();
     s.note = r.note();
     return s;
@@ -47,7 +43,7 @@ namespace {
 
 template <typename Row>
 void fillBase(SaleReturnLineBase& l, const Row& r) {
-    l.id = r.id();
+    vouchers::copyVoucherStamp(l, r);
     l.quantity = r.quantity();
     l.price = r.price();
     l.purchasePrice = r.purchasePrice().value_or(0);
@@ -58,11 +54,6 @@ void fillBase(SaleReturnLineBase& l, const Row& r) {
     l.unitId = r.unitId();
     l.unitConversionId = r.unitConversionId();
     l.saleReturnId = r.saleReturnId();
-    l.businessId = r.businessId();
-    l.createdBy = r.createdBy();
-    l.updatedBy = r.updatedBy();
-    l.createdAt = r.createdAt();
-    l.updatedAt = r.updatedAt();
 }
 
 }  // namespace
@@ -82,15 +73,7 @@ QuickSaleReturnLine quickSaleReturnLineFromRow(const database::SaleReturnDetails
 }
 
 SaleReturnAdditionalCharge saleReturnChargeFromRow(const database::SaleReturnAdditionalChargeTableData& r) {
-    return {.id = r.id(),
-            .amount = r.amount(),
-            .additionalChargeId = r.additionalChargeId(),
-            .saleReturnId = r.saleReturnId(),
-            .businessId = r.businessId(),
-            .createdBy = r.createdBy(),
-            .updatedBy = r.updatedBy(),
-            .createdAt = r.createdAt(),
-            .updatedAt = r.updatedAt()};
+    return vouchers::voucherChargeFromRow(r, &SaleReturnAdditionalCharge::saleReturnId, r.saleReturnId());
 }
 
 SaleReturnProductSerial saleReturnSerialFromRow(const database::SaleReturnProductSerialTableData& r) {

@@ -5,6 +5,11 @@
 #include "database/generated/schema_tables.h"
 #include "returns/data/sale_return_rows.h"
 #include "returns/data/sale_return_texts.h"
+#include "vouchers/data/voucher_batch_steps.h"
+#include "vouchers/data/voucher_joined_reads.h"
+#include "vouchers/data/voucher_list_reads.h"
+#include "vouchers/data/voucher_money_builders.h"
+#include "vouchers/data/voucher_rows.h"
 
 #include <QHash>
 #include <QSet>
@@ -39,8 +44,6 @@ private:
     QStringList list_;
 };
 
-QString groupKey(const QString& a, const QString& b) { return a + QStringLiteral("_") + b; }
-
 const QSet<QString>& joinedTables() {
     static const QSet<QString> tables{QStringLiteral("sale_returns"),
                                       QStringLiteral("parties"),
@@ -57,21 +60,8 @@ const QSet<QString>& joinedTables() {
     return tables;
 }
 
-// 1 without a conversion or a product; the stored rate when it converts from the product's own
-// unit, else its inverse.
-double unitRateOfRow(const ResultRow& row) {
-    const auto conversion = database::UnitConversionTable().readTableOrNull(row);
-    const auto product = database::ProductTable().readTableOrNull(row);
-    if (!conversion || !product || conversion->conversionRate() == 0) return 1.0;
-    if (conversion->primaryUnitId() == product->unitId()) return conversion->conversionRate();
-    return 1.0 / conversion->conversionRate();
-}
-
-std::optional<products::Product> productOfRow(const ResultRow& row) {
-    if (const auto product = database::ProductTable().readTableOrNull(row))
-        return products::productFromTableData(*product, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-    return std::nullopt;
-}
+using vouchers::joinedProduct;
+using vouchers::voucherProductKey;
 
 void writeLineInsert(Batch& b, const ReturnLine& line, const QString& saleReturnId) {
     using namespace database::engine;
@@ -124,18 +114,10 @@ RepositoryResult<> SaleReturnRepository::insertSaleReturn(const std::vector<Sale
                     if (std::holds_alternative<SaleReturnLine>(line)) writeLineInsert(b, line, saleReturn.id);
                 for (const ReturnLine& line : lines)
                     if (std::holds_alternative<QuickSaleReturnLine>(line)) writeLineInsert(b, line, saleReturn.id);
-                for (const SaleReturnAdditionalCharge& charge : charges)
-                    batchInsert(b, database::SaleReturnAdditionalChargeTable::definition(),
-                                toSaleReturnChargeData(charge, saleReturn.id).toColumns(false));
-                for (const auto& serial : serialRows)
-                    batchInsert(b, database::SaleReturnProductSerialTable::definition(), serial.toColumns(false));
-                if (transaction) {
-                    batchInsertOrReplace(b, database::TransactionTable::definition(),
-                                         cash::toTransactionData(*transaction).toColumns(false));
-                    for (const cash::TransactionDetailLine& detail : details)
-                        batchInsert(b, database::TransactionDetailsTable::definition(),
-                                    cash::toTransactionDetailsData(detail).toColumns(false));
-                }
+                vouchers::batchInsertChildren(b, database::SaleReturnAdditionalChargeTable::definition(), charges,
+                                              toSaleReturnChargeData, saleReturn.id);
+                vouchers::batchInsertRows(b, database::SaleReturnProductSerialTable::definition(), serialRows);
+                vouchers::batchInsertVoucherMoney(b, transaction, details);
             });
         });
 }
@@ -146,9 +128,7 @@ RepositoryResult<> SaleReturnRepository::updateSaleReturn(
     const std::optional<cash::VoucherTransaction>& transaction) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("update Sale Return"), uikit::tr2(texts::updateSaleReturnFailed), [&] {
-            std::vector<ReturnLine> serialLines = lineChanges.insertedItems;
-            serialLines.insert(serialLines.end(), lineChanges.keptItems.begin(), lineChanges.keptItems.end());
-            const auto serialRows = serialRowsOfLines(serialLines, saleReturn.id);
+            const auto serialRows = serialRowsOfLines(vouchers::insertedThenKept(lineChanges), saleReturn.id);
             client_.batch([&](Batch& b) {
                 using namespace database::engine;
                 const auto& invoiceTable = database::SaleReturnDetailsTable::definition();
@@ -158,7 +138,7 @@ RepositoryResult<> SaleReturnRepository::updateSaleReturn(
                     batchDeleteById(b, invoiceTable, id);
                     batchDeleteById(b, quickTable, id);
                 }
-                for (const QString& id : chargeChanges.removedKeys) batchDeleteById(b, chargeTable, id);
+                vouchers::batchDeleteIds(b, chargeTable, chargeChanges.removedKeys);
                 for (const ReturnLine& line : lineChanges.insertedItems)
                     if (std::holds_alternative<QuickSaleReturnLine>(line)) writeLineInsert(b, line, saleReturn.id);
                 for (const ReturnLine& line : lineChanges.keptItems)
@@ -169,20 +149,14 @@ RepositoryResult<> SaleReturnRepository::updateSaleReturn(
                 for (const ReturnLine& line : lineChanges.keptItems)
                     if (const auto* l = std::get_if<SaleReturnLine>(&line))
                         batchReplace(b, invoiceTable, toReturnLineData(*l).toColumns(false));
-                for (const SaleReturnAdditionalCharge& charge : chargeChanges.insertedItems)
-                    batchInsert(b, chargeTable, toSaleReturnChargeData(charge, saleReturn.id).toColumns(false));
-                for (const SaleReturnAdditionalCharge& charge : chargeChanges.keptItems)
-                    batchReplace(b, chargeTable, toSaleReturnChargeData(charge).toColumns(false));
+                vouchers::batchInsertChildren(b, chargeTable, chargeChanges.insertedItems, toSaleReturnChargeData,
+                                              saleReturn.id);
+                vouchers::batchReplaceChildren(b, chargeTable, chargeChanges.keptItems, toSaleReturnChargeData);
                 batchUpdate(b, database::SaleReturnTable::definition(), toSaleReturnData(saleReturn).toColumns(false),
                             kById, {saleReturn.id});
                 b.deleteWhere(QStringLiteral("sale_return_product_serial"), kBySaleReturnId, {saleReturn.id});
-                for (const auto& serial : serialRows)
-                    batchInsert(b, database::SaleReturnProductSerialTable::definition(), serial.toColumns(false));
-                // Insert-or-replace: an edit of a return whose money row is missing writes one.
-                if (transaction)
-                    batchInsertOrReplace(b, database::TransactionTable::definition(),
-                                         cash::toTransactionData(*transaction).toColumns(false));
-                if (detailChanges) cash::batchWriteDetailLineDiff(b, *detailChanges);
+                vouchers::batchInsertRows(b, database::SaleReturnProductSerialTable::definition(), serialRows);
+                vouchers::batchWriteEditedVoucherMoney(b, transaction, detailChanges);
             });
         });
 }
@@ -194,19 +168,13 @@ RepositoryResult<> SaleReturnRepository::deleteSaleReturn(const SaleReturn& sale
         logger_, QStringLiteral("delete sale return"), uikit::tr2(texts::deleteSaleReturnFailed), [&] {
             client_.batch([&](Batch& b) {
                 using namespace database::engine;
-                for (const QString& id : transactionDetailIds)
-                    batchDeleteById(b, database::TransactionDetailsTable::definition(), id);
-                for (const QString& id : transactionIds)
-                    batchDeleteById(b, database::TransactionTable::definition(), id);
-                if (saleReturn.additionalCharges)
-                    for (const SaleReturnAdditionalCharge& charge : *saleReturn.additionalCharges)
-                        batchDeleteById(b, database::SaleReturnAdditionalChargeTable::definition(), charge.id);
-                if (saleReturn.lines) {
-                    for (const ReturnLine& line : *saleReturn.lines)
-                        batchDeleteById(b, database::SaleReturnDetailsTable::definition(), lineId(line));
-                    for (const ReturnLine& line : *saleReturn.lines)
-                        batchDeleteById(b, database::SaleReturnDetailsQuickTable::definition(), lineId(line));
-                }
+                vouchers::batchDeleteVoucherMoney(b, transactionDetailIds, transactionIds);
+                vouchers::batchDeleteItems(b, database::SaleReturnAdditionalChargeTable::definition(),
+                                           saleReturn.additionalCharges);
+                // A line's row is in one of the two line tables: both are asked.
+                vouchers::batchDeleteItems(b, database::SaleReturnDetailsTable::definition(), saleReturn.lines, lineId);
+                vouchers::batchDeleteItems(b, database::SaleReturnDetailsQuickTable::definition(), saleReturn.lines,
+                                           lineId);
                 batchDeleteById(b, database::SaleReturnTable::definition(), saleReturn.id);
                 b.deleteWhere(QStringLiteral("sale_return_product_serial"), kBySaleReturnId, {saleReturn.id});
             });
@@ -219,9 +187,9 @@ RepositoryResult<SaleReturn> SaleReturnRepository::saveNewSaleReturn(const SaleR
     if (!type.ok()) return type.failure();
     const SaleReturn saving = buildSaleReturn(draft, std::nullopt);
     const cash::VoucherTransaction money = buildSaleReturnTransaction(draft, saving, type.value().id, std::nullopt);
-    std::vector<cash::TransactionDetailLine> stockRows;
-    for (const ReturnLine& line : draft.lines)
-        stockRows.push_back(buildSaleReturnDetailLine(draft, line, money.id, std::nullopt));
+    const auto stockRows = vouchers::newStockRows(draft.lines, [&](const ReturnLine& line) {
+        return buildSaleReturnDetailLine(draft, line, money.id, std::nullopt);
+    });
     const auto written = insertSaleReturn(chargedOf(draft), draft.lines, saving, money, stockRows);
     if (!written.ok()) return written.failure();
     return saving;
@@ -234,12 +202,9 @@ RepositoryResult<SaleReturn> SaleReturnRepository::saveEditedSaleReturn(const Sa
     const auto storedMoney = transactions_.readTransactionsByReference(stored.id);
     if (!storedMoney.ok()) return storedMoney.failure();
 
-    const auto chargeChanges = uikit::diffListsByKey(
-        chargedOf(draft), [](const SaleReturnAdditionalCharge& c) { return c.id; },
-        std::optional(stored.additionalCharges.value_or(std::vector<SaleReturnAdditionalCharge>{})));
-    const auto lineChanges = uikit::diffListsByKey(
-        draft.lines, [](const ReturnLine& l) { return lineId(l); },
-        std::optional(stored.lines.value_or(std::vector<ReturnLine>{})));
+    const auto chargeChanges = vouchers::diffById(chargedOf(draft), stored.additionalCharges);
+    const auto lineChanges =
+        uikit::diffListsByKey(draft.lines, [](const ReturnLine& l) { return lineId(l); }, stored.lines);
     const SaleReturn saving = buildSaleReturn(draft, stored);
 
     std::optional<cash::VoucherTransaction> first;
@@ -247,18 +212,16 @@ RepositoryResult<SaleReturn> SaleReturnRepository::saveEditedSaleReturn(const Sa
     const cash::VoucherTransaction money = buildSaleReturnTransaction(draft, saving, type.value().id, first);
     cash::TransactionDetailLineDiff detailChanges;
     if (first) {
-        detailChanges = cash::diffTransactionDetailLines(
-            first->details, lineChanges,
-            [&](const ReturnLine& line) { return buildSaleReturnDetailLine(draft, line, money.id, std::nullopt); },
-            [&](const ReturnLine& line,
-                const cash::TransactionDetailLine& old) -> std::optional<cash::TransactionDetailLine> {
-                if (old.referenceNo != lineId(line)) return std::nullopt;
+        detailChanges = vouchers::voucherStockRowDiff(
+            first->details, lineChanges, [](const ReturnLine& line) { return lineId(line); },
+            [&](const ReturnLine& line, const std::optional<cash::TransactionDetailLine>& old) {
                 return buildSaleReturnDetailLine(draft, line, money.id, old);
             });
     } else {
         // No stored money row: every current line gets its stock row with the new one.
-        for (const ReturnLine& line : draft.lines)
-            detailChanges.newDetailLines.push_back(buildSaleReturnDetailLine(draft, line, money.id, std::nullopt));
+        detailChanges.newDetailLines = vouchers::newStockRows(draft.lines, [&](const ReturnLine& line) {
+            return buildSaleReturnDetailLine(draft, line, money.id, std::nullopt);
+        });
     }
     const auto written = updateSaleReturn(chargeChanges, lineChanges, saving, detailChanges, money);
     if (!written.ok()) return written.failure();
@@ -302,26 +265,15 @@ QString SaleReturnRepository::saleReturnJoinQuery() {
 BoundQuery SaleReturnRepository::saleReturnsQuery(const QString& businessId, const SaleReturnFilter& filter) {
     QStringList where{QStringLiteral("\"sale_returns\".\"business_id\" = ?")};
     QVariantList params{businessId};
-    if (filter.startDate) {
-        where << QStringLiteral("\"sale_returns\".\"return_date\" >= ?");
-        params << *filter.startDate;
-    }
-    if (filter.endDate) {
-        where << QStringLiteral("\"sale_returns\".\"return_date\" <= ?");
-        params << *filter.endDate;
-    }
+    QString kindCondition;
     if (filter.type == SaleReturnType::due)
-        where << QStringLiteral("\"sale_returns\".\"total_paid\" < \"sale_returns\".\"total_amount\"");
+        kindCondition = QStringLiteral("\"sale_returns\".\"total_paid\" < \"sale_returns\".\"total_amount\"");
     else if (filter.type == SaleReturnType::cash)
-        where << QStringLiteral("\"sale_returns\".\"total_paid\" > 0");
-    if (filter.customerId) {
-        where << QStringLiteral("\"sale_returns\".\"customer_id\" = ?");
-        params << *filter.customerId;
-    }
-    if (filter.payModeKey) {
-        where << QStringLiteral("\"mst_tbl_payment_mode\".\"content_key\" = ?");
-        params << *filter.payModeKey;
-    }
+        kindCondition = QStringLiteral("\"sale_returns\".\"total_paid\" > 0");
+    vouchers::addVoucherListConditions(
+        where, params, QStringLiteral("\"sale_returns\".\"return_date\""),
+        QStringLiteral("\"sale_returns\".\"customer_id\""),
+        {filter.startDate, filter.endDate, kindCondition, filter.customerId, filter.payModeKey});
     return {saleReturnJoinQuery() + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")) +
                 QStringLiteral(" ORDER BY \"sale_returns\".\"return_date\" DESC, \"sale_returns\".\"id\", "
                                "\"sale_return_details\".\"created_at\", \"sale_return_details_quick\".\"created_at\", "
@@ -331,17 +283,9 @@ BoundQuery SaleReturnRepository::saleReturnsQuery(const QString& businessId, con
 
 std::vector<SaleReturnProductSerial> SaleReturnRepository::readSaleReturnSerials(
     const QStringList& productIds, const QStringList& saleReturnIds) const {
-    if (productIds.isEmpty() || saleReturnIds.isEmpty()) return {};
-    const database::SaleReturnProductSerialTable table;
-    std::vector<SaleReturnProductSerial> serials;
-    const auto result = client_.select(
-        QStringLiteral("SELECT %1 FROM \"sale_return_product_serial\" WHERE \"product_id\" IN (%2) AND "
-                       "\"sale_return_id\" IN (%3)")
-            .arg(table.selectColumns(), placeholders(productIds.size()), placeholders(saleReturnIds.size())),
-        valuesOf(productIds) + valuesOf(saleReturnIds));
-    for (const ResultRow& row : database::engine::toResultRows(result))
-        serials.push_back(saleReturnSerialFromRow(table.readTable(row)));
-    return serials;
+    return vouchers::readVoucherSerials<database::SaleReturnProductSerialTable>(
+        client_, QStringLiteral("sale_return_product_serial"), QStringLiteral("sale_return_id"), productIds,
+        saleReturnIds, QString(), saleReturnSerialFromRow);
 }
 
 std::vector<SaleReturn> SaleReturnRepository::collectSaleReturns(const std::vector<ResultRow>& rows) const {
@@ -355,28 +299,23 @@ std::vector<SaleReturn> SaleReturnRepository::collectSaleReturns(const std::vect
         if (const auto l = invoiceLines.readTableOrNull(row)) productIds.add(l->productId());
         if (const auto l = quickLines.readTableOrNull(row)) productIds.add(l->productId());
     }
-    QHash<QString, std::vector<SaleReturnProductSerial>> serials;
-    for (const SaleReturnProductSerial& s : readSaleReturnSerials(productIds.list(), returnIds.list()))
-        serials[groupKey(s.saleReturnId, s.productId)].push_back(s);
+    const auto serials =
+        vouchers::groupBy(readSaleReturnSerials(productIds.list(), returnIds.list()),
+                          [](const SaleReturnProductSerial& s) { return voucherProductKey(s.saleReturnId, s.productId); });
 
-    QHash<QString, std::size_t> at;
-    std::vector<SaleReturn> out;
+    vouchers::VoucherFolding<SaleReturn> folding;
     for (const ResultRow& row : rows) {
         const database::SaleReturnTableData header = headers.readTable(row);
-        auto found = at.constFind(header.id());
-        if (found == at.constEnd()) {
-            found = at.insert(header.id(), out.size());
-            out.push_back(saleReturnFromRow(header));
-            out.back().lines.emplace();
-        }
-        SaleReturn& r = out[*found];
+        SaleReturn& r = folding.voucherOf(header.id(), [&] {
+            SaleReturn made = saleReturnFromRow(header);
+            made.lines.emplace();
+            return made;
+        });
         r.customer = parties::partyFromTableData(database::PartyTable().readTable(row));
         r.payMode = settings::payModeFromRow(database::PayModeTable().readTable(row));
 
-        const std::optional<products::Product> product = productOfRow(row);
-        std::optional<catalogue::Unit> unit;
-        if (const auto unitRow = database::UnitTable().readTableOrNull(row))
-            unit = catalogue::unitFromTableData(*unitRow, unitRateOfRow(row));
+        const std::optional<products::Product> product = joinedProduct(row);
+        const std::optional<catalogue::Unit> unit = vouchers::joinedUnit(row);
 
         std::optional<ReturnLine> line;
         if (const auto lineRow = invoiceLines.readTableOrNull(row)) {
@@ -387,8 +326,8 @@ std::vector<SaleReturn> SaleReturnRepository::collectSaleReturns(const std::vect
                 l.saleDetails = sales::saleLineFromTableData(*sold);
                 l.saleId = l.saleDetails->saleId.value_or(QString());
             }
-            const auto group = serials.constFind(groupKey(r.id, l.productId));
-            if (group != serials.constEnd()) l.productSerials = *group;
+            if (const auto* group = vouchers::groupAt(serials, voucherProductKey(r.id, l.productId)))
+                l.productSerials = *group;
             line = std::move(l);
         } else if (const auto quickRow = quickLines.readTableOrNull(row)) {
             QuickSaleReturnLine l = quickSaleReturnLineFromRow(*quickRow);
@@ -401,35 +340,18 @@ std::vector<SaleReturn> SaleReturnRepository::collectSaleReturns(const std::vect
                                              [&](const ReturnLine& l) { return lineId(l) == lineId(*line); });
             if (!present) r.lines->push_back(std::move(*line));
         }
-        if (const auto chargeRow = database::SaleReturnAdditionalChargeTable().readTableOrNull(row)) {
-            SaleReturnAdditionalCharge charge = saleReturnChargeFromRow(*chargeRow);
-            if (const auto master = database::AdditionalChargeTable().readTableOrNull(row))
-                charge.additionalCharge = settings::additionalChargeFromRow(*master);
-            if (!r.additionalCharges) r.additionalCharges.emplace();
-            if (std::find(r.additionalCharges->begin(), r.additionalCharges->end(), charge) ==
-                r.additionalCharges->end())
-                r.additionalCharges->push_back(std::move(charge));
-        }
+        vouchers::addJoinedCharge<database::SaleReturnAdditionalChargeTable>(row, r.additionalCharges,
+                                                                             saleReturnChargeFromRow);
     }
-    return out;
+    return folding.take();
 }
 
 WatchSubscription SaleReturnRepository::watchSaleReturns(const QString& businessId, const SaleReturnFilter& filter,
                                                          ReturnsCallback onData, ErrorCallback onError) const {
     const BoundQuery query = saleReturnsQuery(businessId, filter);
-    auto deliver = [this, onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        std::vector<SaleReturn> list;
-        try {
-            list = collectSaleReturns(database::engine::toResultRows(result));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(list);
-    };
-    return database::startWatch(
-        [&] { return client_.watchTables(query.sql, query.params, joinedTables(), std::move(deliver), onError); },
-        onError);
+    return vouchers::watchFolded<SaleReturn>(
+        client_, query.sql, query.params, joinedTables(),
+        [this](const std::vector<ResultRow>& rows) { return collectSaleReturns(rows); }, std::move(onData), onError);
 }
 
 RepositoryResult<std::optional<SaleReturn>> SaleReturnRepository::readSaleReturnById(const QString& businessId,
@@ -437,17 +359,14 @@ RepositoryResult<std::optional<SaleReturn>> SaleReturnRepository::readSaleReturn
     return database::runRepositoryOperation(
         logger_, QStringLiteral("readSaleReturnById"), uikit::tr2(texts::readSaleReturnFailed),
         [&]() -> std::optional<SaleReturn> {
-            const auto rows = database::engine::toResultRows(client_.select(
+            return vouchers::readFirstFolded(
+                client_,
                 saleReturnJoinQuery() +
                     QStringLiteral(" WHERE \"sale_returns\".\"id\" = ? AND \"sale_returns\".\"business_id\" = ? "
                                    "ORDER BY \"sale_return_details\".\"created_at\", "
                                    "\"sale_return_details_quick\".\"created_at\", "
                                    "\"sale_return_additional_charges\".\"created_at\""),
-                {id, businessId}));
-            if (rows.empty()) return std::nullopt;
-            std::vector<SaleReturn> found = collectSaleReturns(rows);
-            if (found.empty()) return std::nullopt;
-            return std::move(found.front());
+                {id, businessId}, [this](const std::vector<ResultRow>& rows) { return collectSaleReturns(rows); });
         });
 }
 
@@ -542,11 +461,10 @@ std::vector<sales::SaleLine> SaleReturnRepository::toReturnableSoldLines(const s
             const double w = unitFactorBetween(conversions, *sold.unitId(), p->unitId());
             line.quantity = (sold.quantity() * w - returned.value(sold.id(), 0)) / w;
         }
-        line.product = productOfRow(row);
+        line.product = joinedProduct(row);
         if (const auto service = database::ServiceTable().readTableOrNull(row))
             line.service = catalogue::serviceFromTableData(*service);
-        if (const auto unit = database::UnitTable().readTableOrNull(row))
-            line.unit = catalogue::unitFromTableData(*unit, unitRateOfRow(row));
+        line.unit = vouchers::joinedUnit(row);
         std::vector<sales::SaleProductSerial> own;
         for (const sales::SaleProductSerial& s : serials)
             if (s.saleId == sold.saleId() && line.productId && s.productId == *line.productId) own.push_back(s);
@@ -566,18 +484,9 @@ WatchSubscription SaleReturnRepository::watchReturnableSoldLines(const QString& 
                                       QStringLiteral("sale_return_details"),
                                       QStringLiteral("sale_product_serial"),
                                       QStringLiteral("sale_return_product_serial")};
-    auto deliver = [this, onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        std::vector<sales::SaleLine> lines;
-        try {
-            lines = toReturnableSoldLines(database::engine::toResultRows(result));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(lines);
-    };
-    return database::startWatch(
-        [&] { return client_.watchTables(returnableSoldLinesQuery(), {saleId}, tables, std::move(deliver), onError); },
+    return vouchers::watchFolded<sales::SaleLine>(
+        client_, returnableSoldLinesQuery(), {saleId}, tables,
+        [this](const std::vector<ResultRow>& rows) { return toReturnableSoldLines(rows); }, std::move(onData),
         onError);
 }
 

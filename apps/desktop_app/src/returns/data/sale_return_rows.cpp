@@ -1,8 +1,7 @@
 #include "returns/data/sale_return_rows.h"
 
 #include "database/schema/integrity.h"
-
-#include <QSet>
+#include "vouchers/data/voucher_rows.h"
 
 namespace returns {
 
@@ -111,27 +110,21 @@ database::SaleReturnAdditionalChargeTableData toSaleReturnChargeData(const SaleR
         .additionalChargeId = c.additionalChargeId,
         .saleReturnId = owner,
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &c.id},
-                                                              {"additionalChargeId", &c.additionalChargeId},
-                                                              {"saleReturnId", &owner},
-                                                              {"businessId", &c.businessId},
-                                                              {"createdBy", &c.createdBy}});
+    vouchers::requireVoucherChargeFields(row, c, "saleReturnId", owner);
     return row;
 }
 
 std::vector<database::SaleReturnProductSerialTableData> serialRowsOfLines(const std::vector<ReturnLine>& lines,
                                                                           const QString& saleReturnId) {
-    std::vector<database::SaleReturnProductSerialTableData> rows;
-    // The reads give a product's serials to every line of that product in the return (the rows
-    // name no line), so the same serial may come with two lines: it is written once.
-    QSet<QString> written;
-    for (const ReturnLine& line : lines) {
-        const auto* invoiceLine = std::get_if<SaleReturnLine>(&line);
-        if (!invoiceLine || !invoiceLine->productSerials) continue;
-        for (const SaleReturnProductSerial& s : *invoiceLine->productSerials) {
-            if (written.contains(s.id)) continue;
-            written.insert(s.id);
-            rows.emplace_back(database::SaleReturnProductSerialTableData::Fields{
+    // Only an invoice line has serials.
+    return vouchers::serialRowsOnce<database::SaleReturnProductSerialTableData>(
+        lines,
+        [](const ReturnLine& line) {
+            const auto* invoiceLine = std::get_if<SaleReturnLine>(&line);
+            return invoiceLine ? &invoiceLine->productSerials : nullptr;
+        },
+        [&](const SaleReturnProductSerial& s) {
+            return database::SaleReturnProductSerialTableData({
                 .id = s.id,
                 .createdBy = s.createdBy,
                 .createdAt = s.createdAt,
@@ -140,9 +133,7 @@ std::vector<database::SaleReturnProductSerialTableData> serialRowsOfLines(const 
                 .productId = s.productId,
                 .saleReturnId = saleReturnId,
             });
-        }
-    }
-    return rows;
+        });
 }
 
 }  // namespace returns

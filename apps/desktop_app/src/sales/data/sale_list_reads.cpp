@@ -1,6 +1,8 @@
 // The sale list's and the total sale list's watched reads of the sales repository.
 #include "sales/data/sale_repository.h"
 
+#include "vouchers/data/voucher_list_reads.h"
+
 #include <utility>
 
 namespace sales {
@@ -74,57 +76,29 @@ database::engine::PagedQuerySpec SaleRepository::saleListQuery(const QString& bu
     return spec;
 }
 
-namespace {
-SaleListSummary summaryOf(const QueryResult& result) {
-    SaleListSummary summary;
-    if (!result.rows.empty()) {
-        summary.count = result.rows.front().value(0).toInt();
-        summary.total = amountOf(result.rows.front().value(1));
-    }
-    return summary;
-}
-}  // namespace
-
 SaleListSummary SaleRepository::readSaleListSummary(const database::engine::PagedQuerySpec& query) const {
-    return summaryOf(client_.select(query.countSql, query.params));
+    return vouchers::voucherListSummaryOf<SaleListSummary>(client_.select(query.countSql, query.params));
 }
 
 WatchSubscription SaleRepository::watchSaleList(const database::engine::PagedQuerySpec& query,
                                                 SaleListSummaryCallback onData, ErrorCallback onError) const {
-    return database::startWatch(
-        [&] {
-            return client_.watchMapped<SaleListSummary>(query.countSql, query.params,
-                                                        {QStringLiteral("sales"), QStringLiteral("parties")},
-                                                        &summaryOf, std::move(onData), onError);
-        },
-        onError);
+    return vouchers::watchVoucherListSummary<SaleListSummary>(
+        client_, query, {QStringLiteral("sales"), QStringLiteral("parties")}, std::move(onData), onError);
 }
 
 WatchSubscription SaleRepository::watchTotalSales(const QString& businessId, const std::optional<QString>& customerId,
                                                   std::optional<qint64> to, const std::optional<QString>& payModeKey,
                                                   SaleType type, std::optional<qint64> from, SalesCallback onData,
                                                   ErrorCallback onError) const {
-    QString where = QStringLiteral(" WHERE +\"sales\".\"business_id\" = ?");
+    QStringList where{QStringLiteral("+\"sales\".\"business_id\" = ?")};
     QVariantList params{businessId};
-    if (from) {
-        where += QStringLiteral(" AND \"sales\".\"invoice_date\" >= ?");
-        params << *from;
-    }
-    if (to) {
-        where += QStringLiteral(" AND \"sales\".\"invoice_date\" <= ?");
-        params << *to;
-    }
-    if (type == SaleType::due) where += QStringLiteral(" AND \"sales\".\"due_collection\" > 0");
-    if (type == SaleType::cash) where += QStringLiteral(" AND \"sales\".\"total_paid\" > 0");
-    if (customerId) {
-        where += QStringLiteral(" AND \"sales\".\"customer_id\" = ?");
-        params << *customerId;
-    }
-    if (payModeKey) {
-        where += QStringLiteral(" AND \"mst_tbl_payment_mode\".\"content_key\" = ?");
-        params << *payModeKey;
-    }
-    const QString sql = selectSaleHeadersJoined() + where +
+    QString kindCondition;
+    if (type == SaleType::due) kindCondition = QStringLiteral("\"sales\".\"due_collection\" > 0");
+    if (type == SaleType::cash) kindCondition = QStringLiteral("\"sales\".\"total_paid\" > 0");
+    vouchers::addVoucherListConditions(where, params, QStringLiteral("\"sales\".\"invoice_date\""),
+                                       QStringLiteral("\"sales\".\"customer_id\""),
+                                       {from, to, kindCondition, customerId, payModeKey});
+    const QString sql = selectSaleHeadersJoined() + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")) +
                         QStringLiteral(" ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\"");
     const QSet<QString> tables{QStringLiteral("sales"), QStringLiteral("parties"),
                                QStringLiteral("mst_tbl_payment_mode")};

@@ -1,6 +1,7 @@
 #include "sales/data/sale_models.h"
 
 #include "database/schema/model_values.h"
+#include "vouchers/data/voucher_records.h"
 
 namespace sales {
 
@@ -214,7 +215,7 @@ nlohmann::ordered_json saleInstallmentToJson(const SaleInstallment& i) {
 
 Sale saleFromTableData(const database::SaleTableData& row) {
     Sale sale;
-    sale.id = row.id();
+    vouchers::copyVoucherStamp(sale, row);
     sale.invoiceNo = row.invoiceNo();
     sale.invoiceDate = row.invoiceDate();
     sale.discountPercentage = row.discountPercentage();
@@ -229,11 +230,6 @@ Sale saleFromTableData(const database::SaleTableData& row) {
     sale.isQuickSale = row.isQuickSale();
     sale.customerId = row.customerId();
     sale.paymentModeId = row.paymentModeId();
-    sale.businessId = row.businessId();
-    sale.createdAt = row.createdAt();
-    sale.updatedAt = row.updatedAt();
-    sale.createdBy = row.createdBy();
-    sale.updatedBy = row.updatedBy();
     sale.attachment = row.attachment();
     sale.note = row.note();
     return sale;
@@ -247,7 +243,7 @@ Sale saleWithCustomerFromRows(const database::SaleTableData& sale, const databas
 
 SaleLine saleLineFromTableData(const database::SaleDetailsTableData& row) {
     SaleLine line;
-    line.id = row.id();
+    vouchers::copyVoucherStamp(line, row);
     line.quantity = row.quantity();
     line.price = row.price();
     line.purchasePrice = row.purchasePrice().value_or(0.0);
@@ -261,25 +257,11 @@ SaleLine saleLineFromTableData(const database::SaleDetailsTableData& row) {
     line.unitId = row.unitId();
     line.unitConversionId = row.unitConversionId();
     line.note = row.note();
-    line.businessId = row.businessId();
-    line.createdBy = row.createdBy();
-    line.updatedBy = row.updatedBy();
-    line.createdAt = row.createdAt();
-    line.updatedAt = row.updatedAt();
     return line;
 }
 
 SaleAdditionalCharge saleAdditionalChargeFromTableData(const database::SaleAdditionalChargeTableData& row) {
-    SaleAdditionalCharge charge;
-    charge.id = row.id();
-    charge.amount = row.amount();
-    charge.additionalChargeId = row.additionalChargeId();
-    charge.saleId = row.saleId();
-    charge.businessId = row.businessId();
-    charge.createdBy = row.createdBy();
-    charge.updatedBy = row.updatedBy();
-    charge.createdAt = row.createdAt();
-    charge.updatedAt = row.updatedAt();
+    SaleAdditionalCharge charge = vouchers::voucherChargeFromRow(row, &SaleAdditionalCharge::saleId, row.saleId());
     charge.isMyExpense = row.isMyExpense();
     return charge;
 }

@@ -4,6 +4,8 @@
 #include "database/engine/app_database.h"
 #include "database/generated/schema_tables.h"
 #include "sales/data/sale_texts.h"
+#include "vouchers/data/voucher_batch_steps.h"
+#include "vouchers/data/voucher_joined_reads.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -27,57 +29,32 @@ using database::engine::valuesOf;
 const QString kById = QStringLiteral("\"id\" = ?");
 const QString kBySaleId = QStringLiteral("\"sale_id\" = ?");
 
-// A charge of no amount is not part of the sale: never stored, and removed when it drops to 0.
-bool isCharged(const SaleAdditionalCharge& charge) { return charge.amount > 0; }
-
 // A whole id list bound as one JSON array, so that no list can exceed the bound-value limit.
 const QString kInJsonArray = QStringLiteral("(SELECT \"value\" FROM json_each(?))");
 QString jsonArrayOf(const QStringList& texts) {
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
 }
 
-// A list whose items are added once: a value equal to one already present is left out.
-template <typename Item>
-void addOnce(std::optional<std::vector<Item>>& list, Item item) {
-    if (!list) list.emplace();
-    for (const Item& present : *list)
-        if (present == item) return;
-    list->push_back(std::move(item));
-}
+using vouchers::addOnce;
 
 QString groupKey(const QString& a, const std::optional<QString>& b) {
     return a + QStringLiteral("_") + b.value_or(QString());
 }
 
-template <typename Item, typename KeyOf>
-QHash<QString, std::vector<Item>> groupBy(const std::vector<Item>& items, KeyOf keyOf) {
-    QHash<QString, std::vector<Item>> groups;
-    for (const Item& item : items) groups[keyOf(item)].push_back(item);
-    return groups;
-}
-
-template <typename Item>
-std::vector<Item> groupOf(const QHash<QString, std::vector<Item>>& groups, const QString& key) {
-    const auto it = groups.constFind(key);
-    return it == groups.constEnd() ? std::vector<Item>{} : *it;
-}
+using vouchers::groupBy;
+using vouchers::groupOf;
 
 // The sale of a row, made from the row's "sales" part on first sight.
 class SaleFolding {
 public:
     Sale& saleOf(const ResultRow& row) {
         const database::SaleTableData saleRow = database::SaleTable().readTable(row);
-        const auto it = at_.constFind(saleRow.id());
-        if (it != at_.constEnd()) return sales_[*it];
-        at_.insert(saleRow.id(), sales_.size());
-        sales_.push_back(saleFromTableData(saleRow));
-        return sales_.back();
+        return folding_.voucherOf(saleRow.id(), [&] { return saleFromTableData(saleRow); });
     }
-    std::vector<Sale> take() { return std::move(sales_); }
+    std::vector<Sale> take() { return folding_.take(); }
 
 private:
-    QHash<QString, std::size_t> at_;
-    std::vector<Sale> sales_;
+    vouchers::VoucherFolding<Sale> folding_;
 };
 
 // Sale ids, invoice numbers and the product ids of the line parts, in order of first appearance.
@@ -112,14 +89,11 @@ SaleLine lineOfRow(const database::SaleDetailsTableData& lineRow, const ResultRo
     return line;
 }
 
-// 1 without a conversion or a product; the stored rate when it converts from the product's own
-// unit, else its inverse.
-double unitFactorOf(const ResultRow& row) {
-    const auto conversion = database::UnitConversionTable().readTableOrNull(row);
-    const auto product = database::ProductTable().readTableOrNull(row);
-    if (!conversion || !product || conversion->conversionRate() == 0) return 1.0;
-    if (conversion->primaryUnitId() == product->unitId()) return conversion->conversionRate();
-    return 1.0 / conversion->conversionRate();
+// An installment's row, always under this sale (a kept one too).
+auto installmentRowOf(const QString& saleId) {
+    return [saleId](const SaleInstallment& installment, const std::optional<QString>&) {
+        return saleInstallmentToTableData(installment, saleId);
+    };
 }
 
 template <typename Row, typename Convert>
@@ -153,31 +127,21 @@ RepositoryResult<> SaleRepository::insertSale(const std::vector<SaleAdditionalCh
             client_.batch([&](Batch& b) {
                 using namespace database::engine;
                 batchInsert(b, database::SaleTable::definition(), saleToTableData(sale).toColumns(false));
-                for (const SaleLine& line : lines)
-                    batchInsert(b, database::SaleDetailsTable::definition(),
-                                saleLineToTableData(line, sale.id).toColumns(false));
+                vouchers::batchInsertChildren(b, database::SaleDetailsTable::definition(), lines, saleLineToTableData,
+                                              sale.id);
                 for (const ProductWarranty& warranty : saleWarrantiesOfLines(lines))
                     batchInsert(b, database::WarrantyTable::definition(),
                                 warrantyToTableData(warranty, sale).toColumns(false));
-                for (const SaleAdditionalCharge& charge : charges)
-                    if (isCharged(charge))
-                        batchInsert(b, database::SaleAdditionalChargeTable::definition(),
-                                    saleChargeToTableData(charge, sale.id).toColumns(false));
-                for (const auto& serial : serialRows)
-                    batchInsert(b, database::SaleProductSerialTable::definition(), serial.toColumns(false));
-                if (transaction) {
-                    batchInsertOrReplace(b, database::TransactionTable::definition(),
-                                         cash::toTransactionData(*transaction).toColumns(false));
-                    for (const cash::TransactionDetailLine& detail : transactionDetails)
-                        batchInsert(b, database::TransactionDetailsTable::definition(),
-                                    cash::toTransactionDetailsData(detail).toColumns(false));
-                }
+                // A charge of no amount is not part of the sale: never stored, and removed when it drops to 0.
+                vouchers::batchInsertCharges(b, database::SaleAdditionalChargeTable::definition(), charges,
+                                             saleChargeToTableData, sale.id);
+                vouchers::batchInsertRows(b, database::SaleProductSerialTable::definition(), serialRows);
+                vouchers::batchInsertVoucherMoney(b, transaction, transactionDetails);
                 if (reuseRecord)
                     batchInsertOrReplace(b, database::ReuseProductHistoryTable::definition(),
                                          stock::toReuseProductHistoryData(*reuseRecord).toColumns(false));
-                for (const SaleInstallment& installment : installments)
-                    batchInsert(b, database::SaleInstallmentTable::definition(),
-                                saleInstallmentToTableData(installment, sale.id).toColumns(false));
+                vouchers::batchInsertChildren(b, database::SaleInstallmentTable::definition(), installments,
+                                              installmentRowOf(sale.id), sale.id);
             });
         });
 }
@@ -209,24 +173,10 @@ RepositoryResult<> SaleRepository::updateSale(const ListChanges<SaleAdditionalCh
             const auto serialRows = saleSerialRowsForUpdate(lineChanges, sale.id);
             client_.batch([&](Batch& b) {
                 using namespace database::engine;
-                const auto& chargeTable = database::SaleAdditionalChargeTable::definition();
-                for (const QString& id : chargeChanges.removedKeys) batchDeleteById(b, chargeTable, id);
-                for (const SaleAdditionalCharge& charge : chargeChanges.insertedItems)
-                    if (isCharged(charge))
-                        batchInsert(b, chargeTable, saleChargeToTableData(charge, sale.id).toColumns(false));
-                for (const SaleAdditionalCharge& charge : chargeChanges.keptItems) {
-                    if (isCharged(charge))
-                        batchReplace(b, chargeTable, saleChargeToTableData(charge).toColumns(false));
-                    else
-                        batchDeleteById(b, chargeTable, charge.id);
-                }
-
-                const auto& lineTable = database::SaleDetailsTable::definition();
-                for (const QString& id : lineChanges.removedKeys) batchDeleteById(b, lineTable, id);
-                for (const SaleLine& line : lineChanges.insertedItems)
-                    batchInsert(b, lineTable, saleLineToTableData(line, sale.id).toColumns(false));
-                for (const SaleLine& line : lineChanges.keptItems)
-                    batchReplace(b, lineTable, saleLineToTableData(line).toColumns(false));
+                vouchers::batchWriteChargeChanges(b, database::SaleAdditionalChargeTable::definition(), chargeChanges,
+                                                  saleChargeToTableData, sale.id);
+                vouchers::batchWriteChildChanges(b, database::SaleDetailsTable::definition(), lineChanges,
+                                                 saleLineToTableData, sale.id);
 
                 batchUpdate(b, database::SaleTable::definition(), saleToTableData(sale).toColumns(false), kById,
                             {sale.id});
@@ -248,23 +198,12 @@ RepositoryResult<> SaleRepository::updateSale(const ListChanges<SaleAdditionalCh
                 if (reuseRecord)
                     batchInsertOrReplace(b, database::ReuseProductHistoryTable::definition(),
                                          stock::toReuseProductHistoryData(*reuseRecord).toColumns(false));
-                if (installmentChanges) {
-                    const auto& installmentTable = database::SaleInstallmentTable::definition();
-                    for (const QString& id : installmentChanges->removedKeys) batchDeleteById(b, installmentTable, id);
-                    for (const SaleInstallment& installment : installmentChanges->insertedItems)
-                        batchInsert(b, installmentTable,
-                                    saleInstallmentToTableData(installment, sale.id).toColumns(false));
-                    for (const SaleInstallment& installment : installmentChanges->keptItems)
-                        batchReplace(b, installmentTable,
-                                     saleInstallmentToTableData(installment, sale.id).toColumns(false));
-                }
-                for (const auto& serial : serialRows)
-                    batchInsert(b, database::SaleProductSerialTable::definition(), serial.toColumns(false));
+                if (installmentChanges)
+                    vouchers::batchWriteChildChanges(b, database::SaleInstallmentTable::definition(),
+                                                     *installmentChanges, installmentRowOf(sale.id), sale.id);
+                vouchers::batchInsertRows(b, database::SaleProductSerialTable::definition(), serialRows);
                 // Written whether or not it is stored yet: a sale saved without its money row gets one.
-                if (transaction)
-                    batchInsertOrReplace(b, database::TransactionTable::definition(),
-                                         cash::toTransactionData(*transaction).toColumns(false));
-                if (detailChanges) cash::batchWriteDetailLineDiff(b, *detailChanges);
+                vouchers::batchWriteEditedVoucherMoney(b, transaction, detailChanges);
             });
             return {};
         });
@@ -313,18 +252,11 @@ RepositoryResult<> SaleRepository::deleteSale(const Sale& sale,
         logger_, QStringLiteral("delete sale"), uikit::tr2(texts::deleteSaleFailed), [&] {
             client_.batch([&](Batch& b) {
                 using namespace database::engine;
-                for (const QString& id : detailIds)
-                    batchDeleteById(b, database::TransactionDetailsTable::definition(), id);
-                for (const QString& id : transactionIds)
-                    batchDeleteById(b, database::TransactionTable::definition(), id);
+                vouchers::batchDeleteVoucherMoney(b, detailIds, transactionIds);
                 batchDeleteById(b, database::ReuseProductHistoryTable::definition(),
                                 reuseRecord ? reuseRecord->id : QString());
-                if (sale.additionalCharges)
-                    for (const SaleAdditionalCharge& charge : *sale.additionalCharges)
-                        batchDeleteById(b, database::SaleAdditionalChargeTable::definition(), charge.id);
-                if (sale.lines)
-                    for (const SaleLine& line : *sale.lines)
-                        batchDeleteById(b, database::SaleDetailsTable::definition(), line.id);
+                vouchers::batchDeleteItems(b, database::SaleAdditionalChargeTable::definition(), sale.additionalCharges);
+                vouchers::batchDeleteItems(b, database::SaleDetailsTable::definition(), sale.lines);
                 b.deleteWhere(QStringLiteral("product_warranties"),
                               QStringLiteral("\"sale_voucher_no\" = ? AND \"business_id\" = ?"),
                               {sale.invoiceNo, sale.businessId});
@@ -417,19 +349,14 @@ std::vector<Sale> SaleRepository::salesFromRows(const std::vector<ResultRow>& ro
             if (const auto brandRow = database::ProductBrandTable().readTableOrNull(row))
                 brand = catalogue::brandFromTableData(*brandRow);
             SaleLine line = lineOfRow(*lineRow, row, brand);
-            if (const auto unit = database::UnitTable().readTableOrNull(row))
-                line.unit = catalogue::unitFromTableData(*unit, unitFactorOf(row));
+            line.unit = vouchers::joinedUnit(row);
             line.brand = brand;
             line.productSerials = groupOf(serials, groupKey(sale.id, line.productId));
             line.warranties = groupOf(warranties, groupKey(sale.invoiceNo, line.productId));
             addOnce(sale.lines, std::move(line));
         }
-        if (const auto chargeRow = database::SaleAdditionalChargeTable().readTableOrNull(row)) {
-            SaleAdditionalCharge charge = saleAdditionalChargeFromTableData(*chargeRow);
-            if (const auto master = database::AdditionalChargeTable().readTableOrNull(row))
-                charge.additionalCharge = settings::additionalChargeFromRow(*master);
-            addOnce(sale.additionalCharges, std::move(charge));
-        }
+        vouchers::addJoinedCharge<database::SaleAdditionalChargeTable>(row, sale.additionalCharges,
+                                                                       saleAdditionalChargeFromTableData);
         sale.installments = groupOf(installments, sale.id);
     }
     return folding.take();
@@ -497,16 +424,15 @@ RepositoryResult<std::optional<Sale>> SaleRepository::readSaleById(const QString
                                                                    const QString& saleId) const {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("readSaleById"), uikit::tr2(texts::readSaleFailed), [&]() -> std::optional<Sale> {
-            const auto rows = database::engine::toResultRows(client_.select(
+            std::optional<Sale> found = vouchers::readFirstFolded(
+                client_,
                 selectSalesJoined() +
                     QStringLiteral(" WHERE \"sales\".\"id\" = ? AND \"sales\".\"business_id\" = ? "
                                    "ORDER BY \"sale_details\".\"created_at\", \"sale_details\".\"id\", "
                                    "\"sale_additional_charges\".\"created_at\", \"sale_additional_charges\".\"id\""),
-                {saleId, businessId}));
-            if (rows.empty()) return std::nullopt;
-            std::vector<Sale> sales = salesFromRows(rows);
-            if (sales.empty()) return std::nullopt;
-            Sale& sale = sales.front();
+                {saleId, businessId}, [this](const std::vector<ResultRow>& rows) { return salesFromRows(rows); });
+            if (!found) return std::nullopt;
+            Sale& sale = *found;
             // The creator's user name, as a member of this business first; none without a member row.
             const auto seller = client_.getFirstOrNull(
                 QStringLiteral("SELECT \"user_name\" FROM \"user_business\" WHERE \"user_id\" = ? "
@@ -523,23 +449,15 @@ WatchSubscription SaleRepository::watchSaleProductSerials(const QString& product
     const QString sql =
         QStringLiteral("SELECT %1 FROM \"sale_product_serial\" WHERE \"product_id\" = ? AND \"sale_id\" = ?")
             .arg(table.selectColumns());
-    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        std::vector<SaleProductSerial> serials;
-        try {
-            for (const ResultRow& row : database::engine::toResultRows(result))
+    return vouchers::watchFolded<SaleProductSerial>(
+        client_, sql, {productId, saleId}, {QStringLiteral("sale_product_serial")},
+        [](const std::vector<ResultRow>& rows) {
+            std::vector<SaleProductSerial> serials;
+            for (const ResultRow& row : rows)
                 serials.push_back(saleProductSerialFromRow(database::SaleProductSerialTable().readTable(row)));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(serials);
-    };
-    return database::startWatch(
-        [&] {
-            return client_.watchTables(sql, {productId, saleId}, {QStringLiteral("sale_product_serial")},
-                                       std::move(deliver), onError);
+            return serials;
         },
-        onError);
+        std::move(onData), onError);
 }
 
 WatchSubscription SaleRepository::watchSalesForWarranty(const QString& businessId, SalesCallback onData,
@@ -559,16 +477,6 @@ WatchSubscription SaleRepository::watchSalesForWarranty(const QString& businessI
             .arg(database::SaleTable().selectColumns(), database::PartyTable().selectColumns(),
                  database::SaleDetailsTable().selectColumns(), database::UnitTable().selectColumns(),
                  database::ProductTable().selectColumns(), database::ServiceTable().selectColumns());
-    auto deliver = [this, onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        std::vector<Sale> sales;
-        try {
-            sales = salesForWarrantyFromRows(database::engine::toResultRows(result));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(sales);
-    };
     // The follow-up reads of warranties and serials count among the tables read.
     const QSet<QString> tables{QStringLiteral("sales"),
                                QStringLiteral("parties"),
@@ -578,10 +486,9 @@ WatchSubscription SaleRepository::watchSalesForWarranty(const QString& businessI
                                QStringLiteral("services"),
                                QStringLiteral("product_warranties"),
                                QStringLiteral("sale_product_serial")};
-    return database::startWatch(
-        [&] {
-            return client_.watchTables(sql, {0, businessId}, tables, std::move(deliver), onError);
-        },
+    return vouchers::watchFolded<Sale>(
+        client_, sql, {0, businessId}, tables,
+        [this](const std::vector<ResultRow>& rows) { return salesForWarrantyFromRows(rows); }, std::move(onData),
         onError);
 }
 

@@ -1,6 +1,7 @@
 #include "sales/data/sale_rows.h"
 
 #include "database/schema/integrity.h"
+#include "vouchers/data/voucher_rows.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -99,11 +100,7 @@ database::SaleAdditionalChargeTableData saleChargeToTableData(const SaleAddition
         .saleId = sale,
         .isMyExpense = c.isMyExpense,
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &c.id},
-                                                              {"additionalChargeId", &c.additionalChargeId},
-                                                              {"saleId", &sale},
-                                                              {"businessId", &c.businessId},
-                                                              {"createdBy", &c.createdBy}});
+    vouchers::requireVoucherChargeFields(row, c, "saleId", sale);
     return row;
 }
 
@@ -185,10 +182,7 @@ std::vector<database::SaleProductSerialTableData> saleSerialRows(const std::vect
 
 std::vector<database::SaleProductSerialTableData> saleSerialRowsForUpdate(const ListChanges<SaleLine>& lineChanges,
                                                                           const QString& saleId) {
-    auto rows = saleSerialRows(lineChanges.insertedItems, saleId);
-    auto kept = saleSerialRows(lineChanges.keptItems, saleId);
-    rows.insert(rows.end(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
-    return rows;
+    return saleSerialRows(vouchers::insertedThenKept(lineChanges), saleId);
 }
 
 std::vector<ProductWarranty> saleWarrantiesOfLines(const std::vector<SaleLine>& lines) {

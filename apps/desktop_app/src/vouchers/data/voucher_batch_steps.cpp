@@ -1,0 +1,36 @@
+#include "vouchers/data/voucher_batch_steps.h"
+
+#include "database/generated/schema_tables.h"
+
+namespace vouchers {
+
+using namespace database::engine;
+
+void batchDeleteIds(Batch& b, const database::TableDef& table, const QStringList& ids) {
+    for (const QString& id : ids) batchDeleteById(b, table, id);
+}
+
+void batchInsertVoucherMoney(Batch& b, const std::optional<cash::VoucherTransaction>& transaction,
+                             const std::vector<cash::TransactionDetailLine>& details) {
+    if (!transaction) return;
+    batchInsertOrReplace(b, database::TransactionTable::definition(),
+                         cash::toTransactionData(*transaction).toColumns(false));
+    for (const cash::TransactionDetailLine& detail : details)
+        batchInsert(b, database::TransactionDetailsTable::definition(),
+                    cash::toTransactionDetailsData(detail).toColumns(false));
+}
+
+void batchWriteEditedVoucherMoney(Batch& b, const std::optional<cash::VoucherTransaction>& transaction,
+                                  const std::optional<cash::TransactionDetailLineDiff>& detailChanges) {
+    if (transaction)
+        batchInsertOrReplace(b, database::TransactionTable::definition(),
+                             cash::toTransactionData(*transaction).toColumns(false));
+    if (detailChanges) cash::batchWriteDetailLineDiff(b, *detailChanges);
+}
+
+void batchDeleteVoucherMoney(Batch& b, const QStringList& detailIds, const QStringList& transactionIds) {
+    batchDeleteIds(b, database::TransactionDetailsTable::definition(), detailIds);
+    batchDeleteIds(b, database::TransactionTable::definition(), transactionIds);
+}
+
+}  // namespace vouchers

@@ -1,0 +1,26 @@
+#include "vouchers/data/voucher_list_reads.h"
+
+namespace vouchers {
+
+void addVoucherListConditions(QStringList& where, QVariantList& params, const QString& dateColumn,
+                              const QString& partyColumn, const VoucherListFilter& filter) {
+    if (filter.from) {
+        where << dateColumn + QStringLiteral(" >= ?");
+        params << *filter.from;
+    }
+    if (filter.to) {
+        where << dateColumn + QStringLiteral(" <= ?");
+        params << *filter.to;
+    }
+    if (!filter.kindCondition.isEmpty()) where << filter.kindCondition;
+    if (filter.partyId) {
+        where << partyColumn + QStringLiteral(" = ?");
+        params << *filter.partyId;
+    }
+    if (filter.payModeKey) {
+        where << QStringLiteral("\"mst_tbl_payment_mode\".\"content_key\" = ?");
+        params << *filter.payModeKey;
+    }
+}
+
+}  // namespace vouchers
