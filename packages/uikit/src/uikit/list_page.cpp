@@ -3,12 +3,14 @@
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
 #include "uikit/headers.h"
+#include "uikit/l10n.h"
 #include "uikit/status_views.h"
 #include "uikit/toasts.h"
 #include "uikit/windowed_list.h"
 
 #include <QPointer>
 #include <QStackedLayout>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -80,6 +82,14 @@ void PagedListRows::follow(quint64 generation, quint64 revision, int count) {
 
 void PagedListRows::redraw() {
     if (fed_) model_->refresh();
+}
+
+void PagedListRows::followLanguage(QObject* owner, FlexTable* table, std::function<QStringList()> titles) {
+    onLanguageChanged(owner, [this, table, titles = std::move(titles)] {
+        model_->setColumnTitles(titles());
+        redraw();
+        table->view()->viewport()->update();
+    });
 }
 
 }  // namespace uikit

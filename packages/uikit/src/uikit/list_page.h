@@ -3,9 +3,12 @@
 // body, and a loading view in front of the page. The body is the table alone, or the table over
 // an empty view and the empty view of a search (one shown at a time). And the rows of a paged
 // list (a WindowedListModel) kept in step with the answers of its state.
+#include "uikit/tables.h"
+
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QStackedLayout;
@@ -55,6 +58,17 @@ bool listRowEditAllowed(QWidget* page, bool mayWrite);
 // belongs to the window and may be answered after the page has gone).
 void confirmOnListPage(QWidget* page, const QString& question, std::function<void()> onYes);
 
+// Shows `rows` in the table (each row's identity by `key`) unless they are the ones it shows,
+// kept in `shown`; answers whether they were shown.
+template <typename T, typename Cell, typename Key>
+bool showListRows(FlexTable* table, std::shared_ptr<const std::vector<T>>& shown, const std::vector<T>& rows, Cell cell,
+                  Key key) {
+    if (*shown == rows) return false;
+    shown = std::make_shared<const std::vector<T>>(rows);
+    table->setSource(tableRowSource(shown, std::move(cell), std::move(key)));
+    return true;
+}
+
 // A paged list's rows following its state: another generation (another search or filter,
 // answered) reads the list from its start; another revision (another answer of the same list)
 // re-reads the shown rows. The rows are first read once the list has answered (revision > 0), so
@@ -69,6 +83,9 @@ public:
     bool fed() const { return fed_; }
     // The cells are made when drawn: the shown rows are read again (another language or form).
     void redraw();
+    // In another language (while `owner` lives) the table takes its titles again and its shown
+    // rows are drawn again.
+    void followLanguage(QObject* owner, FlexTable* table, std::function<QStringList()> titles);
 
 private:
     WindowedListModel* model_;

@@ -175,11 +175,7 @@ PurchaseListPage::PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, cor
     frame_ = uikit::buildListPage(this, parts);
     rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    uikit::onLanguageChanged(this, [this] {
-        model_->setColumnTitles(listTitles());
-        rows_->redraw();
-        table_->view()->viewport()->update();
-    });
+    rows_->followLanguage(this, table_, listTitles);
     render();
 }
 
@@ -453,10 +449,8 @@ void TotalPurchaseListPage::render() {
         return;
     }
     frame_.showRows(!s.purchases.empty());
-    if (*shown_ == s.purchases) return;
-    shown_ = std::make_shared<const std::vector<Purchase>>(s.purchases);
-    table_->setSource(uikit::tableRowSource(
-        shown_,
+    if (!uikit::showListRows(
+            table_, shown_, s.purchases,
         [](const Purchase& p, int row, int column) -> TableCell {
             const QLocale locale = uikit::currentLocale();
             switch (column) {
@@ -475,7 +469,8 @@ void TotalPurchaseListPage::render() {
                     return {QString()};
             }
         },
-        [](const Purchase& p) { return p.id; }));
+        [](const Purchase& p) { return p.id; }))
+        return;
     table_->view()->viewport()->update();
 }
 

@@ -177,10 +177,8 @@ void PurchaseReturnListPage::render() {
     header_->setBadgeValue(s.shownTotal());
     const std::vector<PurchaseReturn>& shown = s.shownReturns();
     frame_.showRows(!shown.empty(), s.isSearching);
-    if (*shown_ == shown) return;
-    shown_ = std::make_shared<const std::vector<PurchaseReturn>>(shown);
-    table_->setSource(uikit::tableRowSource(
-        shown_,
+    if (!uikit::showListRows(
+            table_, shown_, shown,
         [](const PurchaseReturn& r, int row, int column) -> TableCell {
             const QLocale locale = uikit::currentLocale();
             switch (column) {
@@ -204,7 +202,8 @@ void PurchaseReturnListPage::render() {
                     return {QString()};
             }
         },
-        [](const PurchaseReturn& r) { return r.id; }));
+        [](const PurchaseReturn& r) { return r.id; }))
+        return;
     table_->view()->viewport()->update();
 }
 
@@ -358,10 +357,8 @@ void TotalPurchaseReturnListPage::render() {
     card_->setRange(s.period);
     card_->setDateWiseFilterOn(s.filterByPeriod);
     frame_.showRows(!s.returns.empty());
-    if (*shown_ == s.returns) return;
-    shown_ = std::make_shared<const std::vector<PurchaseReturn>>(s.returns);
-    table_->setSource(uikit::tableRowSource(
-        shown_,
+    if (!uikit::showListRows(
+            table_, shown_, s.returns,
         [](const PurchaseReturn& r, int row, int column) -> TableCell {
             const QLocale locale = uikit::currentLocale();
             switch (column) {
@@ -379,7 +376,8 @@ void TotalPurchaseReturnListPage::render() {
                     return {QString()};
             }
         },
-        [](const PurchaseReturn& r) { return r.id; }));
+        [](const PurchaseReturn& r) { return r.id; }))
+        return;
     table_->view()->viewport()->update();
 }
 

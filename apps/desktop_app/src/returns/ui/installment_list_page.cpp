@@ -237,12 +237,8 @@ InstallmentListPage::InstallmentListPage(std::unique_ptr<InstallmentListCubit> c
     frame_ = uikit::buildListPage(this, parts);
     rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    uikit::onLanguageChanged(this, [this] {
-        model_->setColumnTitles(columnTitles());
-        header_->titleLabel()->setText(uikit::tr2(kTotalAmount));
-        rows_->redraw();
-        table_->view()->viewport()->update();
-    });
+    rows_->followLanguage(this, table_, columnTitles);
+    uikit::onLanguageChanged(this, [this] { header_->titleLabel()->setText(uikit::tr2(kTotalAmount)); });
     render();
 }
 

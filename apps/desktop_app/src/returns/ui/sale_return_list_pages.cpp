@@ -140,11 +140,7 @@ SaleReturnListPage::SaleReturnListPage(std::unique_ptr<SaleReturnListCubit> cubi
     empty_ = frame_.empty;
     rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    uikit::onLanguageChanged(this, [this] {
-        model_->setColumnTitles(listTitles());
-        rows_->redraw();
-        table_->view()->viewport()->update();
-    });
+    rows_->followLanguage(this, table_, listTitles);
     render();
 }
 
@@ -442,10 +438,8 @@ void TotalSaleReturnListPage::render() {
     card_->setRange(s.dateRange);
     card_->setDateWiseFilterOn(s.isDateFiltered);
     frame_.showRows(!s.saleReturns.empty());
-    if (*shown_ == s.saleReturns) return;
-    shown_ = std::make_shared<const std::vector<SaleReturn>>(s.saleReturns);
-    table_->setSource(uikit::tableRowSource(
-        shown_,
+    if (!uikit::showListRows(
+            table_, shown_, s.saleReturns,
         [](const SaleReturn& r, int row, int column) -> TableCell {
             const QLocale locale = uikit::currentLocale();
             switch (column) {
@@ -461,7 +455,8 @@ void TotalSaleReturnListPage::render() {
                 default: return {QString()};
             }
         },
-        [](const SaleReturn& r) { return r.id; }));
+        [](const SaleReturn& r) { return r.id; }))
+        return;
 }
 
 }  // namespace returns
