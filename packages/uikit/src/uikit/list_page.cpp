@@ -24,6 +24,20 @@ void ListPageFrame::showRows(bool anyRow, bool searching) const {
     if (body) body->setCurrentIndex(anyRow ? 0 : searching ? 2 : 1);
 }
 
+FlexTable* pagedListTable(QWidget* page, WindowedListModel* model, PagedListTable spec, QWidget* parent) {
+    QObject::connect(model, &WindowedListModel::readFailed, page,
+                     [page, colour = spec.failureColour](const QString& failure) {
+                         showStatusToast(page, failure, colour);
+                     });
+    auto* table = new FlexTable(spec.titles, parent);
+    table->setObjectName(spec.objectName);
+    table->setFlexes(std::move(spec.flexes));
+    table->setModel(model);
+    table->enableKeyboardNavigation();
+    table->setRowActions(spec.actionColumn, std::move(spec.rowActions));
+    return table;
+}
+
 ListPageFrame buildListPage(QWidget* owner, const ListPageParts& parts) {
     ListPageFrame frame;
     frame.stack = new QStackedLayout(owner);

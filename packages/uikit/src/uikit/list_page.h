@@ -7,7 +7,11 @@
 
 #include <QtGlobal>
 
+#include <QColor>
+#include <QStringList>
+
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +50,18 @@ struct ListPageParts {
     // The table over the two empty views; without them the table is the whole body.
     bool withEmptyViews = true;
 };
+
+// A paged list's table over its model: walked by the keyboard, the row actions in `actionColumn`;
+// a failed read of the rows is a toast over `page` (in `failureColour` when given).
+struct PagedListTable {
+    QStringList titles;
+    QString objectName;
+    std::vector<int> flexes;
+    int actionColumn = 0;
+    RowActionDelegate::ActionsOf rowActions;
+    std::optional<QColor> failureColour;
+};
+FlexTable* pagedListTable(QWidget* page, WindowedListModel* model, PagedListTable spec, QWidget* parent);
 
 // Lays the list page out on `owner`.
 ListPageFrame buildListPage(QWidget* owner, const ListPageParts& parts);

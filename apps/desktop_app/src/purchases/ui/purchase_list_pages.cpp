@@ -154,14 +154,10 @@ PurchaseListPage::PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, cor
                 }
             },
             this);
-        connect(model_, &uikit::WindowedListModel::readFailed, this,
-                [this](const QString& failure) { uikit::showStatusToast(this, failure, uikit::colors::error); });
-        table_ = new uikit::FlexTable(listTitles(), parent);
-        table_->setObjectName(QStringLiteral("purchaseListTable"));
-        table_->setFlexes({1, 4, 5, 3, 4, 2, 4});
-        table_->setModel(model_);
-        table_->enableKeyboardNavigation();
-        table_->setRowActions(kListActionColumn, [this](int row) { return rowActions(row); });
+        table_ = uikit::pagedListTable(this, model_,
+                                       {listTitles(), QStringLiteral("purchaseListTable"), {1, 4, 5, 3, 4, 2, 4}, kListActionColumn,
+                                        [this](int row) { return rowActions(row); }, uikit::colors::error},
+                                       parent);
         table_->view()->setItemDelegateForColumn(kListStatusColumn,
                                                  new PurchaseBadgesDelegate(
                                                      [this](int row) {

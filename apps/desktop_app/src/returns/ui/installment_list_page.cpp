@@ -224,14 +224,10 @@ InstallmentListPage::InstallmentListPage(std::unique_ptr<InstallmentListCubit> c
                 }
             },
             this);
-        connect(model_, &uikit::WindowedListModel::readFailed, this,
-                [this](const QString& failure) { uikit::showStatusToast(this, failure, uikit::colors::error); });
-        table_ = new uikit::FlexTable(columnTitles(), parent);
-        table_->setObjectName(QStringLiteral("installmentListTable"));
-        table_->setFlexes({2, 6, 8, 8, 6, 6, 4, 8});
-        table_->setModel(model_);
-        table_->enableKeyboardNavigation();
-        table_->setRowActions(kActionColumn, [this](int row) { return rowActions(row); });
+        table_ = uikit::pagedListTable(this, model_,
+                                       {columnTitles(), QStringLiteral("installmentListTable"), {2, 6, 8, 8, 6, 6, 4, 8}, kActionColumn,
+                                        [this](int row) { return rowActions(row); }, uikit::colors::error},
+                                       parent);
         return table_;
     };
     frame_ = uikit::buildListPage(this, parts);

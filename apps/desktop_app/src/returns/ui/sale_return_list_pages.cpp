@@ -126,14 +126,10 @@ SaleReturnListPage::SaleReturnListPage(std::unique_ptr<SaleReturnListCubit> cubi
                 }
             },
             this);
-        connect(model_, &uikit::WindowedListModel::readFailed, this,
-                [this](const QString& failure) { uikit::showStatusToast(this, failure, uikit::colors::error); });
-        table_ = new uikit::FlexTable(listTitles(), parent);
-        table_->setObjectName(QStringLiteral("saleReturnListTable"));
-        table_->setFlexes({1, 4, 5, 3, 3, 4, 3, 4});
-        table_->setModel(model_);
-        table_->enableKeyboardNavigation();
-        table_->setRowActions(kListActionColumn, [this](int row) { return rowActions(row); });
+        table_ = uikit::pagedListTable(this, model_,
+                                       {listTitles(), QStringLiteral("saleReturnListTable"), {1, 4, 5, 3, 3, 4, 3, 4}, kListActionColumn,
+                                        [this](int row) { return rowActions(row); }, uikit::colors::error},
+                                       parent);
         return table_;
     };
     frame_ = uikit::buildListPage(this, parts);

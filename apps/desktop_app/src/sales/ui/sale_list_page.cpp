@@ -96,15 +96,11 @@ SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuP
                 }
             },
             this);
-        connect(model_, &uikit::WindowedListModel::readFailed, this,
-                [this](const QString& failure) { uikit::showStatusToast(this, failure); });
-        table_ = new uikit::FlexTable(titles, parent);
-        table_->setObjectName(QStringLiteral("saleListTable"));
-        table_->setFlexes({1, 4, 5, 4, 4, 3, 4});
-        table_->setModel(model_);
-        table_->enableKeyboardNavigation();
+        table_ = uikit::pagedListTable(this, model_,
+                                       {titles, QStringLiteral("saleListTable"), {1, 4, 5, 4, 4, 3, 4}, kActionColumn,
+                                        [this](int row) { return rowActions(row); }, std::nullopt},
+                                       parent);
         table_->setKeyHandler(swallowHeldArrow);
-        table_->setRowActions(kActionColumn, [this](int row) { return rowActions(row); });
         table_->view()->setItemDelegateForColumn(kStatusColumn, new SaleBadgesDelegate(
                                                                     [this](int row) {
                                                                         const auto item = shownItem(row);
