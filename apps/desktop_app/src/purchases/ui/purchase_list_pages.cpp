@@ -447,23 +447,10 @@ void TotalPurchaseListPage::render() {
     frame_.showRows(!s.purchases.empty());
     if (!uikit::showListRows(
             table_, shown_, s.purchases,
-        [](const Purchase& p, int row, int column) -> TableCell {
-            const QLocale locale = uikit::currentLocale();
-            switch (column) {
-                case 0:
-                    return {uikit::formatCountOnScreen(row + 1)};
-                case 1:
-                    return {p.supplier ? p.supplier->partyName : QString(), std::nullopt,
-                            Qt::AlignLeft | Qt::AlignVCenter};
-                case 2:
-                    return {uikit::formatDateByType(locale, QDateTime::fromMSecsSinceEpoch(p.billDate))};
-                case 3:
-                    return {uikit::formatTakaAmount(std::abs(p.totalBill), locale)};
-                case kTotalStatusColumn:
-                    return {badgesText(totalRowBadges(p))};
-                default:
-                    return {QString()};
-            }
+        [](const Purchase& p, int row, int column) {
+            return vouchers::voucherTotalCell({p.supplier ? p.supplier->partyName : QString(), p.billDate, p.totalBill,
+                                               {badgesText(totalRowBadges(p))}},
+                                              row, column);
         },
         [](const Purchase& p) { return p.id; }))
         return;

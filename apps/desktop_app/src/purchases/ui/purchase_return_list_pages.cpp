@@ -359,22 +359,9 @@ void TotalPurchaseReturnListPage::render() {
     frame_.showRows(!s.returns.empty());
     if (!uikit::showListRows(
             table_, shown_, s.returns,
-        [](const PurchaseReturn& r, int row, int column) -> TableCell {
-            const QLocale locale = uikit::currentLocale();
-            switch (column) {
-                case 0:
-                    return {uikit::formatCountOnScreen(row + 1)};
-                case 1:
-                    return {textOrNa(supplierName(r)), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 2:
-                    return {uikit::formatDateByType(locale, QDateTime::fromMSecsSinceEpoch(r.returnDate))};
-                case 3:
-                    return {uikit::formatTakaAmount(std::abs(r.totalAmount), locale)};
-                case kTotalStatusColumn:
-                    return {dueBadge(r).text};
-                default:
-                    return {QString()};
-            }
+        [](const PurchaseReturn& r, int row, int column) {
+            return vouchers::voucherTotalCell(
+                {textOrNa(supplierName(r)), r.returnDate, r.totalAmount, {dueBadge(r).text}}, row, column);
         },
         [](const PurchaseReturn& r) { return r.id; }))
         return;

@@ -434,25 +434,18 @@ void TotalSaleReturnListPage::render() {
     card_->setRange(s.dateRange);
     card_->setDateWiseFilterOn(s.isDateFiltered);
     frame_.showRows(!s.saleReturns.empty());
-    if (!uikit::showListRows(
-            table_, shown_, s.saleReturns,
-        [](const SaleReturn& r, int row, int column) -> TableCell {
-            const QLocale locale = uikit::currentLocale();
-            switch (column) {
-                case 0: return {uikit::formatCountOnScreen(row + 1)};
-                case 1: return {customerName(r), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 2: return {uikit::formatDateByType(locale, QDateTime::fromMSecsSinceEpoch(r.returnDate))};
-                case 3: return {uikit::formatTakaAmount(std::abs(r.totalAmount), locale), ConditionTextType::neutral};
-                case 4: {
-                    const bool due = saleReturnRemainder(r) > 0;
-                    return {uikit::tr2(due ? texts::due : texts::paid),
-                            due ? ConditionTextType::negative : ConditionTextType::positive};
-                }
-                default: return {QString()};
-            }
+    uikit::showListRows(
+        table_, shown_, s.saleReturns,
+        [](const SaleReturn& r, int row, int column) {
+            const bool due = saleReturnRemainder(r) > 0;
+            return vouchers::voucherTotalCell(
+                {customerName(r), r.returnDate, r.totalAmount,
+                 {uikit::tr2(due ? texts::due : texts::paid),
+                  due ? ConditionTextType::negative : ConditionTextType::positive},
+                 ConditionTextType::neutral},
+                row, column);
         },
-        [](const SaleReturn& r) { return r.id; }))
-        return;
+        [](const SaleReturn& r) { return r.id; });
 }
 
 }  // namespace returns

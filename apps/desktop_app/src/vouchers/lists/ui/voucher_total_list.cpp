@@ -1,11 +1,17 @@
 #include "vouchers/lists/ui/voucher_total_list.h"
 
 #include "uikit/cards.h"
+#include "uikit/dates.h"
+#include "uikit/l10n.h"
+#include "uikit/number_format.h"
 #include "uikit/status_views.h"
 #include "uikit/theme.h"
 
+#include <QDateTime>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace vouchers {
 
@@ -20,6 +26,24 @@ uikit::PeriodSummaryCard::Options voucherTotalCardOptions(VoucherTotalCard card)
     options.callbacks.onPreset = std::move(card.onPreset);
     options.callbacks.onCustom = std::move(card.onCustom);
     return options;
+}
+
+uikit::TableCell voucherTotalCell(const VoucherTotalRow& voucher, int row, int column) {
+    const QLocale locale = uikit::currentLocale();
+    switch (column) {
+        case 0:
+            return {uikit::formatCountOnScreen(row + 1)};
+        case 1:
+            return {voucher.party, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+        case 2:
+            return {uikit::formatDateByType(locale, QDateTime::fromMSecsSinceEpoch(voucher.date))};
+        case 3:
+            return {uikit::formatTakaAmount(std::abs(voucher.amount), locale), voucher.amountBadge};
+        case 4:
+            return voucher.status;
+        default:
+            return {QString()};
+    }
 }
 
 void VoucherTotalFrame::showWaiting() const { body->setCurrentIndex(0); }

@@ -56,6 +56,17 @@ struct VoucherTotalFrame {
 
 VoucherTotalFrame buildVoucherTotalList(QWidget* owner, VoucherTotalParts parts);
 
+// A total list's row: SN, the party (left-aligned), the date, the amount's size (a badge when
+// `amountBadge` is given), then the status cell; nothing past it (the actions).
+struct VoucherTotalRow {
+    QString party;
+    qint64 date = 0;
+    double amount = 0;
+    uikit::TableCell status;
+    std::optional<uikit::ConditionTextType> amountBadge{};
+};
+uikit::TableCell voucherTotalCell(const VoucherTotalRow& voucher, int row, int column);
+
 // View only, on the shown row's voucher (none past the rows).
 template <class Voucher>
 std::vector<uikit::RowActionItem> viewOnlyRowActions(const std::vector<Voucher>& shown, int row,
