@@ -7,6 +7,7 @@
 #include "uikit/dialogs.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
+#include "uikit/list_page.h"
 #include "uikit/number_format.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
@@ -134,10 +135,8 @@ void TotalPurchaseOrderListPage::render() {
         return;
     }
     body_->setCurrentIndex(s.orders.empty() ? 2 : 1);
-    if (*shown_ == s.orders) return;
-    shown_ = std::make_shared<const std::vector<PurchaseOrder>>(s.orders);
-    table_->setSource(uikit::tableRowSource(
-        shown_,
+    uikit::showListRows(
+        table_, shown_, s.orders,
         [](const PurchaseOrder& o, int row, int column) -> uikit::TableCell {
             const QLocale locale = uikit::currentLocale();
             switch (column) {
@@ -155,7 +154,7 @@ void TotalPurchaseOrderListPage::render() {
                 default: return {};
             }
         },
-        [](const PurchaseOrder& o) { return o.id; }));
+        [](const PurchaseOrder& o) { return o.id; });
 }
 
 }  // namespace purchase_orders

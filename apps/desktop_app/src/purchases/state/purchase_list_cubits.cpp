@@ -1,23 +1,16 @@
 #include "purchases/state/purchase_list_cubits.h"
 
 #include "purchases/state/purchase_cart_texts.h"
+#include "vouchers/lists/state/voucher_list_state.h"
 
 #include <QPointer>
 
 #include <cmath>
+#include <tuple>
 
 namespace purchases {
 
-PurchaseListPayment purchaseListPaymentOf(uikit::OptionKey filter) {
-    switch (filter) {
-        case uikit::OptionKey::paid:
-            return PurchaseListPayment::paid;
-        case uikit::OptionKey::due:
-            return PurchaseListPayment::due;
-        default:
-            return PurchaseListPayment::all;
-    }
-}
+PurchaseListPayment purchaseListPaymentOf(uikit::OptionKey filter) { return vouchers::listPaymentOf<PurchaseListPayment>(filter); }
 
 PurchaseListBadges purchaseListBadges(const PurchaseListItem& item) {
     return {.due = item.duePay > 0, .advance = item.totalBill - item.totalPaid < 0};
@@ -74,10 +67,8 @@ void PurchaseListCubit::watchList() {
             PurchaseListState s = state();
             s.summary = summary;
             s.status = PurchaseListStatus::initial;
-            ++s.revision;
             // The first answer of another search or filter: the screen reads the new list from its start.
-            if (newList_) ++s.generation;
-            newList_ = false;
+            vouchers::countListAnswer(s, newList_);
             emitState(std::move(s));
         },
         [this](const QString& error) {
@@ -186,10 +177,7 @@ PurchaseFilter totalPurchaseFilter(PurchaseType type, const TotalPurchaseListSta
     f.type = type;
     f.supplierId = supplierId;
     f.payModeKey = mode;
-    if (state.dateFilterOn) {
-        f.from = state.period.from.toMSecsSinceEpoch();
-        f.to = state.period.to.toMSecsSinceEpoch();
-    }
+    std::tie(f.from, f.to) = vouchers::periodBounds(state.period, state.dateFilterOn);
     return f;
 }
 

@@ -2,9 +2,12 @@
 
 #include "purchases/data/purchase_texts.h"
 #include "uikit/number_format.h"
+#include "vouchers/lists/state/voucher_list_state.h"
 
 #include <QStringList>
 #include <QTime>
+
+#include <tuple>
 
 namespace purchases {
 
@@ -146,10 +149,7 @@ PurchaseReturnFilter totalPurchaseReturnFilter(PurchaseReturnType type, const To
     f.type = type;
     f.supplierId = supplierId;
     f.payModeKey = mode;
-    if (state.filterByPeriod) {
-        f.from = state.period.from.toMSecsSinceEpoch();
-        f.to = state.period.to.toMSecsSinceEpoch();
-    }
+    std::tie(f.from, f.to) = vouchers::periodBounds(state.period, state.filterByPeriod);
     return f;
 }
 

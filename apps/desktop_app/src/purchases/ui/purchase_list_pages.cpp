@@ -9,18 +9,20 @@
 #include "uikit/form_views.h"
 #include "uikit/l10n.h"
 #include "uikit/labels.h"
+#include "uikit/list_page.h"
 #include "uikit/number_format.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 #include "uikit/windowed_list.h"
+#include "vouchers/lists/ui/voucher_details_parts.h"
+#include "vouchers/lists/ui/voucher_list_header.h"
+#include "vouchers/lists/ui/voucher_total_list.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -88,46 +90,15 @@ QString badgesText(const std::vector<PurchaseBadge>& badges) {
 // ---- Badges ----
 
 PurchaseBadgesDelegate::PurchaseBadgesDelegate(BadgesOf badgesOf, QObject* parent)
-    : QStyledItemDelegate(parent), badgesOf_(std::move(badgesOf)) {}
-
-void PurchaseBadgesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QStyleOptionViewItem cell(option);
-    initStyleOption(&cell, index);
-    cell.text.clear();
-    const QWidget* view = cell.widget;
-    (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, p, view);
-    const std::vector<PurchaseBadge> badges = badgesOf_ ? badgesOf_(index.row()) : std::vector<PurchaseBadge>{};
-    if (badges.empty()) return;
-    const QFont font = uikit::appFont(12, 500);
-    const QFontMetrics metrics(font);
-    constexpr int kGap = 6;
-    std::vector<QSize> sizes;
-    int total = 0;
-    for (const PurchaseBadge& badge : badges) {
-        sizes.emplace_back(metrics.horizontalAdvance(badge.text) + 12, metrics.height() + 4);
-        total += sizes.back().width();
-    }
-    total += kGap * int(badges.size() - 1);
-    int x = option.rect.center().x() - total / 2;
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing);
-    p->setFont(font);
-    for (size_t i = 0; i < badges.size(); ++i) {
-        const QRect pill(QPoint(x, option.rect.center().y() - sizes[i].height() / 2), sizes[i]);
-        const QColor color = uikit::conditionColor(badges[i].tone);
-        QColor fill = color;
-        fill.setAlphaF(0.125);
-        QColor line = color;
-        line.setAlphaF(0.375);
-        p->setBrush(fill);
-        p->setPen(QPen(line, 1.25));
-        p->drawRoundedRect(QRectF(pill), pill.height() / 2.0, pill.height() / 2.0);
-        p->setPen(color);
-        p->drawText(pill, Qt::AlignCenter, badges[i].text);
-        x += sizes[i].width() + kGap;
-    }
-    p->restore();
-}
+    : uikit::ListBadgesDelegate(
+          [badgesOf = std::move(badgesOf)](int row) {
+              std::vector<uikit::ListBadgePill> pills;
+              if (!badgesOf) return pills;
+              for (const PurchaseBadge& badge : badgesOf(row))
+                  pills.push_back({badge.text, uikit::conditionColor(badge.tone)});
+              return pills;
+          },
+          parent) {}
 
 std::vector<PurchaseBadge> purchaseListRowBadges(const PurchaseListItem& item) {
     const PurchaseListBadges b = purchaseListBadges(item);
@@ -147,79 +118,64 @@ PurchaseListPage::PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, cor
       permission_(permission),
       actions_(std::move(actions)) {
     setObjectName(QStringLiteral("purchaseListPage"));
-    stack_ = new QStackedLayout(this);
-    auto* body = new QWidget(this);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
-    uikit::PageHeaderBar::Options options;
-    options.title = uikit::tr2(texts::listTitle) + QStringLiteral(":");
-    options.badgeIsAmount = true;
-    options.searchHint = texts::listSearch;
-    options.onSearchChanged = [this](const QString& text) {
-        cubit_->applyPurchaseListFilter(cubit_->state().filter, text);
+    uikit::ListPageParts parts;
+    parts.withEmptyViews = false;
+    parts.header = [this](QWidget* page) {
+        header_ = new uikit::PageHeaderBar(
+            vouchers::voucherListHeaderOptions(
+                {uikit::tr2(texts::listTitle) + QStringLiteral(":"), texts::listSearch, [this] { addNew(); },
+                 [this](uikit::OptionKey filter, const QString& text) { cubit_->applyPurchaseListFilter(filter, text); },
+                 [this] { return std::pair{cubit_->state().filter, cubit_->state().searchText}; }}),
+            page);
+        return header_;
     };
-    options.onAdd = [this] { addNew(); };
-    options.choiceFilter = uikit::option_lists::paymentStates;
-    options.choiceCurrent = uikit::OptionKey::all;
-    options.onChoice = [this](uikit::OptionKey key) {
-        cubit_->applyPurchaseListFilter(key, cubit_->state().searchText);
+    parts.table = [this](QWidget* parent) {
+        // Cells are made from the row's values when a row is drawn.
+        model_ = new uikit::WindowedListModel(
+            listTitles(),
+            [](const uikit::WindowedListModel::Row& row, int index, int column) -> TableCell {
+                const PurchaseListItem item = PurchaseRepository::purchaseListItemFromRow(row.values);
+                const QLocale locale = uikit::currentLocale();
+                switch (column) {
+                    case 0:
+                        return {uikit::formatCountOnScreen(index + 1)};
+                    case 1:
+                        return {item.billNo};
+                    case 2:
+                        return {item.supplierName, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                    case 3:
+                        return {uikit::formatEpochMillisAsDate(locale, item.billDate)};
+                    case 4:
+                        return {uikit::formatTakaAmount(item.totalBill, locale)};
+                    case kListStatusColumn:
+                        return {badgesText(purchaseListRowBadges(item))};
+                    default:
+                        return {QString()};
+                }
+            },
+            this);
+        table_ = uikit::pagedListTable(this, model_,
+                                       {listTitles(), QStringLiteral("purchaseListTable"), {1, 4, 5, 3, 4, 2, 4}, kListActionColumn,
+                                        [this](int row) { return rowActions(row); }, uikit::colors::error},
+                                       parent);
+        table_->view()->setItemDelegateForColumn(kListStatusColumn,
+                                                 new PurchaseBadgesDelegate(
+                                                     [this](int row) {
+                                                         const auto item = shownItem(row);
+                                                         if (!item) return std::vector<PurchaseBadge>{};
+                                                         return purchaseListRowBadges(*item);
+                                                     },
+                                                     table_));
+        return table_;
     };
-    header_ = new uikit::PageHeaderBar(options, body);
-    column->addWidget(header_);
-    // Cells are made from the row's values when a row is drawn.
-    model_ = new uikit::WindowedListModel(
-        listTitles(),
-        [](const uikit::WindowedListModel::Row& row, int index, int column) -> TableCell {
-            const PurchaseListItem item = PurchaseRepository::purchaseListItemFromRow(row.values);
-            const QLocale locale = uikit::currentLocale();
-            switch (column) {
-                case 0:
-                    return {uikit::formatCountOnScreen(index + 1)};
-                case 1:
-                    return {item.billNo};
-                case 2:
-                    return {item.supplierName, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 3:
-                    return {uikit::formatEpochMillisAsDate(locale, item.billDate)};
-                case 4:
-                    return {uikit::formatTakaAmount(item.totalBill, locale)};
-                case kListStatusColumn:
-                    return {badgesText(purchaseListRowBadges(item))};
-                default:
-                    return {QString()};
-            }
-        },
-        this);
-    connect(model_, &uikit::WindowedListModel::readFailed, this,
-            [this](const QString& failure) { uikit::showStatusToast(this, failure, uikit::colors::error); });
-    table_ = new uikit::FlexTable(listTitles(), body);
-    table_->setObjectName(QStringLiteral("purchaseListTable"));
-    table_->setFlexes({1, 4, 5, 3, 4, 2, 4});
-    table_->setModel(model_);
-    table_->enableKeyboardNavigation();
-    table_->setRowActions(kListActionColumn, [this](int row) { return rowActions(row); });
-    table_->view()->setItemDelegateForColumn(kListStatusColumn, new PurchaseBadgesDelegate(
-                                                                    [this](int row) {
-                                                                        const auto item = shownItem(row);
-                                                                        if (!item) return std::vector<PurchaseBadge>{};
-                                                                        return purchaseListRowBadges(*item);
-                                                                    },
-                                                                    table_));
-    column->addWidget(table_, 1);
-    stack_->addWidget(body);
-    stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
+    frame_ = uikit::buildListPage(this, parts);
+    rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    uikit::onLanguageChanged(this, [this] {
-        model_->setColumnTitles(listTitles());
-        // The cells are made when drawn: the shown rows are drawn again in the new language.
-        if (feedSet_) model_->refresh();
-        table_->view()->viewport()->update();
-    });
+    rows_->followLanguage(this, table_, listTitles);
     render();
 }
 
 void PurchaseListPage::setFeed() {
-    feedSet_ = true;
     // The count is the one the list's watch delivered (on a worker) for this same query.
     PurchaseListCubit* cubit = cubit_.get();
     const std::shared_ptr<const database::engine::PagedQuery> query = cubit->query();
@@ -244,7 +200,7 @@ std::vector<uikit::RowActionItem> PurchaseListPage::rowActions(int row) {
     if (actions_.print && permission_.isPrint) a.onPrint = [this, row] { printRow(row); };
     a.onDelete = [this, row] { deleteRow(row); };
     // Every right on: the page checks the real permission itself.
-    return uikit::rowActionItems(uikit::RowPermissions{true, true, true, true}, false, a, {});
+    return uikit::listRowActionItems(a);
 }
 
 void PurchaseListPage::addNew() {
@@ -262,10 +218,7 @@ void PurchaseListPage::viewRow(int row) {
 void PurchaseListPage::editRow(int row) {
     const auto item = shownItem(row);
     if (!item) return;
-    if (!permission_.isWrite) {
-        uikit::AppBanners::of(this).showNoEditAccess();
-        return;
-    }
+    if (!uikit::listRowEditAllowed(this, permission_.isWrite)) return;
     cubit_->openPurchaseById(item->id, [this](const Purchase& p) {
         if (actions_.open) actions_.open(QStringLiteral("purchase_entry"), p);
     });
@@ -288,27 +241,18 @@ void PurchaseListPage::deleteRow(int row) {
         return;
     }
     const PurchaseListItem chosen = *item;
-    QPointer<PurchaseListPage> self(this);
-    uikit::showConfirmationDialog({uikit::tr2(texts::listDeleteQuestion) + chosen.supplierName,
-                                   [self, chosen] {
-                                       if (self) self->cubit_->deletePurchaseFromList(chosen);
-                                   }},
-                                  this);
+    uikit::confirmOnListPage(this, uikit::tr2(texts::listDeleteQuestion) + chosen.supplierName,
+                             [this, chosen] { cubit_->deletePurchaseFromList(chosen); });
 }
 
 void PurchaseListPage::render() {
     const PurchaseListState& s = cubit_->state();
-    stack_->setCurrentIndex(s.status == PurchaseListStatus::loading ? 1 : 0);
+    frame_.showLoading(s.status == PurchaseListStatus::loading);
     if (shown_.message.isEmpty() && !s.message.isEmpty())
         uikit::showStatusToast(this, s.message,
                                s.status == PurchaseListStatus::success ? uikit::colors::positive : uikit::colors::error);
     header_->setBadgeValue(s.shownTotal());
-    // Another search or filter reads the list from its start; another answer of the same list
-    // re-reads the shown rows and reports only what changed.
-    if (s.generation != shown_.generation || (!feedSet_ && s.revision > 0))
-        setFeed();
-    else if (feedSet_ && s.revision != shown_.revision)
-        model_->refresh(s.summary.count);
+    rows_->follow(s.generation, s.revision, s.summary.count);
     shown_ = s;
 }
 
@@ -357,16 +301,11 @@ PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> c
     const QLocale locale = uikit::currentLocale();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
-    auto* title = new QHBoxLayout;
-    auto* billNo = new QLabel(uikit::tr2(texts::listBillNo) + QStringLiteral(": ") + purchase_.billNo, this);
-    billNo->setObjectName(QStringLiteral("purchaseDetailsBillNo"));
-    billNo->setFont(uikit::appFont(16, 600));
-    auto* date = new QLabel(uikit::tr2(texts::listDate) + QStringLiteral(": ") +
-                                uikit::formatEpochMillisAsDate(locale, purchase_.billDate),
-                            this);
-    title->addWidget(billNo, 1);
-    title->addWidget(date);
-    column->addLayout(title);
+    column->addLayout(vouchers::voucherTitleRow(uikit::tr2(texts::listBillNo) + QStringLiteral(": ") + purchase_.billNo,
+                                                uikit::tr2(texts::listDate) + QStringLiteral(": ") +
+                                                    uikit::formatEpochMillisAsDate(locale, purchase_.billDate),
+                                                QStringLiteral("purchaseDetailsBillNo"), this)
+                          .row);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -374,17 +313,13 @@ PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> c
     auto* host = new QWidget(scroll);
     auto* body = new QVBoxLayout(host);
     const bool due = purchase_.duePay.value_or(0) > 0;
-    auto* party = new QHBoxLayout;
     const QString name = purchase_.supplier ? purchase_.supplier->partyName : QString();
     const QString phone = purchase_.supplier ? purchase_.supplier->mobileNumber : QString();
-    auto* who = new QLabel(name + QStringLiteral("\n") + phone, host);
-    who->setObjectName(QStringLiteral("purchaseDetailsSupplier"));
-    party->addWidget(who, 1);
-    auto* badge = new uikit::StatusBadge(uikit::tr2(due ? texts::listDue : texts::listPaid),
-                                         due ? ConditionTextType::negative : ConditionTextType::positive, false, host);
-    badge->setObjectName(QStringLiteral("purchaseDetailsBadge"));
-    party->addWidget(badge);
-    body->addLayout(party);
+    body->addLayout(vouchers::voucherPartyRow(
+        {name + QStringLiteral("\n") + phone, QStringLiteral("purchaseDetailsSupplier"),
+         uikit::tr2(due ? texts::listDue : texts::listPaid),
+         due ? ConditionTextType::negative : ConditionTextType::positive, QStringLiteral("purchaseDetailsBadge")},
+        host));
 
     if (purchase_.lines) {
         lines_ = new uikit::FlexTable(detailsTitles(), host);
@@ -419,29 +354,13 @@ PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> c
         body->addWidget(lines_);
     }
 
-    summary_ = new QWidget(host);
-    summary_->setObjectName(QStringLiteral("purchaseDetailsSummary"));
-    auto* grid = new QGridLayout(summary_);
-    int r = 0;
-    for (const auto& [label, value] : purchaseSummaryRows(purchase_, locale)) {
-        auto* l = new QLabel(label, summary_);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto* v = new QLabel(value, summary_);
-        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        v->setMinimumWidth(140);
-        grid->addWidget(l, r, 0);
-        grid->addWidget(v, r, 1);
-        ++r;
-    }
-    grid->setColumnStretch(0, 1);
+    summary_ =
+        vouchers::voucherSummaryGrid(purchaseSummaryRows(purchase_, locale), QStringLiteral("purchaseDetailsSummary"), host);
     body->addWidget(summary_);
     const QString note = purchase_.note.value_or(QString());
-    auto* noteRow = new QLabel(QStringLiteral("<b>%1: </b>%2")
-                                   .arg(uikit::tr2(texts::detailsNote).toHtmlEscaped(),
-                                        (note.isEmpty() ? uikit::tr2(texts::detailsNa) : note).toHtmlEscaped()),
-                               host);
-    noteRow->setObjectName(QStringLiteral("purchaseDetailsNote"));
-    body->addWidget(noteRow);
+    body->addWidget(vouchers::voucherNoteLabel(uikit::tr2(texts::detailsNote),
+                                               note.isEmpty() ? uikit::tr2(texts::detailsNa) : note,
+                                               QStringLiteral("purchaseDetailsNote"), host));
     if (purchase_.attachment && !purchase_.attachment->isEmpty() && attachmentPath) {
         auto* preview = printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, host);
         preview->setPath(attachmentPath(*purchase_.attachment));
@@ -466,14 +385,7 @@ PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> c
 }
 
 QList<QPair<QString, QString>> PurchaseDetailsPage::summaryRows() const {
-    QList<QPair<QString, QString>> rows;
-    auto* grid = static_cast<QGridLayout*>(summary_->layout());
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        auto* l = grid->itemAtPosition(r, 0) ? qobject_cast<QLabel*>(grid->itemAtPosition(r, 0)->widget()) : nullptr;
-        auto* v = grid->itemAtPosition(r, 1) ? qobject_cast<QLabel*>(grid->itemAtPosition(r, 1)->widget()) : nullptr;
-        if (l && v) rows.append({l->text(), v->text()});
-    }
-    return rows;
+    return vouchers::voucherSummaryGridRows(summary_);
 }
 
 // ---- The totals ----
@@ -487,55 +399,38 @@ TotalPurchaseListPage::TotalPurchaseListPage(std::unique_ptr<TotalPurchaseListCu
       actions_(std::move(actions)),
       shown_(std::make_shared<const std::vector<Purchase>>()) {
     setObjectName(QStringLiteral("totalPurchaseListPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
     const PurchaseType type = cubit_->type();
-    uikit::PeriodSummaryCard::Options options;
-    options.tint = type == PurchaseType::cash ? uikit::colors::positive.lighter(190) : uikit::colors::secondary.lighter(175);
-    options.accent = type == PurchaseType::cash ? uikit::colors::positive : uikit::colors::secondary;
-    options.title = uikit::tr2(type == PurchaseType::cash ? texts::totalCash
-                               : type == PurchaseType::due ? texts::totalDue
-                                                           : texts::totalAll);
-    options.hasRangeFilter = true;
-    options.dateWiseFilterOn = cubit_->state().dateFilterOn;
-    options.onDateWiseToggle = [this](bool on) { cubit_->setDateFilter(on); };
-    options.callbacks.onPreset = [this](const uikit::DateRange& range) { cubit_->loadTotalPurchases(range); };
-    options.callbacks.onCustom = [this](const uikit::DateRange& range) { cubit_->loadCustomRange(range); };
-    card_ = new uikit::PeriodSummaryCard(options, this);
-    column->addWidget(card_);
-    column->addSpacing(12);
-    auto* bodyWidget = new QWidget(this);
-    body_ = new QStackedLayout(bodyWidget);
-    body_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), bodyWidget));
-    table_ = new uikit::FlexTable(totalTitles(), bodyWidget);
-    table_->setObjectName(QStringLiteral("totalPurchaseListTable"));
-    table_->setFlexes({1, 5, 3, 3, 3, 3});
-    table_->enableKeyboardNavigation();
-    table_->setRowActions(kTotalActionColumn, [this](int row) {
-        std::vector<uikit::RowActionItem> none;
-        if (row < 0 || row >= int(shown_->size())) return none;
-        const Purchase p = (*shown_)[size_t(row)];
-        uikit::RowActions a;
-        a.onView = [this, p] {
-            if (actions_.open) actions_.open(QStringLiteral("purchase_details"), p);
-        };
-        return uikit::rowActionItems(uikit::RowPermissions{true, true, true, true}, false, a, {});
-    });
-    table_->view()->setItemDelegateForColumn(kTotalStatusColumn, new PurchaseBadgesDelegate(
-                                                                     [this](int row) {
-                                                                         if (row < 0 || row >= int(shown_->size()))
-                                                                             return std::vector<PurchaseBadge>{};
-                                                                         return totalRowBadges((*shown_)[size_t(row)]);
-                                                                     },
-                                                                     table_));
-    body_->addWidget(table_);
-    empty_ = new uikit::EmptyRecordsView(false,
-                                         uikit::tr2(type == PurchaseType::cash ? texts::totalNoneCash
-                                                    : type == PurchaseType::due ? texts::totalNoneDue
-                                                                                : texts::totalNoneAll),
-                                         bodyWidget);
-    body_->addWidget(empty_);
-    column->addWidget(bodyWidget, 1);
+    vouchers::VoucherTotalParts parts;
+    parts.card = vouchers::voucherTotalCardOptions(
+        {uikit::tr2(type == PurchaseType::cash  ? texts::totalCash
+                    : type == PurchaseType::due ? texts::totalDue
+                                                : texts::totalAll),
+         type == PurchaseType::cash, cubit_->state().dateFilterOn, [this](bool on) { cubit_->setDateFilter(on); },
+         [this](const uikit::DateRange& range) { cubit_->loadTotalPurchases(range); },
+         [this](const uikit::DateRange& range) { cubit_->loadCustomRange(range); }});
+    parts.table = [this](QWidget* bodyWidget) {
+        table_ = new uikit::FlexTable(totalTitles(), bodyWidget);
+        table_->setObjectName(QStringLiteral("totalPurchaseListTable"));
+        table_->setFlexes({1, 5, 3, 3, 3, 3});
+        table_->enableKeyboardNavigation();
+        table_->setRowActions(kTotalActionColumn, [this](int row) {
+            return vouchers::viewOnlyRowActions<Purchase>(*shown_, row, [this](const Purchase& p) {
+                if (actions_.open) actions_.open(QStringLiteral("purchase_details"), p);
+            });
+        });
+        table_->view()->setItemDelegateForColumn(kTotalStatusColumn, new PurchaseBadgesDelegate(
+                                                                         [this](int row) {
+                                                                             if (row < 0 || row >= int(shown_->size()))
+                                                                                 return std::vector<PurchaseBadge>{};
+                                                                             return totalRowBadges((*shown_)[size_t(row)]);
+                                                                         },
+                                                                         table_));
+        return table_;
+    };
+    parts.emptyText = uikit::tr2(type == PurchaseType::cash ? texts::totalNoneCash : type == PurchaseType::due ? texts::totalNoneDue : texts::totalNoneAll);
+    frame_ = vouchers::buildVoucherTotalList(this, std::move(parts));
+    card_ = frame_.card;
+    empty_ = frame_.empty;
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     render();
 }
@@ -546,33 +441,19 @@ void TotalPurchaseListPage::render() {
     card_->setRange(s.period);
     card_->setDateWiseFilterOn(s.dateFilterOn);
     if (s.status == TotalPurchaseListStatus::loading) {
-        body_->setCurrentIndex(0);
+        frame_.showWaiting();
         return;
     }
-    body_->setCurrentIndex(s.purchases.empty() ? 2 : 1);
-    if (*shown_ == s.purchases) return;
-    shown_ = std::make_shared<const std::vector<Purchase>>(s.purchases);
-    table_->setSource(uikit::tableRowSource(
-        shown_,
-        [](const Purchase& p, int row, int column) -> TableCell {
-            const QLocale locale = uikit::currentLocale();
-            switch (column) {
-                case 0:
-                    return {uikit::formatCountOnScreen(row + 1)};
-                case 1:
-                    return {p.supplier ? p.supplier->partyName : QString(), std::nullopt,
-                            Qt::AlignLeft | Qt::AlignVCenter};
-                case 2:
-                    return {uikit::formatDateByType(locale, QDateTime::fromMSecsSinceEpoch(p.billDate))};
-                case 3:
-                    return {uikit::formatTakaAmount(std::abs(p.totalBill), locale)};
-                case kTotalStatusColumn:
-                    return {badgesText(totalRowBadges(p))};
-                default:
-                    return {QString()};
-            }
+    frame_.showRows(!s.purchases.empty());
+    if (!uikit::showListRows(
+            table_, shown_, s.purchases,
+        [](const Purchase& p, int row, int column) {
+            return vouchers::voucherTotalCell({p.supplier ? p.supplier->partyName : QString(), p.billDate, p.totalBill,
+                                               {badgesText(totalRowBadges(p))}},
+                                              row, column);
         },
-        [](const Purchase& p) { return p.id; }));
+        [](const Purchase& p) { return p.id; }))
+        return;
     table_->view()->viewport()->update();
 }
 

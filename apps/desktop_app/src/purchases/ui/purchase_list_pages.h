@@ -6,8 +6,10 @@
 #include "purchases/state/purchase_list_cubits.h"
 #include "uikit/cards.h"
 #include "uikit/headers.h"
+#include "uikit/list_page.h"
+#include "uikit/list_page_badges.h"
+#include "vouchers/lists/ui/voucher_total_list.h"
 
-#include <QStyledItemDelegate>
 #include <QWidget>
 
 #include <functional>
@@ -34,15 +36,11 @@ struct PurchaseBadge {
     bool operator==(const PurchaseBadge&) const = default;
 };
 
-// Several badges side by side in one cell; asked for when the row is drawn.
-class PurchaseBadgesDelegate : public QStyledItemDelegate {
+// Several badges side by side in one cell (the kit's badges column); asked for when the row is drawn.
+class PurchaseBadgesDelegate : public uikit::ListBadgesDelegate {
 public:
     using BadgesOf = std::function<std::vector<PurchaseBadge>(int row)>;
     explicit PurchaseBadgesDelegate(BadgesOf badgesOf, QObject* parent = nullptr);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    BadgesOf badgesOf_;
 };
 
 // The list row's badges: Due or Paid, then Advance when paid beyond the bill.
@@ -81,11 +79,11 @@ private:
     core::PageState<PurchaseListCubit> cubit_;
     core::MenuPermission permission_;
     PurchasePageActions actions_;
-    QStackedLayout* stack_;
-    uikit::PageHeaderBar* header_;
-    uikit::FlexTable* table_;
-    uikit::WindowedListModel* model_;
-    bool feedSet_ = false;
+    uikit::ListPageFrame frame_;
+    uikit::PageHeaderBar* header_ = nullptr;
+    uikit::FlexTable* table_ = nullptr;
+    uikit::WindowedListModel* model_ = nullptr;
+    std::unique_ptr<uikit::PagedListRows> rows_;
     PurchaseListState shown_;
 };
 
@@ -133,7 +131,7 @@ private:
     core::MenuPermission permission_;
     PurchasePageActions actions_;
     uikit::PeriodSummaryCard* card_;
-    QStackedLayout* body_;
+    vouchers::VoucherTotalFrame frame_;
     uikit::FlexTable* table_;
     uikit::EmptyRecordsView* empty_;
     std::shared_ptr<const std::vector<Purchase>> shown_;

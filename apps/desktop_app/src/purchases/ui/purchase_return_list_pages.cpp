@@ -12,11 +12,15 @@
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
 #include "uikit/labels.h"
+#include "uikit/list_page.h"
 #include "uikit/number_format.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "vouchers/lists/ui/voucher_details_parts.h"
+#include "vouchers/lists/ui/voucher_list_header.h"
+#include "vouchers/lists/ui/voucher_total_list.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -79,47 +83,36 @@ PurchaseReturnListPage::PurchaseReturnListPage(std::unique_ptr<PurchaseReturnLis
       actions_(std::move(actions)),
       shown_(std::make_shared<const std::vector<PurchaseReturn>>()) {
     setObjectName(QStringLiteral("purchaseReturnListPage"));
-    stack_ = new QStackedLayout(this);
-    auto* page = new QWidget(this);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
-    uikit::PageHeaderBar::Options options;
-    options.title = uikit::tr2(rt::purchaseReturn) + QStringLiteral(":");
-    options.badgeIsAmount = true;
-    options.searchHint = rt::searchPurchaseReturn;
-    options.onSearchChanged = [this](const QString& text) {
-        cubit_->applyPurchaseReturnFilter(cubit_->state().filter, text);
+    uikit::ListPageParts parts;
+    parts.header = [this](QWidget* page) {
+        header_ = new uikit::PageHeaderBar(
+            vouchers::voucherListHeaderOptions(
+                {uikit::tr2(rt::purchaseReturn) + QStringLiteral(":"), rt::searchPurchaseReturn, [this] { addNew(); },
+                 [this](uikit::OptionKey filter, const QString& text) {
+                     cubit_->applyPurchaseReturnFilter(filter, text);
+                 },
+                 [this] { return std::pair{cubit_->state().filter, cubit_->state().searchText}; }}),
+            page);
+        return header_;
     };
-    options.onAdd = [this] { addNew(); };
-    options.choiceFilter = uikit::option_lists::paymentStates;
-    options.choiceCurrent = uikit::OptionKey::all;
-    options.onChoice = [this](uikit::OptionKey key) {
-        cubit_->applyPurchaseReturnFilter(key, cubit_->state().searchText);
+    parts.table = [this](QWidget* parent) {
+        table_ = new uikit::FlexTable(listTitles(), parent);
+        table_->setObjectName(QStringLiteral("purchaseReturnListTable"));
+        table_->setFlexes({1, 4, 4, 3, 3, 3, 2, 4});
+        table_->enableKeyboardNavigation();
+        table_->setRowActions(kListActionColumn, [this](int row) { return rowActions(row); });
+        table_->view()->setItemDelegateForColumn(kListStatusColumn,
+                                                 new PurchaseBadgesDelegate(
+                                                     [this](int row) {
+                                                         const auto r = shownReturn(row);
+                                                         if (!r) return std::vector<PurchaseBadge>{};
+                                                         return std::vector<PurchaseBadge>{dueBadge(*r)};
+                                                     },
+                                                     table_));
+        return table_;
     };
-    header_ = new uikit::PageHeaderBar(options, page);
-    column->addWidget(header_);
-    auto* bodyWidget = new QWidget(page);
-    body_ = new QStackedLayout(bodyWidget);
-    table_ = new uikit::FlexTable(listTitles(), bodyWidget);
-    table_->setObjectName(QStringLiteral("purchaseReturnListTable"));
-    table_->setFlexes({1, 4, 4, 3, 3, 3, 2, 4});
-    table_->enableKeyboardNavigation();
-    table_->setRowActions(kListActionColumn, [this](int row) { return rowActions(row); });
-    table_->view()->setItemDelegateForColumn(kListStatusColumn, new PurchaseBadgesDelegate(
-                                                                    [this](int row) {
-                                                                        const auto r = shownReturn(row);
-                                                                        if (!r) return std::vector<PurchaseBadge>{};
-                                                                        return std::vector<PurchaseBadge>{dueBadge(*r)};
-                                                                    },
-                                                                    table_));
-    body_->addWidget(table_);
-    empty_ = new uikit::EmptyRecordsView(false, std::nullopt, bodyWidget);
-    body_->addWidget(empty_);
-    auto* searchEmpty = new uikit::EmptyRecordsView(true, std::nullopt, bodyWidget);
-    body_->addWidget(searchEmpty);
-    column->addWidget(bodyWidget, 1);
-    stack_->addWidget(page);
-    stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
+    frame_ = uikit::buildListPage(this, parts);
+    empty_ = frame_.empty;
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     uikit::onLanguageChanged(this, [this] {
         table_->sourceModel()->setColumnTitles(listTitles());
@@ -141,7 +134,7 @@ std::vector<uikit::RowActionItem> PurchaseReturnListPage::rowActions(int row) {
     a.onEdit = [this, row] { editRow(row); };
     a.onDelete = [this, row] { deleteRow(row); };
     // Every right on: the page checks the real permission itself.
-    return uikit::rowActionItems(uikit::RowPermissions{true, true, true, true}, false, a, {});
+    return uikit::listRowActionItems(a);
 }
 
 void PurchaseReturnListPage::addNew() {
@@ -156,10 +149,7 @@ void PurchaseReturnListPage::viewRow(int row) {
 void PurchaseReturnListPage::editRow(int row) {
     const auto r = shownReturn(row);
     if (!r) return;
-    if (!permission_.isWrite) {
-        uikit::AppBanners::of(this).showNoEditAccess();
-        return;
-    }
+    if (!uikit::listRowEditAllowed(this, permission_.isWrite)) return;
     if (actions_.open) actions_.open(QStringLiteral("purchase_return_entry"), *r);
 }
 
@@ -171,17 +161,13 @@ void PurchaseReturnListPage::deleteRow(int row) {
         return;
     }
     const PurchaseReturn chosen = *r;
-    QPointer<PurchaseReturnListPage> self(this);
-    uikit::showConfirmationDialog({uikit::tr2(rt::deleteQuestion) + textOrNa(supplierName(chosen)),
-                                   [self, chosen] {
-                                       if (self) self->cubit_->deletePurchaseReturnFromList(chosen);
-                                   }},
-                                  this);
+    uikit::confirmOnListPage(this, uikit::tr2(rt::deleteQuestion) + textOrNa(supplierName(chosen)),
+                             [this, chosen] { cubit_->deletePurchaseReturnFromList(chosen); });
 }
 
 void PurchaseReturnListPage::render() {
     const PurchaseReturnListState& s = cubit_->state();
-    stack_->setCurrentIndex(s.status == PurchaseReturnListStatus::loading ? 1 : 0);
+    frame_.showLoading(s.status == PurchaseReturnListStatus::loading);
     // The outcome of a delete shows once.
     if (shownMessage_.isEmpty() && !s.message.isEmpty())
         uikit::showStatusToast(
@@ -190,11 +176,9 @@ void PurchaseReturnListPage::render() {
     shownMessage_ = s.message;
     header_->setBadgeValue(s.shownTotal());
     const std::vector<PurchaseReturn>& shown = s.shownReturns();
-    body_->setCurrentIndex(!shown.empty() ? 0 : s.isSearching ? 2 : 1);
-    if (*shown_ == shown) return;
-    shown_ = std::make_shared<const std::vector<PurchaseReturn>>(shown);
-    table_->setSource(uikit::tableRowSource(
-        shown_,
+    frame_.showRows(!shown.empty(), s.isSearching);
+    if (!uikit::showListRows(
+            table_, shown_, shown,
         [](const PurchaseReturn& r, int row, int column) -> TableCell {
             const QLocale locale = uikit::currentLocale();
             switch (column) {
@@ -218,7 +202,8 @@ void PurchaseReturnListPage::render() {
                     return {QString()};
             }
         },
-        [](const PurchaseReturn& r) { return r.id; }));
+        [](const PurchaseReturn& r) { return r.id; }))
+        return;
     table_->view()->viewport()->update();
 }
 
@@ -251,16 +236,12 @@ PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseRet
     const PurchaseReturn& r = purchaseReturn_;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
-    auto* title = new QHBoxLayout;
-    auto* number = new QLabel(uikit::tr2(rt::returnNo) + QStringLiteral(": ") + r.returnNo, this);
-    number->setObjectName(QStringLiteral("purchaseReturnDetailsNumber"));
-    number->setFont(uikit::appFont(16, 600));
-    auto* date = new QLabel(uikit::tr2(rt::returnDate) + QStringLiteral(": ") +
-                                uikit::formatEpochMillisAsDate(locale, r.returnDate) + QStringLiteral(" "),
-                            this);
-    title->addWidget(number, 1);
-    title->addWidget(date);
-    column->addLayout(title);
+    column->addLayout(vouchers::voucherTitleRow(uikit::tr2(rt::returnNo) + QStringLiteral(": ") + r.returnNo,
+                                                uikit::tr2(rt::returnDate) + QStringLiteral(": ") +
+                                                    uikit::formatEpochMillisAsDate(locale, r.returnDate) +
+                                                    QStringLiteral(" "),
+                                                QStringLiteral("purchaseReturnDetailsNumber"), this)
+                          .row);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -268,17 +249,11 @@ PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseRet
     auto* host = new QWidget(scroll);
     auto* body = new QVBoxLayout(host);
     const bool due = purchaseReturnIsDue(r);
-    auto* party = new QHBoxLayout;
-    auto* who = new QLabel(
-        textOrNa(supplierName(r)) + QStringLiteral("\n") + textOrNa(r.supplier ? r.supplier->mobileNumber : QString()),
-        host);
-    who->setObjectName(QStringLiteral("purchaseReturnDetailsSupplier"));
-    party->addWidget(who, 1);
-    auto* badge = new uikit::StatusBadge(uikit::tr2(due ? rt::due : rt::paid),
-                                         due ? ConditionTextType::negative : ConditionTextType::positive, false, host);
-    badge->setObjectName(QStringLiteral("purchaseReturnDetailsBadge"));
-    party->addWidget(badge);
-    body->addLayout(party);
+    body->addLayout(vouchers::voucherPartyRow(
+        {textOrNa(supplierName(r)) + QStringLiteral("\n") + textOrNa(r.supplier ? r.supplier->mobileNumber : QString()),
+         QStringLiteral("purchaseReturnDetailsSupplier"), uikit::tr2(due ? rt::due : rt::paid),
+         due ? ConditionTextType::negative : ConditionTextType::positive, QStringLiteral("purchaseReturnDetailsBadge")},
+        host));
 
     // One row per line.
     if (r.lines) {
@@ -308,28 +283,11 @@ PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseRet
         body->addWidget(lines_);
     }
 
-    summary_ = new QWidget(host);
-    summary_->setObjectName(QStringLiteral("purchaseReturnDetailsSummary"));
-    auto* grid = new QGridLayout(summary_);
-    int row = 0;
-    for (const auto& [label, value] : purchaseReturnSummaryRows(r, locale)) {
-        auto* l = new QLabel(label, summary_);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto* v = new QLabel(value, summary_);
-        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        v->setMinimumWidth(140);
-        grid->addWidget(l, row, 0);
-        grid->addWidget(v, row, 1);
-        ++row;
-    }
-    grid->setColumnStretch(0, 1);
+    summary_ = vouchers::voucherSummaryGrid(purchaseReturnSummaryRows(r, locale),
+                                            QStringLiteral("purchaseReturnDetailsSummary"), host);
     body->addWidget(summary_);
-    const QString note = r.note.value_or(QString());
-    auto* noteRow = new QLabel(
-        QStringLiteral("<b>%1: </b>%2").arg(uikit::tr2(rt::note).toHtmlEscaped(), textOrNa(note).toHtmlEscaped()),
-        host);
-    noteRow->setObjectName(QStringLiteral("purchaseReturnDetailsNote"));
-    body->addWidget(noteRow);
+    body->addWidget(vouchers::voucherNoteLabel(uikit::tr2(rt::note), textOrNa(r.note.value_or(QString())),
+                                               QStringLiteral("purchaseReturnDetailsNote"), host));
     if (r.attachment && !r.attachment->isEmpty() && attachmentPath) {
         const QString path = attachmentPath(*r.attachment);
         if (!path.isEmpty()) {
@@ -344,14 +302,7 @@ PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseRet
 }
 
 QList<QPair<QString, QString>> PurchaseReturnDetailsPage::summaryRows() const {
-    QList<QPair<QString, QString>> rows;
-    auto* grid = static_cast<QGridLayout*>(summary_->layout());
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        auto* l = grid->itemAtPosition(r, 0) ? qobject_cast<QLabel*>(grid->itemAtPosition(r, 0)->widget()) : nullptr;
-        auto* v = grid->itemAtPosition(r, 1) ? qobject_cast<QLabel*>(grid->itemAtPosition(r, 1)->widget()) : nullptr;
-        if (l && v) rows.append({l->text(), v->text()});
-    }
-    return rows;
+    return vouchers::voucherSummaryGridRows(summary_);
 }
 
 // ---- The totals ----
@@ -363,51 +314,39 @@ TotalPurchaseReturnListPage::TotalPurchaseReturnListPage(std::unique_ptr<TotalPu
       actions_(std::move(actions)),
       shown_(std::make_shared<const std::vector<PurchaseReturn>>()) {
     setObjectName(QStringLiteral("totalPurchaseReturnListPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
     const PurchaseReturnType type = cubit_->type();
-    uikit::PeriodSummaryCard::Options options;
-    options.tint =
-        type == PurchaseReturnType::cash ? uikit::colors::positive.lighter(190) : uikit::colors::secondary.lighter(175);
-    options.accent = type == PurchaseReturnType::cash ? uikit::colors::positive : uikit::colors::secondary;
-    options.title = uikit::tr2(rt::totalPurchaseReturn) + QStringLiteral(" ") +
-                    (type == PurchaseReturnType::cash  ? uikit::tr2(rt::inCash)
-                     : type == PurchaseReturnType::due ? uikit::tr2(rt::inDue)
-                                                       : QString());
-    options.hasRangeFilter = true;
-    options.dateWiseFilterOn = cubit_->state().filterByPeriod;
-    options.onDateWiseToggle = [this](bool on) { cubit_->setDateFilter(on); };
-    options.callbacks.onPreset = [this](const uikit::DateRange& range) { cubit_->loadTotalPurchaseReturns(range); };
-    options.callbacks.onCustom = [this](const uikit::DateRange& range) { cubit_->loadCustomRange(range); };
-    card_ = new uikit::PeriodSummaryCard(options, this);
-    column->addWidget(card_);
-    column->addSpacing(12);
-    auto* bodyWidget = new QWidget(this);
-    body_ = new QStackedLayout(bodyWidget);
-    body_->addWidget(new QWidget(bodyWidget));
-    table_ = new uikit::FlexTable(totalTitles(), bodyWidget);
-    table_->setObjectName(QStringLiteral("totalPurchaseReturnListTable"));
-    table_->setFlexes({1, 5, 3, 3, 3, 2});
-    table_->enableKeyboardNavigation();
-    table_->setRowActions(kTotalActionColumn, [this](int row) {
-        std::vector<uikit::RowActionItem> none;
-        if (row < 0 || row >= int(shown_->size())) return none;
-        const PurchaseReturn r = (*shown_)[size_t(row)];
-        uikit::RowActions a;
-        a.onView = [this, r] {
-            if (actions_.open) actions_.open(QStringLiteral("purchase_return_details"), r);
-        };
-        return uikit::rowActionItems(uikit::RowPermissions{true, true, true, true}, false, a, {});
-    });
-    table_->view()->setItemDelegateForColumn(
-        kTotalStatusColumn, new PurchaseBadgesDelegate(
-                                [this](int row) {
-                                    if (row < 0 || row >= int(shown_->size())) return std::vector<PurchaseBadge>{};
-                                    return std::vector<PurchaseBadge>{dueBadge((*shown_)[size_t(row)])};
-                                },
-                                table_));
-    body_->addWidget(table_);
-    column->addWidget(bodyWidget, 1);
+    vouchers::VoucherTotalParts parts;
+    parts.card = vouchers::voucherTotalCardOptions(
+        {uikit::tr2(rt::totalPurchaseReturn) + QStringLiteral(" ") +
+             (type == PurchaseReturnType::cash  ? uikit::tr2(rt::inCash)
+              : type == PurchaseReturnType::due ? uikit::tr2(rt::inDue)
+                                                : QString()),
+         type == PurchaseReturnType::cash, cubit_->state().filterByPeriod,
+         [this](bool on) { cubit_->setDateFilter(on); },
+         [this](const uikit::DateRange& range) { cubit_->loadTotalPurchaseReturns(range); },
+         [this](const uikit::DateRange& range) { cubit_->loadCustomRange(range); }});
+    parts.waiting = vouchers::VoucherTotalParts::Waiting::blank;
+    parts.table = [this](QWidget* bodyWidget) {
+        table_ = new uikit::FlexTable(totalTitles(), bodyWidget);
+        table_->setObjectName(QStringLiteral("totalPurchaseReturnListTable"));
+        table_->setFlexes({1, 5, 3, 3, 3, 2});
+        table_->enableKeyboardNavigation();
+        table_->setRowActions(kTotalActionColumn, [this](int row) {
+            return vouchers::viewOnlyRowActions<PurchaseReturn>(*shown_, row, [this](const PurchaseReturn& r) {
+                if (actions_.open) actions_.open(QStringLiteral("purchase_return_details"), r);
+            });
+        });
+        table_->view()->setItemDelegateForColumn(
+            kTotalStatusColumn, new PurchaseBadgesDelegate(
+                                    [this](int row) {
+                                        if (row < 0 || row >= int(shown_->size())) return std::vector<PurchaseBadge>{};
+                                        return std::vector<PurchaseBadge>{dueBadge((*shown_)[size_t(row)])};
+                                    },
+                                    table_));
+        return table_;
+    };
+    frame_ = vouchers::buildVoucherTotalList(this, std::move(parts));
+    card_ = frame_.card;
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     render();
 }
@@ -417,29 +356,15 @@ void TotalPurchaseReturnListPage::render() {
     card_->setAmount(totalPurchaseReturnAmount(cubit_->type(), s.returns));
     card_->setRange(s.period);
     card_->setDateWiseFilterOn(s.filterByPeriod);
-    body_->setCurrentIndex(s.returns.empty() ? 0 : 1);
-    if (*shown_ == s.returns) return;
-    shown_ = std::make_shared<const std::vector<PurchaseReturn>>(s.returns);
-    table_->setSource(uikit::tableRowSource(
-        shown_,
-        [](const PurchaseReturn& r, int row, int column) -> TableCell {
-            const QLocale locale = uikit::currentLocale();
-            switch (column) {
-                case 0:
-                    return {uikit::formatCountOnScreen(row + 1)};
-                case 1:
-                    return {textOrNa(supplierName(r)), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 2:
-                    return {uikit::formatDateByType(locale, QDateTime::fromMSecsSinceEpoch(r.returnDate))};
-                case 3:
-                    return {uikit::formatTakaAmount(std::abs(r.totalAmount), locale)};
-                case kTotalStatusColumn:
-                    return {dueBadge(r).text};
-                default:
-                    return {QString()};
-            }
+    frame_.showRows(!s.returns.empty());
+    if (!uikit::showListRows(
+            table_, shown_, s.returns,
+        [](const PurchaseReturn& r, int row, int column) {
+            return vouchers::voucherTotalCell(
+                {textOrNa(supplierName(r)), r.returnDate, r.totalAmount, {dueBadge(r).text}}, row, column);
         },
-        [](const PurchaseReturn& r) { return r.id; }));
+        [](const PurchaseReturn& r) { return r.id; }))
+        return;
     table_->view()->viewport()->update();
 }
 

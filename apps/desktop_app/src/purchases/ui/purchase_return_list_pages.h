@@ -4,6 +4,8 @@
 #include "core/foundation/page_state.h"
 #include "core/navigation/menu_permission.h"
 #include "purchases/state/purchase_return_list_cubits.h"
+#include "uikit/list_page.h"
+#include "vouchers/lists/ui/voucher_total_list.h"
 
 #include <QWidget>
 
@@ -51,10 +53,9 @@ private:
     core::PageState<PurchaseReturnListCubit> cubit_;
     core::MenuPermission permission_;
     PurchaseReturnPageActions actions_;
-    QStackedLayout* stack_;
-    QStackedLayout* body_;
-    uikit::PageHeaderBar* header_;
-    uikit::FlexTable* table_;
+    uikit::ListPageFrame frame_;
+    uikit::PageHeaderBar* header_ = nullptr;
+    uikit::FlexTable* table_ = nullptr;
     uikit::EmptyRecordsView* empty_;
     std::shared_ptr<const std::vector<PurchaseReturn>> shown_;
     QString shownMessage_;
@@ -97,8 +98,8 @@ private:
     core::PageState<TotalPurchaseReturnListCubit> cubit_;
     PurchaseReturnPageActions actions_;
     uikit::PeriodSummaryCard* card_;
-    QStackedLayout* body_;
-    uikit::FlexTable* table_;
+    vouchers::VoucherTotalFrame frame_;
+    uikit::FlexTable* table_ = nullptr;
     std::shared_ptr<const std::vector<PurchaseReturn>> shown_;
 };
 

@@ -3,6 +3,7 @@
 #include "parties/data/payment_texts.h"
 #include "returns/data/installment_carry.h"
 #include "returns/state/installment_texts.h"
+#include "vouchers/lists/state/voucher_list_state.h"
 
 #include <QPointer>
 
@@ -12,16 +13,7 @@ namespace returns {
 
 using sales::SaleInstallment;
 
-parties::InstallmentListStatusFilter installmentStatusFilterOf(uikit::OptionKey filter) {
-    switch (filter) {
-        case uikit::OptionKey::paid:
-            return parties::InstallmentListStatusFilter::paid;
-        case uikit::OptionKey::due:
-            return parties::InstallmentListStatusFilter::due;
-        default:
-            return parties::InstallmentListStatusFilter::all;
-    }
-}
+parties::InstallmentListStatusFilter installmentStatusFilterOf(uikit::OptionKey filter) { return vouchers::listPaymentOf<parties::InstallmentListStatusFilter>(filter); }
 
 InstallmentListCubit::InstallmentListCubit(parties::InstallmentRepository& installments,
                                            parties::PaymentRepository& payments, QString businessId, int decimals,
@@ -79,9 +71,7 @@ void InstallmentListCubit::onSummary(const parties::InstallmentListSummary& summ
     InstallmentListState next = state();
     next.status = InstallmentListStatus::initial;
     next.summary = summary;
-    ++next.revision;
-    if (newList_) ++next.generation;
-    newList_ = false;
+    vouchers::countListAnswer(next, newList_);
     emitState(next);
 }
 

@@ -3,24 +3,18 @@
 #include "returns/data/sale_return_texts.h"
 #include "returns/state/sale_return_list_texts.h"
 #include "uikit/number_format.h"
+#include "vouchers/lists/state/voucher_list_state.h"
 
 #include <QHash>
 #include <QTime>
+
+#include <tuple>
 
 namespace returns {
 
 double saleReturnRemainder(const SaleReturn& r) { return r.totalAmount - r.totalPaid.value_or(0); }
 
-SaleReturnListPayment saleReturnListPaymentOf(uikit::OptionKey filter) {
-    switch (filter) {
-        case uikit::OptionKey::paid:
-            return SaleReturnListPayment::paid;
-        case uikit::OptionKey::due:
-            return SaleReturnListPayment::due;
-        default:
-            return SaleReturnListPayment::all;
-    }
-}
+SaleReturnListPayment saleReturnListPaymentOf(uikit::OptionKey filter) { return vouchers::listPaymentOf<SaleReturnListPayment>(filter); }
 
 QString saleReturnItemsText(const SaleReturn& r) {
     QStringList parts;
@@ -84,10 +78,8 @@ void SaleReturnListCubit::onSummary(const SaleReturnListSummary& summary) {
     SaleReturnListState s = state();
     s.status = SaleReturnListStatus::success;
     s.summary = summary;
-    ++s.revision;
     // The first answer of another search or filter: the screen reads the new list from its start.
-    if (newList_) ++s.generation;
-    newList_ = false;
+    vouchers::countListAnswer(s, newList_);
     emitState(std::move(s));
 }
 
@@ -156,10 +148,7 @@ SaleReturnFilter totalSaleReturnFilter(SaleReturnType type, const TotalSaleRetur
     f.type = type;
     f.customerId = customerId;
     f.payModeKey = payModeKey;
-    if (state.isDateFiltered) {
-        f.startDate = state.dateRange.from.toMSecsSinceEpoch();
-        f.endDate = state.dateRange.to.toMSecsSinceEpoch();
-    }
+    std::tie(f.startDate, f.endDate) = vouchers::periodBounds(state.dateRange, state.isDateFiltered);
     return f;
 }
 

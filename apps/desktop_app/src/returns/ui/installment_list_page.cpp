@@ -13,6 +13,7 @@
 #include "uikit/icons.h"
 #include "uikit/l10n.h"
 #include "uikit/labels.h"
+#include "uikit/list_page.h"
 #include "uikit/number_format.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
@@ -21,6 +22,7 @@
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 #include "uikit/windowed_list.h"
+#include "vouchers/lists/ui/voucher_list_header.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,7 +30,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -185,81 +186,59 @@ InstallmentListPage::InstallmentListPage(std::unique_ptr<InstallmentListCubit> c
       permission_(permission),
       actions_(std::move(actions)) {
     setObjectName(QStringLiteral("installmentListPage"));
-    stack_ = new QStackedLayout(this);
-    auto* page = new QWidget(this);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
-    uikit::PageHeaderBar::Options options;
-    options.title = uikit::tr2(kTotalAmount);
-    options.badgeIsAmount = true;
-    options.lookBack = false;
-    options.searchHint = kSearch;
-    options.onSearchChanged = [this](const QString& text) {
-        cubit_->filterInstallments(cubit_->state().statusFilter, text);
+    uikit::ListPageParts parts;
+    parts.header = [this](QWidget* page) {
+        uikit::PageHeaderBar::Options options = vouchers::voucherListHeaderOptions(
+            {uikit::tr2(kTotalAmount), kSearch, {},
+             [this](uikit::OptionKey filter, const QString& text) { cubit_->filterInstallments(filter, text); },
+             [this] { return std::pair{cubit_->state().statusFilter, cubit_->state().searchText}; }});
+        options.lookBack = false;
+        options.showDateFilter = true;
+        options.dateChoices = kPeriods;
+        options.dateCallbacks.onPreset = [this](const uikit::DateRange& range) { cubit_->loadInstallments(range); };
+        options.dateCallbacks.onCustom = [this](const uikit::DateRange& picked) {
+            cubit_->loadInstallments({picked.from, uikit::endOfDay(picked.to)});
+        };
+        header_ = new uikit::PageHeaderBar(options, page);
+        header_->setRange(cubit_->state().dateRange);
+        return header_;
     };
-    options.showDateFilter = true;
-    options.dateChoices = kPeriods;
-    options.dateCallbacks.onPreset = [this](const uikit::DateRange& range) { cubit_->loadInstallments(range); };
-    options.dateCallbacks.onCustom = [this](const uikit::DateRange& picked) {
-        cubit_->loadInstallments({picked.from, uikit::endOfDay(picked.to)});
+    parts.table = [this](QWidget* parent) {
+        // Cells are made from the row's installment when a row is drawn.
+        model_ = new uikit::WindowedListModel(
+            columnTitles(),
+            [](const uikit::WindowedListModel::Row& row, int index, int column) -> TableCell {
+                const auto i = row.values.value(0).value<SaleInstallment>();
+                const QLocale locale = uikit::currentLocale();
+                switch (column) {
+                    case 0: return {uikit::formatCountOnScreen(index + 1)};
+                    case 1: return {uikit::formatEpochMillisAsDate(locale, i.dueDate)};
+                    case 2: return {i.customerName.value_or(QString()), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                    case 3: return {i.invoiceNo.value_or(QString())};
+                    case 4: return {i.customerPhone.value_or(QString())};
+                    case 5: return {uikit::formatTakaAmount(i.amount, locale)};
+                    case 6:
+                        return {uikit::tr2(i.isCredit ? installment_ui::paid : installment_ui::due),
+                                i.isCredit ? ConditionTextType::positive : ConditionTextType::negative};
+                    default: return {QString()};
+                }
+            },
+            this);
+        table_ = uikit::pagedListTable(this, model_,
+                                       {columnTitles(), QStringLiteral("installmentListTable"), {2, 6, 8, 8, 6, 6, 4, 8}, kActionColumn,
+                                        [this](int row) { return rowActions(row); }, uikit::colors::error},
+                                       parent);
+        return table_;
     };
-    options.choiceFilter = uikit::option_lists::paymentStates;
-    options.choiceCurrent = uikit::OptionKey::all;
-    options.onChoice = [this](uikit::OptionKey key) { cubit_->filterInstallments(key, cubit_->state().searchText); };
-    header_ = new uikit::PageHeaderBar(options, page);
-    header_->setRange(cubit_->state().dateRange);
-    column->addWidget(header_);
-    auto* bodyHost = new QWidget(page);
-    body_ = new QStackedLayout(bodyHost);
-    // Cells are made from the row's installment when a row is drawn.
-    model_ = new uikit::WindowedListModel(
-        columnTitles(),
-        [](const uikit::WindowedListModel::Row& row, int index, int column) -> TableCell {
-            const auto i = row.values.value(0).value<SaleInstallment>();
-            const QLocale locale = uikit::currentLocale();
-            switch (column) {
-                case 0: return {uikit::formatCountOnScreen(index + 1)};
-                case 1: return {uikit::formatEpochMillisAsDate(locale, i.dueDate)};
-                case 2: return {i.customerName.value_or(QString()), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 3: return {i.invoiceNo.value_or(QString())};
-                case 4: return {i.customerPhone.value_or(QString())};
-                case 5: return {uikit::formatTakaAmount(i.amount, locale)};
-                case 6:
-                    return {uikit::tr2(i.isCredit ? installment_ui::paid : installment_ui::due),
-                            i.isCredit ? ConditionTextType::positive : ConditionTextType::negative};
-                default: return {QString()};
-            }
-        },
-        this);
-    connect(model_, &uikit::WindowedListModel::readFailed, this,
-            [this](const QString& failure) { uikit::showStatusToast(this, failure, uikit::colors::error); });
-    table_ = new uikit::FlexTable(columnTitles(), bodyHost);
-    table_->setObjectName(QStringLiteral("installmentListTable"));
-    table_->setFlexes({2, 6, 8, 8, 6, 6, 4, 8});
-    table_->setModel(model_);
-    table_->enableKeyboardNavigation();
-    table_->setRowActions(kActionColumn, [this](int row) { return rowActions(row); });
-    body_->addWidget(table_);
-    empty_ = new uikit::EmptyRecordsView(false, std::nullopt, bodyHost);
-    emptySearching_ = new uikit::EmptyRecordsView(true, std::nullopt, bodyHost);
-    body_->addWidget(empty_);
-    body_->addWidget(emptySearching_);
-    column->addWidget(bodyHost, 1);
-    stack_->addWidget(page);
-    stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
+    frame_ = uikit::buildListPage(this, parts);
+    rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    uikit::onLanguageChanged(this, [this] {
-        model_->setColumnTitles(columnTitles());
-        header_->titleLabel()->setText(uikit::tr2(kTotalAmount));
-        // The cells are made when drawn: the shown rows are drawn again in the new language.
-        if (feedSet_) model_->refresh();
-        table_->view()->viewport()->update();
-    });
+    rows_->followLanguage(this, table_, columnTitles);
+    uikit::onLanguageChanged(this, [this] { header_->titleLabel()->setText(uikit::tr2(kTotalAmount)); });
     render();
 }
 
 void InstallmentListPage::setFeed() {
-    feedSet_ = true;
     InstallmentListCubit* cubit = cubit_.get();
     // The count is the one the list's watch delivered (on a worker) for this same query.
     const std::shared_ptr<const database::engine::PagedQuery> query = cubit->query();
@@ -308,10 +287,7 @@ void InstallmentListPage::receiveRow(int row) {
 void InstallmentListPage::editRow(int row) {
     const auto i = shownRow(row);
     if (!i || i->isCredit) return;
-    if (!permission_.isWrite) {
-        uikit::AppBanners::of(this).showNoEditAccess();
-        return;
-    }
+    if (!uikit::listRowEditAllowed(this, permission_.isWrite)) return;
     cubit_->editAmount(i->amount);
     cubit_->editDueDate(i->dueDate);
     showInstallmentAmountDialog(this, *cubit_, *i);
@@ -325,17 +301,12 @@ void InstallmentListPage::unpayRow(int row) {
         return;
     }
     const SaleInstallment chosen = *i;
-    QPointer<InstallmentListPage> self(this);
-    uikit::showConfirmationDialog({kUnpaidQuestion,
-                                   [self, chosen] {
-                                       if (self) self->cubit_->undoInstallmentCollection(chosen);
-                                   }},
-                                  this);
+    uikit::confirmOnListPage(this, kUnpaidQuestion, [this, chosen] { cubit_->undoInstallmentCollection(chosen); });
 }
 
 void InstallmentListPage::render() {
     const InstallmentListState& s = cubit_->state();
-    stack_->setCurrentIndex(s.status == InstallmentListStatus::loading ? 1 : 0);
+    frame_.showLoading(s.status == InstallmentListStatus::loading);
     if (shown_.message.isEmpty() && !s.message.isEmpty())
         uikit::showStatusToast(this, s.message,
                                s.status == InstallmentListStatus::failure ? uikit::colors::error : uikit::colors::primary);
@@ -343,13 +314,10 @@ void InstallmentListPage::render() {
     header_->setRange(s.dateRange);
     // Another period, search or filter reads the list from its start; another answer of the same
     // list re-reads the shown rows. Rows are read once the list has answered.
-    if (s.generation != shown_.generation || (!feedSet_ && s.revision > 0))
-        setFeed();
-    else if (feedSet_ && s.revision != shown_.revision)
-        model_->refresh(s.summary.count);
+    rows_->follow(s.generation, s.revision, s.summary.count);
     shown_ = s;
     // The list's own count: the model's rows may still be on their way.
-    body_->setCurrentIndex(s.summary.count > 0 ? 0 : s.isSearching ? 2 : 1);
+    frame_.showRows(s.summary.count > 0, s.isSearching);
 }
 
 }  // namespace returns

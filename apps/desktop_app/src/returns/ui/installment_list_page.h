@@ -8,6 +8,7 @@
 #include "core/navigation/menu_permission.h"
 #include "returns/state/installment_list_cubit.h"
 #include "returns/state/installment_payment_cubit.h"
+#include "uikit/list_page.h"
 
 #include <QFrame>
 #include <QWidget>
@@ -16,7 +17,6 @@
 #include <memory>
 
 class QPushButton;
-class QStackedLayout;
 
 namespace uikit {
 class EmptyRecordsView;
@@ -94,14 +94,11 @@ private:
     core::PageState<InstallmentListCubit> cubit_;
     core::MenuPermission permission_;
     InstallmentListActions actions_;
-    QStackedLayout* stack_ = nullptr;
-    QStackedLayout* body_ = nullptr;
+    uikit::ListPageFrame frame_;
     uikit::PageHeaderBar* header_ = nullptr;
     uikit::FlexTable* table_ = nullptr;
-    uikit::EmptyRecordsView* empty_ = nullptr;
-    uikit::EmptyRecordsView* emptySearching_ = nullptr;
-    uikit::WindowedListModel* model_;
-    bool feedSet_ = false;
+    uikit::WindowedListModel* model_ = nullptr;
+    std::unique_ptr<uikit::PagedListRows> rows_;
     InstallmentListState shown_;
 };
 

@@ -15,12 +15,16 @@
 #include "uikit/l10n.h"
 #include "uikit/labels.h"
 #include "uikit/layout.h"
+#include "uikit/list_page.h"
 #include "uikit/number_format.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 #include "uikit/windowed_list.h"
+#include "vouchers/lists/ui/voucher_details_parts.h"
+#include "vouchers/lists/ui/voucher_list_header.h"
+#include "vouchers/lists/ui/voucher_total_list.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -88,75 +92,55 @@ SaleReturnListPage::SaleReturnListPage(std::unique_ptr<SaleReturnListCubit> cubi
                                        SaleReturnPageActions actions, QWidget* parent)
     : QWidget(parent), cubit_(this, std::move(cubit)), permission_(permission), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("saleReturnListPage"));
-    stack_ = new QStackedLayout(this);
-    auto* page = new QWidget(this);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
-    uikit::PageHeaderBar::Options options;
-    options.title = uikit::tr2(texts::listTitle);
-    options.badgeIsAmount = true;
-    options.searchHint = texts::listSearch;
-    options.onSearchChanged = [this](const QString& text) {
-        cubit_->filterSaleReturns(cubit_->state().statusFilter, text);
+    uikit::ListPageParts parts;
+    parts.header = [this](QWidget* page) {
+        header_ = new uikit::PageHeaderBar(
+            vouchers::voucherListHeaderOptions(
+                {uikit::tr2(texts::listTitle), texts::listSearch,
+                 [this] {
+                     if (actions_.open) actions_.open(QStringLiteral("sale_return_entry"), std::nullopt, permission_);
+                 },
+                 [this](uikit::OptionKey filter, const QString& text) { cubit_->filterSaleReturns(filter, text); },
+                 [this] { return std::pair{cubit_->state().statusFilter, cubit_->state().searchText}; }}),
+            page);
+        return header_;
     };
-    options.onAdd = [this] {
-        if (actions_.open) actions_.open(QStringLiteral("sale_return_entry"), std::nullopt, permission_);
+    parts.table = [this](QWidget* parent) {
+        // Cells are made from the row's values when a row is drawn.
+        model_ = new uikit::WindowedListModel(
+            listTitles(),
+            [](const uikit::WindowedListModel::Row& row, int index, int column) -> TableCell {
+                const SaleReturnListItem item = itemOf(row.values);
+                const QLocale locale = uikit::currentLocale();
+                switch (column) {
+                    case 0: return {uikit::formatCountOnScreen(index + 1)};
+                    case 1: return {item.row.returnNo};
+                    case 2:
+                        return {parties::shownPartyName(item.row.customerName, item.row.customerPhone), std::nullopt,
+                                Qt::AlignLeft | Qt::AlignVCenter};
+                    case 3: return {uikit::formatEpochMillisAsDate(locale, item.row.returnDate)};
+                    case 4: return {uikit::formatTakaAmount(item.row.totalAmount, locale)};
+                    case 5: return {item.items, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                    case 6: return listRowStatusCell(item.row);
+                    default: return {QString()};
+                }
+            },
+            this);
+        table_ = uikit::pagedListTable(this, model_,
+                                       {listTitles(), QStringLiteral("saleReturnListTable"), {1, 4, 5, 3, 3, 4, 3, 4}, kListActionColumn,
+                                        [this](int row) { return rowActions(row); }, uikit::colors::error},
+                                       parent);
+        return table_;
     };
-    options.choiceFilter = uikit::option_lists::paymentStates;
-    options.choiceCurrent = uikit::OptionKey::all;
-    options.onChoice = [this](uikit::OptionKey key) { cubit_->filterSaleReturns(key, cubit_->state().searchText); };
-    header_ = new uikit::PageHeaderBar(options, page);
-    column->addWidget(header_);
-    auto* bodyHost = new QWidget(page);
-    body_ = new QStackedLayout(bodyHost);
-    // Cells are made from the row's values when a row is drawn.
-    model_ = new uikit::WindowedListModel(
-        listTitles(),
-        [](const uikit::WindowedListModel::Row& row, int index, int column) -> TableCell {
-            const SaleReturnListItem item = itemOf(row.values);
-            const QLocale locale = uikit::currentLocale();
-            switch (column) {
-                case 0: return {uikit::formatCountOnScreen(index + 1)};
-                case 1: return {item.row.returnNo};
-                case 2:
-                    return {parties::shownPartyName(item.row.customerName, item.row.customerPhone), std::nullopt,
-                            Qt::AlignLeft | Qt::AlignVCenter};
-                case 3: return {uikit::formatEpochMillisAsDate(locale, item.row.returnDate)};
-                case 4: return {uikit::formatTakaAmount(item.row.totalAmount, locale)};
-                case 5: return {item.items, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 6: return listRowStatusCell(item.row);
-                default: return {QString()};
-            }
-        },
-        this);
-    connect(model_, &uikit::WindowedListModel::readFailed, this,
-            [this](const QString& failure) { uikit::showStatusToast(this, failure, uikit::colors::error); });
-    table_ = new uikit::FlexTable(listTitles(), bodyHost);
-    table_->setObjectName(QStringLiteral("saleReturnListTable"));
-    table_->setFlexes({1, 4, 5, 3, 3, 4, 3, 4});
-    table_->setModel(model_);
-    table_->enableKeyboardNavigation();
-    table_->setRowActions(kListActionColumn, [this](int row) { return rowActions(row); });
-    body_->addWidget(table_);
-    empty_ = new uikit::EmptyRecordsView(false, std::nullopt, bodyHost);
-    emptySearching_ = new uikit::EmptyRecordsView(true, std::nullopt, bodyHost);
-    body_->addWidget(empty_);
-    body_->addWidget(emptySearching_);
-    column->addWidget(bodyHost, 1);
-    stack_->addWidget(page);
-    stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
+    frame_ = uikit::buildListPage(this, parts);
+    empty_ = frame_.empty;
+    rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    uikit::onLanguageChanged(this, [this] {
-        model_->setColumnTitles(listTitles());
-        // The cells are made when drawn: the shown rows are drawn again in the new language.
-        if (feedSet_) model_->refresh();
-        table_->view()->viewport()->update();
-    });
+    rows_->followLanguage(this, table_, listTitles);
     render();
 }
 
 void SaleReturnListPage::setFeed() {
-    feedSet_ = true;
     SaleReturnListCubit* cubit = cubit_.get();
     // The count is the one the list's watch delivered (on a worker) for this same query.
     const std::shared_ptr<const database::engine::PagedQuery> query = cubit->query();
@@ -185,7 +169,7 @@ std::vector<uikit::RowActionItem> SaleReturnListPage::rowActions(int row) {
     // Print only with the print right and a printing hook.
     if (permission_.isPrint && actions_.print) a.onPrint = [this, row] { printRow(row); };
     // Every right on: the page checks the real permission itself.
-    return uikit::rowActionItems(uikit::RowPermissions{true, true, true, true}, false, a, {});
+    return uikit::listRowActionItems(a);
 }
 
 void SaleReturnListPage::viewRow(int row) {
@@ -199,10 +183,7 @@ void SaleReturnListPage::viewRow(int row) {
 void SaleReturnListPage::editRow(int row) {
     const auto item = shownItem(row);
     if (!item) return;
-    if (!permission_.isWrite) {
-        uikit::AppBanners::of(this).showNoEditAccess();
-        return;
-    }
+    if (!uikit::listRowEditAllowed(this, permission_.isWrite)) return;
     cubit_->readSaleReturn(item->row.id, [this](const SaleReturn& r) {
         if (actions_.open) actions_.open(QStringLiteral("sale_return_entry"), r, permission_);
     });
@@ -225,37 +206,29 @@ void SaleReturnListPage::deleteRow(int row) {
         return;
     }
     const QString id = item->row.id;
-    QPointer<SaleReturnListPage> self(this);
-    uikit::showConfirmationDialog({uikit::tr2(texts::deleteWord) + QStringLiteral(" ") + uikit::tr2(texts::returnNo) +
-                                       QStringLiteral(": ") + item->row.returnNo + QStringLiteral("?"),
-                                   [self, id] {
-                                       // The return as it is now, whole, is what goes.
-                                       if (self)
-                                           self->cubit_->readSaleReturn(id, [self](const SaleReturn& r) {
-                                               if (self) self->cubit_->removeSaleReturn(r);
-                                           });
-                                   }},
-                                  this);
+    uikit::confirmOnListPage(this,
+                             uikit::tr2(texts::deleteWord) + QStringLiteral(" ") + uikit::tr2(texts::returnNo) +
+                                 QStringLiteral(": ") + item->row.returnNo + QStringLiteral("?"),
+                             [this, id] {
+                                 // The return as it is now, whole, is what goes.
+                                 QPointer<SaleReturnListPage> self(this);
+                                 cubit_->readSaleReturn(id, [self](const SaleReturn& r) {
+                                     if (self) self->cubit_->removeSaleReturn(r);
+                                 });
+                             });
 }
 
 void SaleReturnListPage::render() {
     const SaleReturnListState& s = cubit_->state();
-    stack_->setCurrentIndex(s.status == SaleReturnListStatus::loading ? 1 : 0);
+    frame_.showLoading(s.status == SaleReturnListStatus::loading);
     if (shown_.message.isEmpty() && !s.message.isEmpty())
         uikit::showStatusToast(this, s.message,
                                s.status == SaleReturnListStatus::failure ? uikit::colors::error : uikit::colors::positive);
-    // Another search or filter reads the list from its start; another answer of the same list
-    // re-reads the shown rows and reports only what changed. Rows are read once the list has
-    // answered, so that they and the sum agree.
-    if (s.generation != shown_.generation || (!feedSet_ && s.revision > 0))
-        setFeed();
-    else if (feedSet_ && s.revision != shown_.revision)
-        model_->refresh(s.summary.count);
+    rows_->follow(s.generation, s.revision, s.summary.count);
     header_->setBadgeValue(s.shownTotal());
     shown_ = s;
     // The list's own count: the model's rows may still be on their way.
-    const bool none = s.summary.count == 0;
-    body_->setCurrentIndex(!none ? 0 : s.isSearching ? 2 : 1);
+    frame_.showRows(s.summary.count != 0, s.isSearching);
 }
 
 // ---- The details ----
@@ -298,30 +271,21 @@ SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPe
     body->setContentsMargins(16, 16, 16, 16);
     body->setSpacing(12);
 
-    auto* title = new QHBoxLayout;
-    auto* returnNo = new QLabel(uikit::tr2(texts::returnNo) + QStringLiteral(": ") + saleReturn_.returnNo, host);
-    returnNo->setObjectName(QStringLiteral("saleReturnDetailsNo"));
-    returnNo->setFont(uikit::appFont(16, 600));
-    returnNo->setWordWrap(true);
-    auto* date = new QLabel(uikit::tr2(texts::date) + QStringLiteral(": ") +
-                                uikit::formatEpochMillisAsDate(locale, saleReturn_.returnDate),
-                            host);
-    title->addWidget(returnNo, 1);
-    title->addWidget(date);
-    body->addLayout(title);
+    const vouchers::VoucherTitleRow title = vouchers::voucherTitleRow(
+        uikit::tr2(texts::returnNo) + QStringLiteral(": ") + saleReturn_.returnNo,
+        uikit::tr2(texts::date) + QStringLiteral(": ") + uikit::formatEpochMillisAsDate(locale, saleReturn_.returnDate),
+        QStringLiteral("saleReturnDetailsNo"), host);
+    title.number->setWordWrap(true);
+    body->addLayout(title.row);
 
-    auto* party = new QHBoxLayout;
     const QString name = customerName(saleReturn_);
     const QString phone = saleReturn_.customer ? saleReturn_.customer->mobileNumber : QString();
-    auto* who = new QLabel(name + QStringLiteral("\n") + phone, host);
-    who->setObjectName(QStringLiteral("saleReturnDetailsCustomer"));
-    party->addWidget(who, 1);
     const bool due = saleReturnRemainder(saleReturn_) > 0;
-    auto* badge = new uikit::StatusBadge(uikit::tr2(due ? texts::due : texts::paid),
-                                         due ? ConditionTextType::negative : ConditionTextType::positive, false, host);
-    badge->setObjectName(QStringLiteral("saleReturnDetailsBadge"));
-    party->addWidget(badge);
-    body->addLayout(party);
+    body->addLayout(vouchers::voucherPartyRow(
+        {name + QStringLiteral("\n") + phone, QStringLiteral("saleReturnDetailsCustomer"),
+         uikit::tr2(due ? texts::due : texts::paid), due ? ConditionTextType::negative : ConditionTextType::positive,
+         QStringLiteral("saleReturnDetailsBadge")},
+        host));
 
     const std::vector<ReturnLine> lines = linesOf(saleReturn_);
     if (!lines.empty()) {
@@ -380,29 +344,13 @@ SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPe
         body->addWidget(lines_);
     }
 
-    summary_ = new QWidget(host);
-    summary_->setObjectName(QStringLiteral("saleReturnDetailsSummary"));
-    auto* grid = new QGridLayout(summary_);
-    int r = 0;
-    for (const auto& [label, value] : saleReturnSummaryRows(saleReturn_, locale)) {
-        auto* l = new QLabel(label, summary_);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto* v = new QLabel(value, summary_);
-        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        v->setMinimumWidth(140);
-        grid->addWidget(l, r, 0);
-        grid->addWidget(v, r, 1);
-        ++r;
-    }
-    grid->setColumnStretch(0, 1);
+    summary_ = vouchers::voucherSummaryGrid(saleReturnSummaryRows(saleReturn_, locale),
+                                            QStringLiteral("saleReturnDetailsSummary"), host);
     body->addWidget(summary_);
     const QString note = saleReturn_.note.value_or(QString());
-    auto* noteRow = new QLabel(QStringLiteral("<b>%1: </b>%2")
-                                   .arg(uikit::tr2(texts::note).toHtmlEscaped(),
-                                        (note.isEmpty() ? uikit::tr2(texts::notAvailable) : note).toHtmlEscaped()),
-                               host);
-    noteRow->setObjectName(QStringLiteral("saleReturnDetailsNote"));
-    body->addWidget(noteRow);
+    body->addWidget(vouchers::voucherNoteLabel(uikit::tr2(texts::note),
+                                               note.isEmpty() ? uikit::tr2(texts::notAvailable) : note,
+                                               QStringLiteral("saleReturnDetailsNote"), host));
     if (saleReturn_.attachment && !saleReturn_.attachment->isEmpty() && attachmentPath) {
         const QString path = attachmentPath(*saleReturn_.attachment);
         if (!path.isEmpty()) {
@@ -429,14 +377,7 @@ SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPe
 }
 
 QList<QPair<QString, QString>> SaleReturnDetailsPage::summaryRows() const {
-    QList<QPair<QString, QString>> rows;
-    auto* grid = static_cast<QGridLayout*>(summary_->layout());
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        auto* l = grid->itemAtPosition(r, 0) ? qobject_cast<QLabel*>(grid->itemAtPosition(r, 0)->widget()) : nullptr;
-        auto* v = grid->itemAtPosition(r, 1) ? qobject_cast<QLabel*>(grid->itemAtPosition(r, 1)->widget()) : nullptr;
-        if (l && v) rows.append({l->text(), v->text()});
-    }
-    return rows;
+    return vouchers::voucherSummaryGridRows(summary_);
 }
 
 // ---- The totals ----
@@ -448,45 +389,36 @@ TotalSaleReturnListPage::TotalSaleReturnListPage(std::unique_ptr<TotalSaleReturn
       actions_(std::move(actions)),
       shown_(std::make_shared<const std::vector<SaleReturn>>()) {
     setObjectName(QStringLiteral("totalSaleReturnListPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
     const SaleReturnType type = cubit_->type();
-    uikit::PeriodSummaryCard::Options options;
-    options.tint = uikit::colors::secondary.lighter(175);
-    options.accent = uikit::colors::secondary;
-    options.title = uikit::tr2(texts::listTitle) + QStringLiteral(" ") +
-                    (type == SaleReturnType::cash  ? uikit::tr2(texts::inCash)
-                     : type == SaleReturnType::due ? uikit::tr2(texts::inDue)
-                                                   : QString());
-    options.hasRangeFilter = true;
-    options.dateWiseFilterOn = cubit_->state().isDateFiltered;
-    options.onDateWiseToggle = [this](bool on) { cubit_->setDateWiseFilter(on); };
-    options.callbacks.onPreset = [this](const uikit::DateRange& range) { cubit_->loadTotalSaleReturns(range); };
-    options.callbacks.onCustom = [this](const uikit::DateRange& range) { cubit_->loadCustomRange(range); };
-    card_ = new uikit::PeriodSummaryCard(options, this);
+    // Amber for every kind.
+    vouchers::VoucherTotalParts parts;
+    parts.card = vouchers::voucherTotalCardOptions(
+        {uikit::tr2(texts::listTitle) + QStringLiteral(" ") +
+             (type == SaleReturnType::cash  ? uikit::tr2(texts::inCash)
+              : type == SaleReturnType::due ? uikit::tr2(texts::inDue)
+                                            : QString()),
+         false, cubit_->state().isDateFiltered, [this](bool on) { cubit_->setDateWiseFilter(on); },
+         [this](const uikit::DateRange& range) { cubit_->loadTotalSaleReturns(range); },
+         [this](const uikit::DateRange& range) { cubit_->loadCustomRange(range); }});
+    parts.gap = 2;
+    parts.waiting = vouchers::VoucherTotalParts::Waiting::none;
+    parts.table = [this](QWidget* bodyWidget) {
+        table_ = new uikit::FlexTable(totalTitles(), bodyWidget);
+        table_->setObjectName(QStringLiteral("totalSaleReturnTable"));
+        table_->setFlexes({1, 5, 3, 3, 3, 3});
+        table_->enableKeyboardNavigation();
+        table_->setRowActions(kTotalActionColumn, [this](int row) {
+            return vouchers::viewOnlyRowActions<SaleReturn>(*shown_, row, [this](const SaleReturn& r) {
+                if (actions_.open) actions_.open(QStringLiteral("sale_return_details"), r, cubit_->state().permission);
+            });
+        });
+        return table_;
+    };
+    parts.emptyText = uikit::tr2(texts::noDataFound);
+    frame_ = vouchers::buildVoucherTotalList(this, std::move(parts));
+    card_ = frame_.card;
     card_->setObjectName(QStringLiteral("totalSaleReturnCard"));
-    column->addWidget(card_);
-    column->addSpacing(2);
-    auto* bodyWidget = new QWidget(this);
-    body_ = new QStackedLayout(bodyWidget);
-    table_ = new uikit::FlexTable(totalTitles(), bodyWidget);
-    table_->setObjectName(QStringLiteral("totalSaleReturnTable"));
-    table_->setFlexes({1, 5, 3, 3, 3, 3});
-    table_->enableKeyboardNavigation();
-    table_->setRowActions(kTotalActionColumn, [this](int row) {
-        std::vector<uikit::RowActionItem> none;
-        if (row < 0 || row >= int(shown_->size())) return none;
-        const SaleReturn r = (*shown_)[size_t(row)];
-        uikit::RowActions a;
-        a.onView = [this, r] {
-            if (actions_.open) actions_.open(QStringLiteral("sale_return_details"), r, cubit_->state().permission);
-        };
-        return uikit::rowActionItems(uikit::RowPermissions{true, true, true, true}, false, a, {});
-    });
-    body_->addWidget(table_);
-    empty_ = new uikit::EmptyRecordsView(false, uikit::tr2(texts::noDataFound), bodyWidget);
-    body_->addWidget(empty_);
-    column->addWidget(bodyWidget, 1);
+    empty_ = frame_.empty;
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     uikit::onLanguageChanged(this, [this] {
         table_->sourceModel()->setColumnTitles(totalTitles());
@@ -501,27 +433,19 @@ void TotalSaleReturnListPage::render() {
     card_->setAmount(totalSaleReturnAmount(cubit_->type(), s.saleReturns));
     card_->setRange(s.dateRange);
     card_->setDateWiseFilterOn(s.isDateFiltered);
-    body_->setCurrentIndex(s.saleReturns.empty() ? 1 : 0);
-    if (*shown_ == s.saleReturns) return;
-    shown_ = std::make_shared<const std::vector<SaleReturn>>(s.saleReturns);
-    table_->setSource(uikit::tableRowSource(
-        shown_,
-        [](const SaleReturn& r, int row, int column) -> TableCell {
-            const QLocale locale = uikit::currentLocale();
-            switch (column) {
-                case 0: return {uikit::formatCountOnScreen(row + 1)};
-                case 1: return {customerName(r), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 2: return {uikit::formatDateByType(locale, QDateTime::fromMSecsSinceEpoch(r.returnDate))};
-                case 3: return {uikit::formatTakaAmount(std::abs(r.totalAmount), locale), ConditionTextType::neutral};
-                case 4: {
-                    const bool due = saleReturnRemainder(r) > 0;
-                    return {uikit::tr2(due ? texts::due : texts::paid),
-                            due ? ConditionTextType::negative : ConditionTextType::positive};
-                }
-                default: return {QString()};
-            }
+    frame_.showRows(!s.saleReturns.empty());
+    uikit::showListRows(
+        table_, shown_, s.saleReturns,
+        [](const SaleReturn& r, int row, int column) {
+            const bool due = saleReturnRemainder(r) > 0;
+            return vouchers::voucherTotalCell(
+                {customerName(r), r.returnDate, r.totalAmount,
+                 {uikit::tr2(due ? texts::due : texts::paid),
+                  due ? ConditionTextType::negative : ConditionTextType::positive},
+                 ConditionTextType::neutral},
+                row, column);
         },
-        [](const SaleReturn& r) { return r.id; }));
+        [](const SaleReturn& r) { return r.id; });
 }
 
 }  // namespace returns

@@ -4,6 +4,8 @@
 #include "core/foundation/page_state.h"
 #include "core/navigation/menu_permission.h"
 #include "returns/state/sale_return_list_cubits.h"
+#include "uikit/list_page.h"
+#include "vouchers/lists/ui/voucher_total_list.h"
 
 #include <QWidget>
 
@@ -61,14 +63,12 @@ private:
     core::PageState<SaleReturnListCubit> cubit_;
     core::MenuPermission permission_;
     SaleReturnPageActions actions_;
-    QStackedLayout* stack_;
-    QStackedLayout* body_;
-    uikit::PageHeaderBar* header_;
-    uikit::FlexTable* table_;
-    uikit::WindowedListModel* model_;
-    uikit::EmptyRecordsView* empty_;
-    uikit::EmptyRecordsView* emptySearching_;
-    bool feedSet_ = false;
+    uikit::ListPageFrame frame_;
+    uikit::PageHeaderBar* header_ = nullptr;
+    uikit::FlexTable* table_ = nullptr;
+    uikit::WindowedListModel* model_ = nullptr;
+    uikit::EmptyRecordsView* empty_ = nullptr;
+    std::unique_ptr<uikit::PagedListRows> rows_;
     SaleReturnListState shown_;
 };
 
@@ -111,7 +111,7 @@ private:
     core::PageState<TotalSaleReturnListCubit> cubit_;
     SaleReturnPageActions actions_;
     uikit::PeriodSummaryCard* card_;
-    QStackedLayout* body_;
+    vouchers::VoucherTotalFrame frame_;
     uikit::FlexTable* table_;
     uikit::EmptyRecordsView* empty_;
     std::shared_ptr<const std::vector<SaleReturn>> shown_;

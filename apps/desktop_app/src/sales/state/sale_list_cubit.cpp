@@ -2,6 +2,7 @@
 
 #include "core/foundation/logger.h"
 #include "sales/state/sale_list_texts.h"
+#include "vouchers/lists/state/voucher_list_state.h"
 
 #include <utility>
 
@@ -11,16 +12,7 @@ namespace {
 const core::Logger& logger() { return core::Logger::get(QStringLiteral("SaleListCubit")); }
 }  // namespace
 
-SaleListPayment saleListPaymentOf(uikit::OptionKey filter) {
-    switch (filter) {
-        case uikit::OptionKey::paid:
-            return SaleListPayment::paid;
-        case uikit::OptionKey::due:
-            return SaleListPayment::due;
-        default:
-            return SaleListPayment::all;
-    }
-}
+SaleListPayment saleListPaymentOf(uikit::OptionKey filter) { return vouchers::listPaymentOf<SaleListPayment>(filter); }
 
 SaleListCubit::SaleListCubit(SaleRepository& sales, accounts::BusinessRepository& businesses,
                              cash::TransactionRepository& transactions,
@@ -73,10 +65,8 @@ void SaleListCubit::onSummary(const SaleListSummary& summary) {
     SaleListState next = state();
     next.status = SaleListStatus::initial;
     next.summary = summary;
-    ++next.revision;
     // The first answer of another search or filter: the screen reads the new list from its start.
-    if (newList_) ++next.generation;
-    newList_ = false;
+    vouchers::countListAnswer(next, newList_);
     emitState(std::move(next));
 }
 

@@ -1,6 +1,7 @@
 #include "sales/state/total_sale_list_cubit.h"
 
 #include "core/foundation/logger.h"
+#include "vouchers/lists/state/voucher_list_state.h"
 
 #include <utility>
 
@@ -64,12 +65,7 @@ void TotalSaleListCubit::loadTotalSales(const uikit::DateRange& range) {
     next.message.clear();
     emitState(std::move(next));
     watch_ = {};
-    std::optional<qint64> from;
-    std::optional<qint64> to;
-    if (state().dateFilterOn) {
-        from = range.from.toMSecsSinceEpoch();
-        to = range.to.toMSecsSinceEpoch();
-    }
+    const auto [from, to] = vouchers::periodBounds(range, state().dateFilterOn);
     watch_ = sales_.watchTotalSales(
         businessId_, filters_.partyId, to, filters_.payModeKey, type_, from,
         [this](const std::vector<Sale>& rows) {

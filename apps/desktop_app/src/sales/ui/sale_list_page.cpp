@@ -7,15 +7,16 @@
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
 #include "uikit/labels.h"
+#include "uikit/list_page.h"
 #include "uikit/number_format.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/toasts.h"
 #include "uikit/windowed_list.h"
+#include "vouchers/lists/ui/voucher_list_header.h"
 
 #include <QKeyEvent>
 #include <QPointer>
-#include <QStackedLayout>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -57,78 +58,67 @@ SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuP
       permission_(std::move(permission)),
       actions_(std::move(actions)) {
     setObjectName(QStringLiteral("saleListScreen"));
-    stack_ = new QStackedLayout(this);
-    auto* body = new QWidget(this);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
-    uikit::PageHeaderBar::Options options;
-    options.title = uikit::tr2(kTitle);
-    options.badgeIsAmount = true;
-    options.searchHint = kSearchSale;
-    options.onSearchChanged = [this](const QString& text) { cubit_->applySaleListFilter(cubit_->state().filter, text); };
-    options.onAdd = [this] { addNew(); };
-    options.choiceFilter = uikit::option_lists::paymentStates;
-    options.choiceCurrent = uikit::OptionKey::all;
-    options.onChoice = [this](uikit::OptionKey key) { cubit_->applySaleListFilter(key, cubit_->state().searchText); };
-    header_ = new uikit::PageHeaderBar(options, body);
-    column->addWidget(header_);
-    QStringList titles;
-    for (const Tx& t : {kSn, kInvoiceNo, kCustomer, kDate, kTotalAmount, kStatus, kAction}) titles << uikit::tr2(t);
-    // Cells are made from the row's values when a row is drawn.
-    model_ = new uikit::WindowedListModel(
-        titles,
-        [this](const uikit::WindowedListModel::Row& row, int index, int column) {
-            const SaleListItem item = saleListItemOf(row.values);
-            switch (column) {
-                case 0:
-                    return TableCell{uikit::formatCountOnScreen(index + 1)};
-                case 1:
-                    return TableCell{item.invoiceNo};
-                case 2:
-                    return TableCell{parties::shownPartyName(item.customerName, item.customerPhone), std::nullopt,
-                                     Qt::AlignLeft | Qt::AlignVCenter};
-                case 3:
-                    return TableCell{uikit::formatEpochMillisAsDate(uikit::currentLocale(), item.invoiceDate,
-                                                                    actions_.settings.dateType)};
-                case 4:
-                    return TableCell{uikit::formatTakaAmount(item.totalInvoiceAmount, uikit::currentLocale())};
-                case kStatusColumn:
-                    return TableCell{badgesText(saleListBadges(item))};
-                default:
-                    return TableCell{};
-            }
-        },
-        this);
-    connect(model_, &uikit::WindowedListModel::readFailed, this,
-            [this](const QString& failure) { uikit::showStatusToast(this, failure); });
-    table_ = new uikit::FlexTable(titles, body);
-    table_->setObjectName(QStringLiteral("saleListTable"));
-    table_->setFlexes({1, 4, 5, 4, 4, 3, 4});
-    table_->setModel(model_);
-    table_->enableKeyboardNavigation();
-    table_->setKeyHandler(swallowHeldArrow);
-    table_->setRowActions(kActionColumn, [this](int row) { return rowActions(row); });
-    table_->view()->setItemDelegateForColumn(kStatusColumn, new SaleBadgesDelegate(
-                                                                [this](int row) {
-                                                                    const auto item = shownItem(row);
-                                                                    if (!item) return std::vector<SaleBadge>{};
-                                                                    return saleListBadges(*item);
-                                                                },
-                                                                table_));
-    column->addWidget(table_, 1);
-    empty_ = new uikit::EmptyRecordsView(false, std::nullopt, body);
-    column->addWidget(empty_, 1);
-    emptySearching_ = new uikit::EmptyRecordsView(true, std::nullopt, body);
-    column->addWidget(emptySearching_, 1);
-    stack_->addWidget(body);
-    stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
+    uikit::ListPageParts parts;
+    parts.header = [this](QWidget* page) {
+        header_ = new uikit::PageHeaderBar(
+            vouchers::voucherListHeaderOptions(
+                {uikit::tr2(kTitle), kSearchSale, [this] { addNew(); },
+                 [this](uikit::OptionKey filter, const QString& text) { cubit_->applySaleListFilter(filter, text); },
+                 [this] { return std::pair{cubit_->state().filter, cubit_->state().searchText}; }}),
+            page);
+        return header_;
+    };
+    parts.table = [this](QWidget* parent) {
+        QStringList titles;
+        for (const Tx& t : {kSn, kInvoiceNo, kCustomer, kDate, kTotalAmount, kStatus, kAction}) titles << uikit::tr2(t);
+        // Cells are made from the row's values when a row is drawn.
+        model_ = new uikit::WindowedListModel(
+            titles,
+            [this](const uikit::WindowedListModel::Row& row, int index, int column) {
+                const SaleListItem item = saleListItemOf(row.values);
+                switch (column) {
+                    case 0:
+                        return TableCell{uikit::formatCountOnScreen(index + 1)};
+                    case 1:
+                        return TableCell{item.invoiceNo};
+                    case 2:
+                        return TableCell{parties::shownPartyName(item.customerName, item.customerPhone), std::nullopt,
+                                         Qt::AlignLeft | Qt::AlignVCenter};
+                    case 3:
+                        return TableCell{uikit::formatEpochMillisAsDate(uikit::currentLocale(), item.invoiceDate,
+                                                                        actions_.settings.dateType)};
+                    case 4:
+                        return TableCell{uikit::formatTakaAmount(item.totalInvoiceAmount, uikit::currentLocale())};
+                    case kStatusColumn:
+                        return TableCell{badgesText(saleListBadges(item))};
+                    default:
+                        return TableCell{};
+                }
+            },
+            this);
+        table_ = uikit::pagedListTable(this, model_,
+                                       {titles, QStringLiteral("saleListTable"), {1, 4, 5, 4, 4, 3, 4}, kActionColumn,
+                                        [this](int row) { return rowActions(row); }, std::nullopt},
+                                       parent);
+        table_->setKeyHandler(swallowHeldArrow);
+        table_->view()->setItemDelegateForColumn(kStatusColumn, new SaleBadgesDelegate(
+                                                                    [this](int row) {
+                                                                        const auto item = shownItem(row);
+                                                                        if (!item) return std::vector<SaleBadge>{};
+                                                                        return saleListBadges(*item);
+                                                                    },
+                                                                    table_));
+        return table_;
+    };
+    frame_ = uikit::buildListPage(this, parts);
+    rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     if (actions_.watchSettings)
         settingsWatch_ = actions_.watchSettings([this](const SaleScreenSettings& settings) {
             if (settings == actions_.settings) return;
             actions_.settings = settings;
             // The cells are made when drawn: the shown rows are drawn again in the new form.
-            if (feedSet_) model_->refresh();
+            rows_->redraw();
             table_->view()->viewport()->update();
         });
     render();
@@ -137,7 +127,6 @@ SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuP
 SaleListScreen::~SaleListScreen() = default;
 
 void SaleListScreen::setFeed() {
-    feedSet_ = true;
     const std::shared_ptr<const database::engine::PagedQuery> query = cubit_->query();
     // The pages are read on the database's workers. The count is the one the list's watch
     // delivered (on a worker) for this same query: the model need not count again.
@@ -166,7 +155,7 @@ std::vector<uikit::RowActionItem> SaleListScreen::rowActions(int row) {
     if (actions_.printer && permission_.isPrint) a.onPrint = [this, row] { printRow(row); };
     a.onDelete = [this, row] { deleteRow(row); };
     // Every right on: the list checks the real permission itself.
-    return uikit::rowActionItems(uikit::RowPermissions{true, true, true, true}, false, a, {});
+    return uikit::listRowActionItems(a);
 }
 
 void SaleListScreen::addNew() {
@@ -189,10 +178,7 @@ void SaleListScreen::viewRow(int row) {
 void SaleListScreen::editRow(int row) {
     const auto item = shownItem(row);
     if (!item) return;
-    if (!permission_.isWrite) {
-        uikit::AppBanners::of(this).showNoEditAccess();
-        return;
-    }
+    if (!uikit::listRowEditAllowed(this, permission_.isWrite)) return;
     cubit_->readSaleEntry(item->id, [this](const Sale& sale) {
         if (actions_.open)
             actions_.open(sale.isQuickSale ? QStringLiteral("quick_sale") : QStringLiteral("sale_entry"), sale);
@@ -218,34 +204,24 @@ void SaleListScreen::deleteRow(int row) {
         return;
     }
     const SaleListItem sale = *item;
-    // The dialog belongs to the window: the screen may be gone when it is answered.
-    QPointer<SaleListScreen> screen(this);
-    uikit::showConfirmationDialog({uikit::tr2(kDelete) + QStringLiteral(" ") + uikit::tr2(kInvoiceNo) +
-                                       QStringLiteral(": ") + sale.invoiceNo + QStringLiteral("?"),
-                                   [screen, sale] {
-                                       if (screen) screen->cubit()->deleteSaleEntry(sale);
-                                   }},
-                                  this);
+    uikit::confirmOnListPage(this,
+                             uikit::tr2(kDelete) + QStringLiteral(" ") + uikit::tr2(kInvoiceNo) + QStringLiteral(": ") +
+                                 sale.invoiceNo + QStringLiteral("?"),
+                             [this, sale] { cubit()->deleteSaleEntry(sale); });
 }
 
 void SaleListScreen::render() {
     const SaleListState& s = cubit_->state();
-    stack_->setCurrentIndex(s.status == SaleListStatus::loading && s.revision == 0 ? 1 : 0);
+    frame_.showLoading(s.status == SaleListStatus::loading && s.revision == 0);
     if (shown_.message.isEmpty() && !s.message.isEmpty()) uikit::showStatusToast(this, s.message);
     // Another search or filter reads the list from its start; another answer of the same list
     // re-reads the shown rows and reports only what changed. The rows are first read once the
     // list has answered, so that they and the total agree.
-    if (s.generation != shown_.generation || (!feedSet_ && s.revision > 0))
-        setFeed();
-    else if (feedSet_ && s.revision != shown_.revision)
-        model_->refresh(s.summary.count);
+    rows_->follow(s.generation, s.revision, s.summary.count);
     header_->setBadgeValue(s.shownTotal());
     shown_ = s;
     // The model takes the count once the shown rows are read again; the list has it now.
-    const bool none = !feedSet_ || s.summary.count == 0;
-    table_->setVisible(!none);
-    empty_->setVisible(none && !s.searchActive);
-    emptySearching_->setVisible(none && s.searchActive);
+    frame_.showRows(rows_->fed() && s.summary.count != 0, s.searchActive);
 }
 
 SaleListPage::SaleListPage(std::unique_ptr<SaleListCubit> cubit, core::MenuPermission permission,

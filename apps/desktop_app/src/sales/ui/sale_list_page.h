@@ -8,6 +8,7 @@
 #include "sales/state/sale_list_cubit.h"
 #include "sales/ui/sale_screen_settings.h"
 #include "sales/ui/sale_status_badges.h"
+#include "uikit/list_page.h"
 
 #include <QWidget>
 
@@ -16,7 +17,6 @@
 #include <optional>
 #include <vector>
 
-class QStackedLayout;
 
 namespace uikit {
 struct RowActionItem;
@@ -67,14 +67,12 @@ private:
     core::PageState<SaleListCubit> cubit_;
     core::MenuPermission permission_;
     Actions actions_;
-    QStackedLayout* stack_;
-    uikit::PageHeaderBar* header_;
-    uikit::FlexTable* table_;
-    uikit::WindowedListModel* model_;
-    QWidget* empty_;
-    QWidget* emptySearching_;
+    uikit::ListPageFrame frame_;
+    uikit::PageHeaderBar* header_ = nullptr;
+    uikit::FlexTable* table_ = nullptr;
+    uikit::WindowedListModel* model_ = nullptr;
+    std::unique_ptr<uikit::PagedListRows> rows_;
     SaleListState shown_;
-    bool feedSet_ = false;
     core::Subscription settingsWatch_;
 };
 

@@ -2,9 +2,9 @@
 // A table column that shows several badges side by side (the sale list's and the total sale
 // list's status cells): the badges of a row are asked for when it is drawn.
 #include "uikit/cards.h"
+#include "uikit/list_page_badges.h"
 
 #include <QString>
-#include <QStyledItemDelegate>
 
 #include <functional>
 #include <vector>
@@ -19,14 +19,12 @@ struct SaleBadge {
     bool operator==(const SaleBadge&) const = default;
 };
 
-class SaleBadgesDelegate : public QStyledItemDelegate {
+// The kit's badges column over the sale badges: a quick sale tag is a squared primary pill with
+// the lightning mark.
+class SaleBadgesDelegate : public uikit::ListBadgesDelegate {
 public:
     using BadgesOf = std::function<std::vector<SaleBadge>(int row)>;
     SaleBadgesDelegate(BadgesOf badgesOf, QObject* parent = nullptr);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    BadgesOf badgesOf_;
 };
 
 // The cell text of badges (what the table holds for the column): their texts joined by " ".

@@ -10,6 +10,7 @@
 #include "uikit/tables.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "vouchers/lists/ui/voucher_total_list.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -84,43 +85,34 @@ TotalSaleListScreen::TotalSaleListScreen(std::unique_ptr<TotalSaleListCubit> cub
       actions_(std::move(actions)),
       items_(std::make_shared<const std::vector<Sale>>()) {
     setObjectName(QStringLiteral("totalSaleListScreen"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
     const SaleType type = cubit_->type();
-    uikit::PeriodSummaryCard::Options options;
     // A light amber for all and due, a light green for cash.
-    options.tint = type == SaleType::cash ? uikit::colors::positive.lighter(190) : uikit::colors::secondary.lighter(175);
-    options.accent = type == SaleType::cash ? uikit::colors::positive : uikit::colors::secondary;
-    options.title = totalSaleListTitle(type);
-    options.hasRangeFilter = true;
-    options.dateWiseFilterOn = cubit_->state().dateFilterOn;
-    options.onDateWiseToggle = [this](bool on) { toggleDateFilter(on); };
-    options.callbacks.onPreset = [this](const uikit::DateRange& range) { cubit_->loadTotalSales(range); };
-    options.callbacks.onCustom = [this](const uikit::DateRange& range) { chooseCustomRange(range); };
-    card_ = new uikit::PeriodSummaryCard(options, this);
-    column->addWidget(card_);
-    column->addSpacing(12);
-    auto* bodyWidget = new QWidget(this);
-    body_ = new QStackedLayout(bodyWidget);
-    body_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), bodyWidget));
-    QStringList titles;
-    for (const Tx& t : {kName, kDate, kTotalAmount, kStatus, kAction}) titles << uikit::tr2(t);
-    table_ = new uikit::FlexTable(titles, bodyWidget);
-    table_->setObjectName(QStringLiteral("totalSaleListTable"));
-    table_->setFlexes({4, 3, 3, 3, 3});
-    table_->enableKeyboardNavigation();
-    table_->setKeyHandler(swallowHeldArrow);
-    table_->setRowActions(kTotalActionColumn, [this](int row) { return rowActions(row); });
-    table_->view()->setItemDelegateForColumn(kTotalStatusColumn, new SaleBadgesDelegate(
-                                                                [this](int row) {
-                                                                    if (row < 0 || row >= int(items_->size())) return std::vector<SaleBadge>{};
-                                                                    return std::vector<SaleBadge>{totalSaleListBadge((*items_)[size_t(row)])};
-                                                                },
-                                                                table_));
-    body_->addWidget(table_);
-    empty_ = new uikit::EmptyRecordsView(false, totalSaleListEmptyMessage(type), bodyWidget);
-    body_->addWidget(empty_);
-    column->addWidget(bodyWidget, 1);
+    vouchers::VoucherTotalParts parts;
+    parts.card = vouchers::voucherTotalCardOptions({totalSaleListTitle(type), type == SaleType::cash, cubit_->state().dateFilterOn,
+                                       [this](bool on) { toggleDateFilter(on); },
+                                       [this](const uikit::DateRange& range) { cubit_->loadTotalSales(range); },
+                                       [this](const uikit::DateRange& range) { chooseCustomRange(range); }});
+    parts.table = [this](QWidget* bodyWidget) {
+        QStringList titles;
+        for (const Tx& t : {kName, kDate, kTotalAmount, kStatus, kAction}) titles << uikit::tr2(t);
+        table_ = new uikit::FlexTable(titles, bodyWidget);
+        table_->setObjectName(QStringLiteral("totalSaleListTable"));
+        table_->setFlexes({4, 3, 3, 3, 3});
+        table_->enableKeyboardNavigation();
+        table_->setKeyHandler(swallowHeldArrow);
+        table_->setRowActions(kTotalActionColumn, [this](int row) { return rowActions(row); });
+        table_->view()->setItemDelegateForColumn(kTotalStatusColumn, new SaleBadgesDelegate(
+                                                                    [this](int row) {
+                                                                        if (row < 0 || row >= int(items_->size())) return std::vector<SaleBadge>{};
+                                                                        return std::vector<SaleBadge>{totalSaleListBadge((*items_)[size_t(row)])};
+                                                                    },
+                                                                    table_));
+        return table_;
+    };
+    parts.emptyText = totalSaleListEmptyMessage(type);
+    frame_ = vouchers::buildVoucherTotalList(this, std::move(parts));
+    card_ = frame_.card;
+    empty_ = frame_.empty;
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     if (actions_.watchSettings)
         settingsWatch_ = actions_.watchSettings([this](const SaleScreenSettings& settings) {
@@ -148,7 +140,7 @@ std::vector<uikit::RowActionItem> TotalSaleListScreen::rowActions(int row) {
     if (row < 0 || row >= int(items_->size())) return {};
     uikit::RowActions a;
     a.onView = [this, row] { viewRow(row); };
-    return uikit::rowActionItems(uikit::RowPermissions{true, true, true, true}, false, a, {});
+    return uikit::listRowActionItems(a);
 }
 
 void TotalSaleListScreen::viewRow(int row) {
@@ -173,10 +165,10 @@ void TotalSaleListScreen::render() {
     firstRender_ = false;
     shown_ = s;
     if (s.status == TotalSaleListStatus::loading) {
-        body_->setCurrentIndex(0);
+        frame_.showWaiting();
         return;
     }
-    body_->setCurrentIndex(s.rows.empty() ? 2 : 1);
+    frame_.showRows(!s.rows.empty());
     if (!rowsChanged) return;
     items_ = std::make_shared<const std::vector<Sale>>(s.rows);
     const SaleScreenSettings settings = actions_.settings;

@@ -5,6 +5,7 @@
 #include "sales/state/total_sale_list_cubit.h"
 #include "sales/ui/sale_screen_settings.h"
 #include "sales/ui/sale_status_badges.h"
+#include "vouchers/lists/ui/voucher_total_list.h"
 
 #include <QWidget>
 
@@ -56,7 +57,7 @@ private:
     core::PageState<TotalSaleListCubit> cubit_;
     Actions actions_;
     uikit::PeriodSummaryCard* card_;
-    QStackedLayout* body_;
+    vouchers::VoucherTotalFrame frame_;
     uikit::FlexTable* table_;
     QWidget* empty_;
     TotalSaleListState shown_;

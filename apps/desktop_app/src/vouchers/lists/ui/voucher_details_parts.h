@@ -1,0 +1,46 @@
+#pragma once
+// The parts the voucher details pages (a purchase, a purchase return, a sale return) lay out
+// alike: the number and date row, the party row with its due/paid badge, the summary's
+// label/value grid and the note line. Each page passes its texts and object names.
+#include "uikit/cards.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class QHBoxLayout;
+class QLabel;
+class QWidget;
+
+namespace vouchers {
+
+using SummaryRows = QList<QPair<QString, QString>>;
+
+// The number (bold 16, taking the room) at the left, the date at the right.
+struct VoucherTitleRow {
+    QHBoxLayout* row = nullptr;
+    QLabel* number = nullptr;
+    QLabel* date = nullptr;
+};
+VoucherTitleRow voucherTitleRow(const QString& number, const QString& date, const QString& numberName,
+                                QWidget* parent);
+
+// The party's lines (name, then phone) at the left, the badge at the right.
+struct VoucherPartyRow {
+    QString who;
+    QString whoName;
+    QString badge;
+    uikit::ConditionTextType tone = uikit::ConditionTextType::neutral;
+    QString badgeName;
+};
+QHBoxLayout* voucherPartyRow(const VoucherPartyRow& party, QWidget* parent);
+
+// One row a pair, label and value right-aligned, the values at least 140 wide.
+QWidget* voucherSummaryGrid(const SummaryRows& rows, const QString& objectName, QWidget* parent);
+// The grid's rows as shown.
+SummaryRows voucherSummaryGridRows(const QWidget* grid);
+
+// "<b>title: </b>text", both escaped.
+QLabel* voucherNoteLabel(const QString& title, const QString& text, const QString& objectName, QWidget* parent);
+
+}  // namespace vouchers
