@@ -487,6 +487,31 @@ TEST_F(SaleTabScreen, EachFigureFieldTakesWhatTheSaleCanKeepAndSaysWhyItRefusesA
     uikit::setCurrentLanguage(uikit::Language::english);
 }
 
+// A refused key's word stays under the field while the sale changes elsewhere (a late answer, the
+// sale's note): only the next accepted key or leaving the field takes it away.
+TEST_F(SaleTabScreen, ARefusedKeysWordStaysWhileTheSaleChangesElsewhere) {
+    openTab(false, false, true);
+    pickProduct(QStringLiteral("pr-250"));
+    if (HasFatalFailure()) return;
+    uikit::LabeledTextField* quantity = frame->editor()->quantityField();
+    screen.type(QStringLiteral("2"));
+    ASSERT_TRUE(waitUntil([&] { return frame->cubit().state().lineQuantity == 2.0; }));
+    screen.press(Qt::Key_Home);
+    screen.type(QStringLiteral("-"));
+    ASSERT_EQ(quantity->errorText(), QStringLiteral("Amount can not be negative"));
+
+    frame->cubit().updateSaleEntryFields({.note = QStringLiteral("deliver by noon")});
+    ASSERT_TRUE(waitUntil([&] { return frame->cubit().state().note == QStringLiteral("deliver by noon"); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(quantity->errorText(), QStringLiteral("Amount can not be negative"));
+    EXPECT_TRUE(quantity->errorLabel()->isVisible());
+
+    screen.press(Qt::Key_End);
+    screen.type(QStringLiteral("5"));
+    EXPECT_EQ(quantity->text(), QStringLiteral("25"));
+    EXPECT_EQ(quantity->errorText(), std::nullopt);
+}
+
 // A picked product's stock comes later (the database's workers read it): the line waits for it.
 // Ctrl+Enter before it comes adds the line once it is here, at the stock's price; a pick that a
 // later pick replaced leaves nothing of itself, even when its answer lands last.

@@ -57,7 +57,7 @@ void applyAmountInputRule(QLineEdit* line, AmountInputRule rule) {
                          const QString message = amountInputMessage(p, rule);
                          if (host) {
                              *refusalShown = message;
-                             host->setErrorText(message);
+                             host->showRefusal(message);
                          } else {
                              QToolTip::showText(line->mapToGlobal(QPoint(0, line->height())), message, line, {},
                                                 3000);

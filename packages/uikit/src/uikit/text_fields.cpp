@@ -239,8 +239,14 @@ bool OutlinedField::validate() {
     return !error_.has_value();
 }
 
+void OutlinedField::showRefusal(const QString& message) {
+    setErrorText(message);
+    refusal_ = true;
+}
+
 void OutlinedField::setErrorText(const std::optional<QString>& error) {
     error_ = error;
+    refusal_ = false;
     errorLabel_->setText(error.value_or(QString()));
     errorLabel_->setVisible(error.has_value());
     update();

@@ -92,6 +92,10 @@ public:
     std::optional<QString> errorText() const override { return error_; }
     void setErrorText(const std::optional<QString>& error);
     void clearError() { setErrorText(std::nullopt); }
+    // A refused key's word: shown until the next accepted edit or the field is left; a check of
+    // the field's text against its validator would wrongly take it away.
+    void showRefusal(const QString& message);
+    bool showsRefusal() const { return refusal_; }
     QLabel* errorLabel() const { return errorLabel_; }
 
     QWidget* editor() const { return editor_; }
@@ -122,6 +126,7 @@ private:
     QColor normalBorder_, focusedBorder_;
     TextValidator validator_;
     std::optional<QString> error_;
+    bool refusal_ = false;
     bool autovalidate_ = false;
 };
 

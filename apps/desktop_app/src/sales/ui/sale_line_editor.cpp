@@ -502,11 +502,12 @@ void SaleLineEditor::follow(const SaleEntryState& state) {
     serialCount_->setStyleSheet(QStringLiteral("color: %1;").arg(tone));
     serialAdd_->setEnabled(serialsHere);
     refreshSummary(state);
-    // A message given on a passing state (the batch or unit still on its way) goes once they come.
+    // A message given on a passing state (the batch or unit still on its way) goes once they come;
+    // a refused key's word stays until the next edit.
     for (uikit::OutlinedField* f :
          {static_cast<uikit::OutlinedField*>(priceField_), static_cast<uikit::OutlinedField*>(overwriteField_),
           static_cast<uikit::OutlinedField*>(quantityField_), static_cast<uikit::OutlinedField*>(vatField_)})
-        if (f->errorText()) f->validate();
+        if (f->errorText() && !f->showsRefusal()) f->validate();
 
     // A chosen batch with serials in stock opens the serial sheet.
     const bool batchChanged = before && before->lineBatch != state.lineBatch;
