@@ -4,6 +4,8 @@
 // commit (one party renamed through the repository), from the commit to the delivered list; and
 // the party list screen as it reads now, in pages: its re-delivery after a commit, its search in SQL
 // and the window's longest stall while a search is typed.
+#include "bench_timing.h"
+#include "download_fill.h"
 #include "database/engine/app_database.h"
 #include "database/engine/paged_query.h"
 #include "database/engine/query_rows.h"
@@ -24,36 +26,19 @@
 #include <vector>
 
 using namespace database::engine;
+using bench::median;
 
 namespace {
 
-const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
 const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 const QString kOtherBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000002");
 constexpr int kParties = 20000;
 constexpr int kOtherParties = 2000;
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 double maximum(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
 
-void fill(SyncDatabase& db, const QString& table, int count,
-          const std::function<std::pair<QString, QJsonObject>(int)>& row) {
-    constexpr int kChunk = 20000;
-    for (int start = 0; start < count; start += kChunk) {
-        std::vector<ServerOp> ops;
-        for (int i = start; i < std::min(count, start + kChunk); ++i) {
-            auto [id, data] = row(i);
-            if (!data.contains("business_id")) data.insert("business_id", kBusiness);
-            data.insert("created_by", "u1");
-            data.insert("created_at", double(1'700'000'000'000 + i));
-            ops.push_back({ServerOp::Kind::Put, table, id, data});
-        }
-        if (!db.applyServerChanges(ops)) std::fprintf(stderr, "download held back\n");
-    }
+void fill(SyncDatabase& db, const QString& table, int count, const bench::DownloadRow& row) {
+    bench::fillThroughDownload(db, table, count, row, 20000);
 }
 
 const QStringList kFirst{"Rahim", "Karim", "Jamal", "Nadia", "Salma", "Farid", "Hasan", "Rupa", "Anwar", "Mitu"};
@@ -78,7 +63,7 @@ void printRow(const char* measure, double value, const char* budget = "") {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    auto db = SyncDatabase::open(dir.filePath("powersync.db"), kKey, appEngineSchema());
+    auto db = SyncDatabase::open(dir.filePath("powersync.db"), bench::kBenchKey, appEngineSchema());
     DatabaseClient client(db, appOrmMigration());
     client.select("SELECT 1");
 
@@ -375,14 +360,7 @@ int main(int argc, char** argv) {
         typist.start();
         done.exec();
         // Until the last search's answer and its first page are in, still under the heartbeat.
-        QEventLoop settle;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &settle, [&] {
-            if (list.state().generation > generationAtLastKey && pageShown) settle.quit();
-        });
-        poll.start(1);
-        QTimer::singleShot(60000, &settle, &QEventLoop::quit);
-        settle.exec();
+        bench::settleUntil([&] { return list.state().generation > generationAtLastKey && pageShown; });
         if (!pageShown) std::fprintf(stderr, "the last search was not shown\n");
         heartbeat.stop();
         QObject::disconnect(screen);

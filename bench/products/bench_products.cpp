@@ -1,6 +1,8 @@
 // Timed driver (not a test): 100,000 products, a fifth of them with opening batches and serial
 // numbers, then a name typed one character at a time: each keystroke's first page of 100 from
 // the product search with its products read in full, and the picker list for the same text.
+#include "bench_timing.h"
+#include "download_fill.h"
 #include "database/engine/app_database.h"
 #include "products/data/product_repository.h"
 
@@ -17,68 +19,34 @@
 #include <vector>
 
 using namespace database::engine;
+using bench::median;
+using bench::timeFirstEmission;
 
 namespace {
 
-const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
 const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-void fill(SyncDatabase& db, const QString& table, int count,
-          const std::function<std::pair<QString, QJsonObject>(int)>& row) {
-    constexpr int kChunk = 50000;
-    for (int start = 0; start < count; start += kChunk) {
-        std::vector<ServerOp> ops;
-        for (int i = start; i < std::min(count, start + kChunk); ++i) {
-            auto [id, data] = row(i);
-            data.insert("business_id", kBusiness);
-            data.insert("created_by", "u1");
-            data.insert("created_at", double(1'700'000'000'000 + i));
-            ops.push_back({ServerOp::Kind::Put, table, id, data});
-        }
-        if (!db.applyServerChanges(ops)) std::fprintf(stderr, "download held back\n");
-    }
-}
 
 const QStringList kWords{"Rice",  "Sugar",   "Salt",     "Tea",   "Lentil",  "Flour", "Oil",
                          "Soap",  "Shampoo", "Biscuit",  "Milk",  "Butter",  "Ghee",  "Honey",
                          "Spice", "Chili",   "Turmeric", "Cumin", "Noodles", "Juice"};
-
-// Runs `start` and waits in the event loop until its watch has delivered once.
-double timeFirstEmission(const std::function<WatchSubscription(std::function<void()>)>& start) {
-    bool done = false;
-    QEventLoop loop;
-    QElapsedTimer timer;
-    timer.start();
-    WatchSubscription subscription = start([&] {
-        done = true;
-        loop.quit();
-    });
-    if (!done) loop.exec();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    auto db = SyncDatabase::open(dir.filePath("powersync.db"), kKey, appEngineSchema());
+    auto db = SyncDatabase::open(dir.filePath("powersync.db"), bench::kBenchKey, appEngineSchema());
     DatabaseClient client(db, appOrmMigration());
     client.select("SELECT 1");
 
     std::printf("filling 100,000 products (20,000 with batches and serials)...\n");
-    fill(*db, "product_categories", 1, [](int) {
+    bench::fillThroughDownload(*db, "product_categories", 1, [](int) {
         return std::pair{QString("cat-1"), QJsonObject{{"name", "Grocery"}, {"is_global", 1}, {"is_parent", 1}}};
     });
-    fill(*db, "mst_tbl_units", 1, [](int) {
+    bench::fillThroughDownload(*db, "mst_tbl_units", 1, [](int) {
         return std::pair{QString("unit-1"), QJsonObject{{"name", "Piece"}, {"short_name", "pc"}, {"is_global", 1}}};
     });
-    fill(*db, "products", 100000, [](int i) {
+    bench::fillThroughDownload(*db, "products", 100000, [](int i) {
         return std::pair{QStringLiteral("p-%1").arg(i),
                          QJsonObject{{"name", QStringLiteral("%1 %2").arg(kWords[i % kWords.size()]).arg(i)},
                                      {"barcode", QString::number(8900000000000LL + i)},
@@ -90,13 +58,13 @@ int main(int argc, char** argv) {
                                      {"is_batch_wise", i % 5 == 0 ? 1 : 0},
                                      {"is_serialized", i % 5 == 0 ? 1 : 0}}};
     });
-    fill(*db, "product_opening_entry", 40000, [](int i) {
+    bench::fillThroughDownload(*db, "product_opening_entry", 40000, [](int i) {
         return std::pair{QStringLiteral("o-%1").arg(i),
                          QJsonObject{{"product_id", QStringLiteral("p-%1").arg((i / 2) * 5)},
                                      {"batch_no", QStringLiteral("LOT-%1").arg(i)},
                                      {"quantity", 3.0}}};
     });
-    fill(*db, "product_serial", 60000, [](int i) {
+    bench::fillThroughDownload(*db, "product_serial", 60000, [](int i) {
         return std::pair{QStringLiteral("s-%1").arg(i),
                          QJsonObject{{"product_id", QStringLiteral("p-%1").arg((i / 3) * 5)},
                                      {"serial_no", QStringLiteral("SN-%1").arg(i)}}};

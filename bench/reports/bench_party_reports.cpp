@@ -129,20 +129,11 @@ int main(int argc, char** argv) {
     }
 
     // The window while the slowest report runs beside it.
-    QElapsedTimer sinceTurn;
-    sinceTurn.start();
-    double longest = 0;
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = std::max(longest, msSince(sinceTurn));
-        sinceTurn.restart();
-    });
-    tick.start();
     bool got = false;
-    WatchSubscription watch = cases[worstCase].open([&](int) { got = true; });
-    pumpUntil([&] { return got; });
-    std::printf("%-56s %9.2f ms  (while \"%s\" runs)\n", "longest time without an event-loop turn",
-                std::max(longest, msSince(sinceTurn)), cases[worstCase].name.toUtf8().constData());
+    WatchSubscription watch;
+    const double gap =
+        bench::longestLoopGap([&] { watch = cases[worstCase].open([&](int) { got = true; }); }, [&] { return got; });
+    std::printf("%-56s %9.2f ms  (while \"%s\" runs)\n", "longest time without an event-loop turn", gap,
+                cases[worstCase].name.toUtf8().constData());
     return 0;
 }

@@ -27,11 +27,7 @@ using bench::msSince;
 
 namespace {
 
-struct Period {
-    const char* name;
-    qint64 start;
-    qint64 end;
-};
+using Period = bench::ReportPeriod;
 
 struct Report {
     const char* name;
@@ -49,28 +45,8 @@ profitOpener(Watch watch) {
     };
 }
 
-// The event loop until `done`, for up to a minute (a year's answer can take seconds).
-void profitPumpUntil(const std::function<bool()>& done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-double profitLongestGap(const std::function<void()>& start, const std::function<bool()>& done) {
-    QElapsedTimer sinceTurn;
-    sinceTurn.start();
-    double longest = 0;
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = std::max(longest, msSince(sinceTurn));
-        sinceTurn.restart();
-    });
-    tick.start();
-    start();
-    profitPumpUntil(done);
-    return std::max(longest, msSince(sinceTurn));
-}
+// Up to a minute for an answer: a year's answer can take seconds.
+constexpr int kProfitWaitMs = 60000;
 
 }  // namespace
 
@@ -83,13 +59,7 @@ int main(int argc, char** argv) {
     bench::fillProfitReportFixture(*db);
     reports::ReportRepository repository(client);
 
-    const QDateTime now = QDateTime::fromMSecsSinceEpoch(bench::kReportNow);
-    const QDateTime monthStart(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0));
-    const QDateTime dayEnd(now.date(), QTime(23, 59, 59, 999));
-    const std::vector<Period> periods{
-        {"month so far", monthStart.toMSecsSinceEpoch(), dayEnd.toMSecsSinceEpoch()},
-        {"whole year", bench::kReportNow - 366 * bench::kReportDay, dayEnd.toMSecsSinceEpoch()},
-    };
+    const std::vector<Period> periods = bench::reportPeriods();
     const std::vector<Report> profitReports{
         {"profit and loss", reports::profitAndLossQuery,
          profitOpener<reports::ProfitAndLossRow>(reports::watchProfitAndLossRows), false},
@@ -131,7 +101,7 @@ int main(int argc, char** argv) {
                     rows = n;
                     got = true;
                 });
-                profitPumpUntil([&] { return got; });
+                bench::pumpUntil([&] { return got; }, kProfitWaitMs);
                 watched.push_back(msSince(t));
                 watch.cancel();
                 client.waitForWorkers();
@@ -150,11 +120,9 @@ int main(int argc, char** argv) {
         }
         bool got = false;
         WatchSubscription watch;
-        const double gap = profitLongestGap(
-            [&] {
-                watch = r.open(repository, periods[1].start, periods[1].end, [&](qsizetype) { got = true; });
-            },
-            [&] { return got; });
+        const double gap = bench::longestLoopGap(
+            [&] { watch = r.open(repository, periods[1].start, periods[1].end, [&](qsizetype) { got = true; }); },
+            [&] { return got; }, kProfitWaitMs);
         std::printf("%-72s %9.2f ms\n",
                     QStringLiteral("  longest time without an event-loop turn, whole year").toUtf8().constData(), gap);
     }

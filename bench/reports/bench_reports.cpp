@@ -34,29 +34,7 @@ using bench::pumpUntil;
 
 namespace {
 
-struct Period {
-    const char* name;
-    qint64 start;
-    qint64 end;
-};
-
-// The longest gap between turns of the event loop while `run` waits for `done`.
-double longestGap(const std::function<void()>& start, const std::function<bool()>& done) {
-    QElapsedTimer sinceTurn;
-    sinceTurn.start();
-    double longest = 0;
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = std::max(longest, msSince(sinceTurn));
-        sinceTurn.restart();
-    });
-    tick.start();
-    start();
-    pumpUntil(done);
-    longest = std::max(longest, msSince(sinceTurn));
-    return longest;
-}
+using Period = bench::ReportPeriod;
 
 }  // namespace
 
@@ -68,13 +46,7 @@ int main(int argc, char** argv) {
     bench::fillReportFixture(*db);
     reports::ReportRepository reports(client);
 
-    const QDateTime now = QDateTime::fromMSecsSinceEpoch(bench::kReportNow);
-    const QDateTime monthStart(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0));
-    const QDateTime dayEnd(now.date(), QTime(23, 59, 59, 999));
-    const std::vector<Period> periods{
-        {"month so far", monthStart.toMSecsSinceEpoch(), dayEnd.toMSecsSinceEpoch()},
-        {"whole year", bench::kReportNow - 366 * bench::kReportDay, dayEnd.toMSecsSinceEpoch()},
-    };
+    const std::vector<Period> periods = bench::reportPeriods();
 
     for (const Period& p : periods) {
         const reports::ReportQuery query =
@@ -202,7 +174,7 @@ int main(int argc, char** argv) {
     {
         bool got = false;
         WatchSubscription watch;
-        const double gap = longestGap(
+        const double gap = bench::longestLoopGap(
             [&] {
                 watch = reports.watchExpenseCategoryRows(periods[1].end, periods[1].start, bench::kReportBusiness,
                                                          [&](const QList<reports::ExpenseCategoryRow>&) { got = true; });

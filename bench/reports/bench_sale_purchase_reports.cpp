@@ -24,11 +24,7 @@ using bench::pumpUntil;
 
 namespace {
 
-struct Period {
-    const char* name;
-    qint64 start;
-    qint64 end;
-};
+using Period = bench::ReportPeriod;
 
 // One report: its query for the period and its repository road, answering the row count.
 struct Report {
@@ -60,15 +56,7 @@ int main(int argc, char** argv) {
     const QString product =
         db->getAll(QStringLiteral("SELECT id FROM products ORDER BY created_at DESC LIMIT 1")).value(0, QStringLiteral("id")).toString();
 
-    const QDateTime now = QDateTime::fromMSecsSinceEpoch(bench::kReportNow);
-    const QDateTime dayStart(now.date(), QTime(0, 0));
-    const QDateTime monthStart(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0));
-    const QDateTime dayEnd(now.date(), QTime(23, 59, 59, 999));
-    const std::vector<Period> periods{
-        {"today", dayStart.toMSecsSinceEpoch(), dayEnd.toMSecsSinceEpoch()},
-        {"month so far", monthStart.toMSecsSinceEpoch(), dayEnd.toMSecsSinceEpoch()},
-        {"whole year", bench::kReportNow - 366 * bench::kReportDay, dayEnd.toMSecsSinceEpoch()},
-    };
+    const std::vector<Period> periods = bench::reportPeriods(true);
 
     const std::vector<Report> reports{
         {"brand-wise sales (first brand)",

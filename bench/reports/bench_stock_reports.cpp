@@ -78,22 +78,6 @@ double plainMedian(SyncDatabase& db, const reports::ReportQuery& query, int runs
     return median(times);
 }
 
-double longestGap(const std::function<void()>& start, const std::function<bool()>& done) {
-    QElapsedTimer sinceTurn;
-    sinceTurn.start();
-    double longest = 0;
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = std::max(longest, msSince(sinceTurn));
-        sinceTurn.restart();
-    });
-    tick.start();
-    start();
-    pumpUntil(done);
-    return std::max(longest, msSince(sinceTurn));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,7 +149,7 @@ int main(int argc, char** argv) {
     {
         bool got = false;
         WatchSubscription watch;
-        const double gap = longestGap(
+        const double gap = bench::longestLoopGap(
             [&] {
                 watch = reports::queryStockSummaryReport(reports, business,
                                                          [&](const QList<reports::StockSummaryRow>&) { got = true; });

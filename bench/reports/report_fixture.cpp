@@ -4,6 +4,7 @@
 #include "database/generated/rows.h"
 #include "database/generated/schema_tables.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
 #include <QStringList>
@@ -15,6 +16,18 @@
 #include <tuple>
 
 namespace bench {
+
+std::vector<ReportPeriod> reportPeriods(bool withToday) {
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(kReportNow);
+    const QDateTime dayStart(now.date(), QTime(0, 0));
+    const QDateTime monthStart(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0));
+    const QDateTime dayEnd(now.date(), QTime(23, 59, 59, 999));
+    std::vector<ReportPeriod> periods;
+    if (withToday) periods.push_back({"today", dayStart.toMSecsSinceEpoch(), dayEnd.toMSecsSinceEpoch()});
+    periods.push_back({"month so far", monthStart.toMSecsSinceEpoch(), dayEnd.toMSecsSinceEpoch()});
+    periods.push_back({"whole year", kReportNow - 366 * kReportDay, dayEnd.toMSecsSinceEpoch()});
+    return periods;
+}
 
 using database::engine::QueryResult;
 using database::engine::ServerOp;

@@ -6,6 +6,8 @@
 #include "database/engine/database_client.h"
 #include "database/engine/sync_database.h"
 
+#include <vector>
+
 namespace bench {
 
 inline const QString kReportBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
@@ -67,6 +69,16 @@ struct PartyReportFixtureCounts {
     int payments = 20000;
 };
 void fillPartyReportFixture(database::engine::SyncDatabase& db, const PartyReportFixtureCounts& counts = {});
+
+// A period the report benchmarks time.
+struct ReportPeriod {
+    const char* name;
+    qint64 start;
+    qint64 end;
+};
+// The month so far and the whole year up to the end of `kReportNow`'s day; `withToday` puts that
+// day itself first.
+std::vector<ReportPeriod> reportPeriods(bool withToday = false);
 
 // A year of daily registers of the user who made every money row, at one counter (the last open).
 void fillCashRegisterReportFixture(database::engine::SyncDatabase& db);

@@ -6,6 +6,8 @@
 // INSERTs in one transaction into (a) a copy of the filled file without the upload-queue triggers
 // and (b) an empty file.
 #include "bench_timing.h"
+#include "download_fill.h"
+#include "bench_timing.h"
 #include "database/engine/app_database.h"
 #include "database/engine/paged_query.h"
 #include "database/engine/query_rows.h"
@@ -40,24 +42,6 @@ const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001")
 constexpr qint64 kFirstDay = 1'700'000'000'000;
 
 QString uuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
-
-// Puts rows through the download path, in checkpoints of 50,000.
-void fill(SyncDatabase& db, const QString& table, int count,
-          const std::function<std::pair<QString, QJsonObject>(int)>& row) {
-    constexpr int kChunk = 50000;
-    for (int start = 0; start < count; start += kChunk) {
-        std::vector<ServerOp> ops;
-        ops.reserve(kChunk);
-        for (int i = start; i < std::min(count, start + kChunk); ++i) {
-            auto [id, data] = row(i);
-            data.insert("business_id", kBusiness);
-            data.insert("created_by", "u1");
-            data.insert("created_at", double(kFirstDay + i));
-            ops.push_back({ServerOp::Kind::Put, table, id, data});
-        }
-        if (!db.applyServerChanges(ops)) std::fprintf(stderr, "download held back\n");
-    }
-}
 
 struct SaleRows {
     sales::Sale sale;
@@ -242,13 +226,13 @@ int main(int argc, char** argv) {
     auto& [dir, db, client] = opened;
 
     std::printf("filling 100,000 products and 20,000 parties...\n");
-    fill(*db, "product_categories", 1, [](int) {
+    bench::fillThroughDownload(*db, "product_categories", 1, [](int) {
         return std::pair{QString("cat-1"), QJsonObject{{"name", "Grocery"}, {"is_global", 1}, {"is_parent", 1}}};
     });
-    fill(*db, "mst_tbl_units", 1, [](int) {
+    bench::fillThroughDownload(*db, "mst_tbl_units", 1, [](int) {
         return std::pair{QString("unit-1"), QJsonObject{{"name", "Piece"}, {"short_name", "pc"}, {"is_global", 1}}};
     });
-    fill(*db, "products", 100000, [](int i) {
+    bench::fillThroughDownload(*db, "products", 100000, [](int i) {
         return std::pair{uuid(), QJsonObject{{"name", QString("Product %1").arg(i)},
                                              {"barcode", QString::number(8900000000000LL + i)},
                                              {"sale_price", 10.0 + i % 500},
@@ -258,16 +242,16 @@ int main(int argc, char** argv) {
                                              {"is_batch_wise", false},
                                              {"is_serialized", false}}};
     });
-    fill(*db, "mst_tbl_payment_mode", 1, [](int) {
+    bench::fillThroughDownload(*db, "mst_tbl_payment_mode", 1, [](int) {
         return std::pair{QString("pm-cash"), QJsonObject{{"name", "Cash"}, {"content_key", "cash"}, {"is_global", 1}}};
     });
-    fill(*db, "transaction_type", 1, [](int) {
+    bench::fillThroughDownload(*db, "transaction_type", 1, [](int) {
         return std::pair{
             QString("tt-sale"),
             QJsonObject{{"name", "Sale"}, {"content_key", "sale"}, {"is_credit", 1}, {"is_stock_change", 1}}};
     });
     QStringList parties;
-    fill(*db, "parties", 20000, [&](int i) {
+    bench::fillThroughDownload(*db, "parties", 20000, [&](int i) {
         parties << QStringLiteral("party-%1").arg(i);
         return std::pair{parties.back(), QJsonObject{{"name", QStringLiteral("Party %1").arg(i)},
                                                      {"phone", "017"},
@@ -289,7 +273,7 @@ int main(int argc, char** argv) {
         saleIds << uuid();
         moneyIds << uuid();
     }
-    fill(*db, "sales", 100000, [&](int i) {
+    bench::fillThroughDownload(*db, "sales", 100000, [&](int i) {
         return std::pair{saleIds[i], QJsonObject{{"invoice_no", QString("S-%1").arg(i)},
                                                  {"invoice_date", double(kFirstDay + qint64(i) * 900'000)},
                                                  {"total_invoice_amount", 1000.0},
@@ -298,7 +282,7 @@ int main(int argc, char** argv) {
                                                  {"customer_id", parties[i % parties.size()]},
                                                  {"payment_mode_id", "pm-cash"}}};
     });
-    fill(*db, "transaction", 100000, [&](int i) {
+    bench::fillThroughDownload(*db, "transaction", 100000, [&](int i) {
         return std::pair{moneyIds[i], QJsonObject{{"transaction_type_id", "tt-sale"},
                                                   {"transaction_date", double(kFirstDay + qint64(i) * 900'000)},
                                                   {"reference_no", saleIds[i]},
@@ -309,7 +293,7 @@ int main(int argc, char** argv) {
     std::printf("filling 1,000,000 sale lines and 1,000,000 stock rows...\n");
     QStringList lineIds;
     lineIds.reserve(1000000);
-    fill(*db, "sale_details", 1000000, [&](int i) {
+    bench::fillThroughDownload(*db, "sale_details", 1000000, [&](int i) {
         lineIds << uuid();
         return std::pair{lineIds.back(), QJsonObject{{"sale_id", saleIds[i / 10]},
                                                      {"product_id", productIds[(i * 7) % productIds.size()]},
@@ -318,7 +302,7 @@ int main(int argc, char** argv) {
                                                      {"price", 100.0},
                                                      {"purchase_price", 70.0}}};
     });
-    fill(*db, "transaction_detail", 1000000, [&](int i) {
+    bench::fillThroughDownload(*db, "transaction_detail", 1000000, [&](int i) {
         return std::pair{uuid(), QJsonObject{{"transaction_id", moneyIds[i / 10]},
                                              {"reference_no", lineIds[i]},
                                              {"product_id", productIds[(i * 7) % productIds.size()]},

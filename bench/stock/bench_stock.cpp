@@ -4,6 +4,8 @@
 // load and its re-emission after a one-line commit, getCurrentStock, and one product's batch-wise
 // stock; the stock list screen (lowest stock first), watched whole and read in pages; and the
 // window's longest stall while a search is typed into that screen.
+#include "bench_timing.h"
+#include "download_fill.h"
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
@@ -24,10 +26,11 @@
 #include <vector>
 
 using namespace database::engine;
+using bench::median;
+using bench::timeFirstEmission;
 
 namespace {
 
-const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
 const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 // "--small" divides both by 100 (a quick look at the figures' shape, not the budget's database).
 int kProducts = 100000;
@@ -35,27 +38,6 @@ int kVouchers = 100000;
 constexpr int kLinesPerVoucher = 10;
 constexpr qint64 kFirstDay = 1'700'000'000'000;
 constexpr qint64 kDay = 86'400'000;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-void fill(SyncDatabase& db, const QString& table, int count,
-          const std::function<std::pair<QString, QJsonObject>(int)>& row) {
-    constexpr int kChunk = 50000;
-    for (int start = 0; start < count; start += kChunk) {
-        std::vector<ServerOp> ops;
-        for (int i = start; i < std::min(count, start + kChunk); ++i) {
-            auto [id, data] = row(i);
-            data.insert("business_id", kBusiness);
-            data.insert("created_by", "u1");
-            data.insert("created_at", double(kFirstDay + i));
-            ops.push_back({ServerOp::Kind::Put, table, id, data});
-        }
-        if (!db.applyServerChanges(ops)) std::fprintf(stderr, "download held back\n");
-    }
-}
 
 QString productId(int i) { return QStringLiteral("p-%1").arg(i); }
 // Every fifth product keeps its stock in two batches.
@@ -70,22 +52,22 @@ void fillDatabase(SyncDatabase& db) {
     const std::vector<std::pair<QString, QString>> types{
         {"tt-open", "product_opening_entry"}, {"tt-purchase", "purchase"},     {"tt-sale", "sale"},
         {"tt-sale-return", "sale_return"},    {"tt-damage", "product_damage"}, {"tt-pr", "purchase_return"}};
-    fill(db, "transaction_type", int(types.size()), [&](int i) {
+    bench::fillThroughDownload(db, "transaction_type", int(types.size()), [&](int i) {
         return std::pair{types[size_t(i)].first, QJsonObject{{"name", types[size_t(i)].second},
                                                              {"content_key", types[size_t(i)].second},
                                                              {"is_credit", false}}};
     });
-    fill(db, "mst_tbl_units", 1, [](int) {
+    bench::fillThroughDownload(db, "mst_tbl_units", 1, [](int) {
         return std::pair{QString("unit-1"), QJsonObject{{"name", "Piece"}, {"short_name", "pc"}, {"is_global", 1}}};
     });
-    fill(db, "product_categories", 1, [](int) {
+    bench::fillThroughDownload(db, "product_categories", 1, [](int) {
         return std::pair{QString("cat-1"), QJsonObject{{"name", "Grocery"}, {"is_global", 1}, {"is_parent", 1}}};
     });
-    fill(db, "product_brands", 1, [](int) {
+    bench::fillThroughDownload(db, "product_brands", 1, [](int) {
         return std::pair{QString("brand-1"), QJsonObject{{"name", "Acme"}, {"is_global", 1}}};
     });
     std::printf("filling %d products...\n", kProducts);
-    fill(db, "products", kProducts, [](int i) {
+    bench::fillThroughDownload(db, "products", kProducts, [](int i) {
         return std::pair{productId(i), QJsonObject{{"name", QStringLiteral("Product %1").arg(i, 6, 10, QChar('0'))},
                                                    {"barcode", QString::number(8900000000000LL + i)},
                                                    {"category_id", "cat-1"},
@@ -98,7 +80,7 @@ void fillDatabase(SyncDatabase& db) {
                                                    {"is_batch_wise", batchWise(i) ? 1 : 0}}};
     });
     std::printf("filling batch openings and %d vouchers...\n", kVouchers);
-    fill(db, "product_opening_entry", kProducts / 5 * 2, [](int i) {
+    bench::fillThroughDownload(db, "product_opening_entry", kProducts / 5 * 2, [](int i) {
         return std::pair{QStringLiteral("o-%1").arg(i),
                          QJsonObject{{"product_id", productId((i / 2) * 5)},
                                      {"batch_no", QStringLiteral("LOT-%1").arg(i % 2)},
@@ -106,14 +88,14 @@ void fillDatabase(SyncDatabase& db) {
                                      {"exp_date", double(kFirstDay + (400 + 200 * (i % 2)) * kDay)},
                                      {"quantity", 5.0}}};
     });
-    fill(db, "transaction", kVouchers, [](int v) {
+    bench::fillThroughDownload(db, "transaction", kVouchers, [](int v) {
         return std::pair{QStringLiteral("t-%1").arg(v),
                          QJsonObject{{"transaction_type_id", typeOf(v)},
                                      {"transaction_date", double(kFirstDay + qint64(v) * 1000 * kDay / kVouchers)},
                                      {"total_amount", 100.0}}};
     });
     std::printf("filling %d ledger lines and the stock summary...\n", kVouchers * kLinesPerVoucher);
-    fill(db, "transaction_detail", kVouchers * kLinesPerVoucher, [](int i) {
+    bench::fillThroughDownload(db, "transaction_detail", kVouchers * kLinesPerVoucher, [](int i) {
         // Spread over the products so each holds about ten lines.
         const int product = int((qint64(i) * 7919) % kProducts);
         QJsonObject row{{"transaction_id", QStringLiteral("t-%1").arg(i / kLinesPerVoucher)},
@@ -124,7 +106,7 @@ void fillDatabase(SyncDatabase& db) {
         if (batchWise(product)) row.insert("batch_no", QStringLiteral("LOT-%1").arg(i % 2));
         return std::pair{QStringLiteral("d-%1").arg(i), row};
     });
-    fill(db, "product_stock_summary", kProducts, [](int i) {
+    bench::fillThroughDownload(db, "product_stock_summary", kProducts, [](int i) {
         return std::pair{QStringLiteral("s-%1").arg(i), QJsonObject{{"product_id", productId(i)},
                                                                     {"current_stock", 4.0},
                                                                     {"stock_value", 40.0},
@@ -158,21 +140,6 @@ void writeLocalVoucher(DatabaseClient& client, const QString& id, int firstProdu
     });
 }
 
-// Runs `start` and waits in the event loop until its watch has delivered once.
-template <typename Start>
-double timeFirstEmission(Start start) {
-    bool done = false;
-    QEventLoop loop;
-    QElapsedTimer timer;
-    timer.start();
-    WatchSubscription subscription = start([&] {
-        done = true;
-        loop.quit();
-    });
-    if (!done) loop.exec();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 void report(const char* what, double ms, const char* budget = "") {
     std::printf("%-66s %9.3f ms %10s\n", what, ms, budget);
 }
@@ -186,7 +153,7 @@ int main(int argc, char** argv) {
         kVouchers /= 100;
     }
     QTemporaryDir dir;
-    auto db = SyncDatabase::open(dir.filePath("powersync.db"), kKey, appEngineSchema());
+    auto db = SyncDatabase::open(dir.filePath("powersync.db"), bench::kBenchKey, appEngineSchema());
     DatabaseClient client(db, appOrmMigration());
     client.select("SELECT 1");
     fillDatabase(*db);
@@ -539,14 +506,7 @@ int main(int argc, char** argv) {
         typist.start();
         done.exec();
         // Until the last search's answer and its first page are in, still under the heartbeat.
-        QEventLoop settle;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &settle, [&] {
-            if (screen.state().generation > generationAtLastKey && pageShown) settle.quit();
-        });
-        poll.start(1);
-        QTimer::singleShot(60000, &settle, &QEventLoop::quit);
-        settle.exec();
+        bench::settleUntil([&] { return screen.state().generation > generationAtLastKey && pageShown; });
         if (!pageShown) std::fprintf(stderr, "the last search was not shown\n");
         heartbeat.stop();
         QObject::disconnect(shown);

@@ -92,6 +92,24 @@ void Backend::notifyOps() {
     }
 }
 
+Claims Backend::anyTokenClaims(const std::string& bearer) {
+    auto claims = verify(bearer);
+    if (!claims) throw BadRequest{401, "Invalid or expired token"};
+    return *claims;
+}
+
+Claims Backend::signedInClaims(const std::string& bearer) {
+    auto claims = verify(bearer);
+    if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
+    return *claims;
+}
+
+Claims Backend::businessClaims(const std::string& bearer) {
+    auto claims = verify(bearer);
+    if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
+    return *claims;
+}
+
 std::optional<Claims> Backend::verify(const std::string& token) {
     if (token.empty()) return std::nullopt;
     auto payload = verifyJwt(token, options_.signingKey, nowSeconds());
@@ -256,8 +274,7 @@ Reply Backend::verifyOtp(const std::string& body) {
 
 Reply Backend::login(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims) throw BadRequest{401, "Invalid or expired token"};
+        const Claims claims = anyTokenClaims(bearer);
         const json o = parseObject(body);
         const std::string phone = textKey(o, "userPhone");
         const std::string pin = textKey(o, "pin");
@@ -267,7 +284,7 @@ Reply Backend::login(const std::string& bearer, const std::string& body) {
         const std::string userId = (*user)["id"].get<std::string>();
         // The code token proves the phone; any later token proves the user.
         const bool proven =
-            (claims->kind == "otp" && claims->phone == phone) || (claims->kind != "otp" && claims->userId == userId);
+            (claims.kind == "otp" && claims.phone == phone) || (claims.kind != "otp" && claims.userId == userId);
         if (!proven) throw BadRequest{403, "The token does not belong to this phone"};
         const std::string stored =
             (*user)["user_pin"].is_string() ? (*user)["user_pin"].get<std::string>() : std::string();
@@ -284,15 +301,14 @@ Reply Backend::login(const std::string& bearer, const std::string& body) {
 
 Reply Backend::signup(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims) throw BadRequest{401, "Invalid or expired token"};
+        const Claims claims = anyTokenClaims(bearer);
         const json o = parseObject(body);
         const std::string referral = textKey(o, "otherReferralCode", true);
         const std::string name = textKey(o, "userName");
         const std::string phone = textKey(o, "userPhone");
         const std::string pin = textKey(o, "pin");
         requirePhone(phone);
-        if (claims->kind != "otp" || claims->phone != phone || claims->otpType != 1)
+        if (claims.kind != "otp" || claims.phone != phone || claims.otpType != 1)
             throw BadRequest{403, "The phone has not been verified for sign-up"};
         if (userByPhone(phone)) return refusal("User already exists");
         if (pin.size() < 29) throw BadRequest{400, "Missing or invalid key: pin"};
@@ -343,13 +359,12 @@ Reply Backend::refreshToken(const std::string& body) {
 
 Reply Backend::selectBusiness(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
+        const Claims claims = signedInClaims(bearer);
         const json o = parseObject(body);
         const std::string userId = textKey(o, "userId");
         const std::string businessId = textKey(o, "businessId");
         const std::string deviceId = textKey(o, "deviceId", true);
-        if (userId != claims->userId) throw BadRequest{403, "The token does not belong to this user"};
+        if (userId != claims.userId) throw BadRequest{403, "The token does not belong to this user"};
         if (!store_->row(tableOf(*store_, "businesses"), businessId)) throw BadRequest{404, "Unknown business"};
         if (!membership(userId, businessId)) throw BadRequest{403, "The user is not a member of this business"};
         // The current business reaches the client as its "user_packages" row.
@@ -363,12 +378,11 @@ Reply Backend::selectBusiness(const std::string& bearer, const std::string& body
 
 Reply Backend::resetPin(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims) throw BadRequest{401, "Invalid or expired token"};
+        const Claims claims = anyTokenClaims(bearer);
         const json o = parseObject(body);
         const std::string phone = textKey(o, "userPhone");
         const std::string pin = textKey(o, "newPin");
-        if (claims->kind != "otp" || claims->phone != phone) throw BadRequest{403, "The phone has not been verified"};
+        if (claims.kind != "otp" || claims.phone != phone) throw BadRequest{403, "The phone has not been verified"};
         auto user = userByPhone(phone);
         if (!user) return refusal("User not found");
         if (pin.size() < 29) throw BadRequest{400, "Missing or invalid key: newPin"};
@@ -380,13 +394,12 @@ Reply Backend::resetPin(const std::string& bearer, const std::string& body) {
 
 Reply Backend::changePin(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
+        const Claims claims = signedInClaims(bearer);
         const json o = parseObject(body);
         const std::string userId = textKey(o, "userId");
         const std::string oldPin = textKey(o, "oldPin");
         const std::string newPin = textKey(o, "newPin");
-        if (userId != claims->userId) throw BadRequest{403, "The token does not belong to this user"};
+        if (userId != claims.userId) throw BadRequest{403, "The token does not belong to this user"};
         auto user = store_->row(tableOf(*store_, "users"), userId);
         if (!user) throw BadRequest{404, "Unknown user"};
         const std::string stored =
@@ -400,9 +413,8 @@ Reply Backend::changePin(const std::string& bearer, const std::string& body) {
 
 Reply Backend::userBusinesses(const std::string& bearer, const std::string& userId) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
-        if (userId != claims->userId) throw BadRequest{403, "The token does not belong to this user"};
+        const Claims claims = signedInClaims(bearer);
+        if (userId != claims.userId) throw BadRequest{403, "The token does not belong to this user"};
         auto rows = store_->query(
             "SELECT ub.user_id, b.id AS business_id, b.business_name, b.business_phone, b.business_address, "
             "COALESCE(bt.name, '') AS business_type, COALESCE(r.name, '') AS role_name FROM user_business ub "
@@ -424,14 +436,13 @@ Reply Backend::userBusinesses(const std::string& bearer, const std::string& user
 
 Reply Backend::createBusiness(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
+        const Claims claims = signedInClaims(bearer);
         const json o = parseObject(body);
         const std::string userId = textKey(o, "userId");
         const std::string name = textKey(o, "businessName");
         const std::string address = textKey(o, "businessAddress", true);
         const std::string typeId = textKey(o, "businessTypeId");
-        if (userId != claims->userId) throw BadRequest{403, "The token does not belong to this user"};
+        if (userId != claims.userId) throw BadRequest{403, "The token does not belong to this user"};
         auto user = store_->row(tableOf(*store_, "users"), userId);
         if (!user) throw BadRequest{404, "Unknown user"};
         if (!store_->row(tableOf(*store_, "business_types"), typeId)) return refusal("Unknown business type");
@@ -457,10 +468,9 @@ Reply Backend::createBusiness(const std::string& bearer, const std::string& body
 
 Reply Backend::deleteBusiness(const std::string& bearer, const std::string& businessId) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
+        const Claims claims = signedInClaims(bearer);
         if (!store_->row(tableOf(*store_, "businesses"), businessId)) throw BadRequest{404, "Unknown business"};
-        auto member = membership(claims->userId, businessId);
+        auto member = membership(claims.userId, businessId);
         if (!member ||
             roleLevel((*member)["role_id"].get<std::string>()) < roleLevel(roleIdByName(*store_, "owner_role")))
             return refusal("Only the owner can delete a business");
@@ -502,10 +512,9 @@ ojson businessUserJson(const ojson& r) {
 
 Reply Backend::businessUsers(const std::string& bearer, const std::string& businessId) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
+        const Claims claims = signedInClaims(bearer);
         if (!store_->row(tableOf(*store_, "businesses"), businessId)) throw BadRequest{404, "Unknown business"};
-        if (!membership(claims->userId, businessId)) throw BadRequest{403, "The user is not a member of this business"};
+        if (!membership(claims.userId, businessId)) throw BadRequest{403, "The user is not a member of this business"};
         ojson list = ojson::array();
         for (auto& r : store_->query("SELECT u.id, COALESCE(ub.user_name, u.user_name) AS user_name, u.user_phone, "
                                      "u.billing_address, r.name AS role_name, ub.role_id FROM user_business ub "
@@ -519,8 +528,7 @@ Reply Backend::businessUsers(const std::string& bearer, const std::string& busin
 
 Reply Backend::findBusinessUser(const std::string& bearer, const std::string& phone) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
+        const Claims claims = signedInClaims(bearer);
         requirePhone(phone);
         auto user = userByPhone(phone);
         if (!user) return refusal("User not found");
@@ -533,17 +541,16 @@ Reply Backend::findBusinessUser(const std::string& bearer, const std::string& ph
 
 Reply Backend::addBusinessUser(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
+        const Claims claims = businessClaims(bearer);
         const json o = parseObject(body);
         const std::string userId = textKey(o, "userId");
         const std::string userName = textKey(o, "userName", true);
         const std::string roleId = textKey(o, "roleId");
         const std::string businessId = textKey(o, "businessId");
-        if (businessId != claims->businessId) throw BadRequest{403, "The token belongs to another business"};
-        auto caller = membership(claims->userId, businessId);
+        if (businessId != claims.businessId) throw BadRequest{403, "The token belongs to another business"};
+        auto caller = membership(claims.userId, businessId);
         if (!caller) throw BadRequest{403, "The user is not a member of this business"};
-        if (!menuRights(claims->userId, businessId, "user_management").write)
+        if (!menuRights(claims.userId, businessId, "user_management").write)
             throw BadRequest{403, "Permission Required!"};
         if (!store_->row(tableOf(*store_, "users"), userId)) return refusal("User not found");
         const std::int64_t level = roleLevel(roleId);
@@ -561,18 +568,17 @@ Reply Backend::addBusinessUser(const std::string& bearer, const std::string& bod
 
 Reply Backend::changeBusinessUserRole(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
+        const Claims claims = businessClaims(bearer);
         const json o = parseObject(body);
         const std::string userId = textKey(o, "userId");
         textKey(o, "userName", true);
         const std::string roleId = textKey(o, "roleId");
         const std::string businessId = textKey(o, "businessId");
-        if (businessId != claims->businessId) throw BadRequest{403, "The token belongs to another business"};
-        auto caller = membership(claims->userId, businessId);
+        if (businessId != claims.businessId) throw BadRequest{403, "The token belongs to another business"};
+        auto caller = membership(claims.userId, businessId);
         auto target = membership(userId, businessId);
         if (!caller) throw BadRequest{403, "The user is not a member of this business"};
-        if (!menuRights(claims->userId, businessId, "user_management").write)
+        if (!menuRights(claims.userId, businessId, "user_management").write)
             throw BadRequest{403, "Permission Required!"};
         if (!target) return refusal("User not found");
         const std::int64_t owner = roleLevel(roleIdByName(*store_, "owner_role"));
@@ -589,12 +595,11 @@ Reply Backend::changeBusinessUserRole(const std::string& bearer, const std::stri
 
 Reply Backend::deleteBusinessUser(const std::string& bearer, const std::string& userId) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
-        auto caller = membership(claims->userId, claims->businessId);
-        auto target = membership(userId, claims->businessId);
+        const Claims claims = businessClaims(bearer);
+        auto caller = membership(claims.userId, claims.businessId);
+        auto target = membership(userId, claims.businessId);
         if (!caller) throw BadRequest{403, "The user is not a member of this business"};
-        if (!menuRights(claims->userId, claims->businessId, "user_management").remove)
+        if (!menuRights(claims.userId, claims.businessId, "user_management").remove)
             throw BadRequest{403, "Permission Required!"};
         if (!target) return refusal("User not found");
         const std::int64_t owner = roleLevel(roleIdByName(*store_, "owner_role"));
@@ -603,10 +608,10 @@ Reply Backend::deleteBusinessUser(const std::string& bearer, const std::string& 
             return refusal("Permission Required!");
         store_->removeRow(tableOf(*store_, "user_business"), (*target)["id"].get<std::string>());
         store_->run("DELETE FROM srv_refresh_tokens WHERE user_id = ? AND business_id = ?",
-                    {userId, claims->businessId});
+                    {userId, claims.businessId});
         auto& packages = tableOf(*store_, "user_packages");
         auto current = store_->row(packages, userId);
-        if (current && (*current)["business_id"] == json(claims->businessId))
+        if (current && (*current)["business_id"] == json(claims.businessId))
             store_->putRow(packages, userId, {{"business_id", nullptr}});
         return success({{"message", "User removed"}});
     });
@@ -625,9 +630,8 @@ Reply Backend::verifyReferralCode(const std::string& code) {
 
 Reply Backend::referrals(const std::string& bearer, const std::string& code, bool unpaidEarningsOnly) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
-        auto user = store_->row(tableOf(*store_, "users"), claims->userId);
+        const Claims claims = signedInClaims(bearer);
+        auto user = store_->row(tableOf(*store_, "users"), claims.userId);
         if (!user || (*user)["own_referral_code"] != json(code))
             throw BadRequest{403, "The referral code is not the user's own"};
         ojson list = ojson::array();
@@ -657,12 +661,11 @@ Reply Backend::referrals(const std::string& bearer, const std::string& code, boo
 Reply Backend::withdrawReferralEarnings(const std::string& bearer, const std::string& businessId,
                                         const std::string& code) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
-        auto user = store_->row(tableOf(*store_, "users"), claims->userId);
+        const Claims claims = signedInClaims(bearer);
+        auto user = store_->row(tableOf(*store_, "users"), claims.userId);
         if (!user || (*user)["own_referral_code"] != json(code))
             throw BadRequest{403, "The referral code is not the user's own"};
-        if (!businessId.empty() && !membership(claims->userId, businessId))
+        if (!businessId.empty() && !membership(claims.userId, businessId))
             throw BadRequest{403, "The user is not a member of this business"};
         return {200, ojson{{"success", false}, {"data", "No earnings to withdraw"}}};
     });
@@ -762,19 +765,18 @@ Reply Backend::syncUpload(const std::string& bearer, const std::string& body) {
         return {e.status, ojson{{"success", false}, {"message", e.message}}};
     }
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
+        const Claims claims = signedInClaims(bearer);
         const json& entries = upload.entries;
 
         // The same transaction sent again (a retry after a lost answer) is applied once. The
         // content is part of the key, so a device whose counter restarts is not taken for a retry.
-        const std::string key = claims->userId + "|" + claims->deviceId + "|" + upload.txn + "|" + digest;
+        const std::string key = claims.userId + "|" + claims.deviceId + "|" + upload.txn + "|" + digest;
         if (!store_->query("SELECT key FROM srv_applied_txn WHERE key = ?", {key}).empty()) return success();
 
-        const std::string& business = claims->businessId;
+        const std::string& business = claims.businessId;
         // The membership as it is now, not as the token was issued: a removed member or a
         // lowered role loses its rights at once.
-        const Rights rights = business.empty() ? Rights{} : rightsInBusiness(claims->userId, business);
+        const Rights rights = business.empty() ? Rights{} : rightsInBusiness(claims.userId, business);
         if (!business.empty() && !rights.member) throw BadRequest{403, "The user is not a member of this business"};
         SummaryKeys summaryKeys;
         bool ledgerTouched = false;
@@ -815,11 +817,11 @@ Reply Backend::syncUpload(const std::string& bearer, const std::string& body) {
                 case TableScope::BusinessRow:
                     if (business.empty() || id != business || method == "DELETE")
                         throw BadRequest{403, "Only the token's business row can be changed"};
-                    if (!menuRights(claims->userId, business, "business_management").write)
+                    if (!menuRights(claims.userId, business, "business_management").write)
                         throw BadRequest{403, "The role may not change the business"};
                     break;
                 case TableScope::UserRow:
-                    if (name != "users" || id != claims->userId || method == "DELETE")
+                    if (name != "users" || id != claims.userId || method == "DELETE")
                         throw BadRequest{403, "Only the signed-in user's row can be changed"};
                     for (const auto& column : guardedUserColumns()) {
                         const json stored = existing ? json((*existing)[column]) : json(nullptr);
@@ -1230,18 +1232,17 @@ bool Backend::ownsFiles(const Claims& claims) {
 Reply Backend::uploadAttachment(const std::string& bearer, const std::string& fileName, const std::string& content,
                                 const std::string& mediaType) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
+        const Claims claims = signedInClaims(bearer);
         if (!validFileName(fileName)) throw BadRequest{400, "Invalid file name"};
-        if (!claims->businessId.empty() && !membership(claims->userId, claims->businessId))
+        if (!claims.businessId.empty() && !membership(claims.userId, claims.businessId))
             throw BadRequest{403, "The user is not a member of this business"};
         if (!store_->query("SELECT name FROM srv_attachments WHERE name = ?", {fileName}).empty())
             throw BadRequest{409, "Duplicate: the object " + fileName + " already exists"};
         store_->run(
             "INSERT INTO srv_attachments (name, media_type, content, uploaded_by, uploaded_at, business_id) "
             "VALUES (?, ?, ?, ?, ?, ?)",
-            {fileName, mediaType, content, claims->userId, nowMillis(),
-             claims->businessId.empty() ? json(nullptr) : json(claims->businessId)});
+            {fileName, mediaType, content, claims.userId, nowMillis(),
+             claims.businessId.empty() ? json(nullptr) : json(claims.businessId)});
         return success({{"message", "Uploaded"}});
     });
 }
@@ -1267,13 +1268,12 @@ FileReply Backend::downloadAttachment(const std::string& bearer, const std::stri
 
 Reply Backend::deleteAttachment(const std::string& bearer, const std::string& fileName) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
+        const Claims claims = signedInClaims(bearer);
         if (!validFileName(fileName)) throw BadRequest{400, "Invalid file name"};
-        if (!ownsFiles(*claims) ||
+        if (!ownsFiles(claims) ||
             store_
                 ->query("SELECT name FROM srv_attachments WHERE name = ? AND " + std::string(kOwnedFile),
-                        ownedFileParams(fileName, *claims))
+                        ownedFileParams(fileName, claims))
                 .empty())
             throw BadRequest{404, "Object not found"};
         store_->run("DELETE FROM srv_attachments WHERE name = ?", {fileName});
@@ -1283,8 +1283,7 @@ Reply Backend::deleteAttachment(const std::string& bearer, const std::string& fi
 
 Reply Backend::tutorials(const std::string& bearer, const std::string& videoBase) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims) throw BadRequest{401, "Invalid or expired token"};
+        const Claims claims = anyTokenClaims(bearer);
         ojson list = ojson::array();
         const char* items[][4] = {{"getting_started", "Getting Started", "getting_started", "basics"},
                                   {"first_sale", "Your First Sale", "sales", "basics"}};
@@ -1304,8 +1303,7 @@ Reply Backend::tutorials(const std::string& bearer, const std::string& videoBase
 
 Reply Backend::checkBarcodes(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
+        const Claims claims = businessClaims(bearer);
         const json o = parseObject(body);
         if (!o.contains("barcodes") || !o["barcodes"].is_array())
             throw BadRequest{400, "Missing or invalid key: barcodes"};
@@ -1318,7 +1316,7 @@ Reply Backend::checkBarcodes(const std::string& bearer, const std::string& body)
         };
         std::set<std::string> taken;
         for (auto& r : store_->query("SELECT barcode FROM products WHERE business_id = ? AND barcode IS NOT NULL",
-                                     {claims->businessId}))
+                                     {claims.businessId}))
             taken.insert(norm(r["barcode"].get<std::string>()));
         ojson duplicates = ojson::array();
         std::set<std::string> listed;

@@ -194,6 +194,11 @@ public:
 
 private:
     std::optional<Claims> verify(const std::string& token);
+    // The token's claims, or a 401 refusal: any valid token, a signed-in one (not a code token),
+    // a business session's.
+    Claims anyTokenClaims(const std::string& bearer);
+    Claims signedInClaims(const std::string& bearer);
+    Claims businessClaims(const std::string& bearer);
     std::string issueToken(const Claims& claims, std::int64_t lifeSeconds);
     ojson issueBusinessSession(const std::string& userId, const std::string& businessId, const std::string& deviceId);
     std::optional<ojson> userByPhone(const std::string& phone);

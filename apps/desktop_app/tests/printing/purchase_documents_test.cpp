@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "document_reading.h"
+#include "voucher_samples.h"
 #include "printing/documents/purchase_document_texts.h"
 #include "printing/documents/purchase_invoice_pdf.h"
 #include "printing/documents/purchase_receipt_pdf.h"
@@ -55,12 +56,7 @@ purchases::Purchase basePurchase() {
 }
 
 purchases::PurchaseAdditionalCharge purchaseCharge(const QString& name, double amount, bool percentage) {
-    purchases::PurchaseAdditionalCharge c;
-    c.amount = amount;
-    c.additionalCharge = settings::AdditionalCharge{};
-    c.additionalCharge->name = name;
-    c.additionalCharge->isPercentage = percentage;
-    return c;
+    return sampleCharge<purchases::PurchaseAdditionalCharge>(name, amount, percentage);
 }
 
 void setBalance(purchases::Purchase& p, double previous, double bill, double paid) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "document_reading.h"
+#include "voucher_samples.h"
 #include "printing/documents/sale_document_texts.h"
 #include "printing/documents/sale_return_document_texts.h"
 #include "printing/documents/sale_return_invoice_pdf.h"
@@ -70,12 +71,7 @@ returns::SaleReturn baseReturn() {
 }
 
 returns::SaleReturnAdditionalCharge returnCharge(const QString& name, double amount, bool percentage) {
-    returns::SaleReturnAdditionalCharge c;
-    c.amount = amount;
-    c.additionalCharge = settings::AdditionalCharge{};
-    c.additionalCharge->name = name;
-    c.additionalCharge->isPercentage = percentage;
-    return c;
+    return sampleCharge<returns::SaleReturnAdditionalCharge>(name, amount, percentage);
 }
 
 void setBalance(returns::SaleReturn& r, std::optional<double> previous, double total, std::optional<double> paid) {

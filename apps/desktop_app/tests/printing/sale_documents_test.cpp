@@ -13,6 +13,7 @@
 #include "printing/documents/sale_invoice_pdf.h"
 #include "printing/documents/sale_receipt_pdf.h"
 #include "document_reading.h"
+#include "voucher_samples.h"
 #include "recording_device.h"
 #include "sample_documents.h"
 #include "testing/event_loop.h"
@@ -72,12 +73,8 @@ sales::Sale baseSale() {
 }
 
 sales::SaleAdditionalCharge charge(const QString& name, double amount, bool percentage, bool mine = false) {
-    sales::SaleAdditionalCharge c;
-    c.amount = amount;
+    sales::SaleAdditionalCharge c = sampleCharge<sales::SaleAdditionalCharge>(name, amount, percentage);
     c.isMyExpense = mine;
-    c.additionalCharge = settings::AdditionalCharge{};
-    c.additionalCharge->name = name;
-    c.additionalCharge->isPercentage = percentage;
     return c;
 }
 

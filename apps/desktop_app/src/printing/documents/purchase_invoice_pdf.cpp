@@ -142,11 +142,7 @@ BoxPtr purchaseItemsTable(const PurchaseInvoiceBuild& b, const std::vector<purch
                                       tableHeaderCell(b.t(tx::discount), s), tableHeaderCell(b.t(tx::totalPrice), s)};
     int position = 1;
     for (const purchases::PurchaseLine& line : lines) spec.rows.push_back(purchaseItemRow(b, line, position++, 200 * e));
-    spec.border = TableBorder{1, Qt::black};
-    spec.headerFill = uikit::colors::documentTableHeader;
-    spec.cellAlignment = Alignment::topLeft();
-    spec.repeatHeader = false;
-    return table(std::move(spec));
+    return voucherItemsTable(std::move(spec));
 }
 
 BoxPtr purchaseTotals(const PurchaseInvoiceBuild& b) {
@@ -165,11 +161,8 @@ BoxPtr purchaseTotals(const PurchaseInvoiceBuild& b) {
     right.push_back(labelValueRow(b.t(ptx::invoiceAmount), b.money(f.linesTotal), s));
     const double discount = purchase.discountAmount.value_or(0.0);
     if (discount > 0) {
-        QString label = b.t(tx::discount) + QStringLiteral(" ");
-        if (b.st.showDiscount)
-            label += QStringLiteral("(") + uikit::formatAmountPlain(purchase.discountPercentage.value_or(0.0), b.locale) +
-                     QStringLiteral("%)");
-        label += QStringLiteral(" ");
+        const QString label = voucherDiscountLabel(b.t(tx::discount), b.st.showDiscount,
+                                                   purchase.discountPercentage.value_or(0.0), b.locale);
         right.push_back(labelValueRow(label, QStringLiteral("-") + b.money(discount), s));
     }
     const std::vector<purchases::PurchaseAdditionalCharge> charges =

@@ -138,11 +138,7 @@ BoxPtr purchaseOrderLineTable(const PurchaseOrderBuild& b, bool withPrice) {
         }
         spec.rows.push_back(std::move(cells));
     }
-    spec.border = TableBorder{1, Qt::black};
-    spec.headerFill = uikit::colors::documentTableHeader;
-    spec.cellAlignment = Alignment::topLeft();
-    spec.repeatHeader = false;
-    return table(std::move(spec));
+    return voucherItemsTable(std::move(spec));
 }
 
 BoxPtr purchaseOrderAmounts(const PurchaseOrderBuild& b) {

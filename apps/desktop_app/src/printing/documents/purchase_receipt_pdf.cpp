@@ -6,6 +6,7 @@
 #include "printing/documents/purchase_document_texts.h"
 #include "printing/documents/purchase_invoice_pdf.h"
 #include "printing/documents/sale_document_texts.h"
+#include "printing/documents/voucher_page_blocks.h"
 #include "purchases/data/purchase_print.h"
 #include "purchases/data/purchase_totals.h"
 #include "uikit/dates.h"
@@ -142,11 +143,8 @@ PdfDocument PurchaseReceiptPdf::build() const {
     blocks.push_back(receiptSummaryRow(purchaseReceiptView(t(tx::subTotal)), purchaseReceiptView(money(f.linesTotal))));
     const double discount = purchase_.discountAmount.value_or(0.0);
     if (discount > 0) {
-        QString label = t(tx::discount) + QStringLiteral(" ");
-        if (st.showDiscount)
-            label += QStringLiteral("(") +
-                     uikit::formatAmountPlain(purchase_.discountPercentage.value_or(0.0), locale) + QStringLiteral("%)");
-        label += QStringLiteral(" ");
+        const QString label =
+            voucherDiscountLabel(t(tx::discount), st.showDiscount, purchase_.discountPercentage.value_or(0.0), locale);
         blocks.push_back(
             receiptSummaryRow(purchaseReceiptView(label), purchaseReceiptView(QStringLiteral("-") + money(discount)), PdfLineAlignment::end));
     }

@@ -33,7 +33,6 @@ struct InvoiceBuild {
 
     QString t(const uikit::Tx& text) const { return builder.context().text(text); }
     QString money(double amount) const { return uikit::formatTakaAmount(amount, locale); }
-    QString plain(double number) const { return uikit::formatAmountPlain(number, locale); }
 };
 
 BoxPtr invoiceInfo(const InvoiceBuild& b) {
@@ -122,11 +121,7 @@ BoxPtr itemsTable(const InvoiceBuild& b, const std::vector<sales::SaleLine>& lin
     spec.header = std::move(header);
     int position = 1;
     for (const sales::SaleLine& line : lines) spec.rows.push_back(itemRow(b, line, position++, productWidth));
-    spec.border = TableBorder{1, Qt::black};
-    spec.headerFill = uikit::colors::documentTableHeader;
-    spec.cellAlignment = Alignment::topLeft();
-    spec.repeatHeader = false;
-    return table(std::move(spec));
+    return voucherItemsTable(std::move(spec));
 }
 
 BoxPtr totalsSection(const InvoiceBuild& b) {
@@ -145,10 +140,8 @@ BoxPtr totalsSection(const InvoiceBuild& b) {
     right.push_back(labelValueRow(b.t(tx::salesAmount), b.money(f.salesAmount), s));
     const double discount = sale.discountAmount.value_or(0.0);
     if (discount > 0) {
-        QString label = b.t(tx::discount) + QStringLiteral(" ");
-        if (b.st.showDiscount)
-            label += QStringLiteral("(") + b.plain(sale.discountPercentage.value_or(0.0)) + QStringLiteral("%)");
-        label += QStringLiteral(" ");
+        const QString label =
+            voucherDiscountLabel(b.t(tx::discount), b.st.showDiscount, sale.discountPercentage.value_or(0.0), b.locale);
         right.push_back(labelValueRow(label, QStringLiteral("-") + b.money(discount), s));
     }
     const std::vector<sales::SaleAdditionalCharge> charges =

@@ -1,6 +1,7 @@
 #include "printing/documents/sale_receipt_pdf.h"
 
 #include "printing/documents/sale_document_texts.h"
+#include "printing/documents/voucher_page_blocks.h"
 #include "sales/state/sale_totals.h"
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
@@ -136,11 +137,8 @@ PdfDocument SaleReceiptPdf::build() const {
     blocks.push_back(receiptSummaryRow(view(t(tx::subTotal)), view(money(f.salesAmount))));
     const double discount = sale_.discountAmount.value_or(0.0);
     if (discount > 0) {
-        QString label = t(tx::discount) + QStringLiteral(" ");
-        if (st.showDiscount)
-            label += QStringLiteral("(") + uikit::formatAmountPlain(sale_.discountPercentage.value_or(0.0), locale) +
-                     QStringLiteral("%)");
-        label += QStringLiteral(" ");
+        const QString label =
+            voucherDiscountLabel(t(tx::discount), st.showDiscount, sale_.discountPercentage.value_or(0.0), locale);
         blocks.push_back(
             receiptSummaryRow(view(label), view(QStringLiteral("-") + money(discount)), PdfLineAlignment::end));
     }

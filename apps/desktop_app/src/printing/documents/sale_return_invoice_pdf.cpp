@@ -151,11 +151,7 @@ BoxPtr returnItemsTable(const ReturnInvoiceBuild& b, const std::vector<returns::
     spec.header = std::move(header);
     int position = 1;
     for (const returns::ReturnLine& line : lines) spec.rows.push_back(returnItemRow(b, line, position++, productWidth * e));
-    spec.border = TableBorder{1, Qt::black};
-    spec.headerFill = uikit::colors::documentTableHeader;
-    spec.cellAlignment = Alignment::topLeft();
-    spec.repeatHeader = false;
-    return table(std::move(spec));
+    return voucherItemsTable(std::move(spec));
 }
 
 BoxPtr returnSummary(const ReturnInvoiceBuild& b) {

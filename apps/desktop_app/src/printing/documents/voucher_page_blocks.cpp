@@ -6,6 +6,7 @@
 #include "printing/documents/sale_document_texts.h"
 #include "uikit/assets.h"
 #include "uikit/number_format.h"
+#include "uikit/theme.h"
 
 namespace printing {
 
@@ -136,6 +137,22 @@ BoxPtr voucherSignatureRow(double s, const QString& leftCaption, const QString& 
     return row({expanded(voucherSignature(s, leftCaption, CrossAxisAlignment::start)),
                 expanded(voucherSignature(s, rightCaption, CrossAxisAlignment::end))},
                RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
+}
+
+BoxPtr voucherItemsTable(layout::TableSpec spec) {
+    spec.border = TableBorder{1, Qt::black};
+    spec.headerFill = uikit::colors::documentTableHeader;
+    spec.cellAlignment = Alignment::topLeft();
+    spec.repeatHeader = false;
+    return table(std::move(spec));
+}
+
+QString voucherDiscountLabel(const QString& caption, bool showPercentage, double percentage, const QLocale& locale) {
+    QString label = caption + QStringLiteral(" ");
+    if (showPercentage)
+        label += QStringLiteral("(") + uikit::formatAmountPlain(percentage, locale) + QStringLiteral("%)");
+    label += QStringLiteral(" ");
+    return label;
 }
 
 }  // namespace printing

@@ -2,6 +2,7 @@
 // The frame parts every page voucher (sale, purchase, return) shares: the shop header, the stamp
 // pictures and the two signature lines. The vouchers differ in their rows, not in these.
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 
 #include <utility>
@@ -29,6 +30,11 @@ BoxPtr voucherCentredNote(const QString& text, double s, bool a5);
 // The business note (none: a 1 × s line) at the bottom left and the stamp (empty: none) at the
 // bottom right, across the content width.
 BoxPtr voucherNoteAndStamp(double s, double contentWidth, BoxPtr note, const QByteArray& stamp);
+// The voucher's items table from its columns, header and rows: black 1-wide borders, the header's
+// fill, cells at the top left, the header on the first page only.
+BoxPtr voucherItemsTable(layout::TableSpec spec);
+// The discount's caption, "(percentage%)" after it when shown, and a closing space.
+QString voucherDiscountLabel(const QString& caption, bool showPercentage, double percentage, const QLocale& locale);
 // Two dashed signature lines with their captions, at the left and the right edge.
 BoxPtr voucherSignatureRow(double s, const QString& leftCaption, const QString& rightCaption);
 

@@ -123,18 +123,59 @@ core::Subscription searchReportParties(CubitT* cubit, parties::PartyRepository& 
 
 }  // namespace
 
+template <typename State>
+PartyStatementReportCubit<State>::PartyStatementReportCubit(ReportRepository& reports,
+                                                            parties::PartyRepository& parties,
+                                                            accounts::BusinessProfileStore& businesses,
+                                                            const QString& businessId,
+                                                            typename ReportCubit<State>::Query query)
+    : ReportCubit<State>(State{}, businesses, businessId, std::move(query), false),
+      reports_(reports),
+      partyRepository_(parties),
+      businessId_(businessId) {}
+
+template <typename State>
+void PartyStatementReportCubit<State>::searchStatementParties(const QString& text) {
+    if (this->isClosed()) return;
+    partiesWatch_.cancel();
+    partiesWatch_ = searchReportParties(this, partyRepository_, businessId_, text, [this](ReportPartyPicks picks) {
+        State next = this->state();
+        next.parties = std::move(picks);
+        next.status = State::kLoaded;
+        this->emitState(std::move(next));
+    });
+}
+
+template <typename State>
+void PartyStatementReportCubit<State>::pickStatementParty(const Party& party) {
+    State next = this->state();
+    next.party = party;
+    this->emitState(std::move(next));
+}
+
+template <typename State>
+void PartyStatementReportCubit<State>::watchStatementOpening(const QString& partyId, qint64 start, quint64 generation) {
+    QPointer<PartyStatementReportCubit> self(this);
+    openingWatch_ = asSubscription(watchPartyOpeningBalance(
+        reports_, partyId, start, [self, generation, this](const std::optional<AllPartyReportRow>& opening) {
+            if (!answerIsCurrent(self, generation, loadGeneration_)) return;
+            State next = this->state();
+            if (opening) next.openingBalance = opening;
+            this->emitState(std::move(next));
+        }));
+}
+
+template class PartyStatementReportCubit<PartyStatementState>;
+template class PartyStatementReportCubit<PartyStatementDetailsState>;
+
 PartyStatementCubit::PartyStatementCubit(ReportRepository& reports, parties::PartyRepository& parties,
                                          accounts::BusinessProfileStore& businesses, const QString& businessId)
-    : ReportCubit<PartyStatementState>(
-          PartyStatementState{}, businesses, businessId,
+    : PartyStatementReportCubit<PartyStatementState>(
+          reports, parties, businesses, businessId,
           [this](const PeriodBounds& bounds, const PartyStatementState&, Deliver deliver) {
               return asSubscription(
                   watchPartyStatementRows(reports_, bounds.end, partyId_, bounds.start, std::move(deliver)));
-          },
-          false),
-      reports_(reports),
-      partyRepository_(parties),
-      businessId_(businessId) {
+          }) {
     watchPartyStatementParties();
 }
 
@@ -143,22 +184,11 @@ PartyStatementCubit::~PartyStatementCubit() {
     openingWatch_.cancel();
 }
 
-void PartyStatementCubit::watchPartyStatementParties(const QString& text) {
-    if (isClosed()) return;
-    partiesWatch_.cancel();
-    partiesWatch_ = searchReportParties(this, partyRepository_, businessId_, text, [this](ReportPartyPicks picks) {
-        PartyStatementState next = state();
-        next.parties = std::move(picks);
-        next.status = PartyStatementStatus::initial;
-        emitState(std::move(next));
-    });
-}
+void PartyStatementCubit::watchPartyStatementParties(const QString& text) { searchStatementParties(text); }
 
 void PartyStatementCubit::selectStatementParty(const Party& party) {
     if (isClosed()) return;
-    PartyStatementState next = state();
-    next.party = party;
-    emitState(std::move(next));
+    pickStatementParty(party);
     loadPartyStatement(state().period, party.id);
 }
 
@@ -168,16 +198,7 @@ void PartyStatementCubit::loadPartyStatement(const uikit::DateRange& period, con
     // Loading with the period, the statement's rows subscribed; then the opening balance.
     load(period);
     openingWatch_.cancel();
-    const quint64 generation = ++openingGeneration_;
-    QPointer<PartyStatementCubit> self(this);
-    openingWatch_ = asSubscription(watchPartyOpeningBalance(
-        reports_, partyId, periodBounds(period).start,
-        [self, generation, this](const std::optional<AllPartyReportRow>& opening) {
-            if (!answerIsCurrent(self, generation, openingGeneration_)) return;
-            PartyStatementState next = state();
-            if (opening) next.openingBalance = opening;
-            emitState(std::move(next));
-        }));
+    watchStatementOpening(partyId, periodBounds(period).start, ++loadGeneration_);
 }
 
 // ---- Party Statement details ----
@@ -185,16 +206,12 @@ void PartyStatementCubit::loadPartyStatement(const uikit::DateRange& period, con
 PartyStatementDetailsCubit::PartyStatementDetailsCubit(ReportRepository& reports, parties::PartyRepository& parties,
                                                        accounts::BusinessProfileStore& businesses,
                                                        const QString& businessId)
-    : ReportCubit<PartyStatementDetailsState>(
-          PartyStatementDetailsState{}, businesses, businessId,
+    : PartyStatementReportCubit<PartyStatementDetailsState>(
+          reports, parties, businesses, businessId,
           [this](const PeriodBounds& bounds, const PartyStatementDetailsState&, Deliver deliver) {
               return asSubscription(
                   watchPartyStatementDetailRows(reports_, bounds.end, partyId_, bounds.start, std::move(deliver)));
-          },
-          false),
-      reports_(reports),
-      partyRepository_(parties),
-      businessId_(businessId) {
+          }) {
     watchPartyStatementDetailsParties();
 }
 
@@ -205,21 +222,12 @@ PartyStatementDetailsCubit::~PartyStatementDetailsCubit() {
 }
 
 void PartyStatementDetailsCubit::watchPartyStatementDetailsParties(const QString& text) {
-    if (isClosed()) return;
-    partiesWatch_.cancel();
-    partiesWatch_ = searchReportParties(this, partyRepository_, businessId_, text, [this](ReportPartyPicks picks) {
-        PartyStatementDetailsState next = state();
-        next.parties = std::move(picks);
-        next.status = PartyStatementDetailsStatus::initial;
-        emitState(std::move(next));
-    });
+    searchStatementParties(text);
 }
 
 void PartyStatementDetailsCubit::selectStatementDetailsParty(const Party& party) {
     if (isClosed()) return;
-    PartyStatementDetailsState next = state();
-    next.party = party;
-    emitState(std::move(next));
+    pickStatementParty(party);
     loadPartyStatementDetails(party.id, state().period);
 }
 
@@ -231,14 +239,8 @@ void PartyStatementDetailsCubit::loadPartyStatementDetails(const QString& partyI
     linesWatch_.cancel();
     const quint64 generation = ++loadGeneration_;
     const PeriodBounds bounds = periodBounds(period);
+    watchStatementOpening(partyId, bounds.start, generation);
     QPointer<PartyStatementDetailsCubit> self(this);
-    openingWatch_ = asSubscription(watchPartyOpeningBalance(
-        reports_, partyId, bounds.start, [self, generation, this](const std::optional<AllPartyReportRow>& opening) {
-            if (!answerIsCurrent(self, generation, loadGeneration_)) return;
-            PartyStatementDetailsState next = state();
-            if (opening) next.openingBalance = opening;
-            emitState(std::move(next));
-        }));
     linesWatch_ = asSubscription(watchPartyStatementItemLines(
         reports_, bounds.end, partyId, bounds.start, [self, generation, this](const QList<ReportItemLine>& lines) {
             if (!answerIsCurrent(self, generation, loadGeneration_)) return;

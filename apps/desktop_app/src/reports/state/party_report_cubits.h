@@ -121,7 +121,31 @@ struct PartyStatementState {
 // The op balance of the state's opening row, 0 without one.
 double openingBalanceOf(const std::optional<AllPartyReportRow>& opening);
 
-class PartyStatementCubit : public ReportCubit<PartyStatementState> {
+// What the two party statements share over the report frame: the party picker's search, the
+// picked party, and the party's opening balance before the period, each load's answers only.
+template <typename State>
+class PartyStatementReportCubit : public ReportCubit<State> {
+protected:
+    PartyStatementReportCubit(ReportRepository& reports, parties::PartyRepository& parties,
+                              accounts::BusinessProfileStore& businesses, const QString& businessId,
+                              typename ReportCubit<State>::Query query);
+    // The picker's search: answers land in `parties` (and turn the status initial).
+    void searchStatementParties(const QString& text);
+    // Publishes `party` as the picked one.
+    void pickStatementParty(const Party& party);
+    // The party's opening balance before `start` into the state, while `generation` is the last load's.
+    void watchStatementOpening(const QString& partyId, qint64 start, quint64 generation);
+
+    ReportRepository& reports_;
+    parties::PartyRepository& partyRepository_;
+    QString businessId_;
+    QString partyId_;
+    core::Subscription partiesWatch_;
+    core::Subscription openingWatch_;
+    quint64 loadGeneration_ = 0;
+};
+
+class PartyStatementCubit : public PartyStatementReportCubit<PartyStatementState> {
     Q_OBJECT
 public:
     PartyStatementCubit(ReportRepository& reports, parties::PartyRepository& parties,
@@ -131,15 +155,6 @@ public:
     void watchPartyStatementParties(const QString& text = {});
     void selectStatementParty(const Party& party);
     void loadPartyStatement(const uikit::DateRange& period, const QString& partyId);
-
-private:
-    ReportRepository& reports_;
-    parties::PartyRepository& partyRepository_;
-    QString businessId_;
-    QString partyId_;
-    core::Subscription partiesWatch_;
-    core::Subscription openingWatch_;
-    quint64 openingGeneration_ = 0;
 };
 
 // ---- Party Statement details ----
@@ -162,7 +177,7 @@ struct PartyStatementDetailsState {
     bool operator==(const PartyStatementDetailsState&) const = default;
 };
 
-class PartyStatementDetailsCubit : public ReportCubit<PartyStatementDetailsState> {
+class PartyStatementDetailsCubit : public PartyStatementReportCubit<PartyStatementDetailsState> {
     Q_OBJECT
 public:
     PartyStatementDetailsCubit(ReportRepository& reports, parties::PartyRepository& parties,
@@ -177,14 +192,7 @@ protected:
     void onRows(PartyStatementDetailsState& next) override { next.status = state().status; }
 
 private:
-    ReportRepository& reports_;
-    parties::PartyRepository& partyRepository_;
-    QString businessId_;
-    QString partyId_;
-    core::Subscription partiesWatch_;
-    core::Subscription openingWatch_;
     core::Subscription linesWatch_;
-    quint64 loadGeneration_ = 0;
 };
 
 // ---- Party By Item ----

@@ -112,15 +112,7 @@ BrandWiseReportScreen::BrandWiseReportScreen(std::unique_ptr<BrandWiseReportCubi
                                   brandPriceTitle(kind), bw_tx::totalAmount},
                                  {1, 3, 5, 3, 2, 3, 3}, frame_);
     frame_->setTable(table_);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const BrandWiseReportState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &BrandWiseReportScreen::showState);
 }
 
 void BrandWiseReportScreen::showState(const BrandWiseReportState& state) {

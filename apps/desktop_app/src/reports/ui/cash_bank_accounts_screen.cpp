@@ -48,15 +48,7 @@ CashAndBankAccountsReportScreen::CashAndBankAccountsReportScreen(std::unique_ptr
         [c](const uikit::DateRange& period) { c->loadCashAndBankAccounts(period.to); }, [this] { exportPdf(); }, this);
     table_ = new ReportDataTable({at::sn, at::account, at::balance}, {1, 5, 5}, frame_);
     frame_->setTable(table_);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const CashAndBankAccountsState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &CashAndBankAccountsReportScreen::showState);
 }
 
 void CashAndBankAccountsReportScreen::showState(const CashAndBankAccountsState& state) {

@@ -88,15 +88,7 @@ CashAndBankLedgerReportScreen::CashAndBankLedgerReportScreen(std::unique_ptr<Cas
     table_ = new ReportDataTable({lt::sn, lt::date, lt::customerName, lt::transactionType, lt::moneyIn, lt::moneyOut},
                                  {1, 3, 5, 4, 3, 3}, frame_);
     frame_->setTable(table_);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const CashAndBankLedgerReportState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &CashAndBankLedgerReportScreen::showState);
 }
 
 void CashAndBankLedgerReportScreen::resizeEvent(QResizeEvent* event) {

@@ -162,15 +162,7 @@ CashRegisterReportScreen::CashRegisterReportScreen(std::unique_ptr<CashRegisterR
         return items;
     });
     frame_->setTable(table_);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const CashRegisterReportState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &CashRegisterReportScreen::showState);
 }
 
 void CashRegisterReportScreen::showState(const CashRegisterReportState& state) {

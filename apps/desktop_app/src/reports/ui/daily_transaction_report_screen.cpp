@@ -50,15 +50,7 @@ DailyTransactionReportScreen::DailyTransactionReportScreen(std::unique_ptr<Daily
         {dt::sn, dt::date, dt::partyName, dt::transactionType, dt::moneyIn, dt::moneyOut, dt::amount},
         {1, 3, 5, 4, 3, 3, 3}, frame_);
     frame_->setTable(table_);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const DailyTransactionReportState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &DailyTransactionReportScreen::showState);
 }
 
 void DailyTransactionReportScreen::showState(const DailyTransactionReportState& state) {

@@ -68,15 +68,7 @@ DayAndCashBookReportScreen::DayAndCashBookReportScreen(std::unique_ptr<DayAndCas
                                   bt::balance},
                                  {1, 3, 4, 3, 3, 3}, frame_);
     frame_->setTable(table_);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const DayAndCashBookReportState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &DayAndCashBookReportScreen::showState);
 }
 
 const uikit::Tx& DayAndCashBookReportScreen::title() const {

@@ -78,15 +78,7 @@ DiscountReportScreen::DiscountReportScreen(std::unique_ptr<DiscountReportCubit> 
                                  // Equal columns but the date and "Product Count", whose texts need a little more.
                                  {10, 12, 13, 10, 10, 10, 11, 10, 10, 10, 10}, frame_);
     frame_->setTable(table_);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const DiscountReportState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &DiscountReportScreen::showState);
 }
 
 void DiscountReportScreen::showState(const DiscountReportState& state) {

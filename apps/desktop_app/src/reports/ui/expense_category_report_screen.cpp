@@ -47,15 +47,7 @@ ExpenseCategoryReportScreen::ExpenseCategoryReportScreen(std::unique_ptr<Expense
         [c](const uikit::DateRange& period) { c->loadExpenseCategoryReport(period); }, [this] { exportPdf(); }, this);
     table_ = new ReportDataTable({texts::sn, texts::category, texts::expense}, {1, 5, 5}, frame_);
     frame_->setTable(table_);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const ExpenseCategoryReportState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &ExpenseCategoryReportScreen::showState);
 }
 
 void ExpenseCategoryReportScreen::showState(const ExpenseCategoryReportState& state) {

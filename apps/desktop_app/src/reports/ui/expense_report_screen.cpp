@@ -87,15 +87,7 @@ ExpenseReportScreen::ExpenseReportScreen(std::unique_ptr<ExpenseReportCubit> cub
     table_ = new ReportDataTable({etexts::sn, etexts::date, etexts::category, etexts::note, etexts::totalAmount},
                                  {1, 5, 5, 5, 5}, frame_);
     frame_->setTable(table_);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const ExpenseReportState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &ExpenseReportScreen::showState);
 }
 
 void ExpenseReportScreen::showState(const ExpenseReportState& state) {

@@ -116,15 +116,7 @@ InvoiceWiseProfitLossScreen::InvoiceWiseProfitLossScreen(std::unique_ptr<Invoice
                                   iw_texts::netSales, iw_texts::salesCost, iw_texts::netProductCost, iw_texts::netProfit},
                                  {1, 1, 1, 1, 1, 1, 1, 1, 1}, frame_);
     frame_->setTable(table_);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const InvoiceWiseProfitLossState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &InvoiceWiseProfitLossScreen::showState);
 }
 
 void InvoiceWiseProfitLossScreen::showState(const InvoiceWiseProfitLossState& state) {

@@ -81,15 +81,7 @@ ItemWiseSaleAndPurchaseScreen::ItemWiseSaleAndPurchaseScreen(std::unique_ptr<Ite
     table_ = new ReportDataTable({iw_tx::sn, iw_tx::invoiceNo, iw_tx::name, iw_tx::quantity, iw_tx::amount},
                                  {1, 5, 5, 4, 4}, frame_);
     frame_->setTable(table_);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const ItemWiseSaleAndPurchaseState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &ItemWiseSaleAndPurchaseScreen::showState);
 }
 
 void ItemWiseSaleAndPurchaseScreen::showState(const ItemWiseSaleAndPurchaseState& state) {

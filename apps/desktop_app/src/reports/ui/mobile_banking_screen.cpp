@@ -57,15 +57,7 @@ MobileBankingReportScreen::MobileBankingReportScreen(std::unique_ptr<MobileBanki
                                   mt::paymentMethod, mt::mobileNumber, mt::totalAmountColumn},
                                  {1, 3, 4, 4, 4, 4, 4, 4}, frame_);
     frame_->setTable(table_);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const MobileBankingState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &MobileBankingReportScreen::showState);
 }
 
 void MobileBankingReportScreen::showState(const MobileBankingState& state) {

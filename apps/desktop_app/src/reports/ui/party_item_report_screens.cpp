@@ -63,15 +63,7 @@ PartyWiseItemReportScreen::PartyWiseItemReportScreen(std::unique_ptr<PartyWiseIt
                                   common::salesQty, texts::salesReturn},
                                  {1, 5, 3, 3, 3, 3}, frame_);
     frame_->setTable(table_);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const PartyWiseItemReportState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &PartyWiseItemReportScreen::showState);
 }
 
 void PartyWiseItemReportScreen::showState(const PartyWiseItemReportState& state) {
@@ -167,15 +159,7 @@ ItemWisePartyReportScreen::ItemWisePartyReportScreen(std::unique_ptr<ItemWisePar
     table_ = new ReportDataTable({common::sn, common::party, common::transactionType, texts::quantity, texts::amount},
                                  {1, 5, 5, 4, 4}, frame_);
     frame_->setTable(table_);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const ItemWisePartyReportState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &ItemWisePartyReportScreen::showState);
 }
 
 void ItemWisePartyReportScreen::showState(const ItemWisePartyReportState& state) {

@@ -94,15 +94,7 @@ AllPartyReportScreen::AllPartyReportScreen(std::unique_ptr<AllPartyReportCubit> 
 
     table_ = new ReportDataTable({common::sn, common::party, texts::type, common::balance}, {1, 5, 3, 3}, frame_);
     frame_->setTable(table_);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const AllPartyReportState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &AllPartyReportScreen::showState);
 }
 
 void AllPartyReportScreen::showState(const AllPartyReportState& state) {
@@ -185,15 +177,7 @@ SalePurchaseByPartyScreen::SalePurchaseByPartyScreen(std::unique_ptr<SalePurchas
                                   texts::salesPrice},
                                  {1, 4, 3, 3, 3, 3}, frame_);
     frame_->setTable(table_);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const SalePurchaseByPartyState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &SalePurchaseByPartyScreen::showState);
 }
 
 void SalePurchaseByPartyScreen::showState(const SalePurchaseByPartyState& state) {

@@ -158,15 +158,7 @@ PartyStatementScreen::PartyStatementScreen(std::unique_ptr<PartyStatementCubit> 
                                   st::dueAdvance, common::balance},
                                  {3, 6, 8, 6, 6, 6, 6}, frame_);  // the Bangla "Serial No" needs the room
     frame_->setTable(table_);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const PartyStatementState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &PartyStatementScreen::showState);
 }
 
 void PartyStatementScreen::showState(const PartyStatementState& state) {
@@ -388,15 +380,7 @@ PartyStatementDetailsScreen::PartyStatementDetailsScreen(std::unique_ptr<PartySt
     listLayout_->addStretch(1);
     scroll_->setWidget(list_);
     frame_->setTable(scroll_);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const PartyStatementDetailsState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &PartyStatementDetailsScreen::showState);
 }
 
 QList<QWidget*> PartyStatementDetailsScreen::cards() const {

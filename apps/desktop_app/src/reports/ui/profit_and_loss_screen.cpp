@@ -292,15 +292,7 @@ ProfitAndLossScreen::ProfitAndLossScreen(std::unique_ptr<ProfitAndLossCubit> cub
     scroll_->setWidget(holder);
     frame_->setTable(scroll_);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const ProfitAndLossState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &ProfitAndLossScreen::showState);
 }
 
 void ProfitAndLossScreen::showState(const ProfitAndLossState& state) {

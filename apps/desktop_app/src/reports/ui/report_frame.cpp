@@ -238,6 +238,12 @@ void ReportPageFrame::resizeEvent(QResizeEvent* event) {
 
 // ---- export ----
 
+void fillWithReportFrame(QWidget* screen, ReportPageFrame* frame) {
+    auto* column = new QVBoxLayout(screen);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(frame);
+}
+
 void runReportExport(ReportPageFrame* frame, std::function<printing::layout::PdfDocument()> build,
                      ReportDocumentPrinter print) {
     frame->progress()->setBusy(true);

@@ -126,6 +126,23 @@ private:
     QWidget* totals_ = nullptr;
 };
 
+// Lays the frame over the whole screen, with no margins.
+void fillWithReportFrame(QWidget* screen, ReportPageFrame* frame);
+
+// The frame over the whole screen; the state shown now and at each change, and shown afresh
+// (what was shown forgotten) when the language changes. `show` is the screen's own member.
+template <typename Screen, typename StateObject, typename Shown, typename Show>
+void followReportState(Screen* screen, ReportPageFrame* frame, StateObject* cubit, core::Subscription& watch,
+                       Shown& shown, Show show) {
+    fillWithReportFrame(screen, frame);
+    watch = cubit->subscribe([screen, show](const auto& state) { (screen->*show)(state); });
+    (screen->*show)(cubit->state());
+    uikit::onLanguageChanged(screen, [screen, cubit, &shown, show] {
+        shown.reset();
+        (screen->*show)(cubit->state());
+    });
+}
+
 // The export flow: the barrier on; `build` runs beside the window (it must hold copies of what
 // it needs, taken at the press); the laid-out pages go to `print`; any failure shows its text in
 // a toast while the page is shown; the barrier goes in every case.

@@ -34,6 +34,15 @@ RegisterReportUsersWatch registerReportUsers(ReportRepository& reports) {
 }
 }  // namespace
 
+ReportPageServices reportPageServices(core::Providers& repositories, const ReportAreaHooks& hooks) {
+    ReportPageServices page;
+    page.print = hooks.print;
+    page.dateType = hooks.dateType ? hooks.dateType() : uikit::DateType::simpleDate;
+    if (repositories.has<core::FileRepository>())
+        page.attachmentsDirectory = repositories.get<core::FileRepository>().attachmentsDirectory();
+    return page;
+}
+
 void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& services, ReportAreaHooks hooks) {
     registry.beginArea(QStringLiteral("report_screens"));
     core::Providers& r = services.repositories;
@@ -59,21 +68,11 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
             });
     });
 
-    const auto pageServices = [p, hooks] {
-        ReportPageServices page;
-        page.print = hooks.print;
-        page.dateType = hooks.dateType ? hooks.dateType() : uikit::DateType::simpleDate;
-        if (p->has<core::FileRepository>()) page.attachmentsDirectory = p->get<core::FileRepository>().attachmentsDirectory();
-        return page;
-    };
+    const auto pageServices = [p, hooks] { return reportPageServices(*p, hooks); };
 
     registry.attach(routes::expenseCategoryReport,
-                    [p, who, pageServices](core::RouteContext&, const core::NoArgs&) -> QWidget* {
-                        return new ExpenseCategoryReportScreen(
-                            std::make_unique<ExpenseCategoryReportCubit>(
-                                p->get<ReportRepository>(), p->get<accounts::BusinessRepository>(), who().businessId),
-                            pageServices());
-                    });
+                    reportScreen<ExpenseCategoryReportScreen, ExpenseCategoryReportCubit, ReportRepository,
+                                 accounts::BusinessRepository>(p, session, hooks));
     registry.attach(routes::bookReport,
                     [p, who, pageServices](core::RouteContext&, const core::ReportFlagArgs& args) -> QWidget* {
                         return new DayAndCashBookReportScreen(
@@ -114,53 +113,30 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
             *registers, pageServices(), std::move(actions));
     });
     registry.attach(routes::cashBankAccounts,
-                    [p, who, pageServices](core::RouteContext&, const core::NoArgs&) -> QWidget* {
-                        return new CashAndBankAccountsReportScreen(
-                            std::make_unique<CashAndBankAccountsCubit>(
-                                p->get<ReportRepository>(), p->get<accounts::BusinessRepository>(), who().businessId),
-                            pageServices());
-                    });
-    registry.attach(routes::mobileBanking,
-                    [p, who, pageServices](core::RouteContext&, const core::NoArgs&) -> QWidget* {
-                        return new MobileBankingReportScreen(
-                            std::make_unique<MobileBankingCubit>(p->get<ReportRepository>(),
-                                                                 p->get<accounts::BusinessRepository>(), who().businessId),
-                            pageServices());
-                    });
+                    reportScreen<CashAndBankAccountsReportScreen, CashAndBankAccountsCubit, ReportRepository,
+                                 accounts::BusinessRepository>(p, session, hooks));
+    registry.attach(
+        routes::mobileBanking,
+        reportScreen<MobileBankingReportScreen, MobileBankingCubit, ReportRepository, accounts::BusinessRepository>(
+            p, session, hooks));
     registry.attach(routes::dailyTransactionReport,
-                    [p, who, pageServices](core::RouteContext&, const core::NoArgs&) -> QWidget* {
-                        return new DailyTransactionReportScreen(
-                            std::make_unique<DailyTransactionReportCubit>(
-                                p->get<ReportRepository>(), p->get<accounts::BusinessRepository>(), who().businessId),
-                            pageServices());
-                    });
+                    reportScreen<DailyTransactionReportScreen, DailyTransactionReportCubit, ReportRepository,
+                                 accounts::BusinessRepository>(p, session, hooks));
     if (!r.has<settings::PayModeRepository>())
         r.provide<settings::PayModeRepository>(
             [db](core::Providers&) { return std::make_unique<settings::PayModeRepository>(*db); });
     registry.attach(routes::cashBankLedger,
-                    [p, who, pageServices](core::RouteContext&, const core::NoArgs&) -> QWidget* {
-                        return new CashAndBankLedgerReportScreen(
-                            std::make_unique<CashAndBankLedgerReportCubit>(
-                                p->get<ReportRepository>(), p->get<settings::PayModeRepository>(),
-                                p->get<accounts::BusinessRepository>(), who().businessId),
-                            pageServices());
-                    });
+                    reportScreen<CashAndBankLedgerReportScreen, CashAndBankLedgerReportCubit, ReportRepository,
+                                 settings::PayModeRepository, accounts::BusinessRepository>(p, session, hooks));
     if (!r.has<expenses::ExpenseTypeRepository>())
         r.provide<expenses::ExpenseTypeRepository>(
             [db](core::Providers&) { return std::make_unique<expenses::ExpenseTypeRepository>(*db); });
-    registry.attach(routes::expenseReport, [p, who, pageServices](core::RouteContext&, const core::NoArgs&) -> QWidget* {
-        return new ExpenseReportScreen(
-            std::make_unique<ExpenseReportCubit>(p->get<ReportRepository>(), p->get<accounts::BusinessRepository>(),
-                                                 p->get<expenses::ExpenseTypeRepository>(), who().businessId),
-            pageServices());
-    });
+    registry.attach(routes::expenseReport,
+                    reportScreen<ExpenseReportScreen, ExpenseReportCubit, ReportRepository,
+                                 accounts::BusinessRepository, expenses::ExpenseTypeRepository>(p, session, hooks));
     registry.attach(routes::userWiseTransactionReport,
-                    [p, who, pageServices](core::RouteContext&, const core::NoArgs&) -> QWidget* {
-                        return new UserWiseTransactionReportScreen(
-                            std::make_unique<UserWiseTransactionReportCubit>(
-                                p->get<ReportRepository>(), p->get<accounts::BusinessRepository>(), who().businessId),
-                            pageServices());
-                    });
+                    reportScreen<UserWiseTransactionReportScreen, UserWiseTransactionReportCubit, ReportRepository,
+                                 accounts::BusinessRepository>(p, session, hooks));
     attachProfitReportRoutes(registry, r, hooks);
     attachStockReportRoutes(registry, r, hooks);
     attachSalePurchaseReports(registry, services, hooks);

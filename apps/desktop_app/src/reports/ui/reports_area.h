@@ -54,6 +54,21 @@ struct ReportAreaHooks {
         viewRegister;
 };
 
+// The services a report page is built with: the hooks' printer and date setting, the attachments folder.
+ReportPageServices reportPageServices(core::Providers& repositories, const ReportAreaHooks& hooks);
+
+// The builder of a report screen without extras whose state object takes the named repositories
+// and then the session's business id.
+template <typename Screen, typename StateObject, typename... Repositories>
+core::PageBuilder<core::NoArgs> reportScreen(core::Providers* p, core::RouteSessionSource session,
+                                             ReportAreaHooks hooks) {
+    return [p, session, hooks](core::RouteContext&, const core::NoArgs&) -> QWidget* {
+        const QString businessId = session ? session().businessId : QString();
+        return new Screen(std::make_unique<StateObject>(p->get<Repositories>()..., businessId),
+                          reportPageServices(*p, hooks));
+    };
+}
+
 void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& services, ReportAreaHooks hooks = {});
 
 }  // namespace reports

@@ -167,15 +167,7 @@ SaleAndPurchaseScreen::SaleAndPurchaseScreen(std::unique_ptr<SaleAndPurchaseCubi
                    return row >= 0 && row < rows.size() ? rows[row].balance : 0.0;
                },
                table_->view()));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const SaleAndPurchaseState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &SaleAndPurchaseScreen::showState);
 }
 
 void SaleAndPurchaseScreen::showState(const SaleAndPurchaseState& state) {

@@ -133,15 +133,7 @@ SaleDetailsReportScreen::SaleDetailsReportScreen(std::unique_ptr<SaleDetailsRepo
     });
     frame_->setTable(scroll_);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const SaleDetailsReportState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &SaleDetailsReportScreen::showState);
 }
 
 void SaleDetailsReportScreen::showState(const SaleDetailsReportState& state) {

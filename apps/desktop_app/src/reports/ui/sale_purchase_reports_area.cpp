@@ -26,13 +26,7 @@ void attachSalePurchaseReports(core::AreaRegistry& registry, const core::AppServ
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();
     const auto who = [session] { return session ? session() : core::RouteSession{}; };
-    const auto page = [p, hooks] {
-        ReportPageServices s;
-        s.print = hooks.print;
-        s.dateType = hooks.dateType ? hooks.dateType() : uikit::DateType::simpleDate;
-        if (p->has<core::FileRepository>()) s.attachmentsDirectory = p->get<core::FileRepository>().attachmentsDirectory();
-        return s;
-    };
+    const auto page = [p, hooks] { return reportPageServices(*p, hooks); };
     const auto brandWise = [p, who, page](BrandWiseReportKind kind) {
         return [p, who, page, kind](core::RouteContext&, const core::NoArgs&) -> QWidget* {
             const core::RouteSession s = who();
@@ -45,13 +39,10 @@ void attachSalePurchaseReports(core::AreaRegistry& registry, const core::AppServ
     };
     registry.attach(routes::brandWiseSalesReport, brandWise(BrandWiseReportKind::sales));
     registry.attach(routes::brandWisePurchaseReport, brandWise(BrandWiseReportKind::purchase));
-    registry.attach(routes::discountReport, [p, who, page](core::RouteContext&, const core::NoArgs&) -> QWidget* {
-        const core::RouteSession s = who();
-        return new DiscountReportScreen(std::make_unique<DiscountReportCubit>(p->get<ReportRepository>(),
-                                                                              p->get<accounts::BusinessRepository>(),
-                                                                              s.businessId),
-                                        page());
-    });
+    registry.attach(
+        routes::discountReport,
+        reportScreen<DiscountReportScreen, DiscountReportCubit, ReportRepository, accounts::BusinessRepository>(
+            p, session, hooks));
     registry.attach(routes::itemWiseSalesPurchaseReport,
                     [p, who, page](core::RouteContext&, const core::ReportFlagArgs& args) -> QWidget* {
                         const core::RouteSession s = who();
@@ -70,13 +61,10 @@ void attachSalePurchaseReports(core::AreaRegistry& registry, const core::AppServ
                                                                    s.businessId),
                             page());
                     });
-    registry.attach(routes::saleDetailsReport, [p, who, page](core::RouteContext&, const core::NoArgs&) -> QWidget* {
-        const core::RouteSession s = who();
-        return new SaleDetailsReportScreen(std::make_unique<SaleDetailsReportCubit>(
-                                               p->get<ReportRepository>(), p->get<accounts::BusinessRepository>(),
-                                               s.businessId),
-                                           page());
-    });
+    registry.attach(
+        routes::saleDetailsReport,
+        reportScreen<SaleDetailsReportScreen, SaleDetailsReportCubit, ReportRepository, accounts::BusinessRepository>(
+            p, session, hooks));
 }
 
 }  // namespace reports

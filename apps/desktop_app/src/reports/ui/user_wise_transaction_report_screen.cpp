@@ -220,15 +220,7 @@ UserWiseTransactionReportScreen::UserWiseTransactionReportScreen(std::unique_ptr
     table_->view()->setItemDelegateForColumn(kInvoiceColumn, copyDelegate_);
     table_->view()->setItemDelegateForColumn(kStatusColumn, new StatusPillDelegate(table_));
     frame_->setTable(table_);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const UserWiseTransactionReportState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &UserWiseTransactionReportScreen::showState);
 }
 
 QRect UserWiseTransactionReportScreen::copyGlyphRect(int row) const {
