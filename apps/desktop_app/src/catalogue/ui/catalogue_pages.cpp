@@ -76,13 +76,8 @@ std::vector<uikit::RowActionItem> ProductBrandListPage::rowActions(int row) cons
 }
 
 void ProductBrandListPage::confirmDelete(const ProductBrand& brand) {
-    if (!permission_.isDelete) return showCatalogueAccessRefused(this);
-    QPointer<ProductBrandListPage> self(this);
-    uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<ProductBrand>{brand, brand.name, catalogueDeleteText(brand.name),
-                                                                          [self](const ProductBrand& b) {
-                                                                              if (self) self->cubit_->deleteItem(b);
-                                                                          }},
-                            this);
+    confirmCatalogueDelete(this, permission_.isDelete, brand, brand.name, catalogueDeleteText(brand.name),
+                           [this](const ProductBrand& b) { cubit_->deleteItem(b); });
 }
 
 void ProductBrandListPage::render() {
@@ -139,16 +134,9 @@ std::vector<uikit::RowActionItem> GenericNameListPage::rowActions(int row) const
 }
 
 void GenericNameListPage::confirmDelete(const GenericName& name) {
-    if (!permission_.isDelete) return showCatalogueAccessRefused(this);
-    QPointer<GenericNameListPage> self(this);
-    uikit::showDeleteDialog(
-        uikit::DeleteConfirmationDialog<GenericName>{name, name.name,
-                                                     uikit::tr2(kDelete) + QStringLiteral(" ") + name.name +
-                                                         QStringLiteral(" "),
-                                                     [self](const GenericName& g) {
-                                                         if (self) self->cubit_->deleteItem(g);
-                                                     }},
-        this);
+    confirmCatalogueDelete(this, permission_.isDelete, name, name.name,
+                           uikit::tr2(kDelete) + QStringLiteral(" ") + name.name + QStringLiteral(" "),
+                           [this](const GenericName& g) { cubit_->deleteItem(g); });
 }
 
 void GenericNameListPage::render() {
@@ -234,14 +222,9 @@ std::optional<ProductCategory> ProductCategoryListPage::categoryOf(const QString
 }
 
 void ProductCategoryListPage::confirmDelete(const ProductCategory& category) {
-    if (!permission_.isDelete) return showCatalogueAccessRefused(this);
-    QPointer<ProductCategoryListPage> self(this);
     // The question names the category only: its children are not deleted with it.
-    uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<ProductCategory>{category, category.name, std::nullopt,
-                                                                             [self](const ProductCategory& c) {
-                                                                                 if (self) self->cubit_->deleteItem(c);
-                                                                             }},
-                            this);
+    confirmCatalogueDelete(this, permission_.isDelete, category, category.name, std::nullopt,
+                           [this](const ProductCategory& c) { cubit_->deleteItem(c); });
 }
 
 void ProductCategoryListPage::render() {
