@@ -6,6 +6,7 @@
 #include "app/root_view.h"
 #include "parties/ui/party_details_page.h"
 #include "parties/ui/party_list_page.h"
+#include "party_road.h"
 #include "settings/state/app_state.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
@@ -35,25 +36,12 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100014
                                           .business = "Salma Fabrics",
                                           .address = "Sylhet"};
 
-class PartyScreensOnTheApplication : public testing_support::ApplicationOnStandIn {
+class PartyScreensOnTheApplication : public parties_road::PartiesOnTheApplication {
 protected:
-    PartyScreensOnTheApplication() : ApplicationOnStandIn("party-screens-e2e-signing-key", "brivano-party-e2e") {}
+    PartyScreensOnTheApplication() : PartiesOnTheApplication("party-screens-e2e-signing-key", "brivano-party-e2e") {}
 
     qint64 count(const QString& sql, const QVariantList& params = {}) {
         return local().select(sql, params).rows.at(0).at(0).toLongLong();
-    }
-    QLineEdit* line(ScreenDriver& screen, const QString& name) {
-        auto* field = screen.find<uikit::LabeledTextField>(name);
-        return field ? field->lineEdit() : nullptr;
-    }
-    static QString cell(uikit::FlexTable* table, int row, int column) {
-        auto* model = table->view()->model();
-        return model->data(model->index(row, column)).toString();
-    }
-    static int rowOf(uikit::FlexTable* table, int column, const QString& text) {
-        for (int r = 0; r < table->view()->model()->rowCount(); ++r)
-            if (cell(table, r, column) == text) return r;
-        return -1;
     }
 };
 
@@ -65,25 +53,12 @@ TEST_F(PartyScreensOnTheApplication, ACustomerWithAnOpeningDueIsListedAndItsDeta
     ASSERT_TRUE(waitUntil(
         [&] { return count("SELECT COUNT(*) FROM transaction_type WHERE content_key = 'customer_opening'") == 1; },
         30000));
-    ASSERT_TRUE(waitUntil([&] { return view()->appState()->state().businessSettingFlags.openingBalance; }, 30000));
-    ASSERT_TRUE(waitUntil(
-        [&] { return screen.visible<QWidget>("menuGroup_party") || screen.visible<QWidget>("menuIcon_party"); },
-        20000));
-
-    testing_support::openFromPanel(screen, "party", "party_list");
+    awaitPartyMenu(screen);
     if (HasFatalFailure()) return;
-    auto* list = screen.find<parties::PartyListPage>("partyListPage");
-    ASSERT_TRUE(list);
-    ASSERT_TRUE(screen.waitForText("General Customer"));
-    screen.click(list->header()->findChild<QWidget*>("headerAdd"));
-    ASSERT_TRUE(screen.waitForText("Select Party Type"));
-    screen.typeInto(line(screen, "partyNameField"), "Jamal Hossain");
-    screen.typeInto(line(screen, "partyMobileField"), "01812345670");
-    screen.click("openingBalanceSwitch");
-    ASSERT_TRUE(waitUntil([&] { return screen.visible("openingAmountField") != nullptr; }));
-    screen.typeInto(line(screen, "openingAmountField"), "1500");
-    screen.shot("party_entry_filled");
-    screen.click("partySaveButton");
+
+    parties::PartyListPage* list = nullptr;
+    addCustomerOwing(screen, list, "Jamal Hossain", "01812345670", "1500", [&] { screen.shot("party_entry_filled"); });
+    if (HasFatalFailure()) return;
 
     // Back on the list once saved; the balance is the server's, after the round trip.
     ASSERT_TRUE(waitUntil([&] { return screen.visible<parties::PartyListPage>("partyListPage") == list; }, 20000));

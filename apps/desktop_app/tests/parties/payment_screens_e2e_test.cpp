@@ -8,6 +8,7 @@
 #include "parties/ui/party_list_page.h"
 #include "parties/ui/payment_entry_page.h"
 #include "parties/ui/payment_list_pages.h"
+#include "party_road.h"
 #include "settings/state/app_state.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
@@ -37,9 +38,10 @@ const testing_support::NewAccount kPaymentAccount{.national = QStringLiteral("17
                                           .business = "Rokeya Traders",
                                           .address = "Rajshahi"};
 
-class PaymentScreensOnTheApplication : public testing_support::ApplicationOnStandIn {
+class PaymentScreensOnTheApplication : public parties_road::PartiesOnTheApplication {
 protected:
-    PaymentScreensOnTheApplication() : ApplicationOnStandIn("payment-screens-e2e-signing-key", "brivano-payment-e2e") {}
+    PaymentScreensOnTheApplication()
+        : PartiesOnTheApplication("payment-screens-e2e-signing-key", "brivano-payment-e2e") {}
 
     QVariant value(const QString& sql, const QVariantList& params = {}) {
         const auto result = local().select(sql, params);
@@ -51,19 +53,6 @@ protected:
                      "JOIN parties p ON p.id = s.party_id WHERE p.name = ?",
                      {name})
             .toDouble();
-    }
-    QLineEdit* line(ScreenDriver& screen, const QString& name) {
-        auto* field = screen.find<uikit::LabeledTextField>(name);
-        return field ? field->lineEdit() : nullptr;
-    }
-    static QString cell(uikit::FlexTable* table, int row, int column) {
-        auto* model = table->view()->model();
-        return model->data(model->index(row, column)).toString();
-    }
-    static int rowOf(uikit::FlexTable* table, int column, const QString& text) {
-        for (int r = 0; r < table->view()->model()->rowCount(); ++r)
-            if (cell(table, r, column) == text) return r;
-        return -1;
     }
     template <typename Page>
     static void press(Page* page, int row, const QString& action) {
@@ -101,25 +90,13 @@ TEST_F(PaymentScreensOnTheApplication, ACollectionLowersTheServersDueAndItsDelet
                        .toInt() == 2;
         },
         30000));
-    ASSERT_TRUE(waitUntil([&] { return view()->appState()->state().businessSettingFlags.openingBalance; }, 30000));
-    ASSERT_TRUE(waitUntil(
-        [&] { return screen.visible<QWidget>("menuGroup_party") || screen.visible<QWidget>("menuIcon_party"); },
-        20000));
+    awaitPartyMenu(screen);
+    if (HasFatalFailure()) return;
 
     // A customer owing 1,500 from the start.
-    testing_support::openFromPanel(screen, "party", "party_list");
+    parties::PartyListPage* list = nullptr;
+    addCustomerOwing(screen, list, "Nasir Uddin", "01812345671", "1500");
     if (HasFatalFailure()) return;
-    auto* list = screen.find<parties::PartyListPage>("partyListPage");
-    ASSERT_TRUE(list);
-    ASSERT_TRUE(screen.waitForText("General Customer"));
-    screen.click(list->header()->findChild<QWidget*>("headerAdd"));
-    ASSERT_TRUE(screen.waitForText("Select Party Type"));
-    screen.typeInto(line(screen, "partyNameField"), "Nasir Uddin");
-    screen.typeInto(line(screen, "partyMobileField"), "01812345671");
-    screen.click("openingBalanceSwitch");
-    ASSERT_TRUE(waitUntil([&] { return screen.visible("openingAmountField") != nullptr; }));
-    screen.typeInto(line(screen, "openingAmountField"), "1500");
-    screen.click("partySaveButton");
     ASSERT_TRUE(waitUntil([&] { return serverDue("Nasir Uddin") == 1500; }, 30000));
 
     // From its details into the payment entry, the customer already chosen.

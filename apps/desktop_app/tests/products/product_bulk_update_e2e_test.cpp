@@ -9,6 +9,7 @@
 #include "products/ui/product_bulk_update_page.h"
 #include "products/ui/product_excel_import_page.h"
 #include "products/ui/product_list_page.h"
+#include "product_road.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
@@ -32,10 +33,9 @@
 #include <QTimer>
 
 using namespace core;
-using testing_support::openFromPanel;
 using testing_support::answerFileDialogWith;
+using testing_support::openFromPanel;
 using testing_support::ScreenDriver;
-using testing_support::signUpIntoANewBusiness;
 using testing_support::waitUntil;
 
 namespace {
@@ -46,13 +46,10 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100009
                                           .business = "Selina Store",
                                           .address = "Rajshahi"};
 
-class BulkGridOnTheApplication : public testing_support::ApplicationOnStandIn {
+class BulkGridOnTheApplication : public products_road::ProductsOnTheApplication {
 protected:
-    BulkGridOnTheApplication() : ApplicationOnStandIn("bulk-grid-e2e-signing-key", "brivano-bulk-grid-e2e") {}
+    BulkGridOnTheApplication() : ProductsOnTheApplication("bulk-grid-e2e-signing-key", "brivano-bulk-grid-e2e") {}
 
-    qint64 count(const QString& sql, const QVariantList& params = {}) {
-        return local().select(sql, params).rows.at(0).at(0).toLongLong();
-    }
     products::BulkGridRow* rowNamed(products::ProductBulkUpdatePage* page, const QString& name) {
         for (products::BulkGridRow* row : page->gridRows())
             if (auto* cell = qobject_cast<uikit::GridTextCell*>(row->cellOf("name")); cell && cell->text() == name)
@@ -95,13 +92,8 @@ protected:
 
 TEST_F(BulkGridOnTheApplication, ImportedProductsAreEditedARowIsAddedWithStockAndSaveAllWritesThem) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "product_bulk_update_e2e");
-    signUpIntoANewBusiness(screen, *launcher, kAccount);
+    signUpWithStockMenus(screen, kAccount, false);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(waitUntil(
-        [&] { return count("SELECT COUNT(*) FROM transaction_type WHERE content_key = 'product_opening_entry'") == 1; },
-        30000));
-    ASSERT_TRUE(waitUntil(
-        [&] { return screen.visible<QWidget>("menuGroup_stock") || screen.visible<QWidget>("menuIcon_stock"); }, 20000));
 
     // The product list's "Bulk Update" opens the grid, empty for a new business.
     openFromPanel(screen, "stock", "product_name");

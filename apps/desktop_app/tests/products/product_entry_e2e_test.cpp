@@ -8,6 +8,7 @@
 #include "settings/state/app_state.h"
 #include "products/ui/batch_entry_dialog.h"
 #include "products/ui/product_entry_page.h"
+#include "product_road.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
@@ -24,7 +25,6 @@
 
 using namespace core;
 using testing_support::ScreenDriver;
-using testing_support::signUpIntoANewBusiness;
 using testing_support::waitUntil;
 
 namespace {
@@ -35,30 +35,13 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100009
                                           .business = "Nadia Electronics",
                                           .address = "Khulna"};
 
-class ProductEntryOnTheApplication : public testing_support::ApplicationOnStandIn {
+class ProductEntryOnTheApplication : public products_road::ProductsOnTheApplication {
 protected:
-    ProductEntryOnTheApplication() : ApplicationOnStandIn("product-entry-e2e-signing-key", "brivano-product-entry-e2e") {}
+    ProductEntryOnTheApplication()
+        : ProductsOnTheApplication("product-entry-e2e-signing-key", "brivano-product-entry-e2e") {}
 
-    qint64 count(const QString& sql, const QVariantList& params = {}) {
-        return local().select(sql, params).rows.at(0).at(0).toLongLong();
-    }
     products::ProductEntryPage* page(ScreenDriver& screen) {
         return screen.find<products::ProductEntryPage>("productEntryPage");
-    }
-    QLineEdit* line(ScreenDriver& screen, const QString& name) {
-        auto* field = screen.find<uikit::LabeledTextField>(name);
-        return field ? field->lineEdit() : nullptr;
-    }
-    void choose(ScreenDriver& screen, uikit::DropdownWithAddButton* picker, const QString& typed) {
-        screen.typeInto(picker->dropdown()->lineEdit(), typed);
-        ASSERT_TRUE(waitUntil([&] { return picker->dropdown()->isListShown() && !picker->dropdown()->matches().empty(); }));
-        screen.press(Qt::Key_Down);
-        screen.press(Qt::Key_Return);
-    }
-    void flip(ScreenDriver& screen, const QString& card) {
-        auto* section = screen.find<uikit::SectionCard>(card);
-        ASSERT_TRUE(section);
-        screen.click(section->switchRow()->toggle());
     }
     void addSerials(ScreenDriver& screen, const QStringList& serials) {
         screen.click("batchSerialAdd");
@@ -92,26 +75,9 @@ protected:
 
 TEST_F(ProductEntryOnTheApplication, AProductWithBatchesAndSerialsIsSavedReopenedAndUpdated) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "product_entry_e2e");
-    signUpIntoANewBusiness(screen, *launcher, kAccount);
+    // Batch-wise stock on; the quick entry opens product entry once the menus are on the panel.
+    signUpWithStockMenus(screen, kAccount, true);
     if (HasFatalFailure()) return;
-    // The voucher kinds come from the server; the opening voucher needs its own.
-    ASSERT_TRUE(waitUntil(
-        [&] { return count("SELECT COUNT(*) FROM transaction_type WHERE content_key = 'product_opening_entry'") == 1; },
-        30000));
-
-    // The business keeps batch-wise stock (its setting, as the settings screen writes it).
-    ASSERT_TRUE(waitUntil(
-        [&] { return count("SELECT COUNT(*) FROM settings_details WHERE content_key = 'batch_wise_stock'") == 1; },
-        30000));
-    local().batch([](database::engine::Batch& b) {
-        b.update(QStringLiteral("settings_details"), {{QStringLiteral("value"), 1}},
-                 QStringLiteral("content_key = 'batch_wise_stock'"), {});
-    });
-    ASSERT_TRUE(waitUntil([&] { return view()->appState()->state().businessSettingFlags.batchWiseStock; }, 20000));
-
-    // The quick entry opens product entry once the user's menus are on the panel, open or folded.
-    ASSERT_TRUE(waitUntil(
-        [&] { return screen.visible<QWidget>("menuGroup_stock") || screen.visible<QWidget>("menuIcon_stock"); }, 20000));
     screen.click("quickEntry2");
     products::ProductEntryPage* entry = page(screen);
     ASSERT_TRUE(entry);

@@ -5,6 +5,7 @@
 #include "app/application_view.h"
 #include "app/root_view.h"
 #include "products/ui/product_excel_import_page.h"
+#include "product_road.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
@@ -26,7 +27,6 @@
 using namespace core;
 using testing_support::answerFileDialogWith;
 using testing_support::ScreenDriver;
-using testing_support::signUpIntoANewBusiness;
 using testing_support::waitUntil;
 
 namespace {
@@ -37,25 +37,16 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100009
                                           .business = "Rumana Grocery",
                                           .address = "Sylhet"};
 
-class ExcelImportOnTheApplication : public testing_support::ApplicationOnStandIn {
+class ExcelImportOnTheApplication : public products_road::ProductsOnTheApplication {
 protected:
-    ExcelImportOnTheApplication() : ApplicationOnStandIn("excel-import-e2e-signing-key", "brivano-excel-import-e2e") {}
-
-    qint64 count(const QString& sql, const QVariantList& params = {}) {
-        return local().select(sql, params).rows.at(0).at(0).toLongLong();
-    }
-
+    ExcelImportOnTheApplication()
+        : ProductsOnTheApplication("excel-import-e2e-signing-key", "brivano-excel-import-e2e") {}
 };
 
 TEST_F(ExcelImportOnTheApplication, ATemplateIsDownloadedFilledUploadedPreviewedAndImported) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "product_excel_import_e2e");
-    signUpIntoANewBusiness(screen, *launcher, kAccount);
+    signUpWithStockMenus(screen, kAccount, false);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(waitUntil(
-        [&] { return count("SELECT COUNT(*) FROM transaction_type WHERE content_key = 'product_opening_entry'") == 1; },
-        30000));
-    ASSERT_TRUE(waitUntil(
-        [&] { return screen.visible<QWidget>("menuGroup_stock") || screen.visible<QWidget>("menuIcon_stock"); }, 20000));
 
     view()->navigator().push(QStringLiteral("product_excel_import"));
     auto* page = screen.find<products::ProductExcelImportPage>("productExcelImportPage");

@@ -4,6 +4,7 @@
 // into the business arrives through sync and is listed by the product list.
 #include "app/application_view.h"
 #include "app/root_view.h"
+#include "product_road.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
@@ -27,14 +28,10 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100009
                                            .address = "Rajshahi",
                                            .businessType = "Grocery Shop"};
 
-class ImportByTypeOnTheApplication : public testing_support::ApplicationOnStandIn {
+class ImportByTypeOnTheApplication : public products_road::ProductsOnTheApplication {
 protected:
     ImportByTypeOnTheApplication()
-        : ApplicationOnStandIn("import-by-type-e2e-signing-key", "brivano-import-by-type-e2e") {}
-
-    qint64 count(const QString& sql, const QVariantList& params = {}) {
-        return local().select(sql, params).rows.at(0).at(0).toLongLong();
-    }
+        : ProductsOnTheApplication("import-by-type-e2e-signing-key", "brivano-import-by-type-e2e") {}
 };
 
 TEST_F(ImportByTypeOnTheApplication, TheCatalogueOfTheBusinessTypeArrivesThroughSync) {

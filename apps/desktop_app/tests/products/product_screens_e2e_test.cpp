@@ -11,6 +11,7 @@
 #include "products/ui/product_variations_tab.h"
 #include "products/ui/serial_history_page.h"
 #include "settings/state/app_state.h"
+#include "product_road.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
@@ -34,7 +35,6 @@
 using namespace core;
 using testing_support::openFromPanel;
 using testing_support::ScreenDriver;
-using testing_support::signUpIntoANewBusiness;
 using testing_support::waitUntil;
 
 namespace {
@@ -45,29 +45,11 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100009
                                           .business = "Rafiq Gadgets",
                                           .address = "Sylhet"};
 
-class ProductScreensOnTheApplication : public testing_support::ApplicationOnStandIn {
+class ProductScreensOnTheApplication : public products_road::ProductsOnTheApplication {
 protected:
     ProductScreensOnTheApplication()
-        : ApplicationOnStandIn("product-screens-e2e-signing-key", "brivano-product-screens-e2e") {}
+        : ProductsOnTheApplication("product-screens-e2e-signing-key", "brivano-product-screens-e2e") {}
 
-    qint64 count(const QString& sql, const QVariantList& params = {}) {
-        return local().select(sql, params).rows.at(0).at(0).toLongLong();
-    }
-    QLineEdit* line(ScreenDriver& screen, const QString& name) {
-        auto* field = screen.find<uikit::LabeledTextField>(name);
-        return field ? field->lineEdit() : nullptr;
-    }
-    void choose(ScreenDriver& screen, uikit::DropdownWithAddButton* picker, const QString& typed) {
-        screen.typeInto(picker->dropdown()->lineEdit(), typed);
-        ASSERT_TRUE(waitUntil([&] { return picker->dropdown()->isListShown() && !picker->dropdown()->matches().empty(); }));
-        screen.press(Qt::Key_Down);
-        screen.press(Qt::Key_Return);
-    }
-    void flip(ScreenDriver& screen, const QString& card) {
-        auto* section = screen.find<uikit::SectionCard>(card);
-        ASSERT_TRUE(section);
-        screen.click(section->switchRow()->toggle());
-    }
     products::ProductListPage* listPage(ScreenDriver& screen) {
         products::ProductListPage* list = nullptr;
         EXPECT_TRUE(waitUntil([&] { return (list = screen.visible<products::ProductListPage>("productListPage")); }));
@@ -91,23 +73,9 @@ protected:
 
 TEST_F(ProductScreensOnTheApplication, ListAddFindDetailsTraceASerialAndDelete) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "product_screens_e2e");
-    signUpIntoANewBusiness(screen, *launcher, kAccount);
+    // Batch-wise stock on; the quick entry opens product entry once the menus are on the panel.
+    signUpWithStockMenus(screen, kAccount, true);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(waitUntil(
-        [&] { return count("SELECT COUNT(*) FROM transaction_type WHERE content_key = 'product_opening_entry'") == 1; },
-        30000));
-    ASSERT_TRUE(waitUntil(
-        [&] { return count("SELECT COUNT(*) FROM settings_details WHERE content_key = 'batch_wise_stock'") == 1; },
-        30000));
-    local().batch([](database::engine::Batch& b) {
-        b.update(QStringLiteral("settings_details"), {{QStringLiteral("value"), 1}},
-                 QStringLiteral("content_key = 'batch_wise_stock'"), {});
-    });
-    ASSERT_TRUE(waitUntil([&] { return view()->appState()->state().businessSettingFlags.batchWiseStock; }, 20000));
-
-    // The panel's Products menu opens the list.
-    ASSERT_TRUE(waitUntil(
-        [&] { return screen.visible<QWidget>("menuGroup_stock") || screen.visible<QWidget>("menuIcon_stock"); }, 20000));
     openFromPanel(screen, "stock", "product_name");
     if (HasFatalFailure()) return;
     products::ProductListPage* list = listPage(screen);

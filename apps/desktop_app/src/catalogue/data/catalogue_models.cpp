@@ -1,5 +1,6 @@
 #include "catalogue/data/catalogue_models.h"
 
+#include "catalogue/data/record_stamps.h"
 #include "database/schema/model_values.h"
 
 namespace catalogue {
@@ -71,11 +72,7 @@ nlohmann::ordered_json productCategoryToJson(const ProductCategory& c) {
     json["rootParentId"] = jsonOf(c.rootParentId);
     json["isGlobal"] = c.isGlobal;
     json["totalProduct"] = jsonOf(c.totalProduct);
-    json["businessId"] = jsonOf(c.businessId);
-    json["createdBy"] = jsonOf(c.createdBy);
-    json["updatedBy"] = jsonOf(c.updatedBy);
-    json["createdAt"] = c.createdAt;
-    json["updatedAt"] = jsonOf(c.updatedAt);
+    writeStampsJson(json, c);
     return json;
 }
 
@@ -84,11 +81,7 @@ nlohmann::ordered_json namedEntityToJson(const NamedCatalogueEntry& e) {
     json["id"] = jsonOf(e.id);
     json["name"] = jsonOf(e.name);
     json["isGlobal"] = e.isGlobal;
-    json["businessId"] = jsonOf(e.businessId);
-    json["createdBy"] = jsonOf(e.createdBy);
-    json["updatedBy"] = jsonOf(e.updatedBy);
-    json["createdAt"] = e.createdAt;
-    json["updatedAt"] = jsonOf(e.updatedAt);
+    writeStampsJson(json, e);
     return json;
 }
 
@@ -98,11 +91,7 @@ nlohmann::ordered_json unitToJson(const Unit& u) {
     json["name"] = jsonOf(u.name);
     json["shortName"] = jsonOf(u.shortName);
     json["isGlobal"] = u.isGlobal;
-    json["businessId"] = jsonOf(u.businessId);
-    json["createdBy"] = jsonOf(u.createdBy);
-    json["updatedBy"] = jsonOf(u.updatedBy);
-    json["createdAt"] = u.createdAt;
-    json["updatedAt"] = jsonOf(u.updatedAt);
+    writeStampsJson(json, u);
     json["conversionRate"] = u.conversionRate;
     return json;
 }

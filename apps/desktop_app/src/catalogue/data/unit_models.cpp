@@ -1,5 +1,6 @@
 #include "catalogue/data/unit_models.h"
 
+#include "catalogue/data/record_stamps.h"
 #include "database/schema/integrity.h"
 #include "database/schema/model_values.h"
 #include "uikit/shared_routines.h"
@@ -74,11 +75,7 @@ nlohmann::ordered_json unitConversionToJson(const UnitConversion& c) {
     json["conversionUnitId"] = jsonOf(c.conversionUnitId);
     json["conversionRate"] = c.conversionRate;
     json["isGlobal"] = c.isGlobal;
-    json["businessId"] = jsonOf(c.businessId);
-    json["createdBy"] = jsonOf(c.createdBy);
-    json["updatedBy"] = jsonOf(c.updatedBy);
-    json["createdAt"] = c.createdAt;
-    json["updatedAt"] = jsonOf(c.updatedAt);
+    writeStampsJson(json, c);
     json["primaryUnit"] = c.primaryUnit ? unitToJson(*c.primaryUnit) : nlohmann::ordered_json(nullptr);
     json["secondaryUnit"] = c.secondaryUnit ? unitToJson(*c.secondaryUnit) : nlohmann::ordered_json(nullptr);
     return json;

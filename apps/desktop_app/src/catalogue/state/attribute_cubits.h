@@ -8,6 +8,7 @@
 #include "uikit/l10n.h"
 
 #include <optional>
+#include <utility>
 
 namespace catalogue {
 
@@ -41,7 +42,43 @@ struct AttributeValueEntryState {
 std::optional<QString> attributeNameProblem(const QString& typed, const QList<Attribute>& attributes);
 std::optional<QString> attributeValueProblem(const QString& typed, const QList<AttributeValue>& values);
 
-class AttributeEntryCubit : public core::Cubit<AttributeEntryState> {
+// What both dialogs' state objects share: the first list of rows is the duplicate list (later
+// changes of the table are not followed), and an add publishes loading, then the insert's failure
+// or the added text with the saved row.
+template <typename State, typename Row>
+class QuickAddCubit : public core::Cubit<State> {
+protected:
+    using core::Cubit<State>::Cubit;
+
+    void takeFirstList(QList<Row> State::*list, const QList<Row>& rows) {
+        if (std::exchange(taken_, true)) return;
+        State s = this->state();
+        s.*list = rows;
+        this->emitState(s);
+    }
+
+    // `makeRow` is called after the loading state with the clock's time; `insert` answers the failure.
+    template <typename MakeRow, typename Insert>
+    void addRow(std::optional<Row> State::*saved, const uikit::Tx& addedText, const Clock& now, MakeRow makeRow,
+                Insert insert) {
+        State s = this->state();
+        s.status = CatalogueStatus::loading;
+        s.message.clear();
+        this->emitState(s);
+        const Row row = makeRow(now());
+        const std::optional<QString> failure = insert(row);
+        s = this->state();
+        s.status = failure ? CatalogueStatus::failure : CatalogueStatus::success;
+        s.message = failure ? *failure : uikit::tr2(addedText);
+        if (!failure) s.*saved = row;
+        this->emitState(s);
+    }
+
+private:
+    bool taken_ = false;
+};
+
+class AttributeEntryCubit : public QuickAddCubit<AttributeEntryState, Attribute> {
     Q_OBJECT
 public:
     AttributeEntryCubit(AttributeRepository& repository, QString businessId, QString userId, Clock now = {},
@@ -53,11 +90,10 @@ private:
     AttributeRepository& repository_;
     QString businessId_, userId_;
     Clock now_;
-    bool taken_ = false;
     database::engine::WatchSubscription watch_;
 };
 
-class AttributeValueEntryCubit : public core::Cubit<AttributeValueEntryState> {
+class AttributeValueEntryCubit : public QuickAddCubit<AttributeValueEntryState, AttributeValue> {
     Q_OBJECT
 public:
     AttributeValueEntryCubit(AttributeValueRepository& repository, QString attributeId, QString businessId,
@@ -69,7 +105,6 @@ private:
     AttributeValueRepository& repository_;
     QString attributeId_, businessId_, userId_;
     Clock now_;
-    bool taken_ = false;
     database::engine::WatchSubscription watch_;
 };
 

@@ -1,6 +1,7 @@
 #include "catalogue/state/catalogue_details_cubits.h"
 
 #include "catalogue/state/named_catalogue_cubits.h"
+#include "products/data/product_deletion.h"
 
 #include <QPointer>
 
@@ -74,17 +75,8 @@ void CatalogueDetailsCubit::deleteBrandProduct(const products::ProductPickItem& 
 
 void CatalogueDetailsCubit::finishDelete(const products::ProductPickItem& product) {
     CatalogueDetailsState s = state();
-    const auto vouchers = deletion_.transactions.readTransactionsByReference(product.id);
-    std::optional<QString> failure;
-    if (!vouchers.ok()) {
-        failure = vouchers.failureText();
-    } else {
-        QStringList transactionIds;
-        for (const cash::VoucherTransaction& t : vouchers.value()) transactionIds << t.id;
-        failure = deletion_.products
-                      .deleteProduct(product.id, cash::transactionDetailIds(vouchers.value()), transactionIds)
-                      .failureOrNone();
-    }
+    const std::optional<QString> failure =
+        products::deleteProductWithVouchers(deletion_.products, deletion_.transactions, product.id);
     s = state();
     s.status = failure ? CatalogueStatus::failure : CatalogueStatus::success;
     s.message = failure ? *failure : product.name + uikit::tr2(kDeleteSuccessfullyText);

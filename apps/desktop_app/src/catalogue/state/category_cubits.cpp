@@ -1,5 +1,6 @@
 #include "catalogue/state/category_cubits.h"
 
+#include "catalogue/data/record_stamps.h"
 #include "uikit/dates.h"
 
 #include <QHash>
@@ -189,20 +190,17 @@ void ProductCategoryEntryCubit::addProductCategory(const QString& typed) {
     if (auto refused = duplicate(name, {})) return finish(refused, {});
     const auto [parentId, rootParentId] = treeFields();
     const qint64 stamp = now_();
-    const ProductCategory category{
-        .id = uikit::generateUuid(),
-        .name = name,
-        .isRoot = state().isRoot,
-        .parentId = parentId,
-        .rootParentId = rootParentId,
-        .isGlobal = false,
-        .totalProduct = std::nullopt,
-        .businessId = businessId_,
-        .createdBy = userId_,
-        .updatedBy = userId_,
-        .createdAt = stamp,
-        .updatedAt = stamp,
-    };
+    const ProductCategory category = withNewStamps(
+        ProductCategory{
+            .id = uikit::generateUuid(),
+            .name = name,
+            .isRoot = state().isRoot,
+            .parentId = parentId,
+            .rootParentId = rootParentId,
+            .isGlobal = false,
+            .totalProduct = std::nullopt,
+        },
+        businessId_, userId_, stamp);
     finish(repository_.insertProductCategory(category).failureOrNone(), uikit::tr2(kCategoryAddedText));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The state objects of the brand and generic name lists and of their entry dialogs.
 #include "catalogue/data/named_catalogue_repository.h"
+#include "catalogue/data/record_stamps.h"
 #include "catalogue/state/catalogue_list_state.h"
 #include "core/foundation/cubit.h"
 #include "uikit/dates.h"
@@ -105,11 +106,7 @@ public:
         item.id = uikit::generateUuid();
         item.name = name;
         item.isGlobal = false;
-        item.businessId = businessId_;
-        item.createdBy = userId_;
-        item.updatedBy = userId_;
-        item.createdAt = stamp;
-        item.updatedAt = stamp;
+        item = withNewStamps(std::move(item), businessId_, userId_, stamp);
         finish(repository_.insertEntry(item).failureOrNone(), uikit::tr2(addedText_));
     }
     void edit(const Item& record, const QString& typed) {

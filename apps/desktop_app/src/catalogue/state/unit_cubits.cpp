@@ -1,5 +1,6 @@
 #include "catalogue/state/unit_cubits.h"
 
+#include "catalogue/data/record_stamps.h"
 #include "catalogue/data/unit_texts.h"
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
@@ -123,18 +124,15 @@ UnitEntryCubit::~UnitEntryCubit() { close(); }
 void UnitEntryCubit::addUnit(const QString& name, const QString& shortName) {
     if (!beginWrite(canWrite_)) return;
     const qint64 stamp = now_();
-    const Unit unit{
-        .id = uikit::generateUuid(),
-        .name = name,
-        .shortName = shortName,
-        .isGlobal = false,
-        .businessId = businessId_,
-        .createdBy = userId_,
-        .updatedBy = userId_,
-        .createdAt = stamp,
-        .updatedAt = stamp,
-        .conversionRate = 1,
-    };
+    const Unit unit = withNewStamps(
+        Unit{
+            .id = uikit::generateUuid(),
+            .name = name,
+            .shortName = shortName,
+            .isGlobal = false,
+            .conversionRate = 1,
+        },
+        businessId_, userId_, stamp);
     finish(repository_.insertUnit(unit).failureOrNone(), uikit::tr2(kUnitAdded));
 }
 
@@ -279,18 +277,15 @@ void UnitConversionEntryCubit::addUnitConversion() {
         return finish(refused, {});
     const UnitConversionEntryState& s = state();
     const qint64 stamp = now_();
-    const UnitConversion conversion{
-        .id = uikit::generateUuid(),
-        .primaryUnitId = s.primaryUnit.id,
-        .conversionUnitId = s.secondaryUnit ? s.secondaryUnit->id : QString(),
-        .conversionRate = s.conversionRate,
-        .isGlobal = false,
-        .businessId = businessId_,
-        .createdBy = userId_,
-        .updatedBy = userId_,
-        .createdAt = stamp,
-        .updatedAt = stamp,
-    };
+    const UnitConversion conversion = withNewStamps(
+        UnitConversion{
+            .id = uikit::generateUuid(),
+            .primaryUnitId = s.primaryUnit.id,
+            .conversionUnitId = s.secondaryUnit ? s.secondaryUnit->id : QString(),
+            .conversionRate = s.conversionRate,
+            .isGlobal = false,
+        },
+        businessId_, userId_, stamp);
     finish(conversions_.insertUnitConversion(conversion).failureOrNone(), uikit::tr2(kConversionAdded));
 }
 

@@ -55,15 +55,9 @@ std::vector<uikit::RowActionItem> CatalogueDetailsPage::rowActions(int row) cons
 }
 
 void CatalogueDetailsPage::confirmDelete(const ProductPickItem& product) {
-    if (!permission_.isDelete) return showCatalogueAccessRefused(this);
-    QPointer<CatalogueDetailsPage> self(this);
-    uikit::showDeleteDialog(
-        uikit::DeleteConfirmationDialog<ProductPickItem>{
-            product, product.name, uikit::tr2(kDetailsDelete) + QStringLiteral(" ") + product.name + QStringLiteral("?"),
-            [self](const ProductPickItem& p) {
-                if (self) self->cubit_->deleteBrandProduct(p);
-            }},
-        this);
+    confirmCatalogueDelete(this, permission_.isDelete, product, product.name,
+                           uikit::tr2(kDetailsDelete) + QStringLiteral(" ") + product.name + QStringLiteral("?"),
+                           [this](const ProductPickItem& p) { cubit_->deleteBrandProduct(p); });
 }
 
 void CatalogueDetailsPage::render() {

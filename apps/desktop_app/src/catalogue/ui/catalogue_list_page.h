@@ -5,6 +5,7 @@
 // toast of a new outcome message.
 #include "core/foundation/cubit.h"
 #include "core/navigation/menu_permission.h"
+#include "uikit/dialogs.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
 #include "uikit/tables.h"
@@ -49,6 +50,20 @@ void toastNewMessage(QWidget* context, const QString& before, const QString& now
 
 // "Delete <name>?", the question of a row's delete confirmation.
 QString catalogueDeleteText(const QString& name);
+
+// A row's delete confirmation over `page`, refused without the delete right: "Yes" hands `item` to
+// `remove` while the page is still there.
+template <typename Item, typename Remove>
+void confirmCatalogueDelete(QWidget* page, bool allowed, const Item& item, const QString& itemName,
+                            std::optional<QString> question, Remove remove) {
+    if (!allowed) return showCatalogueAccessRefused(page);
+    QPointer<QWidget> self(page);
+    uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<Item>{item, itemName, std::move(question),
+                                                                  [self, remove](const Item& i) {
+                                                                      if (self) remove(i);
+                                                                  }},
+                            page);
+}
 
 // The shown records as table rows keyed by their id, copied once for the table.
 template <typename Item, typename Cell>

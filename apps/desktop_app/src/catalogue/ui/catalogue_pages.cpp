@@ -25,15 +25,6 @@ constexpr Tx kSearch{"Search", "খুঁজুন"};
 constexpr Tx kDelete{"Delete", "ডিলিট"};
 constexpr Tx kNoRecords{"Currently have no records!", "বর্তমানে কোনো রেকর্ড নেই!"};
 
-template <typename Item>
-uikit::TableRowSource namedRows(const QList<Item>& shown, const std::function<QString(const Item&)>& nameOf) {
-    return catalogueRows(shown, [nameOf](const Item& item, int row, int column) {
-        if (column == 0) return uikit::TableCell{uikit::formatCountOnScreen(row + 1)};
-        if (column == 1) return uikit::TableCell{nameOf(item)};
-        return uikit::TableCell{};
-    });
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- brands
@@ -41,59 +32,18 @@ uikit::TableRowSource namedRows(const QList<Item>& shown, const std::function<QS
 ProductBrandListPage::ProductBrandListPage(std::unique_ptr<ProductBrandListCubit> cubit,
                                            core::MenuPermission permission, NamedListActions<ProductBrand> actions,
                                            QWidget* parent)
-    : CatalogueListPage(Options{.title = kTotalBrand,
-                                .searchHint = kSearchBrand,
-                                .columns = catalogueTableHeaders(),
-                                .flexes = catalogueTableFlexes(),
-                                .onAdd =
-                                    [this] {
-                                        if (actions_.openEntry)
-                                            actions_.openEntry(std::nullopt, existingNames(cubit_->state().items), this);
-                                    },
-                                .onSearch = [this](const QString& text) { cubit_->search(text); }},
-                        parent),
-      cubit_(this, std::move(cubit)),
-      permission_(std::move(permission)),
-      actions_(std::move(actions)),
-      last_(cubit_->state()) {
+    : NamedListPage(kTotalBrand, kSearchBrand, std::move(cubit), std::move(permission), std::move(actions), parent) {
     setObjectName(QStringLiteral("productBrandListPage"));
     setTableRowActions(QStringLiteral("brandTable"), 2, [this](int row) { return rowActions(row); });
     renderOnChanges(cubit_, [this] { render(); });
     render();
 }
 
-std::vector<uikit::RowActionItem> ProductBrandListPage::rowActions(int row) const {
-    if (!filled_ || row < 0 || row >= filled_->size()) return {};
-    const ProductBrand brand = filled_->at(row);
-    auto* self = const_cast<ProductBrandListPage*>(this);
-    uikit::RowActions a;
-    if (actions_.openDetails) a.onView = [self, brand] { self->actions_.openDetails(brand); };
-    a.onEdit = [self, brand] {
-        if (self->actions_.openEntry) self->actions_.openEntry(brand, existingNames(self->cubit_->state().items), self);
-    };
-    a.onDelete = [self, brand] { self->confirmDelete(brand); };
-    return catalogueRowActions(permission_, a, self);
-}
-
-void ProductBrandListPage::confirmDelete(const ProductBrand& brand) {
-    if (!permission_.isDelete) return showCatalogueAccessRefused(this);
-    QPointer<ProductBrandListPage> self(this);
-    uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<ProductBrand>{brand, brand.name, catalogueDeleteText(brand.name),
-                                                                          [self](const ProductBrand& b) {
-                                                                              if (self) self->cubit_->deleteItem(b);
-                                                                          }},
-                            this);
-}
+QString ProductBrandListPage::deleteQuestion(const QString& name) const { return catalogueDeleteText(name); }
 
 void ProductBrandListPage::render() {
+    const CatalogueListState<ProductBrand> before = showState([](const ProductBrand& b) { return b.name; });
     const CatalogueListState<ProductBrand>& s = cubit_->state();
-    const CatalogueListState<ProductBrand> before = std::exchange(last_, s);
-    showLoading(s.status == CatalogueStatus::loading);
-    setCount(pagedListItemCount(s));
-    if (!filled_ || *filled_ != s.shown()) {
-        filled_ = s.shown();
-        showRows(namedRows<ProductBrand>(s.shown(), [](const ProductBrand& b) { return b.name; }), s.isSearching);
-    }
     toastNewMessage(this, before.message, s.message, s.status == CatalogueStatus::failure);
 }
 
@@ -101,21 +51,8 @@ void ProductBrandListPage::render() {
 
 GenericNameListPage::GenericNameListPage(std::unique_ptr<GenericNameListCubit> cubit, core::MenuPermission permission,
                                          NamedListActions<GenericName> actions, QWidget* parent)
-    : CatalogueListPage(Options{.title = kTotalGeneric,
-                                .searchHint = kSearchGeneric,
-                                .columns = catalogueTableHeaders(),
-                                .flexes = catalogueTableFlexes(),
-                                .onAdd =
-                                    [this] {
-                                        if (actions_.openEntry)
-                                            actions_.openEntry(std::nullopt, existingNames(cubit_->state().items), this);
-                                    },
-                                .onSearch = [this](const QString& text) { cubit_->search(text); }},
-                        parent),
-      cubit_(this, std::move(cubit)),
-      permission_(std::move(permission)),
-      actions_(std::move(actions)),
-      last_(cubit_->state()) {
+    : NamedListPage(kTotalGeneric, kSearchGeneric, std::move(cubit), std::move(permission), std::move(actions),
+                    parent) {
     setObjectName(QStringLiteral("genericNameListPage"));
     setTableRowActions(QStringLiteral("genericNameTable"), 2, [this](int row) { return rowActions(row); });
     renderOnChanges(cubit_, [this] { render(); });
@@ -126,47 +63,17 @@ QString GenericNameListPage::shortenedName(const QString& name, int limit) {
     return name.size() > limit ? name.left(limit) + QStringLiteral("...") : name;
 }
 
-std::vector<uikit::RowActionItem> GenericNameListPage::rowActions(int row) const {
-    if (!filled_ || row < 0 || row >= filled_->size()) return {};
-    const GenericName name = filled_->at(row);
-    auto* self = const_cast<GenericNameListPage*>(this);
-    uikit::RowActions a;
-    a.onEdit = [self, name] {
-        if (self->actions_.openEntry) self->actions_.openEntry(name, existingNames(self->cubit_->state().items), self);
-    };
-    a.onDelete = [self, name] { self->confirmDelete(name); };
-    return catalogueRowActions(permission_, a, self);
-}
-
-void GenericNameListPage::confirmDelete(const GenericName& name) {
-    if (!permission_.isDelete) return showCatalogueAccessRefused(this);
-    QPointer<GenericNameListPage> self(this);
-    uikit::showDeleteDialog(
-        uikit::DeleteConfirmationDialog<GenericName>{name, name.name,
-                                                     uikit::tr2(kDelete) + QStringLiteral(" ") + name.name +
-                                                         QStringLiteral(" "),
-                                                     [self](const GenericName& g) {
-                                                         if (self) self->cubit_->deleteItem(g);
-                                                     }},
-        this);
+QString GenericNameListPage::deleteQuestion(const QString& name) const {
+    return uikit::tr2(kDelete) + QStringLiteral(" ") + name + QStringLiteral(" ");
 }
 
 void GenericNameListPage::render() {
+    QPointer<GenericNameListPage> self(this);
+    const CatalogueListState<GenericName> before = showState([self](const GenericName& g) {
+        const bool desktop = !self || uikit::layoutTypeOf(self) == uikit::LayoutType::desktop;
+        return shortenedName(g.name, desktop ? 80 : 50);
+    });
     const CatalogueListState<GenericName>& s = cubit_->state();
-    const CatalogueListState<GenericName> before = std::exchange(last_, s);
-    showLoading(s.status == CatalogueStatus::loading);
-    setCount(pagedListItemCount(s));
-    if (!filled_ || *filled_ != s.shown()) {
-        filled_ = s.shown();
-        QPointer<GenericNameListPage> self(this);
-        showRows(namedRows<GenericName>(s.shown(),
-                                        [self](const GenericName& g) {
-                                            const bool desktop =
-                                                !self || uikit::layoutTypeOf(self) == uikit::LayoutType::desktop;
-                                            return shortenedName(g.name, desktop ? 80 : 50);
-                                        }),
-                 s.isSearching);
-    }
     // A refused delete shows the error alert; a successful one shows nothing beyond the row going.
     if (s.status == CatalogueStatus::failure && before.status != CatalogueStatus::failure)
         uikit::showStatusAlertDialog(uikit::StatusAlert::error(s.message), this);
@@ -234,14 +141,9 @@ std::optional<ProductCategory> ProductCategoryListPage::categoryOf(const QString
 }
 
 void ProductCategoryListPage::confirmDelete(const ProductCategory& category) {
-    if (!permission_.isDelete) return showCatalogueAccessRefused(this);
-    QPointer<ProductCategoryListPage> self(this);
     // The question names the category only: its children are not deleted with it.
-    uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<ProductCategory>{category, category.name, std::nullopt,
-                                                                             [self](const ProductCategory& c) {
-                                                                                 if (self) self->cubit_->deleteItem(c);
-                                                                             }},
-                            this);
+    confirmCatalogueDelete(this, permission_.isDelete, category, category.name, std::nullopt,
+                           [this](const ProductCategory& c) { cubit_->deleteItem(c); });
 }
 
 void ProductCategoryListPage::render() {

@@ -545,13 +545,8 @@ std::vector<uikit::RowActionItem> UnitListPage::rowActions(int row) const {
 }
 
 void UnitListPage::confirmDelete(const Unit& unit) {
-    if (!permission_.isDelete || unit.isGlobal) return showCatalogueAccessRefused(this);
-    QPointer<UnitListPage> self(this);
-    uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<Unit>{unit, unit.name, catalogueDeleteText(unit.name),
-                                                                  [self](const Unit& u) {
-                                                                      if (self) self->cubit_->deleteItem(u);
-                                                                  }},
-                            this);
+    confirmCatalogueDelete(this, permission_.isDelete && !unit.isGlobal, unit, unit.name,
+                           catalogueDeleteText(unit.name), [this](const Unit& u) { cubit_->deleteItem(u); });
 }
 
 void UnitListPage::render() {
@@ -623,14 +618,9 @@ std::vector<uikit::RowActionItem> UnitDetailsPage::rowActions(int row) const {
 }
 
 void UnitDetailsPage::confirmDelete(const UnitConversion& conversion) {
-    if (!permission_.isDelete) return showCatalogueAccessRefused(this);
-    QPointer<UnitDetailsPage> self(this);
     const QString text = unitConversionText(conversion);
-    uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<UnitConversion>{conversion, text, catalogueDeleteText(text),
-                                                                            [self](const UnitConversion& c) {
-                                                                                if (self) self->cubit_->deleteItem(c);
-                                                                            }},
-                            this);
+    confirmCatalogueDelete(this, permission_.isDelete, conversion, text, catalogueDeleteText(text),
+                           [this](const UnitConversion& c) { cubit_->deleteItem(c); });
 }
 
 void UnitDetailsPage::render() {

@@ -61,45 +61,41 @@ double dueAfterPurchase(std::optional<double> previous, double bill, std::option
     return previous.value_or(0) + bill - paid.value_or(0);
 }
 
+namespace {
+
+// The party's part of every voucher SMS, beside the voucher's own amounts.
+VoucherSmsParty smsPartyOf(const parties::Party& party, std::optional<double> previousDue,
+                           std::optional<double> invoiceAmount, std::optional<double> paidAmount, double dueAmount) {
+    return {.partyId = party.id,
+            .partyName = party.partyName,
+            .previousDue = previousDue,
+            .invoiceAmount = invoiceAmount,
+            .paidAmount = paidAmount,
+            .dueAmount = dueAmount,
+            .mobileNumber = party.mobileNumber};
+}
+
+}  // namespace
+
 VoucherSmsParty saleSmsParty(const parties::Party& customer, const sales::Sale& sale) {
-    return {.partyId = customer.id,
-            .partyName = customer.partyName,
-            .previousDue = sale.previousBalance,
-            .invoiceAmount = sale.totalInvoiceAmount,
-            .paidAmount = sale.totalPaid,
-            .dueAmount = dueAfterSale(sale.previousBalance, sale.totalInvoiceAmount, sale.totalPaid),
-            .mobileNumber = customer.mobileNumber};
+    return smsPartyOf(customer, sale.previousBalance, sale.totalInvoiceAmount, sale.totalPaid,
+                      dueAfterSale(sale.previousBalance, sale.totalInvoiceAmount, sale.totalPaid));
 }
 
 VoucherSmsParty paymentSmsParty(const parties::Party& party, const parties::PartyPayment& payment) {
     const bool received = payment.paymentType == parties::PaymentType::received;
-    return {.partyId = party.id,
-            .partyName = party.partyName,
-            .previousDue = payment.previousBalance,
-            .invoiceAmount = std::nullopt,
-            .paidAmount = payment.amount,
-            .dueAmount = dueAfterPayment(received, payment.previousBalance, payment.amount, payment.discount),
-            .mobileNumber = party.mobileNumber};
+    return smsPartyOf(party, payment.previousBalance, std::nullopt, payment.amount,
+                      dueAfterPayment(received, payment.previousBalance, payment.amount, payment.discount));
 }
 
 VoucherSmsParty saleReturnSmsParty(const parties::Party& customer, const returns::SaleReturn& saleReturn) {
-    return {.partyId = customer.id,
-            .partyName = customer.partyName,
-            .previousDue = saleReturn.previousBalance,
-            .invoiceAmount = saleReturn.totalAmount,
-            .paidAmount = saleReturn.totalPaid,
-            .dueAmount = dueAfterSaleReturn(saleReturn.previousBalance, saleReturn.totalAmount, saleReturn.totalPaid),
-            .mobileNumber = customer.mobileNumber};
+    return smsPartyOf(customer, saleReturn.previousBalance, saleReturn.totalAmount, saleReturn.totalPaid,
+                      dueAfterSaleReturn(saleReturn.previousBalance, saleReturn.totalAmount, saleReturn.totalPaid));
 }
 
 VoucherSmsParty purchaseSmsParty(const parties::Party& supplier, const purchases::Purchase& purchase) {
-    return {.partyId = supplier.id,
-            .partyName = supplier.partyName,
-            .previousDue = purchase.previousBalance,
-            .invoiceAmount = purchase.totalBill,
-            .paidAmount = purchase.totalPaid,
-            .dueAmount = dueAfterPurchase(purchase.previousBalance, purchase.totalBill, purchase.totalPaid),
-            .mobileNumber = supplier.mobileNumber};
+    return smsPartyOf(supplier, purchase.previousBalance, purchase.totalBill, purchase.totalPaid,
+                      dueAfterPurchase(purchase.previousBalance, purchase.totalBill, purchase.totalPaid));
 }
 
 QString voucherSmsRequestBody(const QString& businessId, const QString& userId, const VoucherSmsParty& party) {

@@ -1,5 +1,6 @@
 #include "products/data/product_models.h"
 
+#include "catalogue/data/record_stamps.h"
 #include "database/schema/model_values.h"
 
 #include "database/generated/schema_tables.h"
@@ -138,11 +139,7 @@ nlohmann::ordered_json openingBatchToJson(const OpeningBatch& b) {
     json["quantity"] = jsonOf(b.quantity);
     json["productId"] = jsonOf(b.productId);
     json["supplierId"] = jsonOf(b.supplierId);
-    json["businessId"] = jsonOf(b.businessId);
-    json["createdBy"] = jsonOf(b.createdBy);
-    json["updatedBy"] = jsonOf(b.updatedBy);
-    json["createdAt"] = b.createdAt;
-    json["updatedAt"] = jsonOf(b.updatedAt);
+    catalogue::writeStampsJson(json, b);
     json["stockAdjustmentId"] = jsonOf(b.stockAdjustmentId);
     return json;
 }
@@ -198,11 +195,7 @@ nlohmann::ordered_json productToJson(const Product& p) {
     json["warrantyDays"] = p.warrantyDays;
     json["salePrice"] = jsonOf(p.salePrice);
     json["genericNameId"] = jsonOf(p.genericNameId);
-    json["businessId"] = jsonOf(p.businessId);
-    json["createdBy"] = jsonOf(p.createdBy);
-    json["updatedBy"] = jsonOf(p.updatedBy);
-    json["createdAt"] = p.createdAt;
-    json["updatedAt"] = jsonOf(p.updatedAt);
+    catalogue::writeStampsJson(json, p);
     json["currentStock"] = jsonOf(p.currentStock);
     json["currentStockValue"] = jsonOf(p.currentStockValue);
     json["lastStockUpdate"] = jsonOf(p.lastStockUpdate);

@@ -368,6 +368,15 @@ QStringList namesOf(const QList<Item>& items) {
     for (const Item& item : items) names << item.name;
     return names;
 }
+
+// Sets the quick-added record on the row's product, with its id.
+template <typename Item, typename Id>
+auto setOnProduct(std::optional<Item> Product::*record, Id Product::*id) {
+    return [record, id](Product& p, const Item& item) {
+        p.*record = item;
+        p.*id = item.id;
+    };
+}
 }  // namespace
 
 void BulkProductUpdateCubit::applyNewlyAddedItem(BulkCatalogue catalogue, const QString& key,
@@ -389,34 +398,23 @@ void BulkProductUpdateCubit::applyNewlyAddedItem(BulkCatalogue catalogue, const 
     switch (catalogue) {
     case BulkCatalogue::genericName:
         *watch = deps_.genericNames.watchGenericNames(business, [once](const QList<catalogue::GenericName>& list) {
-            once(list, [](Product& p, const catalogue::GenericName& g) {
-                p.genericName = g;
-                p.genericNameId = g.id;
-            });
+            once(list, setOnProduct(&Product::genericName, &Product::genericNameId));
         });
         break;
     case BulkCatalogue::brand:
         *watch = deps_.brands.watchProductBrands(business, [once](const QList<catalogue::ProductBrand>& list) {
-            once(list, [](Product& p, const catalogue::ProductBrand& b) {
-                p.brand = b;
-                p.brandId = b.id;
-            });
+            once(list, setOnProduct(&Product::brand, &Product::brandId));
         });
         break;
     case BulkCatalogue::category:
-        *watch = deps_.categories.watchProductCategories(business, [once](const QList<catalogue::ProductCategory>& list) {
-            once(list, [](Product& p, const catalogue::ProductCategory& c) {
-                p.category = c;
-                p.categoryId = c.id;
+        *watch =
+            deps_.categories.watchProductCategories(business, [once](const QList<catalogue::ProductCategory>& list) {
+                once(list, setOnProduct(&Product::category, &Product::categoryId));
             });
-        });
         break;
     case BulkCatalogue::unit:
         *watch = deps_.units.watchUnits(business, [once](const QList<catalogue::Unit>& list) {
-            once(list, [](Product& p, const catalogue::Unit& u) {
-                p.unit = u;
-                p.unitId = u.id;
-            });
+            once(list, setOnProduct(&Product::unit, &Product::unitId));
         });
         break;
     }

@@ -1,5 +1,6 @@
 #include "products/state/product_list_cubit.h"
 
+#include "products/data/product_deletion.h"
 #include "uikit/l10n.h"
 
 #include <QPointer>
@@ -136,17 +137,8 @@ bool ProductListCubit::deleteProductFromList(const ProductPickItem& item) {
 }
 
 void ProductListCubit::finishDelete(const ProductPickItem& item) {
-    const auto vouchers = repositories_.transactions.readTransactionsByReference(item.id);
-    std::optional<QString> failure;
-    if (!vouchers.ok()) {
-        failure = vouchers.failureText();
-    } else {
-        QStringList transactionIds;
-        for (const cash::VoucherTransaction& t : vouchers.value()) transactionIds << t.id;
-        failure = repositories_.products
-                      .deleteProduct(item.id, cash::transactionDetailIds(vouchers.value()), transactionIds)
-                      .failureOrNone();
-    }
+    const std::optional<QString> failure =
+        deleteProductWithVouchers(repositories_.products, repositories_.transactions, item.id);
     ProductListState s = state();
     s.status = failure ? ProductListStatus::failure : ProductListStatus::success;
     s.message = failure ? *failure : item.name + uikit::tr2(kDeleteSuccessfully);

@@ -18,6 +18,27 @@ namespace {
 using database::engine::placeholders;
 using database::engine::valuesOf;
 
+// The rows a damage entry writes: its own, its voucher's, the voucher's line and its serials.
+struct DamageRows {
+    database::ProductDamageTableData damage;
+    database::TransactionTableData voucher;
+    database::TransactionDetailsTableData line;
+    std::vector<database::DamageProductSerialTableData> serials;
+};
+
+DamageRows damageRowsOf(const DamagedProduct& damage, const cash::VoucherTransaction& voucher,
+                        const cash::TransactionDetailLine& line) {
+    return DamageRows{.damage = damagedProductToTableData(damage),
+                      .voucher = cash::toTransactionData(voucher),
+                      .line = cash::toTransactionDetailsData(line),
+                      .serials = damageSerialRows(damage, damage.id)};
+}
+
+void insertSerialRows(Batch& b, const DamageRows& rows) {
+    for (const auto& serial : rows.serials)
+        database::engine::batchInsert(b, database::DamageProductSerialTable::definition(), serial.toColumns(false));
+}
+
 }  // namespace
 
 DamagedProduct damagedProductCopyWith(const DamagedProduct& d, const DamagedProductChanges& c) {
@@ -126,17 +147,13 @@ RepositoryResult<> DamagedProductRepository::insertDamageProduct(const DamagedPr
                                                                  const cash::TransactionDetailLine& line) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("insert Damage Product"), uikit::tr2(damage_texts::insertFailed), [&] {
-            const auto damageRow = damagedProductToTableData(damage);
-            const auto voucherRow = cash::toTransactionData(voucher);
-            const auto lineRow = cash::toTransactionDetailsData(line);
-            const auto serialRows = damageSerialRows(damage, damage.id);
+            const DamageRows rows = damageRowsOf(damage, voucher, line);
             client_.batch([&](Batch& b) {
                 using namespace database::engine;
-                batchInsertOrReplace(b, database::ProductDamageTable::definition(), damageRow.toColumns(false));
-                batchInsertOrReplace(b, database::TransactionTable::definition(), voucherRow.toColumns(false));
-                batchInsertOrReplace(b, database::TransactionDetailsTable::definition(), lineRow.toColumns(false));
-                for (const auto& serial : serialRows)
-                    batchInsert(b, database::DamageProductSerialTable::definition(), serial.toColumns(false));
+                batchInsertOrReplace(b, database::ProductDamageTable::definition(), rows.damage.toColumns(false));
+                batchInsertOrReplace(b, database::TransactionTable::definition(), rows.voucher.toColumns(false));
+                batchInsertOrReplace(b, database::TransactionDetailsTable::definition(), rows.line.toColumns(false));
+                insertSerialRows(b, rows);
             });
         });
 }
@@ -146,23 +163,19 @@ RepositoryResult<> DamagedProductRepository::updateDamageProduct(const DamagedPr
                                                                  const cash::TransactionDetailLine& line) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("update Damage Product"), uikit::tr2(damage_texts::updateFailed), [&] {
-            const auto damageRow = damagedProductToTableData(damage);
-            const auto voucherRow = cash::toTransactionData(voucher);
-            const auto lineRow = cash::toTransactionDetailsData(line);
-            const auto serialRows = damageSerialRows(damage, damage.id);
+            const DamageRows rows = damageRowsOf(damage, voucher, line);
             client_.batch([&](Batch& b) {
                 using namespace database::engine;
                 const QString byId = QStringLiteral("\"id\" = ?");
-                batchUpdate(b, database::TransactionDetailsTable::definition(), lineRow.toColumns(false), byId,
+                batchUpdate(b, database::TransactionDetailsTable::definition(), rows.line.toColumns(false), byId,
                             {line.id});
-                batchUpdate(b, database::TransactionTable::definition(), voucherRow.toColumns(false), byId,
+                batchUpdate(b, database::TransactionTable::definition(), rows.voucher.toColumns(false), byId,
                             {voucher.id});
-                batchUpdate(b, database::ProductDamageTable::definition(), damageRow.toColumns(false), byId,
+                batchUpdate(b, database::ProductDamageTable::definition(), rows.damage.toColumns(false), byId,
                             {damage.id});
                 b.deleteWhere(QStringLiteral("damage_product_serial"), QStringLiteral("\"damage_id\" = ?"),
                               {damage.id});
-                for (const auto& serial : serialRows)
-                    batchInsert(b, database::DamageProductSerialTable::definition(), serial.toColumns(false));
+                insertSerialRows(b, rows);
             });
         });
 }

@@ -1,5 +1,6 @@
 #include "stock/state/warranty_entry_cubit.h"
 
+#include "catalogue/data/record_stamps.h"
 #include "stock/data/warranty_texts.h"
 #include "uikit/dates.h"
 
@@ -104,27 +105,24 @@ WarrantyDetail WarrantyEntryCubit::buildWarrantyRequest() const {
     const WarrantyEntryState& s = state();
     const qint64 date = s.warrantyDate.toMSecsSinceEpoch();
     const qint64 now = now_();
-    return WarrantyDetail{
-        .id = uikit::generateUuid(),
-        .warrantyVoucherNo = s.selectedWarranty.id,
-        .warrantyDate = date,
-        .claimDate = 0,
-        .receiveDate = 0,
-        .deliveryDate = s.instantReplacement ? date : 0,
-        .saleVoucherNo = s.selectedSale ? std::optional<QString>(s.selectedSale->invoiceNo) : std::nullopt,
-        .productId = s.selectedLine.productId.value_or(QString()),
-        .productSerialNo = s.selectedWarranty.productSerialNo,
-        .replaceProductSerialNo = std::nullopt,
-        .deliveryProductSerialNo = s.instantReplacement ? deliveredSerial_ : std::nullopt,
-        .isClaim = false,
-        .isReceive = false,
-        .isDelivery = s.instantReplacement,
-        .businessId = businessId_,
-        .createdBy = userId_,
-        .updatedBy = userId_,
-        .createdAt = now,
-        .updatedAt = now,
-    };
+    return catalogue::withNewStamps(
+        WarrantyDetail{
+            .id = uikit::generateUuid(),
+            .warrantyVoucherNo = s.selectedWarranty.id,
+            .warrantyDate = date,
+            .claimDate = 0,
+            .receiveDate = 0,
+            .deliveryDate = s.instantReplacement ? date : 0,
+            .saleVoucherNo = s.selectedSale ? std::optional<QString>(s.selectedSale->invoiceNo) : std::nullopt,
+            .productId = s.selectedLine.productId.value_or(QString()),
+            .productSerialNo = s.selectedWarranty.productSerialNo,
+            .replaceProductSerialNo = std::nullopt,
+            .deliveryProductSerialNo = s.instantReplacement ? deliveredSerial_ : std::nullopt,
+            .isClaim = false,
+            .isReceive = false,
+            .isDelivery = s.instantReplacement,
+        },
+        businessId_, userId_, now);
 }
 
 void WarrantyEntryCubit::saveWarrantyEntry(const QString& deliveredSerialText) {

@@ -54,20 +54,15 @@ DamagedProductListPage::DamagedProductListPage(std::unique_ptr<DamagedProductLis
         };
     header_ = new uikit::PageHeaderBar(options, this);
     column->addWidget(header_);
-    table_ = new uikit::FlexTable(columnTitles(), this);
-    table_->setObjectName(QStringLiteral("damagedProductTable"));
-    table_->setFlexes({1, 5, 3, 3, 3, 3, 3});
-    table_->enableKeyboardNavigation();
-    table_->setRowActions(6, [this](int row) { return rowActions(row); });
-    column->addWidget(table_, 1);
-    empty_ = new uikit::EmptyRecordsView(false, std::nullopt, this);
-    column->addWidget(empty_, 1);
-    emptySearching_ = new uikit::EmptyRecordsView(true, std::nullopt, this);
-    column->addWidget(emptySearching_, 1);
+    list_ = addStockListViews(column, this, columnTitles(),
+                              {.name = QStringLiteral("damagedProductTable"),
+                               .flexes = {1, 5, 3, 3, 3, 3, 3},
+                               .actionColumn = 6,
+                               .rowActions = [this](int row) { return rowActions(row); }});
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     uikit::onLanguageChanged(this, [this] {
         header_->titleLabel()->setText(uikit::tr2(kTotalProduct));
-        table_->model()->setColumnTitles(columnTitles());
+        list_.table->model()->setColumnTitles(columnTitles());
         shown_.reset();
         render();
     });
@@ -113,7 +108,7 @@ void DamagedProductListPage::render() {
     header_->setBadgeValue(double(s.shown().size()));
     if (!rowsChanged) return;
     auto items = std::make_shared<const std::vector<DamagedProduct>>(s.shown().begin(), s.shown().end());
-    table_->setSource(uikit::tableRowSource(
+    list_.table->setSource(uikit::tableRowSource(
         items,
         [](const DamagedProduct& d, int row, int column) {
             switch (column) {
@@ -137,11 +132,9 @@ void DamagedProductListPage::render() {
             }
         },
         [](const DamagedProduct& d) { return d.id; }));
-    table_->navigation().setRowCount(int(items->size()));
+    list_.table->navigation().setRowCount(int(items->size()));
     const bool none = items->empty();
-    table_->setVisible(!none);
-    empty_->setVisible(none && !s.isSearching);
-    emptySearching_->setVisible(none && s.isSearching);
+    showStockRows(list_, none, s.isSearching);
 }
 
 }  // namespace stock

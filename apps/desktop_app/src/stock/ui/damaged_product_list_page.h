@@ -3,6 +3,7 @@
 // product search; View, Edit, Delete and "Add New".
 #include "core/foundation/page_state.h"
 #include "stock/state/damaged_product_list_cubit.h"
+#include "stock/ui/stock_list_views.h"
 
 #include <QWidget>
 
@@ -37,7 +38,7 @@ public:
 
     DamagedProductListCubit* cubit() const { return cubit_.get(); }
     uikit::PageHeaderBar* header() const { return header_; }
-    uikit::FlexTable* table() const { return table_; }
+    uikit::FlexTable* table() const { return list_.table; }
     void viewRow(int row);
     void editRow(int row);
     void deleteRow(int row);
@@ -50,9 +51,7 @@ private:
     Rights rights_;
     Actions actions_;
     uikit::PageHeaderBar* header_ = nullptr;
-    uikit::FlexTable* table_ = nullptr;
-    uikit::EmptyRecordsView* empty_ = nullptr;
-    uikit::EmptyRecordsView* emptySearching_ = nullptr;
+    StockListViews list_;
     std::optional<DamagedProductListState> shown_;
 };
 

@@ -91,19 +91,15 @@ ExpiringProductListPage::ExpiringProductListPage(std::unique_ptr<ExpiringProduct
     loading_->setAlignment(Qt::AlignCenter);
     column->addWidget(loading_, 1);
     const QString dateTitle = uikit::tr2(expired_ ? kExpired : kExpiring) + QLatin1Char(' ') + uikit::tr2(kDate);
-    table_ = new uikit::FlexTable({uikit::tr2(kSn), uikit::tr2(kProduct), uikit::tr2(kQuantity), uikit::tr2(kUnitPrice),
-                                   uikit::tr2(kTotalPrice), dateTitle, uikit::tr2(kAction)},
-                                  this);
-    table_->setObjectName(QStringLiteral("expiringProductTable"));
-    table_->setFlexes({1, 4, 2, 3, 3, 3, 3});
-    table_->enableKeyboardNavigation();
-    table_->setRowActions(6, [this](int row) { return rowActions(row); });
-    column->addWidget(table_, 1);
-    empty_ = new uikit::EmptyRecordsView(
-        false, QStringLiteral("  ") + uikit::tr2(expired_ ? kNoExpired : kNoExpiring) + QStringLiteral(" !"), this);
-    column->addWidget(empty_, 1);
-    emptySearching_ = new uikit::EmptyRecordsView(true, std::nullopt, this);
-    column->addWidget(emptySearching_, 1);
+    list_ = addStockListViews(column, this,
+                              {uikit::tr2(kSn), uikit::tr2(kProduct), uikit::tr2(kQuantity), uikit::tr2(kUnitPrice),
+                               uikit::tr2(kTotalPrice), dateTitle, uikit::tr2(kAction)},
+                              {.name = QStringLiteral("expiringProductTable"),
+                               .flexes = {1, 4, 2, 3, 3, 3, 3},
+                               .actionColumn = 6,
+                               .rowActions = [this](int row) { return rowActions(row); },
+                               .emptyMessage = QStringLiteral("  ") + uikit::tr2(expired_ ? kNoExpired : kNoExpiring) +
+                                               QStringLiteral(" !")});
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     render();
 }
@@ -144,7 +140,7 @@ void ExpiringProductListPage::render() {
         return;
     auto items = std::make_shared<const std::vector<products::Product>>(shown.begin(), shown.end());
     const bool expired = expired_;
-    table_->setSource(uikit::tableRowSource(
+    list_.table->setSource(uikit::tableRowSource(
         items,
         [expired](const products::Product& p, int row, int column) {
             const double quantity = listedQuantity(p);
@@ -175,11 +171,9 @@ void ExpiringProductListPage::render() {
             }
         },
         [](const products::Product& p) { return p.id; }));
-    table_->navigation().setRowCount(int(items->size()));
+    list_.table->navigation().setRowCount(int(items->size()));
     const bool none = items->empty();
-    table_->setVisible(!loading && !none);
-    empty_->setVisible(!loading && none && !s.searchActive);
-    emptySearching_->setVisible(!loading && none && s.searchActive);
+    showStockRows(list_, none, s.searchActive, loading);
 }
 
 }  // namespace stock

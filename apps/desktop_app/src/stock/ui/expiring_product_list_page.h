@@ -3,6 +3,7 @@
 // sale price and their value, and the earliest listed expiry; the expiring list picks its period.
 #include "core/foundation/page_state.h"
 #include "stock/state/expiring_products_cubit.h"
+#include "stock/ui/stock_list_views.h"
 
 #include <QWidget>
 
@@ -34,7 +35,7 @@ public:
 
     ExpiringProductListCubit* cubit() const { return cubit_.get(); }
     uikit::PageHeaderBar* header() const { return header_; }
-    uikit::FlexTable* table() const { return table_; }
+    uikit::FlexTable* table() const { return list_.table; }
     bool expiredList() const { return expired_; }
     void viewRow(int row);
 
@@ -48,9 +49,7 @@ private:
     std::function<void(const QString&)> openStockDetails_;
     uikit::PageHeaderBar* header_ = nullptr;
     QLabel* loading_ = nullptr;
-    uikit::FlexTable* table_ = nullptr;
-    uikit::EmptyRecordsView* empty_ = nullptr;
-    uikit::EmptyRecordsView* emptySearching_ = nullptr;
+    StockListViews list_;
     std::optional<ExpiringProductListState> shown_;
 };
 

@@ -79,22 +79,17 @@ ReuseProductHistoryPage::ReuseProductHistoryPage(std::unique_ptr<ReuseProductHis
     options.onAdd = [this] { addRecord(); };
     header_ = new uikit::PageHeaderBar(options, body);
     column->addWidget(header_);
-    table_ = new uikit::FlexTable(
-        columnTitles(), body);
-    table_->setFlexes({1, 3, 4, 3, 3, 3, 2});
-    table_->enableKeyboardNavigation();
-    table_->setRowActions(6, [this](int row) { return rowActions(row); });
-    column->addWidget(table_, 1);
-    empty_ = new uikit::EmptyRecordsView(false, std::nullopt, body);
-    column->addWidget(empty_, 1);
-    emptySearching_ = new uikit::EmptyRecordsView(true, std::nullopt, body);
-    column->addWidget(emptySearching_, 1);
+    list_ = addStockListViews(
+        column, body, columnTitles(),
+        {.name = QString(), .flexes = {1, 3, 4, 3, 3, 3, 2}, .actionColumn = 6, .rowActions = [this](int row) {
+             return rowActions(row);
+         }});
     stack_->addWidget(body);
     stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     uikit::onLanguageChanged(this, [this] {
         header_->titleLabel()->setText(headerTitle());
-        table_->model()->setColumnTitles(columnTitles());
+        list_.table->model()->setColumnTitles(columnTitles());
     });
     render();
 }
@@ -147,7 +142,7 @@ void ReuseProductHistoryPage::render() {
     if (!rowsChanged) return;
     auto items =
         std::make_shared<const std::vector<ReuseProductRecord>>(s.shownRecords().begin(), s.shownRecords().end());
-    table_->setSource(uikit::tableRowSource(
+    list_.table->setSource(uikit::tableRowSource(
         items,
         [](const ReuseProductRecord& r, int row, int column) {
             switch (column) {
@@ -169,11 +164,9 @@ void ReuseProductHistoryPage::render() {
             }
         },
         [](const ReuseProductRecord& r) { return r.id; }));
-    table_->navigation().setRowCount(int(items->size()));
+    list_.table->navigation().setRowCount(int(items->size()));
     const bool none = items->empty();
-    table_->setVisible(!none);
-    empty_->setVisible(none && !s.searchActive);
-    emptySearching_->setVisible(none && s.searchActive);
+    showStockRows(list_, none, s.searchActive);
 }
 
 // ---- Entry -------------------------------------------------------------------------------

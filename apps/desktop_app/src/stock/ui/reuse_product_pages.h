@@ -2,6 +2,7 @@
 // The reuse record screens: the history list and the record entry.
 #include "core/foundation/page_state.h"
 #include "stock/state/reuse_product_cubits.h"
+#include "stock/ui/stock_list_views.h"
 
 #include <QWidget>
 
@@ -37,7 +38,7 @@ public:
 
     ReuseProductHistoryCubit* cubit() const { return cubit_.get(); }
     uikit::PageHeaderBar* header() const { return header_; }
-    uikit::FlexTable* table() const { return table_; }
+    uikit::FlexTable* table() const { return list_.table; }
     // The actions as a press runs them (rights checked).
     void addRecord();
     void editRow(int row);
@@ -52,9 +53,7 @@ private:
     OpenEntry openEntry_;
     QStackedLayout* stack_ = nullptr;
     uikit::PageHeaderBar* header_ = nullptr;
-    uikit::FlexTable* table_ = nullptr;
-    uikit::EmptyRecordsView* empty_ = nullptr;
-    uikit::EmptyRecordsView* emptySearching_ = nullptr;
+    StockListViews list_;
     std::optional<ReuseProductHistoryState> shown_;
 };
 

@@ -47,16 +47,11 @@ StockAdjustmentHistoryPage::StockAdjustmentHistoryPage(std::unique_ptr<StockAdju
     header_ = new uikit::PageHeaderBar(options, this);
     column->addWidget(header_);
     column->addSpacing(8);
-    table_ = new uikit::FlexTable(columnTitles(), this);
-    table_->setObjectName(QStringLiteral("stockAdjustmentTable"));
-    table_->setFlexes({1, 2, 3, 2, 2, 2, 2, 2, 3, 1});
-    table_->enableKeyboardNavigation();
-    table_->setRowActions(9, [this](int row) { return rowActions(row); });
-    column->addWidget(table_, 1);
-    empty_ = new uikit::EmptyRecordsView(false, std::nullopt, this);
-    column->addWidget(empty_, 1);
-    emptySearching_ = new uikit::EmptyRecordsView(true, std::nullopt, this);
-    column->addWidget(emptySearching_, 1);
+    list_ = addStockListViews(column, this, columnTitles(),
+                              {.name = QStringLiteral("stockAdjustmentTable"),
+                               .flexes = {1, 2, 3, 2, 2, 2, 2, 2, 3, 1},
+                               .actionColumn = 9,
+                               .rowActions = [this](int row) { return rowActions(row); }});
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     render();
 }
@@ -94,7 +89,7 @@ void StockAdjustmentHistoryPage::render() {
         uikit::showStatusToast(this, s.message);
     if (before && before->shown() == s.shown() && before->isSearching == s.isSearching) return;
     auto items = std::make_shared<const std::vector<StockAdjustment>>(s.shown().begin(), s.shown().end());
-    table_->setSource(uikit::tableRowSource(
+    list_.table->setSource(uikit::tableRowSource(
         items,
         [](const StockAdjustment& a, int row, int column) {
             switch (column) {
@@ -124,11 +119,9 @@ void StockAdjustmentHistoryPage::render() {
             }
         },
         [](const StockAdjustment& a) { return a.id; }));
-    table_->navigation().setRowCount(int(items->size()));
+    list_.table->navigation().setRowCount(int(items->size()));
     const bool none = items->empty();
-    table_->setVisible(!none);
-    empty_->setVisible(none && !s.isSearching);
-    emptySearching_->setVisible(none && s.isSearching);
+    showStockRows(list_, none, s.isSearching);
 }
 
 }  // namespace stock

@@ -3,6 +3,7 @@
 // value, the note, and Delete, which reverses the adjustment's stock effect.
 #include "core/foundation/page_state.h"
 #include "stock/state/stock_adjustment_history_cubit.h"
+#include "stock/ui/stock_list_views.h"
 
 #include <QWidget>
 
@@ -26,7 +27,7 @@ public:
 
     StockAdjustmentHistoryCubit* cubit() const { return cubit_.get(); }
     uikit::PageHeaderBar* header() const { return header_; }
-    uikit::FlexTable* table() const { return table_; }
+    uikit::FlexTable* table() const { return list_.table; }
     // Asks first, then deletes the shown row's adjustment.
     void deleteRow(int row);
 
@@ -36,9 +37,7 @@ private:
 
     core::PageState<StockAdjustmentHistoryCubit> cubit_;
     uikit::PageHeaderBar* header_ = nullptr;
-    uikit::FlexTable* table_ = nullptr;
-    uikit::EmptyRecordsView* empty_ = nullptr;
-    uikit::EmptyRecordsView* emptySearching_ = nullptr;
+    StockListViews list_;
     std::optional<StockAdjustmentHistoryState> shown_;
 };
 

@@ -162,28 +162,23 @@ StockListPage::StockListPage(std::unique_ptr<StockListCubit> cubit, Actions acti
     // Lowest stock first: every page read computes and sorts the stock of every product, whatever
     // its size, so the pages are large and few.
     model_->setPageSize(400);
-    table_ = new uikit::FlexTable(columnTitles(), body_);
-    table_->setObjectName(QStringLiteral("stockListTable"));
-    table_->setFlexes({1, 6, 3, 3, 2, 3, 2, 2});
-    table_->setModel(model_);
-    table_->enableKeyboardNavigation();
-    table_->setRowActions(6, [this](int row) { return rowActions(row); });
-    table_->setRowColor([this](int row) -> std::optional<QColor> {
+    list_ = addStockListViews(bodyColumn, body_, columnTitles(),
+                              {.name = QStringLiteral("stockListTable"),
+                               .flexes = {1, 6, 3, 3, 2, 3, 2, 2},
+                               .actionColumn = 6,
+                               .rowActions = [this](int row) { return rowActions(row); },
+                               .beforeNavigation = [this](uikit::FlexTable& table) { table.setModel(model_); }});
+    list_.table->setRowColor([this](int row) -> std::optional<QColor> {
         const auto shown = model_->rowAt(row);
         if (!shown || !cubit_->state().draftQuantities.contains(shown->key)) return std::nullopt;
         return uikit::colors::draftOrderRow;
     });
-    bodyColumn->addWidget(table_, 1);
-    empty_ = new uikit::EmptyRecordsView(false, std::nullopt, body_);
-    bodyColumn->addWidget(empty_, 1);
-    emptySearching_ = new uikit::EmptyRecordsView(true, std::nullopt, body_);
-    bodyColumn->addWidget(emptySearching_, 1);
 
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     uikit::onLanguageChanged(this, [this] {
         model_->setColumnTitles(columnTitles());
         // The cells are made when drawn: the shown rows are drawn again in the language.
-        table_->view()->viewport()->update();
+        list_.table->view()->viewport()->update();
         render();
     });
     render();
@@ -264,14 +259,12 @@ void StockListPage::render() {
     else if (feedSet_ && before && s.revision != before->revision)
         model_->refresh(s.count);
     // A row's draft quantity is drawn from the state: the shown rows are drawn again.
-    if (before && before->draftQuantities != s.draftQuantities) table_->view()->viewport()->update();
+    if (before && before->draftQuantities != s.draftQuantities) list_.table->view()->viewport()->update();
     // The model takes the count once the shown rows are read again; the list has it now.
     const int count = feedSet_ ? s.count : 0;
     header_->setBadgeValue(double(count));
     const bool none = count == 0;
-    table_->setVisible(!none);
-    empty_->setVisible(none && !s.isSearching);
-    emptySearching_->setVisible(none && s.isSearching);
+    showStockRows(list_, none, s.isSearching);
 }
 
 TableCell StockListPage::cell(const StockListItem& item, int row, int column) const {

@@ -4,6 +4,7 @@
 // into the stock-taking grid and the adjustment list.
 #include "core/foundation/page_state.h"
 #include "stock/state/stock_list_cubit.h"
+#include "stock/ui/stock_list_views.h"
 
 #include <QWidget>
 
@@ -43,7 +44,7 @@ public:
 
     StockListCubit* cubit() const { return cubit_.get(); }
     uikit::PageHeaderBar* header() const { return header_; }
-    uikit::FlexTable* table() const { return table_; }
+    uikit::FlexTable* table() const { return list_.table; }
     uikit::WindowedListModel* model() const { return model_; }
     QPushButton* bulkAdjustmentButton() const { return bulk_; }
     QPushButton* historyButton() const { return history_; }
@@ -70,10 +71,8 @@ private:
     uikit::SearchableDropdown* brand_ = nullptr;
     QToolButton* clearCategory_ = nullptr;
     QToolButton* clearBrand_ = nullptr;
-    uikit::FlexTable* table_ = nullptr;
     uikit::WindowedListModel* model_ = nullptr;
-    uikit::EmptyRecordsView* empty_ = nullptr;
-    uikit::EmptyRecordsView* emptySearching_ = nullptr;
+    StockListViews list_;
     std::optional<StockListState> shown_;
     bool feedSet_ = false;
 };

@@ -89,22 +89,17 @@ WarrantyListPage::WarrantyListPage(std::unique_ptr<WarrantyListCubit> cubit, Act
     options.onChoice = [this](OptionKey key) { cubit_->filterWarranties(filterOf(key), cubit_->state().searchText); };
     header_ = new uikit::PageHeaderBar(options, body);
     column->addWidget(header_);
-    table_ = new uikit::FlexTable(columnTitles(), body);
-    table_->setObjectName(QStringLiteral("warrantyTable"));
-    table_->setFlexes({1, 5, 4, 3, 3, 4});
-    table_->enableKeyboardNavigation();
-    table_->setRowActions(5, [this](int row) { return rowActions(row); });
-    column->addWidget(table_, 1);
-    empty_ = new uikit::EmptyRecordsView(false, std::nullopt, body);
-    column->addWidget(empty_, 1);
-    emptySearching_ = new uikit::EmptyRecordsView(true, std::nullopt, body);
-    column->addWidget(emptySearching_, 1);
+    list_ = addStockListViews(column, body, columnTitles(),
+                              {.name = QStringLiteral("warrantyTable"),
+                               .flexes = {1, 5, 4, 3, 3, 4},
+                               .actionColumn = 5,
+                               .rowActions = [this](int row) { return rowActions(row); }});
     stack_->addWidget(body);
     stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     uikit::onLanguageChanged(this, [this] {
         header_->titleLabel()->setText(uikit::tr2(kTotalProduct));
-        table_->model()->setColumnTitles(columnTitles());
+        list_.table->model()->setColumnTitles(columnTitles());
         shown_.reset();
         render();
     });
@@ -152,7 +147,7 @@ void WarrantyListPage::render() {
     header_->setBadgeValue(double(s.shownDetails().size()));
     if (!rowsChanged) return;
     auto items = std::make_shared<const std::vector<WarrantyDetail>>(s.shownDetails());
-    table_->setSource(uikit::tableRowSource(
+    list_.table->setSource(uikit::tableRowSource(
         items,
         [](const WarrantyDetail& d, int row, int column) {
             switch (column) {
@@ -174,11 +169,9 @@ void WarrantyListPage::render() {
             }
         },
         [](const WarrantyDetail& d) { return d.id; }));
-    table_->navigation().setRowCount(int(items->size()));
+    list_.table->navigation().setRowCount(int(items->size()));
     const bool none = items->empty();
-    table_->setVisible(!none);
-    empty_->setVisible(none && !s.isSearching);
-    emptySearching_->setVisible(none && s.isSearching);
+    showStockRows(list_, none, s.isSearching);
 }
 
 }  // namespace stock

@@ -3,6 +3,7 @@
 // filter and a product search; View, Delete and "Add New".
 #include "core/foundation/page_state.h"
 #include "stock/state/warranty_list_cubit.h"
+#include "stock/ui/stock_list_views.h"
 
 #include <QWidget>
 
@@ -36,7 +37,7 @@ public:
 
     WarrantyListCubit* cubit() const { return cubit_.get(); }
     uikit::PageHeaderBar* header() const { return header_; }
-    uikit::FlexTable* table() const { return table_; }
+    uikit::FlexTable* table() const { return list_.table; }
     // What the row's buttons run.
     void viewRow(int row);
     void deleteRow(int row);
@@ -49,9 +50,7 @@ private:
     Actions actions_;
     QStackedLayout* stack_ = nullptr;
     uikit::PageHeaderBar* header_ = nullptr;
-    uikit::FlexTable* table_ = nullptr;
-    uikit::EmptyRecordsView* empty_ = nullptr;
-    uikit::EmptyRecordsView* emptySearching_ = nullptr;
+    StockListViews list_;
     std::optional<WarrantyListState> shown_;
 };
 

@@ -1,0 +1,34 @@
+#include "stock/ui/stock_list_views.h"
+
+#include "uikit/cards.h"
+
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace stock {
+
+StockListViews addStockListViews(QVBoxLayout* column, QWidget* parent, QStringList titles,
+                                 const StockListTable& table) {
+    StockListViews views;
+    views.table = new uikit::FlexTable(std::move(titles), parent);
+    if (!table.name.isEmpty()) views.table->setObjectName(table.name);
+    views.table->setFlexes(table.flexes);
+    if (table.beforeNavigation) table.beforeNavigation(*views.table);
+    views.table->enableKeyboardNavigation();
+    views.table->setRowActions(table.actionColumn, table.rowActions);
+    column->addWidget(views.table, 1);
+    views.empty = new uikit::EmptyRecordsView(false, table.emptyMessage, parent);
+    column->addWidget(views.empty, 1);
+    views.emptySearching = new uikit::EmptyRecordsView(true, std::nullopt, parent);
+    column->addWidget(views.emptySearching, 1);
+    return views;
+}
+
+void showStockRows(const StockListViews& views, bool none, bool isSearching, bool loading) {
+    views.table->setVisible(!loading && !none);
+    views.empty->setVisible(!loading && none && !isSearching);
+    views.emptySearching->setVisible(!loading && none && isSearching);
+}
+
+}  // namespace stock
