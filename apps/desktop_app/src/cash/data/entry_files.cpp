@@ -6,6 +6,19 @@
 
 namespace cash {
 
+EntryFiles entryFilesOver(core::FileRepository* stored, std::function<QString(uikit::PickSource)> pickImage) {
+    EntryFiles files;
+    files.pickImage = std::move(pickImage);
+    if (stored) {
+        files.storeAttachmentChange = [stored](const QString& oldId, const QString& path) {
+            return stored->storeAttachmentChange(oldId, path);
+        };
+        files.deleteAttachmentFile = [stored](const QString& id) { return stored->deleteAttachmentFile(id); };
+        files.attachmentsDirectory = stored->attachmentsDirectory();
+    }
+    return files;
+}
+
 QString attachmentPathOf(const EntryFiles& files, const std::optional<QString>& attachment) {
     if (!attachment || attachment->isEmpty() || files.attachmentsDirectory.isEmpty()) return {};
     return core::attachmentLocalPath(files.attachmentsDirectory, *attachment, QStringLiteral(".jpg"));

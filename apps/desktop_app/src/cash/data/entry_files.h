@@ -30,6 +30,9 @@ struct EntrySession {
     bool canWrite = false;
 };
 
+// The files of an entry screen: `pickImage`, and the stored attachments of `stored` (none when null).
+EntryFiles entryFilesOver(core::FileRepository* stored, std::function<QString(uikit::PickSource)> pickImage);
+
 // The local file of a stored picture ("<name>.jpg"); empty for none.
 QString attachmentPathOf(const EntryFiles& files, const std::optional<QString>& attachment);
 
