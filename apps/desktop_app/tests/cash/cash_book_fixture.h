@@ -16,21 +16,8 @@ namespace cash_book_test {
 using ledger_test::kBusiness;
 using ledger_test::kUser;
 
-struct LogCapture {
-    LogCapture() {
-        id = core::Logger::addListener([this](const core::LogRecord& r) {
-            std::lock_guard lock(mutex);
-            lines << r.message + " " + r.error;
-        });
-    }
-    ~LogCapture() { core::Logger::removeListener(id); }
-    QString text() {
-        std::lock_guard lock(mutex);
-        return lines.join('\n');
-    }
-    int id;
-    std::mutex mutex;
-    QStringList lines;
+struct LogCapture : ledger_test::LogCapture {
+    LogCapture() : ledger_test::LogCapture(QStringLiteral(" ")) {}
 };
 
 inline settings::PayMode payModeOf(const QString& id, const QString& kind, const QString& accountNo = {}) {

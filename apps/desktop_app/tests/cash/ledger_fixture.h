@@ -3,6 +3,7 @@
 #include "cash/data/transaction_repository.h"
 #include "cash/data/voucher_ledger.h"
 
+#include "core/foundation/logger.h"
 #include "database/engine/app_database.h"
 #include "testing/app_database.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 
 namespace ledger_test {
 
@@ -82,6 +84,25 @@ protected:
     std::shared_ptr<SyncDatabase>& db = database.db;
     std::unique_ptr<DatabaseClient>& client = database.client;
     std::unique_ptr<cash::TransactionRepository> repository;
+};
+
+// Every log line written while it lives: the message, `between`, then the error.
+struct LogCapture {
+    explicit LogCapture(QString between) : between_(std::move(between)) {
+        id = core::Logger::addListener([this](const core::LogRecord& r) {
+            std::lock_guard lock(mutex);
+            lines << r.message + between_ + r.error;
+        });
+    }
+    ~LogCapture() { core::Logger::removeListener(id); }
+    QString text() {
+        std::lock_guard lock(mutex);
+        return lines.join('\n');
+    }
+    QString between_;
+    int id;
+    std::mutex mutex;
+    QStringList lines;
 };
 
 }  // namespace ledger_test

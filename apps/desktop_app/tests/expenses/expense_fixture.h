@@ -19,21 +19,8 @@ using ledger_test::kBusiness;
 using ledger_test::kUser;
 using testing_support::waitUntil;
 
-struct LogCapture {
-    LogCapture() {
-        id = core::Logger::addListener([this](const core::LogRecord& r) {
-            std::lock_guard lock(mutex);
-            lines << r.message + r.error;
-        });
-    }
-    ~LogCapture() { core::Logger::removeListener(id); }
-    QString text() {
-        std::lock_guard lock(mutex);
-        return lines.join('\n');
-    }
-    int id;
-    std::mutex mutex;
-    QStringList lines;
+struct LogCapture : ledger_test::LogCapture {
+    LogCapture() : ledger_test::LogCapture(QString()) {}
 };
 
 inline QDateTime local(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
