@@ -1,6 +1,7 @@
 #include "accounts/ui/business_list_pages.h"
 
 #include "accounts/state/pin_cubits.h"
+#include "accounts/ui/member_table.h"
 #include "core/navigation/permission_guard.h"
 #include "core/navigation/routes/route_models.h"
 #include "uikit/cards.h"
@@ -34,12 +35,10 @@ constexpr Tx kNeedsInternet{"This operation required internet connection", "এ�
 constexpr Tx kYourBusiness{"Your business", "আপনার ব্যবসা"};
 constexpr Tx kSearch{"Search", "সার্চ করুন"};
 constexpr Tx kBusiness{"Business", "বিজনেস"};
-constexpr Tx kSn{"SN", "ক্রমিক"};
-constexpr Tx kName{"Name", "নাম"};
-constexpr Tx kAddress{"Address", "ঠিকানা"};
-constexpr Tx kPhoneNumber{"Phone number", "ফোন নম্বর"};
-constexpr Tx kRole{"Role", "ভূমিকা"};
-constexpr Tx kAction{"Action", "অ্যাকশন"};
+using parts::kAction;
+using parts::kAddress;
+using parts::kPhoneNumber;
+using parts::kRole;
 constexpr Tx kActive{"Active", "সক্রিয়"};
 constexpr Tx kSwitchQuestion{"Do you want switch business to", "আপনি কি ব্যবসা পরিবর্তন করতে চান?"};
 constexpr Tx kWarning{"Warning", "সতর্কতা!"};
@@ -97,17 +96,12 @@ BusinessManagementPage::BusinessManagementPage(std::unique_ptr<UserBusinessListC
     };
     header_ = new uikit::PageHeaderBar(header, listPane_);
     listColumn->addWidget(header_);
-    tableOrEmpty_ = new QStackedWidget(listPane_);
-    table_ =
-        new uikit::FlexTable({uikit::tr2(kSn), uikit::tr2(kName), uikit::tr2(kAddress), uikit::tr2(kPhoneNumber),
-                              uikit::tr2(kRole), uikit::tr2(kAction) + QStringLiteral(" | ") + uikit::tr2(kActive)},
-                             tableOrEmpty_);
-    table_->setFlexes({1, 6, 6, 5, 2, 4});
-    table_->enableKeyboardNavigation();
-    table_->setRowActions(5, [this](int row) { return rowActions(row); });
-    empty_ = new uikit::EmptyRecordsView(false, std::nullopt, tableOrEmpty_);
-    tableOrEmpty_->addWidget(table_);
-    tableOrEmpty_->addWidget(empty_);
+    const parts::MemberTable members = parts::memberTable(
+        uikit::tr2(kAction) + QStringLiteral(" | ") + uikit::tr2(kActive), {1, 6, 6, 5, 2, 4}, std::nullopt,
+        [this](int row) { return rowActions(row); }, listPane_);
+    tableOrEmpty_ = members.tableOrEmpty;
+    table_ = members.table;
+    empty_ = members.empty;
     listColumn->addWidget(tableOrEmpty_, 1);
     body_->addWidget(listPane_);
 
@@ -160,36 +154,17 @@ void BusinessManagementPage::render(const UserBusinessListState& previous, const
 }
 
 void BusinessManagementPage::rebuildTable(const UserBusinessListState& state) {
-    auto items = std::make_shared<const std::vector<UserBusinessItem>>(state.shown().begin(), state.shown().end());
-    if (items->empty()) {
-        tableOrEmpty_->setCurrentWidget(empty_);
-        return;
-    }
-    tableOrEmpty_->setCurrentWidget(table_);
-    rows_ = items;
-    table_->setSource(uikit::tableRowSource(
-        items,
+    parts::showMembers(
+        {tableOrEmpty_, table_, empty_},
+        std::make_shared<const std::vector<UserBusinessItem>>(state.shown().begin(), state.shown().end()), rows_,
         [](const UserBusinessItem& b, int row, int column) {
-            switch (column) {
-                case 0:
-                    return uikit::TableCell{uikit::formatCountOnScreen(row + 1), {}, Qt::AlignCenter, {}, 700};
-                case 1:
-                    return uikit::TableCell{b.businessName};
-                case 2:
-                    return uikit::TableCell{b.businessAddress};
-                case 3:
-                    return uikit::TableCell{uikit::localPhoneText(b.businessPhone)};
-                case 4: {
-                    const QString kind = b.roleName.section(QLatin1Char('_'), 0, 0);
-                    return uikit::TableCell{roleKindLabelOf(b.roleName), kind == QLatin1String("owner")
-                                                                             ? uikit::ConditionTextType::negative
-                                                                             : uikit::ConditionTextType::positive};
-                }
-                default:
-                    return uikit::TableCell{};
-            }
+            const QString kind = b.roleName.section(QLatin1Char('_'), 0, 0);
+            return parts::memberCell(row, column, b.businessName, b.businessAddress, b.businessPhone,
+                                     roleKindLabelOf(b.roleName),
+                                     kind == QLatin1String("owner") ? uikit::ConditionTextType::negative
+                                                                    : uikit::ConditionTextType::positive);
         },
-        [](const UserBusinessItem& b) { return b.businessId; }));
+        [](const UserBusinessItem& b) { return b.businessId; });
 }
 
 std::vector<uikit::RowActionItem> BusinessManagementPage::rowActions(int row) {

@@ -1,6 +1,7 @@
 #include "accounts/ui/business_user_pages.h"
 
 #include "accounts/state/pin_cubits.h"
+#include "accounts/ui/member_table.h"
 #include "core/navigation/permission_guard.h"
 #include "core/navigation/routes/route_models.h"
 #include "uikit/buttons.h"
@@ -39,12 +40,9 @@ namespace {
 using uikit::Tx;
 
 constexpr Tx kTotalUsers{"Total users", "মোট ব্যবহারকারী"};
-constexpr Tx kSn{"SN", "ক্রমিক"};
-constexpr Tx kName{"Name", "নাম"};
-constexpr Tx kAddress{"Address", "ঠিকানা"};
-constexpr Tx kPhoneNumber{"Phone number", "ফোন নম্বর"};
-constexpr Tx kRole{"Role", "ভূমিকা"};
-constexpr Tx kAction{"Action", "অ্যাকশন"};
+using parts::kAction;
+using parts::kAddress;
+using parts::kPhoneNumber;
 constexpr Tx kDelete{"Delete", "ডিলিট"};
 constexpr Tx kCantDeleteOwner{"Can't Delete Owner", " মালিককে ডিলিট যাবে না"};
 constexpr Tx kAddNewUser{"Add New User", "নতুন ইউজার যোগ করুন"};
@@ -101,16 +99,12 @@ BusinessUserListPage::BusinessUserListPage(std::unique_ptr<BusinessUserListCubit
     header.onChoice = [this](uikit::OptionKey choice) { cubit_->filterUsersByRole(choice); };
     header_ = new uikit::PageHeaderBar(header, listPane_);
     listColumn->addWidget(header_);
-    tableOrEmpty_ = new QStackedWidget(listPane_);
-    table_ = new uikit::FlexTable({uikit::tr2(kSn), uikit::tr2(kName), uikit::tr2(kAddress), uikit::tr2(kPhoneNumber),
-                                   uikit::tr2(kRole), uikit::tr2(kAction)},
-                                  tableOrEmpty_);
-    table_->setFlexes({1, 4, 5, 4, 3, 3});
-    table_->enableKeyboardNavigation();
-    table_->setRowActions(5, [this](int row) { return rowActions(row); });
-    empty_ = new uikit::EmptyRecordsView(false, QStringLiteral("Currently have no records!"), tableOrEmpty_);
-    tableOrEmpty_->addWidget(table_);
-    tableOrEmpty_->addWidget(empty_);
+    const parts::MemberTable members = parts::memberTable(
+        uikit::tr2(kAction), {1, 4, 5, 4, 3, 3}, QStringLiteral("Currently have no records!"),
+        [this](int row) { return rowActions(row); }, listPane_);
+    tableOrEmpty_ = members.tableOrEmpty;
+    table_ = members.table;
+    empty_ = members.empty;
     listColumn->addWidget(tableOrEmpty_, 1);
     body_->addWidget(listPane_);
 
@@ -141,36 +135,17 @@ void BusinessUserListPage::render(const BusinessUserListState& previous, const B
 }
 
 void BusinessUserListPage::rebuildTable(const BusinessUserListState& state) {
-    auto items = std::make_shared<const std::vector<BusinessUserModel>>(state.shown().begin(), state.shown().end());
-    if (items->empty()) {
-        tableOrEmpty_->setCurrentWidget(empty_);
-        return;
-    }
-    tableOrEmpty_->setCurrentWidget(table_);
-    rows_ = items;
     const QString me = cubit_->signedInUserId();
-    table_->setSource(uikit::tableRowSource(
-        items,
+    parts::showMembers(
+        {tableOrEmpty_, table_, empty_},
+        std::make_shared<const std::vector<BusinessUserModel>>(state.shown().begin(), state.shown().end()), rows_,
         [me](const BusinessUserModel& u, int row, int column) {
-            switch (column) {
-                case 0:
-                    return uikit::TableCell{uikit::formatCountOnScreen(row + 1), {}, Qt::AlignCenter, {}, 700};
-                case 1:
-                    return uikit::TableCell{u.userName};
-                case 2:
-                    return uikit::TableCell{u.billingAddress};
-                case 3:
-                    return uikit::TableCell{uikit::localPhoneText(u.userPhone)};
-                case 4: {
-                    const bool ownOwnerRow = u.id == me && isOwnerRole(u.roleName);
-                    return uikit::TableCell{shownRoleLabel(u.roleName), ownOwnerRow ? uikit::ConditionTextType::negative
-                                                                               : uikit::ConditionTextType::positive};
-                }
-                default:
-                    return uikit::TableCell{};
-            }
+            const bool ownOwnerRow = u.id == me && isOwnerRole(u.roleName);
+            return parts::memberCell(
+                row, column, u.userName, u.billingAddress, u.userPhone, shownRoleLabel(u.roleName),
+                ownOwnerRow ? uikit::ConditionTextType::negative : uikit::ConditionTextType::positive);
         },
-        [](const BusinessUserModel& u) { return u.id; }));
+        [](const BusinessUserModel& u) { return u.id; });
 }
 
 std::vector<uikit::RowActionItem> BusinessUserListPage::rowActions(int row) {

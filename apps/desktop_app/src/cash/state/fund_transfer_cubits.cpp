@@ -2,8 +2,6 @@
 
 #include "cash/state/cash_state_texts.h"
 
-#include "core/foundation/errors.h"
-#include "core/foundation/future_steps.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
 
@@ -144,28 +142,18 @@ void FundTransferEntryCubit::saveFundTransfer(bool isUpdate) {
     const bool imageChanged =
         editing ? (!edited_->attachment || s.imagePath != attachmentPathOf(files_, edited_->attachment))
                 : !s.imagePath.isEmpty();
-    if (!imageChanged) return write(editing, false);
-    if (!files_.storeAttachmentChange) return fail(uikit::tr2(core::FileRepository::kSaveFailure));
-    const QString path = s.imagePath;
-    core::whenFinished(this, core::callSafely<core::AttachmentChangeResult>([&] {
-                           return files_.storeAttachmentChange(storedAttachmentName_, path);
-                       }),
-                       [this, editing, before = storedAttachmentName_](QFuture<core::AttachmentChangeResult> done) {
-                           core::AttachmentChangeResult stored;
-                           try {
-                               stored = done.result();
-                           } catch (...) {
-                               stored.failure = core::describeException(std::current_exception()).text;
-                           }
-                           if (stored.failure) return fail(*stored.failure);
-                           storedAttachmentName_ = stored.id;
-                           write(editing, true);
-                           // The picture removed again is named by nothing: the next save starts from the old one.
-                           if (state().status == FundTransferEntryStatus::failure) storedAttachmentName_ = before;
-                       });
+    storeImageThenWrite(
+        this, files_, storedAttachmentName_, imageChanged, s.imagePath, [this, editing] { return write(editing); },
+        [this, editing](const std::optional<QString>& failure) {
+            if (failure) return fail(*failure);
+            FundTransferEntryState next = state();
+            next.status = FundTransferEntryStatus::success;
+            next.message = uikit::tr2(editing ? texts::transferUpdated : texts::transferAdded);
+            emitState(next);
+        });
 }
 
-void FundTransferEntryCubit::write(bool isUpdate, bool imageChanged) {
+std::optional<QString> FundTransferEntryCubit::write(bool isUpdate) {
     const FundTransfer transfer = buildFundTransferFromForm(isUpdate ? entry_ : std::nullopt);
     entry_ = transfer;
     std::optional<QString> failure;
@@ -179,17 +167,8 @@ void FundTransferEntryCubit::write(bool isUpdate, bool imageChanged) {
                                       : transfers_.insertFundTransfer(transfer, money.value());
         failure = written.failureOrNone();
     }
-    if (failure) {
-        // The stored picture of a failed write names nothing.
-        if (imageChanged && !storedAttachmentName_.isEmpty() && files_.deleteAttachmentFile)
-            files_.deleteAttachmentFile(storedAttachmentName_);
-        if (!isUpdate) entry_.reset();
-        return fail(*failure);
-    }
-    FundTransferEntryState s = state();
-    s.status = FundTransferEntryStatus::success;
-    s.message = uikit::tr2(isUpdate ? texts::transferUpdated : texts::transferAdded);
-    emitState(s);
+    if (failure && !isUpdate) entry_.reset();
+    return failure;
 }
 
 void FundTransferEntryCubit::close() { payModesWatch_.cancel(); }

@@ -77,7 +77,8 @@ public:
     void close();
 
 private:
-    void write(bool isUpdate, bool imageChanged);
+    // The transfer and its money row written; the failure text or nothing.
+    std::optional<QString> write(bool isUpdate);
     void fail(const QString& text);
     double balanceOf(const settings::PayMode& payMode) const;
 

@@ -2,8 +2,6 @@
 
 #include "cash/state/cash_state_texts.h"
 
-#include "core/foundation/errors.h"
-#include "core/foundation/future_steps.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
 
@@ -167,25 +165,16 @@ void OwnerCashInOutEntryCubit::saveOwnerCash(bool isUpdate) {
     const bool imageChanged =
         editing ? (!edited_->attachment || s.attachmentPath != attachmentPathOf(files_, edited_->attachment))
                 : !s.attachmentPath.isEmpty();
-    if (!imageChanged) return write(editing, false);
-    if (!files_.storeAttachmentChange) return fail(uikit::tr2(core::FileRepository::kSaveFailure));
-    const QString path = s.attachmentPath;
-    core::whenFinished(this, core::callSafely<core::AttachmentChangeResult>([&] {
-                           return files_.storeAttachmentChange(storedAttachmentName_, path);
-                       }),
-                       [this, editing, before = storedAttachmentName_](QFuture<core::AttachmentChangeResult> done) {
-                           core::AttachmentChangeResult stored;
-                           try {
-                               stored = done.result();
-                           } catch (...) {
-                               stored.failure = core::describeException(std::current_exception()).text;
-                           }
-                           if (stored.failure) return fail(*stored.failure);
-                           storedAttachmentName_ = stored.id;
-                           write(editing, true);
-                           // The picture removed again is named by nothing: the next save starts from the old one.
-                           if (state().status == OwnerCashInOutEntryStatus::failure) storedAttachmentName_ = before;
-                       });
+    storeImageThenWrite(
+        this, files_, storedAttachmentName_, imageChanged, s.attachmentPath, [this, editing] { return write(editing); },
+        [this](const std::optional<QString>& failure) {
+            if (failure) return fail(*failure);
+            OwnerCashInOutEntryState next = state();
+            next.status = OwnerCashInOutEntryStatus::success;
+            next.message = QStringLiteral("Owner cash-") + (isCashIn_ ? QStringLiteral("in") : QStringLiteral("out")) +
+                           QStringLiteral(" successfully");
+            emitState(next);
+        });
 }
 
 std::optional<QString> OwnerCashInOutEntryCubit::writeEntry(const OwnerCashEntry& entry, bool isUpdate) {
@@ -212,22 +201,13 @@ std::optional<QString> OwnerCashInOutEntryCubit::writeEntry(const OwnerCashEntry
     return written.failureOrNone();
 }
 
-void OwnerCashInOutEntryCubit::write(bool isUpdate, bool imageChanged) {
+std::optional<QString> OwnerCashInOutEntryCubit::write(bool isUpdate) {
     const OwnerCashEntry entry = buildOwnerCashEntry(isUpdate ? entry_ : std::nullopt);
     const std::optional<OwnerCashEntry> before = entry_;
     entry_ = entry;
-    if (const std::optional<QString> failure = writeEntry(entry, isUpdate)) {
-        // The stored picture of a failed write names nothing.
-        if (imageChanged && !storedAttachmentName_.isEmpty() && files_.deleteAttachmentFile)
-            files_.deleteAttachmentFile(storedAttachmentName_);
-        entry_ = before;
-        return fail(*failure);
-    }
-    OwnerCashInOutEntryState s = state();
-    s.status = OwnerCashInOutEntryStatus::success;
-    s.message = QStringLiteral("Owner cash-") + (isCashIn_ ? QStringLiteral("in") : QStringLiteral("out")) +
-                QStringLiteral(" successfully");
-    emitState(s);
+    const std::optional<QString> failure = writeEntry(entry, isUpdate);
+    if (failure) entry_ = before;
+    return failure;
 }
 
 void OwnerCashInOutEntryCubit::close() { payModesWatch_.cancel(); }

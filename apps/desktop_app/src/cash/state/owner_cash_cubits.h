@@ -73,7 +73,8 @@ public:
 private:
     double cashInHandOf(const settings::PayMode& payMode) const;
     void onPayModes(const std::vector<settings::PayMode>& list);
-    void write(bool isUpdate, bool imageChanged);
+    // The entry written; the failure text or nothing (the entry kept before it then).
+    std::optional<QString> write(bool isUpdate);
     std::optional<QString> writeEntry(const OwnerCashEntry& entry, bool isUpdate);
     void fail(const QString& text);
 

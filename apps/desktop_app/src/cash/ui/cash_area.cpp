@@ -28,19 +28,10 @@ void provideIfMissing(core::Providers& r, database::engine::DatabaseClient* db) 
 }
 
 CashBookFiles filesOf(core::Providers* p) {
-    CashBookFiles files;
-    files.pickImage = [](uikit::PickSource source) {
-        return uikit::FileRepository(uikit::desktopFilePicker()).pickImageFile(source);
-    };
-    if (p->has<core::FileRepository>()) {
-        core::FileRepository* stored = &p->get<core::FileRepository>();
-        files.storeAttachmentChange = [stored](const QString& oldId, const QString& path) {
-            return stored->storeAttachmentChange(oldId, path);
-        };
-        files.deleteAttachmentFile = [stored](const QString& id) { return stored->deleteAttachmentFile(id); };
-        files.attachmentsDirectory = stored->attachmentsDirectory();
-    }
-    return files;
+    return entryFilesOver(p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr,
+                          [](uikit::PickSource source) {
+                              return uikit::FileRepository(uikit::desktopFilePicker()).pickImageFile(source);
+                          });
 }
 
 }  // namespace

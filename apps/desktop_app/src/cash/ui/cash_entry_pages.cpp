@@ -5,6 +5,7 @@
 #include "printing/preview/attachment_preview_dialog.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
+#include "uikit/entry_form.h"
 #include "uikit/form_views.h"
 #include "uikit/number_format.h"
 #include "uikit/status_views.h"
@@ -12,11 +13,8 @@
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace cash {
@@ -25,24 +23,18 @@ namespace t = ui_texts;
 
 namespace {
 
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(uikit::appFont(14, 600));
-    return label;
-}
+QLabel* caption(const QString& text, QWidget* parent) { return uikit::formCaption(text, parent); }
 
 // Fills the picker with the choices, keeping `selected` chosen when it is among them.
 void fillPicker(uikit::LabeledDropdownField* picker, const std::vector<settings::PayMode>& choices,
                 const std::optional<QString>& selectedId) {
-    QComboBox* combo = picker->comboBox();
-    const QSignalBlocker block(combo);
-    combo->clear();
+    QStringList texts;
     int index = -1;
     for (size_t i = 0; i < choices.size(); ++i) {
-        combo->addItem(settings::payModeChoiceText(choices[i]));
+        texts << settings::payModeChoiceText(choices[i]);
         if (selectedId && choices[i].id == *selectedId) index = int(i);
     }
-    combo->setCurrentIndex(index);
+    uikit::fillPicker(picker, texts, index);
 }
 
 QString numberText(double amount) { return uikit::formatNumberForDisplay(amount); }
@@ -59,15 +51,10 @@ FundTransferEntryPage::FundTransferEntryPage(std::unique_ptr<FundTransferEntryCu
     auto* title = new QHBoxLayout();
     title->addWidget(caption(uikit::tr2(isUpdate_ ? t::updateFundTransfer : t::addNewFundTransfer), this));
     title->addStretch(1);
-    title->addWidget(new uikit::EntryDateChip(s.date, uikit::DateType::simpleDate,
-                                              [this](std::optional<QDateTime> d) {
-                                                  if (d) cubit_->changeFundTransferFields({.date = *d});
-                                              },
-                                              this));
+    title->addWidget(uikit::entryDateChip(
+        s.date, [this](const QDateTime& d) { cubit_->changeFundTransferFields({.date = d}); }, this));
     column->addLayout(title);
-    auto* card = new uikit::AccentCard(this);
-    auto* form = card->contentLayout();
-    form->setContentsMargins(16, 16, 16, 16);
+    const auto [card, form] = uikit::entryFormCard(this);
     form->addWidget(caption(uikit::tr2(t::fromRequired), card));
     from_ = new uikit::LabeledDropdownField(t::payMode, {}, -1, card);
     from_->setObjectName(QStringLiteral("transferFrom"));
@@ -79,11 +66,7 @@ FundTransferEntryPage::FundTransferEntryPage(std::unique_ptr<FundTransferEntryCu
     to_->setRequired(true);
     form->addWidget(to_);
     form->addWidget(caption(uikit::tr2(t::amount) + QStringLiteral("*"), card));
-    uikit::LabeledTextField::Options amountOptions;
-    amountOptions.required = true;
-    amountOptions.keyboard = uikit::KeyboardType::number;
-    amountOptions.initialValue = isUpdate_ ? numberText(cubit_->entry()->amount) : QString();
-    amount_ = new uikit::LabeledTextField(t::amount, amountOptions, card);
+    amount_ = uikit::requiredAmountField(t::amount, isUpdate_ ? numberText(cubit_->entry()->amount) : QString(), card);
     amount_->setObjectName(QStringLiteral("transferAmount"));
     amount_->setValidator([this](const QString& text) {
         return validateTransferAmount(text, settings::hasAccountNo(cubit_->state().from), cubit_->state().currentBalance);
@@ -93,9 +76,7 @@ FundTransferEntryPage::FundTransferEntryPage(std::unique_ptr<FundTransferEntryCu
     balance_->setObjectName(QStringLiteral("currentBalance"));
     form->addWidget(balance_);
     form->addWidget(caption(uikit::tr2(t::note) + uikit::tr2(t::optional), card));
-    note_ = new uikit::MultilineTextField(t::note, 5, 500, card);
-    note_->setObjectName(QStringLiteral("transferNote"));
-    if (isUpdate_) note_->textEdit()->setPlainText(cubit_->entry()->note);
+    note_ = uikit::entryNoteField(t::note, "transferNote", isUpdate_ ? &cubit_->entry()->note : nullptr, card);
     form->addWidget(note_);
     attachment_ = printing::previewedAttachment(
         {[this] { cubit_->pickTransferImage(uikit::PickSource::gallery); },
@@ -112,18 +93,11 @@ FundTransferEntryPage::FundTransferEntryPage(std::unique_ptr<FundTransferEntryCu
     column->addWidget(card);
     column->addStretch(1);
 
-    connect(from_, &uikit::LabeledDropdownField::chosen, this, [this](int index) {
-        if (index >= 0 && index < int(fromChoices_.size()))
-            cubit_->changeFundTransferFields({.from = fromChoices_[size_t(index)]});
-    });
-    connect(to_, &uikit::LabeledDropdownField::chosen, this, [this](int index) {
-        if (index >= 0 && index < int(toChoices_.size()))
-            cubit_->changeFundTransferFields({.to = toChoices_[size_t(index)]});
-    });
-    connect(amount_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
-        // Text that cannot be read keeps the last amount.
-        if (const auto value = uikit::parseAmountText(text.trimmed())) cubit_->changeFundTransferFields({.amount = *value});
-    });
+    uikit::onPickerChoice(from_, this, fromChoices_,
+                          [this](const settings::PayMode& m) { cubit_->changeFundTransferFields({.from = m}); });
+    uikit::onPickerChoice(to_, this, toChoices_,
+                          [this](const settings::PayMode& m) { cubit_->changeFundTransferFields({.to = m}); });
+    uikit::onAmountTyped(amount_, this, [this](double value) { cubit_->changeFundTransferFields({.amount = value}); });
     connect(note_, &uikit::MultilineTextField::textChanged, this,
             [this](const QString& text) { cubit_->changeFundTransferFields({.note = text}); });
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
@@ -164,7 +138,7 @@ void FundTransferEntryPage::render() {
         uikit::showStatusToast(this, s.message);
     const bool closes = s.status == FundTransferEntryStatus::success && shown_.status != FundTransferEntryStatus::success;
     shown_ = s;
-    if (closes && close_) QTimer::singleShot(0, this, [this] { close_(); });
+    if (closes) uikit::closeSoon(this, close_);
 }
 
 OwnerCashInOutEntryPage::OwnerCashInOutEntryPage(std::unique_ptr<OwnerCashInOutEntryCubit> cubit,
@@ -175,27 +149,13 @@ OwnerCashInOutEntryPage::OwnerCashInOutEntryPage(std::unique_ptr<OwnerCashInOutE
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     auto* header = new QHBoxLayout();
-    header->addWidget(caption(uikit::tr2(t::cashInHand), this));
-    cashInHand_ = new QLabel(this);
-    cashInHand_->setObjectName(QStringLiteral("ownerCashInHand"));
-    cashInHand_->setFont(uikit::appFont(14, 600));
-    header->addWidget(cashInHand_);
-    header->addStretch(1);
-    header->addWidget(new uikit::EntryDateChip(s.date, uikit::DateType::simpleDate,
-                                               [this](std::optional<QDateTime> d) {
-                                                   if (d) cubit_->changeOwnerCashFields({.date = *d});
-                                               },
-                                               this));
+    cashInHand_ = uikit::headerFigure(header, uikit::tr2(t::cashInHand), "ownerCashInHand", this);
+    header->addWidget(uikit::entryDateChip(
+        s.date, [this](const QDateTime& d) { cubit_->changeOwnerCashFields({.date = d}); }, this));
     column->addLayout(header);
-    auto* card = new uikit::AccentCard(this);
-    auto* form = card->contentLayout();
-    form->setContentsMargins(16, 16, 16, 16);
+    const auto [card, form] = uikit::entryFormCard(this);
     form->addWidget(caption(uikit::tr2(t::amount) + QStringLiteral("*"), card));
-    uikit::LabeledTextField::Options amountOptions;
-    amountOptions.required = true;
-    amountOptions.keyboard = uikit::KeyboardType::number;
-    if (isUpdate_) amountOptions.initialValue = numberText(cubit_->entry()->amount);
-    amount_ = new uikit::LabeledTextField(t::amount, amountOptions, card);
+    amount_ = uikit::requiredAmountField(t::amount, isUpdate_ ? numberText(cubit_->entry()->amount) : QString(), card);
     amount_->setObjectName(QStringLiteral("ownerCashAmount"));
     amount_->setValidator([this](const QString& text) {
         return ownerCashAmountValidator(text, cubit_->isCashIn(), cubit_->state().cashInHand);
@@ -207,9 +167,8 @@ OwnerCashInOutEntryPage::OwnerCashInOutEntryPage(std::unique_ptr<OwnerCashInOutE
     payMode_->setRequired(true);
     form->addWidget(payMode_);
     form->addWidget(caption(uikit::tr2(t::note) + QStringLiteral("(Optional)"), card));
-    note_ = new uikit::MultilineTextField(t::note, 5, 500, card);
-    note_->setObjectName(QStringLiteral("ownerCashNote"));
-    if (isUpdate_) note_->textEdit()->setPlainText(cubit_->entry()->note.value_or(QString()));
+    const QString storedNote = isUpdate_ ? cubit_->entry()->note.value_or(QString()) : QString();
+    note_ = uikit::entryNoteField(t::note, "ownerCashNote", isUpdate_ ? &storedNote : nullptr, card);
     form->addWidget(note_);
     attachment_ = printing::previewedAttachment(
         {[this] { cubit_->pickOwnerCashImage(uikit::PickSource::gallery); },
@@ -223,12 +182,9 @@ OwnerCashInOutEntryPage::OwnerCashInOutEntryPage(std::unique_ptr<OwnerCashInOutE
     column->addWidget(card);
     column->addStretch(1);
 
-    connect(payMode_, &uikit::LabeledDropdownField::chosen, this, [this](int index) {
-        if (index >= 0 && index < int(choices_.size())) cubit_->changeOwnerCashFields({.payMode = choices_[size_t(index)]});
-    });
-    connect(amount_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
-        if (const auto value = uikit::parseAmountText(text.trimmed(), 2)) cubit_->changeOwnerCashFields({.amount = *value});
-    });
+    uikit::onPickerChoice(payMode_, this, choices_,
+                          [this](const settings::PayMode& m) { cubit_->changeOwnerCashFields({.payMode = m}); });
+    uikit::onAmountTyped(amount_, this, [this](double value) { cubit_->changeOwnerCashFields({.amount = value}); });
     connect(note_, &uikit::MultilineTextField::textChanged, this,
             [this](const QString& text) { cubit_->changeOwnerCashFields({.note = text}); });
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
@@ -260,10 +216,7 @@ void OwnerCashInOutEntryPage::render() {
     const bool closes =
         s.status == OwnerCashInOutEntryStatus::success && shown_.status != OwnerCashInOutEntryStatus::success;
     shown_ = s;
-    if (closes) {
-        uikit::showStatusToast(window(), s.message);
-        if (close_) QTimer::singleShot(0, this, [this] { close_(); });
-    }
+    if (closes) uikit::closeAfterSaved(this, s.message, close_);
 }
 
 }  // namespace cash

@@ -11,6 +11,7 @@
 #include "uikit/number_format.h"
 #include "uikit/shared_routines.h"
 #include "uikit/status_views.h"
+#include "uikit/record_tables.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
@@ -26,24 +27,6 @@ namespace t = ui_texts;
 using uikit::TableCell;
 
 namespace {
-
-uikit::FlexTable* makeTable(const char* name, std::initializer_list<uikit::Tx> titles, std::vector<int> flexes,
-                            QWidget* parent) {
-    auto* table = new uikit::FlexTable(uikit::tr2All(titles), parent);
-    table->setObjectName(QString::fromLatin1(name));
-    table->setFlexes(std::move(flexes));
-    table->enableKeyboardNavigation();
-    return table;
-}
-
-// Progress, table, empty view: one stacked body.
-QStackedLayout* stackedBody(QWidget* host, uikit::FlexTable* table, QWidget* empty) {
-    auto* body = new QStackedLayout(host);
-    body->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), host));
-    body->addWidget(table);
-    body->addWidget(empty);
-    return body;
-}
 
 QString dateText(qint64 ms) { return uikit::formatDateWithPattern(uikit::epochMillisToDateTime(ms)); }
 QString timeText(qint64 ms) {
@@ -134,9 +117,9 @@ CashMovementListBody::CashMovementListBody(std::unique_ptr<CashMovementCubit> cu
         },
         [this](const uikit::DateRange& r) { cubit_->load(r); });
     QWidget* host = listColumn(this, card_);
-    table_ = makeTable(in ? "cashInTable" : "cashOutTable",
-                       {t::sn, t::transactions, t::date, t::time, t::amount, t::note, t::action},
-                       in ? std::vector<int>{1, 4, 3, 3, 4, 3, 2} : std::vector<int>{1, 4, 3, 3, 4, 4, 2}, host);
+    table_ = uikit::recordTable(
+        in ? "cashInTable" : "cashOutTable", {t::sn, t::transactions, t::date, t::time, t::amount, t::note, t::action},
+        in ? std::vector<int>{1, 4, 3, 3, 4, 3, 2} : std::vector<int>{1, 4, 3, 3, 4, 4, 2}, host);
     table_->setRowActions(6, [this](int row) {
         if (row < 0 || row >= int(items_->size())) return std::vector<uikit::RowActionItem>{};
         const VoucherTransaction t = (*items_)[size_t(row)];
@@ -144,7 +127,7 @@ CashMovementListBody::CashMovementListBody(std::unique_ptr<CashMovementCubit> cu
         a.onView = [this, t] { cubit_->openDetails(t); };
         return actionsOf(a);
     });
-    body_ = stackedBody(host, table_, new uikit::EmptyRecordsView(false, std::nullopt, host));
+    body_ = uikit::loadingTableEmptyStack(host, table_, new uikit::EmptyRecordsView(false, std::nullopt, host));
     body_->setCurrentIndex(2);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     render();
@@ -209,8 +192,8 @@ FundTransferListPage::FundTransferListPage(std::unique_ptr<FundTransferListCubit
     };
     header_ = new uikit::PageHeaderBar(options, this);
     QWidget* host = listColumn(this, header_);
-    table_ = makeTable("fundTransferTable", {t::sn, t::from, t::to, t::date, t::amount, t::note, t::action},
-                       {1, 4, 4, 3, 3, 4, 3}, host);
+    table_ = uikit::recordTable("fundTransferTable", {t::sn, t::from, t::to, t::date, t::amount, t::note, t::action},
+                                {1, 4, 4, 3, 3, 4, 3}, host);
     table_->setRowActions(6, [this](int row) {
         if (row < 0 || row >= int(items_->size())) return std::vector<uikit::RowActionItem>{};
         const FundTransfer transfer = (*items_)[size_t(row)];
@@ -234,7 +217,7 @@ FundTransferListPage::FundTransferListPage(std::unique_ptr<FundTransferListCubit
         };
         return actionsOf(a);
     });
-    body_ = stackedBody(host, table_, new uikit::EmptyRecordsView(false, std::nullopt, host));
+    body_ = uikit::loadingTableEmptyStack(host, table_, new uikit::EmptyRecordsView(false, std::nullopt, host));
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     render();
 }
@@ -347,8 +330,8 @@ OwnerCashInOutListPage::OwnerCashInOutListPage(std::unique_ptr<OwnerCashInOutLis
     };
     header_ = new uikit::PageHeaderBar(options, this);
     QWidget* host = listColumn(this, header_);
-    table_ = makeTable("ownerCashTable", {t::sn, t::type, t::date, t::amount, t::note, t::action}, {1, 4, 3, 3, 5, 3},
-                       host);
+    table_ = uikit::recordTable("ownerCashTable", {t::sn, t::type, t::date, t::amount, t::note, t::action},
+                                {1, 4, 3, 3, 5, 3}, host);
     table_->setRowActions(5, [this, in](int row) {
         if (row < 0 || row >= int(items_->size())) return std::vector<uikit::RowActionItem>{};
         const OwnerCashEntry entry = (*items_)[size_t(row)];
@@ -374,7 +357,7 @@ OwnerCashInOutListPage::OwnerCashInOutListPage(std::unique_ptr<OwnerCashInOutLis
         };
         return actionsOf(a);
     });
-    body_ = stackedBody(host, table_, new uikit::EmptyRecordsView(false, std::nullopt, host));
+    body_ = uikit::loadingTableEmptyStack(host, table_, new uikit::EmptyRecordsView(false, std::nullopt, host));
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     render();
 }
@@ -422,8 +405,8 @@ TotalOwnerCashInOutListPage::TotalOwnerCashInOutListPage(std::unique_ptr<TotalOw
         },
         [this](const uikit::DateRange& r) { cubit_->loadTotalOwnerCashList(r); });
     QWidget* host = listColumn(this, card_);
-    table_ = makeTable("totalOwnerCashTable", {t::sn, t::type, t::date, t::time, t::amount, t::action},
-                       {1, 4, 3, 3, 4, 3}, host);
+    table_ = uikit::recordTable("totalOwnerCashTable", {t::sn, t::type, t::date, t::time, t::amount, t::action},
+                                {1, 4, 3, 3, 4, 3}, host);
     table_->setRowActions(5, [this, in](int row) {
         if (row < 0 || row >= int(items_->size())) return std::vector<uikit::RowActionItem>{};
         const OwnerCashEntry entry = (*items_)[size_t(row)];
@@ -437,7 +420,8 @@ TotalOwnerCashInOutListPage::TotalOwnerCashInOutListPage(std::unique_ptr<TotalOw
     const QString empty = uikit::tr2(t::noOwnerCash) + QStringLiteral("-") +
                           (in ? QStringLiteral("In") : QStringLiteral("Out")) + QStringLiteral(" ") +
                           uikit::tr2(t::found) + QStringLiteral("!");
-    body_ = stackedBody(host, table_, uikit::statusMessageView(host, true, uikit::StatusTextType::emptyOrNull, empty));
+    body_ = uikit::loadingTableEmptyStack(
+        host, table_, uikit::statusMessageView(host, true, uikit::StatusTextType::emptyOrNull, empty));
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     render();
 }

@@ -82,36 +82,15 @@ SaleChargeBalance chargeOf(const QVariantList& row, bool withBalance) {
     return c;
 }
 
-}  // namespace
-
-ExpenseIncomeEntry expenseEntryFromRow(const database::ExpenseTableData& row,
-                                       const std::optional<ExpenseTypeOption>& type,
-                                       const std::optional<settings::PayMode>& payMode) {
+// An expense row and an other income row have the same columns but for their type's.
+template <typename Row>
+ExpenseIncomeEntry entryFromRow(const Row& row, const QString& typeId, const std::optional<ExpenseTypeOption>& type,
+                                const std::optional<settings::PayMode>& payMode) {
     return ExpenseIncomeEntry{.id = row.id(),
                               .date = row.date(),
                               .amount = row.amount(),
                               .note = row.note().value_or(QString()),
-                              .typeId = row.expenseTypeId(),
-                              .paymentModeId = row.paymentModeId(),
-                              .type = type,
-                              .payMode = payMode,
-                              .businessId = row.businessId(),
-                              .createdBy = row.createdBy(),
-                              .updatedBy = row.updatedBy(),
-                              .attachment = row.attachment(),
-                              .createdAt = row.createdAt(),
-                              .updatedAt = row.updatedAt(),
-                              .additionalChargeId = row.additionalChargeId()};
-}
-
-ExpenseIncomeEntry otherIncomeEntryFromRow(const database::OtherIncomeTableData& row,
-                                           const std::optional<ExpenseTypeOption>& type,
-                                           const std::optional<settings::PayMode>& payMode) {
-    return ExpenseIncomeEntry{.id = row.id(),
-                              .date = row.date(),
-                              .amount = row.amount(),
-                              .note = row.note().value_or(QString()),
-                              .typeId = row.othersTypeId(),
+                              .typeId = typeId,
                               .paymentModeId = row.paymentModeId(),
                               .type = type,
                               .payMode = payMode,
@@ -121,6 +100,22 @@ ExpenseIncomeEntry otherIncomeEntryFromRow(const database::OtherIncomeTableData&
                               .attachment = row.attachment(),
                               .createdAt = row.createdAt(),
                               .updatedAt = row.updatedAt()};
+}
+
+}  // namespace
+
+ExpenseIncomeEntry expenseEntryFromRow(const database::ExpenseTableData& row,
+                                       const std::optional<ExpenseTypeOption>& type,
+                                       const std::optional<settings::PayMode>& payMode) {
+    ExpenseIncomeEntry entry = entryFromRow(row, row.expenseTypeId(), type, payMode);
+    entry.additionalChargeId = row.additionalChargeId();
+    return entry;
+}
+
+ExpenseIncomeEntry otherIncomeEntryFromRow(const database::OtherIncomeTableData& row,
+                                           const std::optional<ExpenseTypeOption>& type,
+                                           const std::optional<settings::PayMode>& payMode) {
+    return entryFromRow(row, row.othersTypeId(), type, payMode);
 }
 
 database::ExpenseTableData expenseToTableData(const ExpenseIncomeEntry& e) {

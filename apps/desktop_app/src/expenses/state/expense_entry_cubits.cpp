@@ -29,6 +29,24 @@ void pickInto(const EntryFiles& files, uikit::PickSource source, const State& cu
     publish(s);
 }
 
+// The record the form describes: `base` (a new one of the session's business when there is none)
+// with the form's date, amount, note, type, pay mode and stored picture, updated now.
+template <typename State>
+ExpenseIncomeEntry entryFromForm(const std::optional<ExpenseIncomeEntry>& base, const EntrySession& session, qint64 now,
+                                 const State& s, const QString& attachment) {
+    ExpenseIncomeEntry e = base.value_or(ExpenseIncomeEntry{
+        .id = uikit::generateUuid(), .businessId = session.businessId, .createdBy = session.userId, .createdAt = now});
+    e.date = s.date.toMSecsSinceEpoch();
+    e.amount = s.amount;
+    e.note = s.note;
+    if (s.selectedType) e.typeId = s.selectedType->id;
+    if (s.selectedPayMode) e.paymentModeId = s.selectedPayMode->id;
+    e.attachment = attachment;
+    e.updatedBy = session.userId;
+    e.updatedAt = now;
+    return e;
+}
+
 // A new record starts on the cash pay mode, an edited one on its own.
 std::optional<settings::PayMode> startPayMode(const std::vector<settings::PayMode>& list,
                                               const std::optional<ExpenseIncomeEntry>& edited) {
@@ -179,21 +197,8 @@ void ExpenseEntryCubit::fail(const QString& text) {
 }
 
 ExpenseIncomeEntry ExpenseEntryCubit::buildExpenseEntry(const std::optional<ExpenseIncomeEntry>& base) const {
-    const qint64 now = now_();
-    ExpenseIncomeEntry e = base.value_or(ExpenseIncomeEntry{.id = uikit::generateUuid(),
-                                                            .businessId = session_.businessId,
-                                                            .createdBy = session_.userId,
-                                                            .createdAt = now});
-    const ExpenseEntryState& s = state();
-    e.date = s.date.toMSecsSinceEpoch();
-    if (s.selectedType) e.typeId = s.selectedType->id;
-    e.note = s.note;
-    if (s.selectedPayMode) e.paymentModeId = s.selectedPayMode->id;
-    e.amount = s.amount;
-    e.attachment = storedAttachment_;
-    e.updatedAt = now;
-    e.updatedBy = session_.userId;
-    if (s.selectedSaleCharge) e.additionalChargeId = s.selectedSaleCharge->id;
+    ExpenseIncomeEntry e = entryFromForm(base, session_, now_(), state(), storedAttachment_);
+    if (state().selectedSaleCharge) e.additionalChargeId = state().selectedSaleCharge->id;
     return e;
 }
 
@@ -328,21 +333,7 @@ void OtherIncomeEntryCubit::fail(const QString& text) {
 }
 
 ExpenseIncomeEntry OtherIncomeEntryCubit::buildIncomeEntry() const {
-    const qint64 now = now_();
-    ExpenseIncomeEntry e = entry_.value_or(ExpenseIncomeEntry{.id = uikit::generateUuid(),
-                                                              .businessId = session_.businessId,
-                                                              .createdBy = session_.userId,
-                                                              .createdAt = now});
-    const OtherIncomeEntryState& s = state();
-    e.date = s.date.toMSecsSinceEpoch();
-    e.amount = s.amount;
-    e.note = s.note;
-    if (s.selectedType) e.typeId = s.selectedType->id;
-    if (s.selectedPayMode) e.paymentModeId = s.selectedPayMode->id;
-    e.attachment = storedAttachment_;
-    e.updatedBy = session_.userId;
-    e.updatedAt = now;
-    return e;
+    return entryFromForm(entry_, session_, now_(), state(), storedAttachment_);
 }
 
 void OtherIncomeEntryCubit::saveIncome(bool isEdit) {

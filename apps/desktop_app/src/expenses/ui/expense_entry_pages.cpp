@@ -6,6 +6,7 @@
 #include "printing/preview/attachment_preview_dialog.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
+#include "uikit/entry_form.h"
 #include "uikit/form_views.h"
 #include "uikit/number_format.h"
 #include "uikit/status_views.h"
@@ -13,10 +14,8 @@
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace expenses {
@@ -25,22 +24,11 @@ namespace t = ui_texts;
 
 namespace {
 
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(uikit::appFont(14, 600));
-    return label;
-}
+using uikit::fillPicker;
+
+QLabel* caption(const QString& text, QWidget* parent) { return uikit::formCaption(text, parent); }
 
 QString required(uikit::Tx text) { return uikit::tr2(text) + QStringLiteral("*"); }
-
-// Fills the picker with the texts, keeping the item at `selected` chosen (none for -1).
-void fillPicker(uikit::LabeledDropdownField* picker, const QStringList& texts, int selected) {
-    QComboBox* combo = picker->comboBox();
-    const QSignalBlocker block(combo);
-    combo->clear();
-    combo->addItems(texts);
-    combo->setCurrentIndex(selected);
-}
 
 template <typename T, typename Key>
 int indexOf(const std::vector<T>& items, const std::optional<T>& chosen, Key key) {
@@ -65,24 +53,10 @@ QStringList payModeTexts(const std::vector<settings::PayMode>& modes) {
 }
 
 uikit::LabeledTextField* amountField(bool isEdit, double amount, QWidget* parent) {
-    uikit::LabeledTextField::Options options;
-    options.required = true;
-    options.keyboard = uikit::KeyboardType::number;
-    options.initialValue = isEdit ? uikit::formatNumberForDisplay(amount) : QString();
-    auto* field = new uikit::LabeledTextField(t::amount, options, parent);
+    auto* field =
+        uikit::requiredAmountField(t::amount, isEdit ? uikit::formatNumberForDisplay(amount) : QString(), parent);
     field->setValidator([](const QString& text) { return amountRequiredPositiveProblem(text); });
     return field;
-}
-
-// The figure beside the page's caption (the balance, the cash in hand).
-QLabel* headerFigure(QHBoxLayout* header, uikit::Tx text, const char* name, QWidget* parent) {
-    header->addWidget(caption(uikit::tr2(text), parent));
-    auto* figure = new QLabel(parent);
-    figure->setObjectName(QString::fromLatin1(name));
-    figure->setFont(uikit::appFont(14, 600));
-    header->addWidget(figure);
-    header->addStretch(1);
-    return figure;
 }
 
 // A required picker whose check reads the state's choice: a choice made for the user counts too.
@@ -96,10 +70,7 @@ uikit::LabeledDropdownField* requiredPicker(uikit::Tx label, const char* name,
 }
 
 uikit::MultilineTextField* noteField(const char* name, const QString* stored, QWidget* parent) {
-    auto* note = new uikit::MultilineTextField(t::note, 5, 500, parent);
-    note->setObjectName(QString::fromLatin1(name));
-    if (stored) note->textEdit()->setPlainText(*stored);
-    return note;
+    return uikit::entryNoteField(t::note, name, stored, parent);
 }
 
 }  // namespace
@@ -117,21 +88,15 @@ ExpenseEntryPage::ExpenseEntryPage(std::unique_ptr<ExpenseEntryCubit> cubit, std
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     auto* header = new QHBoxLayout();
-    balance_ = headerFigure(header, t::balance, "expenseBalance", this);
-    date_ = new uikit::EntryDateChip(
-        s.date, uikit::DateType::simpleDate,
-        [this](std::optional<QDateTime> d) {
-            if (d) cubit_->changeExpenseEntry({.date = *d});
-        },
-        this);
+    balance_ = uikit::headerFigure(header, uikit::tr2(t::balance), "expenseBalance", this);
+    date_ = uikit::entryDateChip(
+        s.date, [this](const QDateTime& d) { cubit_->changeExpenseEntry({.date = d}); }, this);
     header->addWidget(date_);
     column->addLayout(header);
     progress_ = new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this);
     column->addWidget(progress_);
-    auto* card = new uikit::AccentCard(this);
+    const auto [card, form] = uikit::entryFormCard(this);
     form_ = card;
-    auto* form = card->contentLayout();
-    form->setContentsMargins(16, 16, 16, 16);
     chargeBox_ = new QWidget(card);
     auto* chargeColumn = new QVBoxLayout(chargeBox_);
     chargeColumn->setContentsMargins(0, 0, 0, 0);
@@ -185,22 +150,13 @@ ExpenseEntryPage::ExpenseEntryPage(std::unique_ptr<ExpenseEntryCubit> cubit, std
     column->addWidget(card);
     column->addStretch(1);
 
-    connect(charge_, &uikit::LabeledDropdownField::chosen, this, [this](int index) {
-        if (index >= 0 && index < int(charges_.size()))
-            cubit_->changeExpenseEntry({.saleCharge = charges_[size_t(index)]});
-    });
-    connect(type_, &uikit::LabeledDropdownField::chosen, this, [this](int index) {
-        if (index >= 0 && index < int(types_.size())) cubit_->changeExpenseEntry({.type = types_[size_t(index)]});
-    });
-    connect(payMode_, &uikit::LabeledDropdownField::chosen, this, [this](int index) {
-        if (index >= 0 && index < int(payModes_.size()))
-            cubit_->changeExpenseEntry({.payMode = payModes_[size_t(index)]});
-    });
-    connect(amount_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
-        // Text that cannot be read keeps the last amount.
-        if (const auto value = uikit::parseAmountText(text.trimmed(), 2))
-            cubit_->changeExpenseEntry({.amount = *value});
-    });
+    uikit::onPickerChoice(charge_, this, charges_,
+                          [this](const SaleChargeBalance& c) { cubit_->changeExpenseEntry({.saleCharge = c}); });
+    uikit::onPickerChoice(type_, this, types_,
+                          [this](const ExpenseTypeOption& type) { cubit_->changeExpenseEntry({.type = type}); });
+    uikit::onPickerChoice(payMode_, this, payModes_,
+                          [this](const settings::PayMode& m) { cubit_->changeExpenseEntry({.payMode = m}); });
+    uikit::onAmountTyped(amount_, this, [this](double value) { cubit_->changeExpenseEntry({.amount = value}); });
     connect(note_, &uikit::MultilineTextField::textChanged, this,
             [this](const QString& text) { cubit_->changeExpenseEntry({.note = text}); });
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
@@ -263,10 +219,7 @@ void ExpenseEntryPage::render() {
         uikit::showStatusToast(this, s.message);
     const bool closes = s.status == ExpenseEntryStatus::success && shown_.status != ExpenseEntryStatus::success;
     shown_ = s;
-    if (closes) {
-        uikit::showStatusToast(window(), s.message);
-        if (close_) QTimer::singleShot(0, this, [this] { close_(); });
-    }
+    if (closes) uikit::closeAfterSaved(this, s.message, close_);
 }
 
 // ---------------------------------------------------------------- other income entry
@@ -282,21 +235,15 @@ OtherIncomeEntryPage::OtherIncomeEntryPage(std::unique_ptr<OtherIncomeEntryCubit
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     auto* header = new QHBoxLayout();
-    cashInHand_ = headerFigure(header, t::cashInHand, "incomeCashInHand", this);
-    date_ = new uikit::EntryDateChip(
-        s.date, uikit::DateType::simpleDate,
-        [this](std::optional<QDateTime> d) {
-            if (d) cubit_->pickIncomeDate(d->date());
-        },
-        this);
+    cashInHand_ = uikit::headerFigure(header, uikit::tr2(t::cashInHand), "incomeCashInHand", this);
+    date_ = uikit::entryDateChip(
+        s.date, [this](const QDateTime& d) { cubit_->pickIncomeDate(d.date()); }, this);
     header->addWidget(date_);
     column->addLayout(header);
     progress_ = new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this);
     column->addWidget(progress_);
-    auto* card = new uikit::AccentCard(this);
+    const auto [card, form] = uikit::entryFormCard(this);
     form_ = card;
-    auto* form = card->contentLayout();
-    form->setContentsMargins(16, 16, 16, 16);
     form->addWidget(caption(required(t::amount), card));
     amount_ = amountField(isEdit_, isEdit_ ? cubit_->entry()->amount : 0.0, card);
     amount_->setObjectName(QStringLiteral("incomeAmount"));
@@ -336,18 +283,12 @@ OtherIncomeEntryPage::OtherIncomeEntryPage(std::unique_ptr<OtherIncomeEntryCubit
     column->addWidget(card);
     column->addStretch(1);
 
-    connect(type_, &uikit::LabeledDropdownField::chosen, this, [this](int index) {
-        if (index >= 0 && index < int(types_.size()))
-            cubit_->updateIncomeFields({.selectedType = types_[size_t(index)]});
+    uikit::onPickerChoice(type_, this, types_, [this](const ExpenseTypeOption& type) {
+        cubit_->updateIncomeFields({.selectedType = type});
     });
-    connect(payMode_, &uikit::LabeledDropdownField::chosen, this, [this](int index) {
-        if (index >= 0 && index < int(payModes_.size()))
-            cubit_->updateIncomeFields({.selectedPayMode = payModes_[size_t(index)]});
-    });
-    connect(amount_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
-        if (const auto value = uikit::parseAmountText(text.trimmed(), 2))
-            cubit_->updateIncomeFields({.amount = *value});
-    });
+    uikit::onPickerChoice(payMode_, this, payModes_,
+                          [this](const settings::PayMode& m) { cubit_->updateIncomeFields({.selectedPayMode = m}); });
+    uikit::onAmountTyped(amount_, this, [this](double value) { cubit_->updateIncomeFields({.amount = value}); });
     connect(note_, &uikit::MultilineTextField::textChanged, this,
             [this](const QString& text) { cubit_->updateIncomeFields({.note = text}); });
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
@@ -390,10 +331,7 @@ void OtherIncomeEntryPage::render() {
         uikit::showStatusToast(this, s.message);
     const bool closes = s.status == OtherIncomeEntryStatus::success && shown_.status != OtherIncomeEntryStatus::success;
     shown_ = s;
-    if (closes) {
-        uikit::showStatusToast(window(), s.message);
-        if (close_) QTimer::singleShot(0, this, [this] { close_(); });
-    }
+    if (closes) uikit::closeAfterSaved(this, s.message, close_);
 }
 
 }  // namespace expenses

@@ -12,6 +12,7 @@
 #include "uikit/number_format.h"
 #include "uikit/shared_routines.h"
 #include "uikit/status_views.h"
+#include "uikit/record_tables.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
@@ -27,23 +28,6 @@ namespace t = ui_texts;
 using uikit::TableCell;
 
 namespace {
-
-uikit::FlexTable* makeTable(const char* name, std::initializer_list<uikit::Tx> titles, std::vector<int> flexes,
-                            QWidget* parent) {
-    auto* table = new uikit::FlexTable(uikit::tr2All(titles), parent);
-    table->setObjectName(QString::fromLatin1(name));
-    table->setFlexes(std::move(flexes));
-    table->enableKeyboardNavigation();
-    return table;
-}
-
-QStackedLayout* stackedBody(QWidget* host, uikit::FlexTable* table, QWidget* empty) {
-    auto* body = new QStackedLayout(host);
-    body->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), host));
-    body->addWidget(table);
-    body->addWidget(empty);
-    return body;
-}
 
 QString taka(double amount) { return uikit::formatTakaAmount(amount, uikit::currentLocale()); }
 QString typeName(const ExpenseIncomeEntry& e) {
@@ -74,8 +58,9 @@ QWidget* recordBox(EntryKind kind, const ExpenseIncomeEntry& e, const QString& c
     auto* inner = card->contentLayout();
     inner->setContentsMargins(16, 16, 16, 16);
     const bool expense = kind == EntryKind::expense;
-    auto* table = makeTable("recordDetailsTable",
-                            {expense ? t::expense : t::incomeTypeColumn, t::amount, t::paymentMethod}, {3, 3, 3}, card);
+    auto* table =
+        uikit::recordTable("recordDetailsTable",
+                           {expense ? t::expense : t::incomeTypeColumn, t::amount, t::paymentMethod}, {3, 3, 3}, card);
     auto rows = std::make_shared<const std::vector<ExpenseIncomeEntry>>(std::vector<ExpenseIncomeEntry>{e});
     table->setSource(uikit::tableRowSource(
         rows,
@@ -170,8 +155,8 @@ EntryListScreen::EntryListScreen(std::unique_ptr<EntryListCubit> cubit, core::Me
     column->addWidget(header_);
     column->addSpacing(12);
     auto* host = new QWidget(this);
-    table_ = makeTable(expense ? "expenseTable" : "otherIncomeTable", {t::sn, t::type, t::date, t::amount, t::note, t::action},
-                       {1, 3, 3, 3, 5, 4}, host);
+    table_ = uikit::recordTable(expense ? "expenseTable" : "otherIncomeTable",
+                                {t::sn, t::type, t::date, t::amount, t::note, t::action}, {1, 3, 3, 3, 5, 4}, host);
     table_->setRowActions(5, [this, kind, expense](int row) {
         if (row < 0 || row >= int(items_->size())) return std::vector<uikit::RowActionItem>{};
         const ExpenseIncomeEntry entry = (*items_)[size_t(row)];
@@ -198,7 +183,7 @@ EntryListScreen::EntryListScreen(std::unique_ptr<EntryListCubit> cubit, core::Me
         };
         return actionsOf(a);
     });
-    body_ = stackedBody(host, table_, new uikit::EmptyRecordsView(false, std::nullopt, host));
+    body_ = uikit::loadingTableEmptyStack(host, table_, new uikit::EmptyRecordsView(false, std::nullopt, host));
     body_->setCurrentIndex(2);
     column->addWidget(host, 1);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
@@ -261,9 +246,9 @@ TotalOtherExpenseListScreen::TotalOtherExpenseListScreen(std::unique_ptr<TotalOt
     column->addWidget(card_);
     column->addSpacing(12);
     auto* host = new QWidget(this);
-    table_ = makeTable("totalOtherExpenseTable",
-                       {t::sn, expense ? t::expense : t::otherIncome, t::date, t::time, t::amount, t::action},
-                       {1, 4, 5, 4, 4, 2}, host);
+    table_ = uikit::recordTable("totalOtherExpenseTable",
+                                {t::sn, expense ? t::expense : t::otherIncome, t::date, t::time, t::amount, t::action},
+                                {1, 4, 5, 4, 4, 2}, host);
     table_->setRowActions(5, [this, expense](int row) {
         if (row < 0 || row >= int(items_->size())) return std::vector<uikit::RowActionItem>{};
         const ExpenseIncomeEntry entry = (*items_)[size_t(row)];
@@ -276,8 +261,9 @@ TotalOtherExpenseListScreen::TotalOtherExpenseListScreen(std::unique_ptr<TotalOt
         };
         return actionsOf(a);
     });
-    body_ = stackedBody(host, table_,
-                        uikit::statusMessageView(host, true, uikit::StatusTextType::emptyOrNull, uikit::tr2(t::noDataFound)));
+    body_ = uikit::loadingTableEmptyStack(
+        host, table_,
+        uikit::statusMessageView(host, true, uikit::StatusTextType::emptyOrNull, uikit::tr2(t::noDataFound)));
     column->addWidget(host, 1);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     render();

@@ -30,20 +30,11 @@ void provideIfMissing(core::Providers& r, database::engine::DatabaseClient* db) 
 }
 
 EntryFiles filesOf(core::Providers* p) {
-    EntryFiles files;
-    files.pickImage = [](uikit::PickSource source) {
-        auto backend = receiptPicker() ? receiptPicker()() : uikit::desktopFilePicker();
-        return uikit::FileRepository(std::move(backend)).pickImageFile(source);
-    };
-    if (p->has<core::FileRepository>()) {
-        core::FileRepository* stored = &p->get<core::FileRepository>();
-        files.storeAttachmentChange = [stored](const QString& oldId, const QString& path) {
-            return stored->storeAttachmentChange(oldId, path);
-        };
-        files.deleteAttachmentFile = [stored](const QString& id) { return stored->deleteAttachmentFile(id); };
-        files.attachmentsDirectory = stored->attachmentsDirectory();
-    }
-    return files;
+    return cash::entryFilesOver(p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr,
+                                [](uikit::PickSource source) {
+                                    auto backend = receiptPicker() ? receiptPicker()() : uikit::desktopFilePicker();
+                                    return uikit::FileRepository(std::move(backend)).pickImageFile(source);
+                                });
 }
 
 }  // namespace
