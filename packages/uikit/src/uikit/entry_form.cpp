@@ -8,13 +8,31 @@
 #include "uikit/toasts.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace uikit {
+
+ScrolledForm scrolledForm(QWidget* owner) {
+    auto* outer = new QVBoxLayout(owner);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(owner);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll, 1);
+    auto* form = new QWidget(scroll);
+    scroll->setWidget(form);
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+    return {outer, form, column};
+}
 
 QLabel* formCaption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);

@@ -25,6 +25,16 @@ class LabeledDropdownField;
 class LabeledTextField;
 class MultilineTextField;
 
+// A panel's form that scrolls up and down inside `owner` (no frame, no sideways scrolling): the
+// owner's layout holds the scroll area first, the form's column has 12-pixel margins and 8 between
+// its rows.
+struct ScrolledForm {
+    QVBoxLayout* outer;
+    QWidget* form;
+    QVBoxLayout* column;
+};
+ScrolledForm scrolledForm(QWidget* owner);
+
 // The caption above a field (14 points, semibold).
 QLabel* formCaption(const QString& text, QWidget* parent);
 

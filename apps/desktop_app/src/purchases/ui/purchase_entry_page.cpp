@@ -9,6 +9,7 @@
 
 #include "printing/preview/attachment_preview_dialog.h"
 #include "uikit/amount_input_field.h"
+#include "uikit/entry_form.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
 #include "uikit/dialogs.h"
@@ -94,18 +95,10 @@ PurchaseSummaryPanel::PurchaseSummaryPanel(PurchaseEntryCubit& cubit, const Purc
     : QWidget(parent), cubit_(cubit), alive_(&cubit), actions_(actions) {
     setObjectName(QStringLiteral("purchaseSummaryPanel"));
     const PurchaseEntryState& start = cubit.state();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll, 1);
-    auto* form = new QWidget(scroll);
-    scroll->setWidget(form);
-    auto* column = new QVBoxLayout(form);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(8);
+    const uikit::ScrolledForm scrolled = uikit::scrolledForm(this);
+    QVBoxLayout* outer = scrolled.outer;
+    QWidget* form = scrolled.form;
+    QVBoxLayout* column = scrolled.column;
 
     header_ = new uikit::VoucherNumberDateBar(
         start.billNo, QDateTime::fromMSecsSinceEpoch(start.date), uikit::BillOrInvoiceType::invoice, false,

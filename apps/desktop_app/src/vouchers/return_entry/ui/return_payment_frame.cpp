@@ -4,6 +4,7 @@
 
 #include "printing/preview/attachment_preview_dialog.h"
 #include "uikit/amount_input_field.h"
+#include "uikit/entry_form.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
 #include "uikit/dialogs.h"
@@ -40,18 +41,10 @@ ReturnPaymentFrame::ReturnPaymentFrame(ReturnPaymentLook look, const QString& re
     const QString& p = look_.prefix;
     const int size = look_.textSize;
     setObjectName(p + QStringLiteral("PaymentPanel"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll, 1);
-    auto* form = new QWidget(scroll);
-    scroll->setWidget(form);
-    auto* column = new QVBoxLayout(form);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(8);
+    const uikit::ScrolledForm scrolled = uikit::scrolledForm(this);
+    QVBoxLayout* outer = scrolled.outer;
+    QWidget* form = scrolled.form;
+    QVBoxLayout* column = scrolled.column;
 
     header_ = new uikit::VoucherNumberDateBar(
         returnNo, QDateTime::fromMSecsSinceEpoch(returnDate), uikit::BillOrInvoiceType::invoice, true,
