@@ -22,10 +22,7 @@
 namespace cash {
 namespace {
 
-template <typename T>
-void provideIfMissing(core::Providers& r, database::engine::DatabaseClient* db) {
-    if (!r.has<T>()) r.provide<T>([db](core::Providers&) { return std::make_unique<T>(*db); });
-}
+using core::provideIfMissing;
 
 CashBookFiles filesOf(core::Providers* p) {
     return entryFilesOver(p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr,

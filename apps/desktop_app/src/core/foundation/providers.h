@@ -77,4 +77,11 @@ private:
     std::vector<std::pair<std::type_index, std::function<void()>>> created_;
 };
 
+// Provides a T made on first use over `source` (a repository over the database client), unless
+// another area has provided T already.
+template <typename T, typename Source>
+void provideIfMissing(Providers& providers, Source* source) {
+    if (!providers.has<T>()) providers.provide<T>([source](Providers&) { return std::make_unique<T>(*source); });
+}
+
 }  // namespace core

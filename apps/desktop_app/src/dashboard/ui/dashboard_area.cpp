@@ -5,12 +5,7 @@
 
 namespace dashboard {
 
-namespace {
-template <typename T>
-void provideIfMissing(core::Providers& r, database::engine::DatabaseClient* db) {
-    if (!r.has<T>()) r.provide<T>([db](core::Providers&) { return std::make_unique<T>(*db); });
-}
-}  // namespace
+using core::provideIfMissing;
 
 void registerDashboardArea(core::AreaRegistry& registry, const core::AppServices& services, DashboardAreaHooks hooks) {
     registry.beginArea(QStringLiteral("dashboard"));

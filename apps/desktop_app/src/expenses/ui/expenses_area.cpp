@@ -24,10 +24,7 @@ std::function<std::unique_ptr<uikit::FilePickerBackend>()>& receiptPicker() {
     return make;
 }
 
-template <typename T>
-void provideIfMissing(core::Providers& r, database::engine::DatabaseClient* db) {
-    if (!r.has<T>()) r.provide<T>([db](core::Providers&) { return std::make_unique<T>(*db); });
-}
+using core::provideIfMissing;
 
 EntryFiles filesOf(core::Providers* p) {
     return cash::entryFilesOver(p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr,

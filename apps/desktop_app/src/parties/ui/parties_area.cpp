@@ -25,10 +25,7 @@
 namespace parties {
 namespace {
 
-template <typename T>
-void provideIfMissing(core::Providers& r, database::engine::DatabaseClient* db) {
-    if (!r.has<T>()) r.provide<T>([db](core::Providers&) { return std::make_unique<T>(*db); });
-}
+using core::provideIfMissing;
 
 // The entry's route carries no permission: saving needs the write right of the party list's menu.
 const QString kPartyListMenuKey = QStringLiteral("party_list");

@@ -18,11 +18,6 @@
 namespace products {
 namespace {
 
-template <typename T>
-void provideForGrid(core::Providers& r, database::engine::DatabaseClient* db) {
-    if (!r.has<T>()) r.provide<T>([db](core::Providers&) { return std::make_unique<T>(*db); });
-}
-
 QString failureText(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
@@ -40,12 +35,12 @@ void registerProductBulkUpdateArea(core::AreaRegistry& registry, const core::App
     registry.beginArea(QStringLiteral("product_bulk_updates"));
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
-    provideForGrid<ProductRepository>(r, db);
-    provideForGrid<cash::TransactionRepository>(r, db);
-    provideForGrid<catalogue::ProductCategoryRepository>(r, db);
-    provideForGrid<catalogue::ProductBrandRepository>(r, db);
-    provideForGrid<catalogue::GenericNameRepository>(r, db);
-    provideForGrid<catalogue::UnitRepository>(r, db);
+    core::provideIfMissing<ProductRepository>(r, db);
+    core::provideIfMissing<cash::TransactionRepository>(r, db);
+    core::provideIfMissing<catalogue::ProductCategoryRepository>(r, db);
+    core::provideIfMissing<catalogue::ProductBrandRepository>(r, db);
+    core::provideIfMissing<catalogue::GenericNameRepository>(r, db);
+    core::provideIfMissing<catalogue::UnitRepository>(r, db);
     core::ApiClient* api = &services.apiClient;
     core::StorageClient* storage = &services.storageClient;
     core::ConnectivityService* connectivity = &services.connectivityService;

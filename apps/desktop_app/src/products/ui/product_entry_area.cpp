@@ -15,10 +15,7 @@
 namespace products {
 namespace {
 
-template <typename T>
-void provideIfMissing(core::Providers& r, database::engine::DatabaseClient* db) {
-    if (!r.has<T>()) r.provide<T>([db](core::Providers&) { return std::make_unique<T>(*db); });
-}
+using core::provideIfMissing;
 
 // The products menu's write right decides whether the entry may save.
 const QString kProductsMenuKey = QStringLiteral("product_name");

@@ -14,27 +14,19 @@
 #include "reports/data/menu_repository.h"
 
 namespace products {
-namespace {
-
-template <typename T>
-void provideForScreens(core::Providers& r, database::engine::DatabaseClient* db) {
-    if (!r.has<T>()) r.provide<T>([db](core::Providers&) { return std::make_unique<T>(*db); });
-}
-
-}  // namespace
 
 void registerProductScreensArea(core::AreaRegistry& registry, const core::AppServices& services,
                                 ProductScreensHooks hooks) {
     registry.beginArea(QStringLiteral("product_screens"));
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
-    provideForScreens<ProductRepository>(r, db);
-    provideForScreens<catalogue::ProductCategoryRepository>(r, db);
-    provideForScreens<catalogue::ProductBrandRepository>(r, db);
-    provideForScreens<cash::TransactionRepository>(r, db);
-    provideForScreens<reports::MenuRepository>(r, db);
-    provideForScreens<stock::StockRepository>(r, db);
-    provideForScreens<ProductActivityRepository>(r, db);
+    core::provideIfMissing<ProductRepository>(r, db);
+    core::provideIfMissing<catalogue::ProductCategoryRepository>(r, db);
+    core::provideIfMissing<catalogue::ProductBrandRepository>(r, db);
+    core::provideIfMissing<cash::TransactionRepository>(r, db);
+    core::provideIfMissing<reports::MenuRepository>(r, db);
+    core::provideIfMissing<stock::StockRepository>(r, db);
+    core::provideIfMissing<ProductActivityRepository>(r, db);
 
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();

@@ -86,7 +86,7 @@ void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppSer
     registry.beginArea(QStringLiteral("purchase_orders"));
     core::Providers* p = &services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
-    vouchers::entry::provideIfMissing<PurchaseOrderRepository>(*p, db);
+    core::provideIfMissing<PurchaseOrderRepository>(*p, db);
     const core::AppServices* app = &services;
     const core::RouteSessionSource session = registry.session();
     if (!p->has<PurchaseInvoiceScanRepository>())
@@ -95,8 +95,8 @@ void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppSer
                                                                    app->connectivityService);
         });
     // The stock and parties areas provide the same repositories when they register first.
-    vouchers::entry::provideIfMissing<parties::PartyRepository>(*p, db);
-    vouchers::entry::provideIfMissing<products::ProductRepository>(*p, db);
+    core::provideIfMissing<parties::PartyRepository>(*p, db);
+    core::provideIfMissing<products::ProductRepository>(*p, db);
     attachInvoiceScanRoutes(registry, p);
 
     registry.attach(routes::totalPurchaseOrderList,

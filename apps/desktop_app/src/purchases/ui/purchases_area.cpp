@@ -39,10 +39,10 @@ namespace {
 void provideRepositories(const core::AppServices& s) {
     core::Providers& r = s.repositories;
     database::engine::DatabaseClient* db = &s.databaseClient;
-    vouchers::entry::provideIfMissing<PurchaseReturnRepository>(r, db);
+    core::provideIfMissing<PurchaseReturnRepository>(r, db);
     vouchers::entry::provideEntryRepositories(r, db);
-    vouchers::entry::provideIfMissing<PurchaseRepository>(r, db);
-    vouchers::entry::provideIfMissing<cash::TransactionRepository>(r, db);
+    core::provideIfMissing<PurchaseRepository>(r, db);
+    core::provideIfMissing<cash::TransactionRepository>(r, db);
 }
 
 PurchaseListServices listServices(core::Providers* p) {

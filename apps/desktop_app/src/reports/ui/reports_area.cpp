@@ -47,9 +47,8 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
     registry.beginArea(QStringLiteral("report_screens"));
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
-    if (!r.has<MenuRepository>()) r.provide<MenuRepository>([db](core::Providers&) { return std::make_unique<MenuRepository>(*db); });
-    if (!r.has<ReportRepository>())
-        r.provide<ReportRepository>([db](core::Providers&) { return std::make_unique<ReportRepository>(*db); });
+    core::provideIfMissing<MenuRepository>(r, db);
+    core::provideIfMissing<ReportRepository>(r, db);
 
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();

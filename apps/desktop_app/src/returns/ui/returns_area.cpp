@@ -156,7 +156,7 @@ void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& 
                          std::function<ReturnAreaHooks(core::Navigator&)> hooks) {
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
-    using vouchers::entry::provideIfMissing;
+    using core::provideIfMissing;
     provideIfMissing<SaleReturnRepository>(r, db);
     vouchers::entry::provideEntryRepositories(r, db);
     provideIfMissing<cash::TransactionRepository>(r, db);

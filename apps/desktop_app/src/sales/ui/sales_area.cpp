@@ -12,7 +12,7 @@ namespace {
 void provideRepositories(const core::AppServices& s) {
     core::Providers& r = s.repositories;
     database::engine::DatabaseClient* db = &s.databaseClient;
-    using vouchers::entry::provideIfMissing;
+    using core::provideIfMissing;
     provideIfMissing<SaleRepository>(r, db);
     // The delete reads the sale's money rows; the cash area provides the same repository.
     provideIfMissing<cash::TransactionRepository>(r, db);

@@ -10,12 +10,12 @@
 namespace vouchers::entry {
 
 void provideEntryRepositories(core::Providers& providers, database::engine::DatabaseClient* db) {
-    provideIfMissing<settings::PayModeRepository>(providers, db);
-    provideIfMissing<settings::AdditionalChargeRepository>(providers, db);
-    provideIfMissing<parties::PartyRepository>(providers, db);
-    provideIfMissing<stock::StockRepository>(providers, db);
-    provideIfMissing<catalogue::UnitRepository>(providers, db);
-    provideIfMissing<reports::MenuRepository>(providers, db);
+    core::provideIfMissing<settings::PayModeRepository>(providers, db);
+    core::provideIfMissing<settings::AdditionalChargeRepository>(providers, db);
+    core::provideIfMissing<parties::PartyRepository>(providers, db);
+    core::provideIfMissing<stock::StockRepository>(providers, db);
+    core::provideIfMissing<catalogue::UnitRepository>(providers, db);
+    core::provideIfMissing<reports::MenuRepository>(providers, db);
 }
 
 }  // namespace vouchers::entry

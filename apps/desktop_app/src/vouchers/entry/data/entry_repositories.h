@@ -4,15 +4,7 @@
 #include "core/foundation/providers.h"
 #include "database/engine/database_client.h"
 
-#include <memory>
-
 namespace vouchers::entry {
-
-template <typename Repository>
-void provideIfMissing(core::Providers& providers, database::engine::DatabaseClient* db) {
-    if (!providers.has<Repository>())
-        providers.provide<Repository>([db](core::Providers&) { return std::make_unique<Repository>(*db); });
-}
 
 // What every entry with a party, its payments and charges and the stock reads: the pay modes,
 // the additional charges, the parties, the stock, the units and the menus' rights.
