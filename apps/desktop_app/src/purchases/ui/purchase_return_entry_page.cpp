@@ -6,6 +6,7 @@
 #include "catalogue/data/unit_models.h"
 
 #include "printing/preview/attachment_preview_dialog.h"
+#include "vouchers/entry/ui/entry_fields.h"
 #include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
@@ -110,10 +111,10 @@ PurchaseReturnLineEditor::PurchaseReturnLineEditor(PurchaseReturnEntryCubit& cub
     left_->addLayout(pickers);
 
     auto* figures = new QHBoxLayout;
-    quantity_ = vouchers::returnNumberField(t::quantity, QStringLiteral("purchaseReturnLineQuantity"), this);
+    quantity_ = vouchers::entry::entryAmountField(t::quantity, QStringLiteral("purchaseReturnLineQuantity"), this);
     unit_ = new uikit::LabeledDropdownField(t::unit, {}, -1, this);
     unit_->setObjectName(QStringLiteral("purchaseReturnLineUnit"));
-    price_ = vouchers::returnNumberField(t::price, QStringLiteral("purchaseReturnLinePrice"), this);
+    price_ = vouchers::entry::entryAmountField(t::price, QStringLiteral("purchaseReturnLinePrice"), this);
     price_->setPrefixWidget(new QLabel(QStringLiteral("৳"), price_));
     figures->addWidget(quantity_, 1);
     figures->addWidget(unit_, 1);

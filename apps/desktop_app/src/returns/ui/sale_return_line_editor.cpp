@@ -5,6 +5,7 @@
 
 #include "catalogue/data/unit_models.h"
 #include "parties/data/party_models.h"
+#include "vouchers/entry/ui/entry_fields.h"
 
 #include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
@@ -83,14 +84,14 @@ SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget*
     product_ = new uikit::SearchableDropdown(texts::productLabel, this);
     product_->setObjectName(QStringLiteral("saleReturnProduct"));
     product_->setEmptyText(texts::noProductFound);
-    price_ = vouchers::returnNumberField(texts::priceLabel, QStringLiteral("saleReturnLinePrice"), this);
+    price_ = vouchers::entry::entryAmountField(texts::priceLabel, QStringLiteral("saleReturnLinePrice"), this);
     productRow->addWidget(soldLine_, 2);
     productRow->addWidget(product_, 2);
     productRow->addWidget(price_, 1);
     left_->addLayout(productRow);
 
     auto* quantityRow = new QHBoxLayout;
-    quantity_ = vouchers::returnNumberField(texts::quantityLabel, QStringLiteral("saleReturnLineQuantity"), this);
+    quantity_ = vouchers::entry::entryAmountField(texts::quantityLabel, QStringLiteral("saleReturnLineQuantity"), this);
     unit_ = new uikit::LabeledDropdownField(texts::unitLabel, {}, -1, this);
     unit_->setObjectName(QStringLiteral("saleReturnLineUnit"));
     quantityRow->addWidget(quantity_, 1);
@@ -100,7 +101,7 @@ SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget*
     discountRow_ = new QHBoxLayout;
     discount_ = new uikit::LineEditorFields(this);
     discount_->setObjectName(QStringLiteral("saleReturnLineDiscount"));
-    vat_ = vouchers::returnNumberField(texts::vatLabel, QStringLiteral("saleReturnLineVat"), this);
+    vat_ = vouchers::entry::entryAmountField(texts::vatLabel, QStringLiteral("saleReturnLineVat"), this);
     discountRow_->addWidget(discount_, 2);
     discountRow_->addWidget(vat_, 1);
     left_->addLayout(discountRow_);

@@ -1,6 +1,5 @@
 #include "vouchers/return_entry/ui/return_editor_frame.h"
 
-#include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/icons.h"
 #include "uikit/number_format.h"
@@ -14,15 +13,6 @@
 #include <QVBoxLayout>
 
 namespace vouchers {
-
-uikit::LabeledTextField* returnNumberField(uikit::Tx label, const QString& name, QWidget* parent) {
-    uikit::LabeledTextField::Options options;
-    options.keyboard = uikit::KeyboardType::number;
-    auto* field = new uikit::LabeledTextField(label, options, parent);
-    field->setObjectName(name);
-    uikit::applyAmountInputRule(field, uikit::AmountInputRule{.decimals = 6, .latinDigits = true});
-    return field;
-}
 
 std::optional<double> returnNumberIn(const QString& text, int decimals) {
     const QString trimmed = text.trimmed();

@@ -32,9 +32,6 @@ struct ReturnEditorLook {
     bool wrapAll = true;
 };
 
-// A figure of the line: the number keyboard, up to six decimals in Latin digits.
-uikit::LabeledTextField* returnNumberField(uikit::Tx label, const QString& name, QWidget* parent);
-
 // The number a figure's text reads as; empty text reads as none.
 std::optional<double> returnNumberIn(const QString& text, int decimals);
 
