@@ -113,10 +113,7 @@ std::vector<PurchaseBadge> purchaseListRowBadges(const PurchaseListItem& item) {
 
 PurchaseListPage::PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, core::MenuPermission permission,
                                    PurchasePageActions actions, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      permission_(permission),
-      actions_(std::move(actions)) {
+    : PagedVoucherListPage(std::move(cubit), permission, std::move(actions), parent) {
     setObjectName(QStringLiteral("purchaseListPage"));
     uikit::ListPageParts parts;
     parts.withEmptyViews = false;
@@ -168,39 +165,24 @@ PurchaseListPage::PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, cor
                                                      table_));
         return table_;
     };
-    frame_ = uikit::buildListPage(this, parts);
-    rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    buildPagedList(parts);
     rows_->followLanguage(this, table_, listTitles);
     render();
 }
 
 void PurchaseListPage::setFeed() {
-    // The count is the one the list's watch delivered (on a worker) for this same query.
-    PurchaseListCubit* cubit = cubit_.get();
-    const std::shared_ptr<const database::engine::PagedQuery> query = cubit->query();
-    // The pages are read on the database's workers.
-    auto feed = query->feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
+    feedFromQuery([](const database::engine::QueryResult& page) {
         return uikit::WindowedListModel::keyedByFirstValue(page.rows);
     });
-    model_->setFeed(std::move(feed), cubit->state().summary.count);
 }
 
 std::optional<PurchaseListItem> PurchaseListPage::shownItem(int row) const {
-    const auto shown = model_->rowAt(row);
-    if (!shown) return std::nullopt;
-    return PurchaseRepository::purchaseListItemFromRow(shown->values);
+    return shownRowAs(row, PurchaseRepository::purchaseListItemFromRow);
 }
 
 std::vector<uikit::RowActionItem> PurchaseListPage::rowActions(int row) {
     if (!shownItem(row)) return {};
-    uikit::RowActions a;
-    a.onView = [this, row] { viewRow(row); };
-    a.onEdit = [this, row] { editRow(row); };
-    if (actions_.print && permission_.isPrint) a.onPrint = [this, row] { printRow(row); };
-    a.onDelete = [this, row] { deleteRow(row); };
-    // Every right on: the page checks the real permission itself.
-    return uikit::listRowActionItems(a);
+    return vouchers::viewEditDeleteActions(this, row, actions_.print && permission_.isPrint);
 }
 
 void PurchaseListPage::addNew() {

@@ -8,6 +8,7 @@
 #include "uikit/headers.h"
 #include "uikit/list_page.h"
 #include "uikit/list_page_badges.h"
+#include "vouchers/lists/ui/voucher_list_page.h"
 #include "vouchers/lists/ui/voucher_total_list.h"
 
 #include <QWidget>
@@ -53,14 +54,13 @@ struct PurchasePageActions {
     std::function<void(const Purchase&)> print;
 };
 
-class PurchaseListPage : public QWidget {
+class PurchaseListPage
+    : public vouchers::PagedVoucherListPage<PurchaseListCubit, PurchaseListState, PurchasePageActions> {
     Q_OBJECT
 public:
     PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, core::MenuPermission permission,
                      PurchasePageActions actions, QWidget* parent = nullptr);
     PurchaseListCubit* cubit() const { return cubit_.get(); }
-    uikit::PageHeaderBar* header() const { return header_; }
-    uikit::FlexTable* table() const { return table_; }
 
     void addNew();
     void viewRow(int row);
@@ -70,21 +70,9 @@ public:
     std::vector<uikit::RowActionItem> rowActions(int row);
 
 private:
-    void render();
-    // Reads the list from its start (another search or filter).
-    void setFeed();
-    // The list's row (read when its page is not kept).
+    void render() override;
+    void setFeed() override;
     std::optional<PurchaseListItem> shownItem(int row) const;
-
-    core::PageState<PurchaseListCubit> cubit_;
-    core::MenuPermission permission_;
-    PurchasePageActions actions_;
-    uikit::ListPageFrame frame_;
-    uikit::PageHeaderBar* header_ = nullptr;
-    uikit::FlexTable* table_ = nullptr;
-    uikit::WindowedListModel* model_ = nullptr;
-    std::unique_ptr<uikit::PagedListRows> rows_;
-    PurchaseListState shown_;
 };
 
 class PurchaseDetailsPage : public QWidget {

@@ -77,10 +77,7 @@ std::vector<PurchaseReturnLine> linesOf(const PurchaseReturn& r) {
 PurchaseReturnListPage::PurchaseReturnListPage(std::unique_ptr<PurchaseReturnListCubit> cubit,
                                                core::MenuPermission permission, PurchaseReturnPageActions actions,
                                                QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      permission_(permission),
-      actions_(std::move(actions)),
+    : VoucherListPage(std::move(cubit), permission, std::move(actions), parent),
       shown_(std::make_shared<const std::vector<PurchaseReturn>>()) {
     setObjectName(QStringLiteral("purchaseReturnListPage"));
     uikit::ListPageParts parts;
@@ -111,9 +108,7 @@ PurchaseReturnListPage::PurchaseReturnListPage(std::unique_ptr<PurchaseReturnLis
                                                      table_));
         return table_;
     };
-    frame_ = uikit::buildListPage(this, parts);
-    empty_ = frame_.empty;
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    buildList(parts);
     uikit::onLanguageChanged(this, [this] {
         table_->sourceModel()->setColumnTitles(listTitles());
         shown_ = std::make_shared<const std::vector<PurchaseReturn>>();
@@ -129,12 +124,7 @@ std::optional<PurchaseReturn> PurchaseReturnListPage::shownReturn(int row) const
 
 std::vector<uikit::RowActionItem> PurchaseReturnListPage::rowActions(int row) {
     if (!shownReturn(row)) return {};
-    uikit::RowActions a;
-    a.onView = [this, row] { viewRow(row); };
-    a.onEdit = [this, row] { editRow(row); };
-    a.onDelete = [this, row] { deleteRow(row); };
-    // Every right on: the page checks the real permission itself.
-    return uikit::listRowActionItems(a);
+    return vouchers::viewEditDeleteActions(this, row, false);
 }
 
 void PurchaseReturnListPage::addNew() {

@@ -5,6 +5,7 @@
 #include "core/navigation/menu_permission.h"
 #include "purchases/state/purchase_return_list_cubits.h"
 #include "uikit/list_page.h"
+#include "vouchers/lists/ui/voucher_list_page.h"
 #include "vouchers/lists/ui/voucher_total_list.h"
 
 #include <QWidget>
@@ -30,15 +31,12 @@ struct PurchaseReturnPageActions {
     std::function<void(const QString& route, const std::optional<PurchaseReturn>& purchaseReturn)> open;
 };
 
-class PurchaseReturnListPage : public QWidget {
+class PurchaseReturnListPage : public vouchers::VoucherListPage<PurchaseReturnListCubit, PurchaseReturnPageActions> {
     Q_OBJECT
 public:
     PurchaseReturnListPage(std::unique_ptr<PurchaseReturnListCubit> cubit, core::MenuPermission permission,
                            PurchaseReturnPageActions actions, QWidget* parent = nullptr);
     PurchaseReturnListCubit* cubit() const { return cubit_.get(); }
-    uikit::PageHeaderBar* header() const { return header_; }
-    uikit::FlexTable* table() const { return table_; }
-    uikit::EmptyRecordsView* emptyView() const { return empty_; }
 
     void addNew();
     void viewRow(int row);
@@ -47,16 +45,9 @@ public:
     std::vector<uikit::RowActionItem> rowActions(int row);
 
 private:
-    void render();
+    void render() override;
     std::optional<PurchaseReturn> shownReturn(int row) const;
 
-    core::PageState<PurchaseReturnListCubit> cubit_;
-    core::MenuPermission permission_;
-    PurchaseReturnPageActions actions_;
-    uikit::ListPageFrame frame_;
-    uikit::PageHeaderBar* header_ = nullptr;
-    uikit::FlexTable* table_ = nullptr;
-    uikit::EmptyRecordsView* empty_;
     std::shared_ptr<const std::vector<PurchaseReturn>> shown_;
     QString shownMessage_;
 };

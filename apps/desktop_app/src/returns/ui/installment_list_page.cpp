@@ -181,10 +181,7 @@ uikit::ModalOverlay* showInstallmentAmountDialog(QWidget* context, InstallmentLi
 
 InstallmentListPage::InstallmentListPage(std::unique_ptr<InstallmentListCubit> cubit, core::MenuPermission permission,
                                          InstallmentListActions actions, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      permission_(permission),
-      actions_(std::move(actions)) {
+    : PagedVoucherListPage(std::move(cubit), permission, std::move(actions), parent) {
     setObjectName(QStringLiteral("installmentListPage"));
     uikit::ListPageParts parts;
     parts.header = [this](QWidget* page) {
@@ -230,32 +227,24 @@ InstallmentListPage::InstallmentListPage(std::unique_ptr<InstallmentListCubit> c
                                        parent);
         return table_;
     };
-    frame_ = uikit::buildListPage(this, parts);
-    rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    buildPagedList(parts);
     rows_->followLanguage(this, table_, columnTitles);
     uikit::onLanguageChanged(this, [this] { header_->titleLabel()->setText(uikit::tr2(kTotalAmount)); });
     render();
 }
 
 void InstallmentListPage::setFeed() {
-    InstallmentListCubit* cubit = cubit_.get();
-    // The count is the one the list's watch delivered (on a worker) for this same query.
-    const std::shared_ptr<const database::engine::PagedQuery> query = cubit->query();
-    // The pages are read, and made into installments, on the database's workers.
-    auto feed = query->feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
+    // The pages are made into installments on the database's workers.
+    feedFromQuery([](const database::engine::QueryResult& page) {
         std::vector<uikit::WindowedListModel::Row> rows;
         for (const SaleInstallment& i : parties::InstallmentRepository::installmentsOfPage(page))
             rows.push_back({i.id, {QVariant::fromValue(i)}});
         return rows;
     });
-    model_->setFeed(std::move(feed), cubit->state().summary.count);
 }
 
 std::optional<SaleInstallment> InstallmentListPage::shownRow(int row) const {
-    const auto shown = model_->rowAt(row);
-    if (!shown) return std::nullopt;
-    return shown->values.value(0).value<SaleInstallment>();
+    return shownRowAs(row, [](const QVariantList& values) { return values.value(0).value<SaleInstallment>(); });
 }
 
 std::vector<uikit::RowActionItem> InstallmentListPage::rowActions(int row) {

@@ -90,7 +90,7 @@ TableCell listRowStatusCell(const SaleReturnListRow& r) {
 
 SaleReturnListPage::SaleReturnListPage(std::unique_ptr<SaleReturnListCubit> cubit, core::MenuPermission permission,
                                        SaleReturnPageActions actions, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), permission_(permission), actions_(std::move(actions)) {
+    : PagedVoucherListPage(std::move(cubit), permission, std::move(actions), parent) {
     setObjectName(QStringLiteral("saleReturnListPage"));
     uikit::ListPageParts parts;
     parts.header = [this](QWidget* page) {
@@ -132,44 +132,26 @@ SaleReturnListPage::SaleReturnListPage(std::unique_ptr<SaleReturnListCubit> cubi
                                        parent);
         return table_;
     };
-    frame_ = uikit::buildListPage(this, parts);
-    empty_ = frame_.empty;
-    rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    buildPagedList(parts);
     rows_->followLanguage(this, table_, listTitles);
     render();
 }
 
 void SaleReturnListPage::setFeed() {
-    SaleReturnListCubit* cubit = cubit_.get();
-    // The count is the one the list's watch delivered (on a worker) for this same query.
-    const std::shared_ptr<const database::engine::PagedQuery> query = cubit->query();
-    // The pages are read, and their items read and made into rows, on the database's workers.
-    auto feed = query->feed<uikit::WindowedListModel::Feed>(
-        [toItems = cubit->pageRows()](const database::engine::QueryResult& page) {
-            std::vector<uikit::WindowedListModel::Row> rows;
-            for (const SaleReturnListItem& item : toItems(page)) rows.push_back({item.row.id, valuesOf(item)});
-            return rows;
-        });
-    model_->setFeed(std::move(feed), cubit->state().summary.count);
+    // The pages' items are read and made into rows on the database's workers.
+    feedFromQuery([toItems = cubit_->pageRows()](const database::engine::QueryResult& page) {
+        std::vector<uikit::WindowedListModel::Row> rows;
+        for (const SaleReturnListItem& item : toItems(page)) rows.push_back({item.row.id, valuesOf(item)});
+        return rows;
+    });
 }
 
-std::optional<SaleReturnListItem> SaleReturnListPage::shownItem(int row) const {
-    const auto shown = model_->rowAt(row);
-    if (!shown) return std::nullopt;
-    return itemOf(shown->values);
-}
+std::optional<SaleReturnListItem> SaleReturnListPage::shownItem(int row) const { return shownRowAs(row, itemOf); }
 
 std::vector<uikit::RowActionItem> SaleReturnListPage::rowActions(int row) {
     if (!shownItem(row)) return {};
-    uikit::RowActions a;
-    a.onView = [this, row] { viewRow(row); };
-    a.onEdit = [this, row] { editRow(row); };
-    a.onDelete = [this, row] { deleteRow(row); };
     // Print only with the print right and a printing hook.
-    if (permission_.isPrint && actions_.print) a.onPrint = [this, row] { printRow(row); };
-    // Every right on: the page checks the real permission itself.
-    return uikit::listRowActionItems(a);
+    return vouchers::viewEditDeleteActions(this, row, permission_.isPrint && actions_.print);
 }
 
 void SaleReturnListPage::viewRow(int row) {

@@ -5,6 +5,7 @@
 #include "core/navigation/menu_permission.h"
 #include "returns/state/sale_return_list_cubits.h"
 #include "uikit/list_page.h"
+#include "vouchers/lists/ui/voucher_list_page.h"
 #include "vouchers/lists/ui/voucher_total_list.h"
 
 #include <QWidget>
@@ -37,15 +38,13 @@ struct SaleReturnPageActions {
     std::function<void(const SaleReturn&)> print;
 };
 
-class SaleReturnListPage : public QWidget {
+class SaleReturnListPage
+    : public vouchers::PagedVoucherListPage<SaleReturnListCubit, SaleReturnListState, SaleReturnPageActions> {
     Q_OBJECT
 public:
     SaleReturnListPage(std::unique_ptr<SaleReturnListCubit> cubit, core::MenuPermission permission,
                        SaleReturnPageActions actions, QWidget* parent = nullptr);
     SaleReturnListCubit& cubit() const { return *cubit_; }
-    uikit::PageHeaderBar* header() const { return header_; }
-    uikit::FlexTable* table() const { return table_; }
-    uikit::EmptyRecordsView* emptyView() const { return empty_; }
 
     void viewRow(int row);
     void editRow(int row);
@@ -53,23 +52,11 @@ public:
     void printRow(int row);
 
 private:
-    void render();
-    // Reads the list from its start (another search or filter).
-    void setFeed();
+    void render() override;
+    void setFeed() override;
     // The id and return number of the list's row (read when its page is not kept).
     std::optional<SaleReturnListItem> shownItem(int row) const;
     std::vector<uikit::RowActionItem> rowActions(int row);
-
-    core::PageState<SaleReturnListCubit> cubit_;
-    core::MenuPermission permission_;
-    SaleReturnPageActions actions_;
-    uikit::ListPageFrame frame_;
-    uikit::PageHeaderBar* header_ = nullptr;
-    uikit::FlexTable* table_ = nullptr;
-    uikit::WindowedListModel* model_ = nullptr;
-    uikit::EmptyRecordsView* empty_ = nullptr;
-    std::unique_ptr<uikit::PagedListRows> rows_;
-    SaleReturnListState shown_;
 };
 
 // The summary rows (label, value) of a return: lines, each charge, bill, paid, due or advance,

@@ -53,10 +53,7 @@ std::vector<SaleBadge> saleListBadges(const SaleListItem& item) {
 
 SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuPermission permission, Actions actions,
                                QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      permission_(std::move(permission)),
-      actions_(std::move(actions)) {
+    : PagedVoucherListPage(std::move(cubit), std::move(permission), std::move(actions), parent) {
     setObjectName(QStringLiteral("saleListScreen"));
     uikit::ListPageParts parts;
     parts.header = [this](QWidget* page) {
@@ -110,9 +107,7 @@ SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuP
                                                                     table_));
         return table_;
     };
-    frame_ = uikit::buildListPage(this, parts);
-    rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    buildPagedList(parts);
     if (actions_.watchSettings)
         settingsWatch_ = actions_.watchSettings([this](const SaleScreenSettings& settings) {
             if (settings == actions_.settings) return;
@@ -141,21 +136,11 @@ void SaleListScreen::setFeed() {
     model_->setFeed(std::move(feed));
 }
 
-std::optional<SaleListItem> SaleListScreen::shownItem(int row) const {
-    const auto shown = model_->rowAt(row);
-    if (!shown) return std::nullopt;
-    return saleListItemOf(shown->values);
-}
+std::optional<SaleListItem> SaleListScreen::shownItem(int row) const { return shownRowAs(row, saleListItemOf); }
 
 std::vector<uikit::RowActionItem> SaleListScreen::rowActions(int row) {
     if (!shownItem(row)) return {};
-    uikit::RowActions a;
-    a.onView = [this, row] { viewRow(row); };
-    a.onEdit = [this, row] { editRow(row); };
-    if (actions_.printer && permission_.isPrint) a.onPrint = [this, row] { printRow(row); };
-    a.onDelete = [this, row] { deleteRow(row); };
-    // Every right on: the list checks the real permission itself.
-    return uikit::listRowActionItems(a);
+    return vouchers::viewEditDeleteActions(this, row, actions_.printer && permission_.isPrint);
 }
 
 void SaleListScreen::addNew() {

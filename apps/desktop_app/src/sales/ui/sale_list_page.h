@@ -9,6 +9,7 @@
 #include "sales/ui/sale_screen_settings.h"
 #include "sales/ui/sale_status_badges.h"
 #include "uikit/list_page.h"
+#include "vouchers/lists/ui/voucher_list_page.h"
 
 #include <QWidget>
 
@@ -30,26 +31,26 @@ namespace sales {
 // The status badges of a sale list row: quick sale tag, due or paid, advance.
 std::vector<SaleBadge> saleListBadges(const SaleListItem& item);
 
-class SaleListScreen : public QWidget {
+struct SaleListActions {
+    // Opens "sale_details", "quick_sale" or "sale_entry" with the sale (none: a new sale).
+    std::function<void(const QString& route, const std::optional<Sale>& sale)> open;
+    // Null: printing is not available, the Print action is not shown.
+    SalePrintHook* printer = nullptr;
+    // Pushes the print page ("print_invoice") with its extra.
+    std::function<void(std::any extra)> openPrintPage;
+    SaleScreenSettings settings{};
+    SaleScreenSettingsWatch watchSettings{};
+};
+
+class SaleListScreen : public vouchers::PagedVoucherListPage<SaleListCubit, SaleListState, SaleListActions> {
     Q_OBJECT
 public:
-    struct Actions {
-        // Opens "sale_details", "quick_sale" or "sale_entry" with the sale (none: a new sale).
-        std::function<void(const QString& route, const std::optional<Sale>& sale)> open;
-        // Null: printing is not available, the Print action is not shown.
-        SalePrintHook* printer = nullptr;
-        // Pushes the print page ("print_invoice") with its extra.
-        std::function<void(std::any extra)> openPrintPage;
-        SaleScreenSettings settings{};
-        SaleScreenSettingsWatch watchSettings{};
-    };
+    using Actions = SaleListActions;
     SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuPermission permission, Actions actions,
                    QWidget* parent = nullptr);
     ~SaleListScreen() override;
 
     SaleListCubit* cubit() const { return cubit_.get(); }
-    uikit::PageHeaderBar* header() const { return header_; }
-    uikit::FlexTable* table() const { return table_; }
     uikit::WindowedListModel* model() const { return model_; }
     // The row actions as a press runs them (the permission checks included).
     void viewRow(int row);
@@ -59,20 +60,11 @@ public:
     void addNew();
 
 private:
-    void render();
-    void setFeed();
+    void render() override;
+    void setFeed() override;
     std::vector<uikit::RowActionItem> rowActions(int row);
     std::optional<SaleListItem> shownItem(int row) const;
 
-    core::PageState<SaleListCubit> cubit_;
-    core::MenuPermission permission_;
-    Actions actions_;
-    uikit::ListPageFrame frame_;
-    uikit::PageHeaderBar* header_ = nullptr;
-    uikit::FlexTable* table_ = nullptr;
-    uikit::WindowedListModel* model_ = nullptr;
-    std::unique_ptr<uikit::PagedListRows> rows_;
-    SaleListState shown_;
     core::Subscription settingsWatch_;
 };
 
