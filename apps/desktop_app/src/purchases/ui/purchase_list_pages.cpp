@@ -375,11 +375,7 @@ QList<QPair<QString, QString>> PurchaseDetailsPage::summaryRows() const {
 TotalPurchaseListPage::TotalPurchaseListPage(std::unique_ptr<TotalPurchaseListCubit> cubit,
                                              core::MenuPermission permission, PurchasePageActions actions,
                                              QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      permission_(permission),
-      actions_(std::move(actions)),
-      shown_(std::make_shared<const std::vector<Purchase>>()) {
+    : VoucherTotalListPage(std::move(cubit), std::move(actions), parent), permission_(permission) {
     setObjectName(QStringLiteral("totalPurchaseListPage"));
     const PurchaseType type = cubit_->type();
     vouchers::VoucherTotalParts parts;
@@ -391,52 +387,36 @@ TotalPurchaseListPage::TotalPurchaseListPage(std::unique_ptr<TotalPurchaseListCu
          [this](const uikit::DateRange& range) { cubit_->loadTotalPurchases(range); },
          [this](const uikit::DateRange& range) { cubit_->loadCustomRange(range); }});
     parts.table = [this](QWidget* bodyWidget) {
-        table_ = new uikit::FlexTable(totalTitles(), bodyWidget);
-        table_->setObjectName(QStringLiteral("totalPurchaseListTable"));
-        table_->setFlexes({1, 5, 3, 3, 3, 3});
-        table_->enableKeyboardNavigation();
-        table_->setRowActions(kTotalActionColumn, [this](int row) {
-            return vouchers::viewOnlyRowActions<Purchase>(*shown_, row, [this](const Purchase& p) {
-                if (actions_.open) actions_.open(QStringLiteral("purchase_details"), p);
-            });
-        });
+        makeTable(bodyWidget, totalTitles(), QStringLiteral("totalPurchaseListTable"), {1, 5, 3, 3, 3, 3},
+                  kTotalActionColumn, [this](const Purchase& p) {
+                      if (actions_.open) actions_.open(QStringLiteral("purchase_details"), p);
+                  });
         table_->view()->setItemDelegateForColumn(kTotalStatusColumn, new PurchaseBadgesDelegate(
                                                                          [this](int row) {
-                                                                             if (row < 0 || row >= int(shown_->size()))
-                                                                                 return std::vector<PurchaseBadge>{};
-                                                                             return totalRowBadges((*shown_)[size_t(row)]);
+                                                                             const Purchase* p = shownVoucher(row);
+                                                                             return p ? totalRowBadges(*p)
+                                                                                      : std::vector<PurchaseBadge>{};
                                                                          },
                                                                          table_));
         return table_;
     };
     parts.emptyText = uikit::tr2(type == PurchaseType::cash ? texts::totalNoneCash : type == PurchaseType::due ? texts::totalNoneDue : texts::totalNoneAll);
-    frame_ = vouchers::buildVoucherTotalList(this, std::move(parts));
-    card_ = frame_.card;
-    empty_ = frame_.empty;
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    buildTotalList(std::move(parts));
     render();
 }
 
 void TotalPurchaseListPage::render() {
     const TotalPurchaseListState& s = cubit_->state();
-    card_->setAmount(totalPurchaseAmount(cubit_->type(), s.purchases));
-    card_->setRange(s.period);
-    card_->setDateWiseFilterOn(s.dateFilterOn);
+    showTotal(totalPurchaseAmount(cubit_->type(), s.purchases), s.period, s.dateFilterOn);
     if (s.status == TotalPurchaseListStatus::loading) {
         frame_.showWaiting();
         return;
     }
-    frame_.showRows(!s.purchases.empty());
-    if (!uikit::showListRows(
-            table_, shown_, s.purchases,
-        [](const Purchase& p, int row, int column) {
-            return vouchers::voucherTotalCell({p.supplier ? p.supplier->partyName : QString(), p.billDate, p.totalBill,
-                                               {badgesText(totalRowBadges(p))}},
-                                              row, column);
-        },
-        [](const Purchase& p) { return p.id; }))
-        return;
-    table_->view()->viewport()->update();
+    showVouchers(s.purchases, [](const Purchase& p, int row, int column) {
+        return vouchers::voucherTotalCell(
+            {p.supplier ? p.supplier->partyName : QString(), p.billDate, p.totalBill, {badgesText(totalRowBadges(p))}},
+            row, column);
+    });
 }
 
 }  // namespace purchases

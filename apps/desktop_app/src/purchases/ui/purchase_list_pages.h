@@ -1,33 +1,14 @@
 #pragma once
 // The purchase list (search, filter, sum, badges, View/Edit/Print/Delete), the purchase details
 // page and the total purchase list of one kind.
-#include "core/foundation/page_state.h"
-#include "core/navigation/menu_permission.h"
 #include "purchases/state/purchase_list_cubits.h"
 #include "uikit/cards.h"
-#include "uikit/headers.h"
-#include "uikit/list_page.h"
 #include "uikit/list_page_badges.h"
 #include "vouchers/lists/ui/voucher_list_page.h"
-#include "vouchers/lists/ui/voucher_total_list.h"
-
-#include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QLabel;
-class QStackedLayout;
-
-namespace uikit {
-class EmptyRecordsView;
-class WindowedListModel;
-class FlexTable;
-class PageHeaderBar;
-class PeriodSummaryCard;
-class PrimaryButton;
-}  // namespace uikit
 
 namespace purchases {
 
@@ -102,27 +83,18 @@ std::vector<PurchaseLine> purchaseDetailsLines(const Purchase& purchase);
 // The summary rows (label, value) of a purchase.
 QList<QPair<QString, QString>> purchaseSummaryRows(const Purchase& purchase, const QLocale& locale);
 
-class TotalPurchaseListPage : public QWidget {
+class TotalPurchaseListPage
+    : public vouchers::VoucherTotalListPage<TotalPurchaseListCubit, PurchasePageActions, Purchase> {
     Q_OBJECT
 public:
     TotalPurchaseListPage(std::unique_ptr<TotalPurchaseListCubit> cubit, core::MenuPermission permission,
                           PurchasePageActions actions, QWidget* parent = nullptr);
     TotalPurchaseListCubit* cubit() const { return cubit_.get(); }
-    uikit::PeriodSummaryCard* card() const { return card_; }
-    uikit::FlexTable* table() const { return table_; }
-    uikit::EmptyRecordsView* emptyView() const { return empty_; }
 
 private:
-    void render();
+    void render() override;
 
-    core::PageState<TotalPurchaseListCubit> cubit_;
     core::MenuPermission permission_;
-    PurchasePageActions actions_;
-    uikit::PeriodSummaryCard* card_;
-    vouchers::VoucherTotalFrame frame_;
-    uikit::FlexTable* table_;
-    uikit::EmptyRecordsView* empty_;
-    std::shared_ptr<const std::vector<Purchase>> shown_;
 };
 
 }  // namespace purchases

@@ -299,10 +299,7 @@ QList<QPair<QString, QString>> PurchaseReturnDetailsPage::summaryRows() const {
 
 TotalPurchaseReturnListPage::TotalPurchaseReturnListPage(std::unique_ptr<TotalPurchaseReturnListCubit> cubit,
                                                          PurchaseReturnPageActions actions, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      actions_(std::move(actions)),
-      shown_(std::make_shared<const std::vector<PurchaseReturn>>()) {
+    : VoucherTotalListPage(std::move(cubit), std::move(actions), parent) {
     setObjectName(QStringLiteral("totalPurchaseReturnListPage"));
     const PurchaseReturnType type = cubit_->type();
     vouchers::VoucherTotalParts parts;
@@ -317,45 +314,30 @@ TotalPurchaseReturnListPage::TotalPurchaseReturnListPage(std::unique_ptr<TotalPu
          [this](const uikit::DateRange& range) { cubit_->loadCustomRange(range); }});
     parts.waiting = vouchers::VoucherTotalParts::Waiting::blank;
     parts.table = [this](QWidget* bodyWidget) {
-        table_ = new uikit::FlexTable(totalTitles(), bodyWidget);
-        table_->setObjectName(QStringLiteral("totalPurchaseReturnListTable"));
-        table_->setFlexes({1, 5, 3, 3, 3, 2});
-        table_->enableKeyboardNavigation();
-        table_->setRowActions(kTotalActionColumn, [this](int row) {
-            return vouchers::viewOnlyRowActions<PurchaseReturn>(*shown_, row, [this](const PurchaseReturn& r) {
-                if (actions_.open) actions_.open(QStringLiteral("purchase_return_details"), r);
-            });
-        });
+        makeTable(bodyWidget, totalTitles(), QStringLiteral("totalPurchaseReturnListTable"), {1, 5, 3, 3, 3, 2},
+                  kTotalActionColumn, [this](const PurchaseReturn& r) {
+                      if (actions_.open) actions_.open(QStringLiteral("purchase_return_details"), r);
+                  });
         table_->view()->setItemDelegateForColumn(
             kTotalStatusColumn, new PurchaseBadgesDelegate(
                                     [this](int row) {
-                                        if (row < 0 || row >= int(shown_->size())) return std::vector<PurchaseBadge>{};
-                                        return std::vector<PurchaseBadge>{dueBadge((*shown_)[size_t(row)])};
+                                        const PurchaseReturn* r = shownVoucher(row);
+                                        return r ? std::vector<PurchaseBadge>{dueBadge(*r)} : std::vector<PurchaseBadge>{};
                                     },
                                     table_));
         return table_;
     };
-    frame_ = vouchers::buildVoucherTotalList(this, std::move(parts));
-    card_ = frame_.card;
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    buildTotalList(std::move(parts));
     render();
 }
 
 void TotalPurchaseReturnListPage::render() {
     const TotalPurchaseReturnListState& s = cubit_->state();
-    card_->setAmount(totalPurchaseReturnAmount(cubit_->type(), s.returns));
-    card_->setRange(s.period);
-    card_->setDateWiseFilterOn(s.filterByPeriod);
-    frame_.showRows(!s.returns.empty());
-    if (!uikit::showListRows(
-            table_, shown_, s.returns,
-        [](const PurchaseReturn& r, int row, int column) {
-            return vouchers::voucherTotalCell(
-                {textOrNa(supplierName(r)), r.returnDate, r.totalAmount, {dueBadge(r).text}}, row, column);
-        },
-        [](const PurchaseReturn& r) { return r.id; }))
-        return;
-    table_->view()->viewport()->update();
+    showTotal(totalPurchaseReturnAmount(cubit_->type(), s.returns), s.period, s.filterByPeriod);
+    showVouchers(s.returns, [](const PurchaseReturn& r, int row, int column) {
+        return vouchers::voucherTotalCell({textOrNa(supplierName(r)), r.returnDate, r.totalAmount, {dueBadge(r).text}},
+                                          row, column);
+    });
 }
 
 }  // namespace purchases

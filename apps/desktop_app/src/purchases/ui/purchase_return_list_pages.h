@@ -1,28 +1,12 @@
 #pragma once
 // The purchase return list (search, filter, sum, View/Edit/Delete), the purchase return details
 // page and the total purchase return list of one kind.
-#include "core/foundation/page_state.h"
-#include "core/navigation/menu_permission.h"
 #include "purchases/state/purchase_return_list_cubits.h"
-#include "uikit/list_page.h"
 #include "vouchers/lists/ui/voucher_list_page.h"
-#include "vouchers/lists/ui/voucher_total_list.h"
-
-#include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QStackedLayout;
-
-namespace uikit {
-class EmptyRecordsView;
-class FlexTable;
-class PageHeaderBar;
-class PeriodSummaryCard;
-struct RowActionItem;
-}  // namespace uikit
 
 namespace purchases {
 
@@ -74,24 +58,16 @@ private:
     QWidget* summary_;
 };
 
-class TotalPurchaseReturnListPage : public QWidget {
+class TotalPurchaseReturnListPage
+    : public vouchers::VoucherTotalListPage<TotalPurchaseReturnListCubit, PurchaseReturnPageActions, PurchaseReturn> {
     Q_OBJECT
 public:
     TotalPurchaseReturnListPage(std::unique_ptr<TotalPurchaseReturnListCubit> cubit, PurchaseReturnPageActions actions,
                                 QWidget* parent = nullptr);
     TotalPurchaseReturnListCubit* cubit() const { return cubit_.get(); }
-    uikit::PeriodSummaryCard* card() const { return card_; }
-    uikit::FlexTable* table() const { return table_; }
 
 private:
-    void render();
-
-    core::PageState<TotalPurchaseReturnListCubit> cubit_;
-    PurchaseReturnPageActions actions_;
-    uikit::PeriodSummaryCard* card_;
-    vouchers::VoucherTotalFrame frame_;
-    uikit::FlexTable* table_ = nullptr;
-    std::shared_ptr<const std::vector<PurchaseReturn>> shown_;
+    void render() override;
 };
 
 }  // namespace purchases

@@ -3,16 +3,12 @@
 // label, amount and state, a total, a search, a status and a period filter; per row Receive
 // Payments (write), Edit (write, uncollected rows) and Unpaid (delete, collected rows). The
 // amount dialog edits an uncollected installment's amount and due date.
-#include "core/foundation/page_state.h"
 #include "core/foundation/subscription.h"
-#include "core/navigation/menu_permission.h"
 #include "returns/state/installment_list_cubit.h"
 #include "returns/state/installment_payment_cubit.h"
-#include "uikit/list_page.h"
 #include "vouchers/lists/ui/voucher_list_page.h"
 
 #include <QFrame>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -20,13 +16,8 @@
 class QPushButton;
 
 namespace uikit {
-class EmptyRecordsView;
-class FlexTable;
 class LabeledTextField;
 class ModalOverlay;
-class PageHeaderBar;
-class WindowedListModel;
-struct RowActionItem;
 }  // namespace uikit
 
 namespace returns {

@@ -366,10 +366,7 @@ QList<QPair<QString, QString>> SaleReturnDetailsPage::summaryRows() const {
 
 TotalSaleReturnListPage::TotalSaleReturnListPage(std::unique_ptr<TotalSaleReturnListCubit> cubit,
                                                  SaleReturnPageActions actions, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      actions_(std::move(actions)),
-      shown_(std::make_shared<const std::vector<SaleReturn>>()) {
+    : VoucherTotalListPage(std::move(cubit), std::move(actions), parent) {
     setObjectName(QStringLiteral("totalSaleReturnListPage"));
     const SaleReturnType type = cubit_->type();
     // Amber for every kind.
@@ -385,49 +382,30 @@ TotalSaleReturnListPage::TotalSaleReturnListPage(std::unique_ptr<TotalSaleReturn
     parts.gap = 2;
     parts.waiting = vouchers::VoucherTotalParts::Waiting::none;
     parts.table = [this](QWidget* bodyWidget) {
-        table_ = new uikit::FlexTable(totalTitles(), bodyWidget);
-        table_->setObjectName(QStringLiteral("totalSaleReturnTable"));
-        table_->setFlexes({1, 5, 3, 3, 3, 3});
-        table_->enableKeyboardNavigation();
-        table_->setRowActions(kTotalActionColumn, [this](int row) {
-            return vouchers::viewOnlyRowActions<SaleReturn>(*shown_, row, [this](const SaleReturn& r) {
-                if (actions_.open) actions_.open(QStringLiteral("sale_return_details"), r, cubit_->state().permission);
-            });
-        });
-        return table_;
+        return makeTable(bodyWidget, totalTitles(), QStringLiteral("totalSaleReturnTable"), {1, 5, 3, 3, 3, 3},
+                         kTotalActionColumn, [this](const SaleReturn& r) {
+                             if (actions_.open)
+                                 actions_.open(QStringLiteral("sale_return_details"), r, cubit_->state().permission);
+                         });
     };
     parts.emptyText = uikit::tr2(texts::noDataFound);
-    frame_ = vouchers::buildVoucherTotalList(this, std::move(parts));
-    card_ = frame_.card;
+    buildTotalList(std::move(parts));
     card_->setObjectName(QStringLiteral("totalSaleReturnCard"));
-    empty_ = frame_.empty;
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    uikit::onLanguageChanged(this, [this] {
-        table_->sourceModel()->setColumnTitles(totalTitles());
-        shown_ = std::make_shared<const std::vector<SaleReturn>>();
-        render();
-    });
+    followLanguage(totalTitles);
     render();
 }
 
 void TotalSaleReturnListPage::render() {
     const TotalSaleReturnListState& s = cubit_->state();
-    card_->setAmount(totalSaleReturnAmount(cubit_->type(), s.saleReturns));
-    card_->setRange(s.dateRange);
-    card_->setDateWiseFilterOn(s.isDateFiltered);
-    frame_.showRows(!s.saleReturns.empty());
-    uikit::showListRows(
-        table_, shown_, s.saleReturns,
-        [](const SaleReturn& r, int row, int column) {
-            const bool due = saleReturnRemainder(r) > 0;
-            return vouchers::voucherTotalCell(
-                {customerName(r), r.returnDate, r.totalAmount,
-                 {uikit::tr2(due ? texts::due : texts::paid),
-                  due ? ConditionTextType::negative : ConditionTextType::positive},
-                 ConditionTextType::neutral},
-                row, column);
-        },
-        [](const SaleReturn& r) { return r.id; });
+    showTotal(totalSaleReturnAmount(cubit_->type(), s.saleReturns), s.dateRange, s.isDateFiltered);
+    showVouchers(s.saleReturns, [](const SaleReturn& r, int row, int column) {
+        const bool due = saleReturnRemainder(r) > 0;
+        return vouchers::voucherTotalCell({customerName(r), r.returnDate, r.totalAmount,
+                                           {uikit::tr2(due ? texts::due : texts::paid),
+                                            due ? ConditionTextType::negative : ConditionTextType::positive},
+                                           ConditionTextType::neutral},
+                                          row, column);
+    });
 }
 
 }  // namespace returns

@@ -1,30 +1,14 @@
 #pragma once
 // The sale return list (sum, search, paid/due filter, badges, View/Edit/Delete under the menu's
 // rights), the read-only sale return details and the total sale return list of one kind.
-#include "core/foundation/page_state.h"
-#include "core/navigation/menu_permission.h"
 #include "returns/state/sale_return_list_cubits.h"
-#include "uikit/list_page.h"
 #include "vouchers/lists/ui/voucher_list_page.h"
-#include "vouchers/lists/ui/voucher_total_list.h"
-
-#include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 class QPushButton;
-class QStackedLayout;
-
-namespace uikit {
-class EmptyRecordsView;
-class FlexTable;
-class PageHeaderBar;
-class PeriodSummaryCard;
-struct RowActionItem;
-class WindowedListModel;
-}  // namespace uikit
 
 namespace returns {
 
@@ -82,26 +66,16 @@ private:
     QPushButton* printButton_ = nullptr;
 };
 
-class TotalSaleReturnListPage : public QWidget {
+class TotalSaleReturnListPage
+    : public vouchers::VoucherTotalListPage<TotalSaleReturnListCubit, SaleReturnPageActions, SaleReturn> {
     Q_OBJECT
 public:
     TotalSaleReturnListPage(std::unique_ptr<TotalSaleReturnListCubit> cubit, SaleReturnPageActions actions,
                             QWidget* parent = nullptr);
     TotalSaleReturnListCubit& cubit() const { return *cubit_; }
-    uikit::PeriodSummaryCard* card() const { return card_; }
-    uikit::FlexTable* table() const { return table_; }
-    uikit::EmptyRecordsView* emptyView() const { return empty_; }
 
 private:
-    void render();
-
-    core::PageState<TotalSaleReturnListCubit> cubit_;
-    SaleReturnPageActions actions_;
-    uikit::PeriodSummaryCard* card_;
-    vouchers::VoucherTotalFrame frame_;
-    uikit::FlexTable* table_;
-    uikit::EmptyRecordsView* empty_;
-    std::shared_ptr<const std::vector<SaleReturn>> shown_;
+    void render() override;
 };
 
 }  // namespace returns

@@ -236,12 +236,6 @@ void SaleDetailsView::rebuildBody() {
 
 SaleDetailsPage::SaleDetailsPage(std::unique_ptr<SaleDetailsCubit> cubit, core::MenuPermission permission,
                                  SaleDetailsView::Actions actions, QWidget* parent)
-    : QWidget(parent) {
-    setObjectName(QStringLiteral("saleDetailsPage"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    view_ = new SaleDetailsView(std::move(cubit), std::move(permission), std::move(actions), this);
-    layout->addWidget(view_);
-}
+    : ScreenPage(QStringLiteral("saleDetailsPage"), parent, std::move(cubit), std::move(permission), std::move(actions)) {}
 
 }  // namespace sales

@@ -211,12 +211,6 @@ void SaleListScreen::render() {
 
 SaleListPage::SaleListPage(std::unique_ptr<SaleListCubit> cubit, core::MenuPermission permission,
                            SaleListScreen::Actions actions, QWidget* parent)
-    : QWidget(parent) {
-    setObjectName(QStringLiteral("saleListPage"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    screen_ = new SaleListScreen(std::move(cubit), std::move(permission), std::move(actions), this);
-    layout->addWidget(screen_);
-}
+    : ScreenPage(QStringLiteral("saleListPage"), parent, std::move(cubit), std::move(permission), std::move(actions)) {}
 
 }  // namespace sales

@@ -2,29 +2,16 @@
 // The sale list screen: every sale newest first in one keyboard-walked table read in pages,
 // searched by customer, phone and invoice number, filtered by payment state, with the total of
 // the rows shown and each row's view, edit, print and delete.
-#include "core/foundation/page_state.h"
-#include "core/navigation/menu_permission.h"
 #include "sales/state/sale_entry_hooks.h"
 #include "sales/state/sale_list_cubit.h"
 #include "sales/ui/sale_screen_settings.h"
 #include "sales/ui/sale_status_badges.h"
-#include "uikit/list_page.h"
 #include "vouchers/lists/ui/voucher_list_page.h"
-
-#include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
-
-
-namespace uikit {
-struct RowActionItem;
-class FlexTable;
-class WindowedListModel;
-class PageHeaderBar;
-}  // namespace uikit
 
 namespace sales {
 
@@ -68,15 +55,11 @@ private:
     core::Subscription settingsWatch_;
 };
 
-class SaleListPage : public QWidget {
+class SaleListPage : public vouchers::ScreenPage<SaleListScreen> {
     Q_OBJECT
 public:
     SaleListPage(std::unique_ptr<SaleListCubit> cubit, core::MenuPermission permission, SaleListScreen::Actions actions,
                  QWidget* parent = nullptr);
-    SaleListScreen* screen() const { return screen_; }
-
-private:
-    SaleListScreen* screen_;
 };
 
 }  // namespace sales

@@ -1,16 +1,23 @@
 #pragma once
 // What every voucher list page holds and how it is wired: its state object, the menu's rights,
 // the kind's hooks, the kit's list frame with its header and table, and (a paged list) the rows
-// read in pages from the state object's query. A kind derives, makes header_ and table_ (and
-// model_) in its parts and says only what differs: texts, columns, routes, reads and render().
+// read in pages from the state object's query; a total list: the card, the table and the shown
+// vouchers. A kind derives, makes header_ and table_ (and model_) in its parts and says only what
+// differs: texts, columns, routes, reads and render().
 #include "core/foundation/cubit.h"
 #include "core/foundation/page_state.h"
 #include "core/navigation/menu_permission.h"
 #include "database/engine/paged_query.h"
+#include "uikit/form_views.h"
 #include "uikit/headers.h"
 #include "uikit/list_page.h"
+#include "uikit/l10n.h"
+#include "uikit/tables.h"
 #include "uikit/windowed_list.h"
+#include "vouchers/lists/ui/voucher_total_list.h"
 
+#include <QTableView>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <memory>
@@ -85,6 +92,97 @@ protected:
     uikit::WindowedListModel* model_ = nullptr;
     std::unique_ptr<uikit::PagedListRows> rows_;
     State shown_;
+};
+
+template <class Cubit, class Actions, class Voucher>
+class VoucherTotalListPage : public QWidget {
+public:
+    uikit::PeriodSummaryCard* card() const { return card_; }
+    uikit::FlexTable* table() const { return table_; }
+    // Null on a list without an empty text.
+    uikit::EmptyRecordsView* emptyView() const { return frame_.empty; }
+
+protected:
+    VoucherTotalListPage(std::unique_ptr<Cubit> cubit, Actions actions, QWidget* parent)
+        : QWidget(parent),
+          cubit_(this, std::move(cubit)),
+          actions_(std::move(actions)),
+          shown_(std::make_shared<const std::vector<Voucher>>()) {}
+
+    virtual void render() = 0;
+    // Lays the page out from its parts; each change of the state is drawn.
+    void buildTotalList(VoucherTotalParts parts) {
+        frame_ = buildVoucherTotalList(this, std::move(parts));
+        card_ = frame_.card;
+        QObject::connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    }
+    // In another language the table takes its titles again and its rows are made again.
+    void followLanguage(QStringList (*titles)()) {
+        uikit::onLanguageChanged(this, [this, titles] {
+            table_->sourceModel()->setColumnTitles(titles());
+            shown_ = std::make_shared<const std::vector<Voucher>>();
+            render();
+        });
+    }
+    // The table on `parent`: walked by the keyboard, View only in `actionColumn`.
+    uikit::FlexTable* makeTable(QWidget* parent, const QStringList& titles, const QString& objectName,
+                                std::vector<int> flexes, int actionColumn, std::function<void(const Voucher&)> view) {
+        table_ = new uikit::FlexTable(titles, parent);
+        table_->setObjectName(objectName);
+        table_->setFlexes(std::move(flexes));
+        table_->enableKeyboardNavigation();
+        table_->setRowActions(actionColumn, [this, view = std::move(view)](int row) { return viewOnly(row, view); });
+        return table_;
+    }
+    // The card's total, its period and its date-wise switch.
+    void showTotal(double amount, const uikit::DateRange& period, bool dateWiseFilterOn) {
+        card_->setAmount(amount);
+        card_->setRange(period);
+        card_->setDateWiseFilterOn(dateWiseFilterOn);
+    }
+    // The rows, or the empty view without any; other rows are drawn again whole (their badges
+    // included).
+    template <class CellOf>
+    void showVouchers(const std::vector<Voucher>& rows, CellOf cellOf) {
+        frame_.showRows(!rows.empty());
+        if (uikit::showListRows(table_, shown_, rows, std::move(cellOf), [](const Voucher& v) { return v.id; }))
+            table_->view()->viewport()->update();
+    }
+    // View only, on the shown row's voucher.
+    std::vector<uikit::RowActionItem> viewOnly(int row, std::function<void(const Voucher&)> view) const {
+        return viewOnlyRowActions<Voucher>(*shown_, row, std::move(view));
+    }
+    // The shown row's voucher (none past the rows).
+    const Voucher* shownVoucher(int row) const {
+        return row < 0 || row >= int(shown_->size()) ? nullptr : &(*shown_)[size_t(row)];
+    }
+
+    core::PageState<Cubit> cubit_;
+    Actions actions_;
+    VoucherTotalFrame frame_;
+    uikit::PeriodSummaryCard* card_ = nullptr;
+    uikit::FlexTable* table_ = nullptr;
+    std::shared_ptr<const std::vector<Voucher>> shown_;
+};
+
+// A page whose whole body (no margins) is its screen, made on it from the page's arguments.
+template <class Screen>
+class ScreenPage : public QWidget {
+public:
+    Screen* screen() const { return screen_; }
+
+protected:
+    template <class... Args>
+    ScreenPage(const QString& objectName, QWidget* parent, Args&&... screenArgs) : QWidget(parent) {
+        setObjectName(objectName);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        screen_ = new Screen(std::forward<Args>(screenArgs)..., this);
+        layout->addWidget(screen_);
+    }
+
+private:
+    Screen* screen_;
 };
 
 // View, Edit, Print (with `print`) and Delete of a row the page shows. Every right on: the page
