@@ -127,34 +127,15 @@ PurchaseListPage::PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, cor
         return header_;
     };
     parts.table = [this](QWidget* parent) {
-        // Cells are made from the row's values when a row is drawn.
-        model_ = new uikit::WindowedListModel(
-            listTitles(),
-            [](const uikit::WindowedListModel::Row& row, int index, int column) -> TableCell {
-                const PurchaseListItem item = PurchaseRepository::purchaseListItemFromRow(row.values);
-                const QLocale locale = uikit::currentLocale();
-                switch (column) {
-                    case 0:
-                        return {uikit::formatCountOnScreen(index + 1)};
-                    case 1:
-                        return {item.billNo};
-                    case 2:
-                        return {item.supplierName, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                    case 3:
-                        return {uikit::formatEpochMillisAsDate(locale, item.billDate)};
-                    case 4:
-                        return {uikit::formatTakaAmount(item.totalBill, locale)};
-                    case kListStatusColumn:
-                        return {badgesText(purchaseListRowBadges(item))};
-                    default:
-                        return {QString()};
-                }
+        makePagedTable(
+            parent, PurchaseRepository::purchaseListItemFromRow,
+            [](const PurchaseListItem& item, int index, int column) -> TableCell {
+                if (column == kListStatusColumn) return {badgesText(purchaseListRowBadges(item))};
+                return vouchers::voucherListCell({item.billNo, item.supplierName, item.billDate, item.totalBill}, index,
+                                                 column);
             },
-            this);
-        table_ = uikit::pagedListTable(this, model_,
-                                       {listTitles(), QStringLiteral("purchaseListTable"), {1, 4, 5, 3, 4, 2, 4}, kListActionColumn,
-                                        [this](int row) { return rowActions(row); }, uikit::colors::error},
-                                       parent);
+            {listTitles(), QStringLiteral("purchaseListTable"), {1, 4, 5, 3, 4, 2, 4}, kListActionColumn,
+             [this](int row) { return rowActions(row); }, uikit::colors::error});
         table_->view()->setItemDelegateForColumn(kListStatusColumn,
                                                  new PurchaseBadgesDelegate(
                                                      [this](int row) {
@@ -278,7 +259,7 @@ QList<QPair<QString, QString>> purchaseSummaryRows(const Purchase& p, const QLoc
 PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> cubit, Purchase purchase,
                                          core::MenuPermission permission, PurchasePageActions actions,
                                          std::function<QString(const QString&)> attachmentPath, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), purchase_(std::move(purchase)), actions_(std::move(actions)) {
+    : VoucherDetailsPage(parent), cubit_(this, std::move(cubit)), purchase_(std::move(purchase)), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("purchaseDetailsPage"));
     const QLocale locale = uikit::currentLocale();
     auto* column = new QVBoxLayout(this);
@@ -364,10 +345,6 @@ PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> c
         print_ = print;
         column->addWidget(print);
     }
-}
-
-QList<QPair<QString, QString>> PurchaseDetailsPage::summaryRows() const {
-    return vouchers::voucherSummaryGridRows(summary_);
 }
 
 // ---- The totals ----

@@ -4,6 +4,7 @@
 #include "purchases/state/purchase_list_cubits.h"
 #include "uikit/cards.h"
 #include "uikit/list_page_badges.h"
+#include "vouchers/lists/ui/voucher_details_parts.h"
 #include "vouchers/lists/ui/voucher_list_page.h"
 
 #include <functional>
@@ -56,25 +57,19 @@ private:
     std::optional<PurchaseListItem> shownItem(int row) const;
 };
 
-class PurchaseDetailsPage : public QWidget {
+class PurchaseDetailsPage : public vouchers::VoucherDetailsPage {
     Q_OBJECT
 public:
     // `attachmentPath` maps a stored file name to the local file; none: no preview.
     PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> cubit, Purchase purchase,
                         core::MenuPermission permission, PurchasePageActions actions,
                         std::function<QString(const QString&)> attachmentPath = {}, QWidget* parent = nullptr);
-    uikit::FlexTable* linesTable() const { return lines_; }
-    QWidget* summaryBox() const { return summary_; }
-    // The summary's rows as shown: label and value.
-    QList<QPair<QString, QString>> summaryRows() const;
     QWidget* printButton() const { return print_; }
 
 private:
     core::PageState<PurchaseDetailsCubit> cubit_;
     Purchase purchase_;
     PurchasePageActions actions_;
-    uikit::FlexTable* lines_ = nullptr;
-    QWidget* summary_;
     QWidget* print_ = nullptr;
 };
 

@@ -218,7 +218,7 @@ PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseRet
                                                      PurchaseReturn purchaseReturn, core::MenuPermission,
                                                      std::function<QString(const QString&)> attachmentPath,
                                                      QWidget* parent)
-    : QWidget(parent),
+    : VoucherDetailsPage(parent),
       cubit_(this, std::move(cubit)),
       purchaseReturn_(std::move(purchaseReturn)) {
     setObjectName(QStringLiteral("purchaseReturnDetailsPage"));
@@ -291,10 +291,6 @@ PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseRet
     column->addWidget(scroll, 1);
 }
 
-QList<QPair<QString, QString>> PurchaseReturnDetailsPage::summaryRows() const {
-    return vouchers::voucherSummaryGridRows(summary_);
-}
-
 // ---- The totals ----
 
 TotalPurchaseReturnListPage::TotalPurchaseReturnListPage(std::unique_ptr<TotalPurchaseReturnListCubit> cubit,
@@ -304,10 +300,7 @@ TotalPurchaseReturnListPage::TotalPurchaseReturnListPage(std::unique_ptr<TotalPu
     const PurchaseReturnType type = cubit_->type();
     vouchers::VoucherTotalParts parts;
     parts.card = vouchers::voucherTotalCardOptions(
-        {uikit::tr2(rt::totalPurchaseReturn) + QStringLiteral(" ") +
-             (type == PurchaseReturnType::cash  ? uikit::tr2(rt::inCash)
-              : type == PurchaseReturnType::due ? uikit::tr2(rt::inDue)
-                                                : QString()),
+        {vouchers::totalKindTitle(uikit::tr2(rt::totalPurchaseReturn), type, rt::inCash, rt::inDue),
          type == PurchaseReturnType::cash, cubit_->state().filterByPeriod,
          [this](bool on) { cubit_->setDateFilter(on); },
          [this](const uikit::DateRange& range) { cubit_->loadTotalPurchaseReturns(range); },

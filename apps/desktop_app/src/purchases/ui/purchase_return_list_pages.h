@@ -2,6 +2,7 @@
 // The purchase return list (search, filter, sum, View/Edit/Delete), the purchase return details
 // page and the total purchase return list of one kind.
 #include "purchases/state/purchase_return_list_cubits.h"
+#include "vouchers/lists/ui/voucher_details_parts.h"
 #include "vouchers/lists/ui/voucher_list_page.h"
 
 #include <functional>
@@ -39,23 +40,17 @@ private:
 // The summary rows (label, value) of a return.
 QList<QPair<QString, QString>> purchaseReturnSummaryRows(const PurchaseReturn& purchaseReturn, const QLocale& locale);
 
-class PurchaseReturnDetailsPage : public QWidget {
+class PurchaseReturnDetailsPage : public vouchers::VoucherDetailsPage {
     Q_OBJECT
 public:
     // `attachmentPath` maps a stored file name to the local file; none: no preview.
     PurchaseReturnDetailsPage(std::unique_ptr<PurchaseReturnDetailsCubit> cubit, PurchaseReturn purchaseReturn,
                               core::MenuPermission permission,
                               std::function<QString(const QString&)> attachmentPath = {}, QWidget* parent = nullptr);
-    uikit::FlexTable* linesTable() const { return lines_; }
-    QWidget* summaryBox() const { return summary_; }
-    // The summary's rows as shown: label and value.
-    QList<QPair<QString, QString>> summaryRows() const;
 
 private:
     core::PageState<PurchaseReturnDetailsCubit> cubit_;
     PurchaseReturn purchaseReturn_;
-    uikit::FlexTable* lines_ = nullptr;
-    QWidget* summary_;
 };
 
 class TotalPurchaseReturnListPage

@@ -76,6 +76,9 @@ QStringList columnTitles() {
 }
 
 
+// The list row's installment, as the model keeps it.
+SaleInstallment installmentOf(const QVariantList& values) { return values.value(0).value<SaleInstallment>(); }
+
 }  // namespace
 
 // ---- The amount dialog ----
@@ -202,10 +205,9 @@ InstallmentListPage::InstallmentListPage(std::unique_ptr<InstallmentListCubit> c
     };
     parts.table = [this](QWidget* parent) {
         // Cells are made from the row's installment when a row is drawn.
-        model_ = new uikit::WindowedListModel(
-            columnTitles(),
-            [](const uikit::WindowedListModel::Row& row, int index, int column) -> TableCell {
-                const auto i = row.values.value(0).value<SaleInstallment>();
+        return makePagedTable(
+            parent, installmentOf,
+            [](const SaleInstallment& i, int index, int column) -> TableCell {
                 const QLocale locale = uikit::currentLocale();
                 switch (column) {
                     case 0: return {uikit::formatCountOnScreen(index + 1)};
@@ -220,12 +222,8 @@ InstallmentListPage::InstallmentListPage(std::unique_ptr<InstallmentListCubit> c
                     default: return {QString()};
                 }
             },
-            this);
-        table_ = uikit::pagedListTable(this, model_,
-                                       {columnTitles(), QStringLiteral("installmentListTable"), {2, 6, 8, 8, 6, 6, 4, 8}, kActionColumn,
-                                        [this](int row) { return rowActions(row); }, uikit::colors::error},
-                                       parent);
-        return table_;
+            {columnTitles(), QStringLiteral("installmentListTable"), {2, 6, 8, 8, 6, 6, 4, 8}, kActionColumn,
+             [this](int row) { return rowActions(row); }, uikit::colors::error});
     };
     buildPagedList(parts);
     rows_->followLanguage(this, table_, columnTitles);
@@ -244,7 +242,7 @@ void InstallmentListPage::setFeed() {
 }
 
 std::optional<SaleInstallment> InstallmentListPage::shownRow(int row) const {
-    return shownRowAs(row, [](const QVariantList& values) { return values.value(0).value<SaleInstallment>(); });
+    return shownRowAs(row, installmentOf);
 }
 
 std::vector<uikit::RowActionItem> InstallmentListPage::rowActions(int row) {

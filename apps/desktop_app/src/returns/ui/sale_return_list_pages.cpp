@@ -106,31 +106,18 @@ SaleReturnListPage::SaleReturnListPage(std::unique_ptr<SaleReturnListCubit> cubi
         return header_;
     };
     parts.table = [this](QWidget* parent) {
-        // Cells are made from the row's values when a row is drawn.
-        model_ = new uikit::WindowedListModel(
-            listTitles(),
-            [](const uikit::WindowedListModel::Row& row, int index, int column) -> TableCell {
-                const SaleReturnListItem item = itemOf(row.values);
-                const QLocale locale = uikit::currentLocale();
-                switch (column) {
-                    case 0: return {uikit::formatCountOnScreen(index + 1)};
-                    case 1: return {item.row.returnNo};
-                    case 2:
-                        return {parties::shownPartyName(item.row.customerName, item.row.customerPhone), std::nullopt,
-                                Qt::AlignLeft | Qt::AlignVCenter};
-                    case 3: return {uikit::formatEpochMillisAsDate(locale, item.row.returnDate)};
-                    case 4: return {uikit::formatTakaAmount(item.row.totalAmount, locale)};
-                    case 5: return {item.items, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                    case 6: return listRowStatusCell(item.row);
-                    default: return {QString()};
-                }
+        return makePagedTable(
+            parent, itemOf,
+            [](const SaleReturnListItem& item, int index, int column) -> TableCell {
+                if (column == 5) return {item.items, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                if (column == 6) return listRowStatusCell(item.row);
+                return vouchers::voucherListCell({item.row.returnNo,
+                                                  parties::shownPartyName(item.row.customerName, item.row.customerPhone),
+                                                  item.row.returnDate, item.row.totalAmount},
+                                                 index, column);
             },
-            this);
-        table_ = uikit::pagedListTable(this, model_,
-                                       {listTitles(), QStringLiteral("saleReturnListTable"), {1, 4, 5, 3, 3, 4, 3, 4}, kListActionColumn,
-                                        [this](int row) { return rowActions(row); }, uikit::colors::error},
-                                       parent);
-        return table_;
+            {listTitles(), QStringLiteral("saleReturnListTable"), {1, 4, 5, 3, 3, 4, 3, 4}, kListActionColumn,
+             [this](int row) { return rowActions(row); }, uikit::colors::error});
     };
     buildPagedList(parts);
     rows_->followLanguage(this, table_, listTitles);
@@ -240,7 +227,7 @@ QList<QPair<QString, QString>> saleReturnSummaryRows(const SaleReturn& r, const 
 SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPermission permission,
                                              std::function<QString(const QString&)> attachmentPath,
                                              std::function<void(const SaleReturn&)> print, QWidget* parent)
-    : QWidget(parent), saleReturn_(std::move(saleReturn)) {
+    : VoucherDetailsPage(parent), saleReturn_(std::move(saleReturn)) {
     setObjectName(QStringLiteral("saleReturnDetailsPage"));
     const QLocale locale = uikit::currentLocale();
     auto* outer = new QVBoxLayout(this);
@@ -358,10 +345,6 @@ SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPe
     }
 }
 
-QList<QPair<QString, QString>> SaleReturnDetailsPage::summaryRows() const {
-    return vouchers::voucherSummaryGridRows(summary_);
-}
-
 // ---- The totals ----
 
 TotalSaleReturnListPage::TotalSaleReturnListPage(std::unique_ptr<TotalSaleReturnListCubit> cubit,
@@ -372,10 +355,7 @@ TotalSaleReturnListPage::TotalSaleReturnListPage(std::unique_ptr<TotalSaleReturn
     // Amber for every kind.
     vouchers::VoucherTotalParts parts;
     parts.card = vouchers::voucherTotalCardOptions(
-        {uikit::tr2(texts::listTitle) + QStringLiteral(" ") +
-             (type == SaleReturnType::cash  ? uikit::tr2(texts::inCash)
-              : type == SaleReturnType::due ? uikit::tr2(texts::inDue)
-                                            : QString()),
+        {vouchers::totalKindTitle(uikit::tr2(texts::listTitle), type, texts::inCash, texts::inDue),
          false, cubit_->state().isDateFiltered, [this](bool on) { cubit_->setDateWiseFilter(on); },
          [this](const uikit::DateRange& range) { cubit_->loadTotalSaleReturns(range); },
          [this](const uikit::DateRange& range) { cubit_->loadCustomRange(range); }});

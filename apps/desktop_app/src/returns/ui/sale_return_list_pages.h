@@ -2,6 +2,7 @@
 // The sale return list (sum, search, paid/due filter, badges, View/Edit/Delete under the menu's
 // rights), the read-only sale return details and the total sale return list of one kind.
 #include "returns/state/sale_return_list_cubits.h"
+#include "vouchers/lists/ui/voucher_details_parts.h"
 #include "vouchers/lists/ui/voucher_list_page.h"
 
 #include <functional>
@@ -47,7 +48,7 @@ private:
 // pay mode.
 QList<QPair<QString, QString>> saleReturnSummaryRows(const SaleReturn& saleReturn, const QLocale& locale);
 
-class SaleReturnDetailsPage : public QWidget {
+class SaleReturnDetailsPage : public vouchers::VoucherDetailsPage {
     Q_OBJECT
 public:
     // `attachmentPath` maps a stored file name to the local file; none: no preview.
@@ -56,13 +57,9 @@ public:
                           std::function<QString(const QString&)> attachmentPath = {},
                           std::function<void(const SaleReturn&)> print = {}, QWidget* parent = nullptr);
     QPushButton* printButton() const { return printButton_; }
-    uikit::FlexTable* linesTable() const { return lines_; }
-    QList<QPair<QString, QString>> summaryRows() const;
 
 private:
     SaleReturn saleReturn_;
-    uikit::FlexTable* lines_ = nullptr;
-    QWidget* summary_;
     QPushButton* printButton_ = nullptr;
 };
 

@@ -68,35 +68,17 @@ SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuP
     parts.table = [this](QWidget* parent) {
         QStringList titles;
         for (const Tx& t : {kSn, kInvoiceNo, kCustomer, kDate, kTotalAmount, kStatus, kAction}) titles << uikit::tr2(t);
-        // Cells are made from the row's values when a row is drawn.
-        model_ = new uikit::WindowedListModel(
-            titles,
-            [this](const uikit::WindowedListModel::Row& row, int index, int column) {
-                const SaleListItem item = saleListItemOf(row.values);
-                switch (column) {
-                    case 0:
-                        return TableCell{uikit::formatCountOnScreen(index + 1)};
-                    case 1:
-                        return TableCell{item.invoiceNo};
-                    case 2:
-                        return TableCell{parties::shownPartyName(item.customerName, item.customerPhone), std::nullopt,
-                                         Qt::AlignLeft | Qt::AlignVCenter};
-                    case 3:
-                        return TableCell{uikit::formatEpochMillisAsDate(uikit::currentLocale(), item.invoiceDate,
-                                                                        actions_.settings.dateType)};
-                    case 4:
-                        return TableCell{uikit::formatTakaAmount(item.totalInvoiceAmount, uikit::currentLocale())};
-                    case kStatusColumn:
-                        return TableCell{badgesText(saleListBadges(item))};
-                    default:
-                        return TableCell{};
-                }
+        makePagedTable(
+            parent, saleListItemOf,
+            [this](const SaleListItem& item, int index, int column) -> TableCell {
+                if (column == kStatusColumn) return {badgesText(saleListBadges(item))};
+                return vouchers::voucherListCell({item.invoiceNo,
+                                                  parties::shownPartyName(item.customerName, item.customerPhone),
+                                                  item.invoiceDate, item.totalInvoiceAmount, actions_.settings.dateType},
+                                                 index, column);
             },
-            this);
-        table_ = uikit::pagedListTable(this, model_,
-                                       {titles, QStringLiteral("saleListTable"), {1, 4, 5, 4, 4, 3, 4}, kActionColumn,
-                                        [this](int row) { return rowActions(row); }, std::nullopt},
-                                       parent);
+            {titles, QStringLiteral("saleListTable"), {1, 4, 5, 4, 4, 3, 4}, kActionColumn,
+             [this](int row) { return rowActions(row); }, std::nullopt});
         table_->setKeyHandler(swallowHeldArrow);
         table_->view()->setItemDelegateForColumn(kStatusColumn, new SaleBadgesDelegate(
                                                                     [this](int row) {

@@ -7,10 +7,14 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QWidget>
 
 class QHBoxLayout;
 class QLabel;
-class QWidget;
+
+namespace uikit {
+class FlexTable;
+}
 
 namespace vouchers {
 
@@ -42,5 +46,20 @@ SummaryRows voucherSummaryGridRows(const QWidget* grid);
 
 // "<b>title: </b>text", both escaped.
 QLabel* voucherNoteLabel(const QString& title, const QString& text, const QString& objectName, QWidget* parent);
+
+// A voucher's details page: its lines table (none without lines) and its summary grid.
+class VoucherDetailsPage : public QWidget {
+public:
+    uikit::FlexTable* linesTable() const { return lines_; }
+    QWidget* summaryBox() const { return summary_; }
+    // The summary's rows as shown: label and value.
+    SummaryRows summaryRows() const { return voucherSummaryGridRows(summary_); }
+
+protected:
+    using QWidget::QWidget;
+
+    uikit::FlexTable* lines_ = nullptr;
+    QWidget* summary_ = nullptr;
+};
 
 }  // namespace vouchers

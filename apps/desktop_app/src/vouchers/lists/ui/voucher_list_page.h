@@ -71,6 +71,19 @@ protected:
         this->buildList(parts);
         rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
     }
+    // The model, whose cells are made from the row's item (`itemOf` its values) when a row is
+    // drawn, and the paged table over it.
+    template <class ItemOf, class CellOf>
+    uikit::FlexTable* makePagedTable(QWidget* parent, ItemOf itemOf, CellOf cellOf, uikit::PagedListTable spec) {
+        model_ = new uikit::WindowedListModel(
+            spec.titles,
+            [itemOf, cellOf](const uikit::WindowedListModel::Row& row, int index, int column) -> uikit::TableCell {
+                return cellOf(itemOf(row.values), index, column);
+            },
+            this);
+        this->table_ = uikit::pagedListTable(this, model_, std::move(spec), parent);
+        return this->table_;
+    }
     // The model reads the pages of the state object's query on the database's workers, made into
     // rows by `toRows`; the count is the one the list's watch delivered (on a worker) for this
     // same query.
@@ -164,6 +177,13 @@ protected:
     uikit::FlexTable* table_ = nullptr;
     std::shared_ptr<const std::vector<Voucher>> shown_;
 };
+
+// A total list's title: the list's, then "in cash" or "in due" (nothing more for all of them).
+template <class Kind>
+QString totalKindTitle(const QString& title, Kind kind, const uikit::Tx& inCash, const uikit::Tx& inDue) {
+    return title + QStringLiteral(" ") +
+           (kind == Kind::cash ? uikit::tr2(inCash) : kind == Kind::due ? uikit::tr2(inDue) : QString());
+}
 
 // A page whose whole body (no margins) is its screen, made on it from the page's arguments.
 template <class Screen>
