@@ -473,17 +473,8 @@ vouchers::ReturnPaymentLook paymentLook() {
 
 PurchaseReturnPaymentPanel::PurchaseReturnPaymentPanel(PurchaseReturnEntryCubit& cubit, bool isUpdate,
                                                        const PurchaseReturnEntryActions& actions, QWidget* parent)
-    : vouchers::ReturnPaymentFrame(paymentLook(), cubit.state().returnNo, cubit.state().returnDate, isUpdate,
-                                   actions.pickImage, parent),
-      cubit_(cubit),
-      alive_(&cubit),
-      actions_(actions) {
-    paidField()->setText(uikit::formatNumberForDisplay(cubit_.state().paidAmount));
-    stateWatch_ = cubit_.subscribe([this](const PurchaseReturnEntryState& s) { render(s); });
-    render(cubit_.state());
-    uikit::onLanguageChanged(this, [this] {
-        if (alive_) render(cubit_.state());
-    });
+    : PurchaseReturnPaymentBase(paymentLook(), cubit, isUpdate, actions, parent) {
+    followState();
 }
 
 void PurchaseReturnPaymentPanel::render(const PurchaseReturnEntryState& s) {
@@ -509,21 +500,7 @@ void PurchaseReturnPaymentPanel::render(const PurchaseReturnEntryState& s) {
     rendering_ = false;
 }
 
-void PurchaseReturnPaymentPanel::formChanged(std::optional<double> paid, std::optional<qint64> date,
-                                 std::optional<int> payModeIndex, std::optional<QString> note) {
-    // A note written after the page went changes nothing.
-    if (note && !alive_) return;
-    cubit_.updateReturnForm(paid, date, payModeIndex ? std::optional(shownModes_[size_t(*payModeIndex)]) : std::nullopt,
-                            std::move(note));
-}
-
 void PurchaseReturnPaymentPanel::openCharges() { showPurchaseReturnChargesDialog(cubit_, actions_.addCharge, window()); }
-
-bool PurchaseReturnPaymentPanel::submitted() const { return cubit_.state().isSubmitted; }
-
-bool PurchaseReturnPaymentPanel::hasPayMode() const { return alive_ && cubit_.state().payMode; }
-
-void PurchaseReturnPaymentPanel::attachmentChosen(const QString& path) { cubit_.setAttachmentPath(path); }
 
 void PurchaseReturnPaymentPanel::fillPaidAmount() {
     cubit_.fillPaidAmount();
