@@ -317,9 +317,7 @@ PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> c
         body->addWidget(lines_);
     }
 
-    summary_ =
-        vouchers::voucherSummaryGrid(purchaseSummaryRows(purchase_, locale), QStringLiteral("purchaseDetailsSummary"), host);
-    body->addWidget(summary_);
+    addSummary(body, purchaseSummaryRows(purchase_, locale), QStringLiteral("purchaseDetailsSummary"), host);
     const QString note = purchase_.note.value_or(QString());
     body->addWidget(vouchers::voucherNoteLabel(uikit::tr2(texts::detailsNote),
                                                note.isEmpty() ? uikit::tr2(texts::detailsNa) : note,

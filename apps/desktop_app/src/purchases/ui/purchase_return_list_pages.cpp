@@ -273,19 +273,12 @@ PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseRet
         body->addWidget(lines_);
     }
 
-    summary_ = vouchers::voucherSummaryGrid(purchaseReturnSummaryRows(r, locale),
-                                            QStringLiteral("purchaseReturnDetailsSummary"), host);
-    body->addWidget(summary_);
+    addSummary(body, purchaseReturnSummaryRows(r, locale), QStringLiteral("purchaseReturnDetailsSummary"), host);
     body->addWidget(vouchers::voucherNoteLabel(uikit::tr2(rt::note), textOrNa(r.note.value_or(QString())),
                                                QStringLiteral("purchaseReturnDetailsNote"), host));
-    if (r.attachment && !r.attachment->isEmpty() && attachmentPath) {
-        const QString path = attachmentPath(*r.attachment);
-        if (!path.isEmpty()) {
-            auto* preview = printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, host);
-            preview->setPath(path);
-            body->addWidget(preview, 0, Qt::AlignLeft);
-        }
-    }
+    addAttachmentPreview(body, r.attachment, attachmentPath, host, [](QWidget* on) {
+        return printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, on);
+    });
     body->addStretch(1);
     scroll->setWidget(host);
     column->addWidget(scroll, 1);

@@ -313,21 +313,14 @@ SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPe
         body->addWidget(lines_);
     }
 
-    summary_ = vouchers::voucherSummaryGrid(saleReturnSummaryRows(saleReturn_, locale),
-                                            QStringLiteral("saleReturnDetailsSummary"), host);
-    body->addWidget(summary_);
+    addSummary(body, saleReturnSummaryRows(saleReturn_, locale), QStringLiteral("saleReturnDetailsSummary"), host);
     const QString note = saleReturn_.note.value_or(QString());
     body->addWidget(vouchers::voucherNoteLabel(uikit::tr2(texts::note),
                                                note.isEmpty() ? uikit::tr2(texts::notAvailable) : note,
                                                QStringLiteral("saleReturnDetailsNote"), host));
-    if (saleReturn_.attachment && !saleReturn_.attachment->isEmpty() && attachmentPath) {
-        const QString path = attachmentPath(*saleReturn_.attachment);
-        if (!path.isEmpty()) {
-            auto* preview = printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, host);
-            preview->setPath(path);
-            body->addWidget(preview, 0, Qt::AlignLeft);
-        }
-    }
+    addAttachmentPreview(body, saleReturn_.attachment, attachmentPath, host, [](QWidget* on) {
+        return printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, on);
+    });
     body->addStretch(1);
     scroll->setWidget(host);
     outer->addWidget(scroll, 1);

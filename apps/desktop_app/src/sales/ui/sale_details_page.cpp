@@ -121,13 +121,10 @@ SaleDetailsView::SaleDetailsView(std::unique_ptr<SaleDetailsCubit> cubit, core::
     }
     stack_->addWidget(content_);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    if (actions_.watchSettings)
-        settingsWatch_ = actions_.watchSettings([this](const SaleScreenSettings& settings) {
-            if (settings == actions_.settings) return;
-            actions_.settings = settings;
-            firstRender_ = true;
-            render();
-        });
+    settingsWatch_ = followScreenSettings(actions_.watchSettings, actions_.settings, [this] {
+        firstRender_ = true;
+        render();
+    });
     render();
 }
 

@@ -90,14 +90,11 @@ SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuP
         return table_;
     };
     buildPagedList(parts);
-    if (actions_.watchSettings)
-        settingsWatch_ = actions_.watchSettings([this](const SaleScreenSettings& settings) {
-            if (settings == actions_.settings) return;
-            actions_.settings = settings;
-            // The cells are made when drawn: the shown rows are drawn again in the new form.
-            rows_->redraw();
-            table_->view()->viewport()->update();
-        });
+    settingsWatch_ = followScreenSettings(actions_.watchSettings, actions_.settings, [this] {
+        // The cells are made when drawn: the shown rows are drawn again in the new form.
+        rows_->redraw();
+        table_->view()->viewport()->update();
+    });
     render();
 }
 

@@ -109,13 +109,10 @@ TotalSaleListScreen::TotalSaleListScreen(std::unique_ptr<TotalSaleListCubit> cub
     };
     parts.emptyText = totalSaleListEmptyMessage(type);
     buildTotalList(std::move(parts));
-    if (actions_.watchSettings)
-        settingsWatch_ = actions_.watchSettings([this](const SaleScreenSettings& settings) {
-            if (settings == actions_.settings) return;
-            actions_.settings = settings;
-            firstRender_ = true;
-            render();
-        });
+    settingsWatch_ = followScreenSettings(actions_.watchSettings, actions_.settings, [this] {
+        firstRender_ = true;
+        render();
+    });
     render();
 }
 

@@ -7,7 +7,11 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVBoxLayout>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 class QHBoxLayout;
 class QLabel;
@@ -57,6 +61,25 @@ public:
 
 protected:
     using QWidget::QWidget;
+
+    // The summary grid (named `objectName`) of `rows` under the body.
+    void addSummary(QVBoxLayout* body, const SummaryRows& rows, const QString& objectName, QWidget* host) {
+        summary_ = voucherSummaryGrid(rows, objectName, host);
+        body->addWidget(summary_);
+    }
+    // The attachment's preview (made on `host` by `makePreview`), left-aligned under the body,
+    // when the voucher has one whose local file is known.
+    template <class MakePreview>
+    static void addAttachmentPreview(QVBoxLayout* body, const std::optional<QString>& attachment,
+                                     const std::function<QString(const QString&)>& localPath, QWidget* host,
+                                     MakePreview makePreview) {
+        if (!attachment || attachment->isEmpty() || !localPath) return;
+        const QString path = localPath(*attachment);
+        if (path.isEmpty()) return;
+        auto* preview = makePreview(host);
+        preview->setPath(path);
+        body->addWidget(preview, 0, Qt::AlignLeft);
+    }
 
     uikit::FlexTable* lines_ = nullptr;
     QWidget* summary_ = nullptr;
