@@ -24,6 +24,7 @@
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 #include "uikit/validators.h"
+#include "vouchers/entry/ui/entry_state_follow.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -167,11 +168,8 @@ PurchaseReturnLineEditor::PurchaseReturnLineEditor(PurchaseReturnEntryCubit& cub
     connect(quantity_, &uikit::LabeledTextField::submitted, this, [this] { price_->lineEdit()->setFocus(); });
     connect(price_, &uikit::LabeledTextField::submitted, this, [this] { submit(); });
 
-    stateWatch_ = cubit_.subscribe([this](const PurchaseReturnEntryState& s) { render(s); });
-    render(cubit_.state());
-    uikit::onLanguageChanged(this, [this] {
-        if (alive_) render(cubit_.state());
-    });
+    stateWatch_ = vouchers::followEntryState(
+        this, cubit_, alive_, [this](const PurchaseReturnEntryState& s) { render(s); }, vouchers::DrawNow::yes);
 }
 
 void PurchaseReturnLineEditor::openSerials() { showPurchaseReturnSerialSheet(cubit_, this); }

@@ -8,6 +8,7 @@
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
 #include "uikit/text_fields.h"
+#include "vouchers/entry/ui/entry_state_follow.h"
 #include "vouchers/return_entry/ui/return_payment_frame.h"
 
 #include <QPointer>
@@ -35,11 +36,7 @@ protected:
     // the state object lives).
     void followState() {
         paidField()->setText(uikit::formatNumberForDisplay(cubit_.state().paidAmount));
-        stateWatch_ = cubit_.subscribe([this](const State& s) { render(s); });
-        render(cubit_.state());
-        uikit::onLanguageChanged(this, [this] {
-            if (alive_) render(cubit_.state());
-        });
+        stateWatch_ = followEntryState(this, cubit_, alive_, [this](const State& s) { render(s); }, DrawNow::yes);
     }
 
     void formChanged(std::optional<double> paid, std::optional<qint64> date, std::optional<int> payModeIndex,
