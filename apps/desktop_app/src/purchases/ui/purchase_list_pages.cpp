@@ -270,11 +270,10 @@ PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> c
                                                 QStringLiteral("purchaseDetailsBillNo"), this)
                           .row);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* host = new QWidget(scroll);
-    auto* body = new QVBoxLayout(host);
+    const ScrolledBody scrolled = beginScrolledBody();
+    scrolled.scroll->setFrameShape(QFrame::NoFrame);
+    QWidget* host = scrolled.host;
+    QVBoxLayout* body = scrolled.body;
     const bool due = purchase_.duePay.value_or(0) > 0;
     const QString name = purchase_.supplier ? purchase_.supplier->partyName : QString();
     const QString phone = purchase_.supplier ? purchase_.supplier->mobileNumber : QString();
@@ -327,9 +326,7 @@ PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> c
         preview->setPath(attachmentPath(*purchase_.attachment));
         body->addWidget(preview, 0, Qt::AlignLeft);
     }
-    body->addStretch(1);
-    scroll->setWidget(host);
-    column->addWidget(scroll, 1);
+    endScrolledBody(scrolled, column);
 
     // Printing shows only where a printing hook is set.
     if (actions_.print) {

@@ -233,11 +233,10 @@ PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseRet
                                                 QStringLiteral("purchaseReturnDetailsNumber"), this)
                           .row);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* host = new QWidget(scroll);
-    auto* body = new QVBoxLayout(host);
+    const ScrolledBody scrolled = beginScrolledBody();
+    scrolled.scroll->setFrameShape(QFrame::NoFrame);
+    QWidget* host = scrolled.host;
+    QVBoxLayout* body = scrolled.body;
     const bool due = purchaseReturnIsDue(r);
     body->addLayout(vouchers::voucherPartyRow(
         {textOrNa(supplierName(r)) + QStringLiteral("\n") + textOrNa(r.supplier ? r.supplier->mobileNumber : QString()),
@@ -279,9 +278,7 @@ PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseRet
     addAttachmentPreview(body, r.attachment, attachmentPath, host, [](QWidget* on) {
         return printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, on);
     });
-    body->addStretch(1);
-    scroll->setWidget(host);
-    column->addWidget(scroll, 1);
+    endScrolledBody(scrolled, column);
 }
 
 // ---- The totals ----

@@ -232,11 +232,10 @@ SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPe
     const QLocale locale = uikit::currentLocale();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 16, 16, 16);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setObjectName(QStringLiteral("saleReturnDetailsBox"));
-    auto* host = new QWidget(scroll);
-    auto* body = new QVBoxLayout(host);
+    const ScrolledBody scrolled = beginScrolledBody();
+    scrolled.scroll->setObjectName(QStringLiteral("saleReturnDetailsBox"));
+    QWidget* host = scrolled.host;
+    QVBoxLayout* body = scrolled.body;
     body->setContentsMargins(16, 16, 16, 16);
     body->setSpacing(12);
 
@@ -321,9 +320,7 @@ SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPe
     addAttachmentPreview(body, saleReturn_.attachment, attachmentPath, host, [](QWidget* on) {
         return printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, on);
     });
-    body->addStretch(1);
-    scroll->setWidget(host);
-    outer->addWidget(scroll, 1);
+    endScrolledBody(scrolled, outer);
     if (print) {
         auto* printRow = new QHBoxLayout;
         printRow->setContentsMargins(0, 8, 0, 0);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -62,6 +63,24 @@ public:
 protected:
     using QWidget::QWidget;
 
+    // The page's scrolled body: the host the parts are made on and its column.
+    struct ScrolledBody {
+        QScrollArea* scroll = nullptr;
+        QWidget* host = nullptr;
+        QVBoxLayout* body = nullptr;
+    };
+    ScrolledBody beginScrolledBody() {
+        auto* scroll = new QScrollArea(this);
+        scroll->setWidgetResizable(true);
+        auto* host = new QWidget(scroll);
+        return {scroll, host, new QVBoxLayout(host)};
+    }
+    // Once filled: a stretch under the parts, and the body in `column` taking the room.
+    static void endScrolledBody(const ScrolledBody& scrolled, QVBoxLayout* column) {
+        scrolled.body->addStretch(1);
+        scrolled.scroll->setWidget(scrolled.host);
+        column->addWidget(scrolled.scroll, 1);
+    }
     // The summary grid (named `objectName`) of `rows` under the body.
     void addSummary(QVBoxLayout* body, const SummaryRows& rows, const QString& objectName, QWidget* host) {
         summary_ = voucherSummaryGrid(rows, objectName, host);
