@@ -170,27 +170,13 @@ void PurchaseReturnListPage::render() {
     if (!uikit::showListRows(
             table_, shown_, shown,
         [](const PurchaseReturn& r, int row, int column) -> TableCell {
-            const QLocale locale = uikit::currentLocale();
-            switch (column) {
-                case 0:
-                    return {uikit::formatCountOnScreen(row + 1)};
-                case 1:
-                    return {r.returnNo};
-                case 2:
-                    return {textOrNa(supplierName(r)), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 3:
-                    return {uikit::formatEpochMillisAsDate(locale, r.returnDate)};
-                case 4:
-                    return {uikit::formatTakaAmount(r.totalAmount, locale)};
-                case 5:
-                    return {r.lines ? core::truncateLogText(purchaseReturnItemsText(*r.lines), 30)
-                                    : uikit::tr2(rt::noProductFound),
-                            std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case kListStatusColumn:
-                    return {dueBadge(r).text};
-                default:
-                    return {QString()};
-            }
+            if (column == 5)
+                return {r.lines ? core::truncateLogText(purchaseReturnItemsText(*r.lines), 30)
+                                : uikit::tr2(rt::noProductFound),
+                        std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+            if (column == kListStatusColumn) return {dueBadge(r).text};
+            return vouchers::voucherListCell({r.returnNo, textOrNa(supplierName(r)), r.returnDate, r.totalAmount}, row,
+                                             column);
         },
         [](const PurchaseReturn& r) { return r.id; }))
         return;
