@@ -22,6 +22,7 @@
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 #include "vouchers/entry/ui/dropdown_search.h"
+#include "vouchers/entry/ui/entry_state_follow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -251,10 +252,7 @@ PurchaseSummaryPanel::PurchaseSummaryPanel(PurchaseEntryCubit& cubit, const Purc
     });
 
     paid_->setText(plainAmount(start.paidAmount));
-    stateWatch_ = cubit_.subscribe([this](const PurchaseEntryState& s) { render(s); });
-    uikit::onLanguageChanged(this, [this] {
-        if (alive_) render(cubit_.state());
-    });
+    stateWatch_ = vouchers::followEntryState(this, cubit_, alive_, [this](const PurchaseEntryState& s) { render(s); });
 }
 
 void PurchaseSummaryPanel::render(const PurchaseEntryState& s) {

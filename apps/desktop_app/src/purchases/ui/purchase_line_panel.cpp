@@ -15,6 +15,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "vouchers/entry/ui/entry_fields.h"
+#include "vouchers/entry/ui/entry_state_follow.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -138,10 +139,7 @@ PurchaseLinePanel::PurchaseLinePanel(PurchaseEntryCubit& cubit, PurchaseLinePane
                 [next = chain[i + 1]] { next->lineEdit()->setFocus(); });
     connect(chain.last(), &uikit::LabeledTextField::submitted, this, [this] { submit(); });
 
-    stateWatch_ = cubit_.subscribe([this](const PurchaseEntryState& s) { render(s); });
-    uikit::onLanguageChanged(this, [this] {
-        if (alive_) render(cubit_.state());
-    });
+    stateWatch_ = vouchers::followEntryState(this, cubit_, alive_, [this](const PurchaseEntryState& s) { render(s); });
 }
 
 void PurchaseLinePanel::followNumber(uikit::LabeledTextField* field, double value) {

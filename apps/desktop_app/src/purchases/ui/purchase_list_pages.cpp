@@ -113,10 +113,7 @@ std::vector<PurchaseBadge> purchaseListRowBadges(const PurchaseListItem& item) {
 
 PurchaseListPage::PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, core::MenuPermission permission,
                                    PurchasePageActions actions, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      permission_(permission),
-      actions_(std::move(actions)) {
+    : PagedVoucherListPage(std::move(cubit), permission, std::move(actions), parent) {
     setObjectName(QStringLiteral("purchaseListPage"));
     uikit::ListPageParts parts;
     parts.withEmptyViews = false;
@@ -130,34 +127,15 @@ PurchaseListPage::PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, cor
         return header_;
     };
     parts.table = [this](QWidget* parent) {
-        // Cells are made from the row's values when a row is drawn.
-        model_ = new uikit::WindowedListModel(
-            listTitles(),
-            [](const uikit::WindowedListModel::Row& row, int index, int column) -> TableCell {
-                const PurchaseListItem item = PurchaseRepository::purchaseListItemFromRow(row.values);
-                const QLocale locale = uikit::currentLocale();
-                switch (column) {
-                    case 0:
-                        return {uikit::formatCountOnScreen(index + 1)};
-                    case 1:
-                        return {item.billNo};
-                    case 2:
-                        return {item.supplierName, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                    case 3:
-                        return {uikit::formatEpochMillisAsDate(locale, item.billDate)};
-                    case 4:
-                        return {uikit::formatTakaAmount(item.totalBill, locale)};
-                    case kListStatusColumn:
-                        return {badgesText(purchaseListRowBadges(item))};
-                    default:
-                        return {QString()};
-                }
+        makePagedTable(
+            parent, PurchaseRepository::purchaseListItemFromRow,
+            [](const PurchaseListItem& item, int index, int column) -> TableCell {
+                if (column == kListStatusColumn) return {badgesText(purchaseListRowBadges(item))};
+                return vouchers::voucherListCell({item.billNo, item.supplierName, item.billDate, item.totalBill}, index,
+                                                 column);
             },
-            this);
-        table_ = uikit::pagedListTable(this, model_,
-                                       {listTitles(), QStringLiteral("purchaseListTable"), {1, 4, 5, 3, 4, 2, 4}, kListActionColumn,
-                                        [this](int row) { return rowActions(row); }, uikit::colors::error},
-                                       parent);
+            {listTitles(), QStringLiteral("purchaseListTable"), {1, 4, 5, 3, 4, 2, 4}, kListActionColumn,
+             [this](int row) { return rowActions(row); }, uikit::colors::error});
         table_->view()->setItemDelegateForColumn(kListStatusColumn,
                                                  new PurchaseBadgesDelegate(
                                                      [this](int row) {
@@ -168,39 +146,24 @@ PurchaseListPage::PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, cor
                                                      table_));
         return table_;
     };
-    frame_ = uikit::buildListPage(this, parts);
-    rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    buildPagedList(parts);
     rows_->followLanguage(this, table_, listTitles);
     render();
 }
 
 void PurchaseListPage::setFeed() {
-    // The count is the one the list's watch delivered (on a worker) for this same query.
-    PurchaseListCubit* cubit = cubit_.get();
-    const std::shared_ptr<const database::engine::PagedQuery> query = cubit->query();
-    // The pages are read on the database's workers.
-    auto feed = query->feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
+    feedFromQuery([](const database::engine::QueryResult& page) {
         return uikit::WindowedListModel::keyedByFirstValue(page.rows);
     });
-    model_->setFeed(std::move(feed), cubit->state().summary.count);
 }
 
 std::optional<PurchaseListItem> PurchaseListPage::shownItem(int row) const {
-    const auto shown = model_->rowAt(row);
-    if (!shown) return std::nullopt;
-    return PurchaseRepository::purchaseListItemFromRow(shown->values);
+    return shownRowAs(row, PurchaseRepository::purchaseListItemFromRow);
 }
 
 std::vector<uikit::RowActionItem> PurchaseListPage::rowActions(int row) {
     if (!shownItem(row)) return {};
-    uikit::RowActions a;
-    a.onView = [this, row] { viewRow(row); };
-    a.onEdit = [this, row] { editRow(row); };
-    if (actions_.print && permission_.isPrint) a.onPrint = [this, row] { printRow(row); };
-    a.onDelete = [this, row] { deleteRow(row); };
-    // Every right on: the page checks the real permission itself.
-    return uikit::listRowActionItems(a);
+    return vouchers::viewEditDeleteActions(this, row, actions_.print && permission_.isPrint);
 }
 
 void PurchaseListPage::addNew() {
@@ -296,7 +259,7 @@ QList<QPair<QString, QString>> purchaseSummaryRows(const Purchase& p, const QLoc
 PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> cubit, Purchase purchase,
                                          core::MenuPermission permission, PurchasePageActions actions,
                                          std::function<QString(const QString&)> attachmentPath, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), purchase_(std::move(purchase)), actions_(std::move(actions)) {
+    : VoucherDetailsPage(parent), cubit_(this, std::move(cubit)), purchase_(std::move(purchase)), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("purchaseDetailsPage"));
     const QLocale locale = uikit::currentLocale();
     auto* column = new QVBoxLayout(this);
@@ -307,11 +270,10 @@ PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> c
                                                 QStringLiteral("purchaseDetailsBillNo"), this)
                           .row);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* host = new QWidget(scroll);
-    auto* body = new QVBoxLayout(host);
+    const ScrolledBody scrolled = beginScrolledBody();
+    scrolled.scroll->setFrameShape(QFrame::NoFrame);
+    QWidget* host = scrolled.host;
+    QVBoxLayout* body = scrolled.body;
     const bool due = purchase_.duePay.value_or(0) > 0;
     const QString name = purchase_.supplier ? purchase_.supplier->partyName : QString();
     const QString phone = purchase_.supplier ? purchase_.supplier->mobileNumber : QString();
@@ -354,9 +316,7 @@ PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> c
         body->addWidget(lines_);
     }
 
-    summary_ =
-        vouchers::voucherSummaryGrid(purchaseSummaryRows(purchase_, locale), QStringLiteral("purchaseDetailsSummary"), host);
-    body->addWidget(summary_);
+    addSummary(body, purchaseSummaryRows(purchase_, locale), QStringLiteral("purchaseDetailsSummary"), host);
     const QString note = purchase_.note.value_or(QString());
     body->addWidget(vouchers::voucherNoteLabel(uikit::tr2(texts::detailsNote),
                                                note.isEmpty() ? uikit::tr2(texts::detailsNa) : note,
@@ -366,9 +326,7 @@ PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> c
         preview->setPath(attachmentPath(*purchase_.attachment));
         body->addWidget(preview, 0, Qt::AlignLeft);
     }
-    body->addStretch(1);
-    scroll->setWidget(host);
-    column->addWidget(scroll, 1);
+    endScrolledBody(scrolled, column);
 
     // Printing shows only where a printing hook is set.
     if (actions_.print) {
@@ -384,20 +342,12 @@ PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> c
     }
 }
 
-QList<QPair<QString, QString>> PurchaseDetailsPage::summaryRows() const {
-    return vouchers::voucherSummaryGridRows(summary_);
-}
-
 // ---- The totals ----
 
 TotalPurchaseListPage::TotalPurchaseListPage(std::unique_ptr<TotalPurchaseListCubit> cubit,
                                              core::MenuPermission permission, PurchasePageActions actions,
                                              QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      permission_(permission),
-      actions_(std::move(actions)),
-      shown_(std::make_shared<const std::vector<Purchase>>()) {
+    : VoucherTotalListPage(std::move(cubit), std::move(actions), parent), permission_(permission) {
     setObjectName(QStringLiteral("totalPurchaseListPage"));
     const PurchaseType type = cubit_->type();
     vouchers::VoucherTotalParts parts;
@@ -409,52 +359,36 @@ TotalPurchaseListPage::TotalPurchaseListPage(std::unique_ptr<TotalPurchaseListCu
          [this](const uikit::DateRange& range) { cubit_->loadTotalPurchases(range); },
          [this](const uikit::DateRange& range) { cubit_->loadCustomRange(range); }});
     parts.table = [this](QWidget* bodyWidget) {
-        table_ = new uikit::FlexTable(totalTitles(), bodyWidget);
-        table_->setObjectName(QStringLiteral("totalPurchaseListTable"));
-        table_->setFlexes({1, 5, 3, 3, 3, 3});
-        table_->enableKeyboardNavigation();
-        table_->setRowActions(kTotalActionColumn, [this](int row) {
-            return vouchers::viewOnlyRowActions<Purchase>(*shown_, row, [this](const Purchase& p) {
-                if (actions_.open) actions_.open(QStringLiteral("purchase_details"), p);
-            });
-        });
+        makeTable(bodyWidget, totalTitles(), QStringLiteral("totalPurchaseListTable"), {1, 5, 3, 3, 3, 3},
+                  kTotalActionColumn, [this](const Purchase& p) {
+                      if (actions_.open) actions_.open(QStringLiteral("purchase_details"), p);
+                  });
         table_->view()->setItemDelegateForColumn(kTotalStatusColumn, new PurchaseBadgesDelegate(
                                                                          [this](int row) {
-                                                                             if (row < 0 || row >= int(shown_->size()))
-                                                                                 return std::vector<PurchaseBadge>{};
-                                                                             return totalRowBadges((*shown_)[size_t(row)]);
+                                                                             const Purchase* p = shownVoucher(row);
+                                                                             return p ? totalRowBadges(*p)
+                                                                                      : std::vector<PurchaseBadge>{};
                                                                          },
                                                                          table_));
         return table_;
     };
     parts.emptyText = uikit::tr2(type == PurchaseType::cash ? texts::totalNoneCash : type == PurchaseType::due ? texts::totalNoneDue : texts::totalNoneAll);
-    frame_ = vouchers::buildVoucherTotalList(this, std::move(parts));
-    card_ = frame_.card;
-    empty_ = frame_.empty;
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    buildTotalList(std::move(parts));
     render();
 }
 
 void TotalPurchaseListPage::render() {
     const TotalPurchaseListState& s = cubit_->state();
-    card_->setAmount(totalPurchaseAmount(cubit_->type(), s.purchases));
-    card_->setRange(s.period);
-    card_->setDateWiseFilterOn(s.dateFilterOn);
+    showTotal(totalPurchaseAmount(cubit_->type(), s.purchases), s.period, s.dateFilterOn);
     if (s.status == TotalPurchaseListStatus::loading) {
         frame_.showWaiting();
         return;
     }
-    frame_.showRows(!s.purchases.empty());
-    if (!uikit::showListRows(
-            table_, shown_, s.purchases,
-        [](const Purchase& p, int row, int column) {
-            return vouchers::voucherTotalCell({p.supplier ? p.supplier->partyName : QString(), p.billDate, p.totalBill,
-                                               {badgesText(totalRowBadges(p))}},
-                                              row, column);
-        },
-        [](const Purchase& p) { return p.id; }))
-        return;
-    table_->view()->viewport()->update();
+    showVouchers(s.purchases, [](const Purchase& p, int row, int column) {
+        return vouchers::voucherTotalCell(
+            {p.supplier ? p.supplier->partyName : QString(), p.billDate, p.totalBill, {badgesText(totalRowBadges(p))}},
+            row, column);
+    });
 }
 
 }  // namespace purchases

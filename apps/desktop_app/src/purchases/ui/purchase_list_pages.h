@@ -1,32 +1,15 @@
 #pragma once
 // The purchase list (search, filter, sum, badges, View/Edit/Print/Delete), the purchase details
 // page and the total purchase list of one kind.
-#include "core/foundation/page_state.h"
-#include "core/navigation/menu_permission.h"
 #include "purchases/state/purchase_list_cubits.h"
 #include "uikit/cards.h"
-#include "uikit/headers.h"
-#include "uikit/list_page.h"
 #include "uikit/list_page_badges.h"
-#include "vouchers/lists/ui/voucher_total_list.h"
-
-#include <QWidget>
+#include "vouchers/lists/ui/voucher_details_parts.h"
+#include "vouchers/lists/ui/voucher_list_page.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QLabel;
-class QStackedLayout;
-
-namespace uikit {
-class EmptyRecordsView;
-class WindowedListModel;
-class FlexTable;
-class PageHeaderBar;
-class PeriodSummaryCard;
-class PrimaryButton;
-}  // namespace uikit
 
 namespace purchases {
 
@@ -53,14 +36,13 @@ struct PurchasePageActions {
     std::function<void(const Purchase&)> print;
 };
 
-class PurchaseListPage : public QWidget {
+class PurchaseListPage
+    : public vouchers::PagedVoucherListPage<PurchaseListCubit, PurchaseListState, PurchasePageActions> {
     Q_OBJECT
 public:
     PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, core::MenuPermission permission,
                      PurchasePageActions actions, QWidget* parent = nullptr);
     PurchaseListCubit* cubit() const { return cubit_.get(); }
-    uikit::PageHeaderBar* header() const { return header_; }
-    uikit::FlexTable* table() const { return table_; }
 
     void addNew();
     void viewRow(int row);
@@ -70,42 +52,24 @@ public:
     std::vector<uikit::RowActionItem> rowActions(int row);
 
 private:
-    void render();
-    // Reads the list from its start (another search or filter).
-    void setFeed();
-    // The list's row (read when its page is not kept).
+    void render() override;
+    void setFeed() override;
     std::optional<PurchaseListItem> shownItem(int row) const;
-
-    core::PageState<PurchaseListCubit> cubit_;
-    core::MenuPermission permission_;
-    PurchasePageActions actions_;
-    uikit::ListPageFrame frame_;
-    uikit::PageHeaderBar* header_ = nullptr;
-    uikit::FlexTable* table_ = nullptr;
-    uikit::WindowedListModel* model_ = nullptr;
-    std::unique_ptr<uikit::PagedListRows> rows_;
-    PurchaseListState shown_;
 };
 
-class PurchaseDetailsPage : public QWidget {
+class PurchaseDetailsPage : public vouchers::VoucherDetailsPage {
     Q_OBJECT
 public:
     // `attachmentPath` maps a stored file name to the local file; none: no preview.
     PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> cubit, Purchase purchase,
                         core::MenuPermission permission, PurchasePageActions actions,
                         std::function<QString(const QString&)> attachmentPath = {}, QWidget* parent = nullptr);
-    uikit::FlexTable* linesTable() const { return lines_; }
-    QWidget* summaryBox() const { return summary_; }
-    // The summary's rows as shown: label and value.
-    QList<QPair<QString, QString>> summaryRows() const;
     QWidget* printButton() const { return print_; }
 
 private:
     core::PageState<PurchaseDetailsCubit> cubit_;
     Purchase purchase_;
     PurchasePageActions actions_;
-    uikit::FlexTable* lines_ = nullptr;
-    QWidget* summary_;
     QWidget* print_ = nullptr;
 };
 
@@ -114,27 +78,18 @@ std::vector<PurchaseLine> purchaseDetailsLines(const Purchase& purchase);
 // The summary rows (label, value) of a purchase.
 QList<QPair<QString, QString>> purchaseSummaryRows(const Purchase& purchase, const QLocale& locale);
 
-class TotalPurchaseListPage : public QWidget {
+class TotalPurchaseListPage
+    : public vouchers::VoucherTotalListPage<TotalPurchaseListCubit, PurchasePageActions, Purchase> {
     Q_OBJECT
 public:
     TotalPurchaseListPage(std::unique_ptr<TotalPurchaseListCubit> cubit, core::MenuPermission permission,
                           PurchasePageActions actions, QWidget* parent = nullptr);
     TotalPurchaseListCubit* cubit() const { return cubit_.get(); }
-    uikit::PeriodSummaryCard* card() const { return card_; }
-    uikit::FlexTable* table() const { return table_; }
-    uikit::EmptyRecordsView* emptyView() const { return empty_; }
 
 private:
-    void render();
+    void render() override;
 
-    core::PageState<TotalPurchaseListCubit> cubit_;
     core::MenuPermission permission_;
-    PurchasePageActions actions_;
-    uikit::PeriodSummaryCard* card_;
-    vouchers::VoucherTotalFrame frame_;
-    uikit::FlexTable* table_;
-    uikit::EmptyRecordsView* empty_;
-    std::shared_ptr<const std::vector<Purchase>> shown_;
 };
 
 }  // namespace purchases

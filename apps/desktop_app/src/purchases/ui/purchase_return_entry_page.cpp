@@ -24,6 +24,7 @@
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 #include "uikit/validators.h"
+#include "vouchers/entry/ui/entry_state_follow.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -167,11 +168,8 @@ PurchaseReturnLineEditor::PurchaseReturnLineEditor(PurchaseReturnEntryCubit& cub
     connect(quantity_, &uikit::LabeledTextField::submitted, this, [this] { price_->lineEdit()->setFocus(); });
     connect(price_, &uikit::LabeledTextField::submitted, this, [this] { submit(); });
 
-    stateWatch_ = cubit_.subscribe([this](const PurchaseReturnEntryState& s) { render(s); });
-    render(cubit_.state());
-    uikit::onLanguageChanged(this, [this] {
-        if (alive_) render(cubit_.state());
-    });
+    stateWatch_ = vouchers::followEntryState(
+        this, cubit_, alive_, [this](const PurchaseReturnEntryState& s) { render(s); }, vouchers::DrawNow::yes);
 }
 
 void PurchaseReturnLineEditor::openSerials() { showPurchaseReturnSerialSheet(cubit_, this); }
@@ -473,17 +471,8 @@ vouchers::ReturnPaymentLook paymentLook() {
 
 PurchaseReturnPaymentPanel::PurchaseReturnPaymentPanel(PurchaseReturnEntryCubit& cubit, bool isUpdate,
                                                        const PurchaseReturnEntryActions& actions, QWidget* parent)
-    : vouchers::ReturnPaymentFrame(paymentLook(), cubit.state().returnNo, cubit.state().returnDate, isUpdate,
-                                   actions.pickImage, parent),
-      cubit_(cubit),
-      alive_(&cubit),
-      actions_(actions) {
-    paidField()->setText(uikit::formatNumberForDisplay(cubit_.state().paidAmount));
-    stateWatch_ = cubit_.subscribe([this](const PurchaseReturnEntryState& s) { render(s); });
-    render(cubit_.state());
-    uikit::onLanguageChanged(this, [this] {
-        if (alive_) render(cubit_.state());
-    });
+    : PurchaseReturnPaymentBase(paymentLook(), cubit, isUpdate, actions, parent) {
+    followState();
 }
 
 void PurchaseReturnPaymentPanel::render(const PurchaseReturnEntryState& s) {
@@ -509,21 +498,7 @@ void PurchaseReturnPaymentPanel::render(const PurchaseReturnEntryState& s) {
     rendering_ = false;
 }
 
-void PurchaseReturnPaymentPanel::formChanged(std::optional<double> paid, std::optional<qint64> date,
-                                 std::optional<int> payModeIndex, std::optional<QString> note) {
-    // A note written after the page went changes nothing.
-    if (note && !alive_) return;
-    cubit_.updateReturnForm(paid, date, payModeIndex ? std::optional(shownModes_[size_t(*payModeIndex)]) : std::nullopt,
-                            std::move(note));
-}
-
 void PurchaseReturnPaymentPanel::openCharges() { showPurchaseReturnChargesDialog(cubit_, actions_.addCharge, window()); }
-
-bool PurchaseReturnPaymentPanel::submitted() const { return cubit_.state().isSubmitted; }
-
-bool PurchaseReturnPaymentPanel::hasPayMode() const { return alive_ && cubit_.state().payMode; }
-
-void PurchaseReturnPaymentPanel::attachmentChosen(const QString& path) { cubit_.setAttachmentPath(path); }
 
 void PurchaseReturnPaymentPanel::fillPaidAmount() {
     cubit_.fillPaidAmount();

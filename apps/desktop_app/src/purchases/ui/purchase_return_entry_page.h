@@ -11,6 +11,7 @@
 #include "vouchers/return_entry/ui/return_entry_frame.h"
 #include "vouchers/return_entry/ui/return_lines_frame.h"
 #include "vouchers/return_entry/ui/return_payment_frame.h"
+#include "vouchers/return_entry/ui/return_payment_panel.h"
 #include "vouchers/return_entry/ui/return_serial_frame.h"
 
 #include <QPointer>
@@ -136,7 +137,11 @@ uikit::ModalOverlay* showPurchaseReturnChargesDialog(PurchaseReturnEntryCubit& c
                                                      std::function<void(QWidget*)> openChargeEntry, QWidget* context);
 
 // The return entry's payment panel over the purchase return's state: the supplier to return to.
-class PurchaseReturnPaymentPanel : public vouchers::ReturnPaymentFrame {
+using PurchaseReturnPaymentBase =
+    vouchers::ReturnPaymentPanelOf<PurchaseReturnEntryCubit, PurchaseReturnEntryActions,
+                                   &PurchaseReturnEntryState::isSubmitted, &PurchaseReturnEntryState::payMode,
+                                   &PurchaseReturnEntryCubit::setAttachmentPath>;
+class PurchaseReturnPaymentPanel : public PurchaseReturnPaymentBase {
     Q_OBJECT
 public:
     PurchaseReturnPaymentPanel(PurchaseReturnEntryCubit& cubit, bool isUpdate,
@@ -149,19 +154,8 @@ public:
     void save() override;
 
 private:
-    void render(const PurchaseReturnEntryState& s);
-    void formChanged(std::optional<double> paid, std::optional<qint64> date, std::optional<int> payModeIndex,
-                     std::optional<QString> note) override;
+    void render(const PurchaseReturnEntryState& s) override;
     void openCharges() override;
-    bool submitted() const override;
-    bool hasPayMode() const override;
-    void attachmentChosen(const QString& path) override;
-
-    PurchaseReturnEntryCubit& cubit_;
-    QPointer<PurchaseReturnEntryCubit> alive_;
-    PurchaseReturnEntryActions actions_;
-    core::Subscription stateWatch_;
-    std::vector<settings::PayMode> shownModes_;
 };
 
 class PurchaseReturnEntryPage : public QWidget {

@@ -77,10 +77,7 @@ std::vector<PurchaseReturnLine> linesOf(const PurchaseReturn& r) {
 PurchaseReturnListPage::PurchaseReturnListPage(std::unique_ptr<PurchaseReturnListCubit> cubit,
                                                core::MenuPermission permission, PurchaseReturnPageActions actions,
                                                QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      permission_(permission),
-      actions_(std::move(actions)),
+    : VoucherListPage(std::move(cubit), permission, std::move(actions), parent),
       shown_(std::make_shared<const std::vector<PurchaseReturn>>()) {
     setObjectName(QStringLiteral("purchaseReturnListPage"));
     uikit::ListPageParts parts;
@@ -111,9 +108,7 @@ PurchaseReturnListPage::PurchaseReturnListPage(std::unique_ptr<PurchaseReturnLis
                                                      table_));
         return table_;
     };
-    frame_ = uikit::buildListPage(this, parts);
-    empty_ = frame_.empty;
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    buildList(parts);
     uikit::onLanguageChanged(this, [this] {
         table_->sourceModel()->setColumnTitles(listTitles());
         shown_ = std::make_shared<const std::vector<PurchaseReturn>>();
@@ -129,12 +124,7 @@ std::optional<PurchaseReturn> PurchaseReturnListPage::shownReturn(int row) const
 
 std::vector<uikit::RowActionItem> PurchaseReturnListPage::rowActions(int row) {
     if (!shownReturn(row)) return {};
-    uikit::RowActions a;
-    a.onView = [this, row] { viewRow(row); };
-    a.onEdit = [this, row] { editRow(row); };
-    a.onDelete = [this, row] { deleteRow(row); };
-    // Every right on: the page checks the real permission itself.
-    return uikit::listRowActionItems(a);
+    return vouchers::viewEditDeleteActions(this, row, false);
 }
 
 void PurchaseReturnListPage::addNew() {
@@ -180,27 +170,13 @@ void PurchaseReturnListPage::render() {
     if (!uikit::showListRows(
             table_, shown_, shown,
         [](const PurchaseReturn& r, int row, int column) -> TableCell {
-            const QLocale locale = uikit::currentLocale();
-            switch (column) {
-                case 0:
-                    return {uikit::formatCountOnScreen(row + 1)};
-                case 1:
-                    return {r.returnNo};
-                case 2:
-                    return {textOrNa(supplierName(r)), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 3:
-                    return {uikit::formatEpochMillisAsDate(locale, r.returnDate)};
-                case 4:
-                    return {uikit::formatTakaAmount(r.totalAmount, locale)};
-                case 5:
-                    return {r.lines ? core::truncateLogText(purchaseReturnItemsText(*r.lines), 30)
-                                    : uikit::tr2(rt::noProductFound),
-                            std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case kListStatusColumn:
-                    return {dueBadge(r).text};
-                default:
-                    return {QString()};
-            }
+            if (column == 5)
+                return {r.lines ? core::truncateLogText(purchaseReturnItemsText(*r.lines), 30)
+                                : uikit::tr2(rt::noProductFound),
+                        std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+            if (column == kListStatusColumn) return {dueBadge(r).text};
+            return vouchers::voucherListCell({r.returnNo, textOrNa(supplierName(r)), r.returnDate, r.totalAmount}, row,
+                                             column);
         },
         [](const PurchaseReturn& r) { return r.id; }))
         return;
@@ -228,7 +204,7 @@ PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseRet
                                                      PurchaseReturn purchaseReturn, core::MenuPermission,
                                                      std::function<QString(const QString&)> attachmentPath,
                                                      QWidget* parent)
-    : QWidget(parent),
+    : VoucherDetailsPage(parent),
       cubit_(this, std::move(cubit)),
       purchaseReturn_(std::move(purchaseReturn)) {
     setObjectName(QStringLiteral("purchaseReturnDetailsPage"));
@@ -243,11 +219,10 @@ PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseRet
                                                 QStringLiteral("purchaseReturnDetailsNumber"), this)
                           .row);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* host = new QWidget(scroll);
-    auto* body = new QVBoxLayout(host);
+    const ScrolledBody scrolled = beginScrolledBody();
+    scrolled.scroll->setFrameShape(QFrame::NoFrame);
+    QWidget* host = scrolled.host;
+    QVBoxLayout* body = scrolled.body;
     const bool due = purchaseReturnIsDue(r);
     body->addLayout(vouchers::voucherPartyRow(
         {textOrNa(supplierName(r)) + QStringLiteral("\n") + textOrNa(r.supplier ? r.supplier->mobileNumber : QString()),
@@ -283,89 +258,55 @@ PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseRet
         body->addWidget(lines_);
     }
 
-    summary_ = vouchers::voucherSummaryGrid(purchaseReturnSummaryRows(r, locale),
-                                            QStringLiteral("purchaseReturnDetailsSummary"), host);
-    body->addWidget(summary_);
+    addSummary(body, purchaseReturnSummaryRows(r, locale), QStringLiteral("purchaseReturnDetailsSummary"), host);
     body->addWidget(vouchers::voucherNoteLabel(uikit::tr2(rt::note), textOrNa(r.note.value_or(QString())),
                                                QStringLiteral("purchaseReturnDetailsNote"), host));
-    if (r.attachment && !r.attachment->isEmpty() && attachmentPath) {
-        const QString path = attachmentPath(*r.attachment);
-        if (!path.isEmpty()) {
-            auto* preview = printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, host);
-            preview->setPath(path);
-            body->addWidget(preview, 0, Qt::AlignLeft);
-        }
-    }
-    body->addStretch(1);
-    scroll->setWidget(host);
-    column->addWidget(scroll, 1);
-}
-
-QList<QPair<QString, QString>> PurchaseReturnDetailsPage::summaryRows() const {
-    return vouchers::voucherSummaryGridRows(summary_);
+    addAttachmentPreview(body, r.attachment, attachmentPath, host, [](QWidget* on) {
+        return printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, on);
+    });
+    endScrolledBody(scrolled, column);
 }
 
 // ---- The totals ----
 
 TotalPurchaseReturnListPage::TotalPurchaseReturnListPage(std::unique_ptr<TotalPurchaseReturnListCubit> cubit,
                                                          PurchaseReturnPageActions actions, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      actions_(std::move(actions)),
-      shown_(std::make_shared<const std::vector<PurchaseReturn>>()) {
+    : VoucherTotalListPage(std::move(cubit), std::move(actions), parent) {
     setObjectName(QStringLiteral("totalPurchaseReturnListPage"));
     const PurchaseReturnType type = cubit_->type();
     vouchers::VoucherTotalParts parts;
     parts.card = vouchers::voucherTotalCardOptions(
-        {uikit::tr2(rt::totalPurchaseReturn) + QStringLiteral(" ") +
-             (type == PurchaseReturnType::cash  ? uikit::tr2(rt::inCash)
-              : type == PurchaseReturnType::due ? uikit::tr2(rt::inDue)
-                                                : QString()),
+        {vouchers::totalKindTitle(uikit::tr2(rt::totalPurchaseReturn), type, rt::inCash, rt::inDue),
          type == PurchaseReturnType::cash, cubit_->state().filterByPeriod,
          [this](bool on) { cubit_->setDateFilter(on); },
          [this](const uikit::DateRange& range) { cubit_->loadTotalPurchaseReturns(range); },
          [this](const uikit::DateRange& range) { cubit_->loadCustomRange(range); }});
     parts.waiting = vouchers::VoucherTotalParts::Waiting::blank;
     parts.table = [this](QWidget* bodyWidget) {
-        table_ = new uikit::FlexTable(totalTitles(), bodyWidget);
-        table_->setObjectName(QStringLiteral("totalPurchaseReturnListTable"));
-        table_->setFlexes({1, 5, 3, 3, 3, 2});
-        table_->enableKeyboardNavigation();
-        table_->setRowActions(kTotalActionColumn, [this](int row) {
-            return vouchers::viewOnlyRowActions<PurchaseReturn>(*shown_, row, [this](const PurchaseReturn& r) {
-                if (actions_.open) actions_.open(QStringLiteral("purchase_return_details"), r);
-            });
-        });
+        makeTable(bodyWidget, totalTitles(), QStringLiteral("totalPurchaseReturnListTable"), {1, 5, 3, 3, 3, 2},
+                  kTotalActionColumn, [this](const PurchaseReturn& r) {
+                      if (actions_.open) actions_.open(QStringLiteral("purchase_return_details"), r);
+                  });
         table_->view()->setItemDelegateForColumn(
             kTotalStatusColumn, new PurchaseBadgesDelegate(
                                     [this](int row) {
-                                        if (row < 0 || row >= int(shown_->size())) return std::vector<PurchaseBadge>{};
-                                        return std::vector<PurchaseBadge>{dueBadge((*shown_)[size_t(row)])};
+                                        const PurchaseReturn* r = shownVoucher(row);
+                                        return r ? std::vector<PurchaseBadge>{dueBadge(*r)} : std::vector<PurchaseBadge>{};
                                     },
                                     table_));
         return table_;
     };
-    frame_ = vouchers::buildVoucherTotalList(this, std::move(parts));
-    card_ = frame_.card;
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    buildTotalList(std::move(parts));
     render();
 }
 
 void TotalPurchaseReturnListPage::render() {
     const TotalPurchaseReturnListState& s = cubit_->state();
-    card_->setAmount(totalPurchaseReturnAmount(cubit_->type(), s.returns));
-    card_->setRange(s.period);
-    card_->setDateWiseFilterOn(s.filterByPeriod);
-    frame_.showRows(!s.returns.empty());
-    if (!uikit::showListRows(
-            table_, shown_, s.returns,
-        [](const PurchaseReturn& r, int row, int column) {
-            return vouchers::voucherTotalCell(
-                {textOrNa(supplierName(r)), r.returnDate, r.totalAmount, {dueBadge(r).text}}, row, column);
-        },
-        [](const PurchaseReturn& r) { return r.id; }))
-        return;
-    table_->view()->viewport()->update();
+    showTotal(totalPurchaseReturnAmount(cubit_->type(), s.returns), s.period, s.filterByPeriod);
+    showVouchers(s.returns, [](const PurchaseReturn& r, int row, int column) {
+        return vouchers::voucherTotalCell({textOrNa(supplierName(r)), r.returnDate, r.totalAmount, {dueBadge(r).text}},
+                                          row, column);
+    });
 }
 
 }  // namespace purchases

@@ -1,27 +1,13 @@
 #pragma once
 // The purchase return list (search, filter, sum, View/Edit/Delete), the purchase return details
 // page and the total purchase return list of one kind.
-#include "core/foundation/page_state.h"
-#include "core/navigation/menu_permission.h"
 #include "purchases/state/purchase_return_list_cubits.h"
-#include "uikit/list_page.h"
-#include "vouchers/lists/ui/voucher_total_list.h"
-
-#include <QWidget>
+#include "vouchers/lists/ui/voucher_details_parts.h"
+#include "vouchers/lists/ui/voucher_list_page.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QStackedLayout;
-
-namespace uikit {
-class EmptyRecordsView;
-class FlexTable;
-class PageHeaderBar;
-class PeriodSummaryCard;
-struct RowActionItem;
-}  // namespace uikit
 
 namespace purchases {
 
@@ -30,15 +16,12 @@ struct PurchaseReturnPageActions {
     std::function<void(const QString& route, const std::optional<PurchaseReturn>& purchaseReturn)> open;
 };
 
-class PurchaseReturnListPage : public QWidget {
+class PurchaseReturnListPage : public vouchers::VoucherListPage<PurchaseReturnListCubit, PurchaseReturnPageActions> {
     Q_OBJECT
 public:
     PurchaseReturnListPage(std::unique_ptr<PurchaseReturnListCubit> cubit, core::MenuPermission permission,
                            PurchaseReturnPageActions actions, QWidget* parent = nullptr);
     PurchaseReturnListCubit* cubit() const { return cubit_.get(); }
-    uikit::PageHeaderBar* header() const { return header_; }
-    uikit::FlexTable* table() const { return table_; }
-    uikit::EmptyRecordsView* emptyView() const { return empty_; }
 
     void addNew();
     void viewRow(int row);
@@ -47,16 +30,9 @@ public:
     std::vector<uikit::RowActionItem> rowActions(int row);
 
 private:
-    void render();
+    void render() override;
     std::optional<PurchaseReturn> shownReturn(int row) const;
 
-    core::PageState<PurchaseReturnListCubit> cubit_;
-    core::MenuPermission permission_;
-    PurchaseReturnPageActions actions_;
-    uikit::ListPageFrame frame_;
-    uikit::PageHeaderBar* header_ = nullptr;
-    uikit::FlexTable* table_ = nullptr;
-    uikit::EmptyRecordsView* empty_;
     std::shared_ptr<const std::vector<PurchaseReturn>> shown_;
     QString shownMessage_;
 };
@@ -64,43 +40,29 @@ private:
 // The summary rows (label, value) of a return.
 QList<QPair<QString, QString>> purchaseReturnSummaryRows(const PurchaseReturn& purchaseReturn, const QLocale& locale);
 
-class PurchaseReturnDetailsPage : public QWidget {
+class PurchaseReturnDetailsPage : public vouchers::VoucherDetailsPage {
     Q_OBJECT
 public:
     // `attachmentPath` maps a stored file name to the local file; none: no preview.
     PurchaseReturnDetailsPage(std::unique_ptr<PurchaseReturnDetailsCubit> cubit, PurchaseReturn purchaseReturn,
                               core::MenuPermission permission,
                               std::function<QString(const QString&)> attachmentPath = {}, QWidget* parent = nullptr);
-    uikit::FlexTable* linesTable() const { return lines_; }
-    QWidget* summaryBox() const { return summary_; }
-    // The summary's rows as shown: label and value.
-    QList<QPair<QString, QString>> summaryRows() const;
 
 private:
     core::PageState<PurchaseReturnDetailsCubit> cubit_;
     PurchaseReturn purchaseReturn_;
-    uikit::FlexTable* lines_ = nullptr;
-    QWidget* summary_;
 };
 
-class TotalPurchaseReturnListPage : public QWidget {
+class TotalPurchaseReturnListPage
+    : public vouchers::VoucherTotalListPage<TotalPurchaseReturnListCubit, PurchaseReturnPageActions, PurchaseReturn> {
     Q_OBJECT
 public:
     TotalPurchaseReturnListPage(std::unique_ptr<TotalPurchaseReturnListCubit> cubit, PurchaseReturnPageActions actions,
                                 QWidget* parent = nullptr);
     TotalPurchaseReturnListCubit* cubit() const { return cubit_.get(); }
-    uikit::PeriodSummaryCard* card() const { return card_; }
-    uikit::FlexTable* table() const { return table_; }
 
 private:
-    void render();
-
-    core::PageState<TotalPurchaseReturnListCubit> cubit_;
-    PurchaseReturnPageActions actions_;
-    uikit::PeriodSummaryCard* card_;
-    vouchers::VoucherTotalFrame frame_;
-    uikit::FlexTable* table_ = nullptr;
-    std::shared_ptr<const std::vector<PurchaseReturn>> shown_;
+    void render() override;
 };
 
 }  // namespace purchases

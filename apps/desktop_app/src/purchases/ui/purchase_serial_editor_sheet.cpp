@@ -11,6 +11,7 @@
 #include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
+#include "vouchers/entry/ui/entry_state_follow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -186,10 +187,7 @@ PurchaseSerialSection::PurchaseSerialSection(PurchaseEntryCubit& cubit, QWidget*
     row->addWidget(open_);
     card_->addChild(body);
     connect(open_, &QToolButton::clicked, this, [this] { openSheet(); });
-    stateWatch_ = cubit_.subscribe([this](const PurchaseEntryState& s) { render(s); });
-    uikit::onLanguageChanged(this, [this] {
-        if (alive_) render(cubit_.state());
-    });
+    stateWatch_ = vouchers::followEntryState(this, cubit_, alive_, [this](const PurchaseEntryState& s) { render(s); });
     render(cubit_.state());
 }
 

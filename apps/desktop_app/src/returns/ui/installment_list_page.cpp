@@ -76,6 +76,9 @@ QStringList columnTitles() {
 }
 
 
+// The list row's installment, as the model keeps it.
+SaleInstallment installmentOf(const QVariantList& values) { return values.value(0).value<SaleInstallment>(); }
+
 }  // namespace
 
 // ---- The amount dialog ----
@@ -181,10 +184,7 @@ uikit::ModalOverlay* showInstallmentAmountDialog(QWidget* context, InstallmentLi
 
 InstallmentListPage::InstallmentListPage(std::unique_ptr<InstallmentListCubit> cubit, core::MenuPermission permission,
                                          InstallmentListActions actions, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      permission_(permission),
-      actions_(std::move(actions)) {
+    : PagedVoucherListPage(std::move(cubit), permission, std::move(actions), parent) {
     setObjectName(QStringLiteral("installmentListPage"));
     uikit::ListPageParts parts;
     parts.header = [this](QWidget* page) {
@@ -205,10 +205,9 @@ InstallmentListPage::InstallmentListPage(std::unique_ptr<InstallmentListCubit> c
     };
     parts.table = [this](QWidget* parent) {
         // Cells are made from the row's installment when a row is drawn.
-        model_ = new uikit::WindowedListModel(
-            columnTitles(),
-            [](const uikit::WindowedListModel::Row& row, int index, int column) -> TableCell {
-                const auto i = row.values.value(0).value<SaleInstallment>();
+        return makePagedTable(
+            parent, installmentOf,
+            [](const SaleInstallment& i, int index, int column) -> TableCell {
                 const QLocale locale = uikit::currentLocale();
                 switch (column) {
                     case 0: return {uikit::formatCountOnScreen(index + 1)};
@@ -223,39 +222,27 @@ InstallmentListPage::InstallmentListPage(std::unique_ptr<InstallmentListCubit> c
                     default: return {QString()};
                 }
             },
-            this);
-        table_ = uikit::pagedListTable(this, model_,
-                                       {columnTitles(), QStringLiteral("installmentListTable"), {2, 6, 8, 8, 6, 6, 4, 8}, kActionColumn,
-                                        [this](int row) { return rowActions(row); }, uikit::colors::error},
-                                       parent);
-        return table_;
+            {columnTitles(), QStringLiteral("installmentListTable"), {2, 6, 8, 8, 6, 6, 4, 8}, kActionColumn,
+             [this](int row) { return rowActions(row); }, uikit::colors::error});
     };
-    frame_ = uikit::buildListPage(this, parts);
-    rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    buildPagedList(parts);
     rows_->followLanguage(this, table_, columnTitles);
     uikit::onLanguageChanged(this, [this] { header_->titleLabel()->setText(uikit::tr2(kTotalAmount)); });
     render();
 }
 
 void InstallmentListPage::setFeed() {
-    InstallmentListCubit* cubit = cubit_.get();
-    // The count is the one the list's watch delivered (on a worker) for this same query.
-    const std::shared_ptr<const database::engine::PagedQuery> query = cubit->query();
-    // The pages are read, and made into installments, on the database's workers.
-    auto feed = query->feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
+    // The pages are made into installments on the database's workers.
+    feedFromQuery([](const database::engine::QueryResult& page) {
         std::vector<uikit::WindowedListModel::Row> rows;
         for (const SaleInstallment& i : parties::InstallmentRepository::installmentsOfPage(page))
             rows.push_back({i.id, {QVariant::fromValue(i)}});
         return rows;
     });
-    model_->setFeed(std::move(feed), cubit->state().summary.count);
 }
 
 std::optional<SaleInstallment> InstallmentListPage::shownRow(int row) const {
-    const auto shown = model_->rowAt(row);
-    if (!shown) return std::nullopt;
-    return shown->values.value(0).value<SaleInstallment>();
+    return shownRowAs(row, installmentOf);
 }
 
 std::vector<uikit::RowActionItem> InstallmentListPage::rowActions(int row) {

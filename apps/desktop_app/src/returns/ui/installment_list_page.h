@@ -3,15 +3,12 @@
 // label, amount and state, a total, a search, a status and a period filter; per row Receive
 // Payments (write), Edit (write, uncollected rows) and Unpaid (delete, collected rows). The
 // amount dialog edits an uncollected installment's amount and due date.
-#include "core/foundation/page_state.h"
 #include "core/foundation/subscription.h"
-#include "core/navigation/menu_permission.h"
 #include "returns/state/installment_list_cubit.h"
 #include "returns/state/installment_payment_cubit.h"
-#include "uikit/list_page.h"
+#include "vouchers/lists/ui/voucher_list_page.h"
 
 #include <QFrame>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -19,13 +16,8 @@
 class QPushButton;
 
 namespace uikit {
-class EmptyRecordsView;
-class FlexTable;
 class LabeledTextField;
 class ModalOverlay;
-class PageHeaderBar;
-class WindowedListModel;
-struct RowActionItem;
 }  // namespace uikit
 
 namespace returns {
@@ -69,37 +61,26 @@ private:
 uikit::ModalOverlay* showInstallmentAmountDialog(QWidget* context, InstallmentListCubit& cubit,
                                                  const sales::SaleInstallment& installment);
 
-class InstallmentListPage : public QWidget {
+class InstallmentListPage
+    : public vouchers::PagedVoucherListPage<InstallmentListCubit, InstallmentListState, InstallmentListActions> {
     Q_OBJECT
 public:
     InstallmentListPage(std::unique_ptr<InstallmentListCubit> cubit, core::MenuPermission permission,
                         InstallmentListActions actions, QWidget* parent = nullptr);
 
     InstallmentListCubit& cubit() { return *cubit_; }
-    uikit::FlexTable* table() const { return table_; }
-    uikit::PageHeaderBar* header() const { return header_; }
     // The row's actions as the table offers them.
     std::vector<uikit::RowActionItem> rowActions(int row);
 
 private:
-    void render();
+    void render() override;
     std::optional<sales::SaleInstallment> shownRow(int row) const;
     // Reads the list from its start (another period, search or filter).
-    void setFeed();
+    void setFeed() override;
     void receiveRow(int row);
     void editRow(int row);
     void unpayRow(int row);
     void printRow(int row);
-
-    core::PageState<InstallmentListCubit> cubit_;
-    core::MenuPermission permission_;
-    InstallmentListActions actions_;
-    uikit::ListPageFrame frame_;
-    uikit::PageHeaderBar* header_ = nullptr;
-    uikit::FlexTable* table_ = nullptr;
-    uikit::WindowedListModel* model_ = nullptr;
-    std::unique_ptr<uikit::PagedListRows> rows_;
-    InstallmentListState shown_;
 };
 
 }  // namespace returns

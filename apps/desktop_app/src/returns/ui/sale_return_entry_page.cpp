@@ -82,21 +82,13 @@ vouchers::ReturnPaymentLook paymentLook() {
 
 SaleReturnPaymentPanel::SaleReturnPaymentPanel(SaleReturnEntryCubit& cubit, bool isUpdate,
                                                const SaleReturnEntryActions& actions, QWidget* parent)
-    : vouchers::ReturnPaymentFrame(paymentLook(), cubit.state().returnNo, cubit.state().returnDate, isUpdate,
-                                   actions.pickImage, parent),
-      cubit_(cubit), alive_(&cubit), actions_(actions) {
+    : SaleReturnPaymentBase(paymentLook(), cubit, isUpdate, actions, parent) {
     paidField()->setOnTap([this] { paidField()->lineEdit()->selectAll(); });
     connect(sms_, &QCheckBox::clicked, this, [this] {
         if (!rendering_) cubit_.toggleSendSms();
         render(cubit_.state());
     });
-
-    paidField()->setText(uikit::formatNumberForDisplay(cubit_.state().paidAmount));
-    stateWatch_ = cubit_.subscribe([this](const SaleReturnEntryState& s) { render(s); });
-    render(cubit_.state());
-    uikit::onLanguageChanged(this, [this] {
-        if (alive_) render(cubit_.state());
-    });
+    followState();
 }
 
 void SaleReturnPaymentPanel::render(const SaleReturnEntryState& s) {
@@ -136,21 +128,7 @@ void SaleReturnPaymentPanel::render(const SaleReturnEntryState& s) {
     rendering_ = false;
 }
 
-void SaleReturnPaymentPanel::formChanged(std::optional<double> paid, std::optional<qint64> date,
-                                 std::optional<int> payModeIndex, std::optional<QString> note) {
-    // A note written after the page went changes nothing.
-    if (note && !alive_) return;
-    cubit_.updateReturnForm(paid, date, payModeIndex ? std::optional(shownModes_[size_t(*payModeIndex)]) : std::nullopt,
-                            std::move(note));
-}
-
 void SaleReturnPaymentPanel::openCharges() { showSaleReturnChargesDialog(cubit_, actions_.addCharge, window()); }
-
-bool SaleReturnPaymentPanel::submitted() const { return cubit_.state().submitted; }
-
-bool SaleReturnPaymentPanel::hasPayMode() const { return alive_ && cubit_.state().selectedPayMode; }
-
-void SaleReturnPaymentPanel::attachmentChosen(const QString& path) { cubit_.setAttachmentImage(path); }
 
 void SaleReturnPaymentPanel::fillPaidAmount() {
     if (paidField()->text().trimmed().isEmpty()) return;

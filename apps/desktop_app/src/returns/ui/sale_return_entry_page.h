@@ -7,6 +7,7 @@
 #include "returns/state/sale_return_entry_cubit.h"
 #include "vouchers/return_entry/ui/return_entry_frame.h"
 #include "vouchers/return_entry/ui/return_payment_frame.h"
+#include "vouchers/return_entry/ui/return_payment_panel.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -37,7 +38,10 @@ struct SaleReturnEntryActions {
 
 // The return entry's payment panel over the sale return's state: the customer the goods come
 // from, the chosen pay mode's balance and the return's SMS tick.
-class SaleReturnPaymentPanel : public vouchers::ReturnPaymentFrame {
+using SaleReturnPaymentBase =
+    vouchers::ReturnPaymentPanelOf<SaleReturnEntryCubit, SaleReturnEntryActions, &SaleReturnEntryState::submitted,
+                                   &SaleReturnEntryState::selectedPayMode, &SaleReturnEntryCubit::setAttachmentImage>;
+class SaleReturnPaymentPanel : public SaleReturnPaymentBase {
     Q_OBJECT
 public:
     SaleReturnPaymentPanel(SaleReturnEntryCubit& cubit, bool isUpdate, const SaleReturnEntryActions& actions,
@@ -51,19 +55,8 @@ public:
     void save() override;
 
 private:
-    void render(const SaleReturnEntryState& s);
-    void formChanged(std::optional<double> paid, std::optional<qint64> date, std::optional<int> payModeIndex,
-                     std::optional<QString> note) override;
+    void render(const SaleReturnEntryState& s) override;
     void openCharges() override;
-    bool submitted() const override;
-    bool hasPayMode() const override;
-    void attachmentChosen(const QString& path) override;
-
-    SaleReturnEntryCubit& cubit_;
-    QPointer<SaleReturnEntryCubit> alive_;
-    SaleReturnEntryActions actions_;
-    core::Subscription stateWatch_;
-    std::vector<settings::PayMode> shownModes_;
 };
 
 class SaleReturnEntryPage : public QWidget {

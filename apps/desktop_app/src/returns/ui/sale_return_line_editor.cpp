@@ -18,6 +18,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "vouchers/entry/ui/entry_state_follow.h"
 
 #include <QCheckBox>
 #include <cmath>
@@ -198,11 +199,8 @@ SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget*
     connect(price_, &uikit::LabeledTextField::submitted, this, [this] { vat_->lineEdit()->setFocus(); });
     connect(vat_, &uikit::LabeledTextField::submitted, this, [this] { submit(); });
 
-    stateWatch_ = cubit_.subscribe([this](const SaleReturnEntryState& s) { render(s); });
-    render(cubit_.state());
-    uikit::onLanguageChanged(this, [this] {
-        if (alive_) render(cubit_.state());
-    });
+    stateWatch_ = vouchers::followEntryState(
+        this, cubit_, alive_, [this](const SaleReturnEntryState& s) { render(s); }, vouchers::DrawNow::yes);
 }
 
 void SaleReturnLineEditor::openSerials() { showReturnSerialSheet(cubit_, this); }

@@ -90,7 +90,7 @@ TableCell listRowStatusCell(const SaleReturnListRow& r) {
 
 SaleReturnListPage::SaleReturnListPage(std::unique_ptr<SaleReturnListCubit> cubit, core::MenuPermission permission,
                                        SaleReturnPageActions actions, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), permission_(permission), actions_(std::move(actions)) {
+    : PagedVoucherListPage(std::move(cubit), permission, std::move(actions), parent) {
     setObjectName(QStringLiteral("saleReturnListPage"));
     uikit::ListPageParts parts;
     parts.header = [this](QWidget* page) {
@@ -106,70 +106,39 @@ SaleReturnListPage::SaleReturnListPage(std::unique_ptr<SaleReturnListCubit> cubi
         return header_;
     };
     parts.table = [this](QWidget* parent) {
-        // Cells are made from the row's values when a row is drawn.
-        model_ = new uikit::WindowedListModel(
-            listTitles(),
-            [](const uikit::WindowedListModel::Row& row, int index, int column) -> TableCell {
-                const SaleReturnListItem item = itemOf(row.values);
-                const QLocale locale = uikit::currentLocale();
-                switch (column) {
-                    case 0: return {uikit::formatCountOnScreen(index + 1)};
-                    case 1: return {item.row.returnNo};
-                    case 2:
-                        return {parties::shownPartyName(item.row.customerName, item.row.customerPhone), std::nullopt,
-                                Qt::AlignLeft | Qt::AlignVCenter};
-                    case 3: return {uikit::formatEpochMillisAsDate(locale, item.row.returnDate)};
-                    case 4: return {uikit::formatTakaAmount(item.row.totalAmount, locale)};
-                    case 5: return {item.items, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                    case 6: return listRowStatusCell(item.row);
-                    default: return {QString()};
-                }
+        return makePagedTable(
+            parent, itemOf,
+            [](const SaleReturnListItem& item, int index, int column) -> TableCell {
+                if (column == 5) return {item.items, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                if (column == 6) return listRowStatusCell(item.row);
+                return vouchers::voucherListCell({item.row.returnNo,
+                                                  parties::shownPartyName(item.row.customerName, item.row.customerPhone),
+                                                  item.row.returnDate, item.row.totalAmount},
+                                                 index, column);
             },
-            this);
-        table_ = uikit::pagedListTable(this, model_,
-                                       {listTitles(), QStringLiteral("saleReturnListTable"), {1, 4, 5, 3, 3, 4, 3, 4}, kListActionColumn,
-                                        [this](int row) { return rowActions(row); }, uikit::colors::error},
-                                       parent);
-        return table_;
+            {listTitles(), QStringLiteral("saleReturnListTable"), {1, 4, 5, 3, 3, 4, 3, 4}, kListActionColumn,
+             [this](int row) { return rowActions(row); }, uikit::colors::error});
     };
-    frame_ = uikit::buildListPage(this, parts);
-    empty_ = frame_.empty;
-    rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    buildPagedList(parts);
     rows_->followLanguage(this, table_, listTitles);
     render();
 }
 
 void SaleReturnListPage::setFeed() {
-    SaleReturnListCubit* cubit = cubit_.get();
-    // The count is the one the list's watch delivered (on a worker) for this same query.
-    const std::shared_ptr<const database::engine::PagedQuery> query = cubit->query();
-    // The pages are read, and their items read and made into rows, on the database's workers.
-    auto feed = query->feed<uikit::WindowedListModel::Feed>(
-        [toItems = cubit->pageRows()](const database::engine::QueryResult& page) {
-            std::vector<uikit::WindowedListModel::Row> rows;
-            for (const SaleReturnListItem& item : toItems(page)) rows.push_back({item.row.id, valuesOf(item)});
-            return rows;
-        });
-    model_->setFeed(std::move(feed), cubit->state().summary.count);
+    // The pages' items are read and made into rows on the database's workers.
+    feedFromQuery([toItems = cubit_->pageRows()](const database::engine::QueryResult& page) {
+        std::vector<uikit::WindowedListModel::Row> rows;
+        for (const SaleReturnListItem& item : toItems(page)) rows.push_back({item.row.id, valuesOf(item)});
+        return rows;
+    });
 }
 
-std::optional<SaleReturnListItem> SaleReturnListPage::shownItem(int row) const {
-    const auto shown = model_->rowAt(row);
-    if (!shown) return std::nullopt;
-    return itemOf(shown->values);
-}
+std::optional<SaleReturnListItem> SaleReturnListPage::shownItem(int row) const { return shownRowAs(row, itemOf); }
 
 std::vector<uikit::RowActionItem> SaleReturnListPage::rowActions(int row) {
     if (!shownItem(row)) return {};
-    uikit::RowActions a;
-    a.onView = [this, row] { viewRow(row); };
-    a.onEdit = [this, row] { editRow(row); };
-    a.onDelete = [this, row] { deleteRow(row); };
     // Print only with the print right and a printing hook.
-    if (permission_.isPrint && actions_.print) a.onPrint = [this, row] { printRow(row); };
-    // Every right on: the page checks the real permission itself.
-    return uikit::listRowActionItems(a);
+    return vouchers::viewEditDeleteActions(this, row, permission_.isPrint && actions_.print);
 }
 
 void SaleReturnListPage::viewRow(int row) {
@@ -258,16 +227,15 @@ QList<QPair<QString, QString>> saleReturnSummaryRows(const SaleReturn& r, const 
 SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPermission permission,
                                              std::function<QString(const QString&)> attachmentPath,
                                              std::function<void(const SaleReturn&)> print, QWidget* parent)
-    : QWidget(parent), saleReturn_(std::move(saleReturn)) {
+    : VoucherDetailsPage(parent), saleReturn_(std::move(saleReturn)) {
     setObjectName(QStringLiteral("saleReturnDetailsPage"));
     const QLocale locale = uikit::currentLocale();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 16, 16, 16);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setObjectName(QStringLiteral("saleReturnDetailsBox"));
-    auto* host = new QWidget(scroll);
-    auto* body = new QVBoxLayout(host);
+    const ScrolledBody scrolled = beginScrolledBody();
+    scrolled.scroll->setObjectName(QStringLiteral("saleReturnDetailsBox"));
+    QWidget* host = scrolled.host;
+    QVBoxLayout* body = scrolled.body;
     body->setContentsMargins(16, 16, 16, 16);
     body->setSpacing(12);
 
@@ -344,24 +312,15 @@ SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPe
         body->addWidget(lines_);
     }
 
-    summary_ = vouchers::voucherSummaryGrid(saleReturnSummaryRows(saleReturn_, locale),
-                                            QStringLiteral("saleReturnDetailsSummary"), host);
-    body->addWidget(summary_);
+    addSummary(body, saleReturnSummaryRows(saleReturn_, locale), QStringLiteral("saleReturnDetailsSummary"), host);
     const QString note = saleReturn_.note.value_or(QString());
     body->addWidget(vouchers::voucherNoteLabel(uikit::tr2(texts::note),
                                                note.isEmpty() ? uikit::tr2(texts::notAvailable) : note,
                                                QStringLiteral("saleReturnDetailsNote"), host));
-    if (saleReturn_.attachment && !saleReturn_.attachment->isEmpty() && attachmentPath) {
-        const QString path = attachmentPath(*saleReturn_.attachment);
-        if (!path.isEmpty()) {
-            auto* preview = printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, host);
-            preview->setPath(path);
-            body->addWidget(preview, 0, Qt::AlignLeft);
-        }
-    }
-    body->addStretch(1);
-    scroll->setWidget(host);
-    outer->addWidget(scroll, 1);
+    addAttachmentPreview(body, saleReturn_.attachment, attachmentPath, host, [](QWidget* on) {
+        return printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, on);
+    });
+    endScrolledBody(scrolled, outer);
     if (print) {
         auto* printRow = new QHBoxLayout;
         printRow->setContentsMargins(0, 8, 0, 0);
@@ -376,76 +335,47 @@ SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPe
     }
 }
 
-QList<QPair<QString, QString>> SaleReturnDetailsPage::summaryRows() const {
-    return vouchers::voucherSummaryGridRows(summary_);
-}
-
 // ---- The totals ----
 
 TotalSaleReturnListPage::TotalSaleReturnListPage(std::unique_ptr<TotalSaleReturnListCubit> cubit,
                                                  SaleReturnPageActions actions, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      actions_(std::move(actions)),
-      shown_(std::make_shared<const std::vector<SaleReturn>>()) {
+    : VoucherTotalListPage(std::move(cubit), std::move(actions), parent) {
     setObjectName(QStringLiteral("totalSaleReturnListPage"));
     const SaleReturnType type = cubit_->type();
     // Amber for every kind.
     vouchers::VoucherTotalParts parts;
     parts.card = vouchers::voucherTotalCardOptions(
-        {uikit::tr2(texts::listTitle) + QStringLiteral(" ") +
-             (type == SaleReturnType::cash  ? uikit::tr2(texts::inCash)
-              : type == SaleReturnType::due ? uikit::tr2(texts::inDue)
-                                            : QString()),
+        {vouchers::totalKindTitle(uikit::tr2(texts::listTitle), type, texts::inCash, texts::inDue),
          false, cubit_->state().isDateFiltered, [this](bool on) { cubit_->setDateWiseFilter(on); },
          [this](const uikit::DateRange& range) { cubit_->loadTotalSaleReturns(range); },
          [this](const uikit::DateRange& range) { cubit_->loadCustomRange(range); }});
     parts.gap = 2;
     parts.waiting = vouchers::VoucherTotalParts::Waiting::none;
     parts.table = [this](QWidget* bodyWidget) {
-        table_ = new uikit::FlexTable(totalTitles(), bodyWidget);
-        table_->setObjectName(QStringLiteral("totalSaleReturnTable"));
-        table_->setFlexes({1, 5, 3, 3, 3, 3});
-        table_->enableKeyboardNavigation();
-        table_->setRowActions(kTotalActionColumn, [this](int row) {
-            return vouchers::viewOnlyRowActions<SaleReturn>(*shown_, row, [this](const SaleReturn& r) {
-                if (actions_.open) actions_.open(QStringLiteral("sale_return_details"), r, cubit_->state().permission);
-            });
-        });
-        return table_;
+        return makeTable(bodyWidget, totalTitles(), QStringLiteral("totalSaleReturnTable"), {1, 5, 3, 3, 3, 3},
+                         kTotalActionColumn, [this](const SaleReturn& r) {
+                             if (actions_.open)
+                                 actions_.open(QStringLiteral("sale_return_details"), r, cubit_->state().permission);
+                         });
     };
     parts.emptyText = uikit::tr2(texts::noDataFound);
-    frame_ = vouchers::buildVoucherTotalList(this, std::move(parts));
-    card_ = frame_.card;
+    buildTotalList(std::move(parts));
     card_->setObjectName(QStringLiteral("totalSaleReturnCard"));
-    empty_ = frame_.empty;
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    uikit::onLanguageChanged(this, [this] {
-        table_->sourceModel()->setColumnTitles(totalTitles());
-        shown_ = std::make_shared<const std::vector<SaleReturn>>();
-        render();
-    });
+    followLanguage(totalTitles);
     render();
 }
 
 void TotalSaleReturnListPage::render() {
     const TotalSaleReturnListState& s = cubit_->state();
-    card_->setAmount(totalSaleReturnAmount(cubit_->type(), s.saleReturns));
-    card_->setRange(s.dateRange);
-    card_->setDateWiseFilterOn(s.isDateFiltered);
-    frame_.showRows(!s.saleReturns.empty());
-    uikit::showListRows(
-        table_, shown_, s.saleReturns,
-        [](const SaleReturn& r, int row, int column) {
-            const bool due = saleReturnRemainder(r) > 0;
-            return vouchers::voucherTotalCell(
-                {customerName(r), r.returnDate, r.totalAmount,
-                 {uikit::tr2(due ? texts::due : texts::paid),
-                  due ? ConditionTextType::negative : ConditionTextType::positive},
-                 ConditionTextType::neutral},
-                row, column);
-        },
-        [](const SaleReturn& r) { return r.id; });
+    showTotal(totalSaleReturnAmount(cubit_->type(), s.saleReturns), s.dateRange, s.isDateFiltered);
+    showVouchers(s.saleReturns, [](const SaleReturn& r, int row, int column) {
+        const bool due = saleReturnRemainder(r) > 0;
+        return vouchers::voucherTotalCell({customerName(r), r.returnDate, r.totalAmount,
+                                           {uikit::tr2(due ? texts::due : texts::paid),
+                                            due ? ConditionTextType::negative : ConditionTextType::positive},
+                                           ConditionTextType::neutral},
+                                          row, column);
+    });
 }
 
 }  // namespace returns

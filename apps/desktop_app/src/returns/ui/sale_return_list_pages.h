@@ -1,29 +1,15 @@
 #pragma once
 // The sale return list (sum, search, paid/due filter, badges, View/Edit/Delete under the menu's
 // rights), the read-only sale return details and the total sale return list of one kind.
-#include "core/foundation/page_state.h"
-#include "core/navigation/menu_permission.h"
 #include "returns/state/sale_return_list_cubits.h"
-#include "uikit/list_page.h"
-#include "vouchers/lists/ui/voucher_total_list.h"
-
-#include <QWidget>
+#include "vouchers/lists/ui/voucher_details_parts.h"
+#include "vouchers/lists/ui/voucher_list_page.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 class QPushButton;
-class QStackedLayout;
-
-namespace uikit {
-class EmptyRecordsView;
-class FlexTable;
-class PageHeaderBar;
-class PeriodSummaryCard;
-struct RowActionItem;
-class WindowedListModel;
-}  // namespace uikit
 
 namespace returns {
 
@@ -37,15 +23,13 @@ struct SaleReturnPageActions {
     std::function<void(const SaleReturn&)> print;
 };
 
-class SaleReturnListPage : public QWidget {
+class SaleReturnListPage
+    : public vouchers::PagedVoucherListPage<SaleReturnListCubit, SaleReturnListState, SaleReturnPageActions> {
     Q_OBJECT
 public:
     SaleReturnListPage(std::unique_ptr<SaleReturnListCubit> cubit, core::MenuPermission permission,
                        SaleReturnPageActions actions, QWidget* parent = nullptr);
     SaleReturnListCubit& cubit() const { return *cubit_; }
-    uikit::PageHeaderBar* header() const { return header_; }
-    uikit::FlexTable* table() const { return table_; }
-    uikit::EmptyRecordsView* emptyView() const { return empty_; }
 
     void viewRow(int row);
     void editRow(int row);
@@ -53,30 +37,18 @@ public:
     void printRow(int row);
 
 private:
-    void render();
-    // Reads the list from its start (another search or filter).
-    void setFeed();
+    void render() override;
+    void setFeed() override;
     // The id and return number of the list's row (read when its page is not kept).
     std::optional<SaleReturnListItem> shownItem(int row) const;
     std::vector<uikit::RowActionItem> rowActions(int row);
-
-    core::PageState<SaleReturnListCubit> cubit_;
-    core::MenuPermission permission_;
-    SaleReturnPageActions actions_;
-    uikit::ListPageFrame frame_;
-    uikit::PageHeaderBar* header_ = nullptr;
-    uikit::FlexTable* table_ = nullptr;
-    uikit::WindowedListModel* model_ = nullptr;
-    uikit::EmptyRecordsView* empty_ = nullptr;
-    std::unique_ptr<uikit::PagedListRows> rows_;
-    SaleReturnListState shown_;
 };
 
 // The summary rows (label, value) of a return: lines, each charge, bill, paid, due or advance,
 // pay mode.
 QList<QPair<QString, QString>> saleReturnSummaryRows(const SaleReturn& saleReturn, const QLocale& locale);
 
-class SaleReturnDetailsPage : public QWidget {
+class SaleReturnDetailsPage : public vouchers::VoucherDetailsPage {
     Q_OBJECT
 public:
     // `attachmentPath` maps a stored file name to the local file; none: no preview.
@@ -85,36 +57,22 @@ public:
                           std::function<QString(const QString&)> attachmentPath = {},
                           std::function<void(const SaleReturn&)> print = {}, QWidget* parent = nullptr);
     QPushButton* printButton() const { return printButton_; }
-    uikit::FlexTable* linesTable() const { return lines_; }
-    QList<QPair<QString, QString>> summaryRows() const;
 
 private:
     SaleReturn saleReturn_;
-    uikit::FlexTable* lines_ = nullptr;
-    QWidget* summary_;
     QPushButton* printButton_ = nullptr;
 };
 
-class TotalSaleReturnListPage : public QWidget {
+class TotalSaleReturnListPage
+    : public vouchers::VoucherTotalListPage<TotalSaleReturnListCubit, SaleReturnPageActions, SaleReturn> {
     Q_OBJECT
 public:
     TotalSaleReturnListPage(std::unique_ptr<TotalSaleReturnListCubit> cubit, SaleReturnPageActions actions,
                             QWidget* parent = nullptr);
     TotalSaleReturnListCubit& cubit() const { return *cubit_; }
-    uikit::PeriodSummaryCard* card() const { return card_; }
-    uikit::FlexTable* table() const { return table_; }
-    uikit::EmptyRecordsView* emptyView() const { return empty_; }
 
 private:
-    void render();
-
-    core::PageState<TotalSaleReturnListCubit> cubit_;
-    SaleReturnPageActions actions_;
-    uikit::PeriodSummaryCard* card_;
-    vouchers::VoucherTotalFrame frame_;
-    uikit::FlexTable* table_;
-    uikit::EmptyRecordsView* empty_;
-    std::shared_ptr<const std::vector<SaleReturn>> shown_;
+    void render() override;
 };
 
 }  // namespace returns

@@ -121,13 +121,10 @@ SaleDetailsView::SaleDetailsView(std::unique_ptr<SaleDetailsCubit> cubit, core::
     }
     stack_->addWidget(content_);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    if (actions_.watchSettings)
-        settingsWatch_ = actions_.watchSettings([this](const SaleScreenSettings& settings) {
-            if (settings == actions_.settings) return;
-            actions_.settings = settings;
-            firstRender_ = true;
-            render();
-        });
+    settingsWatch_ = followScreenSettings(actions_.watchSettings, actions_.settings, [this] {
+        firstRender_ = true;
+        render();
+    });
     render();
 }
 
@@ -236,12 +233,6 @@ void SaleDetailsView::rebuildBody() {
 
 SaleDetailsPage::SaleDetailsPage(std::unique_ptr<SaleDetailsCubit> cubit, core::MenuPermission permission,
                                  SaleDetailsView::Actions actions, QWidget* parent)
-    : QWidget(parent) {
-    setObjectName(QStringLiteral("saleDetailsPage"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    view_ = new SaleDetailsView(std::move(cubit), std::move(permission), std::move(actions), this);
-    layout->addWidget(view_);
-}
+    : ScreenPage(QStringLiteral("saleDetailsPage"), parent, std::move(cubit), std::move(permission), std::move(actions)) {}
 
 }  // namespace sales

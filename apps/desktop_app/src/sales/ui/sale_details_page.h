@@ -8,6 +8,7 @@
 #include "sales/state/sale_details_cubit.h"
 #include "sales/state/sale_entry_hooks.h"
 #include "sales/ui/sale_screen_settings.h"
+#include "vouchers/lists/ui/voucher_list_page.h"
 
 #include <QWidget>
 
@@ -73,15 +74,12 @@ private:
     core::Subscription settingsWatch_;
 };
 
-class SaleDetailsPage : public QWidget {
+class SaleDetailsPage : public vouchers::ScreenPage<SaleDetailsView> {
     Q_OBJECT
 public:
     SaleDetailsPage(std::unique_ptr<SaleDetailsCubit> cubit, core::MenuPermission permission,
                     SaleDetailsView::Actions actions, QWidget* parent = nullptr);
-    SaleDetailsView* view() const { return view_; }
-
-private:
-    SaleDetailsView* view_;
+    SaleDetailsView* view() const { return screen(); }
 };
 
 }  // namespace sales

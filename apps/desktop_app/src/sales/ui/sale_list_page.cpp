@@ -53,10 +53,7 @@ std::vector<SaleBadge> saleListBadges(const SaleListItem& item) {
 
 SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuPermission permission, Actions actions,
                                QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      permission_(std::move(permission)),
-      actions_(std::move(actions)) {
+    : PagedVoucherListPage(std::move(cubit), std::move(permission), std::move(actions), parent) {
     setObjectName(QStringLiteral("saleListScreen"));
     uikit::ListPageParts parts;
     parts.header = [this](QWidget* page) {
@@ -71,35 +68,17 @@ SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuP
     parts.table = [this](QWidget* parent) {
         QStringList titles;
         for (const Tx& t : {kSn, kInvoiceNo, kCustomer, kDate, kTotalAmount, kStatus, kAction}) titles << uikit::tr2(t);
-        // Cells are made from the row's values when a row is drawn.
-        model_ = new uikit::WindowedListModel(
-            titles,
-            [this](const uikit::WindowedListModel::Row& row, int index, int column) {
-                const SaleListItem item = saleListItemOf(row.values);
-                switch (column) {
-                    case 0:
-                        return TableCell{uikit::formatCountOnScreen(index + 1)};
-                    case 1:
-                        return TableCell{item.invoiceNo};
-                    case 2:
-                        return TableCell{parties::shownPartyName(item.customerName, item.customerPhone), std::nullopt,
-                                         Qt::AlignLeft | Qt::AlignVCenter};
-                    case 3:
-                        return TableCell{uikit::formatEpochMillisAsDate(uikit::currentLocale(), item.invoiceDate,
-                                                                        actions_.settings.dateType)};
-                    case 4:
-                        return TableCell{uikit::formatTakaAmount(item.totalInvoiceAmount, uikit::currentLocale())};
-                    case kStatusColumn:
-                        return TableCell{badgesText(saleListBadges(item))};
-                    default:
-                        return TableCell{};
-                }
+        makePagedTable(
+            parent, saleListItemOf,
+            [this](const SaleListItem& item, int index, int column) -> TableCell {
+                if (column == kStatusColumn) return {badgesText(saleListBadges(item))};
+                return vouchers::voucherListCell({item.invoiceNo,
+                                                  parties::shownPartyName(item.customerName, item.customerPhone),
+                                                  item.invoiceDate, item.totalInvoiceAmount, actions_.settings.dateType},
+                                                 index, column);
             },
-            this);
-        table_ = uikit::pagedListTable(this, model_,
-                                       {titles, QStringLiteral("saleListTable"), {1, 4, 5, 4, 4, 3, 4}, kActionColumn,
-                                        [this](int row) { return rowActions(row); }, std::nullopt},
-                                       parent);
+            {titles, QStringLiteral("saleListTable"), {1, 4, 5, 4, 4, 3, 4}, kActionColumn,
+             [this](int row) { return rowActions(row); }, std::nullopt});
         table_->setKeyHandler(swallowHeldArrow);
         table_->view()->setItemDelegateForColumn(kStatusColumn, new SaleBadgesDelegate(
                                                                     [this](int row) {
@@ -110,17 +89,12 @@ SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuP
                                                                     table_));
         return table_;
     };
-    frame_ = uikit::buildListPage(this, parts);
-    rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    if (actions_.watchSettings)
-        settingsWatch_ = actions_.watchSettings([this](const SaleScreenSettings& settings) {
-            if (settings == actions_.settings) return;
-            actions_.settings = settings;
-            // The cells are made when drawn: the shown rows are drawn again in the new form.
-            rows_->redraw();
-            table_->view()->viewport()->update();
-        });
+    buildPagedList(parts);
+    settingsWatch_ = followScreenSettings(actions_.watchSettings, actions_.settings, [this] {
+        // The cells are made when drawn: the shown rows are drawn again in the new form.
+        rows_->redraw();
+        table_->view()->viewport()->update();
+    });
     render();
 }
 
@@ -141,21 +115,11 @@ void SaleListScreen::setFeed() {
     model_->setFeed(std::move(feed));
 }
 
-std::optional<SaleListItem> SaleListScreen::shownItem(int row) const {
-    const auto shown = model_->rowAt(row);
-    if (!shown) return std::nullopt;
-    return saleListItemOf(shown->values);
-}
+std::optional<SaleListItem> SaleListScreen::shownItem(int row) const { return shownRowAs(row, saleListItemOf); }
 
 std::vector<uikit::RowActionItem> SaleListScreen::rowActions(int row) {
     if (!shownItem(row)) return {};
-    uikit::RowActions a;
-    a.onView = [this, row] { viewRow(row); };
-    a.onEdit = [this, row] { editRow(row); };
-    if (actions_.printer && permission_.isPrint) a.onPrint = [this, row] { printRow(row); };
-    a.onDelete = [this, row] { deleteRow(row); };
-    // Every right on: the list checks the real permission itself.
-    return uikit::listRowActionItems(a);
+    return vouchers::viewEditDeleteActions(this, row, actions_.printer && permission_.isPrint);
 }
 
 void SaleListScreen::addNew() {
@@ -226,12 +190,6 @@ void SaleListScreen::render() {
 
 SaleListPage::SaleListPage(std::unique_ptr<SaleListCubit> cubit, core::MenuPermission permission,
                            SaleListScreen::Actions actions, QWidget* parent)
-    : QWidget(parent) {
-    setObjectName(QStringLiteral("saleListPage"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    screen_ = new SaleListScreen(std::move(cubit), std::move(permission), std::move(actions), this);
-    layout->addWidget(screen_);
-}
+    : ScreenPage(QStringLiteral("saleListPage"), parent, std::move(cubit), std::move(permission), std::move(actions)) {}
 
 }  // namespace sales

@@ -2,54 +2,42 @@
 // The sale list screen: every sale newest first in one keyboard-walked table read in pages,
 // searched by customer, phone and invoice number, filtered by payment state, with the total of
 // the rows shown and each row's view, edit, print and delete.
-#include "core/foundation/page_state.h"
-#include "core/navigation/menu_permission.h"
 #include "sales/state/sale_entry_hooks.h"
 #include "sales/state/sale_list_cubit.h"
 #include "sales/ui/sale_screen_settings.h"
 #include "sales/ui/sale_status_badges.h"
-#include "uikit/list_page.h"
-
-#include <QWidget>
+#include "vouchers/lists/ui/voucher_list_page.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
-
-namespace uikit {
-struct RowActionItem;
-class FlexTable;
-class WindowedListModel;
-class PageHeaderBar;
-}  // namespace uikit
-
 namespace sales {
 
 // The status badges of a sale list row: quick sale tag, due or paid, advance.
 std::vector<SaleBadge> saleListBadges(const SaleListItem& item);
 
-class SaleListScreen : public QWidget {
+struct SaleListActions {
+    // Opens "sale_details", "quick_sale" or "sale_entry" with the sale (none: a new sale).
+    std::function<void(const QString& route, const std::optional<Sale>& sale)> open;
+    // Null: printing is not available, the Print action is not shown.
+    SalePrintHook* printer = nullptr;
+    // Pushes the print page ("print_invoice") with its extra.
+    std::function<void(std::any extra)> openPrintPage;
+    SaleScreenSettings settings{};
+    SaleScreenSettingsWatch watchSettings{};
+};
+
+class SaleListScreen : public vouchers::PagedVoucherListPage<SaleListCubit, SaleListState, SaleListActions> {
     Q_OBJECT
 public:
-    struct Actions {
-        // Opens "sale_details", "quick_sale" or "sale_entry" with the sale (none: a new sale).
-        std::function<void(const QString& route, const std::optional<Sale>& sale)> open;
-        // Null: printing is not available, the Print action is not shown.
-        SalePrintHook* printer = nullptr;
-        // Pushes the print page ("print_invoice") with its extra.
-        std::function<void(std::any extra)> openPrintPage;
-        SaleScreenSettings settings{};
-        SaleScreenSettingsWatch watchSettings{};
-    };
+    using Actions = SaleListActions;
     SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuPermission permission, Actions actions,
                    QWidget* parent = nullptr);
     ~SaleListScreen() override;
 
     SaleListCubit* cubit() const { return cubit_.get(); }
-    uikit::PageHeaderBar* header() const { return header_; }
-    uikit::FlexTable* table() const { return table_; }
     uikit::WindowedListModel* model() const { return model_; }
     // The row actions as a press runs them (the permission checks included).
     void viewRow(int row);
@@ -59,32 +47,19 @@ public:
     void addNew();
 
 private:
-    void render();
-    void setFeed();
+    void render() override;
+    void setFeed() override;
     std::vector<uikit::RowActionItem> rowActions(int row);
     std::optional<SaleListItem> shownItem(int row) const;
 
-    core::PageState<SaleListCubit> cubit_;
-    core::MenuPermission permission_;
-    Actions actions_;
-    uikit::ListPageFrame frame_;
-    uikit::PageHeaderBar* header_ = nullptr;
-    uikit::FlexTable* table_ = nullptr;
-    uikit::WindowedListModel* model_ = nullptr;
-    std::unique_ptr<uikit::PagedListRows> rows_;
-    SaleListState shown_;
     core::Subscription settingsWatch_;
 };
 
-class SaleListPage : public QWidget {
+class SaleListPage : public vouchers::ScreenPage<SaleListScreen> {
     Q_OBJECT
 public:
     SaleListPage(std::unique_ptr<SaleListCubit> cubit, core::MenuPermission permission, SaleListScreen::Actions actions,
                  QWidget* parent = nullptr);
-    SaleListScreen* screen() const { return screen_; }
-
-private:
-    SaleListScreen* screen_;
 };
 
 }  // namespace sales

@@ -24,6 +24,18 @@ struct SaleScreenSettings {
 // Delivers the settings now and after each change until the subscription ends.
 using SaleScreenSettingsWatch = std::function<core::Subscription(std::function<void(const SaleScreenSettings&)>)>;
 
+// Follows `watch` (when there is one) while the subscription lives: settings other than `shown`
+// are kept in it and `changed` runs.
+[[nodiscard]] inline core::Subscription followScreenSettings(const SaleScreenSettingsWatch& watch,
+                                                             SaleScreenSettings& shown, std::function<void()> changed) {
+    if (!watch) return {};
+    return watch([&shown, changed = std::move(changed)](const SaleScreenSettings& settings) {
+        if (settings == shown) return;
+        shown = settings;
+        changed();
+    });
+}
+
 // Where the settings come from: the application root provides it over its application state.
 class SaleScreenSettingsSource {
 public:

@@ -80,10 +80,7 @@ QString totalSaleListEmptyMessage(SaleType type) {
 }
 
 TotalSaleListScreen::TotalSaleListScreen(std::unique_ptr<TotalSaleListCubit> cubit, Actions actions, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      actions_(std::move(actions)),
-      items_(std::make_shared<const std::vector<Sale>>()) {
+    : VoucherTotalListPage(std::move(cubit), std::move(actions), parent) {
     setObjectName(QStringLiteral("totalSaleListScreen"));
     const SaleType type = cubit_->type();
     // A light amber for all and due, a light green for cash.
@@ -103,24 +100,19 @@ TotalSaleListScreen::TotalSaleListScreen(std::unique_ptr<TotalSaleListCubit> cub
         table_->setRowActions(kTotalActionColumn, [this](int row) { return rowActions(row); });
         table_->view()->setItemDelegateForColumn(kTotalStatusColumn, new SaleBadgesDelegate(
                                                                     [this](int row) {
-                                                                        if (row < 0 || row >= int(items_->size())) return std::vector<SaleBadge>{};
-                                                                        return std::vector<SaleBadge>{totalSaleListBadge((*items_)[size_t(row)])};
+                                                                        const Sale* sale = shownVoucher(row);
+                                                                        if (!sale) return std::vector<SaleBadge>{};
+                                                                        return std::vector<SaleBadge>{totalSaleListBadge(*sale)};
                                                                     },
                                                                     table_));
         return table_;
     };
     parts.emptyText = totalSaleListEmptyMessage(type);
-    frame_ = vouchers::buildVoucherTotalList(this, std::move(parts));
-    card_ = frame_.card;
-    empty_ = frame_.empty;
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    if (actions_.watchSettings)
-        settingsWatch_ = actions_.watchSettings([this](const SaleScreenSettings& settings) {
-            if (settings == actions_.settings) return;
-            actions_.settings = settings;
-            firstRender_ = true;
-            render();
-        });
+    buildTotalList(std::move(parts));
+    settingsWatch_ = followScreenSettings(actions_.watchSettings, actions_.settings, [this] {
+        firstRender_ = true;
+        render();
+    });
     render();
 }
 
@@ -137,16 +129,17 @@ void TotalSaleListScreen::chooseCustomRange(const uikit::DateRange& picked) {
 }
 
 std::vector<uikit::RowActionItem> TotalSaleListScreen::rowActions(int row) {
-    if (row < 0 || row >= int(items_->size())) return {};
+    if (!shownVoucher(row)) return {};
     uikit::RowActions a;
     a.onView = [this, row] { viewRow(row); };
     return uikit::listRowActionItems(a);
 }
 
 void TotalSaleListScreen::viewRow(int row) {
-    if (row < 0 || row >= int(items_->size())) return;
+    const Sale* shown = shownVoucher(row);
+    if (!shown) return;
     // The list holds the sales' headers only: the details read the whole sale.
-    const auto sale = cubit_->readSale((*items_)[size_t(row)].id);
+    const auto sale = cubit_->readSale(shown->id);
     if (!sale.ok() || !sale.value()) {
         uikit::showStatusToast(this, sale.ok() ? uikit::tr2(texts::saleEntryNotFound) : sale.failureText());
         return;
@@ -161,19 +154,19 @@ void TotalSaleListScreen::render() {
     card_->checkBox()->setText(filterOn ? kDisableFilter : kEnableFilter);
     card_->setRange(s.period);
     card_->setAmount(totalSaleListAmount(cubit_->type(), s.rows));
-    const bool rowsChanged = firstRender_ || s.rows != shown_.rows;
+    const bool rowsChanged = firstRender_ || s.rows != shownState_.rows;
     firstRender_ = false;
-    shown_ = s;
+    shownState_ = s;
     if (s.status == TotalSaleListStatus::loading) {
         frame_.showWaiting();
         return;
     }
     frame_.showRows(!s.rows.empty());
     if (!rowsChanged) return;
-    items_ = std::make_shared<const std::vector<Sale>>(s.rows);
+    shown_ = std::make_shared<const std::vector<Sale>>(s.rows);
     const SaleScreenSettings settings = actions_.settings;
     table_->setSource(uikit::tableRowSource(
-        items_,
+        shown_,
         [settings](const Sale& sale, int, int column) {
             switch (column) {
                 case 0:
@@ -193,17 +186,11 @@ void TotalSaleListScreen::render() {
             }
         },
         [](const Sale& sale) { return sale.id; }));
-    table_->navigation().setRowCount(int(items_->size()));
+    table_->navigation().setRowCount(int(shown_->size()));
 }
 
 TotalSaleListPage::TotalSaleListPage(std::unique_ptr<TotalSaleListCubit> cubit, TotalSaleListScreen::Actions actions,
                                      QWidget* parent)
-    : QWidget(parent) {
-    setObjectName(QStringLiteral("totalSaleListPage"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    screen_ = new TotalSaleListScreen(std::move(cubit), std::move(actions), this);
-    layout->addWidget(screen_);
-}
+    : ScreenPage(QStringLiteral("totalSaleListPage"), parent, std::move(cubit), std::move(actions)) {}
 
 }  // namespace sales

@@ -1,25 +1,14 @@
 #pragma once
 // The total sale list: a card with the total of the chosen kind of sales and its date-wise
 // filter, and the table of those sales, each opened in the sale details.
-#include "core/foundation/page_state.h"
 #include "sales/state/total_sale_list_cubit.h"
 #include "sales/ui/sale_screen_settings.h"
 #include "sales/ui/sale_status_badges.h"
-#include "vouchers/lists/ui/voucher_total_list.h"
-
-#include <QWidget>
+#include "vouchers/lists/ui/voucher_list_page.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
-
-class QStackedLayout;
-
-namespace uikit {
-struct RowActionItem;
-class FlexTable;
-class PeriodSummaryCard;
-}  // namespace uikit
 
 namespace sales {
 
@@ -29,52 +18,41 @@ SaleBadge totalSaleListBadge(const Sale& sale);
 QString totalSaleListTitle(SaleType type);
 QString totalSaleListEmptyMessage(SaleType type);
 
-class TotalSaleListScreen : public QWidget {
+struct TotalSaleListActions {
+    // Opens "sale_details" with the sale and the list's permission.
+    std::function<void(const Sale&, const core::MenuPermission&)> openDetails;
+    SaleScreenSettings settings{};
+    SaleScreenSettingsWatch watchSettings{};
+};
+
+class TotalSaleListScreen : public vouchers::VoucherTotalListPage<TotalSaleListCubit, TotalSaleListActions, Sale> {
     Q_OBJECT
 public:
-    struct Actions {
-        // Opens "sale_details" with the sale and the list's permission.
-        std::function<void(const Sale&, const core::MenuPermission&)> openDetails;
-        SaleScreenSettings settings{};
-        SaleScreenSettingsWatch watchSettings{};
-    };
+    using Actions = TotalSaleListActions;
     TotalSaleListScreen(std::unique_ptr<TotalSaleListCubit> cubit, Actions actions, QWidget* parent = nullptr);
     ~TotalSaleListScreen() override;
 
     TotalSaleListCubit* cubit() const { return cubit_.get(); }
-    uikit::PeriodSummaryCard* card() const { return card_; }
-    uikit::FlexTable* table() const { return table_; }
-    QWidget* emptyView() const { return empty_; }
+    QWidget* emptyView() const { return frame_.empty; }
     void viewRow(int row);
     // What the check box and the custom period of the chooser do.
     void toggleDateFilter(bool on);
     void chooseCustomRange(const uikit::DateRange& picked);
 
 private:
-    void render();
+    void render() override;
     std::vector<uikit::RowActionItem> rowActions(int row);
 
-    core::PageState<TotalSaleListCubit> cubit_;
-    Actions actions_;
-    uikit::PeriodSummaryCard* card_;
-    vouchers::VoucherTotalFrame frame_;
-    uikit::FlexTable* table_;
-    QWidget* empty_;
-    TotalSaleListState shown_;
-    std::shared_ptr<const std::vector<Sale>> items_;
+    TotalSaleListState shownState_;
     bool firstRender_ = true;
     core::Subscription settingsWatch_;
 };
 
-class TotalSaleListPage : public QWidget {
+class TotalSaleListPage : public vouchers::ScreenPage<TotalSaleListScreen> {
     Q_OBJECT
 public:
     TotalSaleListPage(std::unique_ptr<TotalSaleListCubit> cubit, TotalSaleListScreen::Actions actions,
                       QWidget* parent = nullptr);
-    TotalSaleListScreen* screen() const { return screen_; }
-
-private:
-    TotalSaleListScreen* screen_;
 };
 
 }  // namespace sales

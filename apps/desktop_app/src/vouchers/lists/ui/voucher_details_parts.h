@@ -7,10 +7,19 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
 
 class QHBoxLayout;
 class QLabel;
-class QWidget;
+
+namespace uikit {
+class FlexTable;
+}
 
 namespace vouchers {
 
@@ -42,5 +51,57 @@ SummaryRows voucherSummaryGridRows(const QWidget* grid);
 
 // "<b>title: </b>text", both escaped.
 QLabel* voucherNoteLabel(const QString& title, const QString& text, const QString& objectName, QWidget* parent);
+
+// A voucher's details page: its lines table (none without lines) and its summary grid.
+class VoucherDetailsPage : public QWidget {
+public:
+    uikit::FlexTable* linesTable() const { return lines_; }
+    QWidget* summaryBox() const { return summary_; }
+    // The summary's rows as shown: label and value.
+    SummaryRows summaryRows() const { return voucherSummaryGridRows(summary_); }
+
+protected:
+    using QWidget::QWidget;
+
+    // The page's scrolled body: the host the parts are made on and its column.
+    struct ScrolledBody {
+        QScrollArea* scroll = nullptr;
+        QWidget* host = nullptr;
+        QVBoxLayout* body = nullptr;
+    };
+    ScrolledBody beginScrolledBody() {
+        auto* scroll = new QScrollArea(this);
+        scroll->setWidgetResizable(true);
+        auto* host = new QWidget(scroll);
+        return {scroll, host, new QVBoxLayout(host)};
+    }
+    // Once filled: a stretch under the parts, and the body in `column` taking the room.
+    static void endScrolledBody(const ScrolledBody& scrolled, QVBoxLayout* column) {
+        scrolled.body->addStretch(1);
+        scrolled.scroll->setWidget(scrolled.host);
+        column->addWidget(scrolled.scroll, 1);
+    }
+    // The summary grid (named `objectName`) of `rows` under the body.
+    void addSummary(QVBoxLayout* body, const SummaryRows& rows, const QString& objectName, QWidget* host) {
+        summary_ = voucherSummaryGrid(rows, objectName, host);
+        body->addWidget(summary_);
+    }
+    // The attachment's preview (made on `host` by `makePreview`), left-aligned under the body,
+    // when the voucher has one whose local file is known.
+    template <class MakePreview>
+    static void addAttachmentPreview(QVBoxLayout* body, const std::optional<QString>& attachment,
+                                     const std::function<QString(const QString&)>& localPath, QWidget* host,
+                                     MakePreview makePreview) {
+        if (!attachment || attachment->isEmpty() || !localPath) return;
+        const QString path = localPath(*attachment);
+        if (path.isEmpty()) return;
+        auto* preview = makePreview(host);
+        preview->setPath(path);
+        body->addWidget(preview, 0, Qt::AlignLeft);
+    }
+
+    uikit::FlexTable* lines_ = nullptr;
+    QWidget* summary_ = nullptr;
+};
 
 }  // namespace vouchers

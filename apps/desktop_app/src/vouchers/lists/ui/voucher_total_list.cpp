@@ -46,6 +46,24 @@ uikit::TableCell voucherTotalCell(const VoucherTotalRow& voucher, int row, int c
     }
 }
 
+uikit::TableCell voucherListCell(const VoucherListRow& voucher, int index, int column) {
+    const QLocale locale = uikit::currentLocale();
+    switch (column) {
+        case 0:
+            return {uikit::formatCountOnScreen(index + 1)};
+        case 1:
+            return {voucher.number};
+        case 2:
+            return {voucher.party, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+        case 3:
+            return {uikit::formatEpochMillisAsDate(locale, voucher.date, voucher.dateType)};
+        case 4:
+            return {uikit::formatTakaAmount(voucher.amount, locale)};
+        default:
+            return {QString()};
+    }
+}
+
 void VoucherTotalFrame::showWaiting() const { body->setCurrentIndex(0); }
 
 void VoucherTotalFrame::showRows(bool anyRow) const {

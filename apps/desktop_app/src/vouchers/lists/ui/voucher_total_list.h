@@ -1,6 +1,7 @@
 #pragma once
 // The parts the total voucher lists (of a kind, a party and a period) lay out alike: the period
 // card and the View-only row actions.
+#include "uikit/dates.h"
 #include "uikit/form_views.h"
 #include "uikit/headers.h"
 #include "uikit/list_page.h"
@@ -66,6 +67,17 @@ struct VoucherTotalRow {
     std::optional<uikit::ConditionTextType> amountBadge{};
 };
 uikit::TableCell voucherTotalCell(const VoucherTotalRow& voucher, int row, int column);
+
+// A voucher list's row: SN, the number, the party (left-aligned), the date (in `dateType`) and
+// the amount; past them the kind's own columns (an empty cell here).
+struct VoucherListRow {
+    QString number;
+    QString party;
+    qint64 date = 0;
+    double amount = 0;
+    uikit::DateType dateType = uikit::DateType::simpleDate;
+};
+uikit::TableCell voucherListCell(const VoucherListRow& voucher, int index, int column);
 
 // View only, on the shown row's voucher (none past the rows).
 template <class Voucher>
