@@ -16,13 +16,6 @@ class QWidget;
 
 namespace accounts::parts {
 
-inline constexpr uikit::Tx kSn{"SN", "ক্রমিক"};
-inline constexpr uikit::Tx kName{"Name", "নাম"};
-inline constexpr uikit::Tx kAddress{"Address", "ঠিকানা"};
-inline constexpr uikit::Tx kPhoneNumber{"Phone number", "ফোন নম্বর"};
-inline constexpr uikit::Tx kRole{"Role", "ভূমিকা"};
-inline constexpr uikit::Tx kAction{"Action", "অ্যাকশন"};
-
 struct MemberTable {
     QStackedWidget* tableOrEmpty;
     uikit::FlexTable* table;
@@ -47,6 +40,7 @@ void showMembers(const MemberTable& members, std::shared_ptr<const std::vector<T
 }  // namespace accounts::parts
 
 #include <QStackedWidget>
+#include "accounts/ui/member_table_texts.h"
 
 template <typename T, typename Cell, typename Key>
 void accounts::parts::showMembers(const MemberTable& members, std::shared_ptr<const std::vector<T>> items,

@@ -9,14 +9,9 @@
 
 #include <optional>
 #include <utility>
+#include "catalogue/state/attribute_cubits_texts.h"
 
 namespace catalogue {
-
-inline constexpr uikit::Tx kAttributeAddedText{"Attribute added successfully", "অ্যাট্রিবিউট সফলভাবে যোগ হয়েছে"};
-inline constexpr uikit::Tx kAttributeValueAddedText{"Attribute value added successfully",
-                                                    "অ্যাট্রিবিউটের মান সফলভাবে যোগ হয়েছে"};
-inline constexpr uikit::Tx kAttributeNameRequired{"Attribute name is required", "অ্যাট্রিবিউটের নাম দিতে হবে"};
-inline constexpr uikit::Tx kAttributeValueRequired{"Value is required", "মান দিতে হবে"};
 
 using AttributeEntryStatus = CatalogueStatus;
 using AttributeValueEntryStatus = CatalogueStatus;

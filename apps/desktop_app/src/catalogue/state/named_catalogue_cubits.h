@@ -11,21 +11,12 @@
 
 #include <functional>
 #include <optional>
+#include "catalogue/state/named_catalogue_cubits_texts.h"
 
 namespace catalogue {
 
 using Clock = std::function<qint64()>;  // milliseconds since the epoch
 Clock systemClock();
-
-inline constexpr uikit::Tx kNoEditAccess{"You don't have edit access!", "আপনার সম্পাদনার অনুমতি নেই!"};
-inline constexpr uikit::Tx kNoDeleteAccess{"You don't have delete access!", "আপনার মুছে ফেলার অনুমতি নেই!"};
-// The outcome messages of the catalogue's state objects, in the current language.
-inline constexpr uikit::Tx kAlreadyExistsText{" already exists!", " ইতিমধ্যে আছে!"};
-inline constexpr uikit::Tx kDeleteSuccessfullyText{" Delete Successfully", " সফলভাবে মুছে ফেলা হয়েছে"};
-inline constexpr uikit::Tx kUpdateSuccessfullyText{"Update successfully", "সফলভাবে আপডেট হয়েছে"};
-inline constexpr uikit::Tx kBrandAddedText{"Product brand add successfully", "পণ্যের ব্র্যান্ড সফলভাবে যোগ হয়েছে"};
-inline constexpr uikit::Tx kGenericNameAddedText{"Generic name add successfully", "জেনেরিক নাম সফলভাবে যোগ হয়েছে"};
-inline constexpr uikit::Tx kCategoryAddedText{"Category add successfully", "ক্যাটাগরি সফলভাবে যোগ হয়েছে"};
 
 struct CatalogueEntryState {
     CatalogueStatus status = CatalogueStatus::initial;

@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <vector>
+#include "parties/state/payment_entry_cubit_texts.h"
 
 namespace parties {
 
@@ -52,19 +53,6 @@ struct PaymentEntryState {
     QString note{};
     bool operator==(const PaymentEntryState&) const = default;
 };
-
-namespace payment_texts {
-inline constexpr uikit::Tx noEditAccess{"You don't have edit access!", "আপনার সম্পাদনার অনুমতি নেই!"};
-inline constexpr uikit::Tx lastInstallment{"Last installment's amount can't be changed!",
-                                           "শেষ কিস্তির পরিমাণ পরিবর্তন করা যাবে না!"};
-inline constexpr uikit::Tx added{"add successfully", "সফলভাবে যোগ হয়েছে"};
-inline constexpr uikit::Tx updated{"update successfully", "সফলভাবে হালনাগাদ হয়েছে"};
-inline constexpr uikit::Tx smsSent{"Sms sent successfully", "এসএমএস সফলভাবে পাঠানো হয়েছে"};
-inline constexpr uikit::Tx somethingWentWrong = uikit::kit_texts::somethingWentWrong;
-inline constexpr uikit::Tx noSmsLeft{"You have 0 sms left ", "আপনার আর কোনো এসএমএস বাকি নেই "};
-inline constexpr uikit::Tx noInternet{"No Internet Connection!", "ইন্টারনেট সংযোগ নেই!"};
-inline constexpr uikit::Tx payModeRequired{"Payment Method is required!", "পেমেন্ট মেথড দিতে হবে!"};
-}  // namespace payment_texts
 
 // The repositories the entry reads and writes.
 struct PaymentEntrySources {

@@ -11,6 +11,7 @@
 #include "printing/documents/invoice_pdf_builder.h"
 #include "uikit/l10n.h"
 #include "uikit/status_alert.h"
+#include "printing/state/printed_document_texts.h"
 
 namespace printing {
 
@@ -44,12 +45,6 @@ public:
 inline const QString kSystemPrintJobName = QStringLiteral("Document");
 
 // The messages of printing.
-namespace print_texts {
-// The same in both languages.
-inline constexpr uikit::Tx noPrinterSelected = uikit::txSame("No printer is selected");
-inline constexpr uikit::Tx printedSuccessfully = {"Printed successfully!", "সফলভাবে প্রিন্ট হয়েছে!"};
-inline constexpr uikit::Tx printingFailed = uikit::txSame("Printing failed: ");
-}  // namespace print_texts
 
 // How one print action ended.
 struct PrintOutcome {

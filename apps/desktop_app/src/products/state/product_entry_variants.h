@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <vector>
+#include "products/state/product_entry_variants_texts.h"
 
 namespace products {
 
@@ -48,14 +49,6 @@ ProductVariant applyVariantStockStatus(const ProductVariant& variant, const Prod
 // and not a barcode of another product. Empty when every row passes.
 QMap<QString, QMap<QString, QString>> checkVariantRows(const QList<ProductEntryVariantRow>& rows,
                                                        const QSet<QString>& otherBarcodes);
-
-inline constexpr uikit::Tx kVariantNameRequired{"Variant name is required", "ভ্যারিয়েন্টের নাম দিতে হবে"};
-inline constexpr uikit::Tx kVariantBarcodeRequired{"Barcode is required", "বারকোড দিতে হবে"};
-inline constexpr uikit::Tx kVariantBarcodeRepeated{"Barcode is used by another variant",
-                                                   "বারকোডটি অন্য একটি ভ্যারিয়েন্টে ব্যবহৃত হয়েছে"};
-inline constexpr uikit::Tx kVariantBarcodeTaken{"Barcode is used by another product",
-                                                "বারকোডটি অন্য একটি পণ্যে ব্যবহৃত হয়েছে"};
-inline constexpr uikit::Tx kVariantsInvalid{"Please correct the marked variants", "চিহ্নিত ভ্যারিয়েন্টগুলো ঠিক করুন"};
 
 // A new link of a variant to one of its values.
 using MakeLink = std::function<VariantAttributeValue(const QString& variantId, const AttributeValue& value)>;

@@ -10,30 +10,13 @@
 
 #include <memory>
 #include <optional>
+#include "reports/ui/brand_wise_report_screen_texts.h"
 
 namespace uikit {
 class SearchableDropdown;
 }
 
 namespace reports {
-
-namespace brand_wise_texts {
-inline constexpr uikit::Tx salesTitle{"Brand Wise Sales Report", "ব্র্যান্ডভিত্তিক বিক্রয় প্রতিবেদন"};
-inline constexpr uikit::Tx purchaseTitle{"Brand Wise Purchase Report", "ব্র্যান্ডভিত্তিক ক্রয় প্রতিবেদন"};
-inline constexpr uikit::Tx salesQty{"Sales Qty", "বিক্রয় পরিমাণ"};
-inline constexpr uikit::Tx purchaseQty{"Purchase Qty", "ক্রয়ের  পরিমাণ"};
-inline constexpr uikit::Tx salesPrice{"Sales Price", "বিক্রয় মূল্য"};
-inline constexpr uikit::Tx purchasePrice{"Purchase Price", "ক্রয় মূল্য"};
-inline constexpr uikit::Tx sn{"SN", "SN"};
-inline constexpr uikit::Tx category{"Category", "ক্যাটাগরি"};
-inline constexpr uikit::Tx productName{"Product Name", "পণ্যের নাম"};
-inline constexpr uikit::Tx unit{"Unit", "ইউনিট"};
-inline constexpr uikit::Tx totalAmount{"Total Amount", "মোট টাকা "};
-inline constexpr uikit::Tx brand{"Brand", "ব্র্যান্ড"};
-inline constexpr uikit::Tx totalQuantity{"Total Quantity", "মোট পরিমাণ"};
-inline constexpr uikit::Tx grandTotal{"Grand Total", "সর্বমোট"};
-inline constexpr uikit::Tx noProduct{"No Product Found!", "No Product Found!"};
-}  // namespace brand_wise_texts
 
 uikit::Tx brandWiseReportTitle(BrandWiseReportKind kind);
 

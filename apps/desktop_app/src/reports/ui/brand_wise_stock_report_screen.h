@@ -13,30 +13,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include "reports/ui/brand_wise_stock_report_screen_texts.h"
 
 namespace uikit {
 class SearchableDropdown;
 }
 
 namespace reports {
-
-namespace brand_stock_texts {
-inline constexpr uikit::Tx title{"Brand Wise Stock Report", "ব্র্যান্ডভিত্তিক স্টক প্রতিবেদন"};
-inline constexpr uikit::Tx reorderTitle{"Brand-wise Low Stock Report", "ব্র্যান্ডভিত্তিক কম স্টক প্রতিবেদন"};
-inline constexpr uikit::Tx pdfTitle{"Brand Wise Stock Report", "Brand Wise Stock Report"};
-inline constexpr uikit::Tx reorderPdfTitle{"Re-Order Report", "Re-Order Report"};
-inline constexpr uikit::Tx selectBrand{"Select Brand: ", "Select Brand: "};
-inline constexpr uikit::Tx brandLabel{"select_brand*", "select_brand*"};
-inline constexpr uikit::Tx noBrandFound{"No Product Found!", "No Product Found!"};
-inline constexpr uikit::Tx sn{"SN", "SN"};
-inline constexpr uikit::Tx category{"Category", "ক্যাটাগরি"};
-inline constexpr uikit::Tx productName{"Product Name", "পণ্যের নাম"};
-inline constexpr uikit::Tx minStockLevel{"Min Stock Level", "সর্বনিম্ন স্টক লেভেল"};
-inline constexpr uikit::Tx minimumStock{"Minimum stock", "Minimum stock"};
-inline constexpr uikit::Tx currentStock{"Current Stock", "বর্তমান স্টক"};
-inline constexpr uikit::Tx unit{"Unit", "ইউনিট"};
-inline constexpr uikit::Tx salesQty{"Sales Qty\n(Last 30 Days)", "Sales Qty\n(Last 30 Days)"};
-}  // namespace brand_stock_texts
 
 // Header, "<title> - <brand>", the table of (SN, Category, Product Name, Minimum stock, Current
 // Stock, Unit), and the standard footer.

@@ -9,16 +9,9 @@
 
 #include <memory>
 #include <optional>
+#include "reports/ui/cash_bank_accounts_screen_texts.h"
 
 namespace reports {
-
-namespace accounts_texts {
-inline constexpr uikit::Tx title{"Cash And Bank Accounts Report", "ক্যাশ এবং ব্যাংক অ্যাকাউন্ট সমূহ"};
-inline constexpr uikit::Tx sn{"SN", "SN"};
-inline constexpr uikit::Tx account{"Account", "অ্যাকাউন্ট"};
-inline constexpr uikit::Tx balance{"Balance", "ব্যালেন্স"};
-inline constexpr uikit::Tx totalBalance{"Total Balance", "মোট ব্যালেন্স"};
-}  // namespace accounts_texts
 
 // Header, title and the date once, the table (SN, Account, Balance), then the signature block
 // beside "Total Balance".

@@ -9,27 +9,13 @@
 
 #include <memory>
 #include <optional>
+#include "reports/ui/cash_bank_ledger_screen_texts.h"
 
 namespace uikit {
 class LabeledDropdownField;
 }
 
 namespace reports {
-
-namespace ledger_texts {
-inline constexpr uikit::Tx title{"Cash & Banks Ledger", "নগদ ও ব্যাংক লেজার"};
-inline constexpr uikit::Tx selectPaymentMethod{"Select Payment Method", "পেমেন্ট পদ্ধতি নির্বাচন করুন"};
-inline constexpr uikit::Tx paymentMethod{"Payment Method", "পেমেন্ট মেথড"};
-inline constexpr uikit::Tx sn{"SN", "SN"};
-inline constexpr uikit::Tx date{"Date", "তারিখ"};
-inline constexpr uikit::Tx customerName{"Customer Name", "গ্রাহকের নাম"};
-inline constexpr uikit::Tx partyName{"Party Name", "পার্টির নাম"};
-inline constexpr uikit::Tx transactionType{"Transaction Type", "লেনদেনের ধরণ"};
-inline constexpr uikit::Tx moneyIn{"Money In", "ক্যাশ ইন"};
-inline constexpr uikit::Tx moneyOut{"Money Out", "ক্যাশ আউট"};
-inline constexpr uikit::Tx balance{"Balance", "ব্যালেন্স"};
-inline constexpr uikit::Tx currentBalance{"Current Balance", "বর্তমান ব্যালেন্স"};
-}  // namespace ledger_texts
 
 // Header, title and period, the table (SN, Date, Party Name, Transaction Type, Money In, Money
 // Out), then "Current Balance" at the end; no signature block.

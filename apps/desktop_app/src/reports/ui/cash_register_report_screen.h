@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include "reports/ui/cash_register_report_screen_texts.h"
 
 namespace uikit {
 class ChoiceFilterMenu;
@@ -19,42 +20,6 @@ class SearchTextField;
 }  // namespace uikit
 
 namespace reports {
-
-namespace register_texts {
-inline constexpr uikit::Tx title{"Cash Register Report", "ক্যাশ রেজিস্টার রিপোর্ট"};
-inline constexpr uikit::Tx search{"Search", "সার্চ করুন"};
-inline constexpr uikit::Tx user{"User", "ব্যবহারকারী"};
-inline constexpr uikit::Tx cashCounter{"Cash Counter", "ক্যাশ কাউন্টার"};
-inline constexpr uikit::Tx all{"All", "সব"};
-inline constexpr uikit::Tx counterPrefix = uikit::txSame("Counter ");
-inline constexpr uikit::Tx open{"Open", "ওপেন"};
-inline constexpr uikit::Tx closed{"Closed", "ক্লোজড"};
-inline constexpr uikit::Tx sn{"SN", "SN"};
-inline constexpr uikit::Tx date{"Date", "তারিখ"};
-inline constexpr uikit::Tx counterNumber{"Counter Number", "কাউন্টার নম্বর"};
-inline constexpr uikit::Tx openingTime{"Opening Time", "ওপেনিং সময়"};
-inline constexpr uikit::Tx closingTime{"Closing Time", "ক্লোজিং সময়"};
-inline constexpr uikit::Tx openingBalance{"Opening Balance", "শুরুর ব্যালেন্স"};
-inline constexpr uikit::Tx calculatedClosing{"Calculated Closing Amount", "হিসাবকৃত ক্লোজিং পরিমাণ"};
-inline constexpr uikit::Tx physicalClosing{"Physical Closing Balance", "ফিজিক্যাল ক্লোজিং ব্যালেন্স"};
-inline constexpr uikit::Tx difference{"Difference", "পার্থক্য"};
-inline constexpr uikit::Tx status{"Status", "অবস্থা"};
-inline constexpr uikit::Tx action{"Action", "অ্যাকশন"};
-inline constexpr uikit::Tx view = uikit::txSame("View");
-inline constexpr uikit::Tx printCashDrawer{"Print Cash Drawer", "ক্যাশ ড্রয়ার প্রিন্ট করুন"};
-inline constexpr uikit::Tx printDayClosing{"Print Day Closing Report", "ডে ক্লোজিং রিপোর্ট প্রিন্ট করুন"};
-inline constexpr uikit::Tx totalOpening{"Total Opening Balance", "মোট ওপেনিং ব্যালেন্স"};
-inline constexpr uikit::Tx totalExpected{"Total Expected Closing Balance", "মোট প্রত্যাশিত ক্লোজিং ব্যালেন্স"};
-inline constexpr uikit::Tx totalPhysical{"Total Physical Closing Balance", "মোট ফিজিক্যাল ক্লোজিং ব্যালেন্স"};
-inline constexpr uikit::Tx totalDifference{"Total Difference", "মোট পার্থক্য"};
-// The long column titles of the screen's table on two lines, so that they fit their shares.
-inline constexpr uikit::Tx counterNumberHeader{"Counter\nNumber", "কাউন্টার\nনম্বর"};
-inline constexpr uikit::Tx openingTimeHeader{"Opening\nTime", "ওপেনিং\nসময়"};
-inline constexpr uikit::Tx closingTimeHeader{"Closing\nTime", "ক্লোজিং\nসময়"};
-inline constexpr uikit::Tx openingBalanceHeader{"Opening\nBalance", "শুরুর\nব্যালেন্স"};
-inline constexpr uikit::Tx calculatedClosingHeader{"Calculated\nClosing Amount", "হিসাবকৃত\nক্লোজিং পরিমাণ"};
-inline constexpr uikit::Tx physicalClosingHeader{"Physical\nClosing Balance", "ফিজিক্যাল\nক্লোজিং ব্যালেন্স"};
-}  // namespace register_texts
 
 // Header, title, period, the table of the visible rows (without actions), then the totals box;
 // the footer is the page number alone.

@@ -9,19 +9,9 @@
 
 #include <memory>
 #include <optional>
+#include "reports/ui/daily_transaction_report_screen_texts.h"
 
 namespace reports {
-
-namespace daily_texts {
-inline constexpr uikit::Tx title{"Daily Transaction Report", "দৈনিক লেনদেন প্রতিবেদন"};
-inline constexpr uikit::Tx sn{"SN", "SN"};
-inline constexpr uikit::Tx date{"Date", "তারিখ"};
-inline constexpr uikit::Tx partyName{"Party Name", "পার্টির নাম"};
-inline constexpr uikit::Tx transactionType{"Transaction Type", "লেনদেনের ধরণ"};
-inline constexpr uikit::Tx moneyIn{"Money In", "ক্যাশ ইন"};
-inline constexpr uikit::Tx moneyOut{"Money Out", "ক্যাশ আউট"};
-inline constexpr uikit::Tx amount{"Amount", "পরিমাণ"};
-}  // namespace daily_texts
 
 // Header, title and period, then the table; no totals and no signature block.
 class DailyTransactionReportPdf : public ReportPdfFrame {

@@ -9,21 +9,9 @@
 
 #include <memory>
 #include <optional>
+#include "reports/ui/day_and_cash_book_screen_texts.h"
 
 namespace reports {
-
-namespace book_texts {
-inline constexpr uikit::Tx cashBookTitle{"Cash Book Report", "ক্যাশ বুক প্রতিবেদন"};
-inline constexpr uikit::Tx dayBookTitle{"Day Book Report", "দৈনিক হিসাব প্রতিবেদন"};
-inline constexpr uikit::Tx sn{"SN", "SN"};
-inline constexpr uikit::Tx date{"Date", "তারিখ"};
-inline constexpr uikit::Tx transactionType{"Transaction Type", "লেনদেনের ধরণ"};
-inline constexpr uikit::Tx cashIn{"Cash In", "মোট পেলাম"};
-inline constexpr uikit::Tx cashOut{"Cash Out", "মোট দিলাম"};
-inline constexpr uikit::Tx balance{"Balance", "ব্যালেন্স"};
-inline constexpr uikit::Tx totalAmount{"Total Amount", "মোট অ্যামাউন্ট"};
-inline constexpr uikit::Tx closingBalance{"Closing Balance", "ক্লোজিং ব্যালেন্স"};
-}  // namespace book_texts
 
 // The cells of one book row on screen and in the PDF: no date on the opening row, no money
 // columns when both are 0.

@@ -9,25 +9,9 @@
 
 #include <memory>
 #include <optional>
+#include "reports/ui/discount_report_screen_texts.h"
 
 namespace reports {
-
-namespace discount_texts {
-inline constexpr uikit::Tx title{"Discount Report", "ছাড় প্রতিবেদন"};
-inline constexpr uikit::Tx invoiceNo{"Invoice No", "রসিদ নম্বর"};
-inline constexpr uikit::Tx date{"Date", "তারিখ"};
-inline constexpr uikit::Tx invoiceDate{"Invoice Date", "চালানের তারিখ"};
-inline constexpr uikit::Tx productCount = uikit::txSame("Product Count");
-inline constexpr uikit::Tx totalQty = uikit::txSame("Total Qty");
-inline constexpr uikit::Tx grossAmt = uikit::txSame("Gross Amt");
-inline constexpr uikit::Tx grossAmtPdf = uikit::txSame("Gross amt");
-inline constexpr uikit::Tx itemDisc = uikit::txSame("Item Disc");
-inline constexpr uikit::Tx invoiceDisc = uikit::txSame("Invoice Disc");
-inline constexpr uikit::Tx totalDisc = uikit::txSame("Total Disc");
-inline constexpr uikit::Tx netAmt = uikit::txSame("Net Amt");
-inline constexpr uikit::Tx invDiscPct = uikit::txSame("Inv Disc %");
-inline constexpr uikit::Tx actDiscPct = uikit::txSame("Act Disc %");
-}  // namespace discount_texts
 
 // A percentage with exactly `decimals` decimals in the locale's digits, then "%".
 QString discountPercentText(double value, int decimals, const QLocale& locale);

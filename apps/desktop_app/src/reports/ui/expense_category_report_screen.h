@@ -8,16 +8,9 @@
 #include <QWidget>
 
 #include <memory>
+#include "reports/ui/expense_category_report_screen_texts.h"
 
 namespace reports {
-
-namespace expense_category_texts {
-inline constexpr uikit::Tx title{"Expense Category Report", "খরচের ক্যাটেগরির প্রতিবেদন"};
-inline constexpr uikit::Tx sn{"SN", "SN"};
-inline constexpr uikit::Tx category{"Category", "ক্যাটাগরি"};
-inline constexpr uikit::Tx expense{"Expense", "ব্যয়"};
-inline constexpr uikit::Tx totalAmount{"Total Amount", "মোট অ্যামাউন্ট"};
-}  // namespace expense_category_texts
 
 // Header, title and period, the table of (SN, Category, Expense), then the signature block
 // beside "Total Amount", and the standard footer.

@@ -9,23 +9,13 @@
 
 #include <memory>
 #include <optional>
+#include "reports/ui/expense_report_screen_texts.h"
 
 namespace uikit {
 class SearchableDropdown;
 }
 
 namespace reports {
-
-namespace expense_report_texts {
-inline constexpr uikit::Tx title{"Expense Reports", "ব্যয় প্রতিবেদন"};
-inline constexpr uikit::Tx expenseType{"Expense Type*", "খরচের ধরণ*"};
-inline constexpr uikit::Tx matchNotFound{"Match Not Found!", "Match Not Found!"};
-inline constexpr uikit::Tx sn{"SN", "SN"};
-inline constexpr uikit::Tx date{"Date", "তারিখ"};
-inline constexpr uikit::Tx category{"Category", "ক্যাটাগরি"};
-inline constexpr uikit::Tx note{"Note", "নোট"};
-inline constexpr uikit::Tx totalAmount{"Total Amount", "মোট অ্যামাউন্ট"};
-}  // namespace expense_report_texts
 
 // Header, title and period, the table of (SN, Date, Category, Note, Total Amount), then the
 // signature block beside "Total Amount", and the standard footer.

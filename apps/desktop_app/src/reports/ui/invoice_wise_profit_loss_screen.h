@@ -10,27 +10,13 @@
 
 #include <memory>
 #include <optional>
+#include "reports/ui/invoice_wise_profit_loss_screen_texts.h"
 
 namespace uikit {
 class SearchTextField;
 }
 
 namespace reports {
-
-namespace invoice_wise_texts {
-inline constexpr uikit::Tx title{"Invoice-wise Profit and Loss Report", "ইনভয়েস-ভিত্তিক লাভ-ক্ষতি প্রতিবেদন"};
-inline constexpr uikit::Tx searchSale{"Search Sale", "সার্চ বিক্রয়"};
-inline constexpr uikit::Tx invoiceNo{"Invoice No", "রসিদ নম্বর"};
-inline constexpr uikit::Tx date{"Date", "তারিখ"};
-inline constexpr uikit::Tx grossAmt{"Gross Amt", "Gross Amt"};
-inline constexpr uikit::Tx itemsDisc{"Item's Disc", "Item's Disc"};
-inline constexpr uikit::Tx invoiceDisc{"Invoice Disc", "Invoice Disc"};
-inline constexpr uikit::Tx netSales{"Net Sales", "Net Sales"};
-inline constexpr uikit::Tx salesCost{"Sales Cost", "Sales Cost"};
-inline constexpr uikit::Tx netProductCost{"net Product Cost", "net Product Cost"};
-inline constexpr uikit::Tx productCost{"Product Cost", "Product Cost"};
-inline constexpr uikit::Tx netProfit{"net profit", "net profit"};
-}  // namespace invoice_wise_texts
 
 // The nine columns of the report table, one invoice per row.
 uikit::TableCell invoiceWiseProfitLossCell(const InvoiceWiseProfitLossRow& row, int column, uikit::DateType dateType);

@@ -10,25 +10,13 @@
 
 #include <memory>
 #include <optional>
+#include "reports/ui/item_details_report_screen_texts.h"
 
 namespace uikit {
 class SearchableDropdown;
 }
 
 namespace reports {
-
-namespace item_details_texts {
-inline constexpr uikit::Tx title{"Item Detail Report", "পণ্যের বিস্তারিত প্রতিবেদন"};
-inline constexpr uikit::Tx selectProduct{"Select Product", "পণ্য নির্বাচন করুন"};
-inline constexpr uikit::Tx product{"Product", "পণ্য"};
-inline constexpr uikit::Tx productName{"Product Name", "পণ্যের নাম"};
-inline constexpr uikit::Tx noProductFound{"No Product Found!", "No Product Found!"};
-inline constexpr uikit::Tx sn{"SN", "SN"};
-inline constexpr uikit::Tx date{"Date", "তারিখ"};
-inline constexpr uikit::Tx type{"Type", "টাইপ"};
-inline constexpr uikit::Tx quantity{"Quantity", "পরিমাণ"};
-inline constexpr uikit::Tx closingQty{"Closing Qty", "শেষ পরিমাণ"};
-}  // namespace item_details_texts
 
 // The row's type as the table and the PDF show it (the same in both languages).
 QString itemMovementTypeText(ItemMovementType type);

@@ -10,28 +10,13 @@
 
 #include <memory>
 #include <optional>
+#include "reports/ui/item_wise_report_screen_texts.h"
 
 namespace uikit {
 class SearchableDropdown;
 }
 
 namespace reports {
-
-namespace item_wise_sale_purchase_texts {
-inline constexpr uikit::Tx salesTitle{"Item Wise Sales Report", "পণ্যভিত্তিক বিক্রয় প্রতিবেদন"};
-inline constexpr uikit::Tx purchaseTitle{"Item Wise Purchase Report", "পণ্যভিত্তিক ক্রয় প্রতিবেদন"};
-inline constexpr uikit::Tx selectItem{"Select Item", "পণ্য নির্বাচন করুন"};
-inline constexpr uikit::Tx selectItemLabel{"Select Item*", "পণ্য নির্বাচন করুন*"};
-inline constexpr uikit::Tx sn{"SN", "SN"};
-inline constexpr uikit::Tx invoiceNo{"Invoice No", "রসিদ নম্বর"};
-inline constexpr uikit::Tx name{"Name", "নাম"};
-inline constexpr uikit::Tx productName{"Product Name", "পণ্যের নাম"};
-inline constexpr uikit::Tx quantity{"Quantity", "পরিমাণ"};
-inline constexpr uikit::Tx amount{"Amount", "পরিমাণ"};
-inline constexpr uikit::Tx totalQuantity{"Total Quantity", "মোট পরিমাণ"};
-inline constexpr uikit::Tx totalAmount{"Total Amount", "মোট টাকা "};
-inline constexpr uikit::Tx noProduct{"No Product Found!", "No Product Found!"};
-}  // namespace item_wise_sale_purchase_texts
 
 uikit::Tx itemWiseTitle(bool isSales);
 

@@ -9,22 +9,11 @@
 #include <QWidget>
 
 #include <memory>
+#include "reports/ui/party_item_report_screens_texts.h"
 
 namespace reports {
 
 class ReportPickerLine;
-
-namespace party_item_texts {
-inline constexpr uikit::Tx title{"Party By Item Reports", "পার্টি অনুসারে পণ্যের প্রতিবেদন"};
-inline constexpr uikit::Tx purchaseReturn{"Purchase Return", "ক্রয় ফেরত"};
-inline constexpr uikit::Tx salesReturn{"Sales Return", "বিক্রয় ফেরত"};
-}  // namespace party_item_texts
-
-namespace item_party_texts {
-inline constexpr uikit::Tx title{"Items Wise Party Report", "পণ্যভিত্তিক পার্টি প্রতিবেদন"};
-inline constexpr uikit::Tx quantity{"Quantity", "পরিমাণ"};
-inline constexpr uikit::Tx amount{"Amount", "পরিমাণ"};
-}  // namespace item_party_texts
 
 class PartyWiseItemReportPdf : public ReportPdfFrame {
 public:

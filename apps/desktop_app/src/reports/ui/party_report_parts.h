@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include "reports/ui/party_report_parts_texts.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -20,24 +21,6 @@ class SearchableDropdown;
 }
 
 namespace reports {
-
-namespace party_report_texts {
-inline constexpr uikit::Tx sn{"SN", "SN"};
-inline constexpr uikit::Tx selectParty{"Select Party", "পার্টি নির্বাচন করুন"};
-inline constexpr uikit::Tx selectProduct{"Select Product", "পণ্য নির্বাচন করুন"};
-inline constexpr uikit::Tx pickPartyFirst{"Please select a party to continue.", "Please select a party to continue."};
-inline constexpr uikit::Tx noProductFound{"No Product Found!", "No Product Found!"};
-inline constexpr uikit::Tx openingBalance{"Opening Balance", "শুরুর ব্যালেন্স"};
-inline constexpr uikit::Tx party{"Party", "পার্টি"};
-inline constexpr uikit::Tx partyName{"Party Name", "পার্টির নাম"};
-inline constexpr uikit::Tx productName{"Product Name", "পণ্যের নাম"};
-inline constexpr uikit::Tx purchaseQty{"Purchase Qty", "ক্রয়ের  পরিমাণ"};
-inline constexpr uikit::Tx salesQty{"Sales Qty", "বিক্রয় পরিমাণ"};
-inline constexpr uikit::Tx transactionType{"Transaction Type", "লেনদেনের ধরণ"};
-inline constexpr uikit::Tx balance{"Balance", "ব্যালেন্স"};
-inline constexpr uikit::Tx address{"Address", "ঠিকানা"};
-inline constexpr uikit::Tx phoneNumber{"Phone number", "ফোন নম্বর"};
-}  // namespace party_report_texts
 
 // The picker line: the label, ": " and a field labelled with the label and "*", 300 wide on the
 // desktop layout (150 otherwise). Each typed text goes to `search`; `setAnswer` lists what the

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include "reports/ui/party_report_screens_texts.h"
 
 class QLineEdit;
 
@@ -18,25 +19,6 @@ class LabeledSwitchRow;
 }  // namespace uikit
 
 namespace reports {
-
-namespace all_party_texts {
-inline constexpr uikit::Tx title{"All Party Report", "সব পার্টি প্রতিবেদন"};
-inline constexpr uikit::Tx search{"Search Sale", "সার্চ বিক্রয়"};
-inline constexpr uikit::Tx showZeroBalance{"Show Zero Balance", "শূন্য ব্যালেন্স দেখান"};
-inline constexpr uikit::Tx receivable{"Receivable", "প্রাপ্য"};
-inline constexpr uikit::Tx payable{"Payable", "পেমেন্ট"};
-inline constexpr uikit::Tx type{"Type", "টাইপ"};
-inline constexpr uikit::Tx receivablePayable{"Receivable/payable", "প্রাপ্য / পরিশোধযোগ্য"};
-inline constexpr uikit::Tx totalReceivable{"Total Receivable", "মোট পাবো"};
-inline constexpr uikit::Tx totalPayable{"Total Payable", "মোট দিতে হবে"};
-}  // namespace all_party_texts
-
-namespace sale_purchase_by_party_texts {
-inline constexpr uikit::Tx title{"Sale Purchase By Party", "পার্টি অনুসারে ক্রয় বিক্রয় "};
-inline constexpr uikit::Tx parties{"Parties", "পার্টি"};
-inline constexpr uikit::Tx purchasePrice{"Purchase Price", "ক্রয় মূল্য"};
-inline constexpr uikit::Tx salesPrice{"Sales Price", "বিক্রয় মূল্য"};
-}  // namespace sale_purchase_by_party_texts
 
 // Header, title with the date twice, (SN, Party, Receivable/payable, Balance), then the signature
 // block beside the totals the party type asks for, computed over the exported rows.

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include "reports/ui/party_statement_screens_texts.h"
 
 class QLabel;
 class QScrollArea;
@@ -17,23 +18,6 @@ class QVBoxLayout;
 namespace reports {
 
 class ReportPickerLine;
-
-namespace party_statement_texts {
-inline constexpr uikit::Tx title{"Party Statement Report", "পার্টি স্টেটমেন্ট প্রতিবেদন"};
-inline constexpr uikit::Tx serialNo{"Serial No", "সিরিয়াল নং"};
-inline constexpr uikit::Tx date{"Date", "তারিখ"};
-inline constexpr uikit::Tx invoiceAmount{"Invoice Amount", "চালানের পরিমাণ"};
-inline constexpr uikit::Tx paidAmount{"Paid Amount", "প্রদত্ত পরিমাণ"};
-inline constexpr uikit::Tx due{"Due", "বাকি"};
-inline constexpr uikit::Tx advance{"Advance", "অগ্রিম"};
-inline constexpr uikit::Tx dueAdvance{"Due/Advance", "বাকি/অগ্রিম"};  // the screen's column
-inline constexpr uikit::Tx closingPayable{"Closing Payable Balance", "পরিশোধযোগ্য ব্যালেন্স"};
-}  // namespace party_statement_texts
-
-namespace party_statement_details_texts {
-inline constexpr uikit::Tx title{"Party Statement details Report", "পার্টি লেজার বিস্তারিত প্রতিবেদন"};
-inline constexpr uikit::Tx totalTransaction{"Total Transaction", "মোট লেনদেন"};
-}  // namespace party_statement_details_texts
 
 // The due-or-advance amount of a statement line: the due when not 0, else the advance paid when
 // not 0, else the advance received.

@@ -12,30 +12,13 @@
 #include <optional>
 #include <utility>
 #include <vector>
+#include "reports/ui/profit_and_loss_screen_texts.h"
 
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 
 namespace reports {
-
-namespace profit_and_loss_texts {
-inline constexpr uikit::Tx title{"Profit and Loss report", "লাভ-ক্ষতি হিসাব বিবরণী"};
-inline constexpr uikit::Tx income{"Income", "আয়"};
-inline constexpr uikit::Tx totalSales{"Total Sales", "মোট বিক্রয়"};
-inline constexpr uikit::Tx total{"Total", "মোট"};
-inline constexpr uikit::Tx costOfSales{"Cost of Sales", "বিক্রিত পণ্যের খরচ"};
-inline constexpr uikit::Tx totalCost{"Total Cost", "মোট ব্যয়"};
-inline constexpr uikit::Tx totalAmount{"Total Amount", "মোট অ্যামাউন্ট"};
-inline constexpr uikit::Tx otherIncome{"Other Income", "অন্যান্য আয়"};
-inline constexpr uikit::Tx grossProfit{"Gross profit", "মোট লাভ"};
-inline constexpr uikit::Tx expenses{"Expenses", "ব্যয়সমূহ"};
-inline constexpr uikit::Tx totalExpense{"Total Expense", "মোট ব্যয়"};
-inline constexpr uikit::Tx netProfit{"Net Profit", "নিট লাভ"};
-inline constexpr uikit::Tx mobile{"Mobile", "মোবাইল"};
-inline constexpr uikit::Tx address{"Address", "ঠিকানা"};
-inline constexpr uikit::Tx date{"Date", "তারিখ"};
-}  // namespace profit_and_loss_texts
 
 // One line of the statement as it is drawn: its label and its amount text.
 struct StatementLineText {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <vector>
+#include "reports/ui/profit_loss_by_item_report_screen_texts.h"
 
 namespace uikit {
 class ChoiceFilterMenu;
@@ -23,28 +24,6 @@ class SearchTextField;
 }  // namespace uikit
 
 namespace reports {
-
-namespace item_wise_texts {
-inline constexpr uikit::Tx title{"Item-wise Profit and Loss Report", "পণ্যভিত্তিক লাভ-ক্ষতি প্রতিবেদন"};
-inline constexpr uikit::Tx searchProducts{"Search Products", "পণ্য সার্চ করুন"};
-inline constexpr uikit::Tx barcode{"Barcode", "বারকোড"};
-inline constexpr uikit::Tx salesQty{"Sales Qty", "বিক্রয় পরিমাণ"};
-inline constexpr uikit::Tx totalSales{"Total Sales", "মোট বিক্রয়"};
-inline constexpr uikit::Tx product{"Product", "পণ্য"};
-inline constexpr uikit::Tx totalCost{"Total Cost", "মোট ব্যয়"};
-inline constexpr uikit::Tx total{"Total", "মোট"};
-inline constexpr uikit::Tx discount{"Discount", "ডিসকাউন্ট"};
-inline constexpr uikit::Tx expense{"Expense", "ব্যয়"};
-inline constexpr uikit::Tx netProfit{"netProfit", "netProfit"};
-inline constexpr uikit::Tx productName{"Product Name", "পণ্যের নাম"};
-inline constexpr uikit::Tx brandName{"Brand Name", "ব্র্যান্ডের নাম"};
-inline constexpr uikit::Tx qty{"Qty", "পরিমাণ"};
-inline constexpr uikit::Tx sales{"Sales", "বিক্রয়"};
-inline constexpr uikit::Tx profit{"Profit", "মুনাফা"};
-inline constexpr uikit::Tx percent{"%", "%"};
-inline constexpr uikit::Tx authorizedSignature{"Authorized Signature", "অনুমোদিত স্বাক্ষর"};
-inline constexpr uikit::Tx totalQuantity{"Total Quantity", "মোট পরিমাণ"};
-}  // namespace item_wise_texts
 
 // One product row drawn as a card: a bar in the profit colour, the product block (name, brand
 // and barcode chips), the figure tiles and the profit block with its margin pill.

@@ -6,16 +6,12 @@
 #include "uikit/l10n.h"
 
 #include <QString>
+#include "reports/ui/profit_report_parts_texts.h"
 
 class QHBoxLayout;
 class QLabel;
 
 namespace reports {
-
-namespace profit_texts {
-inline constexpr uikit::Tx subtitle{"Track your business financial performance",
-                                    "আপনার ব্যবসার আর্থিক কার্যকারিতা পর্যবেক্ষণ করুন"};
-}  // namespace profit_texts
 
 // Keeps the frame's title whole where the title row is crowded: a smaller title below 1280 wide.
 void fitReportTitle(ReportPageFrame* frame);

@@ -12,45 +12,13 @@
 
 #include <memory>
 #include <optional>
+#include "reports/ui/sale_and_purchase_report_screen_texts.h"
 
 namespace uikit {
 class ChoiceFilterMenu;
 }
 
 namespace reports {
-
-namespace sale_and_purchase_texts {
-inline constexpr uikit::Tx salesTitle{"Sales Transaction Report", "বিক্রয় লেনদেন প্রতিবেদন"};
-inline constexpr uikit::Tx purchaseTitle{"Purchase Transaction Report", "ক্রয় লেনদেন প্রতিবেদন"};
-inline constexpr uikit::Tx sn{"SN", "SN"};
-inline constexpr uikit::Tx type{"Type", "টাইপ"};
-inline constexpr uikit::Tx date{"Date", "তারিখ"};
-inline constexpr uikit::Tx customer{"Customer", "কাস্টমার"};
-inline constexpr uikit::Tx supplier{"Supplier", "সাপ্লায়ার"};
-inline constexpr uikit::Tx invoiceNo{"Invoice No", "রসিদ নম্বর"};
-inline constexpr uikit::Tx status{"Status", "অবস্থা"};
-inline constexpr uikit::Tx discount{"Discount", "ডিসকাউন্ট"};
-inline constexpr uikit::Tx totalAmount{"Total Amount", "মোট টাকা "};
-inline constexpr uikit::Tx quickSale{"Quick Sale", "দ্রুত বিক্রয়"};
-inline constexpr uikit::Tx due{"Due", "বাকি"};
-inline constexpr uikit::Tx paid{"Paid", "পরিশোধিত"};
-inline constexpr uikit::Tx advance{"Advance", "অগ্রিম"};
-inline constexpr uikit::Tx totalCustomer{"Total Customer", "মোট কাস্টমার"};
-inline constexpr uikit::Tx totalSuppliers{"Total Suppliers", "মোট সাপ্লায়ার"};
-inline constexpr uikit::Tx sales{"Sales", "বিক্রয়"};
-inline constexpr uikit::Tx totalPurchase{"Total Purchase", "মোট ক্রয়"};
-inline constexpr uikit::Tx totalSalesReturn{"Total Sales Return", "মোট বিক্রয় ফেরত"};
-inline constexpr uikit::Tx totalPurchaseReturn{"Total Purchase Return", "মোট ক্রয় ফেরত"};
-inline constexpr uikit::Tx totalDue{"Total Due", "মোট বাকি"};
-inline constexpr uikit::Tx totalSales{"Total Sales", "মোট বিক্রয়"};
-inline constexpr uikit::Tx totalPaid{"Total Paid", "মোট প্রদত্ত"};
-inline constexpr uikit::Tx totalReceive{"Total Receive", "মোট পেলাম"};
-inline constexpr uikit::Tx totalBalance{"Total Balance", "মোট ব্যালেন্স"};
-inline constexpr uikit::Tx qty{"Qty", "পরিমাণ"};
-inline constexpr uikit::Tx vat{"VAT", "ভ্যাট"};
-inline constexpr uikit::Tx amount{"Amount", "পরিমাণ"};
-inline constexpr uikit::Tx balance{"Balance", "ব্যালেন্স"};
-}  // namespace sale_and_purchase_texts
 
 uikit::Tx saleAndPurchaseTitle(bool isSales);
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include "reports/ui/sale_details_report_screen_texts.h"
 
 class QScrollArea;
 
@@ -18,11 +19,6 @@ class SearchTextField;
 }
 
 namespace reports {
-
-namespace sale_details_texts {
-inline constexpr uikit::Tx title{"Sale Details Report", "বিক্রয় বিস্তারিত প্রতিবেদন"};
-inline constexpr uikit::Tx search{"Search", "সার্চ করুন"};
-}  // namespace sale_details_texts
 
 // A real's default decimal text: a whole number keeps one decimal place (2 reads 2.0).
 QString saleDetailsDecimalText(double value);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include "reports/ui/stock_summary_report_screen_texts.h"
 
 class QStackedWidget;
 class QVBoxLayout;
@@ -22,20 +23,6 @@ class ReportScaffold;
 }  // namespace uikit
 
 namespace reports {
-
-namespace stock_summary_texts {
-inline constexpr uikit::Tx title{"Stock Summary Report", "স্টক সামারি প্রতিবেদন"};
-inline constexpr uikit::Tx sn{"SN", "SN"};
-inline constexpr uikit::Tx name{"Name", "নাম"};
-inline constexpr uikit::Tx productName{"Product Name", "পণ্যের নাম"};
-inline constexpr uikit::Tx quantity{"Quantity", "পরিমাণ"};
-inline constexpr uikit::Tx unitPrice{"Unit Price", "ইউনিট মূল্য"};
-inline constexpr uikit::Tx stockValue{"Stock Value", "স্টক মূল্য"};
-inline constexpr uikit::Tx items{"No. of Items", "আইটেমের সংখ্যা"};
-inline constexpr uikit::Tx lowStockItems{"Low Stock Items", "স্বল্প স্টকের পণ্য"};
-inline constexpr uikit::Tx totalItem{"Total Item", "মোট আইটেম"};
-inline constexpr uikit::Tx totalStockValue{"Total Stock Value", "মোট স্টকের মূল্য"};
-}  // namespace stock_summary_texts
 
 // Header and title (no period), the table of (SN, Product Name, Quantity, Stock Value), then the
 // signature block beside the three totals, and the standard footer. Every row laid out reports

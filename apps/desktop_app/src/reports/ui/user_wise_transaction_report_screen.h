@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include "reports/ui/user_wise_transaction_report_screen_texts.h"
 
 namespace uikit {
 class ChoiceFilterMenu;
@@ -19,34 +20,6 @@ class SearchableDropdown;
 }  // namespace uikit
 
 namespace reports {
-
-namespace user_wise_texts {
-inline constexpr uikit::Tx title{"User Wise Transaction Report", "ব্যবহারকারী ভিত্তিক লেনদেন প্রতিবেদন"};
-inline constexpr uikit::Tx user{"User", "ব্যবহারকারী"};
-inline constexpr uikit::Tx all{"All", "সব"};
-inline constexpr uikit::Tx type{"Type", "টাইপ"};
-inline constexpr uikit::Tx sn{"SN", "SN"};
-inline constexpr uikit::Tx date{"Date", "তারিখ"};
-inline constexpr uikit::Tx customer{"Customer", "কাস্টমার"};
-inline constexpr uikit::Tx invoiceNo{"Invoice No", "রসিদ নম্বর"};
-inline constexpr uikit::Tx status{"Status", "অবস্থা"};
-inline constexpr uikit::Tx totalAmount{"Total Amount", "মোট টাকা "};
-inline constexpr uikit::Tx due{"Due", "বাকি"};
-inline constexpr uikit::Tx paid{"Paid", "পরিশোধিত"};
-inline constexpr uikit::Tx advance{"Advance", "অগ্রিম"};
-inline constexpr uikit::Tx copied{"Copied to clipboard", "ক্লিপবোর্ডে কপি হয়েছে"};
-inline constexpr uikit::Tx totalTransactions{"Total Transactions", "মোট লেনদেন"};
-inline constexpr uikit::Tx totalSales{"Total Sales", "মোট বিক্রয়"};
-inline constexpr uikit::Tx totalPurchase{"Total Purchase", "মোট ক্রয়"};
-inline constexpr uikit::Tx totalSalesReturn{"Total Sales Return", "মোট বিক্রয় ফেরত"};
-inline constexpr uikit::Tx totalPurchaseReturn{"Total Purchase Return", "মোট ক্রয় ফেরত"};
-inline constexpr uikit::Tx cashIn{"Cash In", "মোট পেলাম"};
-inline constexpr uikit::Tx cashOut{"Cash Out", "মোট দিলাম"};
-inline constexpr uikit::Tx totalPaid{"Total Paid", "মোট প্রদত্ত"};
-inline constexpr uikit::Tx totalDue{"Total Due", "মোট বাকি"};
-inline constexpr uikit::Tx grandTotal{"Grand Total", "সর্বমোট"};
-inline constexpr uikit::Tx netAmount{"Net Transaction Amount", "নিট লেনদেনের পরিমাণ"};
-}  // namespace user_wise_texts
 
 // The row status text ("" without a balance).
 uikit::Tx userWiseRowStatusText(UserWiseRowStatus status);

@@ -12,20 +12,9 @@
 
 #include <optional>
 #include <vector>
+#include "returns/data/installment_carry_texts.h"
 
 namespace returns {
-
-namespace carry_texts {
-// English only.
-inline constexpr uikit::Tx lastAmountFixed{"Last installment amount cannot be changed!",
-                                           "Last installment amount cannot be changed!"};
-inline constexpr uikit::Tx receiptNotCovered{"Remaining installments cannot cover this amount change!",
-                                             "Remaining installments cannot cover this amount change!"};
-inline constexpr uikit::Tx editNotCovered{"Insufficient balance in remaining installments to cover this change!",
-                                          "Insufficient balance in remaining installments to cover this change!"};
-inline constexpr uikit::Tx paymentLastFixed{"Last installment's amount can't be changed!",
-                                            "শেষ কিস্তির পরিমাণ পরিবর্তন করা যাবে না!"};
-}  // namespace carry_texts
 
 using InstallmentChangeSet = uikit::KeyDiff<sales::SaleInstallment>;
 

@@ -3,10 +3,9 @@
 #include "uikit/l10n.h"
 
 #include <QString>
+#include "returns/ui/installment_ui_texts_table.h"
 
 namespace returns::installment_ui {
-inline constexpr uikit::Tx due{"Due", "বাকি"};
-inline constexpr uikit::Tx paid{"Paid", "পরিশোধিত"};
 // An amount as a field shows it: no group separators, no trailing zeros.
 inline QString plainAmount(double value) { return QString::number(value, 'g', 15); }
 }  // namespace returns::installment_ui

@@ -3,17 +3,9 @@
 #include "uikit/l10n.h"
 
 #include <QKeyEvent>
+#include "sales/ui/sale_list_ui_texts_table.h"
 
 namespace sales::list_ui {
-
-inline constexpr uikit::Tx kInvoiceNo{"Invoice No", "রসিদ নম্বর"};
-inline constexpr uikit::Tx kDate{"Date", "তারিখ"};
-inline constexpr uikit::Tx kTotalAmount{"Total Amount", "মোট টাকা "};
-inline constexpr uikit::Tx kStatus{"Status", "অবস্থা"};
-inline constexpr uikit::Tx kAction{"Action", "অ্যাকশন"};
-inline constexpr uikit::Tx kDue{"Due", "বাকি"};
-inline constexpr uikit::Tx kPaid{"Paid", "পরিশোধিত"};
-inline constexpr uikit::Tx kAdvance{"Advance", "অগ্রিম"};
 
 // Arrow keys move the highlight one press at a time: a held key does not repeat.
 inline bool swallowHeldArrow(QKeyEvent* key) {

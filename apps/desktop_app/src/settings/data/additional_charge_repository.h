@@ -12,15 +12,9 @@
 
 #include <functional>
 #include <optional>
+#include "settings/data/additional_charge_repository_texts.h"
 
 namespace settings {
-
-inline constexpr uikit::Tx kInsertAdditionalChargeFailed = uikit::repository_texts::insertAdditionalChargeFailed;
-inline constexpr uikit::Tx kUpdateAdditionalChargeFailed = uikit::repository_texts::updateAdditionalChargeFailed;
-inline constexpr uikit::Tx kDeleteAdditionalChargeFailed = uikit::repository_texts::deleteAdditionalChargeFailed;
-inline constexpr uikit::Tx kReadAdditionalChargesFailed = uikit::repository_texts::readAdditionalChargesFailed;
-// A charge that voucher lines still name keeps its row: their invoices and reports show its name.
-inline constexpr uikit::Tx kAdditionalChargeInUse = uikit::repository_texts::additionalChargeInUse;
 
 // Each filter that is given selects the rows whose flag equals it (false selects 0).
 struct AdditionalChargeFilter {

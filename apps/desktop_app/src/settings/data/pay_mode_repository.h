@@ -15,14 +15,9 @@
 #include <functional>
 #include <optional>
 #include <vector>
+#include "settings/data/pay_mode_repository_texts.h"
 
 namespace settings {
-
-inline constexpr uikit::Tx kInsertPayModeFailed = uikit::repository_texts::insertPayModeFailed;
-inline constexpr uikit::Tx kDeletePayModeFailed = uikit::repository_texts::deletePayModeFailed;
-inline constexpr uikit::Tx kUpdatePayModeFailed = uikit::repository_texts::updatePayModeFailed;
-inline constexpr uikit::Tx kReadPayModesFailed = uikit::repository_texts::readPayModesFailed;
-inline constexpr uikit::Tx kPayModeInUse = uikit::repository_texts::payModeInUse;
 
 // One row, one column "balance"; the pay mode id is the one parameter (?1); no row for an
 // unknown pay mode.

@@ -16,15 +16,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include "messages/notes/state/note_cubits_texts.h"
 
 namespace messages {
-
-namespace note_state_texts {
-inline constexpr uikit::Tx noteRequired = uikit::txSame("Note is Required!");
-inline constexpr uikit::Tx deleted = {"Note Delete Successfully", "নোট সফলভাবে ডিলিট হয়েছে"};
-inline constexpr uikit::Tx added = {"Note added successfully", "নোট সফলভাবে যোগ হয়েছে"};
-inline constexpr uikit::Tx updated = {"Note updated successfully", "নোট সফলভাবে হালনাগাদ হয়েছে"};
-}  // namespace note_state_texts
 
 enum class NoteListStatus { initial, loading, success, failure };
 

@@ -12,19 +12,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include "messages/reminders/state/reminder_cubits_texts.h"
 
 namespace messages {
-
-namespace reminder_state_texts {
-inline constexpr uikit::Tx titleRequired{"Title is required!", "শিরোনাম প্রয়োজন!"};
-inline constexpr uikit::Tx titleNumber{"Title should't represent as number!",
-                                       "শিরোনাম সংখ্যারূপে উপস্থাপন করা উচিত নয়!"};
-inline constexpr uikit::Tx reminderEntry{"Reminder Entry", "রিমাইন্ডার এন্ট্রি"};
-inline constexpr uikit::Tx reminderEdit{"Reminder Edit", "রিমাইন্ডার এডিট"};
-inline constexpr uikit::Tx reminderDelete{"Reminder Delete", "রিমাইন্ডার ডিলিট"};
-inline constexpr uikit::Tx successful{"successful", "সফল"};
-inline constexpr uikit::Tx failed{"failed", "ব্যর্থ"};
-}  // namespace reminder_state_texts
 
 // label + " " + "successful" or "failed", in the current language.
 QString reminderOutcomeText(uikit::Tx label, bool success);

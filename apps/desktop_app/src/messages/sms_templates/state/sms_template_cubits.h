@@ -11,13 +11,9 @@
 #include <functional>
 #include <optional>
 #include <vector>
+#include "messages/sms_templates/state/sms_template_cubits_texts.h"
 
 namespace messages {
-
-namespace sms_template_state_texts {
-inline constexpr uikit::Tx messageRequired = uikit::txSame("Message is Required!");
-inline constexpr uikit::Tx saved = {"SMS template saved successfully.", "এসএমএস টেমপ্লেট সফলভাবে সেভ হয়েছে।"};
-}  // namespace sms_template_state_texts
 
 enum class SmsTemplateListStatus { initial, loading, success, failure };
 
