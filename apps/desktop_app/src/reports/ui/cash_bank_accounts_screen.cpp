@@ -55,16 +55,11 @@ void CashAndBankAccountsReportScreen::showState(const CashAndBankAccountsState& 
     if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     frame_->showBody(state.status == CashAndBankAccountsReportStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<const std::vector<CashAndBankAccountsRow>>(state.rows.begin(), state.rows.end());
-        table_->setRows(uikit::tableRowSource(rows, [](const CashAndBankAccountsRow& row, int index,
-                                                       int column) -> uikit::TableCell {
-            const QLocale loc = uikit::currentLocale();
-            uikit::TableCell cell;
-            cell.alignment = Qt::AlignCenter;
+        table_->setRows(centredRowSource(state.rows, [](uikit::TableCell& cell, const CashAndBankAccountsRow& row,
+                                                        int index, int column, const QLocale& loc) {
             if (column == 0) cell.text = uikit::formatAmountPlain(index + 1, loc);
             else if (column == 1) cell.text = row.paymentMode;
             else cell.text = uikit::formatTakaAmount(row.balance, loc);
-            return cell;
         }));
         frame_->setTotals({{true, uikit::tr2(at::totalBalance), cashAndBankAccountsTotal(state.rows)}});
     }

@@ -112,12 +112,8 @@ void CashAndBankLedgerReportScreen::showState(const CashAndBankLedgerReportState
         combo->setCurrentIndex(selected);
     }
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<const std::vector<settings::PayModeLedgerEntry>>(state.rows.begin(), state.rows.end());
-        table_->setRows(uikit::tableRowSource(rows, [](const settings::PayModeLedgerEntry& row, int index,
-                                                       int column) -> uikit::TableCell {
-            const QLocale loc = uikit::currentLocale();
-            uikit::TableCell cell;
-            cell.alignment = Qt::AlignCenter;
+        table_->setRows(centredRowSource(state.rows, [](uikit::TableCell& cell, const settings::PayModeLedgerEntry& row,
+                                                        int index, int column, const QLocale& loc) {
             switch (column) {
                 case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
                 case 1: cell.text = ledgerRowHasDate(row) ? uikit::formatEpochMillisAsDate(loc, *row.date) : QString(); break;
@@ -126,7 +122,6 @@ void CashAndBankLedgerReportScreen::showState(const CashAndBankLedgerReportState
                 case 4: cell.text = uikit::formatTakaAmount(row.inAmount, loc); break;
                 default: cell.text = uikit::formatTakaAmount(row.outAmount, loc); break;
             }
-            return cell;
         }));
         frame_->setTotals({{true, uikit::tr2(lt::balance), cashAndBankLedgerBalance(state.rows)}});
     }

@@ -190,12 +190,8 @@ void CashRegisterReportScreen::showState(const CashRegisterReportState& state) {
     frame_->showBody(state.status == CashRegisterReportStatus::loading, visible.isEmpty());
     if (!shown_ || visible != visible_) {
         visible_ = visible;
-        auto rows = std::make_shared<const std::vector<cash::CashRegisterReportRow>>(visible.begin(), visible.end());
-        table_->setRows(uikit::tableRowSource(rows, [](const cash::CashRegisterReportRow& row, int index,
-                                                       int column) -> uikit::TableCell {
-            const QLocale loc = uikit::currentLocale();
-            uikit::TableCell cell;
-            cell.alignment = Qt::AlignCenter;
+        table_->setRows(centredRowSource(visible, [](uikit::TableCell& cell, const cash::CashRegisterReportRow& row,
+                                                     int index, int column, const QLocale& loc) {
             switch (column) {
                 case 0: cell.text = QString::number(index + 1); break;
                 case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.openAt); break;
@@ -226,7 +222,6 @@ void CashRegisterReportScreen::showState(const CashRegisterReportState& state) {
                     break;
                 default: break;
             }
-            return cell;
         }));
     }
     const CashRegisterReportTotals t = cashRegisterReportTotals(visible);

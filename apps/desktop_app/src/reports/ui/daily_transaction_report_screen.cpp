@@ -57,12 +57,8 @@ void DailyTransactionReportScreen::showState(const DailyTransactionReportState& 
     if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     frame_->showBody(state.status == DailyTransactionStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<const std::vector<DailyTransactionRow>>(state.rows.begin(), state.rows.end());
-        table_->setRows(uikit::tableRowSource(rows, [](const DailyTransactionRow& row, int index,
-                                                       int column) -> uikit::TableCell {
-            const QLocale loc = uikit::currentLocale();
-            uikit::TableCell cell;
-            cell.alignment = Qt::AlignCenter;
+        table_->setRows(centredRowSource(state.rows, [](uikit::TableCell& cell, const DailyTransactionRow& row,
+                                                        int index, int column, const QLocale& loc) {
             switch (column) {
                 case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
                 case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.date); break;
@@ -72,7 +68,6 @@ void DailyTransactionReportScreen::showState(const DailyTransactionReportState& 
                 case 5: cell.text = uikit::formatTakaAmount(row.moneyOut, loc); break;
                 default: cell.text = uikit::formatTakaAmount(row.amount, loc); break;
             }
-            return cell;
         }));
     }
     shown_ = state;

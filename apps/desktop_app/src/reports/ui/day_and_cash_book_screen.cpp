@@ -80,25 +80,19 @@ void DayAndCashBookReportScreen::showState(const DayAndCashBookReportState& stat
     const bool loading = state.status == DayAndCashBookReportStatus::loading;
     frame_->showBody(loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<std::vector<DayAndCashBookRow>>(state.rows.begin(), state.rows.end());
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<DayAndCashBookRow>>(rows),
-            [](const DayAndCashBookRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
-                const DayAndCashBookCells cells = dayAndCashBookCells(
-                    row, loc, [&loc](qint64 ms) { return uikit::formatEpochMillisAsDate(loc, ms); });
-                uikit::TableCell cell;
-                cell.alignment = Qt::AlignCenter;
-                switch (column) {
-                    case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
-                    case 1: cell.text = cells.date; break;
-                    case 2: cell.text = row.name; break;
-                    case 3: cell.text = cells.cashIn; break;
-                    case 4: cell.text = cells.cashOut; break;
-                    default: cell.text = cells.balance; break;
-                }
-                return cell;
-            }));
+        table_->setRows(centredRowSource(state.rows, [](uikit::TableCell& cell, const DayAndCashBookRow& row,
+                                                        int index, int column, const QLocale& loc) {
+            const DayAndCashBookCells cells = dayAndCashBookCells(
+                row, loc, [&loc](qint64 ms) { return uikit::formatEpochMillisAsDate(loc, ms); });
+            switch (column) {
+                case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
+                case 1: cell.text = cells.date; break;
+                case 2: cell.text = row.name; break;
+                case 3: cell.text = cells.cashIn; break;
+                case 4: cell.text = cells.cashOut; break;
+                default: cell.text = cells.balance; break;
+            }
+        }));
         // One row: the opening, whose balance the state keeps as the first row's.
         const double closing =
             state.rows.size() == 1 ? state.firstRowBalance : dayAndCashBookClosingBalance(state.rows);

@@ -55,18 +55,12 @@ void ExpenseCategoryReportScreen::showState(const ExpenseCategoryReportState& st
     // No loading view: the rows held stay shown while a new period loads.
     frame_->showBody(false, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        std::shared_ptr<const std::vector<ExpenseCategoryRow>> rows =
-            std::make_shared<std::vector<ExpenseCategoryRow>>(state.rows.begin(), state.rows.end());
-        table_->setRows(uikit::tableRowSource(
-            rows,
-            [](const ExpenseCategoryRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
-                uikit::TableCell cell;
-                cell.alignment = Qt::AlignCenter;
+        table_->setRows(centredRowSource(
+            state.rows,
+            [](uikit::TableCell& cell, const ExpenseCategoryRow& row, int index, int column, const QLocale& loc) {
                 if (column == 0) cell.text = uikit::formatAmountPlain(index + 1, loc);
                 else if (column == 1) cell.text = row.name;
                 else cell.text = uikit::formatTakaAmount(row.amount, loc);
-                return cell;
             },
             [](const ExpenseCategoryRow& row) { return row.name; }));
         frame_->setTotals({{true, uikit::tr2(texts::totalAmount), expenseCategoryTotal(state.rows)}});

@@ -104,22 +104,17 @@ void ExpenseReportScreen::showState(const ExpenseReportState& state) {
     // No loading view: the rows held stay shown while a new period loads.
     frame_->showBody(false, shownRows.isEmpty());
     if (!shown_ || expenseReportShownRows(*shown_) != shownRows) {
-        auto rows = std::make_shared<const std::vector<ExpenseReportRow>>(shownRows.begin(), shownRows.end());
         const uikit::DateType dateType = services_.dateType;
-        table_->setRows(uikit::tableRowSource(
-            rows, [dateType](const ExpenseReportRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
-                uikit::TableCell cell;
-                cell.alignment = Qt::AlignCenter;
-                switch (column) {
-                    case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
-                    case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.date, dateType); break;
-                    case 2: cell.text = row.expenseType; break;
-                    case 3: cell.text = row.note; break;
-                    default: cell.text = uikit::formatTakaAmount(row.amount, loc); break;
-                }
-                return cell;
-            }));
+        table_->setRows(centredRowSource(shownRows, [dateType](uikit::TableCell& cell, const ExpenseReportRow& row,
+                                                               int index, int column, const QLocale& loc) {
+            switch (column) {
+                case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
+                case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.date, dateType); break;
+                case 2: cell.text = row.expenseType; break;
+                case 3: cell.text = row.note; break;
+                default: cell.text = uikit::formatTakaAmount(row.amount, loc); break;
+            }
+        }));
         frame_->setTotals({{true, uikit::tr2(etexts::totalAmount), expenseReportTotal(shownRows)}});
     }
     shown_ = state;

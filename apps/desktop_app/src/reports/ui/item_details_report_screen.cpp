@@ -127,34 +127,28 @@ void ItemDetailsReportScreen::showState(const ItemDetailsReportState& state) {
         picker_->lineEdit()->setText(state.selectedProduct.name);
     frame_->showBody(state.status == ItemDetailsReportStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        auto items = std::make_shared<std::vector<ItemDetailsReportRow>>(state.rows.begin(), state.rows.end());
         const uikit::DateType dateType = services_.dateType;
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<ItemDetailsReportRow>>(items),
-            [dateType](const ItemDetailsReportRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
-                uikit::TableCell cell;
-                cell.alignment = Qt::AlignCenter;
-                switch (column) {
-                    case 0:
-                        cell.text = uikit::formatAmountPlain(index + 1, loc);
-                        break;
-                    case 1:
-                        if (row.transactionDate != 0)
-                            cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate, dateType);
-                        break;
-                    case 2:
-                        cell.text = itemMovementTypeText(itemMovementType(row));
-                        break;
-                    case 3:
-                        cell.text = uikit::formatAmountPlain(itemMovementQuantity(row), loc);
-                        break;
-                    default:
-                        cell.text = uikit::formatAmountPlain(row.runningBalance, loc);
-                        break;
-                }
-                return cell;
-            }));
+        table_->setRows(centredRowSource(state.rows, [dateType](uikit::TableCell& cell, const ItemDetailsReportRow& row,
+                                                                int index, int column, const QLocale& loc) {
+            switch (column) {
+                case 0:
+                    cell.text = uikit::formatAmountPlain(index + 1, loc);
+                    break;
+                case 1:
+                    if (row.transactionDate != 0)
+                        cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate, dateType);
+                    break;
+                case 2:
+                    cell.text = itemMovementTypeText(itemMovementType(row));
+                    break;
+                case 3:
+                    cell.text = uikit::formatAmountPlain(itemMovementQuantity(row), loc);
+                    break;
+                default:
+                    cell.text = uikit::formatAmountPlain(row.runningBalance, loc);
+                    break;
+            }
+        }));
     }
     shown_ = state;
 }

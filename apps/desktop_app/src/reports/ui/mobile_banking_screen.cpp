@@ -64,12 +64,8 @@ void MobileBankingReportScreen::showState(const MobileBankingState& state) {
     if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     frame_->showBody(state.status == MobileBankingReportStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<const std::vector<MobileBankingRow>>(state.rows.begin(), state.rows.end());
-        table_->setRows(uikit::tableRowSource(rows, [](const MobileBankingRow& row, int index,
-                                                       int column) -> uikit::TableCell {
-            const QLocale loc = uikit::currentLocale();
-            uikit::TableCell cell;
-            cell.alignment = Qt::AlignCenter;
+        table_->setRows(centredRowSource(state.rows, [](uikit::TableCell& cell, const MobileBankingRow& row,
+                                                        int index, int column, const QLocale& loc) {
             switch (column) {
                 case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
                 case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate); break;
@@ -80,7 +76,6 @@ void MobileBankingReportScreen::showState(const MobileBankingState& state) {
                 case 6: cell.text = uikit::textOrNA(row.phone); break;
                 default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
             }
-            return cell;
         }));
         frame_->setTotals({{std::nullopt, uikit::tr2(mt::totalAmount), mobileBankingTotal(state.rows)}});
     }

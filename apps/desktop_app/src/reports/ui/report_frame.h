@@ -63,6 +63,30 @@ private:
     std::vector<uikit::Tx> titles_;
 };
 
+// A table's cells that start centred; `fill(cell, row, index, column, locale)` sets the rest, the
+// locale being the current one at each cell.
+template <typename Row, typename Fill>
+auto centredCells(Fill fill) {
+    return [fill](const Row& row, int index, int column) -> uikit::TableCell {
+        const QLocale loc = uikit::currentLocale();
+        uikit::TableCell cell;
+        cell.alignment = Qt::AlignCenter;
+        fill(cell, row, index, column, loc);
+        return cell;
+    };
+}
+// A table source of centred cells over a copy of `rows`; with `key`, (row) → each row's identity.
+template <typename Row, typename Fill>
+uikit::TableRowSource centredRowSource(const QList<Row>& rows, Fill fill) {
+    return uikit::tableRowSource(std::make_shared<const std::vector<Row>>(rows.begin(), rows.end()),
+                                 centredCells<Row>(std::move(fill)));
+}
+template <typename Row, typename Fill, typename Key>
+uikit::TableRowSource centredRowSource(const QList<Row>& rows, Fill fill, Key key) {
+    return uikit::tableRowSource(std::make_shared<const std::vector<Row>>(rows.begin(), rows.end()),
+                                 centredCells<Row>(std::move(fill)), std::move(key));
+}
+
 // The period control: the period filter (today, last 7 and 15 days, this month, custom; a custom
 // range ends at the end of its last day), or for a report at a date a framed date box whose pick
 // becomes the end of that day.
