@@ -75,9 +75,7 @@ PdfDocument BrandWiseReportPdf::build() const {
 
 BrandWiseReportScreen::BrandWiseReportScreen(std::unique_ptr<BrandWiseReportCubit> cubit,
                                              ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     const BrandWiseReportKind kind = cubit_->kind();
     setObjectName(kind == BrandWiseReportKind::sales ? QStringLiteral("brandWiseSalesReport")
                                                      : QStringLiteral("brandWisePurchaseReport"));
@@ -112,7 +110,7 @@ BrandWiseReportScreen::BrandWiseReportScreen(std::unique_ptr<BrandWiseReportCubi
                                   brandPriceTitle(kind), bw_tx::totalAmount},
                                  {1, 3, 5, 3, 2, 3, 3}, frame_);
     frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &BrandWiseReportScreen::showState);
+    followState(&BrandWiseReportScreen::showState);
 }
 
 void BrandWiseReportScreen::showState(const BrandWiseReportState& state) {
@@ -153,9 +151,8 @@ void BrandWiseReportScreen::showState(const BrandWiseReportState& state) {
 
 void BrandWiseReportScreen::exportPdf() {
     const BrandWiseReportState& state = cubit_->state();
-    BrandWiseReportPdf pdf(reportPdfContext(state.business, state.period, brandWiseReportTitle(cubit_->kind()), services_),
-                           cubit_->kind(), state.selectedBrand.name, state.rows);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<BrandWiseReportPdf>(brandWiseReportTitle(cubit_->kind()), cubit_->kind(), state.selectedBrand.name,
+                                        state.rows);
 }
 
 }  // namespace reports

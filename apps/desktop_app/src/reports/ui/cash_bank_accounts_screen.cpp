@@ -38,9 +38,7 @@ PdfDocument CashAndBankAccountsReportPdf::build() const {
 
 CashAndBankAccountsReportScreen::CashAndBankAccountsReportScreen(std::unique_ptr<CashAndBankAccountsCubit> cubit,
                                                                  ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("cashBankAccountsReport"));
     CashAndBankAccountsCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
@@ -48,7 +46,7 @@ CashAndBankAccountsReportScreen::CashAndBankAccountsReportScreen(std::unique_ptr
         [c](const uikit::DateRange& period) { c->loadCashAndBankAccounts(period.to); }, [this] { exportPdf(); }, this);
     table_ = new ReportDataTable({at::sn, at::account, at::balance}, {1, 5, 5}, frame_);
     frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &CashAndBankAccountsReportScreen::showState);
+    followState(&CashAndBankAccountsReportScreen::showState);
 }
 
 void CashAndBankAccountsReportScreen::showState(const CashAndBankAccountsState& state) {
@@ -68,8 +66,7 @@ void CashAndBankAccountsReportScreen::showState(const CashAndBankAccountsState& 
 
 void CashAndBankAccountsReportScreen::exportPdf() {
     const CashAndBankAccountsState& state = cubit_->state();
-    CashAndBankAccountsReportPdf pdf(reportPdfContext(state.business, state.period, at::title, services_), state.rows);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<CashAndBankAccountsReportPdf>(at::title, state.rows);
 }
 
 }  // namespace reports

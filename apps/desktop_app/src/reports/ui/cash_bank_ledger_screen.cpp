@@ -57,9 +57,7 @@ PdfDocument CashAndBankLedgerReportPdf::build() const {
 
 CashAndBankLedgerReportScreen::CashAndBankLedgerReportScreen(std::unique_ptr<CashAndBankLedgerReportCubit> cubit,
                                                              ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("cashBankLedgerReport"));
     CashAndBankLedgerReportCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
@@ -88,7 +86,7 @@ CashAndBankLedgerReportScreen::CashAndBankLedgerReportScreen(std::unique_ptr<Cas
     table_ = new ReportDataTable({lt::sn, lt::date, lt::customerName, lt::transactionType, lt::moneyIn, lt::moneyOut},
                                  {1, 3, 5, 4, 3, 3}, frame_);
     frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &CashAndBankLedgerReportScreen::showState);
+    followState(&CashAndBankLedgerReportScreen::showState);
 }
 
 void CashAndBankLedgerReportScreen::resizeEvent(QResizeEvent* event) {
@@ -130,8 +128,7 @@ void CashAndBankLedgerReportScreen::showState(const CashAndBankLedgerReportState
 
 void CashAndBankLedgerReportScreen::exportPdf() {
     const CashAndBankLedgerReportState& state = cubit_->state();
-    CashAndBankLedgerReportPdf pdf(reportPdfContext(state.business, state.period, lt::title, services_), state.rows);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<CashAndBankLedgerReportPdf>(lt::title, state.rows);
 }
 
 }  // namespace reports

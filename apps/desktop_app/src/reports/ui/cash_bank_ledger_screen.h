@@ -1,14 +1,11 @@
 #pragma once
 // "cash_bank_ledger": one pay mode's ledger over a period, chosen from the pay modes, with its balance.
 #include "reports/state/cash_bank_ledger_cubit.h"
-#include "reports/ui/report_frame.h"
-
-#include "core/foundation/page_state.h"
+#include "reports/ui/report_screen.h"
 
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 
 namespace uikit {
 class LabeledDropdownField;
@@ -42,15 +39,12 @@ private:
     QList<settings::PayModeLedgerEntry> rows_;
 };
 
-class CashAndBankLedgerReportScreen : public QWidget {
+class CashAndBankLedgerReportScreen : public ReportTableScreen<CashAndBankLedgerReportCubit> {
     Q_OBJECT
 public:
     CashAndBankLedgerReportScreen(std::unique_ptr<CashAndBankLedgerReportCubit> cubit, ReportPageServices services,
                                   QWidget* parent = nullptr);
 
-    CashAndBankLedgerReportCubit& cubit() const { return *cubit_; }
-    ReportPageFrame* frame() const { return frame_; }
-    ReportDataTable* table() const { return table_; }
     uikit::LabeledDropdownField* payModeField() const { return payMode_; }
     void exportPdf();
 
@@ -60,13 +54,7 @@ protected:
 private:
     void showState(const CashAndBankLedgerReportState& state);
 
-    core::PageState<CashAndBankLedgerReportCubit> cubit_;
-    ReportPageServices services_;
-    ReportPageFrame* frame_;
-    ReportDataTable* table_;
     uikit::LabeledDropdownField* payMode_;
-    core::Subscription stateWatch_;
-    std::optional<CashAndBankLedgerReportState> shown_;
 };
 
 }  // namespace reports

@@ -87,10 +87,8 @@ PdfDocument CashRegisterReportPdf::build() const {
 CashRegisterReportScreen::CashRegisterReportScreen(std::unique_ptr<CashRegisterReportCubit> cubit,
                                                    cash::CashRegisterRepository& registers, ReportPageServices services,
                                                    CashRegisterReportActions actions, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
+    : ReportTableScreen(std::move(cubit), std::move(services), parent),
       registers_(registers),
-      services_(std::move(services)),
       actions_(std::move(actions)) {
     setObjectName(QStringLiteral("cashRegisterReport"));
     CashRegisterReportCubit* c = cubit_.get();
@@ -162,7 +160,7 @@ CashRegisterReportScreen::CashRegisterReportScreen(std::unique_ptr<CashRegisterR
         return items;
     });
     frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &CashRegisterReportScreen::showState);
+    followState(&CashRegisterReportScreen::showState);
 }
 
 void CashRegisterReportScreen::showState(const CashRegisterReportState& state) {
@@ -257,9 +255,7 @@ void CashRegisterReportScreen::printRow(const cash::CashRegisterReportRow& row, 
 
 void CashRegisterReportScreen::exportPdf() {
     const CashRegisterReportState& state = cubit_->state();
-    CashRegisterReportPdf pdf(reportPdfContext(state.business, state.period, rt::title, services_),
-                              visibleRegisterRows(state));
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<CashRegisterReportPdf>(rt::title, visibleRegisterRows(state));
 }
 
 }  // namespace reports

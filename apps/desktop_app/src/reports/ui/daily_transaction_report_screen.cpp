@@ -38,9 +38,7 @@ PdfDocument DailyTransactionReportPdf::build() const {
 
 DailyTransactionReportScreen::DailyTransactionReportScreen(std::unique_ptr<DailyTransactionReportCubit> cubit,
                                                            ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("dailyTransactionReport"));
     DailyTransactionReportCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
@@ -50,7 +48,7 @@ DailyTransactionReportScreen::DailyTransactionReportScreen(std::unique_ptr<Daily
         {dt::sn, dt::date, dt::partyName, dt::transactionType, dt::moneyIn, dt::moneyOut, dt::amount},
         {1, 3, 5, 4, 3, 3, 3}, frame_);
     frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &DailyTransactionReportScreen::showState);
+    followState(&DailyTransactionReportScreen::showState);
 }
 
 void DailyTransactionReportScreen::showState(const DailyTransactionReportState& state) {
@@ -75,8 +73,7 @@ void DailyTransactionReportScreen::showState(const DailyTransactionReportState& 
 
 void DailyTransactionReportScreen::exportPdf() {
     const DailyTransactionReportState& state = cubit_->state();
-    DailyTransactionReportPdf pdf(reportPdfContext(state.business, state.period, dt::title, services_), state.rows);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<DailyTransactionReportPdf>(dt::title, state.rows);
 }
 
 }  // namespace reports

@@ -56,9 +56,7 @@ PdfDocument DayAndCashBookReportPdf::build() const {
 
 DayAndCashBookReportScreen::DayAndCashBookReportScreen(std::unique_ptr<DayAndCashBookReportCubit> cubit,
                                                        ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("dayAndCashBookReport"));
     DayAndCashBookReportCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
@@ -68,7 +66,7 @@ DayAndCashBookReportScreen::DayAndCashBookReportScreen(std::unique_ptr<DayAndCas
                                   bt::balance},
                                  {1, 3, 4, 3, 3, 3}, frame_);
     frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &DayAndCashBookReportScreen::showState);
+    followState(&DayAndCashBookReportScreen::showState);
 }
 
 const uikit::Tx& DayAndCashBookReportScreen::title() const {
@@ -106,8 +104,7 @@ void DayAndCashBookReportScreen::showState(const DayAndCashBookReportState& stat
 
 void DayAndCashBookReportScreen::exportPdf() {
     const DayAndCashBookReportState& state = cubit_->state();
-    DayAndCashBookReportPdf pdf(reportPdfContext(state.business, state.period, title(), services_), state.rows);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<DayAndCashBookReportPdf>(title(), state.rows);
 }
 
 }  // namespace reports

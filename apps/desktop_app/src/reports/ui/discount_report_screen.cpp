@@ -64,9 +64,7 @@ PdfDocument DiscountReportPdf::build() const {
 
 DiscountReportScreen::DiscountReportScreen(std::unique_ptr<DiscountReportCubit> cubit, ReportPageServices services,
                                            QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("discountReport"));
     DiscountReportCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
@@ -78,7 +76,7 @@ DiscountReportScreen::DiscountReportScreen(std::unique_ptr<DiscountReportCubit> 
                                  // Equal columns but the date and "Product Count", whose texts need a little more.
                                  {10, 12, 13, 10, 10, 10, 11, 10, 10, 10, 10}, frame_);
     frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &DiscountReportScreen::showState);
+    followState(&DiscountReportScreen::showState);
 }
 
 void DiscountReportScreen::showState(const DiscountReportState& state) {
@@ -125,8 +123,7 @@ void DiscountReportScreen::showState(const DiscountReportState& state) {
 
 void DiscountReportScreen::exportPdf() {
     const DiscountReportState& state = cubit_->state();
-    DiscountReportPdf pdf(reportPdfContext(state.business, state.period, disc_tx::title, services_), state.rows);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<DiscountReportPdf>(disc_tx::title, state.rows);
 }
 
 }  // namespace reports

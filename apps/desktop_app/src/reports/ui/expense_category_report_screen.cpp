@@ -37,9 +37,7 @@ PdfDocument ExpenseCategoryReportPdf::build() const {
 
 ExpenseCategoryReportScreen::ExpenseCategoryReportScreen(std::unique_ptr<ExpenseCategoryReportCubit> cubit,
                                                          ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("expenseCategoryReport"));
     ExpenseCategoryReportCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
@@ -47,7 +45,7 @@ ExpenseCategoryReportScreen::ExpenseCategoryReportScreen(std::unique_ptr<Expense
         [c](const uikit::DateRange& period) { c->loadExpenseCategoryReport(period); }, [this] { exportPdf(); }, this);
     table_ = new ReportDataTable({texts::sn, texts::category, texts::expense}, {1, 5, 5}, frame_);
     frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &ExpenseCategoryReportScreen::showState);
+    followState(&ExpenseCategoryReportScreen::showState);
 }
 
 void ExpenseCategoryReportScreen::showState(const ExpenseCategoryReportState& state) {
@@ -71,9 +69,7 @@ void ExpenseCategoryReportScreen::showState(const ExpenseCategoryReportState& st
 void ExpenseCategoryReportScreen::exportPdf() {
     // The rows the state holds now, also while a load runs.
     const ExpenseCategoryReportState& state = cubit_->state();
-    ExpenseCategoryReportPdf pdf(reportPdfContext(state.business, state.period, texts::title, services_), state.rows,
-                                 expenseCategoryTotal(state.rows));
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<ExpenseCategoryReportPdf>(texts::title, state.rows, expenseCategoryTotal(state.rows));
 }
 
 }  // namespace reports

@@ -65,9 +65,7 @@ protected:
 
 ExpenseReportScreen::ExpenseReportScreen(std::unique_ptr<ExpenseReportCubit> cubit, ReportPageServices services,
                                          QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("expenseReport"));
     ExpenseReportCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
@@ -87,7 +85,7 @@ ExpenseReportScreen::ExpenseReportScreen(std::unique_ptr<ExpenseReportCubit> cub
     table_ = new ReportDataTable({etexts::sn, etexts::date, etexts::category, etexts::note, etexts::totalAmount},
                                  {1, 5, 5, 5, 5}, frame_);
     frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &ExpenseReportScreen::showState);
+    followState(&ExpenseReportScreen::showState);
 }
 
 void ExpenseReportScreen::showState(const ExpenseReportState& state) {
@@ -124,9 +122,7 @@ void ExpenseReportScreen::exportPdf() {
     // The narrowed rows the state holds now; the chosen type itself is not printed.
     const ExpenseReportState& state = cubit_->state();
     const QList<ExpenseReportRow> rows = expenseReportShownRows(state);
-    ExpenseReportPdf pdf(reportPdfContext(state.business, state.period, etexts::title, services_), rows,
-                         expenseReportTotal(rows));
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<ExpenseReportPdf>(etexts::title, rows, expenseReportTotal(rows));
 }
 
 }  // namespace reports

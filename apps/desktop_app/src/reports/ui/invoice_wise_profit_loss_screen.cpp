@@ -97,9 +97,7 @@ PdfDocument InvoiceWiseProfitLossPdf::build() const {
 
 InvoiceWiseProfitLossScreen::InvoiceWiseProfitLossScreen(std::unique_ptr<InvoiceWiseProfitLossCubit> cubit,
                                                          ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("invoiceWiseProfitLossReport"));
     InvoiceWiseProfitLossCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
@@ -116,7 +114,7 @@ InvoiceWiseProfitLossScreen::InvoiceWiseProfitLossScreen(std::unique_ptr<Invoice
                                   iw_texts::netSales, iw_texts::salesCost, iw_texts::netProductCost, iw_texts::netProfit},
                                  {1, 1, 1, 1, 1, 1, 1, 1, 1}, frame_);
     frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &InvoiceWiseProfitLossScreen::showState);
+    followState(&InvoiceWiseProfitLossScreen::showState);
 }
 
 void InvoiceWiseProfitLossScreen::showState(const InvoiceWiseProfitLossState& state) {
@@ -139,8 +137,7 @@ void InvoiceWiseProfitLossScreen::showState(const InvoiceWiseProfitLossState& st
 void InvoiceWiseProfitLossScreen::exportPdf() {
     // Every row of the period: the search does not narrow the document.
     const InvoiceWiseProfitLossState& state = cubit_->state();
-    InvoiceWiseProfitLossPdf pdf(reportPdfContext(state.business, state.period, iw_texts::title, services_), state.rows);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<InvoiceWiseProfitLossPdf>(iw_texts::title, state.rows);
 }
 
 }  // namespace reports

@@ -74,9 +74,7 @@ PdfDocument ItemDetailsReportPdf::build() const {
 
 ItemDetailsReportScreen::ItemDetailsReportScreen(std::unique_ptr<ItemDetailsReportCubit> cubit,
                                                  ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("itemDetailsReport"));
     ItemDetailsReportCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
@@ -105,7 +103,7 @@ ItemDetailsReportScreen::ItemDetailsReportScreen(std::unique_ptr<ItemDetailsRepo
     table_ = new ReportDataTable({idtexts::sn, idtexts::date, idtexts::type, idtexts::quantity, idtexts::closingQty},
                                  {1, 5, 5, 4, 4}, frame_);
     frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &ItemDetailsReportScreen::showState);
+    followState(&ItemDetailsReportScreen::showState);
 }
 
 void ItemDetailsReportScreen::resizeEvent(QResizeEvent* event) {
@@ -155,9 +153,7 @@ void ItemDetailsReportScreen::showState(const ItemDetailsReportState& state) {
 
 void ItemDetailsReportScreen::exportPdf() {
     const ItemDetailsReportState& state = cubit_->state();
-    ItemDetailsReportPdf pdf(reportPdfContext(state.business, state.period, idtexts::title, services_), state.rows,
-                             state.selectedProduct.name);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<ItemDetailsReportPdf>(idtexts::title, state.rows, state.selectedProduct.name);
 }
 
 }  // namespace reports

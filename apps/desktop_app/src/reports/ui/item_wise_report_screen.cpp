@@ -50,9 +50,7 @@ PdfDocument ItemWiseSaleAndPurchasePdf::build() const {
 
 ItemWiseSaleAndPurchaseScreen::ItemWiseSaleAndPurchaseScreen(std::unique_ptr<ItemWiseSaleAndPurchaseCubit> cubit,
                                                              ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     const bool isSales = cubit_->isSales();
     setObjectName(isSales ? QStringLiteral("itemWiseSalesReport") : QStringLiteral("itemWisePurchaseReport"));
     ItemWiseSaleAndPurchaseCubit* c = cubit_.get();
@@ -81,7 +79,7 @@ ItemWiseSaleAndPurchaseScreen::ItemWiseSaleAndPurchaseScreen(std::unique_ptr<Ite
     table_ = new ReportDataTable({iw_tx::sn, iw_tx::invoiceNo, iw_tx::name, iw_tx::quantity, iw_tx::amount},
                                  {1, 5, 5, 4, 4}, frame_);
     frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &ItemWiseSaleAndPurchaseScreen::showState);
+    followState(&ItemWiseSaleAndPurchaseScreen::showState);
 }
 
 void ItemWiseSaleAndPurchaseScreen::showState(const ItemWiseSaleAndPurchaseState& state) {
@@ -120,10 +118,8 @@ void ItemWiseSaleAndPurchaseScreen::showState(const ItemWiseSaleAndPurchaseState
 
 void ItemWiseSaleAndPurchaseScreen::exportPdf() {
     const ItemWiseSaleAndPurchaseState& state = cubit_->state();
-    ItemWiseSaleAndPurchasePdf pdf(
-        reportPdfContext(state.business, state.period, itemWiseTitle(cubit_->isSales()), services_),
-        state.selectedProduct.name, state.rows);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<ItemWiseSaleAndPurchasePdf>(itemWiseTitle(cubit_->isSales()), state.selectedProduct.name,
+                                                state.rows);
 }
 
 }  // namespace reports

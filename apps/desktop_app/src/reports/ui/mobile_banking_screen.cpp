@@ -45,9 +45,7 @@ PdfDocument MobileBankingReportPdf::build() const {
 
 MobileBankingReportScreen::MobileBankingReportScreen(std::unique_ptr<MobileBankingCubit> cubit,
                                                      ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("mobileBankingReport"));
     MobileBankingCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
@@ -57,7 +55,7 @@ MobileBankingReportScreen::MobileBankingReportScreen(std::unique_ptr<MobileBanki
                                   mt::paymentMethod, mt::mobileNumber, mt::totalAmountColumn},
                                  {1, 3, 4, 4, 4, 4, 4, 4}, frame_);
     frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &MobileBankingReportScreen::showState);
+    followState(&MobileBankingReportScreen::showState);
 }
 
 void MobileBankingReportScreen::showState(const MobileBankingState& state) {
@@ -84,8 +82,7 @@ void MobileBankingReportScreen::showState(const MobileBankingState& state) {
 
 void MobileBankingReportScreen::exportPdf() {
     const MobileBankingState& state = cubit_->state();
-    MobileBankingReportPdf pdf(reportPdfContext(state.business, state.period, mt::title, services_), state.rows);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<MobileBankingReportPdf>(mt::title, state.rows);
 }
 
 }  // namespace reports

@@ -41,9 +41,7 @@ PdfDocument PartyWiseItemReportPdf::build() const {
 
 PartyWiseItemReportScreen::PartyWiseItemReportScreen(std::unique_ptr<PartyWiseItemReportCubit> cubit,
                                                      ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     namespace texts = party_item_texts;
     setObjectName(QStringLiteral("partyWiseItemReport"));
     PartyWiseItemReportCubit* c = cubit_.get();
@@ -63,7 +61,7 @@ PartyWiseItemReportScreen::PartyWiseItemReportScreen(std::unique_ptr<PartyWiseIt
                                   common::salesQty, texts::salesReturn},
                                  {1, 5, 3, 3, 3, 3}, frame_);
     frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &PartyWiseItemReportScreen::showState);
+    followState(&PartyWiseItemReportScreen::showState);
 }
 
 void PartyWiseItemReportScreen::showState(const PartyWiseItemReportState& state) {
@@ -104,9 +102,7 @@ void PartyWiseItemReportScreen::showState(const PartyWiseItemReportState& state)
 
 void PartyWiseItemReportScreen::exportPdf() {
     const PartyWiseItemReportState& state = cubit_->state();
-    PartyWiseItemReportPdf pdf(reportPdfContext(state.business, state.period, party_item_texts::title, services_),
-                               state.rows, state.party.partyName);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<PartyWiseItemReportPdf>(party_item_texts::title, state.rows, state.party.partyName);
 }
 
 // ---- Items Wise Party ----
@@ -137,9 +133,7 @@ PdfDocument ItemWisePartyReportPdf::build() const {
 
 ItemWisePartyReportScreen::ItemWisePartyReportScreen(std::unique_ptr<ItemWisePartyReportCubit> cubit,
                                                      ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     namespace texts = item_party_texts;
     setObjectName(QStringLiteral("itemWisePartyReport"));
     ItemWisePartyReportCubit* c = cubit_.get();
@@ -159,7 +153,7 @@ ItemWisePartyReportScreen::ItemWisePartyReportScreen(std::unique_ptr<ItemWisePar
     table_ = new ReportDataTable({common::sn, common::party, common::transactionType, texts::quantity, texts::amount},
                                  {1, 5, 5, 4, 4}, frame_);
     frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &ItemWisePartyReportScreen::showState);
+    followState(&ItemWisePartyReportScreen::showState);
 }
 
 void ItemWisePartyReportScreen::showState(const ItemWisePartyReportState& state) {
@@ -197,9 +191,7 @@ void ItemWisePartyReportScreen::showState(const ItemWisePartyReportState& state)
 
 void ItemWisePartyReportScreen::exportPdf() {
     const ItemWisePartyReportState& state = cubit_->state();
-    ItemWisePartyReportPdf pdf(reportPdfContext(state.business, state.period, item_party_texts::title, services_),
-                               state.rows, state.product.name);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<ItemWisePartyReportPdf>(item_party_texts::title, state.rows, state.product.name);
 }
 
 }  // namespace reports

@@ -67,9 +67,7 @@ PdfDocument AllPartyReportPdf::build() const {
 
 AllPartyReportScreen::AllPartyReportScreen(std::unique_ptr<AllPartyReportCubit> cubit, ReportPageServices services,
                                            QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     namespace texts = all_party_texts;
     setObjectName(QStringLiteral("allPartyReport"));
     AllPartyReportCubit* c = cubit_.get();
@@ -94,7 +92,7 @@ AllPartyReportScreen::AllPartyReportScreen(std::unique_ptr<AllPartyReportCubit> 
 
     table_ = new ReportDataTable({common::sn, common::party, texts::type, common::balance}, {1, 5, 3, 3}, frame_);
     frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &AllPartyReportScreen::showState);
+    followState(&AllPartyReportScreen::showState);
 }
 
 void AllPartyReportScreen::showState(const AllPartyReportState& state) {
@@ -131,9 +129,8 @@ void AllPartyReportScreen::showState(const AllPartyReportState& state) {
 
 void AllPartyReportScreen::exportPdf() {
     const AllPartyReportState& state = cubit_->state();
-    AllPartyReportPdf pdf(reportPdfContext(state.business, state.period, all_party_texts::title, services_),
-                          allPartyPdfType(state.partyType), shownAllPartyRows(state));
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<AllPartyReportPdf>(all_party_texts::title, allPartyPdfType(state.partyType),
+                                       shownAllPartyRows(state));
 }
 
 // ---- Sale Purchase By Party ----
@@ -164,9 +161,7 @@ PdfDocument SalePurchaseByPartyPdf::build() const {
 
 SalePurchaseByPartyScreen::SalePurchaseByPartyScreen(std::unique_ptr<SalePurchaseByPartyCubit> cubit,
                                                      ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     namespace texts = sale_purchase_by_party_texts;
     setObjectName(QStringLiteral("salePurchaseByParty"));
     SalePurchaseByPartyCubit* c = cubit_.get();
@@ -177,7 +172,7 @@ SalePurchaseByPartyScreen::SalePurchaseByPartyScreen(std::unique_ptr<SalePurchas
                                   texts::salesPrice},
                                  {1, 4, 3, 3, 3, 3}, frame_);
     frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &SalePurchaseByPartyScreen::showState);
+    followState(&SalePurchaseByPartyScreen::showState);
 }
 
 void SalePurchaseByPartyScreen::showState(const SalePurchaseByPartyState& state) {
@@ -210,9 +205,7 @@ void SalePurchaseByPartyScreen::showState(const SalePurchaseByPartyState& state)
 
 void SalePurchaseByPartyScreen::exportPdf() {
     const SalePurchaseByPartyState& state = cubit_->state();
-    SalePurchaseByPartyPdf pdf(reportPdfContext(state.business, state.period, sale_purchase_by_party_texts::title, services_),
-                               state.rows);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<SalePurchaseByPartyPdf>(sale_purchase_by_party_texts::title, state.rows);
 }
 
 }  // namespace reports

@@ -2,9 +2,7 @@
 // "all_parties_report" (every party's balance at a moment) and "sale_purchase_by_party" (what
 // each party bought and sold in a period): their screens and PDFs.
 #include "reports/state/party_report_cubits.h"
-#include "reports/ui/report_frame.h"
-
-#include "core/foundation/page_state.h"
+#include "reports/ui/report_screen.h"
 
 #include <QWidget>
 
@@ -50,14 +48,11 @@ private:
     QList<AllPartyReportRow> rows_;
 };
 
-class AllPartyReportScreen : public QWidget {
+class AllPartyReportScreen : public ReportTableScreen<AllPartyReportCubit> {
     Q_OBJECT
 public:
     AllPartyReportScreen(std::unique_ptr<AllPartyReportCubit> cubit, ReportPageServices services,
                          QWidget* parent = nullptr);
-    AllPartyReportCubit& cubit() const { return *cubit_; }
-    ReportPageFrame* frame() const { return frame_; }
-    ReportDataTable* table() const { return table_; }
     QLineEdit* searchField() const { return search_; }
     uikit::LabeledSwitchRow* zeroSwitch() const { return zero_; }
     uikit::ChoiceFilterMenu* typeMenu() const { return type_; }
@@ -65,15 +60,9 @@ public:
 
 private:
     void showState(const AllPartyReportState& state);
-    core::PageState<AllPartyReportCubit> cubit_;
-    ReportPageServices services_;
-    ReportPageFrame* frame_;
-    ReportDataTable* table_;
     QLineEdit* search_;
     uikit::LabeledSwitchRow* zero_;
     uikit::ChoiceFilterMenu* type_;
-    core::Subscription stateWatch_;
-    std::optional<AllPartyReportState> shown_;
 };
 
 // Header, title with the period, (SN, Parties, Purchase Qty, Purchase Price, Sales Qty, Sales Price).
@@ -86,24 +75,15 @@ private:
     QList<SalePurchaseByPartyRow> rows_;
 };
 
-class SalePurchaseByPartyScreen : public QWidget {
+class SalePurchaseByPartyScreen : public ReportTableScreen<SalePurchaseByPartyCubit> {
     Q_OBJECT
 public:
     SalePurchaseByPartyScreen(std::unique_ptr<SalePurchaseByPartyCubit> cubit, ReportPageServices services,
                               QWidget* parent = nullptr);
-    SalePurchaseByPartyCubit& cubit() const { return *cubit_; }
-    ReportPageFrame* frame() const { return frame_; }
-    ReportDataTable* table() const { return table_; }
     void exportPdf();
 
 private:
     void showState(const SalePurchaseByPartyState& state);
-    core::PageState<SalePurchaseByPartyCubit> cubit_;
-    ReportPageServices services_;
-    ReportPageFrame* frame_;
-    ReportDataTable* table_;
-    core::Subscription stateWatch_;
-    std::optional<SalePurchaseByPartyState> shown_;
 };
 
 }  // namespace reports

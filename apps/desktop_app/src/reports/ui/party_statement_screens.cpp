@@ -138,9 +138,7 @@ PdfDocument PartyStatementPdf::build() const {
 
 PartyStatementScreen::PartyStatementScreen(std::unique_ptr<PartyStatementCubit> cubit, ReportPageServices services,
                                            QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("partyStatement"));
     PartyStatementCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
@@ -158,7 +156,7 @@ PartyStatementScreen::PartyStatementScreen(std::unique_ptr<PartyStatementCubit> 
                                   st::dueAdvance, common::balance},
                                  {3, 6, 8, 6, 6, 6, 6}, frame_);  // the Bangla "Serial No" needs the room
     frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &PartyStatementScreen::showState);
+    followState(&PartyStatementScreen::showState);
 }
 
 void PartyStatementScreen::showState(const PartyStatementState& state) {
@@ -203,10 +201,8 @@ void PartyStatementScreen::exportPdf() {
     const PartyStatementState& state = cubit_->state();
     const double opening = openingBalanceOf(state.openingBalance);
     const QList<PartyStatementRow> balanced = applyRunningBalance(state.rows, opening);
-    PartyStatementPdf pdf(reportPdfContext(state.business, state.period, st::title, services_),
-                          state.party ? state.party->partyName : QString(), balanced, opening,
-                          statementClosingBalance(balanced, opening));
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<PartyStatementPdf>(st::title, state.party ? state.party->partyName : QString(), balanced, opening,
+                                       statementClosingBalance(balanced, opening));
 }
 
 // ---- Party Statement details ----

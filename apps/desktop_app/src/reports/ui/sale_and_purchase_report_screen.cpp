@@ -144,9 +144,7 @@ PdfDocument SaleAndPurchasePdf::build() const {
 
 SaleAndPurchaseScreen::SaleAndPurchaseScreen(std::unique_ptr<SaleAndPurchaseCubit> cubit, ReportPageServices services,
                                              QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     const bool isSales = cubit_->isSales();
     setObjectName(isSales ? QStringLiteral("salesTransactionReport") : QStringLiteral("purchaseTransactionReport"));
     SaleAndPurchaseCubit* c = cubit_.get();
@@ -167,7 +165,7 @@ SaleAndPurchaseScreen::SaleAndPurchaseScreen(std::unique_ptr<SaleAndPurchaseCubi
                    return row >= 0 && row < rows.size() ? rows[row].balance : 0.0;
                },
                table_->view()));
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &SaleAndPurchaseScreen::showState);
+    followState(&SaleAndPurchaseScreen::showState);
 }
 
 void SaleAndPurchaseScreen::showState(const SaleAndPurchaseState& state) {
@@ -216,11 +214,9 @@ void SaleAndPurchaseScreen::showState(const SaleAndPurchaseState& state) {
 
 void SaleAndPurchaseScreen::exportPdf() {
     const SaleAndPurchaseState& state = cubit_->state();
-    SaleAndPurchasePdf pdf(reportPdfContext(state.business, state.period, saleAndPurchaseTitle(cubit_->isSales()),
-                                            services_),
-                           state.rows, saleAndPurchasePdfTotals(state.rows, state.transactionTypeFilter),
-                           cubit_->isSales());
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<SaleAndPurchasePdf>(saleAndPurchaseTitle(cubit_->isSales()), state.rows,
+                                        saleAndPurchasePdfTotals(state.rows, state.transactionTypeFilter),
+                                        cubit_->isSales());
 }
 
 }  // namespace reports

@@ -187,9 +187,7 @@ void StatusPillDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
 UserWiseTransactionReportScreen::UserWiseTransactionReportScreen(std::unique_ptr<UserWiseTransactionReportCubit> cubit,
                                                                  ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("userWiseTransactionReport"));
     UserWiseTransactionReportCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
@@ -220,7 +218,7 @@ UserWiseTransactionReportScreen::UserWiseTransactionReportScreen(std::unique_ptr
     table_->view()->setItemDelegateForColumn(kInvoiceColumn, copyDelegate_);
     table_->view()->setItemDelegateForColumn(kStatusColumn, new StatusPillDelegate(table_));
     frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &UserWiseTransactionReportScreen::showState);
+    followState(&UserWiseTransactionReportScreen::showState);
 }
 
 QRect UserWiseTransactionReportScreen::copyGlyphRect(int row) const {
@@ -286,9 +284,7 @@ void UserWiseTransactionReportScreen::showState(const UserWiseTransactionReportS
 void UserWiseTransactionReportScreen::exportPdf() {
     const UserWiseTransactionReportState& state = cubit_->state();
     const QString userText = state.selectedUser ? state.selectedUser->userName : uikit::tr2(uw::all);
-    UserWiseTransactionReportPdf pdf(reportPdfContext(state.business, state.period, uw::title, services_), state.rows,
-                                     userText, uikit::enumLabel(state.typeFilter));
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<UserWiseTransactionReportPdf>(uw::title, state.rows, userText, uikit::enumLabel(state.typeFilter));
 }
 
 }  // namespace reports
