@@ -10,11 +10,6 @@ namespace reports {
 namespace at = accounts_texts;
 using namespace printing::layout;
 
-CashAndBankAccountsReportPdf::CashAndBankAccountsReportPdf(ReportPdfContext context,
-                                                           QList<CashAndBankAccountsRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 PdfDocument CashAndBankAccountsReportPdf::build() const {
     const QLocale loc = locale();
     std::vector<QStringList> body;

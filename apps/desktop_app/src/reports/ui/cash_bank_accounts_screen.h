@@ -19,13 +19,10 @@ inline constexpr uikit::Tx totalBalance{"Total Balance", "মোট ব্যা
 
 // Header, title and the date once, the table (SN, Account, Balance), then the signature block
 // beside "Total Balance".
-class CashAndBankAccountsReportPdf : public ReportPdfFrame {
+class CashAndBankAccountsReportPdf : public ReportRowsPdf<CashAndBankAccountsRow> {
 public:
-    CashAndBankAccountsReportPdf(ReportPdfContext context, QList<CashAndBankAccountsRow> rows);
+    using ReportRowsPdf::ReportRowsPdf;
     printing::layout::PdfDocument build() const;
-
-private:
-    QList<CashAndBankAccountsRow> rows_;
 };
 
 class CashAndBankAccountsReportScreen : public ReportTableScreen<CashAndBankAccountsCubit> {

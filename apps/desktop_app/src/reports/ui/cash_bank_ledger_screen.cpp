@@ -23,11 +23,6 @@ namespace {
 bool ledgerRowHasDate(const settings::PayModeLedgerEntry& row) { return row.date && *row.date != 0; }
 }  // namespace
 
-CashAndBankLedgerReportPdf::CashAndBankLedgerReportPdf(ReportPdfContext context,
-                                                       QList<settings::PayModeLedgerEntry> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 PdfDocument CashAndBankLedgerReportPdf::build() const {
     const QLocale loc = locale();
     std::vector<QStringList> body;

@@ -30,13 +30,10 @@ inline constexpr uikit::Tx currentBalance{"Current Balance", "বর্তমা
 
 // Header, title and period, the table (SN, Date, Party Name, Transaction Type, Money In, Money
 // Out), then "Current Balance" at the end; no signature block.
-class CashAndBankLedgerReportPdf : public ReportPdfFrame {
+class CashAndBankLedgerReportPdf : public ReportRowsPdf<settings::PayModeLedgerEntry> {
 public:
-    CashAndBankLedgerReportPdf(ReportPdfContext context, QList<settings::PayModeLedgerEntry> rows);
+    using ReportRowsPdf::ReportRowsPdf;
     printing::layout::PdfDocument build() const;
-
-private:
-    QList<settings::PayModeLedgerEntry> rows_;
 };
 
 class CashAndBankLedgerReportScreen : public ReportTableScreen<CashAndBankLedgerReportCubit> {

@@ -33,10 +33,6 @@ QString registerCounterText(const cash::CashRegisterReportRow& row) {
 
 }  // namespace
 
-CashRegisterReportPdf::CashRegisterReportPdf(ReportPdfContext context, QList<cash::CashRegisterReportRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 PdfDocument CashRegisterReportPdf::build() const {
     const QLocale loc = locale();
     const uikit::DateType dateType = readReportDateFormat();

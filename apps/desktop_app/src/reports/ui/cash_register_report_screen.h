@@ -55,13 +55,10 @@ inline constexpr uikit::Tx physicalClosingHeader{"Physical\nClosing Balance", "à
 
 // Header, title, period, the table of the visible rows (without actions), then the totals box;
 // the footer is the page number alone.
-class CashRegisterReportPdf : public ReportPdfFrame {
+class CashRegisterReportPdf : public ReportRowsPdf<cash::CashRegisterReportRow> {
 public:
-    CashRegisterReportPdf(ReportPdfContext context, QList<cash::CashRegisterReportRow> rows);
+    using ReportRowsPdf::ReportRowsPdf;
     printing::layout::PdfDocument build() const;
-
-private:
-    QList<cash::CashRegisterReportRow> rows_;
 };
 
 // What a row's actions need of the application.

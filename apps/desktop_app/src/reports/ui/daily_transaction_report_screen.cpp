@@ -10,10 +10,6 @@ namespace reports {
 namespace dt = daily_texts;
 using namespace printing::layout;
 
-DailyTransactionReportPdf::DailyTransactionReportPdf(ReportPdfContext context, QList<DailyTransactionRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 PdfDocument DailyTransactionReportPdf::build() const {
     const QLocale loc = locale();
     std::vector<QStringList> body;

@@ -21,13 +21,10 @@ inline constexpr uikit::Tx amount{"Amount", "পরিমাণ"};
 }  // namespace daily_texts
 
 // Header, title and period, then the table; no totals and no signature block.
-class DailyTransactionReportPdf : public ReportPdfFrame {
+class DailyTransactionReportPdf : public ReportRowsPdf<DailyTransactionRow> {
 public:
-    DailyTransactionReportPdf(ReportPdfContext context, QList<DailyTransactionRow> rows);
+    using ReportRowsPdf::ReportRowsPdf;
     printing::layout::PdfDocument build() const;
-
-private:
-    QList<DailyTransactionRow> rows_;
 };
 
 class DailyTransactionReportScreen : public ReportTableScreen<DailyTransactionReportCubit> {

@@ -22,10 +22,6 @@ DayAndCashBookCells dayAndCashBookCells(const DayAndCashBookRow& row, const QLoc
     return cells;
 }
 
-DayAndCashBookReportPdf::DayAndCashBookReportPdf(ReportPdfContext context, QList<DayAndCashBookRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 PdfDocument DayAndCashBookReportPdf::build() const {
     const QLocale loc = locale();
     const uikit::DateType dateType = readReportDateFormat();

@@ -35,13 +35,10 @@ DayAndCashBookCells dayAndCashBookCells(const DayAndCashBookRow& row, const QLoc
 
 // Header, title and period, the table (SN, Date, Transaction Type, Cash In, Cash Out, Balance),
 // then "Closing Balance" at the end; no signature block.
-class DayAndCashBookReportPdf : public ReportPdfFrame {
+class DayAndCashBookReportPdf : public ReportRowsPdf<DayAndCashBookRow> {
 public:
-    DayAndCashBookReportPdf(ReportPdfContext context, QList<DayAndCashBookRow> rows);
+    using ReportRowsPdf::ReportRowsPdf;
     printing::layout::PdfDocument build() const;
-
-private:
-    QList<DayAndCashBookRow> rows_;
 };
 
 class DayAndCashBookReportScreen : public ReportTableScreen<DayAndCashBookReportCubit> {

@@ -26,10 +26,6 @@ QString discountDecimalText(double value) {
 
 }  // namespace
 
-DiscountReportPdf::DiscountReportPdf(ReportPdfContext context, QList<DiscountReportRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 PdfDocument DiscountReportPdf::build() const {
     const QLocale loc = locale();
     std::vector<QStringList> body;

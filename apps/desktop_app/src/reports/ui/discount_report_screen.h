@@ -30,13 +30,10 @@ inline constexpr uikit::Tx actDiscPct = uikit::txSame("Act Disc %");
 QString discountPercentText(double value, int decimals, const QLocale& locale);
 
 // Header, title and period, the nine-column table; no totals, no signature.
-class DiscountReportPdf : public ReportPdfFrame {
+class DiscountReportPdf : public ReportRowsPdf<DiscountReportRow> {
 public:
-    DiscountReportPdf(ReportPdfContext context, QList<DiscountReportRow> rows);
+    using ReportRowsPdf::ReportRowsPdf;
     printing::layout::PdfDocument build() const;
-
-private:
-    QList<DiscountReportRow> rows_;
 };
 
 class DiscountReportScreen : public ReportTableScreen<DiscountReportCubit> {

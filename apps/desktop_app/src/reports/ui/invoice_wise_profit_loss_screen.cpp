@@ -59,10 +59,6 @@ uikit::TableCell invoiceWiseProfitLossCell(const InvoiceWiseProfitLossRow& row, 
     return cell;
 }
 
-InvoiceWiseProfitLossPdf::InvoiceWiseProfitLossPdf(ReportPdfContext context, QList<InvoiceWiseProfitLossRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 QStringList InvoiceWiseProfitLossPdf::cellTexts(const InvoiceWiseProfitLossRow& row) const {
     const QLocale loc = locale();
     const auto amount = [&](double v) { return uikit::formatTakaAmount(v, loc); };

@@ -33,15 +33,12 @@ inline constexpr uikit::Tx netProfit{"net profit", "net profit"};
 uikit::TableCell invoiceWiseProfitLossCell(const InvoiceWiseProfitLossRow& row, int column, uikit::DateType dateType);
 
 // Header, title and period, then the table of every invoice; no totals and no signature.
-class InvoiceWiseProfitLossPdf : public ReportPdfFrame {
+class InvoiceWiseProfitLossPdf : public ReportRowsPdf<InvoiceWiseProfitLossRow> {
 public:
-    InvoiceWiseProfitLossPdf(ReportPdfContext context, QList<InvoiceWiseProfitLossRow> rows);
+    using ReportRowsPdf::ReportRowsPdf;
     printing::layout::PdfDocument build() const;
     // The body cells of one row, as the document writes them.
     QStringList cellTexts(const InvoiceWiseProfitLossRow& row) const;
-
-private:
-    QList<InvoiceWiseProfitLossRow> rows_;
 };
 
 class InvoiceWiseProfitLossScreen : public ReportTableScreen<InvoiceWiseProfitLossCubit> {

@@ -11,10 +11,6 @@ namespace reports {
 namespace mt = mobile_texts;
 using namespace printing::layout;
 
-MobileBankingReportPdf::MobileBankingReportPdf(ReportPdfContext context, QList<MobileBankingRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 PdfDocument MobileBankingReportPdf::build() const {
     const QLocale loc = locale();
     std::vector<QStringList> body;

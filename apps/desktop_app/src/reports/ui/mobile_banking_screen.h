@@ -25,13 +25,10 @@ inline constexpr uikit::Tx totalAmount{"Total Amount", "মোট অ্যা�
 }  // namespace mobile_texts
 
 // Header, title and period, the table, then the signature block beside "Total Amount".
-class MobileBankingReportPdf : public ReportPdfFrame {
+class MobileBankingReportPdf : public ReportRowsPdf<MobileBankingRow> {
 public:
-    MobileBankingReportPdf(ReportPdfContext context, QList<MobileBankingRow> rows);
+    using ReportRowsPdf::ReportRowsPdf;
     printing::layout::PdfDocument build() const;
-
-private:
-    QList<MobileBankingRow> rows_;
 };
 
 class MobileBankingReportScreen : public ReportTableScreen<MobileBankingCubit> {

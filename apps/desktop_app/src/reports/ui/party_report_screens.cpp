@@ -135,10 +135,6 @@ void AllPartyReportScreen::exportPdf() {
 
 // ---- Sale Purchase By Party ----
 
-SalePurchaseByPartyPdf::SalePurchaseByPartyPdf(ReportPdfContext context, QList<SalePurchaseByPartyRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 PdfDocument SalePurchaseByPartyPdf::build() const {
     namespace texts = sale_purchase_by_party_texts;
     const QLocale loc = locale();

@@ -66,13 +66,10 @@ private:
 };
 
 // Header, title with the period, (SN, Parties, Purchase Qty, Purchase Price, Sales Qty, Sales Price).
-class SalePurchaseByPartyPdf : public ReportPdfFrame {
+class SalePurchaseByPartyPdf : public ReportRowsPdf<SalePurchaseByPartyRow> {
 public:
-    SalePurchaseByPartyPdf(ReportPdfContext context, QList<SalePurchaseByPartyRow> rows);
+    using ReportRowsPdf::ReportRowsPdf;
     printing::layout::PdfDocument build() const;
-
-private:
-    QList<SalePurchaseByPartyRow> rows_;
 };
 
 class SalePurchaseByPartyScreen : public ReportTableScreen<SalePurchaseByPartyCubit> {

@@ -177,10 +177,6 @@ BoxPtr profitAndLossPdfFooter(const QImage& logo, int page, int pages) {
 
 }  // namespace
 
-ProfitAndLossPdf::ProfitAndLossPdf(ReportPdfContext context, QList<ProfitAndLossRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 std::vector<ProfitAndLossPdf::Piece> ProfitAndLossPdf::pieces() const {
     const QLocale loc = locale();
     const auto amount = [&](double value) { return uikit::formatTakaAmount(value, loc); };

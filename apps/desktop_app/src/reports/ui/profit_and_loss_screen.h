@@ -64,9 +64,9 @@ private:
 
 // Header (logo, name, "Mobile" phone, address, date), title and period, the statement in cells,
 // then the net profit line; the footer "Powered By" with the logo and "Page n of m".
-class ProfitAndLossPdf : public ReportPdfFrame {
+class ProfitAndLossPdf : public ReportRowsPdf<ProfitAndLossRow> {
 public:
-    ProfitAndLossPdf(ReportPdfContext context, QList<ProfitAndLossRow> rows);
+    using ReportRowsPdf::ReportRowsPdf;
     printing::layout::PdfDocument build() const;
 
     // The statement's pieces in the document's order, the net profit line last.
@@ -78,9 +78,6 @@ public:
         bool operator==(const Piece&) const = default;
     };
     std::vector<Piece> pieces() const;
-
-private:
-    QList<ProfitAndLossRow> rows_;
 };
 
 class ProfitAndLossScreen : public QWidget {

@@ -261,10 +261,6 @@ QSize ProfitLossItemDelegate::sizeHint(const QStyleOptionViewItem& option, const
 
 // ---- the PDF ----
 
-ProfitLossByItemReportPdf::ProfitLossByItemReportPdf(ReportPdfContext context, QList<ProfitLossByItemReportRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 QString ProfitLossByItemReportPdf::inDocumentDigits(const QString& text) const {
     return context().language == uikit::Language::bengali ? uikit::toBengaliDigits(text) : text;
 }

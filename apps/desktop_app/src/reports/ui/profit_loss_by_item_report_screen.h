@@ -94,9 +94,9 @@ private:
 };
 
 // Header, title and period, the table of the rows given, then the signature beside the totals.
-class ProfitLossByItemReportPdf : public ReportPdfFrame {
+class ProfitLossByItemReportPdf : public ReportRowsPdf<ProfitLossByItemReportRow> {
 public:
-    ProfitLossByItemReportPdf(ReportPdfContext context, QList<ProfitLossByItemReportRow> rows);
+    using ReportRowsPdf::ReportRowsPdf;
     printing::layout::PdfDocument build() const;
     QStringList cellTexts(const ProfitLossByItemReportRow& row) const;
     // The five totals (label, value) over the rows in the document.
@@ -104,7 +104,6 @@ public:
 
 private:
     QString inDocumentDigits(const QString& text) const;
-    QList<ProfitLossByItemReportRow> rows_;
 };
 
 class ProfitLossByItemReportScreen : public QWidget {

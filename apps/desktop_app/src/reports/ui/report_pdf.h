@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -97,6 +98,18 @@ public:
 
 private:
     ReportPdfContext context_;
+};
+
+// A report PDF over the rows the state held at the press.
+template <typename Row>
+class ReportRowsPdf : public ReportPdfFrame {
+public:
+    ReportRowsPdf(ReportPdfContext context, QList<Row> rows)
+        : ReportPdfFrame(std::move(context)),
+          rows_(std::move(rows)) {}
+
+protected:
+    QList<Row> rows_;
 };
 
 }  // namespace reports

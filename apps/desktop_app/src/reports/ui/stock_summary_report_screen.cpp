@@ -55,10 +55,6 @@ QString stockSummaryQuantity(const StockSummaryRow& row, const QLocale& loc) {
 
 // ---- PDF ----
 
-StockSummaryReportPdf::StockSummaryReportPdf(ReportPdfContext context, QList<StockSummaryRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 BoxPtr StockSummaryReportPdf::stockSummaryCell(const QString& text) {
     if (!stockSummaryIsAscii(text)) return reportPdfCentredBodyCell(text);
     BoxPtr inner = sized(std::nullopt, 29, paddingAll(5, align(Alignment::center(), plainText(text, 8))));
