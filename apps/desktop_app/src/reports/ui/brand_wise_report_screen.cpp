@@ -124,12 +124,9 @@ void BrandWiseReportScreen::showState(const BrandWiseReportState& state) {
     if (!shown_ || shown_->selectedBrand != state.selectedBrand) dropdown_->lineEdit()->setText(state.selectedBrand.name);
     frame_->showBody(state.status == BrandWiseReportStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<std::vector<BrandWiseReportRow>>(state.rows.begin(), state.rows.end());
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<BrandWiseReportRow>>(rows),
-            [](const BrandWiseReportRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
-                uikit::TableCell cell;
+        table_->setRows(reportRowSource(
+            state.rows,
+            [](uikit::TableCell& cell, const BrandWiseReportRow& row, int index, int column, const QLocale& loc) {
                 switch (column) {
                 case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
                 case 1: cell.text = brandTextOrNA(row.categoryName); break;
@@ -139,7 +136,6 @@ void BrandWiseReportScreen::showState(const BrandWiseReportState& state) {
                 case 5: cell.text = uikit::formatTakaAmount(row.price, loc); break;
                 default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
                 }
-                return cell;
             },
             [](const BrandWiseReportRow& row) { return row.productId; }));
         const BrandWiseReportTotals totals = brandWiseReportTotals(state.rows);

@@ -82,13 +82,10 @@ void DiscountReportScreen::showState(const DiscountReportState& state) {
                      state.rows.isEmpty());
     if (state.status == DiscountReportStatus::success) shown_answer_ = true;
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<std::vector<DiscountReportRow>>(state.rows.begin(), state.rows.end());
         const uikit::DateType dateType = services_.dateType;
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<DiscountReportRow>>(rows),
-            [dateType](const DiscountReportRow& row, int, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
-                uikit::TableCell cell;
+        table_->setRows(reportRowSource(
+            state.rows,
+            [dateType](uikit::TableCell& cell, const DiscountReportRow& row, int, int column, const QLocale& loc) {
                 switch (column) {
                 case 0:
                     cell.text = row.invoiceNo;
@@ -111,7 +108,6 @@ void DiscountReportScreen::showState(const DiscountReportState& state) {
                 case 9: cell.text = discountPercentText(row.overallInvoiceDiscountPercentage, 2, loc); break;
                 default: cell.text = discountPercentText(row.actualTotalDiscountPercentage, 2, loc); break;
                 }
-                return cell;
             }));
     }
     shown_ = state;

@@ -94,12 +94,10 @@ void ItemWiseSaleAndPurchaseScreen::showState(const ItemWiseSaleAndPurchaseState
         dropdown_->lineEdit()->setText(state.selectedProduct.name);
     frame_->showBody(state.status == ItemWiseSaleAndPurchaseStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<std::vector<ItemWiseSaleAndPurchaseRow>>(state.rows.begin(), state.rows.end());
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<ItemWiseSaleAndPurchaseRow>>(rows),
-            [](const ItemWiseSaleAndPurchaseRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
-                uikit::TableCell cell;
+        table_->setRows(reportRowSource(
+            state.rows,
+            [](uikit::TableCell& cell, const ItemWiseSaleAndPurchaseRow& row, int index, int column,
+               const QLocale& loc) {
                 switch (column) {
                 case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
                 case 1: cell.text = row.id; break;
@@ -107,7 +105,6 @@ void ItemWiseSaleAndPurchaseScreen::showState(const ItemWiseSaleAndPurchaseState
                 case 3: cell.text = uikit::formatAmountPlain(row.totalQuantity, loc); break;
                 default: cell.text = uikit::formatTakaAmount(row.totalPrice, loc); break;
                 }
-                return cell;
             }));
         const ItemWiseTotals totals = itemWiseTotals(state.rows);
         frame_->setTotals({{true, uikit::tr2(iw_tx::totalQuantity), totals.quantity},

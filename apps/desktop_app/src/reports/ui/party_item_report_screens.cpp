@@ -76,24 +76,22 @@ void PartyWiseItemReportScreen::showState(const PartyWiseItemReportState& state)
                                                                    : std::nullopt);
     frame_->showBody(state.status == PartyWiseItemReportStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<std::vector<PartyWiseItemRow>>(state.rows.begin(), state.rows.end());
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<PartyWiseItemRow>>(rows),
-            [](const PartyWiseItemRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
+        table_->setRows(centredRowSource(
+            state.rows,
+            [](const PartyWiseItemRow& row, int index, int column, const QLocale& loc) -> QString {
                 switch (column) {
                     case 0:
-                        return centredCell(uikit::formatAmountPlain(index + 1, loc));
+                        return uikit::formatAmountPlain(index + 1, loc);
                     case 1:
-                        return centredCell(row.productName);
+                        return row.productName;
                     case 2:
-                        return centredCell(uikit::formatAmountPlain(row.totalPurchaseQty, loc, 2));
+                        return uikit::formatAmountPlain(row.totalPurchaseQty, loc, 2);
                     case 3:
-                        return centredCell(uikit::formatAmountPlain(row.totalPrQty, loc, 2));
+                        return uikit::formatAmountPlain(row.totalPrQty, loc, 2);
                     case 4:
-                        return centredCell(uikit::formatAmountPlain(row.totalSalesQty, loc, 2));
+                        return uikit::formatAmountPlain(row.totalSalesQty, loc, 2);
                     default:
-                        return centredCell(uikit::formatAmountPlain(row.totalSrQty, loc, 2));
+                        return uikit::formatAmountPlain(row.totalSrQty, loc, 2);
                 }
             }));
     }
@@ -166,23 +164,21 @@ void ItemWisePartyReportScreen::showState(const ItemWisePartyReportState& state)
     picker_->showChosen(state.product.name);
     frame_->showBody(state.status == ItemWisePartyReportStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<std::vector<ItemWisePartyRow>>(state.rows.begin(), state.rows.end());
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<ItemWisePartyRow>>(rows),
-            [](const ItemWisePartyRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
+        table_->setRows(centredRowSource(
+            state.rows,
+            [](const ItemWisePartyRow& row, int index, int column, const QLocale& loc) -> QString {
                 const ItemWisePartyKind kind = itemWisePartyKind(row);
                 switch (column) {
                     case 0:
-                        return centredCell(uikit::formatAmountPlain(index + 1, loc));
+                        return uikit::formatAmountPlain(index + 1, loc);
                     case 1:
-                        return centredCell(row.partyName);
+                        return row.partyName;
                     case 2:
-                        return centredCell(kind.kind);
+                        return kind.kind;
                     case 3:
-                        return centredCell(uikit::formatAmountPlain(kind.quantity, loc, 2));
+                        return uikit::formatAmountPlain(kind.quantity, loc, 2);
                     default:
-                        return centredCell(uikit::formatTakaAmount(kind.amount, loc));
+                        return uikit::formatTakaAmount(kind.amount, loc);
                 }
             }));
     }

@@ -104,20 +104,18 @@ void AllPartyReportScreen::showState(const AllPartyReportState& state) {
     // The table stands also while the query runs and when there are no rows.
     frame_->showBody(false, false);
     if (!shown_ || shownAllPartyRows(*shown_) != shownRows) {
-        auto rows = std::make_shared<std::vector<AllPartyReportRow>>(shownRows.begin(), shownRows.end());
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<AllPartyReportRow>>(rows),
-            [](const AllPartyReportRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
+        table_->setRows(centredRowSource(
+            shownRows,
+            [](const AllPartyReportRow& row, int index, int column, const QLocale& loc) -> QString {
                 switch (column) {
                     case 0:
-                        return centredCell(uikit::formatAmountPlain(index + 1, loc));
+                        return uikit::formatAmountPlain(index + 1, loc);
                     case 1:
-                        return centredCell(row.name);
+                        return row.name;
                     case 2:
-                        return centredCell(partyTypeText(row.opBalance));
+                        return partyTypeText(row.opBalance);
                     default:
-                        return centredCell(uikit::formatTakaAmount(std::abs(row.opBalance), loc));
+                        return uikit::formatTakaAmount(std::abs(row.opBalance), loc);
                 }
             }));
     }
@@ -175,24 +173,22 @@ void SalePurchaseByPartyScreen::showState(const SalePurchaseByPartyState& state)
     if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     frame_->showBody(state.status == SalePurchaseByPartyStateStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<std::vector<SalePurchaseByPartyRow>>(state.rows.begin(), state.rows.end());
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<SalePurchaseByPartyRow>>(rows),
-            [](const SalePurchaseByPartyRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
+        table_->setRows(centredRowSource(
+            state.rows,
+            [](const SalePurchaseByPartyRow& row, int index, int column, const QLocale& loc) -> QString {
                 switch (column) {
                     case 0:
-                        return centredCell(uikit::formatAmountPlain(index + 1, loc));
+                        return uikit::formatAmountPlain(index + 1, loc);
                     case 1:
-                        return centredCell(row.name);
+                        return row.name;
                     case 2:
-                        return centredCell(uikit::formatAmountPlain(row.totalPurchaseQty, loc, 2));
+                        return uikit::formatAmountPlain(row.totalPurchaseQty, loc, 2);
                     case 3:
-                        return centredCell(uikit::formatTakaAmount(row.totalPurchasePrice, loc));
+                        return uikit::formatTakaAmount(row.totalPurchasePrice, loc);
                     case 4:
-                        return centredCell(uikit::formatAmountPlain(row.totalSalesQty, loc, 2));
+                        return uikit::formatAmountPlain(row.totalSalesQty, loc, 2);
                     default:
-                        return centredCell(uikit::formatTakaAmount(row.totalSalesPrice, loc));
+                        return uikit::formatTakaAmount(row.totalSalesPrice, loc);
                 }
             }));
     }

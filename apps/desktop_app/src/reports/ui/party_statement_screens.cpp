@@ -169,28 +169,26 @@ void PartyStatementScreen::showState(const PartyStatementState& state) {
     frame_->showBody(state.status == PartyStatementStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows || shown_->openingBalance != state.openingBalance) {
         const QList<PartyStatementRow> balanced = applyRunningBalance(state.rows, opening);
-        auto rows = std::make_shared<std::vector<PartyStatementRow>>(balanced.begin(), balanced.end());
         const uikit::DateType dateType = services_.dateType;
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<PartyStatementRow>>(rows),
-            [dateType](const PartyStatementRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
+        table_->setRows(centredRowSource(
+            balanced,
+            [dateType](const PartyStatementRow& row, int index, int column, const QLocale& loc) -> QString {
                 switch (column) {
                     case 0:
-                        return centredCell(uikit::formatAmountPlain(index + 1, loc));
+                        return uikit::formatAmountPlain(index + 1, loc);
                     case 1:
-                        return centredCell(
-                            uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(row.transactionDate), dateType));
+                        return uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(row.transactionDate),
+                                                       dateType);
                     case 2:
-                        return centredCell(transactionTypeLabel(row.transactionType));
+                        return transactionTypeLabel(row.transactionType);
                     case 3:
-                        return centredCell(uikit::formatAmountPlain(statementInvoiceAmount(row), loc));
+                        return uikit::formatAmountPlain(statementInvoiceAmount(row), loc);
                     case 4:
-                        return centredCell(uikit::formatAmountPlain(row.totalPaid, loc));
+                        return uikit::formatAmountPlain(row.totalPaid, loc);
                     case 5:
-                        return centredCell(uikit::formatTakaAmount(statementDueOrAdvance(row), loc));
+                        return uikit::formatTakaAmount(statementDueOrAdvance(row), loc);
                     default:
-                        return centredCell(uikit::formatTakaAmount(row.balance, loc));
+                        return uikit::formatTakaAmount(row.balance, loc);
                 }
             }));
     }

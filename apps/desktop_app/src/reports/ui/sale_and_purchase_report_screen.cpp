@@ -173,13 +173,11 @@ void SaleAndPurchaseScreen::showState(const SaleAndPurchaseState& state) {
     if (typeMenu_->current() != state.transactionTypeFilter) typeMenu_->setCurrent(state.transactionTypeFilter);
     frame_->showBody(state.status == SaleAndPurchaseStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows || shown_->transactionTypeFilter != state.transactionTypeFilter) {
-        auto rows = std::make_shared<std::vector<SaleAndPurchaseRow>>(state.rows.begin(), state.rows.end());
         const uikit::DateType dateType = services_.dateType;
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<SaleAndPurchaseRow>>(rows),
-            [dateType](const SaleAndPurchaseRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
-                uikit::TableCell cell;
+        table_->setRows(reportRowSource(
+            state.rows,
+            [dateType](uikit::TableCell& cell, const SaleAndPurchaseRow& row, int index, int column,
+                       const QLocale& loc) {
                 switch (column) {
                 case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
                 case 1: cell.text = saleAndPurchaseTypeText(row); break;
@@ -196,7 +194,6 @@ void SaleAndPurchaseScreen::showState(const SaleAndPurchaseState& state) {
                 case 6: cell.text = uikit::formatAmountPlain(row.discount, loc); break;
                 default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
                 }
-                return cell;
             },
             [](const SaleAndPurchaseRow& row) { return row.id; }));
         const SaleAndPurchaseTotals t = saleAndPurchaseTotals(state.rows);
