@@ -40,14 +40,11 @@ PdfDocument CashAndBankLedgerReportPdf::build() const {
                                  reportPdfLabelGapValue(text(lt::currentBalance),
                                                         uikit::formatTakaAmount(cashAndBankLedgerBalance(rows_), loc)))}},
                          RowOptions{MainAxisAlignment::end, CrossAxisAlignment::start});
-    return reportPdfDocument(
-        {reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-         reportPdfStandardTitle(context().title, periodLine()), gap(10),
-         reportPdfTable({37, 80, 130, 110, 95, 95},
-                        {text(lt::sn), text(lt::date), text(lt::partyName), text(lt::transactionType),
-                         text(lt::moneyIn), text(lt::moneyOut)},
-                        body),
-         gap(20), balance});
+    return reportPdfStandardDocument({reportPdfTable({37, 80, 130, 110, 95, 95},
+                                                     {text(lt::sn), text(lt::date), text(lt::partyName),
+                                                      text(lt::transactionType), text(lt::moneyIn), text(lt::moneyOut)},
+                                                     body),
+                                      gap(20), balance});
 }
 
 CashAndBankLedgerReportScreen::CashAndBankLedgerReportScreen(std::unique_ptr<CashAndBankLedgerReportCubit> cubit,

@@ -22,14 +22,12 @@ PdfDocument DailyTransactionReportPdf::build() const {
                         r.partyName, r.transaction, uikit::formatTakaAmount(r.moneyIn, loc),
                         uikit::formatTakaAmount(r.moneyOut, loc), uikit::formatTakaAmount(r.amount, loc)});
     }
-    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-                              reportPdfStandardTitle(context().title, periodLine()), gap(10),
-                              reportPdfTable({30, 50, 107, 100, 80, 80, 100},
-                                             {text(dt::sn), text(dt::date), text(dt::partyName),
-                                              text(dt::transactionType), text(dt::moneyIn), text(dt::moneyOut),
-                                              text(dt::amount)},
-                                             body),
-                              gap(20)});
+    return reportPdfStandardDocument(
+        {reportPdfTable({30, 50, 107, 100, 80, 80, 100},
+                        {text(dt::sn), text(dt::date), text(dt::partyName), text(dt::transactionType),
+                         text(dt::moneyIn), text(dt::moneyOut), text(dt::amount)},
+                        body),
+         gap(20)});
 }
 
 DailyTransactionReportScreen::DailyTransactionReportScreen(std::unique_ptr<DailyTransactionReportCubit> cubit,

@@ -40,14 +40,11 @@ PdfDocument DayAndCashBookReportPdf::build() const {
                     reportPdfLabelGapValue(text(bt::closingBalance),
                                            uikit::formatTakaAmount(dayAndCashBookClosingBalance(rows_), loc)))}},
             RowOptions{MainAxisAlignment::end, CrossAxisAlignment::start});
-    return reportPdfDocument(
-        {reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-         reportPdfStandardTitle(context().title, periodLine()), gap(10),
-         reportPdfTable({45, 80, 150, 90, 90, 90},
-                        {text(bt::sn), text(bt::date), text(bt::transactionType), text(bt::cashIn),
-                         text(bt::cashOut), text(bt::balance)},
-                        body),
-         gap(30), closing});
+    return reportPdfStandardDocument({reportPdfTable({45, 80, 150, 90, 90, 90},
+                                                     {text(bt::sn), text(bt::date), text(bt::transactionType),
+                                                      text(bt::cashIn), text(bt::cashOut), text(bt::balance)},
+                                                     body),
+                                      gap(30), closing});
 }
 
 DayAndCashBookReportScreen::DayAndCashBookReportScreen(std::unique_ptr<DayAndCashBookReportCubit> cubit,

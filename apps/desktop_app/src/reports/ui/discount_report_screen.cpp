@@ -53,9 +53,7 @@ PdfDocument DiscountReportPdf::build() const {
         for (const QString& t : line) cells.push_back(reportPdfCentredBodyCell(t, 8, 2));
         rows.push_back(reportPdfTableRow(widths, std::move(cells)));
     }
-    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-                              reportPdfStandardTitle(context().title, periodLine()), gap(10), column(std::move(rows)),
-                              gap(20)});
+    return reportPdfStandardDocument({column(std::move(rows)), gap(20)});
 }
 
 DiscountReportScreen::DiscountReportScreen(std::unique_ptr<DiscountReportCubit> cubit, ReportPageServices services,

@@ -27,12 +27,9 @@ PdfDocument ExpenseCategoryReportPdf::build() const {
     BoxPtr totals = row({{reportPdfSignatureBlock()},
                          expanded(reportPdfLabelValue(text(texts::totalAmount), uikit::formatTakaAmount(total_, loc)))},
                         RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
-    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-                              reportPdfStandardTitle(context().title, periodLine()), gap(10),
-                              reportPdfTable({40, 300, 200},
-                                             {text(texts::sn), text(texts::category), text(texts::expense)}, body, 9,
-                                             9),
-                              gap(40), totals});
+    return reportPdfStandardDocument(
+        {reportPdfTable({40, 300, 200}, {text(texts::sn), text(texts::category), text(texts::expense)}, body, 9, 9),
+         gap(40), totals});
 }
 
 ExpenseCategoryReportScreen::ExpenseCategoryReportScreen(std::unique_ptr<ExpenseCategoryReportCubit> cubit,

@@ -36,13 +36,11 @@ PdfDocument ExpenseReportPdf::build() const {
     BoxPtr totals = row({{reportPdfSignatureBlock()},
                          expanded(reportPdfLabelValue(text(etexts::totalAmount), uikit::formatTakaAmount(total_, loc)))},
                         RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
-    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-                              reportPdfStandardTitle(context().title, periodLine()), gap(10),
-                              reportPdfTable({40, 100, 150, 150, 150},
-                                             {text(etexts::sn), text(etexts::date), text(etexts::category),
-                                              text(etexts::note), text(etexts::totalAmount)},
-                                             body, 9, 9),
-                              gap(40), totals});
+    return reportPdfStandardDocument({reportPdfTable({40, 100, 150, 150, 150},
+                                                     {text(etexts::sn), text(etexts::date), text(etexts::category),
+                                                      text(etexts::note), text(etexts::totalAmount)},
+                                                     body, 9, 9),
+                                      gap(40), totals});
 }
 
 namespace {

@@ -59,10 +59,8 @@ PdfDocument ItemDetailsReportPdf::build() const {
                         uikit::formatAmountPlain(itemMovementQuantity(r), loc),
                         uikit::formatAmountPlain(r.runningBalance, loc)});
     }
-    return reportPdfDocument(
-        {reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-         reportPdfStandardTitle(context().title, periodLine()), gap(10),
-         reportPdfText(text(idtexts::productName) + QStringLiteral(": ") + productName_, 10), gap(5),
+    return reportPdfStandardDocument(
+        {reportPdfText(text(idtexts::productName) + QStringLiteral(": ") + productName_, 10), gap(5),
          reportPdfTable({21, 130, 132, 132, 132},
                         {text(idtexts::sn), text(idtexts::date), text(idtexts::type), text(idtexts::quantity),
                          text(idtexts::closingQty)},

@@ -37,15 +37,13 @@ PdfDocument ItemWiseSaleAndPurchasePdf::build() const {
                                         reportPdfLabelValue(text(iw_tx::totalAmount),
                                                             uikit::formatTakaAmount(totals.amount, loc))}))},
                       RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start});
-    return reportPdfDocument(
-        {reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-         reportPdfStandardTitle(context().title, periodLine()), gap(10),
-         reportPdfText(text(iw_tx::productName) + QStringLiteral(": ") + productName_, 10), gap(5),
-         reportPdfTable({30, 110, 205, 102, 100},
-                        {text(iw_tx::sn), text(iw_tx::invoiceNo), text(iw_tx::productName), text(iw_tx::quantity),
-                         text(iw_tx::amount)},
-                        body),
-         gap(20), foot});
+    return reportPdfStandardDocument({reportPdfText(text(iw_tx::productName) + QStringLiteral(": ") + productName_, 10),
+                                      gap(5),
+                                      reportPdfTable({30, 110, 205, 102, 100},
+                                                     {text(iw_tx::sn), text(iw_tx::invoiceNo), text(iw_tx::productName),
+                                                      text(iw_tx::quantity), text(iw_tx::amount)},
+                                                     body),
+                                      gap(20), foot});
 }
 
 ItemWiseSaleAndPurchaseScreen::ItemWiseSaleAndPurchaseScreen(std::unique_ptr<ItemWiseSaleAndPurchaseCubit> cubit,

@@ -29,10 +29,8 @@ PdfDocument MobileBankingReportPdf::build() const {
                                                       uikit::formatTakaAmount(mobileBankingTotal(rows_), loc))),
                           0, false}},
                         RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
-    return reportPdfDocument(
-        {reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-         reportPdfStandardTitle(context().title, periodLine()), gap(10),
-         reportPdfTable({30, 55, 70, 80, 62, 80, 100, 70},
+    return reportPdfStandardDocument(
+        {reportPdfTable({30, 55, 70, 80, 62, 80, 100, 70},
                         {text(mt::sn), text(mt::date), text(mt::invoiceNo), text(mt::customer), text(mt::transaction),
                          text(mt::paymentMethod), text(mt::mobile), text(mt::totalAmountColumn)},
                         body),

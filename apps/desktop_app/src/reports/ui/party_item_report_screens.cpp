@@ -29,14 +29,13 @@ PdfDocument PartyWiseItemReportPdf::build() const {
                         uikit::formatAmountPlain(r.totalPrQty, loc, 2), uikit::formatAmountPlain(r.totalSalesQty, loc, 2),
                         uikit::formatAmountPlain(r.totalSrQty, loc, 2)});
     }
-    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-                              reportPdfStandardTitle(context().title, periodLine()), gap(10),
-                              reportPdfText(text(common::party) + QStringLiteral(": ") + partyName_, 10), gap(5),
-                              reportPdfTable({30, 155, 90, 90, 92, 90},
-                                             {text(common::sn), text(common::productName), text(common::purchaseQty),
-                                              text(texts::purchaseReturn), text(common::salesQty), text(texts::salesReturn)},
-                                             body),
-                              gap(20)});
+    return reportPdfStandardDocument(
+        {reportPdfText(text(common::party) + QStringLiteral(": ") + partyName_, 10), gap(5),
+         reportPdfTable({30, 155, 90, 90, 92, 90},
+                        {text(common::sn), text(common::productName), text(common::purchaseQty),
+                         text(texts::purchaseReturn), text(common::salesQty), text(texts::salesReturn)},
+                        body),
+         gap(20)});
 }
 
 PartyWiseItemReportScreen::PartyWiseItemReportScreen(std::unique_ptr<PartyWiseItemReportCubit> cubit,
@@ -119,14 +118,13 @@ PdfDocument ItemWisePartyReportPdf::build() const {
         body.push_back({uikit::formatAmountPlain(i + 1, loc), rows_[i].partyName, kind.kind,
                         uikit::formatAmountPlain(kind.quantity, loc, 2), uikit::formatTakaAmount(kind.amount, loc)});
     }
-    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-                              reportPdfStandardTitle(context().title, periodLine()), gap(10),
-                              reportPdfText(text(common::productName) + QStringLiteral(": ") + productName_, 10), gap(5),
-                              reportPdfTable({22, 155, 130, 120, 120},
-                                             {text(common::sn), text(common::partyName), text(common::transactionType),
-                                              text(texts::quantity), text(texts::amount)},
-                                             body),
-                              gap(20)});
+    return reportPdfStandardDocument(
+        {reportPdfText(text(common::productName) + QStringLiteral(": ") + productName_, 10), gap(5),
+         reportPdfTable({22, 155, 130, 120, 120},
+                        {text(common::sn), text(common::partyName), text(common::transactionType),
+                         text(texts::quantity), text(texts::amount)},
+                        body),
+         gap(20)});
 }
 
 ItemWisePartyReportScreen::ItemWisePartyReportScreen(std::unique_ptr<ItemWisePartyReportCubit> cubit,

@@ -144,13 +144,12 @@ PdfDocument SalePurchaseByPartyPdf::build() const {
                         uikit::formatTakaAmount(r.totalPurchasePrice, loc), uikit::formatAmountPlain(r.totalSalesQty, loc, 2),
                         uikit::formatTakaAmount(r.totalSalesPrice, loc)});
     }
-    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-                              reportPdfStandardTitle(context().title, periodLine()), gap(10),
-                              reportPdfTable({30, 155, 90, 90, 92, 90},
-                                             {text(common::sn), text(texts::parties), text(common::purchaseQty),
-                                              text(texts::purchasePrice), text(common::salesQty), text(texts::salesPrice)},
-                                             body),
-                              gap(20)});
+    return reportPdfStandardDocument(
+        {reportPdfTable({30, 155, 90, 90, 92, 90},
+                        {text(common::sn), text(texts::parties), text(common::purchaseQty), text(texts::purchasePrice),
+                         text(common::salesQty), text(texts::salesPrice)},
+                        body),
+         gap(20)});
 }
 
 SalePurchaseByPartyScreen::SalePurchaseByPartyScreen(std::unique_ptr<SalePurchaseByPartyCubit> cubit,

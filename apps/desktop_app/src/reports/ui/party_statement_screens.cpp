@@ -130,10 +130,8 @@ PdfDocument PartyStatementPdf::build() const {
                           {sized(280, std::nullopt, reportPdfLabelGapValue(text(st::closingPayable),
                                                                           uikit::formatTakaAmount(closing_, loc)))}},
                          RowOptions{MainAxisAlignment::end, CrossAxisAlignment::center});
-    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-                              reportPdfStandardTitle(context().title, periodLine()), gap(10),
-                              reportPdfText(text(common::partyName) + QStringLiteral(": ") + partyName_, 10), gap(5),
-                              column(std::move(table)), gap(30), closing});
+    return reportPdfStandardDocument({reportPdfText(text(common::partyName) + QStringLiteral(": ") + partyName_, 10),
+                                      gap(5), column(std::move(table)), gap(30), closing});
 }
 
 PartyStatementScreen::PartyStatementScreen(std::unique_ptr<PartyStatementCubit> cubit, ReportPageServices services,

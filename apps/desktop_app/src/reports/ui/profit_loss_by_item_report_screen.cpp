@@ -314,9 +314,7 @@ PdfDocument ProfitLossByItemReportPdf::build() const {
     for (const auto& [label, value] : totals()) lines.push_back(reportPdfLabelValue(label, value));
     BoxPtr block = row({expanded(signature), expanded(padding(30, 0, 0, 0, column(std::move(lines))))},
                        RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start});
-    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-                              reportPdfStandardTitle(context().title, periodLine()), gap(10), column(std::move(rows)),
-                              gap(20), block});
+    return reportPdfStandardDocument({column(std::move(rows)), gap(20), block});
 }
 
 // ---- the screen ----

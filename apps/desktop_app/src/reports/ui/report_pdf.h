@@ -95,6 +95,9 @@ public:
     enum class Footer { standard, compact };
     // One multi-page flow on A4 titled with the report's title, the footer on every page.
     printing::layout::PdfDocument reportPdfDocument(std::vector<BoxPtr> body, Footer footer = Footer::standard) const;
+    // The same after the standard header and the title with the period line.
+    printing::layout::PdfDocument reportPdfStandardDocument(std::vector<BoxPtr> body,
+                                                            Footer footer = Footer::standard) const;
 
 private:
     ReportPdfContext context_;

@@ -137,9 +137,7 @@ PdfDocument SaleAndPurchasePdf::build() const {
     }
     BoxPtr foot = row({expanded(reportPdfSignatureBlock()), expanded(column(std::move(lines)))},
                       RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start});
-    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-                              reportPdfStandardTitle(context().title, periodLine()), gap(10), column(std::move(rows)),
-                              gap(20), foot});
+    return reportPdfStandardDocument({column(std::move(rows)), gap(20), foot});
 }
 
 SaleAndPurchaseScreen::SaleAndPurchaseScreen(std::unique_ptr<SaleAndPurchaseCubit> cubit, ReportPageServices services,
