@@ -90,6 +90,17 @@ public:
         });
         if (loadNow) load(this->state().period);
     }
+    // The same over a database watch, from the state's defaults: `watch(bounds, state, deliver)`
+    // gives the watch that answers the load.
+    template <typename Watch>
+    ReportCubit(accounts::BusinessProfileStore& businesses, const QString& businessId, Watch watch, bool loadNow = true)
+        : ReportCubit(
+              State{}, businesses, businessId,
+              [watch = std::move(watch)](const PeriodBounds& bounds, const State& state,
+                                         std::function<void(const QList<Row>&)> deliver) {
+                  return asSubscription(watch(bounds, state, std::move(deliver)));
+              },
+              loadNow) {}
     ~ReportCubit() override { close(); }
 
     // Loads `period`; `filters` sets the report's filter values in the state of the load.
