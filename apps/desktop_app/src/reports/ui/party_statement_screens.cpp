@@ -82,6 +82,21 @@ std::optional<QString> pickMessage(const std::optional<Party>& party) {
     return uikit::tr2(common::pickPartyFirst);
 }
 
+// What both statements show above their rows: the period, the picker's answer and choice, the
+// opening balance line, the prompt and the body; gives the opening balance.
+template <typename State>
+double showStatementHead(ReportPageFrame* frame, ReportPickerLine* picker, QLabel* openingLabel,
+                         const std::optional<State>& shown, const State& state) {
+    if (!shown || shown->period != state.period) frame->setPeriod(state.period);
+    if (!shown || shown->parties != state.parties) picker->setAnswer(state.parties.text, partyNames(state.parties));
+    if (state.party) picker->showChosen(state.party->partyName);
+    const double opening = openingBalanceOf(state.openingBalance);
+    showOpening(openingLabel, opening);
+    showReportEmptyMessage(frame, pickMessage(state.party));
+    frame->showBody(state.status == State::kLoading, state.rows.isEmpty());
+    return opening;
+}
+
 }  // namespace
 
 // ---- Party Statement ----
@@ -158,13 +173,7 @@ PartyStatementScreen::PartyStatementScreen(std::unique_ptr<PartyStatementCubit> 
 }
 
 void PartyStatementScreen::showState(const PartyStatementState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
-    if (!shown_ || shown_->parties != state.parties) picker_->setAnswer(state.parties.text, partyNames(state.parties));
-    if (state.party) picker_->showChosen(state.party->partyName);
-    const double opening = openingBalanceOf(state.openingBalance);
-    showOpening(opening_, opening);
-    showReportEmptyMessage(frame_, pickMessage(state.party));
-    frame_->showBody(state.status == PartyStatementStatus::loading, state.rows.isEmpty());
+    const double opening = showStatementHead(frame_, picker_, opening_, shown_, state);
     if (!shown_ || shown_->rows != state.rows || shown_->openingBalance != state.openingBalance) {
         const QList<PartyStatementRow> balanced = applyRunningBalance(state.rows, opening);
         const uikit::DateType dateType = services_.dateType;
@@ -345,9 +354,7 @@ PdfDocument PartyStatementDetailsPdf::build() const {
 
 PartyStatementDetailsScreen::PartyStatementDetailsScreen(std::unique_ptr<PartyStatementDetailsCubit> cubit,
                                                          ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("partyStatementDetails"));
     PartyStatementDetailsCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
@@ -372,7 +379,7 @@ PartyStatementDetailsScreen::PartyStatementDetailsScreen(std::unique_ptr<PartySt
     listLayout_->addStretch(1);
     scroll_->setWidget(list_);
     frame_->setTable(scroll_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &PartyStatementDetailsScreen::showState);
+    followState(&PartyStatementDetailsScreen::showState);
 }
 
 QList<QWidget*> PartyStatementDetailsScreen::cards() const {
@@ -383,13 +390,7 @@ QList<QWidget*> PartyStatementDetailsScreen::cards() const {
 }
 
 void PartyStatementDetailsScreen::showState(const PartyStatementDetailsState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
-    if (!shown_ || shown_->parties != state.parties) picker_->setAnswer(state.parties.text, partyNames(state.parties));
-    if (state.party) picker_->showChosen(state.party->partyName);
-    const double opening = openingBalanceOf(state.openingBalance);
-    showOpening(opening_, opening);
-    showReportEmptyMessage(frame_, pickMessage(state.party));
-    frame_->showBody(state.status == PartyStatementDetailsStatus::loading, state.rows.isEmpty());
+    const double opening = showStatementHead(frame_, picker_, opening_, shown_, state);
     if (!shown_ || shown_->rows != state.rows || shown_->itemLines != state.itemLines ||
         shown_->openingBalance != state.openingBalance) {
         for (QWidget* card : cards()) {
@@ -407,9 +408,8 @@ void PartyStatementDetailsScreen::showState(const PartyStatementDetailsState& st
 void PartyStatementDetailsScreen::exportPdf() {
     const PartyStatementDetailsState& state = cubit_->state();
     const double opening = openingBalanceOf(state.openingBalance);
-    PartyStatementDetailsPdf pdf(reportPdfContext(state.business, state.period, dt::title, services_), state.itemLines,
-                                 state.party.value_or(Party{}), applyRunningBalance(state.rows, opening), opening);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<PartyStatementDetailsPdf>(dt::title, state.itemLines, state.party.value_or(Party{}),
+                                              applyRunningBalance(state.rows, opening), opening);
 }
 
 }  // namespace reports

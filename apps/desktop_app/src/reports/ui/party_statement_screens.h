@@ -86,13 +86,11 @@ private:
     double opening_;
 };
 
-class PartyStatementDetailsScreen : public QWidget {
+class PartyStatementDetailsScreen : public ReportScreen<PartyStatementDetailsCubit> {
     Q_OBJECT
 public:
     PartyStatementDetailsScreen(std::unique_ptr<PartyStatementDetailsCubit> cubit, ReportPageServices services,
                                 QWidget* parent = nullptr);
-    PartyStatementDetailsCubit& cubit() const { return *cubit_; }
-    ReportPageFrame* frame() const { return frame_; }
     ReportPickerLine* picker() const { return picker_; }
     QLabel* openingLabel() const { return opening_; }
     // The cards shown now, one per transaction.
@@ -101,16 +99,11 @@ public:
 
 private:
     void showState(const PartyStatementDetailsState& state);
-    core::PageState<PartyStatementDetailsCubit> cubit_;
-    ReportPageServices services_;
-    ReportPageFrame* frame_;
     ReportPickerLine* picker_;
     QLabel* opening_;
     QScrollArea* scroll_;
     QWidget* list_;
     QVBoxLayout* listLayout_;
-    core::Subscription stateWatch_;
-    std::optional<PartyStatementDetailsState> shown_;
 };
 
 }  // namespace reports

@@ -321,9 +321,7 @@ PdfDocument ProfitLossByItemReportPdf::build() const {
 
 ProfitLossByItemReportScreen::ProfitLossByItemReportScreen(std::unique_ptr<ProfitLossByItemReportCubit> cubit,
                                                            ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("itemWiseProfitLossReport"));
     ProfitLossByItemReportCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(

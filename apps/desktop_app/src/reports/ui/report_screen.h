@@ -1,7 +1,7 @@
 #pragma once
 // What every report screen holds over its frame: its state object (a child of the screen), the
-// page services, the frame, the table, the state subscription and the state last shown. A report
-// screen derives from it and adds its own filters, its `showState` and its export.
+// page services, the frame, the state subscription and the state last shown; a table screen also
+// its table. A report screen derives from one and adds its own filters, `showState` and export.
 #include "reports/ui/report_frame.h"
 
 #include "core/foundation/page_state.h"
@@ -16,16 +16,15 @@
 namespace reports {
 
 template <typename Cubit>
-class ReportTableScreen : public QWidget {
+class ReportScreen : public QWidget {
 public:
     using State = std::decay_t<decltype(std::declval<const Cubit&>().state())>;
 
     Cubit& cubit() const { return *cubit_; }
     ReportPageFrame* frame() const { return frame_; }
-    ReportDataTable* table() const { return table_; }
 
 protected:
-    ReportTableScreen(std::unique_ptr<Cubit> cubit, ReportPageServices services, QWidget* parent)
+    ReportScreen(std::unique_ptr<Cubit> cubit, ReportPageServices services, QWidget* parent)
         : QWidget(parent),
           cubit_(this, std::move(cubit)),
           services_(std::move(services)) {}
@@ -47,9 +46,19 @@ protected:
     core::PageState<Cubit> cubit_;
     ReportPageServices services_;
     ReportPageFrame* frame_ = nullptr;
-    ReportDataTable* table_ = nullptr;
     core::Subscription stateWatch_;
     std::optional<State> shown_;
+};
+
+template <typename Cubit>
+class ReportTableScreen : public ReportScreen<Cubit> {
+public:
+    ReportDataTable* table() const { return table_; }
+
+protected:
+    using ReportScreen<Cubit>::ReportScreen;
+
+    ReportDataTable* table_ = nullptr;
 };
 
 }  // namespace reports
