@@ -80,27 +80,17 @@ auto reportCells(Fill fill) {
         return cell;
     };
 }
-// A table source of such cells over a copy of `rows`; with `key`, (row) → each row's identity.
-template <typename Row, typename Fill>
-uikit::TableRowSource reportRowSource(const QList<Row>& rows, Fill fill) {
+// A table source of such cells over a copy of `rows`; with a `key`, (row) → each row's identity.
+template <typename Row, typename Fill, typename... Key>
+uikit::TableRowSource reportRowSource(const QList<Row>& rows, Fill fill, Key... key) {
     return uikit::tableRowSource(std::make_shared<const std::vector<Row>>(rows.begin(), rows.end()),
-                                 reportCells<Row, false>(std::move(fill)));
-}
-template <typename Row, typename Fill, typename Key>
-uikit::TableRowSource reportRowSource(const QList<Row>& rows, Fill fill, Key key) {
-    return uikit::tableRowSource(std::make_shared<const std::vector<Row>>(rows.begin(), rows.end()),
-                                 reportCells<Row, false>(std::move(fill)), std::move(key));
+                                 reportCells<Row, false>(std::move(fill)), std::move(key)...);
 }
 // The same with every cell centred.
-template <typename Row, typename Fill>
-uikit::TableRowSource centredRowSource(const QList<Row>& rows, Fill fill) {
+template <typename Row, typename Fill, typename... Key>
+uikit::TableRowSource centredRowSource(const QList<Row>& rows, Fill fill, Key... key) {
     return uikit::tableRowSource(std::make_shared<const std::vector<Row>>(rows.begin(), rows.end()),
-                                 reportCells<Row, true>(std::move(fill)));
-}
-template <typename Row, typename Fill, typename Key>
-uikit::TableRowSource centredRowSource(const QList<Row>& rows, Fill fill, Key key) {
-    return uikit::tableRowSource(std::make_shared<const std::vector<Row>>(rows.begin(), rows.end()),
-                                 reportCells<Row, true>(std::move(fill)), std::move(key));
+                                 reportCells<Row, true>(std::move(fill)), std::move(key)...);
 }
 
 // The period control: the period filter (today, last 7 and 15 days, this month, custom; a custom
