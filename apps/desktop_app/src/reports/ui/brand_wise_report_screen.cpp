@@ -106,10 +106,9 @@ BrandWiseReportScreen::BrandWiseReportScreen(std::unique_ptr<BrandWiseReportCubi
         table_->setFocus(Qt::OtherFocusReason);
     });
 
-    table_ = new ReportDataTable({bw_tx::sn, bw_tx::category, bw_tx::productName, brandQtyTitle(kind), bw_tx::unit,
-                                  brandPriceTitle(kind), bw_tx::totalAmount},
-                                 {1, 3, 5, 3, 2, 3, 3}, frame_);
-    frame_->setTable(table_);
+    setReportTable({bw_tx::sn, bw_tx::category, bw_tx::productName, brandQtyTitle(kind), bw_tx::unit,
+                    brandPriceTitle(kind), bw_tx::totalAmount},
+                   {1, 3, 5, 3, 2, 3, 3});
     followState(&BrandWiseReportScreen::showState);
 }
 

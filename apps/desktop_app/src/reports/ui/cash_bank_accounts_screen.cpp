@@ -39,8 +39,7 @@ CashAndBankAccountsReportScreen::CashAndBankAccountsReportScreen(std::unique_ptr
     frame_ = new ReportPageFrame(
         at::title, ReportPeriodKind::atDate,
         [c](const uikit::DateRange& period) { c->loadCashAndBankAccounts(period.to); }, [this] { exportPdf(); }, this);
-    table_ = new ReportDataTable({at::sn, at::account, at::balance}, {1, 5, 5}, frame_);
-    frame_->setTable(table_);
+    setReportTable({at::sn, at::account, at::balance}, {1, 5, 5});
     followState(&CashAndBankAccountsReportScreen::showState);
 }
 

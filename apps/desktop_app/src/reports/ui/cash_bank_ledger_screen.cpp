@@ -75,9 +75,8 @@ CashAndBankLedgerReportScreen::CashAndBankLedgerReportScreen(std::unique_ptr<Cas
         if (modes[index].id != cubit_->state().selectedPayMode.id) cubit_->selectPayMode(modes[index]);
     });
 
-    table_ = new ReportDataTable({lt::sn, lt::date, lt::customerName, lt::transactionType, lt::moneyIn, lt::moneyOut},
-                                 {1, 3, 5, 4, 3, 3}, frame_);
-    frame_->setTable(table_);
+    setReportTable({lt::sn, lt::date, lt::customerName, lt::transactionType, lt::moneyIn, lt::moneyOut},
+                   {1, 3, 5, 4, 3, 3});
     followState(&CashAndBankLedgerReportScreen::showState);
 }
 

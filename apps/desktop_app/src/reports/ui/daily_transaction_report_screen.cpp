@@ -38,10 +38,8 @@ DailyTransactionReportScreen::DailyTransactionReportScreen(std::unique_ptr<Daily
     frame_ = new ReportPageFrame(
         dt::title, ReportPeriodKind::monthToDate,
         [c](const uikit::DateRange& period) { c->loadDailyTransactionReport(period); }, [this] { exportPdf(); }, this);
-    table_ = new ReportDataTable(
-        {dt::sn, dt::date, dt::partyName, dt::transactionType, dt::moneyIn, dt::moneyOut, dt::amount},
-        {1, 3, 5, 4, 3, 3, 3}, frame_);
-    frame_->setTable(table_);
+    setReportTable({dt::sn, dt::date, dt::partyName, dt::transactionType, dt::moneyIn, dt::moneyOut, dt::amount},
+                   {1, 3, 5, 4, 3, 3, 3});
     followState(&DailyTransactionReportScreen::showState);
 }
 

@@ -55,10 +55,7 @@ DayAndCashBookReportScreen::DayAndCashBookReportScreen(std::unique_ptr<DayAndCas
     frame_ = new ReportPageFrame(
         title(), ReportPeriodKind::monthToDate,
         [c](const uikit::DateRange& period) { c->loadDayAndCashBookReport(period); }, [this] { exportPdf(); }, this);
-    table_ = new ReportDataTable({bt::sn, bt::date, bt::transactionType, bt::cashIn, bt::cashOut,
-                                  bt::balance},
-                                 {1, 3, 4, 3, 3, 3}, frame_);
-    frame_->setTable(table_);
+    setReportTable({bt::sn, bt::date, bt::transactionType, bt::cashIn, bt::cashOut, bt::balance}, {1, 3, 4, 3, 3, 3});
     followState(&DayAndCashBookReportScreen::showState);
 }
 

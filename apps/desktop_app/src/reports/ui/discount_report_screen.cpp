@@ -64,12 +64,11 @@ DiscountReportScreen::DiscountReportScreen(std::unique_ptr<DiscountReportCubit> 
     frame_ = new ReportPageFrame(
         disc_tx::title, ReportPeriodKind::today, [c](const uikit::DateRange& period) { c->loadDiscountReport(period); },
         [this] { exportPdf(); }, this);
-    table_ = new ReportDataTable({disc_tx::invoiceNo, disc_tx::date, disc_tx::productCount, disc_tx::totalQty, disc_tx::grossAmt,
-                                  disc_tx::itemDisc, disc_tx::invoiceDisc, disc_tx::totalDisc, disc_tx::netAmt,
-                                  disc_tx::invDiscPct, disc_tx::actDiscPct},
-                                 // Equal columns but the date and "Product Count", whose texts need a little more.
-                                 {10, 12, 13, 10, 10, 10, 11, 10, 10, 10, 10}, frame_);
-    frame_->setTable(table_);
+    setReportTable({disc_tx::invoiceNo, disc_tx::date, disc_tx::productCount, disc_tx::totalQty, disc_tx::grossAmt,
+                    disc_tx::itemDisc, disc_tx::invoiceDisc, disc_tx::totalDisc, disc_tx::netAmt, disc_tx::invDiscPct,
+                    disc_tx::actDiscPct},
+                   // Equal columns but the date and "Product Count", whose texts need a little more.
+                   {10, 12, 13, 10, 10, 10, 11, 10, 10, 10, 10});
     followState(&DiscountReportScreen::showState);
 }
 

@@ -40,8 +40,7 @@ ExpenseCategoryReportScreen::ExpenseCategoryReportScreen(std::unique_ptr<Expense
     frame_ = new ReportPageFrame(
         texts::title, ReportPeriodKind::monthToDate,
         [c](const uikit::DateRange& period) { c->loadExpenseCategoryReport(period); }, [this] { exportPdf(); }, this);
-    table_ = new ReportDataTable({texts::sn, texts::category, texts::expense}, {1, 5, 5}, frame_);
-    frame_->setTable(table_);
+    setReportTable({texts::sn, texts::category, texts::expense}, {1, 5, 5});
     followState(&ExpenseCategoryReportScreen::showState);
 }
 

@@ -80,9 +80,7 @@ ExpenseReportScreen::ExpenseReportScreen(std::unique_ptr<ExpenseReportCubit> cub
         if (index < 0 || index >= types.size()) return;
         c->chooseExpenseType(types[index]);
     });
-    table_ = new ReportDataTable({etexts::sn, etexts::date, etexts::category, etexts::note, etexts::totalAmount},
-                                 {1, 5, 5, 5, 5}, frame_);
-    frame_->setTable(table_);
+    setReportTable({etexts::sn, etexts::date, etexts::category, etexts::note, etexts::totalAmount}, {1, 5, 5, 5, 5});
     followState(&ExpenseReportScreen::showState);
 }
 

@@ -104,10 +104,9 @@ InvoiceWiseProfitLossScreen::InvoiceWiseProfitLossScreen(std::unique_ptr<Invoice
     fitReportTitle(frame_);
     connect(search_, &QLineEdit::textChanged, this, [c](const QString& text) { c->applyInvoiceWiseSearch(text); });
     frame_->filterSlot()->addWidget(search_);
-    table_ = new ReportDataTable({iw_texts::invoiceNo, iw_texts::date, iw_texts::grossAmt, iw_texts::itemsDisc, iw_texts::invoiceDisc,
-                                  iw_texts::netSales, iw_texts::salesCost, iw_texts::netProductCost, iw_texts::netProfit},
-                                 {1, 1, 1, 1, 1, 1, 1, 1, 1}, frame_);
-    frame_->setTable(table_);
+    setReportTable({iw_texts::invoiceNo, iw_texts::date, iw_texts::grossAmt, iw_texts::itemsDisc, iw_texts::invoiceDisc,
+                    iw_texts::netSales, iw_texts::salesCost, iw_texts::netProductCost, iw_texts::netProfit},
+                   {1, 1, 1, 1, 1, 1, 1, 1, 1});
     followState(&InvoiceWiseProfitLossScreen::showState);
 }
 

@@ -98,9 +98,8 @@ ItemDetailsReportScreen::ItemDetailsReportScreen(std::unique_ptr<ItemDetailsRepo
         cubit_->loadItemDetailsReport(s.period, s.products[index]);
         picker_->lineEdit()->clearFocus();
     });
-    table_ = new ReportDataTable({idtexts::sn, idtexts::date, idtexts::type, idtexts::quantity, idtexts::closingQty},
-                                 {1, 5, 5, 4, 4}, frame_);
-    frame_->setTable(table_);
+    setReportTable({idtexts::sn, idtexts::date, idtexts::type, idtexts::quantity, idtexts::closingQty},
+                   {1, 5, 5, 4, 4});
     followState(&ItemDetailsReportScreen::showState);
 }
 

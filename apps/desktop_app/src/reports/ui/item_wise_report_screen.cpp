@@ -74,9 +74,7 @@ ItemWiseSaleAndPurchaseScreen::ItemWiseSaleAndPurchaseScreen(std::unique_ptr<Ite
         table_->setFocus(Qt::OtherFocusReason);
     });
 
-    table_ = new ReportDataTable({iw_tx::sn, iw_tx::invoiceNo, iw_tx::name, iw_tx::quantity, iw_tx::amount},
-                                 {1, 5, 5, 4, 4}, frame_);
-    frame_->setTable(table_);
+    setReportTable({iw_tx::sn, iw_tx::invoiceNo, iw_tx::name, iw_tx::quantity, iw_tx::amount}, {1, 5, 5, 4, 4});
     followState(&ItemWiseSaleAndPurchaseScreen::showState);
 }
 

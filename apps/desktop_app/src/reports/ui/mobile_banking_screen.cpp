@@ -45,10 +45,9 @@ MobileBankingReportScreen::MobileBankingReportScreen(std::unique_ptr<MobileBanki
     frame_ = new ReportPageFrame(
         mt::title, ReportPeriodKind::monthToDate, [c](const uikit::DateRange& period) { c->loadMobileBanking(period); },
         [this] { exportPdf(); }, this);
-    table_ = new ReportDataTable({mt::sn, mt::date, mt::invoiceNo, mt::customer, mt::transactionType,
-                                  mt::paymentMethod, mt::mobileNumber, mt::totalAmountColumn},
-                                 {1, 3, 4, 4, 4, 4, 4, 4}, frame_);
-    frame_->setTable(table_);
+    setReportTable({mt::sn, mt::date, mt::invoiceNo, mt::customer, mt::transactionType, mt::paymentMethod,
+                    mt::mobileNumber, mt::totalAmountColumn},
+                   {1, 3, 4, 4, 4, 4, 4, 4});
     followState(&MobileBankingReportScreen::showState);
 }
 

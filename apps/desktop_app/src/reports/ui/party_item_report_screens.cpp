@@ -56,10 +56,9 @@ PartyWiseItemReportScreen::PartyWiseItemReportScreen(std::unique_ptr<PartyWiseIt
         },
         frame_);
     frame_->linesSlot()->addWidget(picker_);
-    table_ = new ReportDataTable({common::sn, common::productName, common::purchaseQty, texts::purchaseReturn,
-                                  common::salesQty, texts::salesReturn},
-                                 {1, 5, 3, 3, 3, 3}, frame_);
-    frame_->setTable(table_);
+    setReportTable({common::sn, common::productName, common::purchaseQty, texts::purchaseReturn, common::salesQty,
+                    texts::salesReturn},
+                   {1, 5, 3, 3, 3, 3});
     followState(&PartyWiseItemReportScreen::showState);
 }
 
@@ -146,9 +145,8 @@ ItemWisePartyReportScreen::ItemWisePartyReportScreen(std::unique_ptr<ItemWisePar
         frame_);
     picker_->setEmptyAnswerText(common::noProductFound);
     frame_->linesSlot()->addWidget(picker_);
-    table_ = new ReportDataTable({common::sn, common::party, common::transactionType, texts::quantity, texts::amount},
-                                 {1, 5, 5, 4, 4}, frame_);
-    frame_->setTable(table_);
+    setReportTable({common::sn, common::party, common::transactionType, texts::quantity, texts::amount},
+                   {1, 5, 5, 4, 4});
     followState(&ItemWisePartyReportScreen::showState);
 }
 

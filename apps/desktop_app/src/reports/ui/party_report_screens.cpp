@@ -90,8 +90,7 @@ AllPartyReportScreen::AllPartyReportScreen(std::unique_ptr<AllPartyReportCubit> 
     type_->setObjectName(QStringLiteral("allPartyType"));
     frame_->filterSlot()->addWidget(type_);
 
-    table_ = new ReportDataTable({common::sn, common::party, texts::type, common::balance}, {1, 5, 3, 3}, frame_);
-    frame_->setTable(table_);
+    setReportTable({common::sn, common::party, texts::type, common::balance}, {1, 5, 3, 3});
     followState(&AllPartyReportScreen::showState);
 }
 
@@ -161,10 +160,9 @@ SalePurchaseByPartyScreen::SalePurchaseByPartyScreen(std::unique_ptr<SalePurchas
     frame_ = new ReportPageFrame(
         texts::title, ReportPeriodKind::monthToDate,
         [c](const uikit::DateRange& period) { c->loadSalePurchaseByParty(period); }, [this] { exportPdf(); }, this);
-    table_ = new ReportDataTable({common::sn, texts::parties, common::purchaseQty, texts::purchasePrice, common::salesQty,
-                                  texts::salesPrice},
-                                 {1, 4, 3, 3, 3, 3}, frame_);
-    frame_->setTable(table_);
+    setReportTable(
+        {common::sn, texts::parties, common::purchaseQty, texts::purchasePrice, common::salesQty, texts::salesPrice},
+        {1, 4, 3, 3, 3, 3});
     followState(&SalePurchaseByPartyScreen::showState);
 }
 

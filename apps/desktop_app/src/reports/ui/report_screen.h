@@ -58,6 +58,12 @@ public:
 protected:
     using ReportScreen<Cubit>::ReportScreen;
 
+    // The frame's table, of fixed column titles and flexes.
+    void setReportTable(std::vector<uikit::Tx> titles, std::vector<int> flexes) {
+        table_ = new ReportDataTable(std::move(titles), std::move(flexes), this->frame_);
+        this->frame_->setTable(table_);
+    }
+
     ReportDataTable* table_ = nullptr;
 };
 

@@ -152,10 +152,9 @@ SaleAndPurchaseScreen::SaleAndPurchaseScreen(std::unique_ptr<SaleAndPurchaseCubi
     typeMenu_ = new uikit::ChoiceFilterMenu(cubit_->state().typeChoices, cubit_->state().transactionTypeFilter,
                                             [c](uikit::OptionKey type) { c->chooseType(type); }, frame_);
     frame_->filterSlot()->addWidget(typeMenu_);
-    table_ = new ReportDataTable({sp_tx::sn, sp_tx::type, sp_tx::date, isSales ? sp_tx::customer : sp_tx::supplier,
-                                  sp_tx::invoiceNo, sp_tx::status, sp_tx::discount, sp_tx::totalAmount},
-                                 {1, 3, 3, 4, 4, 3, 3, 4}, frame_);
-    frame_->setTable(table_);
+    setReportTable({sp_tx::sn, sp_tx::type, sp_tx::date, isSales ? sp_tx::customer : sp_tx::supplier, sp_tx::invoiceNo,
+                    sp_tx::status, sp_tx::discount, sp_tx::totalAmount},
+                   {1, 3, 3, 4, 4, 3, 3, 4});
     table_->view()->setItemDelegateForColumn(
         5, new PaymentStatusDelegate(
                [this](int row) {
