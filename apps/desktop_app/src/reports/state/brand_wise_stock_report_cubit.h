@@ -15,19 +15,11 @@ namespace reports {
 enum class BrandWiseStockReportStatus { loading, success };
 enum class ReorderReportStatus { loading, success };
 
+// The frame's load carries a period; these reports bind none and show none.
 template <typename Status>
-struct BrandStockReportStateOf {
-    static constexpr Status kLoading = Status::loading;
-    static constexpr Status kLoaded = Status::success;
-
-    Status status = Status::loading;
-    QString message;
+struct BrandStockReportStateOf : ReportState<Status::success, StockListItem, ReportPeriodKind::atDate> {
     QList<catalogue::ProductBrand> brands;
-    QList<StockListItem> rows;
     catalogue::ProductBrand selectedBrand;
-    accounts::Business business;
-    // The frame's load carries a period; these reports bind none and show none.
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::atDate);
     bool operator==(const BrandStockReportStateOf&) const = default;
 };
 using BrandWiseStockReportState = BrandStockReportStateOf<BrandWiseStockReportStatus>;

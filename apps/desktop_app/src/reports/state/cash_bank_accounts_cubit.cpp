@@ -2,13 +2,12 @@
 
 namespace reports {
 
-CashAndBankAccountsCubit::CashAndBankAccountsCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
+CashAndBankAccountsCubit::CashAndBankAccountsCubit(ReportRepository& reports,
+                                                   accounts::BusinessProfileStore& businesses,
                                                    const QString& businessId)
-    : ReportCubit<CashAndBankAccountsState>(
-          CashAndBankAccountsState{}, businesses, businessId,
-          [&reports, businessId](const PeriodBounds& bounds, const CashAndBankAccountsState&,
-                                 std::function<void(const QList<CashAndBankAccountsRow>&)> deliver) {
-              return asSubscription(watchCashAndBankAccountsRows(reports, bounds.end, businessId, std::move(deliver)));
-          }) {}
+    : ReportCubit(businesses, businessId,
+                  [&reports, businessId](const PeriodBounds& bounds, const CashAndBankAccountsState&, auto deliver) {
+                      return watchCashAndBankAccountsRows(reports, bounds.end, businessId, std::move(deliver));
+                  }) {}
 
 }  // namespace reports

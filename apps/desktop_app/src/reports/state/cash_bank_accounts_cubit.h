@@ -7,16 +7,9 @@ namespace reports {
 
 enum class CashAndBankAccountsReportStatus { loading, initial };
 
-struct CashAndBankAccountsState {
-    static constexpr CashAndBankAccountsReportStatus kLoading = CashAndBankAccountsReportStatus::loading;
-    static constexpr CashAndBankAccountsReportStatus kLoaded = CashAndBankAccountsReportStatus::initial;
-
-    CashAndBankAccountsReportStatus status = CashAndBankAccountsReportStatus::loading;
-    QString message;
-    accounts::Business business;
-    QList<CashAndBankAccountsRow> rows;
-    // The balance date at both ends: at first the moment the state object is made.
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::atDate);
+// The balance date at both ends: at first the moment the state object is made.
+struct CashAndBankAccountsState
+    : ReportState<CashAndBankAccountsReportStatus::initial, CashAndBankAccountsRow, ReportPeriodKind::atDate> {
     QDateTime date() const { return period.to; }
     bool operator==(const CashAndBankAccountsState&) const = default;
 };

@@ -9,15 +9,8 @@ namespace reports {
 
 enum class CashAndBankLedgerReportStatus { loading, initial };
 
-struct CashAndBankLedgerReportState {
-    static constexpr CashAndBankLedgerReportStatus kLoading = CashAndBankLedgerReportStatus::loading;
-    static constexpr CashAndBankLedgerReportStatus kLoaded = CashAndBankLedgerReportStatus::initial;
-
-    CashAndBankLedgerReportStatus status = CashAndBankLedgerReportStatus::loading;
-    QString message;
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::monthToDate);
-    accounts::Business business;
-    QList<settings::PayModeLedgerEntry> rows;
+struct CashAndBankLedgerReportState
+    : ReportState<CashAndBankLedgerReportStatus::initial, settings::PayModeLedgerEntry, ReportPeriodKind::monthToDate> {
     QList<settings::PayMode> payModes;
     settings::PayMode selectedPayMode;
     bool operator==(const CashAndBankLedgerReportState&) const = default;

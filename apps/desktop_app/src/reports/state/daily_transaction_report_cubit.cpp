@@ -5,12 +5,10 @@ namespace reports {
 DailyTransactionReportCubit::DailyTransactionReportCubit(ReportRepository& reports,
                                                          accounts::BusinessProfileStore& businesses,
                                                          const QString& businessId)
-    : ReportCubit<DailyTransactionReportState>(
-          DailyTransactionReportState{}, businesses, businessId,
-          [&reports, businessId](const PeriodBounds& bounds, const DailyTransactionReportState&,
-                                 std::function<void(const QList<DailyTransactionRow>&)> deliver) {
-              return asSubscription(
-                  watchDailyTransactionRows(reports, bounds.end, bounds.start, businessId, std::move(deliver)));
-          }) {}
+    : ReportCubit(businesses, businessId,
+                  [&reports, businessId](const PeriodBounds& bounds, const DailyTransactionReportState&, auto deliver) {
+                      return watchDailyTransactionRows(reports, bounds.end, bounds.start, businessId,
+                                                       std::move(deliver));
+                  }) {}
 
 }  // namespace reports

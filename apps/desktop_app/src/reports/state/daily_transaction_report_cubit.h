@@ -7,17 +7,8 @@ namespace reports {
 
 enum class DailyTransactionStatus { initial, loading };
 
-struct DailyTransactionReportState {
-    static constexpr DailyTransactionStatus kLoading = DailyTransactionStatus::loading;
-    static constexpr DailyTransactionStatus kLoaded = DailyTransactionStatus::initial;
-
-    DailyTransactionStatus status = DailyTransactionStatus::loading;
-    QString message;
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::monthToDate);
-    accounts::Business business;
-    QList<DailyTransactionRow> rows;
-    bool operator==(const DailyTransactionReportState&) const = default;
-};
+using DailyTransactionReportState =
+    ReportState<DailyTransactionStatus::initial, DailyTransactionRow, ReportPeriodKind::monthToDate>;
 
 class DailyTransactionReportCubit : public ReportCubit<DailyTransactionReportState> {
     Q_OBJECT

@@ -7,15 +7,8 @@ namespace reports {
 
 enum class DayAndCashBookReportStatus { loading, initial };
 
-struct DayAndCashBookReportState {
-    static constexpr DayAndCashBookReportStatus kLoading = DayAndCashBookReportStatus::loading;
-    static constexpr DayAndCashBookReportStatus kLoaded = DayAndCashBookReportStatus::initial;
-
-    DayAndCashBookReportStatus status = DayAndCashBookReportStatus::loading;
-    QString message;
-    accounts::Business business;
-    QList<DayAndCashBookRow> rows;
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::monthToDate);
+struct DayAndCashBookReportState
+    : ReportState<DayAndCashBookReportStatus::initial, DayAndCashBookRow, ReportPeriodKind::monthToDate> {
     // The running balance of the first row (the opening), 0 without rows.
     double firstRowBalance = 0;
     bool operator==(const DayAndCashBookReportState&) const = default;

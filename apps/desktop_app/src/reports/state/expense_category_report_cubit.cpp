@@ -11,12 +11,9 @@ double expenseCategoryTotal(const QList<ExpenseCategoryRow>& rows) {
 ExpenseCategoryReportCubit::ExpenseCategoryReportCubit(ReportRepository& reports,
                                                        accounts::BusinessProfileStore& businesses,
                                                        const QString& businessId)
-    : ReportCubit<ExpenseCategoryReportState>(
-          ExpenseCategoryReportState{}, businesses, businessId,
-          [&reports, businessId](const PeriodBounds& bounds, const ExpenseCategoryReportState&,
-                                 std::function<void(const QList<ExpenseCategoryRow>&)> deliver) {
-              return asSubscription(
-                  reports.watchExpenseCategoryRows(bounds.end, bounds.start, businessId, std::move(deliver)));
-          }) {}
+    : ReportCubit(businesses, businessId,
+                  [&reports, businessId](const PeriodBounds& bounds, const ExpenseCategoryReportState&, auto deliver) {
+                      return reports.watchExpenseCategoryRows(bounds.end, bounds.start, businessId, std::move(deliver));
+                  }) {}
 
 }  // namespace reports

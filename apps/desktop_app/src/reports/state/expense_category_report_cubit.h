@@ -6,17 +6,8 @@ namespace reports {
 
 enum class ExpenseCategoryReportStatus { loading, initial };
 
-struct ExpenseCategoryReportState {
-    static constexpr ExpenseCategoryReportStatus kLoading = ExpenseCategoryReportStatus::loading;
-    static constexpr ExpenseCategoryReportStatus kLoaded = ExpenseCategoryReportStatus::initial;
-
-    ExpenseCategoryReportStatus status = ExpenseCategoryReportStatus::loading;
-    QString message;
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::monthToDate);
-    accounts::Business business;
-    QList<ExpenseCategoryRow> rows;
-    bool operator==(const ExpenseCategoryReportState&) const = default;
-};
+using ExpenseCategoryReportState =
+    ReportState<ExpenseCategoryReportStatus::initial, ExpenseCategoryRow, ReportPeriodKind::monthToDate>;
 
 // The sum of the rows' amounts (0 for none).
 double expenseCategoryTotal(const QList<ExpenseCategoryRow>& rows);

@@ -15,15 +15,8 @@ enum class ExpenseReportStatus { loading, initial };
 // The type picker's first choice: no narrowing.
 expenses::ExpenseTypeOption allExpenseTypesOption();
 
-struct ExpenseReportState {
-    static constexpr ExpenseReportStatus kLoading = ExpenseReportStatus::loading;
-    static constexpr ExpenseReportStatus kLoaded = ExpenseReportStatus::initial;
-
-    ExpenseReportStatus status = ExpenseReportStatus::loading;
-    QString message;
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::monthToDate);
-    accounts::Business business;
-    QList<ExpenseReportRow> rows;  // every type
+// The rows of every type.
+struct ExpenseReportState : ReportState<ExpenseReportStatus::initial, ExpenseReportRow, ReportPeriodKind::monthToDate> {
     QList<expenses::ExpenseTypeOption> expenseTypes;  // the All option, then every type by name
     std::optional<expenses::ExpenseTypeOption> expenseType;
     bool operator==(const ExpenseReportState&) const = default;

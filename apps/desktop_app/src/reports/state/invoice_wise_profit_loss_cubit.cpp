@@ -14,13 +14,10 @@ QList<InvoiceWiseProfitLossRow> invoiceWiseSearchMatches(const QList<InvoiceWise
 InvoiceWiseProfitLossCubit::InvoiceWiseProfitLossCubit(ReportRepository& reports,
                                                        accounts::BusinessProfileStore& businesses,
                                                        const QString& businessId)
-    : ReportCubit<InvoiceWiseProfitLossState>(
-          InvoiceWiseProfitLossState{}, businesses, businessId,
-          [&reports](const PeriodBounds& bounds, const InvoiceWiseProfitLossState&,
-                     std::function<void(const QList<InvoiceWiseProfitLossRow>&)> deliver) {
-              return asSubscription(
-                  watchInvoiceWiseProfitLossRows(reports, bounds.start, bounds.end, std::move(deliver)));
-          }) {}
+    : ReportCubit(businesses, businessId,
+                  [&reports](const PeriodBounds& bounds, const InvoiceWiseProfitLossState&, auto deliver) {
+                      return watchInvoiceWiseProfitLossRows(reports, bounds.start, bounds.end, std::move(deliver));
+                  }) {}
 
 void InvoiceWiseProfitLossCubit::loadInvoiceWiseProfitLoss(const uikit::DateRange& period) {
     if (isClosed()) return;

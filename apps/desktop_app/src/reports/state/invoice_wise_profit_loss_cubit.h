@@ -10,17 +10,10 @@ namespace reports {
 
 enum class InvoiceWiseProfitLossStatus { initial, loading, success };
 
-struct InvoiceWiseProfitLossState {
-    static constexpr InvoiceWiseProfitLossStatus kLoading = InvoiceWiseProfitLossStatus::loading;
-    static constexpr InvoiceWiseProfitLossStatus kLoaded = InvoiceWiseProfitLossStatus::success;
-
-    InvoiceWiseProfitLossStatus status = InvoiceWiseProfitLossStatus::loading;
-    QString message;
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::today);
+struct InvoiceWiseProfitLossState
+    : ReportState<InvoiceWiseProfitLossStatus::success, InvoiceWiseProfitLossRow, ReportPeriodKind::today> {
     bool searching = false;
-    accounts::Business business;
     QString searchText;
-    QList<InvoiceWiseProfitLossRow> rows;
     QList<InvoiceWiseProfitLossRow> filteredRows;
     bool operator==(const InvoiceWiseProfitLossState&) const = default;
 

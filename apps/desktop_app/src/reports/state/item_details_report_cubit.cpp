@@ -6,12 +6,11 @@ namespace reports {
 
 ItemDetailsReportCubit::ItemDetailsReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
                                                const QString& businessId)
-    : ReportCubit<ItemDetailsReportState>(
-          ItemDetailsReportState{}, businesses, businessId,
-          [&reports](const PeriodBounds& bounds, const ItemDetailsReportState& state,
-                     std::function<void(const QList<ItemDetailsReportRow>&)> deliver) {
-              return asSubscription(watchItemDetailsReportRows(reports, bounds.start, bounds.end,
-                                                               state.selectedProduct.id, std::move(deliver)));
+    : ReportCubit(
+          businesses, businessId,
+          [&reports](const PeriodBounds& bounds, const ItemDetailsReportState& state, auto deliver) {
+              return watchItemDetailsReportRows(reports, bounds.start, bounds.end, state.selectedProduct.id,
+                                                std::move(deliver));
           },
           false),
       reports_(reports),

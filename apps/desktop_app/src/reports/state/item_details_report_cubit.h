@@ -13,16 +13,9 @@ namespace reports {
 
 enum class ItemDetailsReportStatus { loading, initial };
 
-struct ItemDetailsReportState {
-    static constexpr ItemDetailsReportStatus kLoading = ItemDetailsReportStatus::loading;
-    static constexpr ItemDetailsReportStatus kLoaded = ItemDetailsReportStatus::initial;
-
-    ItemDetailsReportStatus status = ItemDetailsReportStatus::loading;
-    QString message;
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::today);
-    accounts::Business business;
+struct ItemDetailsReportState
+    : ReportState<ItemDetailsReportStatus::initial, ItemDetailsReportRow, ReportPeriodKind::today> {
     products::ProductPickItem selectedProduct;
-    QList<ItemDetailsReportRow> rows;
     // The picker's answer for `productSearch`.
     QList<products::ProductPickItem> products;
     QString productSearch;

@@ -4,12 +4,9 @@ namespace reports {
 
 MobileBankingCubit::MobileBankingCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
                                        const QString& businessId)
-    : ReportCubit<MobileBankingState>(
-          MobileBankingState{}, businesses, businessId,
-          [&reports, businessId](const PeriodBounds& bounds, const MobileBankingState&,
-                                 std::function<void(const QList<MobileBankingRow>&)> deliver) {
-              return asSubscription(
-                  watchMobileBankingRows(reports, bounds.end, bounds.start, businessId, std::move(deliver)));
-          }) {}
+    : ReportCubit(businesses, businessId,
+                  [&reports, businessId](const PeriodBounds& bounds, const MobileBankingState&, auto deliver) {
+                      return watchMobileBankingRows(reports, bounds.end, bounds.start, businessId, std::move(deliver));
+                  }) {}
 
 }  // namespace reports

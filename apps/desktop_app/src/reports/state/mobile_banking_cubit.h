@@ -7,17 +7,8 @@ namespace reports {
 
 enum class MobileBankingReportStatus { loading, initial };
 
-struct MobileBankingState {
-    static constexpr MobileBankingReportStatus kLoading = MobileBankingReportStatus::loading;
-    static constexpr MobileBankingReportStatus kLoaded = MobileBankingReportStatus::initial;
-
-    MobileBankingReportStatus status = MobileBankingReportStatus::loading;
-    QString message;
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::monthToDate);
-    accounts::Business business;
-    QList<MobileBankingRow> rows;
-    bool operator==(const MobileBankingState&) const = default;
-};
+using MobileBankingState =
+    ReportState<MobileBankingReportStatus::initial, MobileBankingRow, ReportPeriodKind::monthToDate>;
 
 class MobileBankingCubit : public ReportCubit<MobileBankingState> {
     Q_OBJECT

@@ -62,12 +62,10 @@ std::optional<bool> allPartyPdfType(uikit::OptionKey partyType) {
 
 AllPartyReportCubit::AllPartyReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
                                          const QString& businessId)
-    : ReportCubit<AllPartyReportState>(
-          AllPartyReportState{}, businesses, businessId,
-          [&reports, businessId](const PeriodBounds& bounds, const AllPartyReportState&,
-                                 std::function<void(const QList<AllPartyReportRow>&)> deliver) {
-              return asSubscription(watchAllPartyReportRows(reports, bounds.end, businessId, std::move(deliver)));
-          }) {}
+    : ReportCubit(businesses, businessId,
+                  [&reports, businessId](const PeriodBounds& bounds, const AllPartyReportState&, auto deliver) {
+                      return watchAllPartyReportRows(reports, bounds.end, businessId, std::move(deliver));
+                  }) {}
 
 void AllPartyReportCubit::setPartyTypeFilter(uikit::OptionKey partyType) {
     load(state().period, [partyType](AllPartyReportState& s) { s.partyType = partyType; });
@@ -92,15 +90,14 @@ void AllPartyReportCubit::searchAllPartyRows(const QString& text) {
 
 // ---- Sale Purchase By Party ----
 
-SalePurchaseByPartyCubit::SalePurchaseByPartyCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
+SalePurchaseByPartyCubit::SalePurchaseByPartyCubit(ReportRepository& reports,
+                                                   accounts::BusinessProfileStore& businesses,
                                                    const QString& businessId)
-    : ReportCubit<SalePurchaseByPartyState>(
-          SalePurchaseByPartyState{}, businesses, businessId,
-          [&reports, businessId](const PeriodBounds& bounds, const SalePurchaseByPartyState&,
-                                 std::function<void(const QList<SalePurchaseByPartyRow>&)> deliver) {
-              return asSubscription(
-                  watchSalePurchaseByPartyRows(reports, bounds.start, bounds.end, businessId, std::move(deliver)));
-          }) {}
+    : ReportCubit(businesses, businessId,
+                  [&reports, businessId](const PeriodBounds& bounds, const SalePurchaseByPartyState&, auto deliver) {
+                      return watchSalePurchaseByPartyRows(reports, bounds.start, bounds.end, businessId,
+                                                          std::move(deliver));
+                  }) {}
 
 // ---- Party Statement ----
 
@@ -256,12 +253,10 @@ void PartyStatementDetailsCubit::loadPartyStatementDetails(const QString& partyI
 PartyWiseItemReportCubit::PartyWiseItemReportCubit(ReportRepository& reports, parties::PartyRepository& parties,
                                                    accounts::BusinessProfileStore& businesses,
                                                    const QString& businessId)
-    : ReportCubit<PartyWiseItemReportState>(
-          PartyWiseItemReportState{}, businesses, businessId,
-          [&reports](const PeriodBounds& bounds, const PartyWiseItemReportState& state,
-                     std::function<void(const QList<PartyWiseItemRow>&)> deliver) {
-              return asSubscription(
-                  watchPartyWiseItemRows(reports, bounds.end, state.party.id, bounds.start, std::move(deliver)));
+    : ReportCubit(
+          businesses, businessId,
+          [&reports](const PeriodBounds& bounds, const PartyWiseItemReportState& state, auto deliver) {
+              return watchPartyWiseItemRows(reports, bounds.end, state.party.id, bounds.start, std::move(deliver));
           },
           false),
       partyRepository_(parties),
@@ -290,14 +285,13 @@ void PartyWiseItemReportCubit::loadPartyWiseItemReport(const uikit::DateRange& p
 
 // ---- Items Wise Party ----
 
-ItemWisePartyReportCubit::ItemWisePartyReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
+ItemWisePartyReportCubit::ItemWisePartyReportCubit(ReportRepository& reports,
+                                                   accounts::BusinessProfileStore& businesses,
                                                    const QString& businessId)
-    : ReportCubit<ItemWisePartyReportState>(
-          ItemWisePartyReportState{}, businesses, businessId,
-          [&reports](const PeriodBounds& bounds, const ItemWisePartyReportState& state,
-                     std::function<void(const QList<ItemWisePartyRow>&)> deliver) {
-              return asSubscription(
-                  watchItemWisePartyRows(reports, bounds.end, state.product.id, bounds.start, std::move(deliver)));
+    : ReportCubit(
+          businesses, businessId,
+          [&reports](const PeriodBounds& bounds, const ItemWisePartyReportState& state, auto deliver) {
+              return watchItemWisePartyRows(reports, bounds.end, state.product.id, bounds.start, std::move(deliver));
           },
           false),
       reports_(reports),

@@ -21,16 +21,8 @@ using products::ProductPickItem;
 
 enum class AllPartyReportStatus { loading };
 
-struct AllPartyReportState {
-    static constexpr AllPartyReportStatus kLoading = AllPartyReportStatus::loading;
-    static constexpr AllPartyReportStatus kLoaded = AllPartyReportStatus::loading;
-
-    AllPartyReportStatus status = AllPartyReportStatus::loading;
-    QString message;
-    // The moment of the balances at both ends (`date`).
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::atDate);
-    accounts::Business business;
-    QList<AllPartyReportRow> rows;  // after the party-type filter
+// The moment of the balances at both ends (`date`); the rows after the party-type filter.
+struct AllPartyReportState : ReportState<AllPartyReportStatus::loading, AllPartyReportRow, ReportPeriodKind::atDate> {
     std::vector<uikit::OptionKey> partyTypeOptions{uikit::OptionKey::all, uikit::OptionKey::receivable,
                                                    uikit::OptionKey::payable};
     uikit::OptionKey partyType = uikit::OptionKey::all;
@@ -70,17 +62,8 @@ protected:
 
 enum class SalePurchaseByPartyStateStatus { loading, initial };
 
-struct SalePurchaseByPartyState {
-    static constexpr SalePurchaseByPartyStateStatus kLoading = SalePurchaseByPartyStateStatus::loading;
-    static constexpr SalePurchaseByPartyStateStatus kLoaded = SalePurchaseByPartyStateStatus::initial;
-
-    SalePurchaseByPartyStateStatus status = SalePurchaseByPartyStateStatus::loading;
-    QString message;
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::monthToDate);
-    accounts::Business business;
-    QList<SalePurchaseByPartyRow> rows;
-    bool operator==(const SalePurchaseByPartyState&) const = default;
-};
+using SalePurchaseByPartyState =
+    ReportState<SalePurchaseByPartyStateStatus::initial, SalePurchaseByPartyRow, ReportPeriodKind::monthToDate>;
 
 class SalePurchaseByPartyCubit : public ReportCubit<SalePurchaseByPartyState> {
     Q_OBJECT
@@ -103,17 +86,10 @@ struct ReportPartyPicks {
 
 enum class PartyStatementStatus { initial, loading };
 
-struct PartyStatementState {
-    static constexpr PartyStatementStatus kLoading = PartyStatementStatus::loading;
-    static constexpr PartyStatementStatus kLoaded = PartyStatementStatus::initial;
-
-    PartyStatementStatus status = PartyStatementStatus::loading;
-    QString message;
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::monthToDate);
-    accounts::Business business;
+struct PartyStatementState
+    : ReportState<PartyStatementStatus::initial, PartyStatementRow, ReportPeriodKind::monthToDate> {
     std::optional<Party> party;
     ReportPartyPicks parties;
-    QList<PartyStatementRow> rows;
     std::optional<AllPartyReportRow> openingBalance;
     bool operator==(const PartyStatementState&) const = default;
 };
@@ -161,17 +137,10 @@ public:
 
 enum class PartyStatementDetailsStatus { initial, loading };
 
-struct PartyStatementDetailsState {
-    static constexpr PartyStatementDetailsStatus kLoading = PartyStatementDetailsStatus::loading;
-    static constexpr PartyStatementDetailsStatus kLoaded = PartyStatementDetailsStatus::initial;
-
-    PartyStatementDetailsStatus status = PartyStatementDetailsStatus::loading;
-    QString message;
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::monthToDate);
-    accounts::Business business;
+struct PartyStatementDetailsState
+    : ReportState<PartyStatementDetailsStatus::initial, PartyStatementRow, ReportPeriodKind::monthToDate> {
     std::optional<Party> party;
     ReportPartyPicks parties;
-    QList<PartyStatementRow> rows;
     QList<ReportItemLine> itemLines;
     std::optional<AllPartyReportRow> openingBalance;
     bool operator==(const PartyStatementDetailsState&) const = default;
@@ -199,17 +168,10 @@ private:
 
 enum class PartyWiseItemReportStatus { loading, initial };
 
-struct PartyWiseItemReportState {
-    static constexpr PartyWiseItemReportStatus kLoading = PartyWiseItemReportStatus::loading;
-    static constexpr PartyWiseItemReportStatus kLoaded = PartyWiseItemReportStatus::initial;
-
-    PartyWiseItemReportStatus status = PartyWiseItemReportStatus::loading;
-    QString message;
+struct PartyWiseItemReportState
+    : ReportState<PartyWiseItemReportStatus::initial, PartyWiseItemRow, ReportPeriodKind::monthToDate> {
     ReportPartyPicks parties;
     Party party;  // the empty party until one is chosen
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::monthToDate);
-    accounts::Business business;
-    QList<PartyWiseItemRow> rows;
     bool operator==(const PartyWiseItemReportState&) const = default;
 };
 
@@ -239,17 +201,10 @@ struct ReportProductPicks {
     bool operator==(const ReportProductPicks&) const = default;
 };
 
-struct ItemWisePartyReportState {
-    static constexpr ItemWisePartyReportStatus kLoading = ItemWisePartyReportStatus::loading;
-    static constexpr ItemWisePartyReportStatus kLoaded = ItemWisePartyReportStatus::initial;
-
-    ItemWisePartyReportStatus status = ItemWisePartyReportStatus::loading;
-    QString message;
+struct ItemWisePartyReportState
+    : ReportState<ItemWisePartyReportStatus::initial, ItemWisePartyRow, ReportPeriodKind::monthToDate> {
     ReportProductPicks products;
     ProductPickItem product;  // the empty item until one is chosen
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::monthToDate);
-    accounts::Business business;
-    QList<ItemWisePartyRow> rows;
     bool operator==(const ItemWisePartyReportState&) const = default;
 };
 

@@ -58,11 +58,9 @@ QString profitAndLossLabelOf(const ProfitAndLossRow& row) {
 
 ProfitAndLossCubit::ProfitAndLossCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
                                        const QString& businessId)
-    : ReportCubit<ProfitAndLossState>(
-          ProfitAndLossState{}, businesses, businessId,
-          [&reports](const PeriodBounds& bounds, const ProfitAndLossState&,
-                     std::function<void(const QList<ProfitAndLossRow>&)> deliver) {
-              return asSubscription(watchProfitAndLossRows(reports, bounds.start, bounds.end, std::move(deliver)));
-          }) {}
+    : ReportCubit(businesses, businessId,
+                  [&reports](const PeriodBounds& bounds, const ProfitAndLossState&, auto deliver) {
+                      return watchProfitAndLossRows(reports, bounds.start, bounds.end, std::move(deliver));
+                  }) {}
 
 }  // namespace reports

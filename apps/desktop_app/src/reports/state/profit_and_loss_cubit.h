@@ -8,17 +8,7 @@ namespace reports {
 
 enum class ProfitAndLossStatus { initial, loading, success };
 
-struct ProfitAndLossState {
-    static constexpr ProfitAndLossStatus kLoading = ProfitAndLossStatus::loading;
-    static constexpr ProfitAndLossStatus kLoaded = ProfitAndLossStatus::success;
-
-    ProfitAndLossStatus status = ProfitAndLossStatus::loading;
-    QString message;
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::today);
-    QList<ProfitAndLossRow> rows;
-    accounts::Business business;
-    bool operator==(const ProfitAndLossState&) const = default;
-};
+using ProfitAndLossState = ReportState<ProfitAndLossStatus::success, ProfitAndLossRow, ReportPeriodKind::today>;
 
 // The statement's figures, the same for the screen and the PDF; nothing is rounded here.
 QList<ProfitAndLossRow> incomeLines(const QList<ProfitAndLossRow>& rows);

@@ -23,12 +23,10 @@ QList<ProfitLossByItemReportRow> profitLossItemMatchesOf(const QList<ProfitLossB
 ProfitLossByItemReportCubit::ProfitLossByItemReportCubit(ReportRepository& reports,
                                                          accounts::BusinessProfileStore& businesses,
                                                          const QString& businessId)
-    : ReportCubit<ProfitLossByItemReportState>(
-          ProfitLossByItemReportState{}, businesses, businessId,
-          [&reports](const PeriodBounds& bounds, const ProfitLossByItemReportState&,
-                     std::function<void(const QList<ProfitLossByItemReportRow>&)> deliver) {
-              return asSubscription(watchProfitLossByItemRows(reports, bounds.start, bounds.end, std::move(deliver)));
-          }) {}
+    : ReportCubit(businesses, businessId,
+                  [&reports](const PeriodBounds& bounds, const ProfitLossByItemReportState&, auto deliver) {
+                      return watchProfitLossByItemRows(reports, bounds.start, bounds.end, std::move(deliver));
+                  }) {}
 
 void ProfitLossByItemReportCubit::loadProfitLossByItemReport(const uikit::DateRange& period) {
     if (isClosed()) return;

@@ -13,17 +13,10 @@ namespace reports {
 
 enum class ProfitLossByItemReportStatus { initial, loading, success };
 
-struct ProfitLossByItemReportState {
-    static constexpr ProfitLossByItemReportStatus kLoading = ProfitLossByItemReportStatus::loading;
-    static constexpr ProfitLossByItemReportStatus kLoaded = ProfitLossByItemReportStatus::success;
-
-    ProfitLossByItemReportStatus status = ProfitLossByItemReportStatus::loading;
-    QString message;
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::today);
+struct ProfitLossByItemReportState : ReportState<ProfitLossByItemReportStatus::success, ProfitLossByItemReportRow,
+                                                 ReportPeriodKind::today, std::optional<accounts::Business>> {
     bool searching = false;
-    std::optional<accounts::Business> business;
     QString searchText;
-    QList<ProfitLossByItemReportRow> rows;
     QList<ProfitLossByItemReportRow> filteredRows;
     bool filtering = false;
     uikit::OptionKey profitFilter = uikit::OptionKey::all;

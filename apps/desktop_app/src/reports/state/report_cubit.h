@@ -45,6 +45,22 @@ inline core::Subscription asSubscription(database::engine::WatchSubscription wat
     return core::Subscription([held] { held->cancel(); });
 }
 
+// The fields the frame sets, first in every report's state; a report with more derives from it.
+// `Loaded` is the status a delivered list sets; a load sets the status type's `loading`.
+template <auto Loaded, typename RowT, ReportPeriodKind Kind, typename BusinessT = accounts::Business>
+struct ReportState {
+    using Status = decltype(Loaded);
+    static constexpr Status kLoading = Status::loading;
+    static constexpr Status kLoaded = Loaded;
+
+    Status status = kLoading;
+    QString message;
+    uikit::DateRange period = initialReportPeriod(Kind);
+    BusinessT business;
+    QList<RowT> rows;
+    bool operator==(const ReportState&) const = default;
+};
+
 // `State` has the fields `status`, `message`, `period` (uikit::DateRange), `business`
 // (accounts::Business) and `rows` (a QList of the report's rows), and the static members
 // `kLoading` and `kLoaded` (the two values of its status the frame sets).
@@ -74,6 +90,17 @@ public:
         });
         if (loadNow) load(this->state().period);
     }
+    // The same over a database watch, from the state's defaults: `watch(bounds, state, deliver)`
+    // gives the watch that answers the load.
+    template <typename Watch>
+    ReportCubit(accounts::BusinessProfileStore& businesses, const QString& businessId, Watch watch, bool loadNow = true)
+        : ReportCubit(
+              State{}, businesses, businessId,
+              [watch = std::move(watch)](const PeriodBounds& bounds, const State& state,
+                                         std::function<void(const QList<Row>&)> deliver) {
+                  return asSubscription(watch(bounds, state, std::move(deliver)));
+              },
+              loadNow) {}
     ~ReportCubit() override { close(); }
 
     // Loads `period`; `filters` sets the report's filter values in the state of the load.

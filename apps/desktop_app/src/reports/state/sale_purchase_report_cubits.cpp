@@ -29,12 +29,11 @@ BrandWiseReportTotals brandWiseReportTotals(const QList<BrandWiseReportRow>& row
 BrandWiseReportCubit::BrandWiseReportCubit(BrandWiseReportKind kind, ReportRepository& reports,
                                            catalogue::ProductBrandRepository& brands,
                                            accounts::BusinessProfileStore& businesses, const QString& businessId)
-    : ReportCubit<BrandWiseReportState>(
-          BrandWiseReportState{}, businesses, businessId,
-          [&reports, kind](const PeriodBounds& bounds, const BrandWiseReportState& state,
-                           std::function<void(const QList<BrandWiseReportRow>&)> deliver) {
-              return asSubscription(watchBrandWiseReportRows(reports, kind, state.selectedBrand.id, bounds.start,
-                                                             bounds.end, std::move(deliver)));
+    : ReportCubit(
+          businesses, businessId,
+          [&reports, kind](const PeriodBounds& bounds, const BrandWiseReportState& state, auto deliver) {
+              return watchBrandWiseReportRows(reports, kind, state.selectedBrand.id, bounds.start, bounds.end,
+                                              std::move(deliver));
           },
           false),
       kind_(kind) {
@@ -64,12 +63,10 @@ void BrandWiseReportCubit::loadBrandWiseReport(const catalogue::ProductBrand& br
 
 DiscountReportCubit::DiscountReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
                                          const QString& businessId)
-    : ReportCubit<DiscountReportState>(
-          DiscountReportState{}, businesses, businessId,
-          [&reports](const PeriodBounds& bounds, const DiscountReportState&,
-                     std::function<void(const QList<DiscountReportRow>&)> deliver) {
-              return asSubscription(watchDiscountReportRows(reports, bounds.start, bounds.end, std::move(deliver)));
-          }) {}
+    : ReportCubit(businesses, businessId,
+                  [&reports](const PeriodBounds& bounds, const DiscountReportState&, auto deliver) {
+                      return watchDiscountReportRows(reports, bounds.start, bounds.end, std::move(deliver));
+                  }) {}
 
 // ---- item-wise ----
 
@@ -86,12 +83,11 @@ ItemWiseSaleAndPurchaseCubit::ItemWiseSaleAndPurchaseCubit(bool isSales, ReportR
                                                            products::ProductRepository& products,
                                                            accounts::BusinessProfileStore& businesses,
                                                            const QString& businessId)
-    : ReportCubit<ItemWiseSaleAndPurchaseState>(
-          ItemWiseSaleAndPurchaseState{}, businesses, businessId,
-          [&reports, isSales](const PeriodBounds& bounds, const ItemWiseSaleAndPurchaseState& state,
-                              std::function<void(const QList<ItemWiseSaleAndPurchaseRow>&)> deliver) {
-              return asSubscription(watchItemWiseSaleAndPurchaseRows(reports, bounds.start, bounds.end, isSales,
-                                                                     state.selectedProduct.id, std::move(deliver)));
+    : ReportCubit(
+          businesses, businessId,
+          [&reports, isSales](const PeriodBounds& bounds, const ItemWiseSaleAndPurchaseState& state, auto deliver) {
+              return watchItemWiseSaleAndPurchaseRows(reports, bounds.start, bounds.end, isSales,
+                                                      state.selectedProduct.id, std::move(deliver));
           },
           false),
       isSales_(isSales) {
@@ -208,11 +204,10 @@ QList<SaleDetailsReportHeader> searchSaleDetailsHeaders(const QList<SaleDetailsR
 
 SaleDetailsReportCubit::SaleDetailsReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
                                                const QString& businessId)
-    : ReportCubit<SaleDetailsReportState>(
-          SaleDetailsReportState{}, businesses, businessId,
-          [&reports](const PeriodBounds& bounds, const SaleDetailsReportState&,
-                     std::function<void(const QList<SaleDetailsReportLine>&)> deliver) {
-              return asSubscription(watchSaleDetailsReportLines(reports, bounds.start, bounds.end, std::move(deliver)));
+    : ReportCubit(
+          businesses, businessId,
+          [&reports](const PeriodBounds& bounds, const SaleDetailsReportState&, auto deliver) {
+              return watchSaleDetailsReportLines(reports, bounds.start, bounds.end, std::move(deliver));
           },
           false),
       reports_(reports) {

@@ -21,17 +21,9 @@ enum class BrandWiseReportStatus { loading, success };
 using BrandWiseSalesReportStatus = BrandWiseReportStatus;
 using BrandWisePurchaseReportStatus = BrandWiseReportStatus;
 
-struct BrandWiseReportState {
-    static constexpr BrandWiseReportStatus kLoading = BrandWiseReportStatus::loading;
-    static constexpr BrandWiseReportStatus kLoaded = BrandWiseReportStatus::success;
-
-    BrandWiseReportStatus status = BrandWiseReportStatus::loading;
-    QString message;  // never set
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::today);
+struct BrandWiseReportState : ReportState<BrandWiseReportStatus::success, BrandWiseReportRow, ReportPeriodKind::today> {
     QList<catalogue::ProductBrand> brands;
     catalogue::ProductBrand selectedBrand;
-    accounts::Business business;
-    QList<BrandWiseReportRow> rows;
     bool operator==(const BrandWiseReportState&) const = default;
 };
 using BrandWiseSalesReportState = BrandWiseReportState;
@@ -72,17 +64,7 @@ using BrandWisePurchaseReportCubit = BrandWiseReportCubit;
 
 enum class DiscountReportStatus { initial, loading, success };
 
-struct DiscountReportState {
-    static constexpr DiscountReportStatus kLoading = DiscountReportStatus::loading;
-    static constexpr DiscountReportStatus kLoaded = DiscountReportStatus::success;
-
-    DiscountReportStatus status = DiscountReportStatus::loading;
-    QString message;  // always empty
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::today);
-    accounts::Business business;
-    QList<DiscountReportRow> rows;
-    bool operator==(const DiscountReportState&) const = default;
-};
+using DiscountReportState = ReportState<DiscountReportStatus::success, DiscountReportRow, ReportPeriodKind::today>;
 
 // Live: the rows re-run after every commit to the money rows.
 class DiscountReportCubit : public ReportCubit<DiscountReportState> {
@@ -100,17 +82,10 @@ protected:
 
 enum class ItemWiseSaleAndPurchaseStatus { initial, loading };
 
-struct ItemWiseSaleAndPurchaseState {
-    static constexpr ItemWiseSaleAndPurchaseStatus kLoading = ItemWiseSaleAndPurchaseStatus::loading;
-    static constexpr ItemWiseSaleAndPurchaseStatus kLoaded = ItemWiseSaleAndPurchaseStatus::initial;
-
-    ItemWiseSaleAndPurchaseStatus status = ItemWiseSaleAndPurchaseStatus::loading;
-    QString message;  // always empty
-    QList<ItemWiseSaleAndPurchaseRow> rows;
+struct ItemWiseSaleAndPurchaseState
+    : ReportState<ItemWiseSaleAndPurchaseStatus::initial, ItemWiseSaleAndPurchaseRow, ReportPeriodKind::today> {
     QList<products::ProductPickItem> products;
     products::ProductPickItem selectedProduct;
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::today);
-    accounts::Business business;
     bool operator==(const ItemWiseSaleAndPurchaseState&) const = default;
 };
 
@@ -140,17 +115,9 @@ private:
 
 enum class SaleAndPurchaseStatus { loading, initial };
 
-struct SaleAndPurchaseState {
-    static constexpr SaleAndPurchaseStatus kLoading = SaleAndPurchaseStatus::loading;
-    static constexpr SaleAndPurchaseStatus kLoaded = SaleAndPurchaseStatus::initial;
-
-    SaleAndPurchaseStatus status = SaleAndPurchaseStatus::loading;
-    QString message;  // never set
-    QList<SaleAndPurchaseRow> rows;
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::today);
+struct SaleAndPurchaseState : ReportState<SaleAndPurchaseStatus::initial, SaleAndPurchaseRow, ReportPeriodKind::today> {
     std::vector<uikit::OptionKey> typeChoices;
     uikit::OptionKey transactionTypeFilter = uikit::OptionKey::all;
-    accounts::Business business;
     bool operator==(const SaleAndPurchaseState&) const = default;
 };
 
@@ -184,18 +151,11 @@ private:
 enum class SaleDetailsReportStatus { loading, initial };
 
 // `rows` are the item lines of the period; the headers come by a second watch of the same text.
-struct SaleDetailsReportState {
-    static constexpr SaleDetailsReportStatus kLoading = SaleDetailsReportStatus::loading;
-    static constexpr SaleDetailsReportStatus kLoaded = SaleDetailsReportStatus::initial;
-
-    SaleDetailsReportStatus status = SaleDetailsReportStatus::loading;
-    QString message;  // never set
+struct SaleDetailsReportState
+    : ReportState<SaleDetailsReportStatus::initial, SaleDetailsReportLine, ReportPeriodKind::today> {
     bool isSearching = false;
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::today);
-    accounts::Business business;
     QList<SaleDetailsReportHeader> headers;
     QList<SaleDetailsReportHeader> filteredHeaders;
-    QList<SaleDetailsReportLine> rows;
     QString searchText;
     bool operator==(const SaleDetailsReportState&) const = default;
 };

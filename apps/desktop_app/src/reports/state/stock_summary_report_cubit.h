@@ -21,20 +21,13 @@ struct PdfPageCursor {
 
 enum class StockSummaryReportStatus { loading, initial };
 
-struct StockSummaryReportState {
-    static constexpr StockSummaryReportStatus kLoading = StockSummaryReportStatus::loading;
-    static constexpr StockSummaryReportStatus kLoaded = StockSummaryReportStatus::initial;
-
-    StockSummaryReportStatus status = StockSummaryReportStatus::loading;
-    QString message;
-    accounts::Business business;
-    QList<StockSummaryRow> rows;
+// The frame's load carries a period; this report binds none and shows none.
+struct StockSummaryReportState
+    : ReportState<StockSummaryReportStatus::initial, StockSummaryRow, ReportPeriodKind::atDate> {
     PdfPageCursor pdfProgress;
     QList<StockSummaryRow> filteredRows;
     bool isSearching = false;
     QString searchText;
-    // The frame's load carries a period; this report binds none and shows none.
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::atDate);
     bool operator==(const StockSummaryReportState&) const = default;
 
     // What the table and the tiles show: the matches while searching, else every row.

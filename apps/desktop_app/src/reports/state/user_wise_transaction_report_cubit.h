@@ -17,18 +17,11 @@ enum class UserWiseTransactionReportStatus { loading, initial };
 const std::vector<uikit::OptionKey>& userWiseTypeOptions();
 std::optional<QString> userWiseTypeKey(uikit::OptionKey type);
 
-struct UserWiseTransactionReportState {
-    static constexpr UserWiseTransactionReportStatus kLoading = UserWiseTransactionReportStatus::loading;
-    static constexpr UserWiseTransactionReportStatus kLoaded = UserWiseTransactionReportStatus::initial;
-
-    UserWiseTransactionReportStatus status = UserWiseTransactionReportStatus::loading;
-    QString message;
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::monthToDate);
-    accounts::Business business;
+struct UserWiseTransactionReportState
+    : ReportState<UserWiseTransactionReportStatus::initial, UserWiseTransactionRow, ReportPeriodKind::monthToDate> {
     QList<BusinessUserModel> users;
     std::optional<BusinessUserModel> selectedUser;  // none: every user
     uikit::OptionKey typeFilter = uikit::OptionKey::all;
-    QList<UserWiseTransactionRow> rows;
     bool operator==(const UserWiseTransactionReportState&) const = default;
 };
 

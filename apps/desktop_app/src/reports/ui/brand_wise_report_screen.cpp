@@ -75,9 +75,7 @@ PdfDocument BrandWiseReportPdf::build() const {
 
 BrandWiseReportScreen::BrandWiseReportScreen(std::unique_ptr<BrandWiseReportCubit> cubit,
                                              ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     const BrandWiseReportKind kind = cubit_->kind();
     setObjectName(kind == BrandWiseReportKind::sales ? QStringLiteral("brandWiseSalesReport")
                                                      : QStringLiteral("brandWisePurchaseReport"));
@@ -108,11 +106,10 @@ BrandWiseReportScreen::BrandWiseReportScreen(std::unique_ptr<BrandWiseReportCubi
         table_->setFocus(Qt::OtherFocusReason);
     });
 
-    table_ = new ReportDataTable({bw_tx::sn, bw_tx::category, bw_tx::productName, brandQtyTitle(kind), bw_tx::unit,
-                                  brandPriceTitle(kind), bw_tx::totalAmount},
-                                 {1, 3, 5, 3, 2, 3, 3}, frame_);
-    frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &BrandWiseReportScreen::showState);
+    setReportTable({bw_tx::sn, bw_tx::category, bw_tx::productName, brandQtyTitle(kind), bw_tx::unit,
+                    brandPriceTitle(kind), bw_tx::totalAmount},
+                   {1, 3, 5, 3, 2, 3, 3});
+    followState(&BrandWiseReportScreen::showState);
 }
 
 void BrandWiseReportScreen::showState(const BrandWiseReportState& state) {
@@ -126,12 +123,9 @@ void BrandWiseReportScreen::showState(const BrandWiseReportState& state) {
     if (!shown_ || shown_->selectedBrand != state.selectedBrand) dropdown_->lineEdit()->setText(state.selectedBrand.name);
     frame_->showBody(state.status == BrandWiseReportStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<std::vector<BrandWiseReportRow>>(state.rows.begin(), state.rows.end());
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<BrandWiseReportRow>>(rows),
-            [](const BrandWiseReportRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
-                uikit::TableCell cell;
+        table_->setRows(reportRowSource(
+            state.rows,
+            [](uikit::TableCell& cell, const BrandWiseReportRow& row, int index, int column, const QLocale& loc) {
                 switch (column) {
                 case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
                 case 1: cell.text = brandTextOrNA(row.categoryName); break;
@@ -141,7 +135,6 @@ void BrandWiseReportScreen::showState(const BrandWiseReportState& state) {
                 case 5: cell.text = uikit::formatTakaAmount(row.price, loc); break;
                 default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
                 }
-                return cell;
             },
             [](const BrandWiseReportRow& row) { return row.productId; }));
         const BrandWiseReportTotals totals = brandWiseReportTotals(state.rows);
@@ -153,9 +146,8 @@ void BrandWiseReportScreen::showState(const BrandWiseReportState& state) {
 
 void BrandWiseReportScreen::exportPdf() {
     const BrandWiseReportState& state = cubit_->state();
-    BrandWiseReportPdf pdf(reportPdfContext(state.business, state.period, brandWiseReportTitle(cubit_->kind()), services_),
-                           cubit_->kind(), state.selectedBrand.name, state.rows);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<BrandWiseReportPdf>(brandWiseReportTitle(cubit_->kind()), cubit_->kind(), state.selectedBrand.name,
+                                        state.rows);
 }
 
 }  // namespace reports

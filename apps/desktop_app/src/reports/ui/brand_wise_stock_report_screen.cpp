@@ -121,12 +121,9 @@ void BrandStockReportPage::present(const Shown& shown) {
         picker_->lineEdit()->setText(shown.selectedBrand.name);
     frame_->showBody(shown.loading, shown.rows.isEmpty());
     if (!shown_ || shown_->rows != shown.rows) {
-        auto items = std::make_shared<std::vector<StockListItem>>(shown.rows.begin(), shown.rows.end());
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<StockListItem>>(items),
-            [](const StockListItem& row, int index, int column) -> uikit::TableCell {
-                uikit::TableCell cell;
-                cell.alignment = Qt::AlignCenter;
+        table_->setRows(centredRowSource(
+            shown.rows,
+            [](uikit::TableCell& cell, const StockListItem& row, int index, int column, const QLocale&) {
                 switch (column) {
                     case 0:
                         cell.text = QString::number(index + 1);
@@ -151,7 +148,6 @@ void BrandStockReportPage::present(const Shown& shown) {
                         cell.text = realNumberText(row.totalSalesQty);
                         break;
                 }
-                return cell;
             },
             [](const StockListItem& row) { return row.productId; }));
     }

@@ -10,11 +10,6 @@ namespace reports {
 namespace at = accounts_texts;
 using namespace printing::layout;
 
-CashAndBankAccountsReportPdf::CashAndBankAccountsReportPdf(ReportPdfContext context,
-                                                           QList<CashAndBankAccountsRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 PdfDocument CashAndBankAccountsReportPdf::build() const {
     const QLocale loc = locale();
     std::vector<QStringList> body;
@@ -38,33 +33,25 @@ PdfDocument CashAndBankAccountsReportPdf::build() const {
 
 CashAndBankAccountsReportScreen::CashAndBankAccountsReportScreen(std::unique_ptr<CashAndBankAccountsCubit> cubit,
                                                                  ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("cashBankAccountsReport"));
     CashAndBankAccountsCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
         at::title, ReportPeriodKind::atDate,
         [c](const uikit::DateRange& period) { c->loadCashAndBankAccounts(period.to); }, [this] { exportPdf(); }, this);
-    table_ = new ReportDataTable({at::sn, at::account, at::balance}, {1, 5, 5}, frame_);
-    frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &CashAndBankAccountsReportScreen::showState);
+    setReportTable({at::sn, at::account, at::balance}, {1, 5, 5});
+    followState(&CashAndBankAccountsReportScreen::showState);
 }
 
 void CashAndBankAccountsReportScreen::showState(const CashAndBankAccountsState& state) {
     if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     frame_->showBody(state.status == CashAndBankAccountsReportStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<const std::vector<CashAndBankAccountsRow>>(state.rows.begin(), state.rows.end());
-        table_->setRows(uikit::tableRowSource(rows, [](const CashAndBankAccountsRow& row, int index,
-                                                       int column) -> uikit::TableCell {
-            const QLocale loc = uikit::currentLocale();
-            uikit::TableCell cell;
-            cell.alignment = Qt::AlignCenter;
+        table_->setRows(centredRowSource(state.rows, [](uikit::TableCell& cell, const CashAndBankAccountsRow& row,
+                                                        int index, int column, const QLocale& loc) {
             if (column == 0) cell.text = uikit::formatAmountPlain(index + 1, loc);
             else if (column == 1) cell.text = row.paymentMode;
             else cell.text = uikit::formatTakaAmount(row.balance, loc);
-            return cell;
         }));
         frame_->setTotals({{true, uikit::tr2(at::totalBalance), cashAndBankAccountsTotal(state.rows)}});
     }
@@ -73,8 +60,7 @@ void CashAndBankAccountsReportScreen::showState(const CashAndBankAccountsState& 
 
 void CashAndBankAccountsReportScreen::exportPdf() {
     const CashAndBankAccountsState& state = cubit_->state();
-    CashAndBankAccountsReportPdf pdf(reportPdfContext(state.business, state.period, at::title, services_), state.rows);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<CashAndBankAccountsReportPdf>(at::title, state.rows);
 }
 
 }  // namespace reports

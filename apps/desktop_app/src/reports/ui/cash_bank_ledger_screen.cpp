@@ -23,11 +23,6 @@ namespace {
 bool ledgerRowHasDate(const settings::PayModeLedgerEntry& row) { return row.date && *row.date != 0; }
 }  // namespace
 
-CashAndBankLedgerReportPdf::CashAndBankLedgerReportPdf(ReportPdfContext context,
-                                                       QList<settings::PayModeLedgerEntry> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 PdfDocument CashAndBankLedgerReportPdf::build() const {
     const QLocale loc = locale();
     std::vector<QStringList> body;
@@ -45,21 +40,16 @@ PdfDocument CashAndBankLedgerReportPdf::build() const {
                                  reportPdfLabelGapValue(text(lt::currentBalance),
                                                         uikit::formatTakaAmount(cashAndBankLedgerBalance(rows_), loc)))}},
                          RowOptions{MainAxisAlignment::end, CrossAxisAlignment::start});
-    return reportPdfDocument(
-        {reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-         reportPdfStandardTitle(context().title, periodLine()), gap(10),
-         reportPdfTable({37, 80, 130, 110, 95, 95},
-                        {text(lt::sn), text(lt::date), text(lt::partyName), text(lt::transactionType),
-                         text(lt::moneyIn), text(lt::moneyOut)},
-                        body),
-         gap(20), balance});
+    return reportPdfStandardDocument({reportPdfTable({37, 80, 130, 110, 95, 95},
+                                                     {text(lt::sn), text(lt::date), text(lt::partyName),
+                                                      text(lt::transactionType), text(lt::moneyIn), text(lt::moneyOut)},
+                                                     body),
+                                      gap(20), balance});
 }
 
 CashAndBankLedgerReportScreen::CashAndBankLedgerReportScreen(std::unique_ptr<CashAndBankLedgerReportCubit> cubit,
                                                              ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("cashBankLedgerReport"));
     CashAndBankLedgerReportCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
@@ -85,10 +75,9 @@ CashAndBankLedgerReportScreen::CashAndBankLedgerReportScreen(std::unique_ptr<Cas
         if (modes[index].id != cubit_->state().selectedPayMode.id) cubit_->selectPayMode(modes[index]);
     });
 
-    table_ = new ReportDataTable({lt::sn, lt::date, lt::customerName, lt::transactionType, lt::moneyIn, lt::moneyOut},
-                                 {1, 3, 5, 4, 3, 3}, frame_);
-    frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &CashAndBankLedgerReportScreen::showState);
+    setReportTable({lt::sn, lt::date, lt::customerName, lt::transactionType, lt::moneyIn, lt::moneyOut},
+                   {1, 3, 5, 4, 3, 3});
+    followState(&CashAndBankLedgerReportScreen::showState);
 }
 
 void CashAndBankLedgerReportScreen::resizeEvent(QResizeEvent* event) {
@@ -112,12 +101,8 @@ void CashAndBankLedgerReportScreen::showState(const CashAndBankLedgerReportState
         combo->setCurrentIndex(selected);
     }
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<const std::vector<settings::PayModeLedgerEntry>>(state.rows.begin(), state.rows.end());
-        table_->setRows(uikit::tableRowSource(rows, [](const settings::PayModeLedgerEntry& row, int index,
-                                                       int column) -> uikit::TableCell {
-            const QLocale loc = uikit::currentLocale();
-            uikit::TableCell cell;
-            cell.alignment = Qt::AlignCenter;
+        table_->setRows(centredRowSource(state.rows, [](uikit::TableCell& cell, const settings::PayModeLedgerEntry& row,
+                                                        int index, int column, const QLocale& loc) {
             switch (column) {
                 case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
                 case 1: cell.text = ledgerRowHasDate(row) ? uikit::formatEpochMillisAsDate(loc, *row.date) : QString(); break;
@@ -126,7 +111,6 @@ void CashAndBankLedgerReportScreen::showState(const CashAndBankLedgerReportState
                 case 4: cell.text = uikit::formatTakaAmount(row.inAmount, loc); break;
                 default: cell.text = uikit::formatTakaAmount(row.outAmount, loc); break;
             }
-            return cell;
         }));
         frame_->setTotals({{true, uikit::tr2(lt::balance), cashAndBankLedgerBalance(state.rows)}});
     }
@@ -135,8 +119,7 @@ void CashAndBankLedgerReportScreen::showState(const CashAndBankLedgerReportState
 
 void CashAndBankLedgerReportScreen::exportPdf() {
     const CashAndBankLedgerReportState& state = cubit_->state();
-    CashAndBankLedgerReportPdf pdf(reportPdfContext(state.business, state.period, lt::title, services_), state.rows);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<CashAndBankLedgerReportPdf>(lt::title, state.rows);
 }
 
 }  // namespace reports

@@ -33,10 +33,6 @@ QString registerCounterText(const cash::CashRegisterReportRow& row) {
 
 }  // namespace
 
-CashRegisterReportPdf::CashRegisterReportPdf(ReportPdfContext context, QList<cash::CashRegisterReportRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 PdfDocument CashRegisterReportPdf::build() const {
     const QLocale loc = locale();
     const uikit::DateType dateType = readReportDateFormat();
@@ -87,10 +83,8 @@ PdfDocument CashRegisterReportPdf::build() const {
 CashRegisterReportScreen::CashRegisterReportScreen(std::unique_ptr<CashRegisterReportCubit> cubit,
                                                    cash::CashRegisterRepository& registers, ReportPageServices services,
                                                    CashRegisterReportActions actions, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
+    : ReportTableScreen(std::move(cubit), std::move(services), parent),
       registers_(registers),
-      services_(std::move(services)),
       actions_(std::move(actions)) {
     setObjectName(QStringLiteral("cashRegisterReport"));
     CashRegisterReportCubit* c = cubit_.get();
@@ -162,7 +156,7 @@ CashRegisterReportScreen::CashRegisterReportScreen(std::unique_ptr<CashRegisterR
         return items;
     });
     frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &CashRegisterReportScreen::showState);
+    followState(&CashRegisterReportScreen::showState);
 }
 
 void CashRegisterReportScreen::showState(const CashRegisterReportState& state) {
@@ -190,12 +184,8 @@ void CashRegisterReportScreen::showState(const CashRegisterReportState& state) {
     frame_->showBody(state.status == CashRegisterReportStatus::loading, visible.isEmpty());
     if (!shown_ || visible != visible_) {
         visible_ = visible;
-        auto rows = std::make_shared<const std::vector<cash::CashRegisterReportRow>>(visible.begin(), visible.end());
-        table_->setRows(uikit::tableRowSource(rows, [](const cash::CashRegisterReportRow& row, int index,
-                                                       int column) -> uikit::TableCell {
-            const QLocale loc = uikit::currentLocale();
-            uikit::TableCell cell;
-            cell.alignment = Qt::AlignCenter;
+        table_->setRows(centredRowSource(visible, [](uikit::TableCell& cell, const cash::CashRegisterReportRow& row,
+                                                     int index, int column, const QLocale& loc) {
             switch (column) {
                 case 0: cell.text = QString::number(index + 1); break;
                 case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.openAt); break;
@@ -226,7 +216,6 @@ void CashRegisterReportScreen::showState(const CashRegisterReportState& state) {
                     break;
                 default: break;
             }
-            return cell;
         }));
     }
     const CashRegisterReportTotals t = cashRegisterReportTotals(visible);
@@ -262,9 +251,7 @@ void CashRegisterReportScreen::printRow(const cash::CashRegisterReportRow& row, 
 
 void CashRegisterReportScreen::exportPdf() {
     const CashRegisterReportState& state = cubit_->state();
-    CashRegisterReportPdf pdf(reportPdfContext(state.business, state.period, rt::title, services_),
-                              visibleRegisterRows(state));
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<CashRegisterReportPdf>(rt::title, visibleRegisterRows(state));
 }
 
 }  // namespace reports

@@ -2,14 +2,11 @@
 // "cash_register_report": the registers of a period with their filters, search, differences and
 // totals; a row opens its details or prints its cash drawer slip or day closing report.
 #include "reports/state/cash_register_report_cubit.h"
-#include "reports/ui/report_frame.h"
-
-#include "core/foundation/page_state.h"
+#include "reports/ui/report_screen.h"
 
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 #include "reports/ui/cash_register_report_screen_texts.h"
 
 namespace uikit {
@@ -23,13 +20,10 @@ namespace reports {
 
 // Header, title, period, the table of the visible rows (without actions), then the totals box;
 // the footer is the page number alone.
-class CashRegisterReportPdf : public ReportPdfFrame {
+class CashRegisterReportPdf : public ReportRowsPdf<cash::CashRegisterReportRow> {
 public:
-    CashRegisterReportPdf(ReportPdfContext context, QList<cash::CashRegisterReportRow> rows);
+    using ReportRowsPdf::ReportRowsPdf;
     printing::layout::PdfDocument build() const;
-
-private:
-    QList<cash::CashRegisterReportRow> rows_;
 };
 
 // What a row's actions need of the application.
@@ -42,15 +36,12 @@ struct CashRegisterReportActions {
         print;
 };
 
-class CashRegisterReportScreen : public QWidget {
+class CashRegisterReportScreen : public ReportTableScreen<CashRegisterReportCubit> {
     Q_OBJECT
 public:
     CashRegisterReportScreen(std::unique_ptr<CashRegisterReportCubit> cubit, cash::CashRegisterRepository& registers,
                              ReportPageServices services, CashRegisterReportActions actions, QWidget* parent = nullptr);
 
-    CashRegisterReportCubit& cubit() const { return *cubit_; }
-    ReportPageFrame* frame() const { return frame_; }
-    ReportDataTable* table() const { return table_; }
     uikit::SearchDropdownField* userField() const { return user_; }
     uikit::LabeledDropdownField* counterField() const { return counter_; }
     uikit::SearchTextField* searchField() const { return search_; }
@@ -62,18 +53,12 @@ public:
 private:
     void showState(const CashRegisterReportState& state);
 
-    core::PageState<CashRegisterReportCubit> cubit_;
     cash::CashRegisterRepository& registers_;
-    ReportPageServices services_;
     CashRegisterReportActions actions_;
-    ReportPageFrame* frame_;
-    ReportDataTable* table_;
     uikit::SearchDropdownField* user_;
     uikit::LabeledDropdownField* counter_;
     uikit::SearchTextField* search_;
     uikit::ChoiceFilterMenu* statusMenu_;
-    core::Subscription stateWatch_;
-    std::optional<CashRegisterReportState> shown_;
     QList<cash::CashRegisterReportRow> visible_;
     QList<RegisterReportUser> shownUsers_;
     std::shared_ptr<database::engine::WatchSubscription> printRead_;

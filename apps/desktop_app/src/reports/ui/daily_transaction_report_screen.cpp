@@ -10,10 +10,6 @@ namespace reports {
 namespace dt = daily_texts;
 using namespace printing::layout;
 
-DailyTransactionReportPdf::DailyTransactionReportPdf(ReportPdfContext context, QList<DailyTransactionRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 PdfDocument DailyTransactionReportPdf::build() const {
     const QLocale loc = locale();
     std::vector<QStringList> body;
@@ -26,43 +22,33 @@ PdfDocument DailyTransactionReportPdf::build() const {
                         r.partyName, r.transaction, uikit::formatTakaAmount(r.moneyIn, loc),
                         uikit::formatTakaAmount(r.moneyOut, loc), uikit::formatTakaAmount(r.amount, loc)});
     }
-    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-                              reportPdfStandardTitle(context().title, periodLine()), gap(10),
-                              reportPdfTable({30, 50, 107, 100, 80, 80, 100},
-                                             {text(dt::sn), text(dt::date), text(dt::partyName),
-                                              text(dt::transactionType), text(dt::moneyIn), text(dt::moneyOut),
-                                              text(dt::amount)},
-                                             body),
-                              gap(20)});
+    return reportPdfStandardDocument(
+        {reportPdfTable({30, 50, 107, 100, 80, 80, 100},
+                        {text(dt::sn), text(dt::date), text(dt::partyName), text(dt::transactionType),
+                         text(dt::moneyIn), text(dt::moneyOut), text(dt::amount)},
+                        body),
+         gap(20)});
 }
 
 DailyTransactionReportScreen::DailyTransactionReportScreen(std::unique_ptr<DailyTransactionReportCubit> cubit,
                                                            ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("dailyTransactionReport"));
     DailyTransactionReportCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
         dt::title, ReportPeriodKind::monthToDate,
         [c](const uikit::DateRange& period) { c->loadDailyTransactionReport(period); }, [this] { exportPdf(); }, this);
-    table_ = new ReportDataTable(
-        {dt::sn, dt::date, dt::partyName, dt::transactionType, dt::moneyIn, dt::moneyOut, dt::amount},
-        {1, 3, 5, 4, 3, 3, 3}, frame_);
-    frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &DailyTransactionReportScreen::showState);
+    setReportTable({dt::sn, dt::date, dt::partyName, dt::transactionType, dt::moneyIn, dt::moneyOut, dt::amount},
+                   {1, 3, 5, 4, 3, 3, 3});
+    followState(&DailyTransactionReportScreen::showState);
 }
 
 void DailyTransactionReportScreen::showState(const DailyTransactionReportState& state) {
     if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     frame_->showBody(state.status == DailyTransactionStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<const std::vector<DailyTransactionRow>>(state.rows.begin(), state.rows.end());
-        table_->setRows(uikit::tableRowSource(rows, [](const DailyTransactionRow& row, int index,
-                                                       int column) -> uikit::TableCell {
-            const QLocale loc = uikit::currentLocale();
-            uikit::TableCell cell;
-            cell.alignment = Qt::AlignCenter;
+        table_->setRows(centredRowSource(state.rows, [](uikit::TableCell& cell, const DailyTransactionRow& row,
+                                                        int index, int column, const QLocale& loc) {
             switch (column) {
                 case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
                 case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.date); break;
@@ -72,7 +58,6 @@ void DailyTransactionReportScreen::showState(const DailyTransactionReportState& 
                 case 5: cell.text = uikit::formatTakaAmount(row.moneyOut, loc); break;
                 default: cell.text = uikit::formatTakaAmount(row.amount, loc); break;
             }
-            return cell;
         }));
     }
     shown_ = state;
@@ -80,8 +65,7 @@ void DailyTransactionReportScreen::showState(const DailyTransactionReportState& 
 
 void DailyTransactionReportScreen::exportPdf() {
     const DailyTransactionReportState& state = cubit_->state();
-    DailyTransactionReportPdf pdf(reportPdfContext(state.business, state.period, dt::title, services_), state.rows);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<DailyTransactionReportPdf>(dt::title, state.rows);
 }
 
 }  // namespace reports

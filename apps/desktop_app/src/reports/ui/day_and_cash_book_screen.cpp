@@ -22,10 +22,6 @@ DayAndCashBookCells dayAndCashBookCells(const DayAndCashBookRow& row, const QLoc
     return cells;
 }
 
-DayAndCashBookReportPdf::DayAndCashBookReportPdf(ReportPdfContext context, QList<DayAndCashBookRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 PdfDocument DayAndCashBookReportPdf::build() const {
     const QLocale loc = locale();
     const uikit::DateType dateType = readReportDateFormat();
@@ -44,31 +40,23 @@ PdfDocument DayAndCashBookReportPdf::build() const {
                     reportPdfLabelGapValue(text(bt::closingBalance),
                                            uikit::formatTakaAmount(dayAndCashBookClosingBalance(rows_), loc)))}},
             RowOptions{MainAxisAlignment::end, CrossAxisAlignment::start});
-    return reportPdfDocument(
-        {reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-         reportPdfStandardTitle(context().title, periodLine()), gap(10),
-         reportPdfTable({45, 80, 150, 90, 90, 90},
-                        {text(bt::sn), text(bt::date), text(bt::transactionType), text(bt::cashIn),
-                         text(bt::cashOut), text(bt::balance)},
-                        body),
-         gap(30), closing});
+    return reportPdfStandardDocument({reportPdfTable({45, 80, 150, 90, 90, 90},
+                                                     {text(bt::sn), text(bt::date), text(bt::transactionType),
+                                                      text(bt::cashIn), text(bt::cashOut), text(bt::balance)},
+                                                     body),
+                                      gap(30), closing});
 }
 
 DayAndCashBookReportScreen::DayAndCashBookReportScreen(std::unique_ptr<DayAndCashBookReportCubit> cubit,
                                                        ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("dayAndCashBookReport"));
     DayAndCashBookReportCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
         title(), ReportPeriodKind::monthToDate,
         [c](const uikit::DateRange& period) { c->loadDayAndCashBookReport(period); }, [this] { exportPdf(); }, this);
-    table_ = new ReportDataTable({bt::sn, bt::date, bt::transactionType, bt::cashIn, bt::cashOut,
-                                  bt::balance},
-                                 {1, 3, 4, 3, 3, 3}, frame_);
-    frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &DayAndCashBookReportScreen::showState);
+    setReportTable({bt::sn, bt::date, bt::transactionType, bt::cashIn, bt::cashOut, bt::balance}, {1, 3, 4, 3, 3, 3});
+    followState(&DayAndCashBookReportScreen::showState);
 }
 
 const uikit::Tx& DayAndCashBookReportScreen::title() const {
@@ -80,25 +68,19 @@ void DayAndCashBookReportScreen::showState(const DayAndCashBookReportState& stat
     const bool loading = state.status == DayAndCashBookReportStatus::loading;
     frame_->showBody(loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<std::vector<DayAndCashBookRow>>(state.rows.begin(), state.rows.end());
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<DayAndCashBookRow>>(rows),
-            [](const DayAndCashBookRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
-                const DayAndCashBookCells cells = dayAndCashBookCells(
-                    row, loc, [&loc](qint64 ms) { return uikit::formatEpochMillisAsDate(loc, ms); });
-                uikit::TableCell cell;
-                cell.alignment = Qt::AlignCenter;
-                switch (column) {
-                    case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
-                    case 1: cell.text = cells.date; break;
-                    case 2: cell.text = row.name; break;
-                    case 3: cell.text = cells.cashIn; break;
-                    case 4: cell.text = cells.cashOut; break;
-                    default: cell.text = cells.balance; break;
-                }
-                return cell;
-            }));
+        table_->setRows(centredRowSource(state.rows, [](uikit::TableCell& cell, const DayAndCashBookRow& row,
+                                                        int index, int column, const QLocale& loc) {
+            const DayAndCashBookCells cells = dayAndCashBookCells(
+                row, loc, [&loc](qint64 ms) { return uikit::formatEpochMillisAsDate(loc, ms); });
+            switch (column) {
+                case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
+                case 1: cell.text = cells.date; break;
+                case 2: cell.text = row.name; break;
+                case 3: cell.text = cells.cashIn; break;
+                case 4: cell.text = cells.cashOut; break;
+                default: cell.text = cells.balance; break;
+            }
+        }));
         // One row: the opening, whose balance the state keeps as the first row's.
         const double closing =
             state.rows.size() == 1 ? state.firstRowBalance : dayAndCashBookClosingBalance(state.rows);
@@ -112,8 +94,7 @@ void DayAndCashBookReportScreen::showState(const DayAndCashBookReportState& stat
 
 void DayAndCashBookReportScreen::exportPdf() {
     const DayAndCashBookReportState& state = cubit_->state();
-    DayAndCashBookReportPdf pdf(reportPdfContext(state.business, state.period, title(), services_), state.rows);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<DayAndCashBookReportPdf>(title(), state.rows);
 }
 
 }  // namespace reports

@@ -1,14 +1,11 @@
 #pragma once
 // "book_report": the Cash Book or the Day Book of a period, its running balance and closing balance.
 #include "reports/state/day_and_cash_book_cubit.h"
-#include "reports/ui/report_frame.h"
-
-#include "core/foundation/page_state.h"
+#include "reports/ui/report_screen.h"
 
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 #include "reports/ui/day_and_cash_book_screen_texts.h"
 
 namespace reports {
@@ -26,36 +23,23 @@ DayAndCashBookCells dayAndCashBookCells(const DayAndCashBookRow& row, const QLoc
 
 // Header, title and period, the table (SN, Date, Transaction Type, Cash In, Cash Out, Balance),
 // then "Closing Balance" at the end; no signature block.
-class DayAndCashBookReportPdf : public ReportPdfFrame {
+class DayAndCashBookReportPdf : public ReportRowsPdf<DayAndCashBookRow> {
 public:
-    DayAndCashBookReportPdf(ReportPdfContext context, QList<DayAndCashBookRow> rows);
+    using ReportRowsPdf::ReportRowsPdf;
     printing::layout::PdfDocument build() const;
-
-private:
-    QList<DayAndCashBookRow> rows_;
 };
 
-class DayAndCashBookReportScreen : public QWidget {
+class DayAndCashBookReportScreen : public ReportTableScreen<DayAndCashBookReportCubit> {
     Q_OBJECT
 public:
     DayAndCashBookReportScreen(std::unique_ptr<DayAndCashBookReportCubit> cubit, ReportPageServices services,
                                QWidget* parent = nullptr);
 
-    DayAndCashBookReportCubit& cubit() const { return *cubit_; }
-    ReportPageFrame* frame() const { return frame_; }
-    ReportDataTable* table() const { return table_; }
     void exportPdf();
 
 private:
     void showState(const DayAndCashBookReportState& state);
     const uikit::Tx& title() const;
-
-    core::PageState<DayAndCashBookReportCubit> cubit_;
-    ReportPageServices services_;
-    ReportPageFrame* frame_;
-    ReportDataTable* table_;
-    core::Subscription stateWatch_;
-    std::optional<DayAndCashBookReportState> shown_;
 };
 
 }  // namespace reports

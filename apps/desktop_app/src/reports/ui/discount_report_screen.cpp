@@ -26,10 +26,6 @@ QString discountDecimalText(double value) {
 
 }  // namespace
 
-DiscountReportPdf::DiscountReportPdf(ReportPdfContext context, QList<DiscountReportRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 PdfDocument DiscountReportPdf::build() const {
     const QLocale loc = locale();
     std::vector<QStringList> body;
@@ -57,28 +53,23 @@ PdfDocument DiscountReportPdf::build() const {
         for (const QString& t : line) cells.push_back(reportPdfCentredBodyCell(t, 8, 2));
         rows.push_back(reportPdfTableRow(widths, std::move(cells)));
     }
-    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-                              reportPdfStandardTitle(context().title, periodLine()), gap(10), column(std::move(rows)),
-                              gap(20)});
+    return reportPdfStandardDocument({column(std::move(rows)), gap(20)});
 }
 
 DiscountReportScreen::DiscountReportScreen(std::unique_ptr<DiscountReportCubit> cubit, ReportPageServices services,
                                            QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("discountReport"));
     DiscountReportCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
         disc_tx::title, ReportPeriodKind::today, [c](const uikit::DateRange& period) { c->loadDiscountReport(period); },
         [this] { exportPdf(); }, this);
-    table_ = new ReportDataTable({disc_tx::invoiceNo, disc_tx::date, disc_tx::productCount, disc_tx::totalQty, disc_tx::grossAmt,
-                                  disc_tx::itemDisc, disc_tx::invoiceDisc, disc_tx::totalDisc, disc_tx::netAmt,
-                                  disc_tx::invDiscPct, disc_tx::actDiscPct},
-                                 // Equal columns but the date and "Product Count", whose texts need a little more.
-                                 {10, 12, 13, 10, 10, 10, 11, 10, 10, 10, 10}, frame_);
-    frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &DiscountReportScreen::showState);
+    setReportTable({disc_tx::invoiceNo, disc_tx::date, disc_tx::productCount, disc_tx::totalQty, disc_tx::grossAmt,
+                    disc_tx::itemDisc, disc_tx::invoiceDisc, disc_tx::totalDisc, disc_tx::netAmt, disc_tx::invDiscPct,
+                    disc_tx::actDiscPct},
+                   // Equal columns but the date and "Product Count", whose texts need a little more.
+                   {10, 12, 13, 10, 10, 10, 11, 10, 10, 10, 10});
+    followState(&DiscountReportScreen::showState);
 }
 
 void DiscountReportScreen::showState(const DiscountReportState& state) {
@@ -88,13 +79,10 @@ void DiscountReportScreen::showState(const DiscountReportState& state) {
                      state.rows.isEmpty());
     if (state.status == DiscountReportStatus::success) shown_answer_ = true;
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<std::vector<DiscountReportRow>>(state.rows.begin(), state.rows.end());
         const uikit::DateType dateType = services_.dateType;
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<DiscountReportRow>>(rows),
-            [dateType](const DiscountReportRow& row, int, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
-                uikit::TableCell cell;
+        table_->setRows(reportRowSource(
+            state.rows,
+            [dateType](uikit::TableCell& cell, const DiscountReportRow& row, int, int column, const QLocale& loc) {
                 switch (column) {
                 case 0:
                     cell.text = row.invoiceNo;
@@ -117,7 +105,6 @@ void DiscountReportScreen::showState(const DiscountReportState& state) {
                 case 9: cell.text = discountPercentText(row.overallInvoiceDiscountPercentage, 2, loc); break;
                 default: cell.text = discountPercentText(row.actualTotalDiscountPercentage, 2, loc); break;
                 }
-                return cell;
             }));
     }
     shown_ = state;
@@ -125,8 +112,7 @@ void DiscountReportScreen::showState(const DiscountReportState& state) {
 
 void DiscountReportScreen::exportPdf() {
     const DiscountReportState& state = cubit_->state();
-    DiscountReportPdf pdf(reportPdfContext(state.business, state.period, disc_tx::title, services_), state.rows);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<DiscountReportPdf>(disc_tx::title, state.rows);
 }
 
 }  // namespace reports

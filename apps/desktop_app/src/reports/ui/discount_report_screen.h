@@ -1,14 +1,11 @@
 #pragma once
 // "total_discount_report": every sale invoice of a period that carries a discount, live.
 #include "reports/state/sale_purchase_report_cubits.h"
-#include "reports/ui/report_frame.h"
-
-#include "core/foundation/page_state.h"
+#include "reports/ui/report_screen.h"
 
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 #include "reports/ui/discount_report_screen_texts.h"
 
 namespace reports {
@@ -17,35 +14,23 @@ namespace reports {
 QString discountPercentText(double value, int decimals, const QLocale& locale);
 
 // Header, title and period, the nine-column table; no totals, no signature.
-class DiscountReportPdf : public ReportPdfFrame {
+class DiscountReportPdf : public ReportRowsPdf<DiscountReportRow> {
 public:
-    DiscountReportPdf(ReportPdfContext context, QList<DiscountReportRow> rows);
+    using ReportRowsPdf::ReportRowsPdf;
     printing::layout::PdfDocument build() const;
-
-private:
-    QList<DiscountReportRow> rows_;
 };
 
-class DiscountReportScreen : public QWidget {
+class DiscountReportScreen : public ReportTableScreen<DiscountReportCubit> {
     Q_OBJECT
 public:
     DiscountReportScreen(std::unique_ptr<DiscountReportCubit> cubit, ReportPageServices services,
                          QWidget* parent = nullptr);
 
-    DiscountReportCubit& cubit() const { return *cubit_; }
-    ReportPageFrame* frame() const { return frame_; }
-    ReportDataTable* table() const { return table_; }
     void exportPdf();
 
 private:
     void showState(const DiscountReportState& state);
 
-    core::PageState<DiscountReportCubit> cubit_;
-    ReportPageServices services_;
-    ReportPageFrame* frame_;
-    ReportDataTable* table_;
-    core::Subscription stateWatch_;
-    std::optional<DiscountReportState> shown_;
     bool shown_answer_ = false;
 };
 

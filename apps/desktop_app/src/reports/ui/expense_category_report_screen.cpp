@@ -27,27 +27,21 @@ PdfDocument ExpenseCategoryReportPdf::build() const {
     BoxPtr totals = row({{reportPdfSignatureBlock()},
                          expanded(reportPdfLabelValue(text(texts::totalAmount), uikit::formatTakaAmount(total_, loc)))},
                         RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
-    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-                              reportPdfStandardTitle(context().title, periodLine()), gap(10),
-                              reportPdfTable({40, 300, 200},
-                                             {text(texts::sn), text(texts::category), text(texts::expense)}, body, 9,
-                                             9),
-                              gap(40), totals});
+    return reportPdfStandardDocument(
+        {reportPdfTable({40, 300, 200}, {text(texts::sn), text(texts::category), text(texts::expense)}, body, 9, 9),
+         gap(40), totals});
 }
 
 ExpenseCategoryReportScreen::ExpenseCategoryReportScreen(std::unique_ptr<ExpenseCategoryReportCubit> cubit,
                                                          ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("expenseCategoryReport"));
     ExpenseCategoryReportCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
         texts::title, ReportPeriodKind::monthToDate,
         [c](const uikit::DateRange& period) { c->loadExpenseCategoryReport(period); }, [this] { exportPdf(); }, this);
-    table_ = new ReportDataTable({texts::sn, texts::category, texts::expense}, {1, 5, 5}, frame_);
-    frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &ExpenseCategoryReportScreen::showState);
+    setReportTable({texts::sn, texts::category, texts::expense}, {1, 5, 5});
+    followState(&ExpenseCategoryReportScreen::showState);
 }
 
 void ExpenseCategoryReportScreen::showState(const ExpenseCategoryReportState& state) {
@@ -55,18 +49,12 @@ void ExpenseCategoryReportScreen::showState(const ExpenseCategoryReportState& st
     // No loading view: the rows held stay shown while a new period loads.
     frame_->showBody(false, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        std::shared_ptr<const std::vector<ExpenseCategoryRow>> rows =
-            std::make_shared<std::vector<ExpenseCategoryRow>>(state.rows.begin(), state.rows.end());
-        table_->setRows(uikit::tableRowSource(
-            rows,
-            [](const ExpenseCategoryRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
-                uikit::TableCell cell;
-                cell.alignment = Qt::AlignCenter;
+        table_->setRows(centredRowSource(
+            state.rows,
+            [](uikit::TableCell& cell, const ExpenseCategoryRow& row, int index, int column, const QLocale& loc) {
                 if (column == 0) cell.text = uikit::formatAmountPlain(index + 1, loc);
                 else if (column == 1) cell.text = row.name;
                 else cell.text = uikit::formatTakaAmount(row.amount, loc);
-                return cell;
             },
             [](const ExpenseCategoryRow& row) { return row.name; }));
         frame_->setTotals({{true, uikit::tr2(texts::totalAmount), expenseCategoryTotal(state.rows)}});
@@ -77,9 +65,7 @@ void ExpenseCategoryReportScreen::showState(const ExpenseCategoryReportState& st
 void ExpenseCategoryReportScreen::exportPdf() {
     // The rows the state holds now, also while a load runs.
     const ExpenseCategoryReportState& state = cubit_->state();
-    ExpenseCategoryReportPdf pdf(reportPdfContext(state.business, state.period, texts::title, services_), state.rows,
-                                 expenseCategoryTotal(state.rows));
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<ExpenseCategoryReportPdf>(texts::title, state.rows, expenseCategoryTotal(state.rows));
 }
 
 }  // namespace reports

@@ -1,9 +1,7 @@
 #pragma once
 // "expense_category_report": the expenses of a period per expense type name, with their total.
 #include "reports/state/expense_category_report_cubit.h"
-#include "reports/ui/report_frame.h"
-
-#include "core/foundation/page_state.h"
+#include "reports/ui/report_screen.h"
 
 #include <QWidget>
 
@@ -24,26 +22,16 @@ private:
     double total_;
 };
 
-class ExpenseCategoryReportScreen : public QWidget {
+class ExpenseCategoryReportScreen : public ReportTableScreen<ExpenseCategoryReportCubit> {
     Q_OBJECT
 public:
     ExpenseCategoryReportScreen(std::unique_ptr<ExpenseCategoryReportCubit> cubit, ReportPageServices services,
                                 QWidget* parent = nullptr);
 
-    ExpenseCategoryReportCubit& cubit() const { return *cubit_; }
-    ReportPageFrame* frame() const { return frame_; }
-    ReportDataTable* table() const { return table_; }
     void exportPdf();
 
 private:
     void showState(const ExpenseCategoryReportState& state);
-
-    core::PageState<ExpenseCategoryReportCubit> cubit_;
-    ReportPageServices services_;
-    ReportPageFrame* frame_;
-    ReportDataTable* table_;
-    core::Subscription stateWatch_;
-    std::optional<ExpenseCategoryReportState> shown_;
 };
 
 }  // namespace reports

@@ -36,13 +36,11 @@ PdfDocument ExpenseReportPdf::build() const {
     BoxPtr totals = row({{reportPdfSignatureBlock()},
                          expanded(reportPdfLabelValue(text(etexts::totalAmount), uikit::formatTakaAmount(total_, loc)))},
                         RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
-    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-                              reportPdfStandardTitle(context().title, periodLine()), gap(10),
-                              reportPdfTable({40, 100, 150, 150, 150},
-                                             {text(etexts::sn), text(etexts::date), text(etexts::category),
-                                              text(etexts::note), text(etexts::totalAmount)},
-                                             body, 9, 9),
-                              gap(40), totals});
+    return reportPdfStandardDocument({reportPdfTable({40, 100, 150, 150, 150},
+                                                     {text(etexts::sn), text(etexts::date), text(etexts::category),
+                                                      text(etexts::note), text(etexts::totalAmount)},
+                                                     body, 9, 9),
+                                      gap(40), totals});
 }
 
 namespace {
@@ -65,9 +63,7 @@ protected:
 
 ExpenseReportScreen::ExpenseReportScreen(std::unique_ptr<ExpenseReportCubit> cubit, ReportPageServices services,
                                          QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("expenseReport"));
     ExpenseReportCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
@@ -84,10 +80,8 @@ ExpenseReportScreen::ExpenseReportScreen(std::unique_ptr<ExpenseReportCubit> cub
         if (index < 0 || index >= types.size()) return;
         c->chooseExpenseType(types[index]);
     });
-    table_ = new ReportDataTable({etexts::sn, etexts::date, etexts::category, etexts::note, etexts::totalAmount},
-                                 {1, 5, 5, 5, 5}, frame_);
-    frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &ExpenseReportScreen::showState);
+    setReportTable({etexts::sn, etexts::date, etexts::category, etexts::note, etexts::totalAmount}, {1, 5, 5, 5, 5});
+    followState(&ExpenseReportScreen::showState);
 }
 
 void ExpenseReportScreen::showState(const ExpenseReportState& state) {
@@ -104,22 +98,17 @@ void ExpenseReportScreen::showState(const ExpenseReportState& state) {
     // No loading view: the rows held stay shown while a new period loads.
     frame_->showBody(false, shownRows.isEmpty());
     if (!shown_ || expenseReportShownRows(*shown_) != shownRows) {
-        auto rows = std::make_shared<const std::vector<ExpenseReportRow>>(shownRows.begin(), shownRows.end());
         const uikit::DateType dateType = services_.dateType;
-        table_->setRows(uikit::tableRowSource(
-            rows, [dateType](const ExpenseReportRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
-                uikit::TableCell cell;
-                cell.alignment = Qt::AlignCenter;
-                switch (column) {
-                    case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
-                    case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.date, dateType); break;
-                    case 2: cell.text = row.expenseType; break;
-                    case 3: cell.text = row.note; break;
-                    default: cell.text = uikit::formatTakaAmount(row.amount, loc); break;
-                }
-                return cell;
-            }));
+        table_->setRows(centredRowSource(shownRows, [dateType](uikit::TableCell& cell, const ExpenseReportRow& row,
+                                                               int index, int column, const QLocale& loc) {
+            switch (column) {
+                case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
+                case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.date, dateType); break;
+                case 2: cell.text = row.expenseType; break;
+                case 3: cell.text = row.note; break;
+                default: cell.text = uikit::formatTakaAmount(row.amount, loc); break;
+            }
+        }));
         frame_->setTotals({{true, uikit::tr2(etexts::totalAmount), expenseReportTotal(shownRows)}});
     }
     shown_ = state;
@@ -129,9 +118,7 @@ void ExpenseReportScreen::exportPdf() {
     // The narrowed rows the state holds now; the chosen type itself is not printed.
     const ExpenseReportState& state = cubit_->state();
     const QList<ExpenseReportRow> rows = expenseReportShownRows(state);
-    ExpenseReportPdf pdf(reportPdfContext(state.business, state.period, etexts::title, services_), rows,
-                         expenseReportTotal(rows));
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<ExpenseReportPdf>(etexts::title, rows, expenseReportTotal(rows));
 }
 
 }  // namespace reports

@@ -1,14 +1,11 @@
 #pragma once
 // "expense_report": the expenses of a period one by one, narrowed to one expense type, with their total.
 #include "reports/state/expense_report_cubit.h"
-#include "reports/ui/report_frame.h"
-
-#include "core/foundation/page_state.h"
+#include "reports/ui/report_screen.h"
 
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 #include "reports/ui/expense_report_screen_texts.h"
 
 namespace uikit {
@@ -29,28 +26,19 @@ private:
     double total_;
 };
 
-class ExpenseReportScreen : public QWidget {
+class ExpenseReportScreen : public ReportTableScreen<ExpenseReportCubit> {
     Q_OBJECT
 public:
     ExpenseReportScreen(std::unique_ptr<ExpenseReportCubit> cubit, ReportPageServices services,
                         QWidget* parent = nullptr);
 
-    ExpenseReportCubit& cubit() const { return *cubit_; }
-    ReportPageFrame* frame() const { return frame_; }
-    ReportDataTable* table() const { return table_; }
     uikit::SearchableDropdown* typePicker() const { return picker_; }
     void exportPdf();
 
 private:
     void showState(const ExpenseReportState& state);
 
-    core::PageState<ExpenseReportCubit> cubit_;
-    ReportPageServices services_;
-    ReportPageFrame* frame_;
     uikit::SearchableDropdown* picker_;
-    ReportDataTable* table_;
-    core::Subscription stateWatch_;
-    std::optional<ExpenseReportState> shown_;
 };
 
 }  // namespace reports

@@ -59,10 +59,6 @@ uikit::TableCell invoiceWiseProfitLossCell(const InvoiceWiseProfitLossRow& row, 
     return cell;
 }
 
-InvoiceWiseProfitLossPdf::InvoiceWiseProfitLossPdf(ReportPdfContext context, QList<InvoiceWiseProfitLossRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 QStringList InvoiceWiseProfitLossPdf::cellTexts(const InvoiceWiseProfitLossRow& row) const {
     const QLocale loc = locale();
     const auto amount = [&](double v) { return uikit::formatTakaAmount(v, loc); };
@@ -90,16 +86,12 @@ PdfDocument InvoiceWiseProfitLossPdf::build() const {
         for (const QString& t : cellTexts(row)) cells.push_back(reportPdfCentredBodyCell(t, 8, 2));
         rows.push_back(reportPdfTableRow(widths, std::move(cells)));
     }
-    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-                              reportPdfStandardTitle(context().title, periodLine()), gap(10), column(std::move(rows)),
-                              gap(20)});
+    return reportPdfStandardDocument({column(std::move(rows)), gap(20)});
 }
 
 InvoiceWiseProfitLossScreen::InvoiceWiseProfitLossScreen(std::unique_ptr<InvoiceWiseProfitLossCubit> cubit,
                                                          ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("invoiceWiseProfitLossReport"));
     InvoiceWiseProfitLossCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
@@ -112,11 +104,10 @@ InvoiceWiseProfitLossScreen::InvoiceWiseProfitLossScreen(std::unique_ptr<Invoice
     fitReportTitle(frame_);
     connect(search_, &QLineEdit::textChanged, this, [c](const QString& text) { c->applyInvoiceWiseSearch(text); });
     frame_->filterSlot()->addWidget(search_);
-    table_ = new ReportDataTable({iw_texts::invoiceNo, iw_texts::date, iw_texts::grossAmt, iw_texts::itemsDisc, iw_texts::invoiceDisc,
-                                  iw_texts::netSales, iw_texts::salesCost, iw_texts::netProductCost, iw_texts::netProfit},
-                                 {1, 1, 1, 1, 1, 1, 1, 1, 1}, frame_);
-    frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &InvoiceWiseProfitLossScreen::showState);
+    setReportTable({iw_texts::invoiceNo, iw_texts::date, iw_texts::grossAmt, iw_texts::itemsDisc, iw_texts::invoiceDisc,
+                    iw_texts::netSales, iw_texts::salesCost, iw_texts::netProductCost, iw_texts::netProfit},
+                   {1, 1, 1, 1, 1, 1, 1, 1, 1});
+    followState(&InvoiceWiseProfitLossScreen::showState);
 }
 
 void InvoiceWiseProfitLossScreen::showState(const InvoiceWiseProfitLossState& state) {
@@ -139,8 +130,7 @@ void InvoiceWiseProfitLossScreen::showState(const InvoiceWiseProfitLossState& st
 void InvoiceWiseProfitLossScreen::exportPdf() {
     // Every row of the period: the search does not narrow the document.
     const InvoiceWiseProfitLossState& state = cubit_->state();
-    InvoiceWiseProfitLossPdf pdf(reportPdfContext(state.business, state.period, iw_texts::title, services_), state.rows);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<InvoiceWiseProfitLossPdf>(iw_texts::title, state.rows);
 }
 
 }  // namespace reports

@@ -59,10 +59,8 @@ PdfDocument ItemDetailsReportPdf::build() const {
                         uikit::formatAmountPlain(itemMovementQuantity(r), loc),
                         uikit::formatAmountPlain(r.runningBalance, loc)});
     }
-    return reportPdfDocument(
-        {reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-         reportPdfStandardTitle(context().title, periodLine()), gap(10),
-         reportPdfText(text(idtexts::productName) + QStringLiteral(": ") + productName_, 10), gap(5),
+    return reportPdfStandardDocument(
+        {reportPdfText(text(idtexts::productName) + QStringLiteral(": ") + productName_, 10), gap(5),
          reportPdfTable({21, 130, 132, 132, 132},
                         {text(idtexts::sn), text(idtexts::date), text(idtexts::type), text(idtexts::quantity),
                          text(idtexts::closingQty)},
@@ -74,9 +72,7 @@ PdfDocument ItemDetailsReportPdf::build() const {
 
 ItemDetailsReportScreen::ItemDetailsReportScreen(std::unique_ptr<ItemDetailsReportCubit> cubit,
                                                  ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("itemDetailsReport"));
     ItemDetailsReportCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
@@ -102,10 +98,9 @@ ItemDetailsReportScreen::ItemDetailsReportScreen(std::unique_ptr<ItemDetailsRepo
         cubit_->loadItemDetailsReport(s.period, s.products[index]);
         picker_->lineEdit()->clearFocus();
     });
-    table_ = new ReportDataTable({idtexts::sn, idtexts::date, idtexts::type, idtexts::quantity, idtexts::closingQty},
-                                 {1, 5, 5, 4, 4}, frame_);
-    frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &ItemDetailsReportScreen::showState);
+    setReportTable({idtexts::sn, idtexts::date, idtexts::type, idtexts::quantity, idtexts::closingQty},
+                   {1, 5, 5, 4, 4});
+    followState(&ItemDetailsReportScreen::showState);
 }
 
 void ItemDetailsReportScreen::resizeEvent(QResizeEvent* event) {
@@ -127,43 +122,35 @@ void ItemDetailsReportScreen::showState(const ItemDetailsReportState& state) {
         picker_->lineEdit()->setText(state.selectedProduct.name);
     frame_->showBody(state.status == ItemDetailsReportStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        auto items = std::make_shared<std::vector<ItemDetailsReportRow>>(state.rows.begin(), state.rows.end());
         const uikit::DateType dateType = services_.dateType;
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<ItemDetailsReportRow>>(items),
-            [dateType](const ItemDetailsReportRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
-                uikit::TableCell cell;
-                cell.alignment = Qt::AlignCenter;
-                switch (column) {
-                    case 0:
-                        cell.text = uikit::formatAmountPlain(index + 1, loc);
-                        break;
-                    case 1:
-                        if (row.transactionDate != 0)
-                            cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate, dateType);
-                        break;
-                    case 2:
-                        cell.text = itemMovementTypeText(itemMovementType(row));
-                        break;
-                    case 3:
-                        cell.text = uikit::formatAmountPlain(itemMovementQuantity(row), loc);
-                        break;
-                    default:
-                        cell.text = uikit::formatAmountPlain(row.runningBalance, loc);
-                        break;
-                }
-                return cell;
-            }));
+        table_->setRows(centredRowSource(state.rows, [dateType](uikit::TableCell& cell, const ItemDetailsReportRow& row,
+                                                                int index, int column, const QLocale& loc) {
+            switch (column) {
+                case 0:
+                    cell.text = uikit::formatAmountPlain(index + 1, loc);
+                    break;
+                case 1:
+                    if (row.transactionDate != 0)
+                        cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate, dateType);
+                    break;
+                case 2:
+                    cell.text = itemMovementTypeText(itemMovementType(row));
+                    break;
+                case 3:
+                    cell.text = uikit::formatAmountPlain(itemMovementQuantity(row), loc);
+                    break;
+                default:
+                    cell.text = uikit::formatAmountPlain(row.runningBalance, loc);
+                    break;
+            }
+        }));
     }
     shown_ = state;
 }
 
 void ItemDetailsReportScreen::exportPdf() {
     const ItemDetailsReportState& state = cubit_->state();
-    ItemDetailsReportPdf pdf(reportPdfContext(state.business, state.period, idtexts::title, services_), state.rows,
-                             state.selectedProduct.name);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<ItemDetailsReportPdf>(idtexts::title, state.rows, state.selectedProduct.name);
 }
 
 }  // namespace reports

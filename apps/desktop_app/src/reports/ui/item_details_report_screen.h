@@ -2,14 +2,11 @@
 // "item_details": the period control, a product picker that searches the products, and the ledger
 // table (date, type, quantity, closing quantity) with its opening row first.
 #include "reports/state/item_details_report_cubit.h"
-#include "reports/ui/report_frame.h"
-
-#include "core/foundation/page_state.h"
+#include "reports/ui/report_screen.h"
 
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 #include "reports/ui/item_details_report_screen_texts.h"
 
 namespace uikit {
@@ -33,15 +30,12 @@ private:
     QString productName_;
 };
 
-class ItemDetailsReportScreen : public QWidget {
+class ItemDetailsReportScreen : public ReportTableScreen<ItemDetailsReportCubit> {
     Q_OBJECT
 public:
     ItemDetailsReportScreen(std::unique_ptr<ItemDetailsReportCubit> cubit, ReportPageServices services,
                             QWidget* parent = nullptr);
 
-    ItemDetailsReportCubit& cubit() const { return *cubit_; }
-    ReportPageFrame* frame() const { return frame_; }
-    ReportDataTable* table() const { return table_; }
     uikit::SearchableDropdown* productPicker() const { return picker_; }
     void exportPdf();
 
@@ -51,13 +45,7 @@ protected:
 private:
     void showState(const ItemDetailsReportState& state);
 
-    core::PageState<ItemDetailsReportCubit> cubit_;
-    ReportPageServices services_;
-    ReportPageFrame* frame_;
-    ReportDataTable* table_;
     uikit::SearchableDropdown* picker_;
-    core::Subscription stateWatch_;
-    std::optional<ItemDetailsReportState> shown_;
 };
 
 }  // namespace reports

@@ -37,22 +37,18 @@ PdfDocument ItemWiseSaleAndPurchasePdf::build() const {
                                         reportPdfLabelValue(text(iw_tx::totalAmount),
                                                             uikit::formatTakaAmount(totals.amount, loc))}))},
                       RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start});
-    return reportPdfDocument(
-        {reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-         reportPdfStandardTitle(context().title, periodLine()), gap(10),
-         reportPdfText(text(iw_tx::productName) + QStringLiteral(": ") + productName_, 10), gap(5),
-         reportPdfTable({30, 110, 205, 102, 100},
-                        {text(iw_tx::sn), text(iw_tx::invoiceNo), text(iw_tx::productName), text(iw_tx::quantity),
-                         text(iw_tx::amount)},
-                        body),
-         gap(20), foot});
+    return reportPdfStandardDocument({reportPdfText(text(iw_tx::productName) + QStringLiteral(": ") + productName_, 10),
+                                      gap(5),
+                                      reportPdfTable({30, 110, 205, 102, 100},
+                                                     {text(iw_tx::sn), text(iw_tx::invoiceNo), text(iw_tx::productName),
+                                                      text(iw_tx::quantity), text(iw_tx::amount)},
+                                                     body),
+                                      gap(20), foot});
 }
 
 ItemWiseSaleAndPurchaseScreen::ItemWiseSaleAndPurchaseScreen(std::unique_ptr<ItemWiseSaleAndPurchaseCubit> cubit,
                                                              ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     const bool isSales = cubit_->isSales();
     setObjectName(isSales ? QStringLiteral("itemWiseSalesReport") : QStringLiteral("itemWisePurchaseReport"));
     ItemWiseSaleAndPurchaseCubit* c = cubit_.get();
@@ -78,10 +74,8 @@ ItemWiseSaleAndPurchaseScreen::ItemWiseSaleAndPurchaseScreen(std::unique_ptr<Ite
         table_->setFocus(Qt::OtherFocusReason);
     });
 
-    table_ = new ReportDataTable({iw_tx::sn, iw_tx::invoiceNo, iw_tx::name, iw_tx::quantity, iw_tx::amount},
-                                 {1, 5, 5, 4, 4}, frame_);
-    frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &ItemWiseSaleAndPurchaseScreen::showState);
+    setReportTable({iw_tx::sn, iw_tx::invoiceNo, iw_tx::name, iw_tx::quantity, iw_tx::amount}, {1, 5, 5, 4, 4});
+    followState(&ItemWiseSaleAndPurchaseScreen::showState);
 }
 
 void ItemWiseSaleAndPurchaseScreen::showState(const ItemWiseSaleAndPurchaseState& state) {
@@ -96,12 +90,10 @@ void ItemWiseSaleAndPurchaseScreen::showState(const ItemWiseSaleAndPurchaseState
         dropdown_->lineEdit()->setText(state.selectedProduct.name);
     frame_->showBody(state.status == ItemWiseSaleAndPurchaseStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<std::vector<ItemWiseSaleAndPurchaseRow>>(state.rows.begin(), state.rows.end());
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<ItemWiseSaleAndPurchaseRow>>(rows),
-            [](const ItemWiseSaleAndPurchaseRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
-                uikit::TableCell cell;
+        table_->setRows(reportRowSource(
+            state.rows,
+            [](uikit::TableCell& cell, const ItemWiseSaleAndPurchaseRow& row, int index, int column,
+               const QLocale& loc) {
                 switch (column) {
                 case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
                 case 1: cell.text = row.id; break;
@@ -109,7 +101,6 @@ void ItemWiseSaleAndPurchaseScreen::showState(const ItemWiseSaleAndPurchaseState
                 case 3: cell.text = uikit::formatAmountPlain(row.totalQuantity, loc); break;
                 default: cell.text = uikit::formatTakaAmount(row.totalPrice, loc); break;
                 }
-                return cell;
             }));
         const ItemWiseTotals totals = itemWiseTotals(state.rows);
         frame_->setTotals({{true, uikit::tr2(iw_tx::totalQuantity), totals.quantity},
@@ -120,10 +111,8 @@ void ItemWiseSaleAndPurchaseScreen::showState(const ItemWiseSaleAndPurchaseState
 
 void ItemWiseSaleAndPurchaseScreen::exportPdf() {
     const ItemWiseSaleAndPurchaseState& state = cubit_->state();
-    ItemWiseSaleAndPurchasePdf pdf(
-        reportPdfContext(state.business, state.period, itemWiseTitle(cubit_->isSales()), services_),
-        state.selectedProduct.name, state.rows);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<ItemWiseSaleAndPurchasePdf>(itemWiseTitle(cubit_->isSales()), state.selectedProduct.name,
+                                                state.rows);
 }
 
 }  // namespace reports

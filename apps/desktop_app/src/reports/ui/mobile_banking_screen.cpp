@@ -11,10 +11,6 @@ namespace reports {
 namespace mt = mobile_texts;
 using namespace printing::layout;
 
-MobileBankingReportPdf::MobileBankingReportPdf(ReportPdfContext context, QList<MobileBankingRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 PdfDocument MobileBankingReportPdf::build() const {
     const QLocale loc = locale();
     std::vector<QStringList> body;
@@ -33,10 +29,8 @@ PdfDocument MobileBankingReportPdf::build() const {
                                                       uikit::formatTakaAmount(mobileBankingTotal(rows_), loc))),
                           0, false}},
                         RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
-    return reportPdfDocument(
-        {reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-         reportPdfStandardTitle(context().title, periodLine()), gap(10),
-         reportPdfTable({30, 55, 70, 80, 62, 80, 100, 70},
+    return reportPdfStandardDocument(
+        {reportPdfTable({30, 55, 70, 80, 62, 80, 100, 70},
                         {text(mt::sn), text(mt::date), text(mt::invoiceNo), text(mt::customer), text(mt::transaction),
                          text(mt::paymentMethod), text(mt::mobile), text(mt::totalAmountColumn)},
                         body),
@@ -45,31 +39,24 @@ PdfDocument MobileBankingReportPdf::build() const {
 
 MobileBankingReportScreen::MobileBankingReportScreen(std::unique_ptr<MobileBankingCubit> cubit,
                                                      ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("mobileBankingReport"));
     MobileBankingCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
         mt::title, ReportPeriodKind::monthToDate, [c](const uikit::DateRange& period) { c->loadMobileBanking(period); },
         [this] { exportPdf(); }, this);
-    table_ = new ReportDataTable({mt::sn, mt::date, mt::invoiceNo, mt::customer, mt::transactionType,
-                                  mt::paymentMethod, mt::mobileNumber, mt::totalAmountColumn},
-                                 {1, 3, 4, 4, 4, 4, 4, 4}, frame_);
-    frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &MobileBankingReportScreen::showState);
+    setReportTable({mt::sn, mt::date, mt::invoiceNo, mt::customer, mt::transactionType, mt::paymentMethod,
+                    mt::mobileNumber, mt::totalAmountColumn},
+                   {1, 3, 4, 4, 4, 4, 4, 4});
+    followState(&MobileBankingReportScreen::showState);
 }
 
 void MobileBankingReportScreen::showState(const MobileBankingState& state) {
     if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     frame_->showBody(state.status == MobileBankingReportStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<const std::vector<MobileBankingRow>>(state.rows.begin(), state.rows.end());
-        table_->setRows(uikit::tableRowSource(rows, [](const MobileBankingRow& row, int index,
-                                                       int column) -> uikit::TableCell {
-            const QLocale loc = uikit::currentLocale();
-            uikit::TableCell cell;
-            cell.alignment = Qt::AlignCenter;
+        table_->setRows(centredRowSource(state.rows, [](uikit::TableCell& cell, const MobileBankingRow& row,
+                                                        int index, int column, const QLocale& loc) {
             switch (column) {
                 case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
                 case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate); break;
@@ -80,7 +67,6 @@ void MobileBankingReportScreen::showState(const MobileBankingState& state) {
                 case 6: cell.text = uikit::textOrNA(row.phone); break;
                 default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
             }
-            return cell;
         }));
         frame_->setTotals({{std::nullopt, uikit::tr2(mt::totalAmount), mobileBankingTotal(state.rows)}});
     }
@@ -89,8 +75,7 @@ void MobileBankingReportScreen::showState(const MobileBankingState& state) {
 
 void MobileBankingReportScreen::exportPdf() {
     const MobileBankingState& state = cubit_->state();
-    MobileBankingReportPdf pdf(reportPdfContext(state.business, state.period, mt::title, services_), state.rows);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<MobileBankingReportPdf>(mt::title, state.rows);
 }
 
 }  // namespace reports

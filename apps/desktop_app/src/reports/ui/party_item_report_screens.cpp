@@ -29,21 +29,18 @@ PdfDocument PartyWiseItemReportPdf::build() const {
                         uikit::formatAmountPlain(r.totalPrQty, loc, 2), uikit::formatAmountPlain(r.totalSalesQty, loc, 2),
                         uikit::formatAmountPlain(r.totalSrQty, loc, 2)});
     }
-    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-                              reportPdfStandardTitle(context().title, periodLine()), gap(10),
-                              reportPdfText(text(common::party) + QStringLiteral(": ") + partyName_, 10), gap(5),
-                              reportPdfTable({30, 155, 90, 90, 92, 90},
-                                             {text(common::sn), text(common::productName), text(common::purchaseQty),
-                                              text(texts::purchaseReturn), text(common::salesQty), text(texts::salesReturn)},
-                                             body),
-                              gap(20)});
+    return reportPdfStandardDocument(
+        {reportPdfText(text(common::party) + QStringLiteral(": ") + partyName_, 10), gap(5),
+         reportPdfTable({30, 155, 90, 90, 92, 90},
+                        {text(common::sn), text(common::productName), text(common::purchaseQty),
+                         text(texts::purchaseReturn), text(common::salesQty), text(texts::salesReturn)},
+                        body),
+         gap(20)});
 }
 
 PartyWiseItemReportScreen::PartyWiseItemReportScreen(std::unique_ptr<PartyWiseItemReportCubit> cubit,
                                                      ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     namespace texts = party_item_texts;
     setObjectName(QStringLiteral("partyWiseItemReport"));
     PartyWiseItemReportCubit* c = cubit_.get();
@@ -59,11 +56,10 @@ PartyWiseItemReportScreen::PartyWiseItemReportScreen(std::unique_ptr<PartyWiseIt
         },
         frame_);
     frame_->linesSlot()->addWidget(picker_);
-    table_ = new ReportDataTable({common::sn, common::productName, common::purchaseQty, texts::purchaseReturn,
-                                  common::salesQty, texts::salesReturn},
-                                 {1, 5, 3, 3, 3, 3}, frame_);
-    frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &PartyWiseItemReportScreen::showState);
+    setReportTable({common::sn, common::productName, common::purchaseQty, texts::purchaseReturn, common::salesQty,
+                    texts::salesReturn},
+                   {1, 5, 3, 3, 3, 3});
+    followState(&PartyWiseItemReportScreen::showState);
 }
 
 void PartyWiseItemReportScreen::showState(const PartyWiseItemReportState& state) {
@@ -78,24 +74,22 @@ void PartyWiseItemReportScreen::showState(const PartyWiseItemReportState& state)
                                                                    : std::nullopt);
     frame_->showBody(state.status == PartyWiseItemReportStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<std::vector<PartyWiseItemRow>>(state.rows.begin(), state.rows.end());
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<PartyWiseItemRow>>(rows),
-            [](const PartyWiseItemRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
+        table_->setRows(centredRowSource(
+            state.rows,
+            [](const PartyWiseItemRow& row, int index, int column, const QLocale& loc) -> QString {
                 switch (column) {
                     case 0:
-                        return centredCell(uikit::formatAmountPlain(index + 1, loc));
+                        return uikit::formatAmountPlain(index + 1, loc);
                     case 1:
-                        return centredCell(row.productName);
+                        return row.productName;
                     case 2:
-                        return centredCell(uikit::formatAmountPlain(row.totalPurchaseQty, loc, 2));
+                        return uikit::formatAmountPlain(row.totalPurchaseQty, loc, 2);
                     case 3:
-                        return centredCell(uikit::formatAmountPlain(row.totalPrQty, loc, 2));
+                        return uikit::formatAmountPlain(row.totalPrQty, loc, 2);
                     case 4:
-                        return centredCell(uikit::formatAmountPlain(row.totalSalesQty, loc, 2));
+                        return uikit::formatAmountPlain(row.totalSalesQty, loc, 2);
                     default:
-                        return centredCell(uikit::formatAmountPlain(row.totalSrQty, loc, 2));
+                        return uikit::formatAmountPlain(row.totalSrQty, loc, 2);
                 }
             }));
     }
@@ -104,9 +98,7 @@ void PartyWiseItemReportScreen::showState(const PartyWiseItemReportState& state)
 
 void PartyWiseItemReportScreen::exportPdf() {
     const PartyWiseItemReportState& state = cubit_->state();
-    PartyWiseItemReportPdf pdf(reportPdfContext(state.business, state.period, party_item_texts::title, services_),
-                               state.rows, state.party.partyName);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<PartyWiseItemReportPdf>(party_item_texts::title, state.rows, state.party.partyName);
 }
 
 // ---- Items Wise Party ----
@@ -125,21 +117,18 @@ PdfDocument ItemWisePartyReportPdf::build() const {
         body.push_back({uikit::formatAmountPlain(i + 1, loc), rows_[i].partyName, kind.kind,
                         uikit::formatAmountPlain(kind.quantity, loc, 2), uikit::formatTakaAmount(kind.amount, loc)});
     }
-    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-                              reportPdfStandardTitle(context().title, periodLine()), gap(10),
-                              reportPdfText(text(common::productName) + QStringLiteral(": ") + productName_, 10), gap(5),
-                              reportPdfTable({22, 155, 130, 120, 120},
-                                             {text(common::sn), text(common::partyName), text(common::transactionType),
-                                              text(texts::quantity), text(texts::amount)},
-                                             body),
-                              gap(20)});
+    return reportPdfStandardDocument(
+        {reportPdfText(text(common::productName) + QStringLiteral(": ") + productName_, 10), gap(5),
+         reportPdfTable({22, 155, 130, 120, 120},
+                        {text(common::sn), text(common::partyName), text(common::transactionType),
+                         text(texts::quantity), text(texts::amount)},
+                        body),
+         gap(20)});
 }
 
 ItemWisePartyReportScreen::ItemWisePartyReportScreen(std::unique_ptr<ItemWisePartyReportCubit> cubit,
                                                      ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     namespace texts = item_party_texts;
     setObjectName(QStringLiteral("itemWisePartyReport"));
     ItemWisePartyReportCubit* c = cubit_.get();
@@ -156,10 +145,9 @@ ItemWisePartyReportScreen::ItemWisePartyReportScreen(std::unique_ptr<ItemWisePar
         frame_);
     picker_->setEmptyAnswerText(common::noProductFound);
     frame_->linesSlot()->addWidget(picker_);
-    table_ = new ReportDataTable({common::sn, common::party, common::transactionType, texts::quantity, texts::amount},
-                                 {1, 5, 5, 4, 4}, frame_);
-    frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &ItemWisePartyReportScreen::showState);
+    setReportTable({common::sn, common::party, common::transactionType, texts::quantity, texts::amount},
+                   {1, 5, 5, 4, 4});
+    followState(&ItemWisePartyReportScreen::showState);
 }
 
 void ItemWisePartyReportScreen::showState(const ItemWisePartyReportState& state) {
@@ -172,23 +160,21 @@ void ItemWisePartyReportScreen::showState(const ItemWisePartyReportState& state)
     picker_->showChosen(state.product.name);
     frame_->showBody(state.status == ItemWisePartyReportStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<std::vector<ItemWisePartyRow>>(state.rows.begin(), state.rows.end());
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<ItemWisePartyRow>>(rows),
-            [](const ItemWisePartyRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
+        table_->setRows(centredRowSource(
+            state.rows,
+            [](const ItemWisePartyRow& row, int index, int column, const QLocale& loc) -> QString {
                 const ItemWisePartyKind kind = itemWisePartyKind(row);
                 switch (column) {
                     case 0:
-                        return centredCell(uikit::formatAmountPlain(index + 1, loc));
+                        return uikit::formatAmountPlain(index + 1, loc);
                     case 1:
-                        return centredCell(row.partyName);
+                        return row.partyName;
                     case 2:
-                        return centredCell(kind.kind);
+                        return kind.kind;
                     case 3:
-                        return centredCell(uikit::formatAmountPlain(kind.quantity, loc, 2));
+                        return uikit::formatAmountPlain(kind.quantity, loc, 2);
                     default:
-                        return centredCell(uikit::formatTakaAmount(kind.amount, loc));
+                        return uikit::formatTakaAmount(kind.amount, loc);
                 }
             }));
     }
@@ -197,9 +183,7 @@ void ItemWisePartyReportScreen::showState(const ItemWisePartyReportState& state)
 
 void ItemWisePartyReportScreen::exportPdf() {
     const ItemWisePartyReportState& state = cubit_->state();
-    ItemWisePartyReportPdf pdf(reportPdfContext(state.business, state.period, item_party_texts::title, services_),
-                               state.rows, state.product.name);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<ItemWisePartyReportPdf>(item_party_texts::title, state.rows, state.product.name);
 }
 
 }  // namespace reports

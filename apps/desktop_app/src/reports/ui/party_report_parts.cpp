@@ -70,11 +70,4 @@ void showReportEmptyMessage(ReportPageFrame* frame, const std::optional<QString>
     body->setCurrentIndex(shown);
 }
 
-uikit::TableCell centredCell(const QString& text) {
-    uikit::TableCell cell;
-    cell.text = text;
-    cell.alignment = Qt::AlignCenter;
-    return cell;
-}
-
 }  // namespace reports

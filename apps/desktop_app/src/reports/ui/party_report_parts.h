@@ -51,7 +51,4 @@ private:
 // index 1 of its body).
 void showReportEmptyMessage(ReportPageFrame* frame, const std::optional<QString>& message);
 
-// A centred table cell.
-uikit::TableCell centredCell(const QString& text);
-
 }  // namespace reports

@@ -67,9 +67,7 @@ PdfDocument AllPartyReportPdf::build() const {
 
 AllPartyReportScreen::AllPartyReportScreen(std::unique_ptr<AllPartyReportCubit> cubit, ReportPageServices services,
                                            QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     namespace texts = all_party_texts;
     setObjectName(QStringLiteral("allPartyReport"));
     AllPartyReportCubit* c = cubit_.get();
@@ -92,9 +90,8 @@ AllPartyReportScreen::AllPartyReportScreen(std::unique_ptr<AllPartyReportCubit> 
     type_->setObjectName(QStringLiteral("allPartyType"));
     frame_->filterSlot()->addWidget(type_);
 
-    table_ = new ReportDataTable({common::sn, common::party, texts::type, common::balance}, {1, 5, 3, 3}, frame_);
-    frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &AllPartyReportScreen::showState);
+    setReportTable({common::sn, common::party, texts::type, common::balance}, {1, 5, 3, 3});
+    followState(&AllPartyReportScreen::showState);
 }
 
 void AllPartyReportScreen::showState(const AllPartyReportState& state) {
@@ -106,20 +103,18 @@ void AllPartyReportScreen::showState(const AllPartyReportState& state) {
     // The table stands also while the query runs and when there are no rows.
     frame_->showBody(false, false);
     if (!shown_ || shownAllPartyRows(*shown_) != shownRows) {
-        auto rows = std::make_shared<std::vector<AllPartyReportRow>>(shownRows.begin(), shownRows.end());
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<AllPartyReportRow>>(rows),
-            [](const AllPartyReportRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
+        table_->setRows(centredRowSource(
+            shownRows,
+            [](const AllPartyReportRow& row, int index, int column, const QLocale& loc) -> QString {
                 switch (column) {
                     case 0:
-                        return centredCell(uikit::formatAmountPlain(index + 1, loc));
+                        return uikit::formatAmountPlain(index + 1, loc);
                     case 1:
-                        return centredCell(row.name);
+                        return row.name;
                     case 2:
-                        return centredCell(partyTypeText(row.opBalance));
+                        return partyTypeText(row.opBalance);
                     default:
-                        return centredCell(uikit::formatTakaAmount(std::abs(row.opBalance), loc));
+                        return uikit::formatTakaAmount(std::abs(row.opBalance), loc);
                 }
             }));
     }
@@ -131,16 +126,11 @@ void AllPartyReportScreen::showState(const AllPartyReportState& state) {
 
 void AllPartyReportScreen::exportPdf() {
     const AllPartyReportState& state = cubit_->state();
-    AllPartyReportPdf pdf(reportPdfContext(state.business, state.period, all_party_texts::title, services_),
-                          allPartyPdfType(state.partyType), shownAllPartyRows(state));
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<AllPartyReportPdf>(all_party_texts::title, allPartyPdfType(state.partyType),
+                                       shownAllPartyRows(state));
 }
 
 // ---- Sale Purchase By Party ----
-
-SalePurchaseByPartyPdf::SalePurchaseByPartyPdf(ReportPdfContext context, QList<SalePurchaseByPartyRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
 
 PdfDocument SalePurchaseByPartyPdf::build() const {
     namespace texts = sale_purchase_by_party_texts;
@@ -153,55 +143,49 @@ PdfDocument SalePurchaseByPartyPdf::build() const {
                         uikit::formatTakaAmount(r.totalPurchasePrice, loc), uikit::formatAmountPlain(r.totalSalesQty, loc, 2),
                         uikit::formatTakaAmount(r.totalSalesPrice, loc)});
     }
-    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-                              reportPdfStandardTitle(context().title, periodLine()), gap(10),
-                              reportPdfTable({30, 155, 90, 90, 92, 90},
-                                             {text(common::sn), text(texts::parties), text(common::purchaseQty),
-                                              text(texts::purchasePrice), text(common::salesQty), text(texts::salesPrice)},
-                                             body),
-                              gap(20)});
+    return reportPdfStandardDocument(
+        {reportPdfTable({30, 155, 90, 90, 92, 90},
+                        {text(common::sn), text(texts::parties), text(common::purchaseQty), text(texts::purchasePrice),
+                         text(common::salesQty), text(texts::salesPrice)},
+                        body),
+         gap(20)});
 }
 
 SalePurchaseByPartyScreen::SalePurchaseByPartyScreen(std::unique_ptr<SalePurchaseByPartyCubit> cubit,
                                                      ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     namespace texts = sale_purchase_by_party_texts;
     setObjectName(QStringLiteral("salePurchaseByParty"));
     SalePurchaseByPartyCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
         texts::title, ReportPeriodKind::monthToDate,
         [c](const uikit::DateRange& period) { c->loadSalePurchaseByParty(period); }, [this] { exportPdf(); }, this);
-    table_ = new ReportDataTable({common::sn, texts::parties, common::purchaseQty, texts::purchasePrice, common::salesQty,
-                                  texts::salesPrice},
-                                 {1, 4, 3, 3, 3, 3}, frame_);
-    frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &SalePurchaseByPartyScreen::showState);
+    setReportTable(
+        {common::sn, texts::parties, common::purchaseQty, texts::purchasePrice, common::salesQty, texts::salesPrice},
+        {1, 4, 3, 3, 3, 3});
+    followState(&SalePurchaseByPartyScreen::showState);
 }
 
 void SalePurchaseByPartyScreen::showState(const SalePurchaseByPartyState& state) {
     if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     frame_->showBody(state.status == SalePurchaseByPartyStateStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<std::vector<SalePurchaseByPartyRow>>(state.rows.begin(), state.rows.end());
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<SalePurchaseByPartyRow>>(rows),
-            [](const SalePurchaseByPartyRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
+        table_->setRows(centredRowSource(
+            state.rows,
+            [](const SalePurchaseByPartyRow& row, int index, int column, const QLocale& loc) -> QString {
                 switch (column) {
                     case 0:
-                        return centredCell(uikit::formatAmountPlain(index + 1, loc));
+                        return uikit::formatAmountPlain(index + 1, loc);
                     case 1:
-                        return centredCell(row.name);
+                        return row.name;
                     case 2:
-                        return centredCell(uikit::formatAmountPlain(row.totalPurchaseQty, loc, 2));
+                        return uikit::formatAmountPlain(row.totalPurchaseQty, loc, 2);
                     case 3:
-                        return centredCell(uikit::formatTakaAmount(row.totalPurchasePrice, loc));
+                        return uikit::formatTakaAmount(row.totalPurchasePrice, loc);
                     case 4:
-                        return centredCell(uikit::formatAmountPlain(row.totalSalesQty, loc, 2));
+                        return uikit::formatAmountPlain(row.totalSalesQty, loc, 2);
                     default:
-                        return centredCell(uikit::formatTakaAmount(row.totalSalesPrice, loc));
+                        return uikit::formatTakaAmount(row.totalSalesPrice, loc);
                 }
             }));
     }
@@ -210,9 +194,7 @@ void SalePurchaseByPartyScreen::showState(const SalePurchaseByPartyState& state)
 
 void SalePurchaseByPartyScreen::exportPdf() {
     const SalePurchaseByPartyState& state = cubit_->state();
-    SalePurchaseByPartyPdf pdf(reportPdfContext(state.business, state.period, sale_purchase_by_party_texts::title, services_),
-                               state.rows);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<SalePurchaseByPartyPdf>(sale_purchase_by_party_texts::title, state.rows);
 }
 
 }  // namespace reports

@@ -2,9 +2,7 @@
 // "all_parties_report" (every party's balance at a moment) and "sale_purchase_by_party" (what
 // each party bought and sold in a period): their screens and PDFs.
 #include "reports/state/party_report_cubits.h"
-#include "reports/ui/report_frame.h"
-
-#include "core/foundation/page_state.h"
+#include "reports/ui/report_screen.h"
 
 #include <QWidget>
 
@@ -32,14 +30,11 @@ private:
     QList<AllPartyReportRow> rows_;
 };
 
-class AllPartyReportScreen : public QWidget {
+class AllPartyReportScreen : public ReportTableScreen<AllPartyReportCubit> {
     Q_OBJECT
 public:
     AllPartyReportScreen(std::unique_ptr<AllPartyReportCubit> cubit, ReportPageServices services,
                          QWidget* parent = nullptr);
-    AllPartyReportCubit& cubit() const { return *cubit_; }
-    ReportPageFrame* frame() const { return frame_; }
-    ReportDataTable* table() const { return table_; }
     QLineEdit* searchField() const { return search_; }
     uikit::LabeledSwitchRow* zeroSwitch() const { return zero_; }
     uikit::ChoiceFilterMenu* typeMenu() const { return type_; }
@@ -47,45 +42,27 @@ public:
 
 private:
     void showState(const AllPartyReportState& state);
-    core::PageState<AllPartyReportCubit> cubit_;
-    ReportPageServices services_;
-    ReportPageFrame* frame_;
-    ReportDataTable* table_;
     QLineEdit* search_;
     uikit::LabeledSwitchRow* zero_;
     uikit::ChoiceFilterMenu* type_;
-    core::Subscription stateWatch_;
-    std::optional<AllPartyReportState> shown_;
 };
 
 // Header, title with the period, (SN, Parties, Purchase Qty, Purchase Price, Sales Qty, Sales Price).
-class SalePurchaseByPartyPdf : public ReportPdfFrame {
+class SalePurchaseByPartyPdf : public ReportRowsPdf<SalePurchaseByPartyRow> {
 public:
-    SalePurchaseByPartyPdf(ReportPdfContext context, QList<SalePurchaseByPartyRow> rows);
+    using ReportRowsPdf::ReportRowsPdf;
     printing::layout::PdfDocument build() const;
-
-private:
-    QList<SalePurchaseByPartyRow> rows_;
 };
 
-class SalePurchaseByPartyScreen : public QWidget {
+class SalePurchaseByPartyScreen : public ReportTableScreen<SalePurchaseByPartyCubit> {
     Q_OBJECT
 public:
     SalePurchaseByPartyScreen(std::unique_ptr<SalePurchaseByPartyCubit> cubit, ReportPageServices services,
                               QWidget* parent = nullptr);
-    SalePurchaseByPartyCubit& cubit() const { return *cubit_; }
-    ReportPageFrame* frame() const { return frame_; }
-    ReportDataTable* table() const { return table_; }
     void exportPdf();
 
 private:
     void showState(const SalePurchaseByPartyState& state);
-    core::PageState<SalePurchaseByPartyCubit> cubit_;
-    ReportPageServices services_;
-    ReportPageFrame* frame_;
-    ReportDataTable* table_;
-    core::Subscription stateWatch_;
-    std::optional<SalePurchaseByPartyState> shown_;
 };
 
 }  // namespace reports

@@ -82,6 +82,21 @@ std::optional<QString> pickMessage(const std::optional<Party>& party) {
     return uikit::tr2(common::pickPartyFirst);
 }
 
+// What both statements show above their rows: the period, the picker's answer and choice, the
+// opening balance line, the prompt and the body; gives the opening balance.
+template <typename State>
+double showStatementHead(ReportPageFrame* frame, ReportPickerLine* picker, QLabel* openingLabel,
+                         const std::optional<State>& shown, const State& state) {
+    if (!shown || shown->period != state.period) frame->setPeriod(state.period);
+    if (!shown || shown->parties != state.parties) picker->setAnswer(state.parties.text, partyNames(state.parties));
+    if (state.party) picker->showChosen(state.party->partyName);
+    const double opening = openingBalanceOf(state.openingBalance);
+    showOpening(openingLabel, opening);
+    showReportEmptyMessage(frame, pickMessage(state.party));
+    frame->showBody(state.status == State::kLoading, state.rows.isEmpty());
+    return opening;
+}
+
 }  // namespace
 
 // ---- Party Statement ----
@@ -130,17 +145,13 @@ PdfDocument PartyStatementPdf::build() const {
                           {sized(280, std::nullopt, reportPdfLabelGapValue(text(st::closingPayable),
                                                                           uikit::formatTakaAmount(closing_, loc)))}},
                          RowOptions{MainAxisAlignment::end, CrossAxisAlignment::center});
-    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-                              reportPdfStandardTitle(context().title, periodLine()), gap(10),
-                              reportPdfText(text(common::partyName) + QStringLiteral(": ") + partyName_, 10), gap(5),
-                              column(std::move(table)), gap(30), closing});
+    return reportPdfStandardDocument({reportPdfText(text(common::partyName) + QStringLiteral(": ") + partyName_, 10),
+                                      gap(5), column(std::move(table)), gap(30), closing});
 }
 
 PartyStatementScreen::PartyStatementScreen(std::unique_ptr<PartyStatementCubit> cubit, ReportPageServices services,
                                            QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("partyStatement"));
     PartyStatementCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
@@ -158,41 +169,33 @@ PartyStatementScreen::PartyStatementScreen(std::unique_ptr<PartyStatementCubit> 
                                   st::dueAdvance, common::balance},
                                  {3, 6, 8, 6, 6, 6, 6}, frame_);  // the Bangla "Serial No" needs the room
     frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &PartyStatementScreen::showState);
+    followState(&PartyStatementScreen::showState);
 }
 
 void PartyStatementScreen::showState(const PartyStatementState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
-    if (!shown_ || shown_->parties != state.parties) picker_->setAnswer(state.parties.text, partyNames(state.parties));
-    if (state.party) picker_->showChosen(state.party->partyName);
-    const double opening = openingBalanceOf(state.openingBalance);
-    showOpening(opening_, opening);
-    showReportEmptyMessage(frame_, pickMessage(state.party));
-    frame_->showBody(state.status == PartyStatementStatus::loading, state.rows.isEmpty());
+    const double opening = showStatementHead(frame_, picker_, opening_, shown_, state);
     if (!shown_ || shown_->rows != state.rows || shown_->openingBalance != state.openingBalance) {
         const QList<PartyStatementRow> balanced = applyRunningBalance(state.rows, opening);
-        auto rows = std::make_shared<std::vector<PartyStatementRow>>(balanced.begin(), balanced.end());
         const uikit::DateType dateType = services_.dateType;
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<PartyStatementRow>>(rows),
-            [dateType](const PartyStatementRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
+        table_->setRows(centredRowSource(
+            balanced,
+            [dateType](const PartyStatementRow& row, int index, int column, const QLocale& loc) -> QString {
                 switch (column) {
                     case 0:
-                        return centredCell(uikit::formatAmountPlain(index + 1, loc));
+                        return uikit::formatAmountPlain(index + 1, loc);
                     case 1:
-                        return centredCell(
-                            uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(row.transactionDate), dateType));
+                        return uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(row.transactionDate),
+                                                       dateType);
                     case 2:
-                        return centredCell(transactionTypeLabel(row.transactionType));
+                        return transactionTypeLabel(row.transactionType);
                     case 3:
-                        return centredCell(uikit::formatAmountPlain(statementInvoiceAmount(row), loc));
+                        return uikit::formatAmountPlain(statementInvoiceAmount(row), loc);
                     case 4:
-                        return centredCell(uikit::formatAmountPlain(row.totalPaid, loc));
+                        return uikit::formatAmountPlain(row.totalPaid, loc);
                     case 5:
-                        return centredCell(uikit::formatTakaAmount(statementDueOrAdvance(row), loc));
+                        return uikit::formatTakaAmount(statementDueOrAdvance(row), loc);
                     default:
-                        return centredCell(uikit::formatTakaAmount(row.balance, loc));
+                        return uikit::formatTakaAmount(row.balance, loc);
                 }
             }));
     }
@@ -203,10 +206,8 @@ void PartyStatementScreen::exportPdf() {
     const PartyStatementState& state = cubit_->state();
     const double opening = openingBalanceOf(state.openingBalance);
     const QList<PartyStatementRow> balanced = applyRunningBalance(state.rows, opening);
-    PartyStatementPdf pdf(reportPdfContext(state.business, state.period, st::title, services_),
-                          state.party ? state.party->partyName : QString(), balanced, opening,
-                          statementClosingBalance(balanced, opening));
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<PartyStatementPdf>(st::title, state.party ? state.party->partyName : QString(), balanced, opening,
+                                       statementClosingBalance(balanced, opening));
 }
 
 // ---- Party Statement details ----
@@ -353,9 +354,7 @@ PdfDocument PartyStatementDetailsPdf::build() const {
 
 PartyStatementDetailsScreen::PartyStatementDetailsScreen(std::unique_ptr<PartyStatementDetailsCubit> cubit,
                                                          ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("partyStatementDetails"));
     PartyStatementDetailsCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
@@ -380,7 +379,7 @@ PartyStatementDetailsScreen::PartyStatementDetailsScreen(std::unique_ptr<PartySt
     listLayout_->addStretch(1);
     scroll_->setWidget(list_);
     frame_->setTable(scroll_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &PartyStatementDetailsScreen::showState);
+    followState(&PartyStatementDetailsScreen::showState);
 }
 
 QList<QWidget*> PartyStatementDetailsScreen::cards() const {
@@ -391,13 +390,7 @@ QList<QWidget*> PartyStatementDetailsScreen::cards() const {
 }
 
 void PartyStatementDetailsScreen::showState(const PartyStatementDetailsState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
-    if (!shown_ || shown_->parties != state.parties) picker_->setAnswer(state.parties.text, partyNames(state.parties));
-    if (state.party) picker_->showChosen(state.party->partyName);
-    const double opening = openingBalanceOf(state.openingBalance);
-    showOpening(opening_, opening);
-    showReportEmptyMessage(frame_, pickMessage(state.party));
-    frame_->showBody(state.status == PartyStatementDetailsStatus::loading, state.rows.isEmpty());
+    const double opening = showStatementHead(frame_, picker_, opening_, shown_, state);
     if (!shown_ || shown_->rows != state.rows || shown_->itemLines != state.itemLines ||
         shown_->openingBalance != state.openingBalance) {
         for (QWidget* card : cards()) {
@@ -415,9 +408,8 @@ void PartyStatementDetailsScreen::showState(const PartyStatementDetailsState& st
 void PartyStatementDetailsScreen::exportPdf() {
     const PartyStatementDetailsState& state = cubit_->state();
     const double opening = openingBalanceOf(state.openingBalance);
-    PartyStatementDetailsPdf pdf(reportPdfContext(state.business, state.period, dt::title, services_), state.itemLines,
-                                 state.party.value_or(Party{}), applyRunningBalance(state.rows, opening), opening);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<PartyStatementDetailsPdf>(dt::title, state.itemLines, state.party.value_or(Party{}),
+                                              applyRunningBalance(state.rows, opening), opening);
 }
 
 }  // namespace reports

@@ -2,7 +2,7 @@
 // "party_statement" (one party's lines of a period with their running balance) and
 // "party_statement_details" (the same as cards with their goods lines): screens and PDFs.
 #include "reports/state/party_report_cubits.h"
-#include "reports/ui/report_frame.h"
+#include "reports/ui/report_screen.h"
 
 #include "core/foundation/page_state.h"
 
@@ -40,28 +40,19 @@ private:
     double closing_;
 };
 
-class PartyStatementScreen : public QWidget {
+class PartyStatementScreen : public ReportTableScreen<PartyStatementCubit> {
     Q_OBJECT
 public:
     PartyStatementScreen(std::unique_ptr<PartyStatementCubit> cubit, ReportPageServices services,
                          QWidget* parent = nullptr);
-    PartyStatementCubit& cubit() const { return *cubit_; }
-    ReportPageFrame* frame() const { return frame_; }
-    ReportDataTable* table() const { return table_; }
     ReportPickerLine* picker() const { return picker_; }
     QLabel* openingLabel() const { return opening_; }
     void exportPdf();
 
 private:
     void showState(const PartyStatementState& state);
-    core::PageState<PartyStatementCubit> cubit_;
-    ReportPageServices services_;
-    ReportPageFrame* frame_;
     ReportPickerLine* picker_;
     QLabel* opening_;
-    ReportDataTable* table_;
-    core::Subscription stateWatch_;
-    std::optional<PartyStatementState> shown_;
 };
 
 // Compact header and title, the party block beside the opening balance, "Total Transaction",
@@ -79,13 +70,11 @@ private:
     double opening_;
 };
 
-class PartyStatementDetailsScreen : public QWidget {
+class PartyStatementDetailsScreen : public ReportScreen<PartyStatementDetailsCubit> {
     Q_OBJECT
 public:
     PartyStatementDetailsScreen(std::unique_ptr<PartyStatementDetailsCubit> cubit, ReportPageServices services,
                                 QWidget* parent = nullptr);
-    PartyStatementDetailsCubit& cubit() const { return *cubit_; }
-    ReportPageFrame* frame() const { return frame_; }
     ReportPickerLine* picker() const { return picker_; }
     QLabel* openingLabel() const { return opening_; }
     // The cards shown now, one per transaction.
@@ -94,16 +83,11 @@ public:
 
 private:
     void showState(const PartyStatementDetailsState& state);
-    core::PageState<PartyStatementDetailsCubit> cubit_;
-    ReportPageServices services_;
-    ReportPageFrame* frame_;
     ReportPickerLine* picker_;
     QLabel* opening_;
     QScrollArea* scroll_;
     QWidget* list_;
     QVBoxLayout* listLayout_;
-    core::Subscription stateWatch_;
-    std::optional<PartyStatementDetailsState> shown_;
 };
 
 }  // namespace reports

@@ -177,10 +177,6 @@ BoxPtr profitAndLossPdfFooter(const QImage& logo, int page, int pages) {
 
 }  // namespace
 
-ProfitAndLossPdf::ProfitAndLossPdf(ReportPdfContext context, QList<ProfitAndLossRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 std::vector<ProfitAndLossPdf::Piece> ProfitAndLossPdf::pieces() const {
     const QLocale loc = locale();
     const auto amount = [&](double value) { return uikit::formatTakaAmount(value, loc); };
@@ -260,9 +256,7 @@ PdfDocument ProfitAndLossPdf::build() const {
 
 ProfitAndLossScreen::ProfitAndLossScreen(std::unique_ptr<ProfitAndLossCubit> cubit, ReportPageServices services,
                                          QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("profitAndLossReport"));
     ProfitAndLossCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
@@ -292,7 +286,7 @@ ProfitAndLossScreen::ProfitAndLossScreen(std::unique_ptr<ProfitAndLossCubit> cub
     scroll_->setWidget(holder);
     frame_->setTable(scroll_);
 
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &ProfitAndLossScreen::showState);
+    followState(&ProfitAndLossScreen::showState);
 }
 
 void ProfitAndLossScreen::showState(const ProfitAndLossState& state) {
@@ -303,9 +297,7 @@ void ProfitAndLossScreen::showState(const ProfitAndLossState& state) {
 }
 
 void ProfitAndLossScreen::exportProfitAndLossPdf() {
-    const ProfitAndLossState& state = cubit_->state();
-    ProfitAndLossPdf pdf(reportPdfContext(state.business, state.period, pl_texts::title, services_), state.rows);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<ProfitAndLossPdf>(pl_texts::title, cubit_->state().rows);
 }
 
 }  // namespace reports

@@ -2,7 +2,7 @@
 // "/profit_loss": the statement of a period in sections (income, cost of sales, other income,
 // expenses) with its totals and the net profit, and its PDF.
 #include "reports/state/profit_and_loss_cubit.h"
-#include "reports/ui/report_frame.h"
+#include "reports/ui/report_screen.h"
 
 #include "core/foundation/page_state.h"
 
@@ -47,9 +47,9 @@ private:
 
 // Header (logo, name, "Mobile" phone, address, date), title and period, the statement in cells,
 // then the net profit line; the footer "Powered By" with the logo and "Page n of m".
-class ProfitAndLossPdf : public ReportPdfFrame {
+class ProfitAndLossPdf : public ReportRowsPdf<ProfitAndLossRow> {
 public:
-    ProfitAndLossPdf(ReportPdfContext context, QList<ProfitAndLossRow> rows);
+    using ReportRowsPdf::ReportRowsPdf;
     printing::layout::PdfDocument build() const;
 
     // The statement's pieces in the document's order, the net profit line last.
@@ -61,19 +61,14 @@ public:
         bool operator==(const Piece&) const = default;
     };
     std::vector<Piece> pieces() const;
-
-private:
-    QList<ProfitAndLossRow> rows_;
 };
 
-class ProfitAndLossScreen : public QWidget {
+class ProfitAndLossScreen : public ReportScreen<ProfitAndLossCubit> {
     Q_OBJECT
 public:
     ProfitAndLossScreen(std::unique_ptr<ProfitAndLossCubit> cubit, ReportPageServices services,
                         QWidget* parent = nullptr);
 
-    ProfitAndLossCubit& cubit() const { return *cubit_; }
-    ReportPageFrame* frame() const { return frame_; }
     ProfitAndLossStatement* statement() const { return statement_; }
     QWidget* statementCard() const { return card_; }
     void exportProfitAndLossPdf();
@@ -81,14 +76,9 @@ public:
 private:
     void showState(const ProfitAndLossState& state);
 
-    core::PageState<ProfitAndLossCubit> cubit_;
-    ReportPageServices services_;
-    ReportPageFrame* frame_;
     QScrollArea* scroll_;
     QWidget* card_;
     ProfitAndLossStatement* statement_;
-    core::Subscription stateWatch_;
-    std::optional<ProfitAndLossState> shown_;
 };
 
 }  // namespace reports

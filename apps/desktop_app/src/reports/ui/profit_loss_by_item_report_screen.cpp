@@ -261,10 +261,6 @@ QSize ProfitLossItemDelegate::sizeHint(const QStyleOptionViewItem& option, const
 
 // ---- the PDF ----
 
-ProfitLossByItemReportPdf::ProfitLossByItemReportPdf(ReportPdfContext context, QList<ProfitLossByItemReportRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 QString ProfitLossByItemReportPdf::inDocumentDigits(const QString& text) const {
     return context().language == uikit::Language::bengali ? uikit::toBengaliDigits(text) : text;
 }
@@ -318,18 +314,14 @@ PdfDocument ProfitLossByItemReportPdf::build() const {
     for (const auto& [label, value] : totals()) lines.push_back(reportPdfLabelValue(label, value));
     BoxPtr block = row({expanded(signature), expanded(padding(30, 0, 0, 0, column(std::move(lines))))},
                        RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start});
-    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-                              reportPdfStandardTitle(context().title, periodLine()), gap(10), column(std::move(rows)),
-                              gap(20), block});
+    return reportPdfStandardDocument({column(std::move(rows)), gap(20), block});
 }
 
 // ---- the screen ----
 
 ProfitLossByItemReportScreen::ProfitLossByItemReportScreen(std::unique_ptr<ProfitLossByItemReportCubit> cubit,
                                                            ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("itemWiseProfitLossReport"));
     ProfitLossByItemReportCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(

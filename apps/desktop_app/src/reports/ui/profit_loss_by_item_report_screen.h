@@ -3,7 +3,7 @@
 // its sales, cost, discounts, shop-borne share, net profit and margin; searched by name, brand or
 // barcode and filtered by profit or loss; its PDF takes the rows shown.
 #include "reports/state/profit_loss_by_item_report_cubit.h"
-#include "reports/ui/report_frame.h"
+#include "reports/ui/report_screen.h"
 
 #include "core/foundation/page_state.h"
 
@@ -73,9 +73,9 @@ private:
 };
 
 // Header, title and period, the table of the rows given, then the signature beside the totals.
-class ProfitLossByItemReportPdf : public ReportPdfFrame {
+class ProfitLossByItemReportPdf : public ReportRowsPdf<ProfitLossByItemReportRow> {
 public:
-    ProfitLossByItemReportPdf(ReportPdfContext context, QList<ProfitLossByItemReportRow> rows);
+    using ReportRowsPdf::ReportRowsPdf;
     printing::layout::PdfDocument build() const;
     QStringList cellTexts(const ProfitLossByItemReportRow& row) const;
     // The five totals (label, value) over the rows in the document.
@@ -83,17 +83,14 @@ public:
 
 private:
     QString inDocumentDigits(const QString& text) const;
-    QList<ProfitLossByItemReportRow> rows_;
 };
 
-class ProfitLossByItemReportScreen : public QWidget {
+class ProfitLossByItemReportScreen : public ReportScreen<ProfitLossByItemReportCubit> {
     Q_OBJECT
 public:
     ProfitLossByItemReportScreen(std::unique_ptr<ProfitLossByItemReportCubit> cubit, ReportPageServices services,
                                  QWidget* parent = nullptr);
 
-    ProfitLossByItemReportCubit& cubit() const { return *cubit_; }
-    ReportPageFrame* frame() const { return frame_; }
     uikit::SearchTextField* searchField() const { return search_; }
     uikit::ChoiceFilterMenu* profitFilter() const { return filter_; }
     QListView* list() const { return list_; }
@@ -103,15 +100,10 @@ public:
 private:
     void showState(const ProfitLossByItemReportState& state);
 
-    core::PageState<ProfitLossByItemReportCubit> cubit_;
-    ReportPageServices services_;
-    ReportPageFrame* frame_;
     uikit::SearchTextField* search_;
     uikit::ChoiceFilterMenu* filter_;
     QListView* list_;
     ProfitLossItemModel* model_;
-    core::Subscription stateWatch_;
-    std::optional<ProfitLossByItemReportState> shown_;
 };
 
 }  // namespace reports

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 class QHBoxLayout;
@@ -62,6 +63,35 @@ public:
 private:
     std::vector<uikit::Tx> titles_;
 };
+
+// A report table's cells: `fill(cell, row, index, column, locale)` sets each one, or `fill(row,
+// index, column, locale)` gives its text; the locale is the current one at each cell. `Centred`
+// starts every cell centred.
+template <typename Row, bool Centred, typename Fill>
+auto reportCells(Fill fill) {
+    return [fill](const Row& row, int index, int column) -> uikit::TableCell {
+        const QLocale loc = uikit::currentLocale();
+        uikit::TableCell cell;
+        if constexpr (Centred) cell.alignment = Qt::AlignCenter;
+        if constexpr (std::is_invocable_v<const Fill&, const Row&, int, int, const QLocale&>)
+            cell.text = fill(row, index, column, loc);
+        else
+            fill(cell, row, index, column, loc);
+        return cell;
+    };
+}
+// A table source of such cells over a copy of `rows`; with a `key`, (row) → each row's identity.
+template <typename Row, typename Fill, typename... Key>
+uikit::TableRowSource reportRowSource(const QList<Row>& rows, Fill fill, Key... key) {
+    return uikit::tableRowSource(std::make_shared<const std::vector<Row>>(rows.begin(), rows.end()),
+                                 reportCells<Row, false>(std::move(fill)), std::move(key)...);
+}
+// The same with every cell centred.
+template <typename Row, typename Fill, typename... Key>
+uikit::TableRowSource centredRowSource(const QList<Row>& rows, Fill fill, Key... key) {
+    return uikit::tableRowSource(std::make_shared<const std::vector<Row>>(rows.begin(), rows.end()),
+                                 reportCells<Row, true>(std::move(fill)), std::move(key)...);
+}
 
 // The period control: the period filter (today, last 7 and 15 days, this month, custom; a custom
 // range ends at the end of its last day), or for a report at a date a framed date box whose pick

@@ -227,4 +227,11 @@ PdfDocument ReportPdfFrame::reportPdfDocument(std::vector<BoxPtr> body, Footer f
     return document;
 }
 
+PdfDocument ReportPdfFrame::reportPdfStandardDocument(std::vector<BoxPtr> body, Footer footer) const {
+    std::vector<BoxPtr> all{reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
+                            reportPdfStandardTitle(context_.title, periodLine()), gap(10)};
+    for (BoxPtr& box : body) all.push_back(std::move(box));
+    return reportPdfDocument(std::move(all), footer);
+}
+
 }  // namespace reports

@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -94,9 +95,24 @@ public:
     enum class Footer { standard, compact };
     // One multi-page flow on A4 titled with the report's title, the footer on every page.
     printing::layout::PdfDocument reportPdfDocument(std::vector<BoxPtr> body, Footer footer = Footer::standard) const;
+    // The same after the standard header and the title with the period line.
+    printing::layout::PdfDocument reportPdfStandardDocument(std::vector<BoxPtr> body,
+                                                            Footer footer = Footer::standard) const;
 
 private:
     ReportPdfContext context_;
+};
+
+// A report PDF over the rows the state held at the press.
+template <typename Row>
+class ReportRowsPdf : public ReportPdfFrame {
+public:
+    ReportRowsPdf(ReportPdfContext context, QList<Row> rows)
+        : ReportPdfFrame(std::move(context)),
+          rows_(std::move(rows)) {}
+
+protected:
+    QList<Row> rows_;
 };
 
 }  // namespace reports

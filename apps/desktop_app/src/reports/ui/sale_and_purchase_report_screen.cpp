@@ -137,16 +137,12 @@ PdfDocument SaleAndPurchasePdf::build() const {
     }
     BoxPtr foot = row({expanded(reportPdfSignatureBlock()), expanded(column(std::move(lines)))},
                       RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start});
-    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-                              reportPdfStandardTitle(context().title, periodLine()), gap(10), column(std::move(rows)),
-                              gap(20), foot});
+    return reportPdfStandardDocument({column(std::move(rows)), gap(20), foot});
 }
 
 SaleAndPurchaseScreen::SaleAndPurchaseScreen(std::unique_ptr<SaleAndPurchaseCubit> cubit, ReportPageServices services,
                                              QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     const bool isSales = cubit_->isSales();
     setObjectName(isSales ? QStringLiteral("salesTransactionReport") : QStringLiteral("purchaseTransactionReport"));
     SaleAndPurchaseCubit* c = cubit_.get();
@@ -156,10 +152,9 @@ SaleAndPurchaseScreen::SaleAndPurchaseScreen(std::unique_ptr<SaleAndPurchaseCubi
     typeMenu_ = new uikit::ChoiceFilterMenu(cubit_->state().typeChoices, cubit_->state().transactionTypeFilter,
                                             [c](uikit::OptionKey type) { c->chooseType(type); }, frame_);
     frame_->filterSlot()->addWidget(typeMenu_);
-    table_ = new ReportDataTable({sp_tx::sn, sp_tx::type, sp_tx::date, isSales ? sp_tx::customer : sp_tx::supplier,
-                                  sp_tx::invoiceNo, sp_tx::status, sp_tx::discount, sp_tx::totalAmount},
-                                 {1, 3, 3, 4, 4, 3, 3, 4}, frame_);
-    frame_->setTable(table_);
+    setReportTable({sp_tx::sn, sp_tx::type, sp_tx::date, isSales ? sp_tx::customer : sp_tx::supplier, sp_tx::invoiceNo,
+                    sp_tx::status, sp_tx::discount, sp_tx::totalAmount},
+                   {1, 3, 3, 4, 4, 3, 3, 4});
     table_->view()->setItemDelegateForColumn(
         5, new PaymentStatusDelegate(
                [this](int row) {
@@ -167,7 +162,7 @@ SaleAndPurchaseScreen::SaleAndPurchaseScreen(std::unique_ptr<SaleAndPurchaseCubi
                    return row >= 0 && row < rows.size() ? rows[row].balance : 0.0;
                },
                table_->view()));
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &SaleAndPurchaseScreen::showState);
+    followState(&SaleAndPurchaseScreen::showState);
 }
 
 void SaleAndPurchaseScreen::showState(const SaleAndPurchaseState& state) {
@@ -175,13 +170,11 @@ void SaleAndPurchaseScreen::showState(const SaleAndPurchaseState& state) {
     if (typeMenu_->current() != state.transactionTypeFilter) typeMenu_->setCurrent(state.transactionTypeFilter);
     frame_->showBody(state.status == SaleAndPurchaseStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows || shown_->transactionTypeFilter != state.transactionTypeFilter) {
-        auto rows = std::make_shared<std::vector<SaleAndPurchaseRow>>(state.rows.begin(), state.rows.end());
         const uikit::DateType dateType = services_.dateType;
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<SaleAndPurchaseRow>>(rows),
-            [dateType](const SaleAndPurchaseRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
-                uikit::TableCell cell;
+        table_->setRows(reportRowSource(
+            state.rows,
+            [dateType](uikit::TableCell& cell, const SaleAndPurchaseRow& row, int index, int column,
+                       const QLocale& loc) {
                 switch (column) {
                 case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
                 case 1: cell.text = saleAndPurchaseTypeText(row); break;
@@ -198,7 +191,6 @@ void SaleAndPurchaseScreen::showState(const SaleAndPurchaseState& state) {
                 case 6: cell.text = uikit::formatAmountPlain(row.discount, loc); break;
                 default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
                 }
-                return cell;
             },
             [](const SaleAndPurchaseRow& row) { return row.id; }));
         const SaleAndPurchaseTotals t = saleAndPurchaseTotals(state.rows);
@@ -216,11 +208,9 @@ void SaleAndPurchaseScreen::showState(const SaleAndPurchaseState& state) {
 
 void SaleAndPurchaseScreen::exportPdf() {
     const SaleAndPurchaseState& state = cubit_->state();
-    SaleAndPurchasePdf pdf(reportPdfContext(state.business, state.period, saleAndPurchaseTitle(cubit_->isSales()),
-                                            services_),
-                           state.rows, saleAndPurchasePdfTotals(state.rows, state.transactionTypeFilter),
-                           cubit_->isSales());
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<SaleAndPurchasePdf>(saleAndPurchaseTitle(cubit_->isSales()), state.rows,
+                                        saleAndPurchasePdfTotals(state.rows, state.transactionTypeFilter),
+                                        cubit_->isSales());
 }
 
 }  // namespace reports

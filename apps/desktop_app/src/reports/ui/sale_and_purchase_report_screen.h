@@ -2,16 +2,13 @@
 // "sale_and_purchase_report": the sales and sale returns, or the purchases and purchase returns,
 // of a period, one row per voucher with its payment status, a type filter and the totals.
 #include "reports/state/sale_purchase_report_cubits.h"
-#include "reports/ui/report_frame.h"
-
-#include "core/foundation/page_state.h"
+#include "reports/ui/report_screen.h"
 
 #include "uikit/cards.h"
 
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 #include "reports/ui/sale_and_purchase_report_screen_texts.h"
 
 namespace uikit {
@@ -54,28 +51,19 @@ private:
     bool isSales_;
 };
 
-class SaleAndPurchaseScreen : public QWidget {
+class SaleAndPurchaseScreen : public ReportTableScreen<SaleAndPurchaseCubit> {
     Q_OBJECT
 public:
     SaleAndPurchaseScreen(std::unique_ptr<SaleAndPurchaseCubit> cubit, ReportPageServices services,
                           QWidget* parent = nullptr);
 
-    SaleAndPurchaseCubit& cubit() const { return *cubit_; }
-    ReportPageFrame* frame() const { return frame_; }
-    ReportDataTable* table() const { return table_; }
     uikit::ChoiceFilterMenu* typeMenu() const { return typeMenu_; }
     void exportPdf();
 
 private:
     void showState(const SaleAndPurchaseState& state);
 
-    core::PageState<SaleAndPurchaseCubit> cubit_;
-    ReportPageServices services_;
-    ReportPageFrame* frame_;
-    ReportDataTable* table_;
     uikit::ChoiceFilterMenu* typeMenu_;
-    core::Subscription stateWatch_;
-    std::optional<SaleAndPurchaseState> shown_;
 };
 
 }  // namespace reports

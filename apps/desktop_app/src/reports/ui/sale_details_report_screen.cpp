@@ -105,9 +105,7 @@ PdfDocument SaleDetailsReportPdf::build() const {
 
 SaleDetailsReportScreen::SaleDetailsReportScreen(std::unique_ptr<SaleDetailsReportCubit> cubit,
                                                  ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("saleDetailsReport"));
     SaleDetailsReportCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
@@ -133,7 +131,7 @@ SaleDetailsReportScreen::SaleDetailsReportScreen(std::unique_ptr<SaleDetailsRepo
     });
     frame_->setTable(scroll_);
 
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &SaleDetailsReportScreen::showState);
+    followState(&SaleDetailsReportScreen::showState);
 }
 
 void SaleDetailsReportScreen::showState(const SaleDetailsReportState& state) {
@@ -243,9 +241,7 @@ QWidget* SaleDetailsReportScreen::makeCard(const SaleDetailsReportHeader& h) con
 void SaleDetailsReportScreen::exportPdf() {
     const SaleDetailsReportState& state = cubit_->state();
     // Every sale of the period, whatever the search.
-    SaleDetailsReportPdf pdf(reportPdfContext(state.business, state.period, sd_tx::title, services_), state.headers,
-                             state.rows);
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<SaleDetailsReportPdf>(sd_tx::title, state.headers, state.rows);
 }
 
 }  // namespace reports

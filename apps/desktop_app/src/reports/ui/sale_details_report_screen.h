@@ -2,7 +2,7 @@
 // "sale_details_report": every sale of a period as a card (date, invoice, VAT, discount, charges,
 // total, the customer and the item lines), narrowed by a search; the PDF prints every sale.
 #include "reports/state/sale_purchase_report_cubits.h"
-#include "reports/ui/report_frame.h"
+#include "reports/ui/report_screen.h"
 
 #include "core/foundation/page_state.h"
 
@@ -36,7 +36,7 @@ private:
     QList<SaleDetailsReportLine> lines_;
 };
 
-class SaleDetailsReportScreen : public QWidget {
+class SaleDetailsReportScreen : public ReportScreen<SaleDetailsReportCubit> {
     Q_OBJECT
 public:
     // Cards are built as the list is scrolled, this many at a time.
@@ -45,8 +45,6 @@ public:
     SaleDetailsReportScreen(std::unique_ptr<SaleDetailsReportCubit> cubit, ReportPageServices services,
                             QWidget* parent = nullptr);
 
-    SaleDetailsReportCubit& cubit() const { return *cubit_; }
-    ReportPageFrame* frame() const { return frame_; }
     uikit::SearchTextField* searchField() const { return search_; }
     QScrollArea* cardList() const { return scroll_; }
     int cardsBuilt() const { return built_; }
@@ -60,17 +58,12 @@ private:
     void buildMoreCards();
     QWidget* makeCard(const SaleDetailsReportHeader& header) const;
 
-    core::PageState<SaleDetailsReportCubit> cubit_;
-    ReportPageServices services_;
-    ReportPageFrame* frame_;
     uikit::SearchTextField* search_;
     QScrollArea* scroll_;
     QWidget* cards_;
     QList<SaleDetailsReportHeader> shownHeaders_;
     QList<SaleDetailsReportLine> lines_;
     int built_ = 0;
-    core::Subscription stateWatch_;
-    std::optional<SaleDetailsReportState> shown_;
 };
 
 }  // namespace reports

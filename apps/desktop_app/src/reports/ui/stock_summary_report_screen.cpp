@@ -55,10 +55,6 @@ QString stockSummaryQuantity(const StockSummaryRow& row, const QLocale& loc) {
 
 // ---- PDF ----
 
-StockSummaryReportPdf::StockSummaryReportPdf(ReportPdfContext context, QList<StockSummaryRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)) {}
-
 BoxPtr StockSummaryReportPdf::stockSummaryCell(const QString& text) {
     if (!stockSummaryIsAscii(text)) return reportPdfCentredBodyCell(text);
     BoxPtr inner = sized(std::nullopt, 29, paddingAll(5, align(Alignment::center(), plainText(text, 8))));
@@ -168,13 +164,9 @@ void StockSummaryReportScreen::showState(const StockSummaryReportState& state) {
     const bool sameRows = shown_ && shown_->shownRows() == rows;
     body_->setCurrentIndex(rows.isEmpty() ? 0 : 1);
     if (!sameRows) {
-        auto items = std::make_shared<std::vector<StockSummaryRow>>(rows.begin(), rows.end());
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<StockSummaryRow>>(items),
-            [](const StockSummaryRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
-                uikit::TableCell cell;
-                cell.alignment = Qt::AlignCenter;
+        table_->setRows(centredRowSource(
+            rows,
+            [](uikit::TableCell& cell, const StockSummaryRow& row, int index, int column, const QLocale& loc) {
                 cell.weight = 500;
                 if (column > 0 && isLowStockRow(row)) cell.color = uikit::colors::errorRed;
                 switch (column) {
@@ -194,7 +186,6 @@ void StockSummaryReportScreen::showState(const StockSummaryReportState& state) {
                         cell.text = uikit::formatTakaAmount(row.stockValue, loc);
                         break;
                 }
-                return cell;
             },
             [](const StockSummaryRow& row) { return row.productId; }));
         showTotals(rows);

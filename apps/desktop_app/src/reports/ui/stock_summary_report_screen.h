@@ -27,15 +27,12 @@ namespace reports {
 // Header and title (no period), the table of (SN, Product Name, Quantity, Stock Value), then the
 // signature block beside the three totals, and the standard footer. Every row laid out reports
 // (floor(j / n × 90), 100).
-class StockSummaryReportPdf : public ReportPdfFrame {
+class StockSummaryReportPdf : public ReportRowsPdf<StockSummaryRow> {
 public:
-    StockSummaryReportPdf(ReportPdfContext context, QList<StockSummaryRow> rows);
+    using ReportRowsPdf::ReportRowsPdf;
     printing::layout::PdfDocument build(const std::function<void(PdfPageCursor)>& progress = {}) const;
     // The body cell: plain PDF text when every character is ASCII, else the kit's shaped picture.
     static printing::layout::BoxPtr stockSummaryCell(const QString& text);
-
-private:
-    QList<StockSummaryRow> rows_;
 };
 
 class StockSummaryReportScreen : public QWidget {

@@ -187,9 +187,7 @@ void StatusPillDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
 UserWiseTransactionReportScreen::UserWiseTransactionReportScreen(std::unique_ptr<UserWiseTransactionReportCubit> cubit,
                                                                  ReportPageServices services, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      services_(std::move(services)) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("userWiseTransactionReport"));
     UserWiseTransactionReportCubit* c = cubit_.get();
     frame_ = new ReportPageFrame(
@@ -220,7 +218,7 @@ UserWiseTransactionReportScreen::UserWiseTransactionReportScreen(std::unique_ptr
     table_->view()->setItemDelegateForColumn(kInvoiceColumn, copyDelegate_);
     table_->view()->setItemDelegateForColumn(kStatusColumn, new StatusPillDelegate(table_));
     frame_->setTable(table_);
-    followReportState(this, frame_, cubit_.get(), stateWatch_, shown_, &UserWiseTransactionReportScreen::showState);
+    followState(&UserWiseTransactionReportScreen::showState);
 }
 
 QRect UserWiseTransactionReportScreen::copyGlyphRect(int row) const {
@@ -253,32 +251,28 @@ void UserWiseTransactionReportScreen::showState(const UserWiseTransactionReportS
     if (!shown_ || shown_->typeFilter != state.typeFilter) kindMenu_->setCurrent(state.typeFilter);
     frame_->showBody(state.status == UserWiseTransactionReportStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->rows != state.rows) {
-        auto rows = std::make_shared<const std::vector<UserWiseTransactionRow>>(state.rows.begin(), state.rows.end());
         const uikit::DateType dateType = services_.dateType;
-        table_->setRows(uikit::tableRowSource(
-            rows, [dateType](const UserWiseTransactionRow& row, int index, int column) -> uikit::TableCell {
-                const QLocale loc = uikit::currentLocale();
-                uikit::TableCell cell;
-                cell.alignment = Qt::AlignCenter;
-                switch (column) {
-                    case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
-                    case 1: cell.text = row.transactionType; break;
-                    case 2: cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate, dateType); break;
-                    case 3: cell.text = row.partyName; break;
-                    case 4: cell.text = row.docNo; break;
-                    case 5: {
-                        const UserWiseRowStatus status = userWiseRowStatus(row);
-                        if (status != UserWiseRowStatus::none) {
-                            cell.text = uikit::tr2(userWiseRowStatusText(status));
-                            cell.badge = status == UserWiseRowStatus::due ? uikit::ConditionTextType::negative
-                                                                          : uikit::ConditionTextType::positive;
-                        }
-                        break;
+        table_->setRows(centredRowSource(state.rows, [dateType](uikit::TableCell& cell,
+                                                                const UserWiseTransactionRow& row, int index,
+                                                                int column, const QLocale& loc) {
+            switch (column) {
+                case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
+                case 1: cell.text = row.transactionType; break;
+                case 2: cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate, dateType); break;
+                case 3: cell.text = row.partyName; break;
+                case 4: cell.text = row.docNo; break;
+                case 5: {
+                    const UserWiseRowStatus status = userWiseRowStatus(row);
+                    if (status != UserWiseRowStatus::none) {
+                        cell.text = uikit::tr2(userWiseRowStatusText(status));
+                        cell.badge = status == UserWiseRowStatus::due ? uikit::ConditionTextType::negative
+                                                                      : uikit::ConditionTextType::positive;
                     }
-                    default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
+                    break;
                 }
-                return cell;
-            }));
+                default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
+            }
+        }));
         std::vector<uikit::SummaryEntry> totals;
         for (const UserWiseTotalCard& card : userWiseTotalCards(userWiseTotals(state.rows)))
             totals.push_back({card.tone, uikit::tr2(card.label), card.value});
@@ -290,9 +284,7 @@ void UserWiseTransactionReportScreen::showState(const UserWiseTransactionReportS
 void UserWiseTransactionReportScreen::exportPdf() {
     const UserWiseTransactionReportState& state = cubit_->state();
     const QString userText = state.selectedUser ? state.selectedUser->userName : uikit::tr2(uw::all);
-    UserWiseTransactionReportPdf pdf(reportPdfContext(state.business, state.period, uw::title, services_), state.rows,
-                                     userText, uikit::enumLabel(state.typeFilter));
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    exportReportPdf<UserWiseTransactionReportPdf>(uw::title, state.rows, userText, uikit::enumLabel(state.typeFilter));
 }
 
 }  // namespace reports

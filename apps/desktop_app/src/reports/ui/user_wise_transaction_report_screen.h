@@ -3,9 +3,7 @@
 // one kind, with the payment status per row, the totals, and a copy button beside each document
 // number.
 #include "reports/state/user_wise_transaction_report_cubit.h"
-#include "reports/ui/report_frame.h"
-
-#include "core/foundation/page_state.h"
+#include "reports/ui/report_screen.h"
 
 #include <QStyledItemDelegate>
 #include <QWidget>
@@ -71,7 +69,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
-class UserWiseTransactionReportScreen : public QWidget {
+class UserWiseTransactionReportScreen : public ReportTableScreen<UserWiseTransactionReportCubit> {
     Q_OBJECT
 public:
     static constexpr int kInvoiceColumn = 4;
@@ -79,9 +77,6 @@ public:
     UserWiseTransactionReportScreen(std::unique_ptr<UserWiseTransactionReportCubit> cubit,
                                     ReportPageServices services, QWidget* parent = nullptr);
 
-    UserWiseTransactionReportCubit& cubit() const { return *cubit_; }
-    ReportPageFrame* frame() const { return frame_; }
-    ReportDataTable* table() const { return table_; }
     uikit::SearchableDropdown* userPicker() const { return userPicker_; }
     uikit::ChoiceFilterMenu* kindMenu() const { return kindMenu_; }
     // Where the copy glyph of a row is drawn in the table's viewport (empty without a number).
@@ -93,15 +88,9 @@ public:
 private:
     void showState(const UserWiseTransactionReportState& state);
 
-    core::PageState<UserWiseTransactionReportCubit> cubit_;
-    ReportPageServices services_;
-    ReportPageFrame* frame_;
     uikit::SearchableDropdown* userPicker_;
     uikit::ChoiceFilterMenu* kindMenu_;
-    ReportDataTable* table_;
     DocNoCopyDelegate* copyDelegate_;
-    core::Subscription stateWatch_;
-    std::optional<UserWiseTransactionReportState> shown_;
 };
 
 }  // namespace reports

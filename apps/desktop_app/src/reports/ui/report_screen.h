@@ -1,0 +1,70 @@
+#pragma once
+// What every report screen holds over its frame: its state object (a child of the screen), the
+// page services, the frame, the state subscription and the state last shown; a table screen also
+// its table. A report screen derives from one and adds its own filters, `showState` and export.
+#include "reports/ui/report_frame.h"
+
+#include "core/foundation/page_state.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace reports {
+
+template <typename Cubit>
+class ReportScreen : public QWidget {
+public:
+    using State = std::decay_t<decltype(std::declval<const Cubit&>().state())>;
+
+    Cubit& cubit() const { return *cubit_; }
+    ReportPageFrame* frame() const { return frame_; }
+
+protected:
+    ReportScreen(std::unique_ptr<Cubit> cubit, ReportPageServices services, QWidget* parent)
+        : QWidget(parent),
+          cubit_(this, std::move(cubit)),
+          services_(std::move(services)) {}
+
+    // The frame over the whole screen, following the state with the screen's `show`.
+    template <typename Screen>
+    void followState(void (Screen::*show)(const State&)) {
+        followReportState(static_cast<Screen*>(this), frame_, cubit_.get(), stateWatch_, shown_, show);
+    }
+
+    // The export of `Pdf` (context, extra...) for the state held now, under `title`.
+    template <typename Pdf, typename... Extra>
+    void exportReportPdf(const uikit::Tx& title, Extra&&... extra) {
+        const State& state = cubit_->state();
+        Pdf pdf(reportPdfContext(state.business, state.period, title, services_), std::forward<Extra>(extra)...);
+        runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    }
+
+    core::PageState<Cubit> cubit_;
+    ReportPageServices services_;
+    ReportPageFrame* frame_ = nullptr;
+    core::Subscription stateWatch_;
+    std::optional<State> shown_;
+};
+
+template <typename Cubit>
+class ReportTableScreen : public ReportScreen<Cubit> {
+public:
+    ReportDataTable* table() const { return table_; }
+
+protected:
+    using ReportScreen<Cubit>::ReportScreen;
+
+    // The frame's table, of fixed column titles and flexes.
+    void setReportTable(std::vector<uikit::Tx> titles, std::vector<int> flexes) {
+        table_ = new ReportDataTable(std::move(titles), std::move(flexes), this->frame_);
+        this->frame_->setTable(table_);
+    }
+
+    ReportDataTable* table_ = nullptr;
+};
+
+}  // namespace reports
