@@ -1,7 +1,6 @@
 #include "stock/ui/damaged_product_list_page.h"
 
 #include "stock/ui/damaged_screen_texts.h"
-#include "core/navigation/permission_guard.h"
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
 #include "uikit/headers.h"
@@ -14,7 +13,6 @@
 #include "uikit/toasts.h"
 
 #include <QDateTime>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace stock {
@@ -75,10 +73,7 @@ std::vector<uikit::RowActionItem> DamagedProductListPage::rowActions(int row) {
     a.onView = [this, row] { viewRow(row); };
     if (rights_.isWrite) a.onEdit = [this, row] { editRow(row); };
     a.onDelete = [this, row] { deleteRow(row); };
-    QPointer<QWidget> over(this);
-    return uikit::rowActionItems({rights_.isRead, rights_.isWrite, rights_.isDelete, false}, false, a, [over] {
-        if (over) core::permissionGuardOf(over).showPermissionRequired();
-    });
+    return guardedRowActions(this, {rights_.isRead, rights_.isWrite, rights_.isDelete, false}, a);
 }
 
 void DamagedProductListPage::viewRow(int row) {
@@ -107,9 +102,8 @@ void DamagedProductListPage::render() {
     shown_ = s;
     header_->setBadgeValue(double(s.shown().size()));
     if (!rowsChanged) return;
-    auto items = std::make_shared<const std::vector<DamagedProduct>>(s.shown().begin(), s.shown().end());
-    list_.table->setSource(uikit::tableRowSource(
-        items,
+    showStockRecords(
+        list_, s.shown(),
         [](const DamagedProduct& d, int row, int column) {
             switch (column) {
                 case 0:
@@ -131,10 +125,7 @@ void DamagedProductListPage::render() {
                     return TableCell{};
             }
         },
-        [](const DamagedProduct& d) { return d.id; }));
-    list_.table->navigation().setRowCount(int(items->size()));
-    const bool none = items->empty();
-    showStockRows(list_, none, s.isSearching);
+        s.isSearching);
 }
 
 }  // namespace stock

@@ -140,10 +140,8 @@ void ReuseProductHistoryPage::render() {
     shown_ = s;
     header_->setBadgeValue(s.totalBalance());
     if (!rowsChanged) return;
-    auto items =
-        std::make_shared<const std::vector<ReuseProductRecord>>(s.shownRecords().begin(), s.shownRecords().end());
-    list_.table->setSource(uikit::tableRowSource(
-        items,
+    showStockRecords(
+        list_, s.shownRecords(),
         [](const ReuseProductRecord& r, int row, int column) {
             switch (column) {
                 case 0:
@@ -163,10 +161,7 @@ void ReuseProductHistoryPage::render() {
                     return TableCell{};
             }
         },
-        [](const ReuseProductRecord& r) { return r.id; }));
-    list_.table->navigation().setRowCount(int(items->size()));
-    const bool none = items->empty();
-    showStockRows(list_, none, s.searchActive);
+        s.searchActive);
 }
 
 // ---- Entry -------------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 #include "stock/ui/stock_list_views.h"
 
+#include "core/navigation/permission_guard.h"
 #include "uikit/cards.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -29,6 +31,14 @@ void showStockRows(const StockListViews& views, bool none, bool isSearching, boo
     views.table->setVisible(!loading && !none);
     views.empty->setVisible(!loading && none && !isSearching);
     views.emptySearching->setVisible(!loading && none && isSearching);
+}
+
+std::vector<uikit::RowActionItem> guardedRowActions(QWidget* page, uikit::RowPermissions permission,
+                                                    const uikit::RowActions& actions) {
+    QPointer<QWidget> over(page);
+    return uikit::rowActionItems(permission, false, actions, [over] {
+        if (over) core::permissionGuardOf(over).showPermissionRequired();
+    });
 }
 
 }  // namespace stock

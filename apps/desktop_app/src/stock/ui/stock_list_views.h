@@ -2,6 +2,7 @@
 // The views every stock list shows under its header: its table, or one of the two empty views (no
 // records yet; none found by the search). The pages differ in their table's name, flexes and row
 // actions, and the empty view's message.
+#include "uikit/record_rows.h"
 #include "uikit/tables.h"
 
 #include <QString>
@@ -15,6 +16,7 @@ class QVBoxLayout;
 
 namespace uikit {
 class EmptyRecordsView;
+class PageHeaderBar;
 }
 
 namespace stock {
@@ -41,5 +43,18 @@ StockListViews addStockListViews(QVBoxLayout* column, QWidget* parent, QStringLi
 // Shows the table, or the empty view that fits the search when there are no rows; none of them
 // while `loading`.
 void showStockRows(const StockListViews& views, bool none, bool isSearching, bool loading = false);
+
+// Shows `records` in the table through `cell`, then the table or the empty view that fits.
+template <typename Records, typename Cell>
+void showStockRecords(const StockListViews& views, const Records& records, Cell cell, bool isSearching,
+                      bool loading = false) {
+    const bool none = uikit::setRecordRows(*views.table, records, std::move(cell)) == 0;
+    showStockRows(views, none, isSearching, loading);
+}
+
+// The row's actions under `permission`; a press without the right shows the permission guard's
+// alert over `page` while it is there.
+std::vector<uikit::RowActionItem> guardedRowActions(QWidget* page, uikit::RowPermissions permission,
+                                                    const uikit::RowActions& actions);
 
 }  // namespace stock

@@ -146,9 +146,8 @@ void WarrantyListPage::render() {
     shown_ = s;
     header_->setBadgeValue(double(s.shownDetails().size()));
     if (!rowsChanged) return;
-    auto items = std::make_shared<const std::vector<WarrantyDetail>>(s.shownDetails());
-    list_.table->setSource(uikit::tableRowSource(
-        items,
+    showStockRecords(
+        list_, s.shownDetails(),
         [](const WarrantyDetail& d, int row, int column) {
             switch (column) {
                 case 0:
@@ -168,10 +167,7 @@ void WarrantyListPage::render() {
                     return TableCell{};
             }
         },
-        [](const WarrantyDetail& d) { return d.id; }));
-    list_.table->navigation().setRowCount(int(items->size()));
-    const bool none = items->empty();
-    showStockRows(list_, none, s.isSearching);
+        s.isSearching);
 }
 
 }  // namespace stock
