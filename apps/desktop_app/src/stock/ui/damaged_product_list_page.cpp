@@ -35,8 +35,7 @@ QString taka(double amount) { return uikit::formatTakaAmount(amount, uikit::curr
 
 DamagedProductListPage::DamagedProductListPage(std::unique_ptr<DamagedProductListCubit> cubit, Rights rights,
                                                Actions actions, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
+    : StockRecordsPage(std::move(cubit), parent),
       rights_(rights),
       actions_(std::move(actions)) {
     setObjectName(QStringLiteral("damagedProductListPage"));

@@ -59,8 +59,7 @@ std::optional<qint64> earliestExpiry(const products::Product& product) {
 
 ExpiringProductListPage::ExpiringProductListPage(std::unique_ptr<ExpiringProductListCubit> cubit, QString redirectFrom,
                                                  std::function<void(const QString&)> openStockDetails, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
+    : StockRecordsPage(std::move(cubit), parent),
       expired_(redirectFrom == QStringLiteral("from_expired_products")),
       openStockDetails_(std::move(openStockDetails)) {
     setObjectName(QStringLiteral("expiringProductListPage"));

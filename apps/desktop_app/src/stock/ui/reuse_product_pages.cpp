@@ -64,8 +64,7 @@ QString headerTitle() { return uikit::tr2(kTotal) + QStringLiteral(" ") + uikit:
 
 ReuseProductHistoryPage::ReuseProductHistoryPage(std::unique_ptr<ReuseProductHistoryCubit> cubit, OpenEntry openEntry,
                                                  QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
+    : StockRecordsPage(std::move(cubit), parent),
       openEntry_(std::move(openEntry)) {
     setObjectName(QStringLiteral("reuseProductHistoryPage"));
     stack_ = new QStackedLayout(this);

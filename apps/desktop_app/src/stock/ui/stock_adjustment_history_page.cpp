@@ -34,7 +34,7 @@ QString productName(const StockAdjustment& a) { return uikit::textOrNA(a.product
 
 StockAdjustmentHistoryPage::StockAdjustmentHistoryPage(std::unique_ptr<StockAdjustmentHistoryCubit> cubit,
                                                        QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)) {
+    : StockRecordsPage(std::move(cubit), parent) {
     setObjectName(QStringLiteral("stockAdjustmentHistoryPage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);

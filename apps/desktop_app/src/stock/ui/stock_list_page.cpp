@@ -77,7 +77,7 @@ QToolButton* clearButton(const QString& name, QWidget* parent) {
 }  // namespace
 
 StockListPage::StockListPage(std::unique_ptr<StockListCubit> cubit, Actions actions, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), actions_(std::move(actions)) {
+    : StockRecordsPage(std::move(cubit), parent), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("stockListPage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);

@@ -2,13 +2,16 @@
 // The views every stock list shows under its header: its table, or one of the two empty views (no
 // records yet; none found by the search). The pages differ in their table's name, flexes and row
 // actions, and the empty view's message.
+#include "core/foundation/page_state.h"
 #include "uikit/record_rows.h"
 #include "uikit/tables.h"
 
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -56,5 +59,23 @@ void showStockRecords(const StockListViews& views, const Records& records, Cell 
 // alert over `page` while it is there.
 std::vector<uikit::RowActionItem> guardedRowActions(QWidget* page, uikit::RowPermissions permission,
                                                     const uikit::RowActions& actions);
+
+// What every stock list page holds: its state object, its header, the views under it and the
+// state it showed last. The pages differ in what they build, show and offer.
+template <typename Cubit, typename State>
+class StockRecordsPage : public QWidget {
+public:
+    Cubit* cubit() const { return cubit_.get(); }
+    uikit::PageHeaderBar* header() const { return header_; }
+    uikit::FlexTable* table() const { return list_.table; }
+
+protected:
+    StockRecordsPage(std::unique_ptr<Cubit> cubit, QWidget* parent) : QWidget(parent), cubit_(this, std::move(cubit)) {}
+
+    core::PageState<Cubit> cubit_;
+    uikit::PageHeaderBar* header_ = nullptr;
+    StockListViews list_;
+    std::optional<State> shown_;
+};
 
 }  // namespace stock

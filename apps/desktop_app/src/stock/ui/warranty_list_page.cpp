@@ -66,8 +66,7 @@ QString warrantyStepText(WarrantyType type) {
 }
 
 WarrantyListPage::WarrantyListPage(std::unique_ptr<WarrantyListCubit> cubit, Actions actions, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
+    : StockRecordsPage(std::move(cubit), parent),
       actions_(std::move(actions)) {
     setObjectName(QStringLiteral("warrantyListPage"));
     stack_ = new QStackedLayout(this);
