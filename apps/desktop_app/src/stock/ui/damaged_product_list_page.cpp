@@ -57,9 +57,7 @@ DamagedProductListPage::DamagedProductListPage(std::unique_ptr<DamagedProductLis
                                .actionColumn = 6,
                                .rowActions = [this](int row) { return rowActions(row); }});
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    uikit::onLanguageChanged(this, [this] {
-        header_->titleLabel()->setText(uikit::tr2(kTotalProduct));
-        list_.table->model()->setColumnTitles(columnTitles());
+    retitleOnLanguageChange(this, header_, list_, [] { return uikit::tr2(kTotalProduct); }, columnTitles, [this] {
         shown_.reset();
         render();
     });

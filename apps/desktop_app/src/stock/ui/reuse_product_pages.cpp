@@ -86,10 +86,7 @@ ReuseProductHistoryPage::ReuseProductHistoryPage(std::unique_ptr<ReuseProductHis
     stack_->addWidget(body);
     stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    uikit::onLanguageChanged(this, [this] {
-        header_->titleLabel()->setText(headerTitle());
-        list_.table->model()->setColumnTitles(columnTitles());
-    });
+    retitleOnLanguageChange(this, header_, list_, headerTitle, columnTitles);
     render();
 }
 

@@ -55,6 +55,12 @@ void showStockRecords(const StockListViews& views, const Records& records, Cell 
     showStockRows(views, none, isSearching, loading);
 }
 
+// On each language switch over `page`: `title` in the header and the column titles in the table
+// again, then `after` (when given).
+void retitleOnLanguageChange(QWidget* page, uikit::PageHeaderBar* header, const StockListViews& views,
+                             std::function<QString()> title, std::function<QStringList()> columnTitles,
+                             std::function<void()> after = {});
+
 // The row's actions under `permission`; a press without the right shows the permission guard's
 // alert over `page` while it is there.
 std::vector<uikit::RowActionItem> guardedRowActions(QWidget* page, uikit::RowPermissions permission,
