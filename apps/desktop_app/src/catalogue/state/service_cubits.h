@@ -30,20 +30,17 @@ struct ServiceListState {
     bool operator==(const ServiceListState&) const = default;
 };
 
-class ServiceListCubit : public core::Cubit<ServiceListState> {
+class ServiceListCubit : public UnitWriteCubit<ServiceListState> {
     Q_OBJECT
 public:
     ServiceListCubit(ServiceRepository& repository, QString businessId, bool canDelete, QObject* parent = nullptr);
     ~ServiceListCubit() override;
     void search(const QString& text);
     void deleteItem(const Service& service);
-    void close();
 
 private:
     ServiceRepository& repository_;
     bool canDelete_;
-    database::engine::WatchSubscription watch_;
-    bool closed_ = false;
 };
 
 // ---------------------------------------------------------------- details

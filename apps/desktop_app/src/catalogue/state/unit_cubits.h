@@ -24,8 +24,8 @@ inline const QString kConversionExists = QStringLiteral("This conversion already
 inline constexpr uikit::Tx kConversionAdded{"Unit Conversion add successfully", "ইউনিট রূপান্তর সফলভাবে যোগ হয়েছে"};
 inline constexpr uikit::Tx kConversionUpdated{"Update successfully", "সফলভাবে আপডেট হয়েছে"};
 
-// The steps the unit and conversion state objects share around a save or a delete, over a state
-// with a `status` (initial, loading, success, failure) and a `message`, and the watch they close.
+// The steps the unit, conversion and service state objects share around a save or a delete, over a
+// state with a `status` (initial, loading, success, failure) and a `message`, and the watch they close.
 template <typename State>
 class UnitWriteCubit : public core::Cubit<State> {
 public:
@@ -65,6 +65,10 @@ protected:
         s.status = failure ? Status::failure : Status::success;
         s.message = failure ? *failure : success;
         this->emitState(s);
+    }
+    // A failed read of the watch, unless closed: its error is the message.
+    void failWatch(const QString& error) {
+        if (!closed_) finish(error, {});
     }
     database::engine::WatchSubscription watch_;
     bool closed_ = false;
