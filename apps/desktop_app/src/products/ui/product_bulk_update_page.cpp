@@ -4,6 +4,7 @@
 #include "uikit/dialogs.h"
 #include "uikit/form_views.h"
 #include "uikit/grid_cells.h"
+#include "uikit/grid_toolbar.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
@@ -425,19 +426,10 @@ ProductBulkUpdatePage::ProductBulkUpdatePage(std::unique_ptr<BulkProductUpdateCu
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 8);
 
-    auto* toolbar = new QFrame(this);
-    toolbar->setObjectName(QStringLiteral("bulkGridToolbar"));
-    toolbar->setStyleSheet(QStringLiteral("#bulkGridToolbar { background: white; border: 1px solid %1; "
-                                          "border-radius: 8px; }")
-                               .arg(uikit::colors::cardBorder.name()));
+    auto* toolbar = uikit::gridToolbar(QStringLiteral("bulkGridToolbar"), this);
     auto* bar = new QHBoxLayout(toolbar);
     bar->setSpacing(8);
-    auto* back = new QToolButton(toolbar);
-    back->setObjectName(QStringLiteral("bulkGridBack"));
-    back->setText(QStringLiteral("←"));
-    back->setToolTip(QStringLiteral("Back"));
-    connect(back, &QToolButton::clicked, this, [this] { requestBack(); });
-    bar->addWidget(back);
+    bar->addWidget(uikit::gridBackButton(QStringLiteral("bulkGridBack"), [this] { requestBack(); }, toolbar));
     saveAll_ = new uikit::PrimaryButton(QStringLiteral("Save All"), [this] {
         commitFocusedCell();
         cubit_->saveAllBulkProducts();
@@ -507,12 +499,9 @@ ProductBulkUpdatePage::ProductBulkUpdatePage(std::unique_ptr<BulkProductUpdateCu
     });
     bar->addWidget(upload);
     bar->addSpacing(16);
-    search_ = new QLineEdit(toolbar);
-    search_->setObjectName(QStringLiteral("bulkSearch"));
-    search_->setPlaceholderText(QStringLiteral("Search Product, Barcode, Generic, Brand, Batch..."));
-    search_->setFixedWidth(320);
-    search_->setClearButtonEnabled(true);
-    connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) { cubit_->setSearchText(t); });
+    search_ = uikit::gridSearchField(QStringLiteral("bulkSearch"),
+                                     QStringLiteral("Search Product, Barcode, Generic, Brand, Batch..."),
+                                     [this](const QString& t) { cubit_->setSearchText(t); }, toolbar);
     bar->addWidget(search_);
     bar->addStretch(1);
     column->addWidget(toolbar);

@@ -3,6 +3,7 @@
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/grid_cells.h"
+#include "uikit/grid_toolbar.h"
 #include "uikit/number_format.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/text_fields.h"
@@ -133,18 +134,10 @@ BulkStockAdjustmentPage::BulkStockAdjustmentPage(std::unique_ptr<BulkStockAdjust
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
 
-    auto* header = new QFrame(this);
-    header->setObjectName(QStringLiteral("bulkAdjustmentHeader"));
-    header->setStyleSheet(QStringLiteral("#bulkAdjustmentHeader { background: white; border: 1px solid %1; "
-                                         "border-radius: 8px; }")
-                              .arg(uikit::colors::cardBorder.name()));
+    auto* header = uikit::gridToolbar(QStringLiteral("bulkAdjustmentHeader"), this);
     auto* headerLine = new QHBoxLayout(header);
-    auto* back = new QToolButton(header);
-    back->setObjectName(QStringLiteral("bulkAdjustmentBack"));
-    back->setText(QStringLiteral("←"));
-    back->setToolTip(QStringLiteral("Back"));
-    connect(back, &QToolButton::clicked, this, [this] { requestBack(); });
-    headerLine->addWidget(back);
+    headerLine->addWidget(
+        uikit::gridBackButton(QStringLiteral("bulkAdjustmentBack"), [this] { requestBack(); }, header));
     auto* title = new QLabel(QStringLiteral("Bulk Stock Adjustment"), header);
     QFont bold = title->font();
     bold.setBold(true);
@@ -179,12 +172,8 @@ BulkStockAdjustmentPage::BulkStockAdjustmentPage(std::unique_ptr<BulkStockAdjust
         cubit_->selectBrand({});
     });
     headerLine->addWidget(clearBrand_);
-    search_ = new QLineEdit(header);
-    search_->setObjectName(QStringLiteral("bulkAdjustmentSearch"));
-    search_->setPlaceholderText(QStringLiteral("Search product or batch..."));
-    search_->setFixedWidth(320);
-    search_->setClearButtonEnabled(true);
-    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { cubit_->setSearchText(text); });
+    search_ = uikit::gridSearchField(QStringLiteral("bulkAdjustmentSearch"), QStringLiteral("Search product or batch..."),
+                                     [this](const QString& text) { cubit_->setSearchText(text); }, header);
     headerLine->addWidget(search_);
     column->addWidget(header);
 
