@@ -20,15 +20,7 @@ inline const QString kServiceDeletedSuffix = QStringLiteral(" deleted successful
 
 enum class ServiceListStateStatus { initial, loading, success, failure };
 
-struct ServiceListState {
-    ServiceListStateStatus status = ServiceListStateStatus::initial;
-    QString message{};
-    QList<Service> items{};
-    QList<Service> searchResults{};
-    bool isSearching = false;
-    const QList<Service>& shown() const { return isSearching ? searchResults : items; }
-    bool operator==(const ServiceListState&) const = default;
-};
+using ServiceListState = RecordListState<Service, ServiceListStateStatus, ServiceListStateStatus::initial>;
 
 class ServiceListCubit : public UnitWriteCubit<ServiceListState> {
     Q_OBJECT

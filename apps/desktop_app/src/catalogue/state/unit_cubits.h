@@ -3,6 +3,7 @@
 // conversions of one unit) and the unit conversion entry dialog, with the dialogs' field rules.
 #include "catalogue/data/unit_repository.h"
 // The catalogue's clock and the missing-right texts.
+#include "catalogue/state/catalogue_list_state.h"
 #include "catalogue/state/named_catalogue_cubits.h"
 #include "core/foundation/cubit.h"
 #include "uikit/l10n.h"
@@ -78,15 +79,7 @@ protected:
 
 enum class UnitListStatus { initial, loading, success, failure };
 
-struct UnitListState {
-    UnitListStatus status = UnitListStatus::loading;
-    QString message{};
-    QList<Unit> items{};
-    QList<Unit> searchResults{};
-    bool isSearching = false;
-    const QList<Unit>& shown() const { return isSearching ? searchResults : items; }
-    bool operator==(const UnitListState&) const = default;
-};
+using UnitListState = RecordListState<Unit, UnitListStatus, UnitListStatus::loading>;
 
 // The units whose name or short name contains the text, ignoring letter case, in order.
 QList<Unit> searchUnits(const QList<Unit>& units, const QString& text);
