@@ -639,32 +639,20 @@ void ProductBulkUpdatePage::requestBack() {
         if (actions_.leave) actions_.leave();
         return;
     }
-    auto* card = dialogCard(QStringLiteral("bulkUnsavedChangesDialog"), 440);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(24, 20, 24, 16);
-    column->addWidget(boldLabel(QStringLiteral("Unsaved changes"), card));
-    auto* message = new QLabel(
-        QStringLiteral("You have unsaved product changes. What would you like to do before leaving this page?"), card);
-    message->setWordWrap(true);
-    column->addWidget(message);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), card);
-    cancel->setObjectName(QStringLiteral("bulkUnsavedCancel"));
+    const uikit::GridQuestion question = uikit::gridQuestion(
+        QStringLiteral("bulkUnsavedChangesDialog"), 440, QStringLiteral("Unsaved changes"),
+        QStringLiteral("You have unsaved product changes. What would you like to do before leaving this page?"),
+        QStringLiteral("bulkUnsavedCancel"));
+    QFrame* card = question.card;
     auto* leave = new QPushButton(QStringLiteral("Leave without saving"), card);
     leave->setObjectName(QStringLiteral("bulkUnsavedLeave"));
     leave->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::colors::danger.name()));
     auto* saveLeave = new QPushButton(QStringLiteral("Save and leave"), card);
     saveLeave->setObjectName(QStringLiteral("bulkUnsavedSave"));
-    buttons->addWidget(cancel);
-    buttons->addWidget(leave);
-    buttons->addWidget(saveLeave);
-    column->addLayout(buttons);
-    QPointer<uikit::ModalOverlay> overlay = new uikit::ModalOverlay(this, card, true);
+    question.buttons->addWidget(leave);
+    question.buttons->addWidget(saveLeave);
+    QPointer<uikit::ModalOverlay> overlay = uikit::showGridQuestion(this, question);
     QPointer<ProductBulkUpdatePage> self(this);
-    connect(cancel, &QPushButton::clicked, card, [overlay] {
-        if (overlay) overlay->closeOverlay();
-    });
     connect(leave, &QPushButton::clicked, card, [overlay, self] {
         if (overlay) overlay->closeOverlay();
         if (self && self->actions_.leave) QTimer::singleShot(0, self, [self] { self->actions_.leave(); });
@@ -682,36 +670,23 @@ void ProductBulkUpdatePage::confirmDeleteSelected() {
     const BulkProductUpdateState& s = cubit_->state();
     const int count = s.selectedCount();
     if (!s.permission.isDelete || count == 0) return;
-    auto* card = dialogCard(QStringLiteral("bulkDeleteConfirmDialog"), 440);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(24, 20, 24, 16);
-    auto* title = boldLabel(QStringLiteral("Confirm Bulk Deletion"), card);
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::colors::errorRed.name()));
-    column->addWidget(title);
-    auto* message = new QLabel(QStringLiteral("Warning: you are about to delete %1 selected product%2. New/duplicated "
-                                              "rows are removed immediately; saved products are marked for deletion "
-                                              "and removed on Save All.")
-                                   .arg(count)
-                                   .arg(count == 1 ? QString() : QStringLiteral("s")),
-                               card);
-    message->setWordWrap(true);
-    column->addWidget(message);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), card);
-    cancel->setObjectName(QStringLiteral("bulkDeleteCancel"));
+    const uikit::GridQuestion question =
+        uikit::gridQuestion(QStringLiteral("bulkDeleteConfirmDialog"), 440, QStringLiteral("Confirm Bulk Deletion"),
+                            QStringLiteral("Warning: you are about to delete %1 selected product%2. New/duplicated "
+                                           "rows are removed immediately; saved products are marked for deletion "
+                                           "and removed on Save All.")
+                                .arg(count)
+                                .arg(count == 1 ? QString() : QStringLiteral("s")),
+                            QStringLiteral("bulkDeleteCancel"));
+    question.title->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::colors::errorRed.name()));
+    QFrame* card = question.card;
     auto* confirm = new QPushButton(QStringLiteral("Delete"), card);
     confirm->setObjectName(QStringLiteral("bulkDeleteConfirm"));
     confirm->setStyleSheet(QStringLiteral("background: %1; color: white; padding: 6px 16px; border-radius: 6px;")
                                .arg(uikit::colors::errorRed.name()));
-    buttons->addWidget(cancel);
-    buttons->addWidget(confirm);
-    column->addLayout(buttons);
-    QPointer<uikit::ModalOverlay> overlay = new uikit::ModalOverlay(this, card, true);
+    question.buttons->addWidget(confirm);
+    QPointer<uikit::ModalOverlay> overlay = uikit::showGridQuestion(this, question);
     QPointer<ProductBulkUpdatePage> self(this);
-    connect(cancel, &QPushButton::clicked, card, [overlay] {
-        if (overlay) overlay->closeOverlay();
-    });
     connect(confirm, &QPushButton::clicked, card, [overlay, self] {
         if (self) self->cubit_->deleteSelectedRows();
         if (overlay) overlay->closeOverlay();

@@ -258,36 +258,16 @@ void BulkStockAdjustmentPage::requestBack() {
 }
 
 void BulkStockAdjustmentPage::showUnsavedDialog() {
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("unsavedChangesDialog"));
-    card->setStyleSheet(QStringLiteral("#unsavedChangesDialog { background: white; border-radius: 12px; }"));
-    card->setFixedWidth(420);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(24, 20, 24, 16);
-    auto* title = new QLabel(QStringLiteral("Unsaved changes"), card);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    column->addWidget(title);
-    auto* message = new QLabel(QStringLiteral("You have unsaved stock adjustments. Leave without saving?"), card);
-    message->setWordWrap(true);
-    column->addWidget(message);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), card);
-    cancel->setObjectName(QStringLiteral("unsavedChangesCancel"));
-    auto* leave = new QPushButton(QStringLiteral("Leave without saving"), card);
+    const uikit::GridQuestion question = uikit::gridQuestion(
+        QStringLiteral("unsavedChangesDialog"), 420, QStringLiteral("Unsaved changes"),
+        QStringLiteral("You have unsaved stock adjustments. Leave without saving?"), QStringLiteral("unsavedChangesCancel"));
+    auto* leave = new QPushButton(QStringLiteral("Leave without saving"), question.card);
     leave->setObjectName(QStringLiteral("unsavedChangesLeave"));
     leave->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::colors::danger.name()));
-    buttons->addWidget(cancel);
-    buttons->addWidget(leave);
-    column->addLayout(buttons);
-    QPointer<uikit::ModalOverlay> overlay = new uikit::ModalOverlay(this, card, true);
-    connect(cancel, &QPushButton::clicked, card, [overlay] {
-        if (overlay) overlay->closeOverlay();
-    });
+    question.buttons->addWidget(leave);
+    QPointer<uikit::ModalOverlay> overlay = uikit::showGridQuestion(this, question);
     QPointer<BulkStockAdjustmentPage> self(this);
-    connect(leave, &QPushButton::clicked, card, [overlay, self] {
+    connect(leave, &QPushButton::clicked, question.card, [overlay, self] {
         if (overlay) overlay->closeOverlay();
         if (self && self->leave_) QTimer::singleShot(0, self, [self] { self->leave_(); });
     });
