@@ -61,12 +61,7 @@ BrandEntryDialog::BrandEntryDialog(std::unique_ptr<ProductBrandEntryCubit> cubit
                                .editedName = edited ? std::optional(edited->name) : std::nullopt},
                        std::move(cubit), parent) {
     setObjectName(QStringLiteral("brandEntryDialog"));
-    connect(this, &CatalogueEntryDialog::saveRequested, this, [this, edited](const QString& name) {
-        if (edited)
-            cubit_->editProductBrand(*edited, name);
-        else
-            cubit_->addProductBrand(name);
-    });
+    saveThrough(edited, &ProductBrandEntryCubit::addProductBrand, &ProductBrandEntryCubit::editProductBrand);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { followEntryState(this, shown_, cubit_->state()); });
 }
 
@@ -82,12 +77,7 @@ GenericNameEntryDialog::GenericNameEntryDialog(std::unique_ptr<GenericNameEntryC
                                .emptyEditedNameShowsNA = true},
                        std::move(cubit), parent) {
     setObjectName(QStringLiteral("genericNameEntryDialog"));
-    connect(this, &CatalogueEntryDialog::saveRequested, this, [this, edited](const QString& name) {
-        if (edited)
-            cubit_->editGenericName(*edited, name);
-        else
-            cubit_->addGenericName(name);
-    });
+    saveThrough(edited, &GenericNameEntryCubit::addGenericName, &GenericNameEntryCubit::editGenericName);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { followEntryState(this, shown_, cubit_->state()); });
 }
 

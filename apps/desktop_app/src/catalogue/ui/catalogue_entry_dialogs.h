@@ -22,6 +22,18 @@ protected:
     NamedEntryDialog(Options options, std::unique_ptr<EntryCubit> cubit, QWidget* parent)
         : CatalogueEntryDialog(std::move(options), parent), cubit_(this, std::move(cubit)), shown_(cubit_->state()) {}
 
+    // A save renames `edited` through `edit`, or adds the typed name through `add` when there is none.
+    template <typename Item>
+    void saveThrough(std::optional<Item> edited, void (EntryCubit::*add)(const QString&),
+                     void (EntryCubit::*edit)(const Item&, const QString&)) {
+        connect(this, &CatalogueEntryDialog::saveRequested, this, [this, edited, add, edit](const QString& name) {
+            if (edited)
+                (cubit_.get()->*edit)(*edited, name);
+            else
+                (cubit_.get()->*add)(name);
+        });
+    }
+
     core::PageState<EntryCubit> cubit_;
     CatalogueEntryState shown_;
 };
