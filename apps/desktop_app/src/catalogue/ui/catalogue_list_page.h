@@ -156,6 +156,14 @@ protected:
                         refillOnLanguage ? std::function<void()>([this] { filled_.reset(); }) : std::function<void()>());
         render();
     }
+    // Keeps the state now as the one shown, with the loading circle while it loads; answers the state
+    // shown before.
+    State showNewState() {
+        const State& s = cubit_->state();
+        State before = std::exchange(last_, s);
+        showLoading(s.status == decltype(s.status)::loading);
+        return before;
+    }
     // The record filled in `row`; none outside the filled rows.
     template <typename F = Filled>
     std::optional<typename F::value_type> filledAt(int row) const {

@@ -72,9 +72,8 @@ protected:
     // Shows the state's count and, once they changed, its rows named by `nameOf`; answers the
     // state shown before.
     CatalogueListState<Item> showState(const std::function<QString(const Item&)>& nameOf) {
+        CatalogueListState<Item> before = this->showNewState();
         const CatalogueListState<Item>& s = this->cubit_->state();
-        CatalogueListState<Item> before = std::exchange(this->last_, s);
-        this->showLoading(s.status == CatalogueStatus::loading);
         this->setCount(pagedListItemCount(s));
         this->fillRows(
             s.shown(),

@@ -118,9 +118,8 @@ void ServiceListPage::confirmDelete(const Service& service) {
 }
 
 void ServiceListPage::render() {
+    const ServiceListState before = showNewState();
     const ServiceListState& s = cubit_->state();
-    const ServiceListState before = std::exchange(last_, s);
-    showLoading(s.status == ServiceListStateStatus::loading);
     // Every service, also while a search shows fewer.
     setCount(int(s.items.size()));
     fillRows(

@@ -545,9 +545,8 @@ void UnitListPage::confirmDelete(const Unit& unit) {
 }
 
 void UnitListPage::render() {
+    const UnitListState before = showNewState();
     const UnitListState& s = cubit_->state();
-    const UnitListState before = std::exchange(last_, s);
-    showLoading(s.status == UnitListStatus::loading);
     setCount(s.isSearching ? int(s.searchResults.size()) : int(s.items.size()));
     fillRows(
         s.shown(),
@@ -611,9 +610,8 @@ void UnitDetailsPage::confirmDelete(const UnitConversion& conversion) {
 }
 
 void UnitDetailsPage::render() {
+    const UnitDetailsState before = showNewState();
     const UnitDetailsState& s = cubit_->state();
-    const UnitDetailsState before = std::exchange(last_, s);
-    showLoading(s.status == UnitDetailsStatus::loading);
     setCount(int(s.conversions.size()));
     fillRows(
         s.conversions,
