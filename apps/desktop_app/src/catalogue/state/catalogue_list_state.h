@@ -30,6 +30,19 @@ struct CatalogueListState {
     bool operator==(const CatalogueListState&) const = default;
 };
 
+// The same shape over a list with its own status, which starts at `start`, and no total (the unit
+// and service lists).
+template <typename Item, typename Status, Status start>
+struct RecordListState {
+    Status status = start;
+    QString message{};
+    QList<Item> items{};
+    QList<Item> searchResults{};
+    bool isSearching = false;
+    const QList<Item>& shown() const { return isSearching ? searchResults : items; }
+    bool operator==(const RecordListState&) const = default;
+};
+
 // The count a list header shows: the matches while searching, else every row.
 template <typename State>
 int pagedListItemCount(const State& state) {

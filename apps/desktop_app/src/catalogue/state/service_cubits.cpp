@@ -43,7 +43,7 @@ std::optional<QString> serviceChargeProblem(const QString& value) {
 
 ServiceListCubit::ServiceListCubit(ServiceRepository& repository, QString businessId, bool canDelete,
                                    QObject* parent)
-    : core::Cubit<ServiceListState>(ServiceListState{}, parent),
+    : UnitWriteCubit<ServiceListState>(ServiceListState{}, parent),
       repository_(repository),
       canDelete_(canDelete) {
     watch_ = repository_.watchServices(
@@ -54,13 +54,7 @@ ServiceListCubit::ServiceListCubit(ServiceRepository& repository, QString busine
             s.items = services;
             emitState(s);
         },
-        [this](const QString& error) {
-            if (closed_) return;
-            ServiceListState s = state();
-            s.status = ServiceListStateStatus::failure;
-            s.message = error;
-            emitState(s);
-        });
+        [this](const QString& error) { failWatch(error); });
 }
 
 ServiceListCubit::~ServiceListCubit() { close(); }
@@ -79,27 +73,9 @@ void ServiceListCubit::search(const QString& text) {
 
 void ServiceListCubit::deleteItem(const Service& service) {
     if (closed_) return;
-    ServiceListState s = state();
-    s.message.clear();
-    if (!canDelete_) {
-        emitState(s);
-        s.status = ServiceListStateStatus::failure;
-        s.message = uikit::tr2(kNoDeleteAccess);
-        emitState(s);
-        return;
-    }
-    s.status = ServiceListStateStatus::loading;
-    emitState(s);
-    const std::optional<QString> failure = repository_.deleteService(service.id).failureOrNone();
-    s = state();
-    s.status = failure ? ServiceListStateStatus::failure : ServiceListStateStatus::success;
-    s.message = failure ? *failure : service.name + kServiceDeletedSuffix;
-    emitState(s);
-}
-
-void ServiceListCubit::close() {
-    closed_ = true;
-    watch_.cancel();
+    if (!canDelete_) return refuse(uikit::tr2(kNoDeleteAccess));
+    startWrite();
+    finish(repository_.deleteService(service.id).failureOrNone(), service.name + kServiceDeletedSuffix);
 }
 
 // ---------------------------------------------------------------- details

@@ -20,30 +20,19 @@ inline const QString kServiceDeletedSuffix = QStringLiteral(" deleted successful
 
 enum class ServiceListStateStatus { initial, loading, success, failure };
 
-struct ServiceListState {
-    ServiceListStateStatus status = ServiceListStateStatus::initial;
-    QString message{};
-    QList<Service> items{};
-    QList<Service> searchResults{};
-    bool isSearching = false;
-    const QList<Service>& shown() const { return isSearching ? searchResults : items; }
-    bool operator==(const ServiceListState&) const = default;
-};
+using ServiceListState = RecordListState<Service, ServiceListStateStatus, ServiceListStateStatus::initial>;
 
-class ServiceListCubit : public core::Cubit<ServiceListState> {
+class ServiceListCubit : public UnitWriteCubit<ServiceListState> {
     Q_OBJECT
 public:
     ServiceListCubit(ServiceRepository& repository, QString businessId, bool canDelete, QObject* parent = nullptr);
     ~ServiceListCubit() override;
     void search(const QString& text);
     void deleteItem(const Service& service);
-    void close();
 
 private:
     ServiceRepository& repository_;
     bool canDelete_;
-    database::engine::WatchSubscription watch_;
-    bool closed_ = false;
 };
 
 // ---------------------------------------------------------------- details

@@ -52,13 +52,7 @@ UnitListCubit::UnitListCubit(UnitRepository& repository, QString businessId, boo
             s.status = UnitListStatus::initial;
             emitState(s);
         },
-        [this](const QString& error) {
-            if (closed_) return;
-            UnitListState s = state();
-            s.status = UnitListStatus::failure;
-            s.message = error;
-            emitState(s);
-        });
+        [this](const QString& error) { failWatch(error); });
 }
 
 UnitListCubit::~UnitListCubit() { close(); }
@@ -171,13 +165,7 @@ UnitDetailsCubit::UnitDetailsCubit(UnitConversionRepository& repository, Unit un
             s.conversions = conversions;
             emitState(s);
         },
-        [this](const QString& error) {
-            if (closed_) return;
-            UnitDetailsState s = state();
-            s.status = UnitDetailsStatus::failure;
-            s.message = error;
-            emitState(s);
-        });
+        [this](const QString& error) { failWatch(error); });
 }
 
 UnitDetailsCubit::~UnitDetailsCubit() { close(); }

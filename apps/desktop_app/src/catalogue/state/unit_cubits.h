@@ -3,6 +3,7 @@
 // conversions of one unit) and the unit conversion entry dialog, with the dialogs' field rules.
 #include "catalogue/data/unit_repository.h"
 // The catalogue's clock and the missing-right texts.
+#include "catalogue/state/catalogue_list_state.h"
 #include "catalogue/state/named_catalogue_cubits.h"
 #include "core/foundation/cubit.h"
 #include "uikit/l10n.h"
@@ -24,8 +25,8 @@ inline const QString kConversionExists = QStringLiteral("This conversion already
 inline constexpr uikit::Tx kConversionAdded{"Unit Conversion add successfully", "ইউনিট রূপান্তর সফলভাবে যোগ হয়েছে"};
 inline constexpr uikit::Tx kConversionUpdated{"Update successfully", "সফলভাবে আপডেট হয়েছে"};
 
-// The steps the unit and conversion state objects share around a save or a delete, over a state
-// with a `status` (initial, loading, success, failure) and a `message`, and the watch they close.
+// The steps the unit, conversion and service state objects share around a save or a delete, over a
+// state with a `status` (initial, loading, success, failure) and a `message`, and the watch they close.
 template <typename State>
 class UnitWriteCubit : public core::Cubit<State> {
 public:
@@ -66,6 +67,10 @@ protected:
         s.message = failure ? *failure : success;
         this->emitState(s);
     }
+    // A failed read of the watch, unless closed: its error is the message.
+    void failWatch(const QString& error) {
+        if (!closed_) finish(error, {});
+    }
     database::engine::WatchSubscription watch_;
     bool closed_ = false;
 };
@@ -74,15 +79,7 @@ protected:
 
 enum class UnitListStatus { initial, loading, success, failure };
 
-struct UnitListState {
-    UnitListStatus status = UnitListStatus::loading;
-    QString message{};
-    QList<Unit> items{};
-    QList<Unit> searchResults{};
-    bool isSearching = false;
-    const QList<Unit>& shown() const { return isSearching ? searchResults : items; }
-    bool operator==(const UnitListState&) const = default;
-};
+using UnitListState = RecordListState<Unit, UnitListStatus, UnitListStatus::loading>;
 
 // The units whose name or short name contains the text, ignoring letter case, in order.
 QList<Unit> searchUnits(const QList<Unit>& units, const QString& text);

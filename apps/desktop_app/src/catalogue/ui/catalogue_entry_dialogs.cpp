@@ -52,46 +52,32 @@ uikit::ModalOverlay* overlayFor(Dialog* dialog, QWidget* context) {
 
 BrandEntryDialog::BrandEntryDialog(std::unique_ptr<ProductBrandEntryCubit> cubit, QStringList existingNames,
                                    std::optional<ProductBrand> edited, QWidget* parent)
-    : CatalogueEntryDialog(Options{.title = edited ? kUpdateBrand : kAddBrand,
-                                   .nameLabel = kBrandLabel,
-                                   .requiredMessage = kNameRequired,
-                                   .existsMessage = kBrandExists,
-                                   .validation = NameValidation::onInteraction,
-                                   .existingNames = std::move(existingNames),
-                                   .editedName = edited ? std::optional(edited->name) : std::nullopt},
-                           parent),
-      cubit_(this, std::move(cubit)),
-      shown_(cubit_->state()) {
+    : NamedEntryDialog(Options{.title = edited ? kUpdateBrand : kAddBrand,
+                               .nameLabel = kBrandLabel,
+                               .requiredMessage = kNameRequired,
+                               .existsMessage = kBrandExists,
+                               .validation = NameValidation::onInteraction,
+                               .existingNames = std::move(existingNames),
+                               .editedName = edited ? std::optional(edited->name) : std::nullopt},
+                       std::move(cubit), parent) {
     setObjectName(QStringLiteral("brandEntryDialog"));
-    connect(this, &CatalogueEntryDialog::saveRequested, this, [this, edited](const QString& name) {
-        if (edited)
-            cubit_->editProductBrand(*edited, name);
-        else
-            cubit_->addProductBrand(name);
-    });
+    saveThrough(edited, &ProductBrandEntryCubit::addProductBrand, &ProductBrandEntryCubit::editProductBrand);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { followEntryState(this, shown_, cubit_->state()); });
 }
 
 GenericNameEntryDialog::GenericNameEntryDialog(std::unique_ptr<GenericNameEntryCubit> cubit, QStringList existingNames,
                                                std::optional<GenericName> edited, QWidget* parent)
-    : CatalogueEntryDialog(Options{.title = edited ? kUpdateGeneric : kAddGeneric,
-                                   .nameLabel = kGenericLabel,
-                                   .requiredMessage = kGenericRequired,
-                                   .existsMessage = kGenericExists,
-                                   .validation = NameValidation::always,
-                                   .existingNames = std::move(existingNames),
-                                   .editedName = edited ? std::optional(edited->name) : std::nullopt,
-                                   .emptyEditedNameShowsNA = true},
-                           parent),
-      cubit_(this, std::move(cubit)),
-      shown_(cubit_->state()) {
+    : NamedEntryDialog(Options{.title = edited ? kUpdateGeneric : kAddGeneric,
+                               .nameLabel = kGenericLabel,
+                               .requiredMessage = kGenericRequired,
+                               .existsMessage = kGenericExists,
+                               .validation = NameValidation::always,
+                               .existingNames = std::move(existingNames),
+                               .editedName = edited ? std::optional(edited->name) : std::nullopt,
+                               .emptyEditedNameShowsNA = true},
+                       std::move(cubit), parent) {
     setObjectName(QStringLiteral("genericNameEntryDialog"));
-    connect(this, &CatalogueEntryDialog::saveRequested, this, [this, edited](const QString& name) {
-        if (edited)
-            cubit_->editGenericName(*edited, name);
-        else
-            cubit_->addGenericName(name);
-    });
+    saveThrough(edited, &GenericNameEntryCubit::addGenericName, &GenericNameEntryCubit::editGenericName);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { followEntryState(this, shown_, cubit_->state()); });
 }
 

@@ -12,34 +12,50 @@
 
 namespace catalogue {
 
-class BrandEntryDialog : public CatalogueEntryDialog {
+// What the brand and generic name dialogs hold: their state object and the state shown last.
+template <typename EntryCubit>
+class NamedEntryDialog : public CatalogueEntryDialog {
+public:
+    EntryCubit& cubit() { return *cubit_; }
+
+protected:
+    NamedEntryDialog(Options options, std::unique_ptr<EntryCubit> cubit, QWidget* parent)
+        : CatalogueEntryDialog(std::move(options), parent), cubit_(this, std::move(cubit)), shown_(cubit_->state()) {}
+
+    // A save renames `edited` through `edit`, or adds the typed name through `add` when there is none.
+    template <typename Item>
+    void saveThrough(std::optional<Item> edited, void (EntryCubit::*add)(const QString&),
+                     void (EntryCubit::*edit)(const Item&, const QString&)) {
+        connect(this, &CatalogueEntryDialog::saveRequested, this, [this, edited, add, edit](const QString& name) {
+            if (edited)
+                (cubit_.get()->*edit)(*edited, name);
+            else
+                (cubit_.get()->*add)(name);
+        });
+    }
+
+    core::PageState<EntryCubit> cubit_;
+    CatalogueEntryState shown_;
+};
+
+class BrandEntryDialog : public NamedEntryDialog<ProductBrandEntryCubit> {
     Q_OBJECT
 public:
     BrandEntryDialog(std::unique_ptr<ProductBrandEntryCubit> cubit, QStringList existingNames,
                      std::optional<ProductBrand> edited, QWidget* parent = nullptr);
-    ProductBrandEntryCubit& cubit() { return *cubit_; }
 
 signals:
     void saved();
-
-private:
-    core::PageState<ProductBrandEntryCubit> cubit_;
-    CatalogueEntryState shown_;
 };
 
-class GenericNameEntryDialog : public CatalogueEntryDialog {
+class GenericNameEntryDialog : public NamedEntryDialog<GenericNameEntryCubit> {
     Q_OBJECT
 public:
     GenericNameEntryDialog(std::unique_ptr<GenericNameEntryCubit> cubit, QStringList existingNames,
                            std::optional<GenericName> edited, QWidget* parent = nullptr);
-    GenericNameEntryCubit& cubit() { return *cubit_; }
 
 signals:
     void saved();
-
-private:
-    core::PageState<GenericNameEntryCubit> cubit_;
-    CatalogueEntryState shown_;
 };
 
 class CategoryEntryDialog : public CatalogueEntryDialog {

@@ -4,6 +4,7 @@
 // circle; row actions that follow the route's menu permission; the delete confirmation; and the
 // toast of a new outcome message.
 #include "core/foundation/cubit.h"
+#include "core/foundation/page_state.h"
 #include "core/navigation/menu_permission.h"
 #include "uikit/dialogs.h"
 #include "uikit/headers.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QStackedLayout;
@@ -124,6 +126,63 @@ private:
     QWidget* emptyHolder_;
     QPointer<uikit::EmptyRecordsView> empty_;
     bool emptySearching_ = false;
+};
+
+// What a catalogue list page over one state object holds: the state object, the route's
+// permission, the page's actions, the state shown last and the records filled last (`Filled`).
+// The pages differ in their options, cells, row actions and what a state change shows.
+template <typename ListCubit, typename State, typename Actions, typename Filled>
+class CatalogueRecordsPage : public CatalogueListPage {
+public:
+    ListCubit& cubit() { return *cubit_; }
+
+protected:
+    CatalogueRecordsPage(Options options, std::unique_ptr<ListCubit> cubit, const core::MenuPermission& permission,
+                         Actions actions, QWidget* parent)
+        : CatalogueListPage(std::move(options), parent),
+          cubit_(this, std::move(cubit)),
+          permission_(permission),
+          actions_(std::move(actions)),
+          last_(cubit_->state()) {}
+
+    // Names the page and its table (the row actions in `actionColumn`) and renders now and on each
+    // change; with `refillOnLanguage`, the rows are made again on a language switch too.
+    void startRendering(const QString& pageName, const QString& tableName, int actionColumn,
+                        std::function<std::vector<uikit::RowActionItem>(int)> rowActions,
+                        const std::function<void()>& render, bool refillOnLanguage) {
+        setObjectName(pageName);
+        setTableRowActions(tableName, actionColumn, std::move(rowActions));
+        renderOnChanges(cubit_, render,
+                        refillOnLanguage ? std::function<void()>([this] { filled_.reset(); }) : std::function<void()>());
+        render();
+    }
+    // Keeps the state now as the one shown, with the loading circle while it loads; answers the state
+    // shown before.
+    State showNewState() {
+        const State& s = cubit_->state();
+        State before = std::exchange(last_, s);
+        showLoading(s.status == decltype(s.status)::loading);
+        return before;
+    }
+    // The record filled in `row`; none outside the filled rows.
+    template <typename F = Filled>
+    std::optional<typename F::value_type> filledAt(int row) const {
+        if (!filled_ || row < 0 || row >= filled_->size()) return std::nullopt;
+        return filled_->at(row);
+    }
+    // Shows `shown` through `cell` once it differs from the records filled last.
+    template <typename Cell>
+    void fillRows(const Filled& shown, Cell cell, bool isSearching) {
+        if (filled_ && *filled_ == shown) return;
+        filled_ = shown;
+        showRows(catalogueRows(shown, std::move(cell)), isSearching);
+    }
+
+    core::PageState<ListCubit> cubit_;
+    core::MenuPermission permission_;
+    Actions actions_;
+    State last_;
+    std::optional<Filled> filled_;
 };
 
 }  // namespace catalogue

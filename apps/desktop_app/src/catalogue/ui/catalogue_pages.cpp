@@ -32,11 +32,9 @@ constexpr Tx kNoRecords{"Currently have no records!", "বর্তমানে 
 ProductBrandListPage::ProductBrandListPage(std::unique_ptr<ProductBrandListCubit> cubit,
                                            core::MenuPermission permission, NamedListActions<ProductBrand> actions,
                                            QWidget* parent)
-    : NamedListPage(kTotalBrand, kSearchBrand, std::move(cubit), std::move(permission), std::move(actions), parent) {
-    setObjectName(QStringLiteral("productBrandListPage"));
-    setTableRowActions(QStringLiteral("brandTable"), 2, [this](int row) { return rowActions(row); });
-    renderOnChanges(cubit_, [this] { render(); });
-    render();
+    : NamedListPage(kTotalBrand, kSearchBrand, std::move(cubit), permission, std::move(actions), parent) {
+    startRendering(QStringLiteral("productBrandListPage"), QStringLiteral("brandTable"), 2,
+                   [this](int row) { return rowActions(row); }, [this] { render(); }, false);
 }
 
 QString ProductBrandListPage::deleteQuestion(const QString& name) const { return catalogueDeleteText(name); }
@@ -51,12 +49,9 @@ void ProductBrandListPage::render() {
 
 GenericNameListPage::GenericNameListPage(std::unique_ptr<GenericNameListCubit> cubit, core::MenuPermission permission,
                                          NamedListActions<GenericName> actions, QWidget* parent)
-    : NamedListPage(kTotalGeneric, kSearchGeneric, std::move(cubit), std::move(permission), std::move(actions),
-                    parent) {
-    setObjectName(QStringLiteral("genericNameListPage"));
-    setTableRowActions(QStringLiteral("genericNameTable"), 2, [this](int row) { return rowActions(row); });
-    renderOnChanges(cubit_, [this] { render(); });
-    render();
+    : NamedListPage(kTotalGeneric, kSearchGeneric, std::move(cubit), permission, std::move(actions), parent) {
+    startRendering(QStringLiteral("genericNameListPage"), QStringLiteral("genericNameTable"), 2,
+                   [this](int row) { return rowActions(row); }, [this] { render(); }, false);
 }
 
 QString GenericNameListPage::shortenedName(const QString& name, int limit) {
@@ -84,21 +79,17 @@ void GenericNameListPage::render() {
 ProductCategoryListPage::ProductCategoryListPage(std::unique_ptr<ProductCategoryListCubit> cubit,
                                                  core::MenuPermission permission, CategoryListActions actions,
                                                  QWidget* parent)
-    : CatalogueListPage(Options{.title = kTotalCategories,
-                                .searchHint = kSearch,
-                                .onAdd =
-                                    [this] {
-                                        if (actions_.openEntry)
-                                            actions_.openEntry(std::nullopt, std::nullopt,
-                                                               existingNames(cubit_->state().items), this);
-                                    },
-                                .onSearch = [this](const QString& text) { cubit_->search(text); },
-                                .emptyText = kNoRecords},
-                        parent),
-      cubit_(this, std::move(cubit)),
-      permission_(std::move(permission)),
-      actions_(std::move(actions)),
-      last_(cubit_->state()) {
+    : CatalogueRecordsPage(Options{.title = kTotalCategories,
+                                   .searchHint = kSearch,
+                                   .onAdd =
+                                       [this] {
+                                           if (actions_.openEntry)
+                                               actions_.openEntry(std::nullopt, std::nullopt,
+                                                                  existingNames(cubit_->state().items), this);
+                                       },
+                                   .onSearch = [this](const QString& text) { cubit_->search(text); },
+                                   .emptyText = kNoRecords},
+                           std::move(cubit), permission, std::move(actions), parent) {
     setObjectName(QStringLiteral("productCategoryListPage"));
     QPointer<ProductCategoryListPage> self(this);
     uikit::CategoryTreeView::Callbacks callbacks;

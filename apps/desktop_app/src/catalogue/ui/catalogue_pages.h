@@ -33,74 +33,64 @@ struct NamedListActions {
 // drawn again when the shown records change. The pages differ in their texts, their View, their
 // delete question and how a name is shown.
 template <typename Item, typename ListCubit>
-class NamedListPage : public CatalogueListPage {
+class NamedListPage
+    : public CatalogueRecordsPage<ListCubit, CatalogueListState<Item>, NamedListActions<Item>, QList<Item>> {
+    using Base = CatalogueRecordsPage<ListCubit, CatalogueListState<Item>, NamedListActions<Item>, QList<Item>>;
+
 public:
-    ListCubit& cubit() { return *cubit_; }
     void confirmDelete(const Item& item) {
-        confirmCatalogueDelete(this, permission_.isDelete, item, item.name, deleteQuestion(item.name),
-                               [this](const Item& i) { cubit_->deleteItem(i); });
+        confirmCatalogueDelete(this, this->permission_.isDelete, item, item.name, deleteQuestion(item.name),
+                               [this](const Item& i) { this->cubit_->deleteItem(i); });
     }
 
 protected:
     NamedListPage(uikit::Tx title, uikit::Tx searchHint, std::unique_ptr<ListCubit> cubit,
-                  core::MenuPermission permission, NamedListActions<Item> actions, QWidget* parent)
-        : CatalogueListPage(Options{.title = title,
-                                    .searchHint = searchHint,
-                                    .columns = catalogueTableHeaders(),
-                                    .flexes = catalogueTableFlexes(),
-                                    .onAdd = [this] { openEntry(std::nullopt); },
-                                    .onSearch = [this](const QString& text) { cubit_->search(text); }},
-                            parent),
-          cubit_(this, std::move(cubit)),
-          permission_(std::move(permission)),
-          actions_(std::move(actions)),
-          last_(cubit_->state()) {}
+                  const core::MenuPermission& permission, NamedListActions<Item> actions, QWidget* parent)
+        : Base(CatalogueListPage::Options{.title = title,
+                                          .searchHint = searchHint,
+                                          .columns = catalogueTableHeaders(),
+                                          .flexes = catalogueTableFlexes(),
+                                          .onAdd = [this] { openEntry(std::nullopt); },
+                                          .onSearch = [this](const QString& text) { this->cubit_->search(text); }},
+               std::move(cubit), permission, std::move(actions), parent) {}
 
     virtual QString deleteQuestion(const QString& name) const = 0;
 
     // The row's View (when asked and the route opens details), Edit and Delete.
     std::vector<uikit::RowActionItem> namedRowActions(int row, bool withView) const {
-        if (!filled_ || row < 0 || row >= filled_->size()) return {};
-        const Item item = filled_->at(row);
+        const std::optional<Item> filled = this->filledAt(row);
+        if (!filled) return {};
+        const Item item = *filled;
         auto* self = const_cast<NamedListPage*>(this);
         uikit::RowActions a;
-        if (withView && actions_.openDetails) a.onView = [self, item] { self->actions_.openDetails(item); };
+        if (withView && this->actions_.openDetails) a.onView = [self, item] { self->actions_.openDetails(item); };
         a.onEdit = [self, item] { self->openEntry(item); };
         a.onDelete = [self, item] { self->confirmDelete(item); };
-        return catalogueRowActions(permission_, a, self);
+        return catalogueRowActions(this->permission_, a, self);
     }
 
     // Shows the state's count and, once they changed, its rows named by `nameOf`; answers the
     // state shown before.
     CatalogueListState<Item> showState(const std::function<QString(const Item&)>& nameOf) {
-        const CatalogueListState<Item>& s = cubit_->state();
-        CatalogueListState<Item> before = std::exchange(last_, s);
-        showLoading(s.status == CatalogueStatus::loading);
-        setCount(pagedListItemCount(s));
-        if (!filled_ || *filled_ != s.shown()) {
-            filled_ = s.shown();
-            showRows(catalogueRows(s.shown(),
-                                   [nameOf](const Item& item, int row, int column) {
-                                       if (column == 0) return uikit::TableCell{uikit::formatCountOnScreen(row + 1)};
-                                       if (column == 1) return uikit::TableCell{nameOf(item)};
-                                       return uikit::TableCell{};
-                                   }),
-                     s.isSearching);
-        }
+        CatalogueListState<Item> before = this->showNewState();
+        const CatalogueListState<Item>& s = this->cubit_->state();
+        this->setCount(pagedListItemCount(s));
+        this->fillRows(
+            s.shown(),
+            [nameOf](const Item& item, int row, int column) {
+                if (column == 0) return uikit::TableCell{uikit::formatCountOnScreen(row + 1)};
+                if (column == 1) return uikit::TableCell{nameOf(item)};
+                return uikit::TableCell{};
+            },
+            s.isSearching);
         return before;
     }
 
-    core::PageState<ListCubit> cubit_;
-
 private:
     void openEntry(std::optional<Item> item) {
-        if (actions_.openEntry) actions_.openEntry(std::move(item), existingNames(cubit_->state().items), this);
+        if (this->actions_.openEntry)
+            this->actions_.openEntry(std::move(item), existingNames(this->cubit_->state().items), this);
     }
-
-    core::MenuPermission permission_;
-    NamedListActions<Item> actions_;
-    CatalogueListState<Item> last_;
-    std::optional<QList<Item>> filled_;
 };
 
 class ProductBrandListPage : public NamedListPage<ProductBrand, ProductBrandListCubit> {
@@ -137,24 +127,22 @@ struct CategoryListActions {
     std::function<void(const ProductCategory&)> openDetails;
 };
 
-class ProductCategoryListPage : public CatalogueListPage {
+// The rows it drew last: the shown categories and whether a search ran.
+using FilledCategories = std::pair<QList<ProductCategory>, bool>;
+
+class ProductCategoryListPage : public CatalogueRecordsPage<ProductCategoryListCubit, ProductCategoryListState,
+                                                            CategoryListActions, FilledCategories> {
     Q_OBJECT
 public:
     ProductCategoryListPage(std::unique_ptr<ProductCategoryListCubit> cubit, core::MenuPermission permission,
                             CategoryListActions actions, QWidget* parent = nullptr);
-    ProductCategoryListCubit& cubit() { return *cubit_; }
     uikit::CategoryTreeView* tree() const { return tree_; }
     void confirmDelete(const ProductCategory& category);
 
 private:
     void render();
     std::optional<ProductCategory> categoryOf(const QString& id) const;
-    core::PageState<ProductCategoryListCubit> cubit_;
-    core::MenuPermission permission_;
-    CategoryListActions actions_;
     uikit::CategoryTreeView* tree_;
-    ProductCategoryListState last_;
-    std::optional<std::pair<QList<ProductCategory>, bool>> filled_;
 };
 
 }  // namespace catalogue

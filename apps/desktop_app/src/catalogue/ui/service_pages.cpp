@@ -76,30 +76,25 @@ std::vector<int> serviceTableFlexes() { return {1, 3, 4, 3, 3, 3, 3}; }
 
 ServiceListPage::ServiceListPage(std::unique_ptr<ServiceListCubit> cubit, core::MenuPermission permission,
                                  ServiceListActions actions, QWidget* parent)
-    : CatalogueListPage(Options{.title = kTotalService,
-                                .searchHint = kSearchProducts,
-                                .columns = serviceTableHeaders(),
-                                .flexes = serviceTableFlexes(),
-                                // "Add New" only with the write right.
-                                .onAdd = permission.isWrite ? std::function<void()>([this] {
-                                    if (actions_.openEntry) actions_.openEntry(std::nullopt);
-                                })
-                                                            : std::function<void()>(),
-                                .onSearch = [this](const QString& text) { cubit_->search(text); }},
-                        parent),
-      cubit_(this, std::move(cubit)),
-      permission_(std::move(permission)),
-      actions_(std::move(actions)),
-      last_(cubit_->state()) {
-    setObjectName(QStringLiteral("serviceListPage"));
-    setTableRowActions(QStringLiteral("serviceTable"), 6, [this](int row) { return rowActions(row); });
-    renderOnChanges(cubit_, [this] { render(); }, [this] { filled_.reset(); });
-    render();
+    : CatalogueRecordsPage(Options{.title = kTotalService,
+                                   .searchHint = kSearchProducts,
+                                   .columns = serviceTableHeaders(),
+                                   .flexes = serviceTableFlexes(),
+                                   // "Add New" only with the write right.
+                                   .onAdd = permission.isWrite ? std::function<void()>([this] {
+                                       if (actions_.openEntry) actions_.openEntry(std::nullopt);
+                                   })
+                                                               : std::function<void()>(),
+                                   .onSearch = [this](const QString& text) { cubit_->search(text); }},
+                           std::move(cubit), permission, std::move(actions), parent) {
+    startRendering(QStringLiteral("serviceListPage"), QStringLiteral("serviceTable"), 6,
+                   [this](int row) { return rowActions(row); }, [this] { render(); }, true);
 }
 
 std::vector<uikit::RowActionItem> ServiceListPage::rowActions(int row) const {
-    if (!filled_ || row < 0 || row >= filled_->size()) return {};
-    const Service service = filled_->at(row);
+    const std::optional<Service> filled = filledAt(row);
+    if (!filled) return {};
+    const Service service = *filled;
     auto* self = const_cast<ServiceListPage*>(this);
     uikit::RowActions a;
     if (actions_.openDetails) a.onView = [self, service] { self->actions_.openDetails(service); };
@@ -123,34 +118,30 @@ void ServiceListPage::confirmDelete(const Service& service) {
 }
 
 void ServiceListPage::render() {
+    const ServiceListState before = showNewState();
     const ServiceListState& s = cubit_->state();
-    const ServiceListState before = std::exchange(last_, s);
-    showLoading(s.status == ServiceListStateStatus::loading);
     // Every service, also while a search shows fewer.
     setCount(int(s.items.size()));
-    if (!filled_ || *filled_ != s.shown()) {
-        filled_ = s.shown();
-        showRows(catalogueRows(
-                     s.shown(),
-                     [](const Service& service, int row, int column) {
-                         switch (column) {
-                             case 0:
-                                 return uikit::TableCell{uikit::formatCountOnScreen(row + 1)};
-                             case 1:
-                                 return uikit::TableCell{uikit::textOrNA(service.code)};
-                             case 2:
-                                 return uikit::TableCell{service.name};
-                             case 3:
-                                 return uikit::TableCell{taka(service.cost)};
-                             case 4:
-                             case 5:
-                                 return uikit::TableCell{taka(service.charge)};
-                             default:
-                                 return uikit::TableCell{};
-                         }
-                     }),
-                 s.isSearching);
-    }
+    fillRows(
+        s.shown(),
+        [](const Service& service, int row, int column) {
+            switch (column) {
+                case 0:
+                    return uikit::TableCell{uikit::formatCountOnScreen(row + 1)};
+                case 1:
+                    return uikit::TableCell{uikit::textOrNA(service.code)};
+                case 2:
+                    return uikit::TableCell{service.name};
+                case 3:
+                    return uikit::TableCell{taka(service.cost)};
+                case 4:
+                case 5:
+                    return uikit::TableCell{taka(service.charge)};
+                default:
+                    return uikit::TableCell{};
+            }
+        },
+        s.isSearching);
     // A refused delete is told, so the row that stays is explained.
     if (s.status == ServiceListStateStatus::failure)
         toastNewMessage(this, before.message, s.message, true);

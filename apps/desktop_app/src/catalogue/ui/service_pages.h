@@ -33,22 +33,17 @@ struct ServiceListActions {
     std::function<void(std::optional<Service>)> openEntry;  // none: a new service
 };
 
-class ServiceListPage : public CatalogueListPage {
+class ServiceListPage
+    : public CatalogueRecordsPage<ServiceListCubit, ServiceListState, ServiceListActions, QList<Service>> {
     Q_OBJECT
 public:
     ServiceListPage(std::unique_ptr<ServiceListCubit> cubit, core::MenuPermission permission,
                     ServiceListActions actions, QWidget* parent = nullptr);
-    ServiceListCubit& cubit() { return *cubit_; }
     std::vector<uikit::RowActionItem> rowActions(int row) const;
     void confirmDelete(const Service& service);
 
 private:
     void render();
-    core::PageState<ServiceListCubit> cubit_;
-    core::MenuPermission permission_;
-    ServiceListActions actions_;
-    ServiceListState last_;
-    std::optional<QList<Service>> filled_;
 };
 
 class ServiceEntryPage : public QWidget {

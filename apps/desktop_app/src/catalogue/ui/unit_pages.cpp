@@ -506,21 +506,15 @@ uikit::ModalOverlay* showUnitConversionEntryDialog(const UnitConversionServices&
 
 UnitListPage::UnitListPage(std::unique_ptr<UnitListCubit> cubit, core::MenuPermission permission,
                            UnitListActions actions, QWidget* parent)
-    : CatalogueListPage(Options{.title = kUnitTitle,
-                                .searchHint = kSearch,
-                                .columns = {kSn, kName, kShortName, kAction},
-                                .flexes = {1, 5, 5, 5},
-                                .onAdd = [this] { addUnit(); },
-                                .onSearch = [this](const QString& text) { cubit_->search(text); }},
-                        parent),
-      cubit_(this, std::move(cubit)),
-      permission_(std::move(permission)),
-      actions_(std::move(actions)),
-      last_(cubit_->state()) {
-    setObjectName(QStringLiteral("unitListPage"));
-    setTableRowActions(QStringLiteral("unitTable"), 3, [this](int row) { return rowActions(row); });
-    renderOnChanges(cubit_, [this] { render(); }, [this] { filled_.reset(); });
-    render();
+    : CatalogueRecordsPage(Options{.title = kUnitTitle,
+                                   .searchHint = kSearch,
+                                   .columns = {kSn, kName, kShortName, kAction},
+                                   .flexes = {1, 5, 5, 5},
+                                   .onAdd = [this] { addUnit(); },
+                                   .onSearch = [this](const QString& text) { cubit_->search(text); }},
+                           std::move(cubit), permission, std::move(actions), parent) {
+    startRendering(QStringLiteral("unitListPage"), QStringLiteral("unitTable"), 3,
+                   [this](int row) { return rowActions(row); }, [this] { render(); }, true);
 }
 
 void UnitListPage::addUnit() {
@@ -529,8 +523,9 @@ void UnitListPage::addUnit() {
 }
 
 std::vector<uikit::RowActionItem> UnitListPage::rowActions(int row) const {
-    if (!filled_ || row < 0 || row >= filled_->size()) return {};
-    const Unit unit = filled_->at(row);
+    const std::optional<Unit> filled = filledAt(row);
+    if (!filled) return {};
+    const Unit unit = *filled;
     auto* self = const_cast<UnitListPage*>(this);
     uikit::RowActions a;
     if (actions_.openDetails) a.onView = [self, unit] { self->actions_.openDetails(unit); };
@@ -550,28 +545,24 @@ void UnitListPage::confirmDelete(const Unit& unit) {
 }
 
 void UnitListPage::render() {
+    const UnitListState before = showNewState();
     const UnitListState& s = cubit_->state();
-    const UnitListState before = std::exchange(last_, s);
-    showLoading(s.status == UnitListStatus::loading);
     setCount(s.isSearching ? int(s.searchResults.size()) : int(s.items.size()));
-    if (!filled_ || *filled_ != s.shown()) {
-        filled_ = s.shown();
-        showRows(catalogueRows(
-                     s.shown(),
-                     [](const Unit& u, int row, int column) {
-                         switch (column) {
-                             case 0:
-                                 return uikit::TableCell{uikit::formatCountOnScreen(row + 1)};
-                             case 1:
-                                 return uikit::TableCell{u.name};
-                             case 2:
-                                 return uikit::TableCell{u.shortName};
-                             default:
-                                 return uikit::TableCell{};
-                         }
-                     }),
-                 s.isSearching);
-    }
+    fillRows(
+        s.shown(),
+        [](const Unit& u, int row, int column) {
+            switch (column) {
+                case 0:
+                    return uikit::TableCell{uikit::formatCountOnScreen(row + 1)};
+                case 1:
+                    return uikit::TableCell{u.name};
+                case 2:
+                    return uikit::TableCell{u.shortName};
+                default:
+                    return uikit::TableCell{};
+            }
+        },
+        s.isSearching);
     toastNewMessage(this, before.message, s.message, s.status == UnitListStatus::failure);
 }
 
@@ -579,25 +570,19 @@ void UnitListPage::render() {
 
 UnitDetailsPage::UnitDetailsPage(std::unique_ptr<UnitDetailsCubit> cubit, core::MenuPermission permission,
                                  UnitDetailsActions actions, QWidget* parent)
-    : CatalogueListPage(Options{.title = kConversionTitle,
-                                .searchHint = kSearch,
-                                .columns = {kSn, kConversions, kAction},
-                                .flexes = {1, 5, 5},
-                                .lookBack = true,
-                                .onAdd = [this] { addConversion(); },
-                                .onBack =
-                                    [this] {
-                                        if (actions_.back) actions_.back();
-                                    }},
-                        parent),
-      cubit_(this, std::move(cubit)),
-      permission_(std::move(permission)),
-      actions_(std::move(actions)),
-      last_(cubit_->state()) {
-    setObjectName(QStringLiteral("unitDetailsPage"));
-    setTableRowActions(QStringLiteral("unitConversionTable"), 2, [this](int row) { return rowActions(row); });
-    renderOnChanges(cubit_, [this] { render(); }, [this] { filled_.reset(); });
-    render();
+    : CatalogueRecordsPage(Options{.title = kConversionTitle,
+                                   .searchHint = kSearch,
+                                   .columns = {kSn, kConversions, kAction},
+                                   .flexes = {1, 5, 5},
+                                   .lookBack = true,
+                                   .onAdd = [this] { addConversion(); },
+                                   .onBack =
+                                       [this] {
+                                           if (actions_.back) actions_.back();
+                                       }},
+                           std::move(cubit), permission, std::move(actions), parent) {
+    startRendering(QStringLiteral("unitDetailsPage"), QStringLiteral("unitConversionTable"), 2,
+                   [this](int row) { return rowActions(row); }, [this] { render(); }, true);
 }
 
 void UnitDetailsPage::addConversion() {
@@ -606,8 +591,9 @@ void UnitDetailsPage::addConversion() {
 }
 
 std::vector<uikit::RowActionItem> UnitDetailsPage::rowActions(int row) const {
-    if (!filled_ || row < 0 || row >= filled_->size()) return {};
-    const UnitConversion conversion = filled_->at(row);
+    const std::optional<UnitConversion> filled = filledAt(row);
+    if (!filled) return {};
+    const UnitConversion conversion = *filled;
     auto* self = const_cast<UnitDetailsPage*>(this);
     uikit::RowActions a;
     a.onEdit = [self, conversion] {
@@ -624,21 +610,17 @@ void UnitDetailsPage::confirmDelete(const UnitConversion& conversion) {
 }
 
 void UnitDetailsPage::render() {
+    const UnitDetailsState before = showNewState();
     const UnitDetailsState& s = cubit_->state();
-    const UnitDetailsState before = std::exchange(last_, s);
-    showLoading(s.status == UnitDetailsStatus::loading);
     setCount(int(s.conversions.size()));
-    if (!filled_ || *filled_ != s.conversions) {
-        filled_ = s.conversions;
-        showRows(catalogueRows(
-                     s.conversions,
-                     [](const UnitConversion& c, int row, int column) {
-                         if (column == 0) return uikit::TableCell{uikit::formatCountOnScreen(row + 1)};
-                         if (column == 1) return uikit::TableCell{unitConversionText(c)};
-                         return uikit::TableCell{};
-                     }),
-                 false);
-    }
+    fillRows(
+        s.conversions,
+        [](const UnitConversion& c, int row, int column) {
+            if (column == 0) return uikit::TableCell{uikit::formatCountOnScreen(row + 1)};
+            if (column == 1) return uikit::TableCell{unitConversionText(c)};
+            return uikit::TableCell{};
+        },
+        false);
     toastNewMessage(this, before.message, s.message, s.status == UnitDetailsStatus::failure);
 }
 

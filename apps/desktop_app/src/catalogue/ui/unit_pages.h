@@ -169,23 +169,17 @@ struct UnitListActions {
     std::function<void(const Unit&)> openDetails;
 };
 
-class UnitListPage : public CatalogueListPage {
+class UnitListPage : public CatalogueRecordsPage<UnitListCubit, UnitListState, UnitListActions, QList<Unit>> {
     Q_OBJECT
 public:
     UnitListPage(std::unique_ptr<UnitListCubit> cubit, core::MenuPermission permission, UnitListActions actions,
                  QWidget* parent = nullptr);
-    UnitListCubit& cubit() { return *cubit_; }
     std::vector<uikit::RowActionItem> rowActions(int row) const;
     void addUnit();
     void confirmDelete(const Unit& unit);
 
 private:
     void render();
-    core::PageState<UnitListCubit> cubit_;
-    core::MenuPermission permission_;
-    UnitListActions actions_;
-    UnitListState last_;
-    std::optional<QList<Unit>> filled_;
 };
 
 struct UnitDetailsActions {
@@ -193,23 +187,18 @@ struct UnitDetailsActions {
     std::function<void()> back;
 };
 
-class UnitDetailsPage : public CatalogueListPage {
+class UnitDetailsPage
+    : public CatalogueRecordsPage<UnitDetailsCubit, UnitDetailsState, UnitDetailsActions, QList<UnitConversion>> {
     Q_OBJECT
 public:
     UnitDetailsPage(std::unique_ptr<UnitDetailsCubit> cubit, core::MenuPermission permission,
                     UnitDetailsActions actions, QWidget* parent = nullptr);
-    UnitDetailsCubit& cubit() { return *cubit_; }
     std::vector<uikit::RowActionItem> rowActions(int row) const;
     void addConversion();
     void confirmDelete(const UnitConversion& conversion);
 
 private:
     void render();
-    core::PageState<UnitDetailsCubit> cubit_;
-    core::MenuPermission permission_;
-    UnitDetailsActions actions_;
-    UnitDetailsState last_;
-    std::optional<QList<UnitConversion>> filled_;
 };
 
 // The page of the "add_unit" route: the unit entry form on its own; `done` runs after a save.

@@ -208,15 +208,7 @@ void BulkProductUpdateCubit::updateRowProduct(const QString& key, const std::fun
 
 void BulkProductUpdateCubit::updateRowBatch(const QString& key, const std::function<void(OpeningBatch&)>& change) {
     updateRow(key, [&](BulkRow& row) {
-        if (!row.batch)
-            row.batch = OpeningBatch{.id = uikit::generateUuid(),
-                                     .quantity = 0.0,
-                                     .productId = row.product.id,
-                                     .businessId = deps_.businessId,
-                                     .createdBy = deps_.userId,
-                                     .updatedBy = QString(),
-                                     .createdAt = now(),
-                                     .updatedAt = 0};
+        if (!row.batch) row.batch = newOpeningBatch(row.product.id, deps_.businessId, deps_.userId, now());
         change(*row.batch);
     });
 }
@@ -242,15 +234,7 @@ void BulkProductUpdateCubit::setRowSerials(const QString& key, const QStringList
         row.product.productSerials = serials;
         row.product.isSerialized = !serials.isEmpty();
         if (!serials.isEmpty()) {
-            if (!row.batch)
-                row.batch = OpeningBatch{.id = uikit::generateUuid(),
-                                         .quantity = 0.0,
-                                         .productId = row.product.id,
-                                         .businessId = deps_.businessId,
-                                         .createdBy = deps_.userId,
-                                         .updatedBy = QString(),
-                                         .createdAt = now(),
-                                         .updatedAt = 0};
+            if (!row.batch) row.batch = newOpeningBatch(row.product.id, deps_.businessId, deps_.userId, now());
             row.batch->quantity = double(serials.size());
         }
     });

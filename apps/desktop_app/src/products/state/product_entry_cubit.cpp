@@ -269,15 +269,8 @@ void ProductEntryCubit::removeProductSerial(const QString& serialNo) {
 OpeningBatch ProductEntryCubit::buildOpeningBatchFromDialog(const BatchDialogValues& values,
                                                             const std::optional<OpeningBatch>& edited) const {
     const qint64 stamp = now_();
-    OpeningBatch batch = edited ? *edited
-                                : OpeningBatch{.id = uikit::generateUuid(),
-                                               .quantity = 0.0,
-                                               .productId = QString(),
-                                               .businessId = session_.businessId,
-                                               .createdBy = session_.userId,
-                                               .updatedBy = QString(),
-                                               .createdAt = stamp,
-                                               .updatedAt = 0};
+    OpeningBatch batch =
+        edited ? *edited : newOpeningBatch(QString(), session_.businessId, session_.userId, stamp);
     batch.batchNo = values.batchNo;
     batch.quantity = uikit::parseAmountText(values.quantityText, 2).value_or(0.0);
     if (values.mfgDate) batch.mfgDate = values.mfgDate;
@@ -392,14 +385,8 @@ Product ProductEntryCubit::buildProductFromEntry(const std::optional<Product>& e
 
 OpeningBatch ProductEntryCubit::buildUnbatchedOpeningBatch(const std::optional<OpeningBatch>& existing) const {
     OpeningBatch batch = existing ? *existing
-                                  : OpeningBatch{.id = uikit::generateUuid(),
-                                                 .quantity = 0.0,
-                                                 .productId = savedProduct_ ? savedProduct_->id : newProductId_,
-                                                 .businessId = session_.businessId,
-                                                 .createdBy = session_.userId,
-                                                 .updatedBy = QString(),
-                                                 .createdAt = savedCreatedAt(),
-                                                 .updatedAt = 0};
+                                  : newOpeningBatch(savedProduct_ ? savedProduct_->id : newProductId_,
+                                                    session_.businessId, session_.userId, savedCreatedAt());
     batch.quantity = unbatchedOpeningQuantity(state());
     batch.updatedAt = savedUpdatedAt();
     batch.updatedBy = session_.userId;

@@ -1,5 +1,7 @@
 #include "products/state/product_entry_state.h"
 
+#include "uikit/dates.h"
+
 #include <QDateTime>
 #include <QRandomGenerator>
 
@@ -107,6 +109,18 @@ QString generateProductBarcode() {
 
 const QList<ProductSerial>& activeProductSerials(const ProductEntryState& state) {
     return state.hasProductSerials ? state.productSerials : state.batchSerials;
+}
+
+OpeningBatch newOpeningBatch(const QString& productId, const QString& businessId, const QString& userId,
+                             qint64 createdAt) {
+    return OpeningBatch{.id = uikit::generateUuid(),
+                        .quantity = 0.0,
+                        .productId = productId,
+                        .businessId = businessId,
+                        .createdBy = userId,
+                        .updatedBy = QString(),
+                        .createdAt = createdAt,
+                        .updatedAt = 0};
 }
 
 }  // namespace products

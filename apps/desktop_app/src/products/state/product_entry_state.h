@@ -128,6 +128,9 @@ QList<OpeningBatch> productEntryOpeningBatches(const ProductEntryState& state);
 double sumOpeningBatchQuantity(const QList<OpeningBatch>& batches);
 // The opening stock no numbered batch covers (the batches count only with batch-wise stock); never below 0.
 double unbatchedOpeningQuantity(const ProductEntryState& state);
+// A new opening batch with none counted yet: a fresh id, created by `userId` at `createdAt`.
+OpeningBatch newOpeningBatch(const QString& productId, const QString& businessId, const QString& userId,
+                             qint64 createdAt);
 inline bool hasUnbatchedOpeningStock(const ProductEntryState& state) { return unbatchedOpeningQuantity(state) > 0; }
 
 // The discount pair when the MRP changes: the amount follows the percentage (0 out of range).

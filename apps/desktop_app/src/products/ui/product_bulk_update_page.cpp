@@ -4,6 +4,7 @@
 #include "uikit/dialogs.h"
 #include "uikit/form_views.h"
 #include "uikit/grid_cells.h"
+#include "uikit/grid_toolbar.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
@@ -425,19 +426,10 @@ ProductBulkUpdatePage::ProductBulkUpdatePage(std::unique_ptr<BulkProductUpdateCu
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 8);
 
-    auto* toolbar = new QFrame(this);
-    toolbar->setObjectName(QStringLiteral("bulkGridToolbar"));
-    toolbar->setStyleSheet(QStringLiteral("#bulkGridToolbar { background: white; border: 1px solid %1; "
-                                          "border-radius: 8px; }")
-                               .arg(uikit::colors::cardBorder.name()));
+    auto* toolbar = uikit::gridToolbar(QStringLiteral("bulkGridToolbar"), this);
     auto* bar = new QHBoxLayout(toolbar);
     bar->setSpacing(8);
-    auto* back = new QToolButton(toolbar);
-    back->setObjectName(QStringLiteral("bulkGridBack"));
-    back->setText(QStringLiteral("←"));
-    back->setToolTip(QStringLiteral("Back"));
-    connect(back, &QToolButton::clicked, this, [this] { requestBack(); });
-    bar->addWidget(back);
+    bar->addWidget(uikit::gridBackButton(QStringLiteral("bulkGridBack"), [this] { requestBack(); }, toolbar));
     saveAll_ = new uikit::PrimaryButton(QStringLiteral("Save All"), [this] {
         commitFocusedCell();
         cubit_->saveAllBulkProducts();
@@ -507,12 +499,9 @@ ProductBulkUpdatePage::ProductBulkUpdatePage(std::unique_ptr<BulkProductUpdateCu
     });
     bar->addWidget(upload);
     bar->addSpacing(16);
-    search_ = new QLineEdit(toolbar);
-    search_->setObjectName(QStringLiteral("bulkSearch"));
-    search_->setPlaceholderText(QStringLiteral("Search Product, Barcode, Generic, Brand, Batch..."));
-    search_->setFixedWidth(320);
-    search_->setClearButtonEnabled(true);
-    connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) { cubit_->setSearchText(t); });
+    search_ = uikit::gridSearchField(QStringLiteral("bulkSearch"),
+                                     QStringLiteral("Search Product, Barcode, Generic, Brand, Batch..."),
+                                     [this](const QString& t) { cubit_->setSearchText(t); }, toolbar);
     bar->addWidget(search_);
     bar->addStretch(1);
     column->addWidget(toolbar);
@@ -650,32 +639,20 @@ void ProductBulkUpdatePage::requestBack() {
         if (actions_.leave) actions_.leave();
         return;
     }
-    auto* card = dialogCard(QStringLiteral("bulkUnsavedChangesDialog"), 440);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(24, 20, 24, 16);
-    column->addWidget(boldLabel(QStringLiteral("Unsaved changes"), card));
-    auto* message = new QLabel(
-        QStringLiteral("You have unsaved product changes. What would you like to do before leaving this page?"), card);
-    message->setWordWrap(true);
-    column->addWidget(message);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), card);
-    cancel->setObjectName(QStringLiteral("bulkUnsavedCancel"));
+    const uikit::GridQuestion question = uikit::gridQuestion(
+        QStringLiteral("bulkUnsavedChangesDialog"), 440, QStringLiteral("Unsaved changes"),
+        QStringLiteral("You have unsaved product changes. What would you like to do before leaving this page?"),
+        QStringLiteral("bulkUnsavedCancel"));
+    QFrame* card = question.card;
     auto* leave = new QPushButton(QStringLiteral("Leave without saving"), card);
     leave->setObjectName(QStringLiteral("bulkUnsavedLeave"));
     leave->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::colors::danger.name()));
     auto* saveLeave = new QPushButton(QStringLiteral("Save and leave"), card);
     saveLeave->setObjectName(QStringLiteral("bulkUnsavedSave"));
-    buttons->addWidget(cancel);
-    buttons->addWidget(leave);
-    buttons->addWidget(saveLeave);
-    column->addLayout(buttons);
-    QPointer<uikit::ModalOverlay> overlay = new uikit::ModalOverlay(this, card, true);
+    question.buttons->addWidget(leave);
+    question.buttons->addWidget(saveLeave);
+    QPointer<uikit::ModalOverlay> overlay = uikit::showGridQuestion(this, question);
     QPointer<ProductBulkUpdatePage> self(this);
-    connect(cancel, &QPushButton::clicked, card, [overlay] {
-        if (overlay) overlay->closeOverlay();
-    });
     connect(leave, &QPushButton::clicked, card, [overlay, self] {
         if (overlay) overlay->closeOverlay();
         if (self && self->actions_.leave) QTimer::singleShot(0, self, [self] { self->actions_.leave(); });
@@ -693,36 +670,23 @@ void ProductBulkUpdatePage::confirmDeleteSelected() {
     const BulkProductUpdateState& s = cubit_->state();
     const int count = s.selectedCount();
     if (!s.permission.isDelete || count == 0) return;
-    auto* card = dialogCard(QStringLiteral("bulkDeleteConfirmDialog"), 440);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(24, 20, 24, 16);
-    auto* title = boldLabel(QStringLiteral("Confirm Bulk Deletion"), card);
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::colors::errorRed.name()));
-    column->addWidget(title);
-    auto* message = new QLabel(QStringLiteral("Warning: you are about to delete %1 selected product%2. New/duplicated "
-                                              "rows are removed immediately; saved products are marked for deletion "
-                                              "and removed on Save All.")
-                                   .arg(count)
-                                   .arg(count == 1 ? QString() : QStringLiteral("s")),
-                               card);
-    message->setWordWrap(true);
-    column->addWidget(message);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), card);
-    cancel->setObjectName(QStringLiteral("bulkDeleteCancel"));
+    const uikit::GridQuestion question =
+        uikit::gridQuestion(QStringLiteral("bulkDeleteConfirmDialog"), 440, QStringLiteral("Confirm Bulk Deletion"),
+                            QStringLiteral("Warning: you are about to delete %1 selected product%2. New/duplicated "
+                                           "rows are removed immediately; saved products are marked for deletion "
+                                           "and removed on Save All.")
+                                .arg(count)
+                                .arg(count == 1 ? QString() : QStringLiteral("s")),
+                            QStringLiteral("bulkDeleteCancel"));
+    question.title->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::colors::errorRed.name()));
+    QFrame* card = question.card;
     auto* confirm = new QPushButton(QStringLiteral("Delete"), card);
     confirm->setObjectName(QStringLiteral("bulkDeleteConfirm"));
     confirm->setStyleSheet(QStringLiteral("background: %1; color: white; padding: 6px 16px; border-radius: 6px;")
                                .arg(uikit::colors::errorRed.name()));
-    buttons->addWidget(cancel);
-    buttons->addWidget(confirm);
-    column->addLayout(buttons);
-    QPointer<uikit::ModalOverlay> overlay = new uikit::ModalOverlay(this, card, true);
+    question.buttons->addWidget(confirm);
+    QPointer<uikit::ModalOverlay> overlay = uikit::showGridQuestion(this, question);
     QPointer<ProductBulkUpdatePage> self(this);
-    connect(cancel, &QPushButton::clicked, card, [overlay] {
-        if (overlay) overlay->closeOverlay();
-    });
     connect(confirm, &QPushButton::clicked, card, [overlay, self] {
         if (self) self->cubit_->deleteSelectedRows();
         if (overlay) overlay->closeOverlay();

@@ -12,6 +12,7 @@
 #include "uikit/number_format.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/status_views.h"
+#include "uikit/record_rows.h"
 #include "uikit/tables.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
@@ -205,9 +206,8 @@ void ProductListPage::render() {
     const bool loading = s.status == ProductListStatus::loading;
     progress_->setVisible(loading);
     if (rowsChanged) {
-        auto items = std::make_shared<const std::vector<ProductPickItem>>(s.shown().begin(), s.shown().end());
-        table_->setSource(uikit::tableRowSource(
-            items,
+        uikit::setRecordRows(
+            *table_, s.shown(),
             [](const ProductPickItem& p, int row, int column) {
                 switch (column) {
                     case 0:
@@ -225,9 +225,7 @@ void ProductListPage::render() {
                     default:
                         return TableCell{};
                 }
-            },
-            [](const ProductPickItem& p) { return p.id; }));
-        table_->navigation().setRowCount(int(items->size()));
+            });
     }
     const bool none = s.shown().isEmpty();
     table_->setVisible(!loading && !none);

@@ -114,6 +114,13 @@ std::optional<QString> AdditionalChargeEntryCubit::refusal(const QString& name, 
     return std::nullopt;
 }
 
+void AdditionalChargeEntryCubit::startSave() {
+    AdditionalChargeEntryState s = state();
+    s.status = AdditionalChargeEntryStatus::loading;
+    s.message.clear();
+    emitState(s);
+}
+
 void AdditionalChargeEntryCubit::finish(const std::optional<QString>& failure, const QString& success) {
     AdditionalChargeEntryState s = state();
     s.status = failure ? AdditionalChargeEntryStatus::failure : AdditionalChargeEntryStatus::success;
@@ -124,10 +131,7 @@ void AdditionalChargeEntryCubit::finish(const std::optional<QString>& failure, c
 void AdditionalChargeEntryCubit::addCharge(const QString& typed) {
     if (closed_) return;
     const QString name = typed.trimmed();
-    AdditionalChargeEntryState s = state();
-    s.status = AdditionalChargeEntryStatus::loading;
-    s.message.clear();
-    emitState(s);
+    startSave();
     if (auto refused = refusal(name, {}, uikit::tr2(kInsertAdditionalChargeFailed))) return finish(refused, {});
     const qint64 stamp = now_();
     const AdditionalCharge charge{
@@ -153,10 +157,7 @@ void AdditionalChargeEntryCubit::addCharge(const QString& typed) {
 void AdditionalChargeEntryCubit::renameCharge(const AdditionalCharge& charge, const QString& typed) {
     if (closed_) return;
     const QString name = typed.trimmed();
-    AdditionalChargeEntryState s = state();
-    s.status = AdditionalChargeEntryStatus::loading;
-    s.message.clear();
-    emitState(s);
+    startSave();
     // The charge itself is left out by id, so a synced change of its row does not make its own
     // name count as taken.
     if (auto refused = refusal(name, charge.id, uikit::tr2(kUpdateAdditionalChargeFailed))) return finish(refused, {});

@@ -92,6 +92,8 @@ public:
 private:
     // The stored names (the charge of `skipId` left out) matching `name`, or a failure text.
     std::optional<QString> refusal(const QString& name, const QString& skipId, const QString& readFailure);
+    // A save under way: loading, with no message.
+    void startSave();
     void finish(const std::optional<QString>& failure, const QString& success);
 
     AdditionalChargeRepository& repository_;

@@ -167,46 +167,25 @@ std::optional<QString> PayModeEntryCubit::duplicateName(const QString& name, con
 }
 
 void PayModeEntryCubit::addPayMode(const PayModeFormInput& input) {
-    PayModeEntryState s = state();
-    s.message.clear();
-    s.status = PayModeEntryStatus::loading;
-    emitState(s);
-    auto fail = [this](const QString& message) {
-        PayModeEntryState f = state();
-        f.status = PayModeEntryStatus::failure;
-        f.message = message;
-        emitState(f);
-    };
+    emitSaveStatus(PayModeEntryStatus::loading, QString());
     if (auto duplicate = duplicateName(input.name, std::nullopt, uikit::tr2(kInsertPayModeFailed)))
-        return fail(*duplicate);
+        return failSave(*duplicate);
     const PayMode payMode = buildPayModeFromForm(input, std::nullopt, state().kind, state().hasOpeningBalance, author_,
                                                  uikit::nowEpochMillis());
     std::optional<cash::VoucherTransaction> opening;
     if (payMode.openingBalance.value_or(0.0) > 0) {
         auto built = buildOpeningTransaction(transactions_, payMode, std::nullopt, author_);
-        if (!built) return fail(uikit::tr2(kInsertPayModeFailed));
+        if (!built) return failSave(uikit::tr2(kInsertPayModeFailed));
         opening = built.value();
     }
-    if (auto failure = repository_.insertPayMode(opening, payMode).failureOrNone()) return fail(*failure);
-    PayModeEntryState done = state();
-    done.status = PayModeEntryStatus::success;
-    done.message = uikit::tr2(kPayModeAdded);
-    emitState(done);
+    if (auto failure = repository_.insertPayMode(opening, payMode).failureOrNone()) return failSave(*failure);
+    emitSaveStatus(PayModeEntryStatus::success, uikit::tr2(kPayModeAdded));
 }
 
 void PayModeEntryCubit::editPayMode(const PayMode& edited, const PayModeFormInput& input) {
-    PayModeEntryState s = state();
-    s.message.clear();
-    s.status = PayModeEntryStatus::loading;
-    emitState(s);
-    auto fail = [this](const QString& message) {
-        PayModeEntryState f = state();
-        f.status = PayModeEntryStatus::failure;
-        f.message = message;
-        emitState(f);
-    };
+    emitSaveStatus(PayModeEntryStatus::loading, QString());
     if (auto duplicate = duplicateName(input.name, edited.id, uikit::tr2(kUpdatePayModeFailed)))
-        return fail(*duplicate);
+        return failSave(*duplicate);
     const PayMode payMode =
         buildPayModeFromForm(input, edited, state().kind, state().hasOpeningBalance, author_, uikit::nowEpochMillis());
     const bool hasOpening = payMode.openingBalance.value_or(0.0) > 0;
@@ -214,13 +193,13 @@ void PayModeEntryCubit::editPayMode(const PayMode& edited, const PayModeFormInpu
     std::optional<cash::VoucherTransaction> insert, update;
     // Each read logs its own failure; the screen shows the update's failure text.
     const auto read = transactions_.readTransactionsByReference(payMode.id);
-    if (!read) return fail(uikit::tr2(kUpdatePayModeFailed));
+    if (!read) return failSave(uikit::tr2(kUpdatePayModeFailed));
     const std::vector<cash::VoucherTransaction>& stored = read.value();
     if (hasOpening) {
         const std::optional<cash::VoucherTransaction> existing =
             stored.empty() ? std::nullopt : std::optional(stored.front());
         auto built = buildOpeningTransaction(transactions_, payMode, existing, author_);
-        if (!built) return fail(uikit::tr2(kUpdatePayModeFailed));
+        if (!built) return failSave(uikit::tr2(kUpdatePayModeFailed));
         if (existing)
             update = built.value();
         else
@@ -229,11 +208,15 @@ void PayModeEntryCubit::editPayMode(const PayMode& edited, const PayModeFormInpu
         deleteId = stored.front().id;
     }
     if (auto failure = repository_.updatePayMode(deleteId, insert, update, payMode).failureOrNone())
-        return fail(*failure);
-    PayModeEntryState done = state();
-    done.status = PayModeEntryStatus::success;
-    done.message = uikit::tr2(kPayModeUpdated);
-    emitState(done);
+        return failSave(*failure);
+    emitSaveStatus(PayModeEntryStatus::success, uikit::tr2(kPayModeUpdated));
+}
+
+void PayModeEntryCubit::emitSaveStatus(PayModeEntryStatus status, const QString& message) {
+    PayModeEntryState s = state();
+    s.status = status;
+    s.message = message;
+    emitState(s);
 }
 
 // ---- List --------------------------------------------------------------------------------

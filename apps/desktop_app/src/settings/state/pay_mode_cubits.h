@@ -96,6 +96,9 @@ private:
     // The failure text when another pay mode (not `except`) has the name, in any letter case.
     std::optional<QString> duplicateName(const QString& name, const std::optional<QString>& except,
                                          const QString& readFailure);
+    // The save's outcome with its message (the loading step clears it).
+    void emitSaveStatus(PayModeEntryStatus status, const QString& message);
+    void failSave(const QString& message) { emitSaveStatus(PayModeEntryStatus::failure, message); }
     PayModeRepository& repository_;
     const cash::TransactionRepository& transactions_;
     PayModeAuthor author_;

@@ -11,6 +11,7 @@
 #include "uikit/number_format.h"
 #include "uikit/status_alert.h"
 #include "uikit/status_views.h"
+#include "uikit/record_rows.h"
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
@@ -216,10 +217,9 @@ void PayModeListPage::render() {
     firstRender_ = false;
     shown_ = s;
     if (!rowsChanged) return;
-    auto items = std::make_shared<const std::vector<PayMode>>(s.shown());
-    header_->setBadgeValue(double(items->size()));
-    table_->setSource(uikit::tableRowSource(
-        items,
+    header_->setBadgeValue(double(s.shown().size()));
+    const int rows = uikit::setRecordRows(
+        *table_, s.shown(),
         [](const PayMode& p, int row, int column) {
             switch (column) {
                 case 0:
@@ -241,10 +241,8 @@ void PayModeListPage::render() {
                 default:
                     return TableCell{};
             }
-        },
-        [](const PayMode& p) { return p.id; }));
-    table_->navigation().setRowCount(int(items->size()));
-    const bool none = items->empty();
+        });
+    const bool none = rows == 0;
     table_->setVisible(!none);
     empty_->setVisible(none && !s.isSearching);
     emptySearching_->setVisible(none && s.isSearching);

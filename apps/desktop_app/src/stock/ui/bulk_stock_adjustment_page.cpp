@@ -3,6 +3,7 @@
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/grid_cells.h"
+#include "uikit/grid_toolbar.h"
 #include "uikit/number_format.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/text_fields.h"
@@ -133,18 +134,10 @@ BulkStockAdjustmentPage::BulkStockAdjustmentPage(std::unique_ptr<BulkStockAdjust
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
 
-    auto* header = new QFrame(this);
-    header->setObjectName(QStringLiteral("bulkAdjustmentHeader"));
-    header->setStyleSheet(QStringLiteral("#bulkAdjustmentHeader { background: white; border: 1px solid %1; "
-                                         "border-radius: 8px; }")
-                              .arg(uikit::colors::cardBorder.name()));
+    auto* header = uikit::gridToolbar(QStringLiteral("bulkAdjustmentHeader"), this);
     auto* headerLine = new QHBoxLayout(header);
-    auto* back = new QToolButton(header);
-    back->setObjectName(QStringLiteral("bulkAdjustmentBack"));
-    back->setText(QStringLiteral("←"));
-    back->setToolTip(QStringLiteral("Back"));
-    connect(back, &QToolButton::clicked, this, [this] { requestBack(); });
-    headerLine->addWidget(back);
+    headerLine->addWidget(
+        uikit::gridBackButton(QStringLiteral("bulkAdjustmentBack"), [this] { requestBack(); }, header));
     auto* title = new QLabel(QStringLiteral("Bulk Stock Adjustment"), header);
     QFont bold = title->font();
     bold.setBold(true);
@@ -179,12 +172,8 @@ BulkStockAdjustmentPage::BulkStockAdjustmentPage(std::unique_ptr<BulkStockAdjust
         cubit_->selectBrand({});
     });
     headerLine->addWidget(clearBrand_);
-    search_ = new QLineEdit(header);
-    search_->setObjectName(QStringLiteral("bulkAdjustmentSearch"));
-    search_->setPlaceholderText(QStringLiteral("Search product or batch..."));
-    search_->setFixedWidth(320);
-    search_->setClearButtonEnabled(true);
-    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { cubit_->setSearchText(text); });
+    search_ = uikit::gridSearchField(QStringLiteral("bulkAdjustmentSearch"), QStringLiteral("Search product or batch..."),
+                                     [this](const QString& text) { cubit_->setSearchText(text); }, header);
     headerLine->addWidget(search_);
     column->addWidget(header);
 
@@ -269,36 +258,16 @@ void BulkStockAdjustmentPage::requestBack() {
 }
 
 void BulkStockAdjustmentPage::showUnsavedDialog() {
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("unsavedChangesDialog"));
-    card->setStyleSheet(QStringLiteral("#unsavedChangesDialog { background: white; border-radius: 12px; }"));
-    card->setFixedWidth(420);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(24, 20, 24, 16);
-    auto* title = new QLabel(QStringLiteral("Unsaved changes"), card);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    column->addWidget(title);
-    auto* message = new QLabel(QStringLiteral("You have unsaved stock adjustments. Leave without saving?"), card);
-    message->setWordWrap(true);
-    column->addWidget(message);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), card);
-    cancel->setObjectName(QStringLiteral("unsavedChangesCancel"));
-    auto* leave = new QPushButton(QStringLiteral("Leave without saving"), card);
+    const uikit::GridQuestion question = uikit::gridQuestion(
+        QStringLiteral("unsavedChangesDialog"), 420, QStringLiteral("Unsaved changes"),
+        QStringLiteral("You have unsaved stock adjustments. Leave without saving?"), QStringLiteral("unsavedChangesCancel"));
+    auto* leave = new QPushButton(QStringLiteral("Leave without saving"), question.card);
     leave->setObjectName(QStringLiteral("unsavedChangesLeave"));
     leave->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::colors::danger.name()));
-    buttons->addWidget(cancel);
-    buttons->addWidget(leave);
-    column->addLayout(buttons);
-    QPointer<uikit::ModalOverlay> overlay = new uikit::ModalOverlay(this, card, true);
-    connect(cancel, &QPushButton::clicked, card, [overlay] {
-        if (overlay) overlay->closeOverlay();
-    });
+    question.buttons->addWidget(leave);
+    QPointer<uikit::ModalOverlay> overlay = uikit::showGridQuestion(this, question);
     QPointer<BulkStockAdjustmentPage> self(this);
-    connect(leave, &QPushButton::clicked, card, [overlay, self] {
+    connect(leave, &QPushButton::clicked, question.card, [overlay, self] {
         if (overlay) overlay->closeOverlay();
         if (self && self->leave_) QTimer::singleShot(0, self, [self] { self->leave_(); });
     });

@@ -1,7 +1,6 @@
 #include "stock/ui/damaged_product_list_page.h"
 
 #include "stock/ui/damaged_screen_texts.h"
-#include "core/navigation/permission_guard.h"
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
 #include "uikit/headers.h"
@@ -14,7 +13,6 @@
 #include "uikit/toasts.h"
 
 #include <QDateTime>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace stock {
@@ -37,8 +35,7 @@ QString taka(double amount) { return uikit::formatTakaAmount(amount, uikit::curr
 
 DamagedProductListPage::DamagedProductListPage(std::unique_ptr<DamagedProductListCubit> cubit, Rights rights,
                                                Actions actions, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
+    : StockRecordsPage(std::move(cubit), parent),
       rights_(rights),
       actions_(std::move(actions)) {
     setObjectName(QStringLiteral("damagedProductListPage"));
@@ -60,9 +57,7 @@ DamagedProductListPage::DamagedProductListPage(std::unique_ptr<DamagedProductLis
                                .actionColumn = 6,
                                .rowActions = [this](int row) { return rowActions(row); }});
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    uikit::onLanguageChanged(this, [this] {
-        header_->titleLabel()->setText(uikit::tr2(kTotalProduct));
-        list_.table->model()->setColumnTitles(columnTitles());
+    retitleOnLanguageChange(this, header_, list_, [] { return uikit::tr2(kTotalProduct); }, columnTitles, [this] {
         shown_.reset();
         render();
     });
@@ -75,10 +70,7 @@ std::vector<uikit::RowActionItem> DamagedProductListPage::rowActions(int row) {
     a.onView = [this, row] { viewRow(row); };
     if (rights_.isWrite) a.onEdit = [this, row] { editRow(row); };
     a.onDelete = [this, row] { deleteRow(row); };
-    QPointer<QWidget> over(this);
-    return uikit::rowActionItems({rights_.isRead, rights_.isWrite, rights_.isDelete, false}, false, a, [over] {
-        if (over) core::permissionGuardOf(over).showPermissionRequired();
-    });
+    return guardedRowActions(this, {rights_.isRead, rights_.isWrite, rights_.isDelete, false}, a);
 }
 
 void DamagedProductListPage::viewRow(int row) {
@@ -107,9 +99,8 @@ void DamagedProductListPage::render() {
     shown_ = s;
     header_->setBadgeValue(double(s.shown().size()));
     if (!rowsChanged) return;
-    auto items = std::make_shared<const std::vector<DamagedProduct>>(s.shown().begin(), s.shown().end());
-    list_.table->setSource(uikit::tableRowSource(
-        items,
+    showStockRecords(
+        list_, s.shown(),
         [](const DamagedProduct& d, int row, int column) {
             switch (column) {
                 case 0:
@@ -131,10 +122,7 @@ void DamagedProductListPage::render() {
                     return TableCell{};
             }
         },
-        [](const DamagedProduct& d) { return d.id; }));
-    list_.table->navigation().setRowCount(int(items->size()));
-    const bool none = items->empty();
-    showStockRows(list_, none, s.isSearching);
+        s.isSearching);
 }
 
 }  // namespace stock

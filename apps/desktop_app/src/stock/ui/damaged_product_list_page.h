@@ -12,16 +12,9 @@
 #include <optional>
 #include <vector>
 
-namespace uikit {
-struct RowActionItem;
-class EmptyRecordsView;
-class FlexTable;
-class PageHeaderBar;
-}  // namespace uikit
-
 namespace stock {
 
-class DamagedProductListPage : public QWidget {
+class DamagedProductListPage : public StockRecordsPage<DamagedProductListCubit, DamagedProductListState> {
     Q_OBJECT
 public:
     struct Actions {
@@ -36,9 +29,6 @@ public:
     DamagedProductListPage(std::unique_ptr<DamagedProductListCubit> cubit, Rights rights, Actions actions,
                            QWidget* parent = nullptr);
 
-    DamagedProductListCubit* cubit() const { return cubit_.get(); }
-    uikit::PageHeaderBar* header() const { return header_; }
-    uikit::FlexTable* table() const { return list_.table; }
     void viewRow(int row);
     void editRow(int row);
     void deleteRow(int row);
@@ -47,12 +37,8 @@ private:
     void render();
     std::vector<uikit::RowActionItem> rowActions(int row);
 
-    core::PageState<DamagedProductListCubit> cubit_;
     Rights rights_;
     Actions actions_;
-    uikit::PageHeaderBar* header_ = nullptr;
-    StockListViews list_;
-    std::optional<DamagedProductListState> shown_;
 };
 
 }  // namespace stock

@@ -1,6 +1,5 @@
 #include "stock/ui/expiring_product_list_page.h"
 
-#include "core/navigation/permission_guard.h"
 #include "uikit/cards.h"
 #include "uikit/dates.h"
 #include "uikit/filters.h"
@@ -13,7 +12,6 @@
 #include "uikit/theme.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace stock {
@@ -61,8 +59,7 @@ std::optional<qint64> earliestExpiry(const products::Product& product) {
 
 ExpiringProductListPage::ExpiringProductListPage(std::unique_ptr<ExpiringProductListCubit> cubit, QString redirectFrom,
                                                  std::function<void(const QString&)> openStockDetails, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
+    : StockRecordsPage(std::move(cubit), parent),
       expired_(redirectFrom == QStringLiteral("from_expired_products")),
       openStockDetails_(std::move(openStockDetails)) {
     setObjectName(QStringLiteral("expiringProductListPage"));
@@ -113,10 +110,7 @@ std::vector<uikit::RowActionItem> ExpiringProductListPage::rowActions(int row) {
     if (row < 0 || row >= int(shownProducts().size())) return {};
     uikit::RowActions a;
     a.onView = [this, row] { viewRow(row); };
-    QPointer<QWidget> over(this);
-    return uikit::rowActionItems({true, false, false, false}, false, a, [over] {
-        if (over) core::permissionGuardOf(over).showPermissionRequired();
-    });
+    return guardedRowActions(this, {true, false, false, false}, a);
 }
 
 void ExpiringProductListPage::viewRow(int row) {
@@ -138,10 +132,9 @@ void ExpiringProductListPage::render() {
     if (before && before->products == s.products && before->searchResults == s.searchResults &&
         before->searchActive == s.searchActive && before->status == s.status)
         return;
-    auto items = std::make_shared<const std::vector<products::Product>>(shown.begin(), shown.end());
     const bool expired = expired_;
-    list_.table->setSource(uikit::tableRowSource(
-        items,
+    showStockRecords(
+        list_, shown,
         [expired](const products::Product& p, int row, int column) {
             const double quantity = listedQuantity(p);
             const double price = p.salePrice.value_or(0);
@@ -170,10 +163,7 @@ void ExpiringProductListPage::render() {
                     return TableCell{};
             }
         },
-        [](const products::Product& p) { return p.id; }));
-    list_.table->navigation().setRowCount(int(items->size()));
-    const bool none = items->empty();
-    showStockRows(list_, none, s.searchActive, loading);
+        s.searchActive, loading);
 }
 
 }  // namespace stock

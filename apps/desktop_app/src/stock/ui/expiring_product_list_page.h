@@ -14,28 +14,18 @@
 
 class QLabel;
 
-namespace uikit {
-struct RowActionItem;
-class EmptyRecordsView;
-class FlexTable;
-class PageHeaderBar;
-}  // namespace uikit
-
 namespace stock {
 
 // The listed batches' stock, and their earliest expiry (none without a dated batch).
 double listedQuantity(const products::Product& product);
 std::optional<qint64> earliestExpiry(const products::Product& product);
 
-class ExpiringProductListPage : public QWidget {
+class ExpiringProductListPage : public StockRecordsPage<ExpiringProductListCubit, ExpiringProductListState> {
     Q_OBJECT
 public:
     ExpiringProductListPage(std::unique_ptr<ExpiringProductListCubit> cubit, QString redirectFrom,
                             std::function<void(const QString& productId)> openStockDetails, QWidget* parent = nullptr);
 
-    ExpiringProductListCubit* cubit() const { return cubit_.get(); }
-    uikit::PageHeaderBar* header() const { return header_; }
-    uikit::FlexTable* table() const { return list_.table; }
     bool expiredList() const { return expired_; }
     void viewRow(int row);
 
@@ -44,13 +34,9 @@ private:
     std::vector<uikit::RowActionItem> rowActions(int row);
     const QList<products::Product>& shownProducts() const;
 
-    core::PageState<ExpiringProductListCubit> cubit_;
     bool expired_;
     std::function<void(const QString&)> openStockDetails_;
-    uikit::PageHeaderBar* header_ = nullptr;
     QLabel* loading_ = nullptr;
-    StockListViews list_;
-    std::optional<ExpiringProductListState> shown_;
 };
 
 }  // namespace stock

@@ -64,8 +64,7 @@ QString headerTitle() { return uikit::tr2(kTotal) + QStringLiteral(" ") + uikit:
 
 ReuseProductHistoryPage::ReuseProductHistoryPage(std::unique_ptr<ReuseProductHistoryCubit> cubit, OpenEntry openEntry,
                                                  QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
+    : StockRecordsPage(std::move(cubit), parent),
       openEntry_(std::move(openEntry)) {
     setObjectName(QStringLiteral("reuseProductHistoryPage"));
     stack_ = new QStackedLayout(this);
@@ -87,10 +86,7 @@ ReuseProductHistoryPage::ReuseProductHistoryPage(std::unique_ptr<ReuseProductHis
     stack_->addWidget(body);
     stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    uikit::onLanguageChanged(this, [this] {
-        header_->titleLabel()->setText(headerTitle());
-        list_.table->model()->setColumnTitles(columnTitles());
-    });
+    retitleOnLanguageChange(this, header_, list_, headerTitle, columnTitles);
     render();
 }
 
@@ -140,10 +136,8 @@ void ReuseProductHistoryPage::render() {
     shown_ = s;
     header_->setBadgeValue(s.totalBalance());
     if (!rowsChanged) return;
-    auto items =
-        std::make_shared<const std::vector<ReuseProductRecord>>(s.shownRecords().begin(), s.shownRecords().end());
-    list_.table->setSource(uikit::tableRowSource(
-        items,
+    showStockRecords(
+        list_, s.shownRecords(),
         [](const ReuseProductRecord& r, int row, int column) {
             switch (column) {
                 case 0:
@@ -163,10 +157,7 @@ void ReuseProductHistoryPage::render() {
                     return TableCell{};
             }
         },
-        [](const ReuseProductRecord& r) { return r.id; }));
-    list_.table->navigation().setRowCount(int(items->size()));
-    const bool none = items->empty();
-    showStockRows(list_, none, s.searchActive);
+        s.searchActive);
 }
 
 // ---- Entry -------------------------------------------------------------------------------

@@ -16,18 +16,14 @@ class QPushButton;
 class QStackedLayout;
 
 namespace uikit {
-struct RowActionItem;
-class EmptyRecordsView;
-class FlexTable;
 class LabeledTextField;
-class PageHeaderBar;
 class PrimaryButton;
 class SearchableDropdown;
 }  // namespace uikit
 
 namespace stock {
 
-class ReuseProductHistoryPage : public QWidget {
+class ReuseProductHistoryPage : public StockRecordsPage<ReuseProductHistoryCubit, ReuseProductHistoryState> {
     Q_OBJECT
 public:
     // Opens the entry: with a record to edit it and its customer, with none to add one.
@@ -36,9 +32,6 @@ public:
     ReuseProductHistoryPage(std::unique_ptr<ReuseProductHistoryCubit> cubit, OpenEntry openEntry,
                             QWidget* parent = nullptr);
 
-    ReuseProductHistoryCubit* cubit() const { return cubit_.get(); }
-    uikit::PageHeaderBar* header() const { return header_; }
-    uikit::FlexTable* table() const { return list_.table; }
     // The actions as a press runs them (rights checked).
     void addRecord();
     void editRow(int row);
@@ -49,12 +42,8 @@ private:
     void refuse();
     std::vector<uikit::RowActionItem> rowActions(int row);
 
-    core::PageState<ReuseProductHistoryCubit> cubit_;
     OpenEntry openEntry_;
     QStackedLayout* stack_ = nullptr;
-    uikit::PageHeaderBar* header_ = nullptr;
-    StockListViews list_;
-    std::optional<ReuseProductHistoryState> shown_;
 };
 
 class ReuseProductRecordEntryPage : public QWidget {

@@ -1,6 +1,5 @@
 #include "stock/ui/stock_adjustment_history_page.h"
 
-#include "core/navigation/permission_guard.h"
 #include "uikit/cards.h"
 #include "uikit/dates.h"
 #include "uikit/dialogs.h"
@@ -35,7 +34,7 @@ QString productName(const StockAdjustment& a) { return uikit::textOrNA(a.product
 
 StockAdjustmentHistoryPage::StockAdjustmentHistoryPage(std::unique_ptr<StockAdjustmentHistoryCubit> cubit,
                                                        QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)) {
+    : StockRecordsPage(std::move(cubit), parent) {
     setObjectName(QStringLiteral("stockAdjustmentHistoryPage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
@@ -60,10 +59,7 @@ std::vector<uikit::RowActionItem> StockAdjustmentHistoryPage::rowActions(int row
     if (row < 0 || row >= int(cubit_->state().shown().size())) return {};
     uikit::RowActions a;
     a.onDelete = [this, row] { deleteRow(row); };
-    QPointer<QWidget> over(this);
-    return uikit::rowActionItems({false, false, cubit_->state().permission.isDelete, false}, false, a, [over] {
-        if (over) core::permissionGuardOf(over).showPermissionRequired();
-    });
+    return guardedRowActions(this, {false, false, cubit_->state().permission.isDelete, false}, a);
 }
 
 void StockAdjustmentHistoryPage::deleteRow(int row) {
@@ -88,9 +84,8 @@ void StockAdjustmentHistoryPage::render() {
     if (!s.message.isEmpty() && (!before || before->messageCount != s.messageCount))
         uikit::showStatusToast(this, s.message);
     if (before && before->shown() == s.shown() && before->isSearching == s.isSearching) return;
-    auto items = std::make_shared<const std::vector<StockAdjustment>>(s.shown().begin(), s.shown().end());
-    list_.table->setSource(uikit::tableRowSource(
-        items,
+    showStockRecords(
+        list_, s.shown(),
         [](const StockAdjustment& a, int row, int column) {
             switch (column) {
                 case 0:
@@ -118,10 +113,7 @@ void StockAdjustmentHistoryPage::render() {
                     return TableCell{};
             }
         },
-        [](const StockAdjustment& a) { return a.id; }));
-    list_.table->navigation().setRowCount(int(items->size()));
-    const bool none = items->empty();
-    showStockRows(list_, none, s.isSearching);
+        s.isSearching);
 }
 
 }  // namespace stock

@@ -11,23 +11,13 @@
 #include <optional>
 #include <vector>
 
-namespace uikit {
-struct RowActionItem;
-class EmptyRecordsView;
-class FlexTable;
-class PageHeaderBar;
-}  // namespace uikit
-
 namespace stock {
 
-class StockAdjustmentHistoryPage : public QWidget {
+class StockAdjustmentHistoryPage : public StockRecordsPage<StockAdjustmentHistoryCubit, StockAdjustmentHistoryState> {
     Q_OBJECT
 public:
     explicit StockAdjustmentHistoryPage(std::unique_ptr<StockAdjustmentHistoryCubit> cubit, QWidget* parent = nullptr);
 
-    StockAdjustmentHistoryCubit* cubit() const { return cubit_.get(); }
-    uikit::PageHeaderBar* header() const { return header_; }
-    uikit::FlexTable* table() const { return list_.table; }
     // Asks first, then deletes the shown row's adjustment.
     void deleteRow(int row);
 
@@ -35,10 +25,6 @@ private:
     void render();
     std::vector<uikit::RowActionItem> rowActions(int row);
 
-    core::PageState<StockAdjustmentHistoryCubit> cubit_;
-    uikit::PageHeaderBar* header_ = nullptr;
-    StockListViews list_;
-    std::optional<StockAdjustmentHistoryState> shown_;
 };
 
 }  // namespace stock

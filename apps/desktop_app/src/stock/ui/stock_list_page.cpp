@@ -1,6 +1,5 @@
 #include "stock/ui/stock_list_page.h"
 
-#include "core/navigation/permission_guard.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/dates.h"
@@ -16,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -79,7 +77,7 @@ QToolButton* clearButton(const QString& name, QWidget* parent) {
 }  // namespace
 
 StockListPage::StockListPage(std::unique_ptr<StockListCubit> cubit, Actions actions, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), actions_(std::move(actions)) {
+    : StockRecordsPage(std::move(cubit), parent), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("stockListPage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
@@ -214,10 +212,7 @@ std::vector<uikit::RowActionItem> StockListPage::rowActions(int row) {
     if (!shown) return {};
     uikit::RowActions a;
     a.onView = [this, row] { viewRow(row); };
-    QPointer<QWidget> over(this);
-    std::vector<uikit::RowActionItem> items = uikit::rowActionItems({true, false, false, false}, false, a, [over] {
-        if (over) core::permissionGuardOf(over).showPermissionRequired();
-    });
+    std::vector<uikit::RowActionItem> items = guardedRowActions(this, {true, false, false, false}, a);
     if (cubit_->lowStockMode() && actions_.addToDraftPurchaseOrder) {
         const StockListItem item = *shown;
         items.push_back({QStringLiteral("Add to Draft PO"), uikit::KitIcon::playlistCheck, uikit::colors::primary,

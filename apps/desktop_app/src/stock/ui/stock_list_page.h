@@ -29,7 +29,7 @@ class WindowedListModel;
 
 namespace stock {
 
-class StockListPage : public QWidget {
+class StockListPage : public StockRecordsPage<StockListCubit, StockListState> {
     Q_OBJECT
 public:
     struct Actions {
@@ -42,9 +42,6 @@ public:
     };
     StockListPage(std::unique_ptr<StockListCubit> cubit, Actions actions, QWidget* parent = nullptr);
 
-    StockListCubit* cubit() const { return cubit_.get(); }
-    uikit::PageHeaderBar* header() const { return header_; }
-    uikit::FlexTable* table() const { return list_.table; }
     uikit::WindowedListModel* model() const { return model_; }
     QPushButton* bulkAdjustmentButton() const { return bulk_; }
     QPushButton* historyButton() const { return history_; }
@@ -60,11 +57,9 @@ private:
     uikit::TableCell cell(const StockListItem& item, int row, int column) const;
     void setFeed();
 
-    core::PageState<StockListCubit> cubit_;
     Actions actions_;
     QLabel* loading_ = nullptr;
     QWidget* body_ = nullptr;
-    uikit::PageHeaderBar* header_ = nullptr;
     QPushButton* bulk_ = nullptr;
     QPushButton* history_ = nullptr;
     uikit::SearchableDropdown* category_ = nullptr;
@@ -72,8 +67,6 @@ private:
     QToolButton* clearCategory_ = nullptr;
     QToolButton* clearBrand_ = nullptr;
     uikit::WindowedListModel* model_ = nullptr;
-    StockListViews list_;
-    std::optional<StockListState> shown_;
     bool feedSet_ = false;
 };
 

@@ -1,7 +1,11 @@
 #include "stock/ui/stock_list_views.h"
 
+#include "core/navigation/permission_guard.h"
 #include "uikit/cards.h"
+#include "uikit/headers.h"
+#include "uikit/l10n.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -29,6 +33,25 @@ void showStockRows(const StockListViews& views, bool none, bool isSearching, boo
     views.table->setVisible(!loading && !none);
     views.empty->setVisible(!loading && none && !isSearching);
     views.emptySearching->setVisible(!loading && none && isSearching);
+}
+
+void retitleOnLanguageChange(QWidget* page, uikit::PageHeaderBar* header, const StockListViews& views,
+                             std::function<QString()> title, std::function<QStringList()> columnTitles,
+                             std::function<void()> after) {
+    uikit::onLanguageChanged(page, [header, table = views.table, title = std::move(title),
+                                    columnTitles = std::move(columnTitles), after = std::move(after)] {
+        header->titleLabel()->setText(title());
+        table->model()->setColumnTitles(columnTitles());
+        if (after) after();
+    });
+}
+
+std::vector<uikit::RowActionItem> guardedRowActions(QWidget* page, uikit::RowPermissions permission,
+                                                    const uikit::RowActions& actions) {
+    QPointer<QWidget> over(page);
+    return uikit::rowActionItems(permission, false, actions, [over] {
+        if (over) core::permissionGuardOf(over).showPermissionRequired();
+    });
 }
 
 }  // namespace stock

@@ -2,12 +2,16 @@
 // The views every stock list shows under its header: its table, or one of the two empty views (no
 // records yet; none found by the search). The pages differ in their table's name, flexes and row
 // actions, and the empty view's message.
+#include "core/foundation/page_state.h"
+#include "uikit/record_rows.h"
 #include "uikit/tables.h"
 
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +19,7 @@ class QVBoxLayout;
 
 namespace uikit {
 class EmptyRecordsView;
+class PageHeaderBar;
 }
 
 namespace stock {
@@ -41,5 +46,42 @@ StockListViews addStockListViews(QVBoxLayout* column, QWidget* parent, QStringLi
 // Shows the table, or the empty view that fits the search when there are no rows; none of them
 // while `loading`.
 void showStockRows(const StockListViews& views, bool none, bool isSearching, bool loading = false);
+
+// Shows `records` in the table through `cell`, then the table or the empty view that fits.
+template <typename Records, typename Cell>
+void showStockRecords(const StockListViews& views, const Records& records, Cell cell, bool isSearching,
+                      bool loading = false) {
+    const bool none = uikit::setRecordRows(*views.table, records, std::move(cell)) == 0;
+    showStockRows(views, none, isSearching, loading);
+}
+
+// On each language switch over `page`: `title` in the header and the column titles in the table
+// again, then `after` (when given).
+void retitleOnLanguageChange(QWidget* page, uikit::PageHeaderBar* header, const StockListViews& views,
+                             std::function<QString()> title, std::function<QStringList()> columnTitles,
+                             std::function<void()> after = {});
+
+// The row's actions under `permission`; a press without the right shows the permission guard's
+// alert over `page` while it is there.
+std::vector<uikit::RowActionItem> guardedRowActions(QWidget* page, uikit::RowPermissions permission,
+                                                    const uikit::RowActions& actions);
+
+// What every stock list page holds: its state object, its header, the views under it and the
+// state it showed last. The pages differ in what they build, show and offer.
+template <typename Cubit, typename State>
+class StockRecordsPage : public QWidget {
+public:
+    Cubit* cubit() const { return cubit_.get(); }
+    uikit::PageHeaderBar* header() const { return header_; }
+    uikit::FlexTable* table() const { return list_.table; }
+
+protected:
+    StockRecordsPage(std::unique_ptr<Cubit> cubit, QWidget* parent) : QWidget(parent), cubit_(this, std::move(cubit)) {}
+
+    core::PageState<Cubit> cubit_;
+    uikit::PageHeaderBar* header_ = nullptr;
+    StockListViews list_;
+    std::optional<State> shown_;
+};
 
 }  // namespace stock

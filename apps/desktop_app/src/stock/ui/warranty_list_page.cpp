@@ -66,8 +66,7 @@ QString warrantyStepText(WarrantyType type) {
 }
 
 WarrantyListPage::WarrantyListPage(std::unique_ptr<WarrantyListCubit> cubit, Actions actions, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
+    : StockRecordsPage(std::move(cubit), parent),
       actions_(std::move(actions)) {
     setObjectName(QStringLiteral("warrantyListPage"));
     stack_ = new QStackedLayout(this);
@@ -97,9 +96,7 @@ WarrantyListPage::WarrantyListPage(std::unique_ptr<WarrantyListCubit> cubit, Act
     stack_->addWidget(body);
     stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    uikit::onLanguageChanged(this, [this] {
-        header_->titleLabel()->setText(uikit::tr2(kTotalProduct));
-        list_.table->model()->setColumnTitles(columnTitles());
+    retitleOnLanguageChange(this, header_, list_, [] { return uikit::tr2(kTotalProduct); }, columnTitles, [this] {
         shown_.reset();
         render();
     });
@@ -146,9 +143,8 @@ void WarrantyListPage::render() {
     shown_ = s;
     header_->setBadgeValue(double(s.shownDetails().size()));
     if (!rowsChanged) return;
-    auto items = std::make_shared<const std::vector<WarrantyDetail>>(s.shownDetails());
-    list_.table->setSource(uikit::tableRowSource(
-        items,
+    showStockRecords(
+        list_, s.shownDetails(),
         [](const WarrantyDetail& d, int row, int column) {
             switch (column) {
                 case 0:
@@ -168,10 +164,7 @@ void WarrantyListPage::render() {
                     return TableCell{};
             }
         },
-        [](const WarrantyDetail& d) { return d.id; }));
-    list_.table->navigation().setRowCount(int(items->size()));
-    const bool none = items->empty();
-    showStockRows(list_, none, s.isSearching);
+        s.isSearching);
 }
 
 }  // namespace stock

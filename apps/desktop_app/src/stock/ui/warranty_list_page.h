@@ -14,19 +14,12 @@
 
 class QStackedLayout;
 
-namespace uikit {
-struct RowActionItem;
-class EmptyRecordsView;
-class FlexTable;
-class PageHeaderBar;
-}  // namespace uikit
-
 namespace stock {
 
 // The step as the screens write it, and its badge tone.
 QString warrantyStepText(WarrantyType type);
 
-class WarrantyListPage : public QWidget {
+class WarrantyListPage : public StockRecordsPage<WarrantyListCubit, WarrantyListState> {
     Q_OBJECT
 public:
     struct Actions {
@@ -35,9 +28,6 @@ public:
     };
     WarrantyListPage(std::unique_ptr<WarrantyListCubit> cubit, Actions actions, QWidget* parent = nullptr);
 
-    WarrantyListCubit* cubit() const { return cubit_.get(); }
-    uikit::PageHeaderBar* header() const { return header_; }
-    uikit::FlexTable* table() const { return list_.table; }
     // What the row's buttons run.
     void viewRow(int row);
     void deleteRow(int row);
@@ -46,12 +36,8 @@ private:
     void render();
     std::vector<uikit::RowActionItem> rowActions(int row);
 
-    core::PageState<WarrantyListCubit> cubit_;
     Actions actions_;
     QStackedLayout* stack_ = nullptr;
-    uikit::PageHeaderBar* header_ = nullptr;
-    StockListViews list_;
-    std::optional<WarrantyListState> shown_;
 };
 
 }  // namespace stock
