@@ -13,6 +13,7 @@
 #include "uikit/layout.h"
 #include "uikit/number_format.h"
 #include "uikit/paged_feed.h"
+#include "uikit/save_outcome.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/text_binding.h"
@@ -301,11 +302,7 @@ NoteEntryPage::NoteEntryPage(std::unique_ptr<NoteEntryCubit> cubit, std::functio
                                      },
                                      card);
     save_->setObjectName(QStringLiteral("noteEntrySave"));
-    const bool desktop = uikit::layoutTypeOf(this) == uikit::LayoutType::desktop;
-    save_->setFixedSize(desktop ? QSize(300, 50) : QSize(200, 45));
-    form->addWidget(save_, 0, Qt::AlignHCenter);
-    progress_ = new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), card);
-    form->addWidget(progress_);
+    progress_ = uikit::addCentredSave(this, form, save_, card);
     column->addWidget(card);
     column->addStretch(1);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
@@ -323,12 +320,7 @@ void NoteEntryPage::render() {
     progress_->setVisible(loading);
     attachment_->setPath(s.attachmentPath);
     if (date_->value() != s.date) date_->setValue(s.date);
-    if (shown_.message.isEmpty() && !s.message.isEmpty())
-        uikit::showStatusToast(this, s.message,
-                               s.status == NoteEntryStatus::failure ? uikit::colors::error : uikit::colors::positive);
-    const bool closing = s.status == NoteEntryStatus::success && shown_.status != NoteEntryStatus::success;
-    shown_ = s;
-    if (closing && !closed_ && close_) {
+    if (uikit::showSaveOutcome(this, s, shown_) && !closed_ && close_) {
         closed_ = true;
         close_();
     }

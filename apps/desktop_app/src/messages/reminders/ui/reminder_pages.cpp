@@ -13,6 +13,7 @@
 #include "uikit/layout.h"
 #include "uikit/number_format.h"
 #include "uikit/paged_feed.h"
+#include "uikit/save_outcome.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/text_binding.h"
@@ -183,12 +184,7 @@ void ReminderEntryDialog::render() {
     if (date_->value() != s.date) date_->setValue(s.date);
     if (time_->value() != s.date) time_->setValue(s.date);
     save_->setEnabled(s.status != ReminderEntryStatus::loading);
-    if (shown_.message.isEmpty() && !s.message.isEmpty())
-        uikit::showStatusToast(window(), s.message,
-                               s.status == ReminderEntryStatus::failure ? uikit::colors::error : uikit::colors::positive);
-    const bool closing = s.status == ReminderEntryStatus::success && shown_.status != ReminderEntryStatus::success;
-    shown_ = s;
-    if (closing) emit closeRequested();
+    if (uikit::showSaveOutcome(window(), s, shown_)) emit closeRequested();
 }
 
 uikit::ModalOverlay* showReminderEntryDialog(ReminderEntryDialog* dialog, QWidget* context) {
