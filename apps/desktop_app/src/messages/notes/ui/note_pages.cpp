@@ -8,6 +8,7 @@
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
 #include "uikit/form_views.h"
+#include "uikit/header_list_page.h"
 #include "uikit/headers.h"
 #include "uikit/icons.h"
 #include "uikit/layout.h"
@@ -100,14 +101,8 @@ NoteListPage::NoteListPage(std::unique_ptr<NoteListCubit> cubit, core::MenuPermi
     options.onAdd = [this] {
         if (permission_.isWrite && actions_.openEntry) actions_.openEntry(std::nullopt);
     };
-    uikit::ListPageParts parts;
-    parts.header = [this, &options](QWidget* page) {
-        header_ = new uikit::PageHeaderBar(options, page);
-        header_->setRange(cubit_->state().range);
-        return header_;
-    };
-    parts.table = [this](QWidget* host) { return listTable(host); };
-    parts.headerSpacing = 12;
+    uikit::ListPageParts parts = uikit::headerBarListParts(header_, options, cubit_->state().range,
+                                                           [this](QWidget* host) { return listTable(host); });
     parts.emptyMessage = uikit::tr2(t::noRecords);
     frame_ = uikit::buildListPage(this, parts);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
@@ -128,14 +123,11 @@ QWidget* NoteListPage::listTable(QWidget* host) {
             }
         },
         this);
-    table_ = uikit::pagedListTable(this, model_,
-                                   {listTitles(),
-                                    QStringLiteral("noteListTable"),
-                                    {1, 3, 6, 4},
-                                    kActionColumn,
-                                    [this](int row) { return rowActions(row); },
-                                    uikit::colors::error},
-                                   host);
+    const auto actions = [this](int row) { return rowActions(row); };
+    table_ = uikit::pagedListTable(
+        this, model_,
+        {listTitles(), QStringLiteral("noteListTable"), {1, 3, 6, 4}, kActionColumn, actions, uikit::colors::error},
+        host);
     rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
     return table_;
 }

@@ -7,6 +7,7 @@
 #include "uikit/choice_fields.h"
 #include "uikit/dialogs.h"
 #include "uikit/form_views.h"
+#include "uikit/header_list_page.h"
 #include "uikit/headers.h"
 #include "uikit/icons.h"
 #include "uikit/labels.h"
@@ -219,14 +220,8 @@ ReminderListPage::ReminderListPage(std::unique_ptr<ReminderListCubit> cubit,
     options.onAdd = [this] {
         if (openDialog_) openDialog_(std::nullopt, this);
     };
-    uikit::ListPageParts parts;
-    parts.header = [this, &options](QWidget* page) {
-        header_ = new uikit::PageHeaderBar(options, page);
-        header_->setRange(cubit_->state().range);
-        return header_;
-    };
-    parts.table = [this](QWidget* host) { return listTable(host); };
-    parts.headerSpacing = 12;
+    uikit::ListPageParts parts = uikit::headerBarListParts(header_, options, cubit_->state().range,
+                                                           [this](QWidget* host) { return listTable(host); });
     parts.withSearchingEmptyView = false;
     frame_ = uikit::buildListPage(this, parts);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
@@ -253,13 +248,10 @@ QWidget* ReminderListPage::listTable(QWidget* host) {
             }
         },
         this);
+    const auto actions = [this](int row) { return rowActions(row); };
     table_ = uikit::pagedListTable(this, model_,
-                                   {listTitles(),
-                                    QStringLiteral("reminderListTable"),
-                                    {1, 3, 5, 3, 3, 2, 3},
-                                    kActionColumn,
-                                    [this](int row) { return rowActions(row); },
-                                    uikit::colors::error},
+                                   {listTitles(), QStringLiteral("reminderListTable"), {1, 3, 5, 3, 3, 2, 3},
+                                    kActionColumn, actions, uikit::colors::error},
                                    host);
     rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
     return table_;
