@@ -45,14 +45,17 @@ ListPageFrame buildListPage(QWidget* owner, const ListPageParts& parts) {
     frame.column = new QVBoxLayout(frame.page);
     frame.column->setContentsMargins(16, 16, 16, 16);
     frame.column->addWidget(parts.header(frame.page));
+    if (parts.headerSpacing > 0) frame.column->addSpacing(parts.headerSpacing);
     if (parts.withEmptyViews) {
         auto* bodyHost = new QWidget(frame.page);
         frame.body = new QStackedLayout(bodyHost);
         frame.body->addWidget(parts.table(bodyHost));
-        frame.empty = new EmptyRecordsView(false, std::nullopt, bodyHost);
-        frame.emptySearching = new EmptyRecordsView(true, std::nullopt, bodyHost);
+        frame.empty = new EmptyRecordsView(false, parts.emptyMessage, bodyHost);
         frame.body->addWidget(frame.empty);
-        frame.body->addWidget(frame.emptySearching);
+        if (parts.withSearchingEmptyView) {
+            frame.emptySearching = new EmptyRecordsView(true, std::nullopt, bodyHost);
+            frame.body->addWidget(frame.emptySearching);
+        }
         frame.column->addWidget(bodyHost, 1);
     } else {
         frame.column->addWidget(parts.table(frame.page), 1);

@@ -49,6 +49,12 @@ struct ListPageParts {
     std::function<QWidget*(QWidget* parent)> table;
     // The table over the two empty views; without them the table is the whole body.
     bool withEmptyViews = true;
+    // The space between the header and the body.
+    int headerSpacing = 0;
+    // The plain empty view's message (its own when none), and whether the empty view of a search
+    // follows it.
+    std::optional<QString> emptyMessage;
+    bool withSearchingEmptyView = true;
 };
 
 // A paged list's table over its model: walked by the keyboard, the row actions in `actionColumn`;

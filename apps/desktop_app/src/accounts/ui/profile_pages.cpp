@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace accounts {
 namespace pt = profile_texts;
 namespace {
@@ -67,6 +69,115 @@ QWidget* loading(QWidget* parent) {
     return new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), parent);
 }
 
+// The profile pages' two faces in one stack: the scrolling view, then the form column whose header,
+// progress and fields the page fills before finishProfileForm.
+struct ProfileStack {
+    QStackedWidget* pages;
+    QWidget* view;
+    QVBoxLayout* viewLayout;
+    QWidget* formColumn;
+    QVBoxLayout* formLayout;
+    QVBoxLayout* formHeader;
+    QWidget* progress;
+    QWidget* fields;
+    QVBoxLayout* fieldsLayout;
+    // What the page keeps: its stack, view, view column, form header, progress and fields.
+    auto faces() const { return std::make_tuple(pages, view, viewLayout, formHeader, progress, fields); }
+};
+
+ProfileStack profileStack(QWidget* page) {
+    ProfileStack s;
+    auto* layout = new QVBoxLayout(page);
+    s.pages = new QStackedWidget(page);
+    layout->addWidget(s.pages);
+
+    auto* viewColumn = new QWidget;
+    s.viewLayout = new QVBoxLayout(viewColumn);
+    s.view = scrolling(viewColumn, s.pages);
+    s.pages->addWidget(s.view);
+
+    s.formColumn = new QWidget;
+    s.formLayout = new QVBoxLayout(s.formColumn);
+    s.formHeader = new QVBoxLayout;
+    s.formLayout->addLayout(s.formHeader);
+    s.progress = loading(s.formColumn);
+    s.formLayout->addWidget(s.progress);
+    s.fields = new QWidget(s.formColumn);
+    s.fieldsLayout = new QVBoxLayout(s.fields);
+    return s;
+}
+
+// The form's save button named `saveName` under the fields, then the form's scrolling page.
+QWidget* finishProfileForm(const ProfileStack& s, const char* saveName, std::function<void()> save) {
+    auto* saveButton = new uikit::PrimaryButton(pt::save, std::move(save), s.fields);
+    saveButton->setObjectName(saveName);
+    saveButton->setFixedHeight(48);
+    s.fieldsLayout->addWidget(saveButton);
+    s.formLayout->addWidget(s.fields);
+    s.formLayout->addStretch();
+    QWidget* form = scrolling(s.formColumn, s.pages);
+    s.pages->addWidget(form);
+    return form;
+}
+
+template <typename Field>
+uikit::LabeledTextField* inputOf(const std::vector<std::pair<Field, uikit::LabeledTextField*>>& inputs, Field which) {
+    for (const auto& [f, input] : inputs)
+        if (f == which) return input;
+    return nullptr;
+}
+
+// The form while editing (its progress instead of its fields while busy), else the view.
+void showProfileFace(QStackedWidget* pages, QWidget* view, QWidget* form, QWidget* progress, QWidget* fields,
+                     bool editing, bool busy) {
+    pages->setCurrentWidget(editing ? form : view);
+    progress->setVisible(busy);
+    fields->setVisible(!busy);
+}
+
+// Renders each new state against the one shown before, and rebuilds the view and the form's header
+// now and whenever the language changes.
+template <typename Page, typename Cubit, typename State>
+void followProfile(Page* page, Cubit* cubit, State& shown, void (Page::*render)(const State&, const State&),
+                   void (Page::*rebuildView)(const State&), void (Page::*rebuildFormHeader)(const State&)) {
+    QObject::connect(cubit, &core::CubitBase::stateChanged, page, [page, cubit, &shown, render] {
+        const State previous = shown;
+        shown = cubit->state();
+        (page->*render)(previous, shown);
+    });
+    const auto rebuild = [page, &shown, rebuildView, rebuildFormHeader] {
+        (page->*rebuildView)(shown);
+        (page->*rebuildFormHeader)(shown);
+    };
+    rebuild();
+    (page->*render)(shown, shown);
+    uikit::onLanguageChanged(page, rebuild);
+}
+
+// Shows each value in its field, clearing the field's error.
+template <typename Field, size_t N>
+void fillInputs(const std::vector<std::pair<Field, uikit::LabeledTextField*>>& inputs,
+                const std::pair<Field, QString> (&values)[N]) {
+    for (const auto& [f, value] : values) {
+        uikit::LabeledTextField* input = inputOf(inputs, f);
+        if (input->text() != value) input->setText(value);
+        input->clearError();
+    }
+}
+
+// The form's header: the picked picture, else the stored one, with the camera that picks another.
+void rebuildPictureHeader(QVBoxLayout* formHeader, uikit::Tx title, const QString& placeholder, const QString& picked,
+                          const QString& stored, const PicturePath& picturePath, std::function<void()> onCamera) {
+    clearLayout(formHeader);
+    uikit::ImagePickerBox::Options header;
+    header.title = uikit::tr2(title);
+    header.placeholder = placeholder;
+    header.imagePath = !picked.isEmpty() ? picked : stored.isEmpty() || !picturePath ? QString() : picturePath(stored);
+    header.showCamera = true;
+    header.onCameraTap = std::move(onCamera);
+    formHeader->addWidget(new uikit::ImagePickerBox(header));
+}
+
 }  // namespace
 
 // ---- User profile ----
@@ -76,23 +187,9 @@ UserProfilePage::UserProfilePage(std::unique_ptr<UserProfileCubit> cubit, Pictur
       cubit_(this, std::move(cubit)),
       picturePath_(std::move(picturePath)),
       shown_(cubit_->state()) {
-    auto* layout = new QVBoxLayout(this);
-    pages_ = new QStackedWidget(this);
-    layout->addWidget(pages_);
-
-    auto* viewColumn = new QWidget;
-    viewLayout_ = new QVBoxLayout(viewColumn);
-    view_ = scrolling(viewColumn, pages_);
-    pages_->addWidget(view_);
-
-    auto* formColumn = new QWidget;
-    auto* formLayout = new QVBoxLayout(formColumn);
-    formHeader_ = new QVBoxLayout;
-    formLayout->addLayout(formHeader_);
-    progress_ = loading(formColumn);
-    formLayout->addWidget(progress_);
-    fields_ = new QWidget(formColumn);
-    auto* fieldsLayout = new QVBoxLayout(fields_);
+    const ProfileStack stack = profileStack(this);
+    std::tie(pages_, view_, viewLayout_, formHeader_, progress_, fields_) = stack.faces();
+    QVBoxLayout* fieldsLayout = stack.fieldsLayout;
     const std::pair<UserProfileField, QString> specs[] = {
         {UserProfileField::name, uikit::tr2(pt::yourName)},
         {UserProfileField::mobile, uikit::tr2(pt::yourMobileNumber)},
@@ -111,35 +208,13 @@ UserProfilePage::UserProfilePage(std::unique_ptr<UserProfileCubit> cubit, Pictur
         inputs_.emplace_back(which, input);
     }
     field(UserProfileField::name)->setValidator([](const QString& text) { return userNameValidator(text); });
-    auto* saveButton = new uikit::PrimaryButton(
-        pt::save, [this] { save(); }, fields_);
-    saveButton->setObjectName("userProfileSave");
-    saveButton->setFixedHeight(48);
-    fieldsLayout->addWidget(saveButton);
-    formLayout->addWidget(fields_);
-    formLayout->addStretch();
-    form_ = scrolling(formColumn, pages_);
-    pages_->addWidget(form_);
+    form_ = finishProfileForm(stack, "userProfileSave", [this] { save(); });
 
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const UserProfileState previous = shown_;
-        shown_ = cubit_->state();
-        render(previous, shown_);
-    });
-    rebuildView(shown_);
-    rebuildFormHeader(shown_);
-    render(shown_, shown_);
-    uikit::onLanguageChanged(this, [this] {
-        rebuildView(shown_);
-        rebuildFormHeader(shown_);
-    });
+    followProfile(this, cubit_.get(), shown_, &UserProfilePage::render, &UserProfilePage::rebuildView,
+                  &UserProfilePage::rebuildFormHeader);
 }
 
-uikit::LabeledTextField* UserProfilePage::field(UserProfileField which) const {
-    for (const auto& [f, input] : inputs_)
-        if (f == which) return input;
-    return nullptr;
-}
+uikit::LabeledTextField* UserProfilePage::field(UserProfileField which) const { return inputOf(inputs_, which); }
 
 void UserProfilePage::rebuildView(const UserProfileState& now) {
     clearLayout(viewLayout_);
@@ -172,16 +247,8 @@ void UserProfilePage::rebuildView(const UserProfileState& now) {
 }
 
 void UserProfilePage::rebuildFormHeader(const UserProfileState& now) {
-    clearLayout(formHeader_);
-    uikit::ImagePickerBox::Options header;
-    header.title = uikit::tr2(pt::updateUserProfile);
-    header.placeholder = kFormPlaceholder;
-    header.imagePath = !now.pickedImagePath.isEmpty()              ? now.pickedImagePath
-                       : now.user.image.isEmpty() || !picturePath_ ? QString()
-                                                                   : picturePath_(now.user.image);
-    header.showCamera = true;
-    header.onCameraTap = [this] { cubit_->pickUserPhoto(); };
-    formHeader_->addWidget(new uikit::ImagePickerBox(header));
+    rebuildPictureHeader(formHeader_, pt::updateUserProfile, kFormPlaceholder, now.pickedImagePath, now.user.image,
+                         picturePath_, [this] { cubit_->pickUserPhoto(); });
 }
 
 void UserProfilePage::fillForm(const UserProfileState& now) {
@@ -192,11 +259,7 @@ void UserProfilePage::fillForm(const UserProfileState& now) {
                                                            {UserProfileField::city, now.city},
                                                            {UserProfileField::postalCode, now.postalCode},
                                                            {UserProfileField::country, now.country}};
-    for (const auto& [f, value] : values) {
-        uikit::LabeledTextField* input = field(f);
-        if (input->text() != value) input->setText(value);
-        input->clearError();
-    }
+    fillInputs(inputs_, values);
 }
 
 void UserProfilePage::save() {
@@ -206,10 +269,7 @@ void UserProfilePage::save() {
 
 void UserProfilePage::render(const UserProfileState& previous, const UserProfileState& now) {
     if (!previous.editing && now.editing) fillForm(now);
-    pages_->setCurrentWidget(now.editing ? form_ : view_);
-    const bool busy = now.status == UserProfileStatus::loading;
-    progress_->setVisible(busy);
-    fields_->setVisible(!busy);
+    showProfileFace(pages_, view_, form_, progress_, fields_, now.editing, now.status == UserProfileStatus::loading);
     if (previous.user != now.user) rebuildView(now);
     if (previous.user != now.user || previous.pickedImagePath != now.pickedImagePath) rebuildFormHeader(now);
     if (previous.status != UserProfileStatus::success && now.status == UserProfileStatus::success)
@@ -225,23 +285,9 @@ BusinessProfilePage::BusinessProfilePage(std::unique_ptr<BusinessProfileCubit> c
       cubit_(this, std::move(cubit)),
       picturePath_(std::move(picturePath)),
       shown_(cubit_->state()) {
-    auto* layout = new QVBoxLayout(this);
-    pages_ = new QStackedWidget(this);
-    layout->addWidget(pages_);
-
-    auto* viewColumn = new QWidget;
-    viewLayout_ = new QVBoxLayout(viewColumn);
-    view_ = scrolling(viewColumn, pages_);
-    pages_->addWidget(view_);
-
-    auto* formColumn = new QWidget;
-    auto* formLayout = new QVBoxLayout(formColumn);
-    formHeader_ = new QVBoxLayout;
-    formLayout->addLayout(formHeader_);
-    progress_ = loading(formColumn);
-    formLayout->addWidget(progress_);
-    fields_ = new QWidget(formColumn);
-    auto* fieldsLayout = new QVBoxLayout(fields_);
+    const ProfileStack stack = profileStack(this);
+    std::tie(pages_, view_, viewLayout_, formHeader_, progress_, fields_) = stack.faces();
+    QVBoxLayout* fieldsLayout = stack.fieldsLayout;
     using F = BusinessProfileField;
     auto add = [&](F which, const QString& label, int lines = 1) {
         auto* input = textField(label, fields_, false, lines);
@@ -280,34 +326,14 @@ BusinessProfilePage::BusinessProfilePage(std::unique_ptr<BusinessProfileCubit> c
     add(F::country, uikit::tr2(pt::country));
     add(F::businessService, uikit::tr2(pt::businessServices), 4);
     add(F::businessWebsite, uikit::tr2(pt::website));
-    auto* saveButton = new uikit::PrimaryButton(
-        pt::save, [this] { save(); }, fields_);
-    saveButton->setObjectName("businessProfileSave");
-    saveButton->setFixedHeight(48);
-    fieldsLayout->addWidget(saveButton);
-    formLayout->addWidget(fields_);
-    formLayout->addStretch();
-    form_ = scrolling(formColumn, pages_);
-    pages_->addWidget(form_);
+    form_ = finishProfileForm(stack, "businessProfileSave", [this] { save(); });
 
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const BusinessProfileState previous = shown_;
-        shown_ = cubit_->state();
-        render(previous, shown_);
-    });
-    rebuildView(shown_);
-    rebuildFormHeader(shown_);
-    render(shown_, shown_);
-    uikit::onLanguageChanged(this, [this] {
-        rebuildView(shown_);
-        rebuildFormHeader(shown_);
-    });
+    followProfile(this, cubit_.get(), shown_, &BusinessProfilePage::render, &BusinessProfilePage::rebuildView,
+                  &BusinessProfilePage::rebuildFormHeader);
 }
 
 uikit::LabeledTextField* BusinessProfilePage::field(BusinessProfileField which) const {
-    for (const auto& [f, input] : inputs_)
-        if (f == which) return input;
-    return nullptr;
+    return inputOf(inputs_, which);
 }
 
 void BusinessProfilePage::rebuildView(const BusinessProfileState& now) {
@@ -347,16 +373,8 @@ void BusinessProfilePage::rebuildView(const BusinessProfileState& now) {
 }
 
 void BusinessProfilePage::rebuildFormHeader(const BusinessProfileState& now) {
-    clearLayout(formHeader_);
-    uikit::ImagePickerBox::Options header;
-    header.title = uikit::tr2(pt::updateBusinessProfile);
-    header.placeholder = kShopPlaceholder;
-    header.imagePath = !now.pickedImagePath.isEmpty()                  ? now.pickedImagePath
-                       : now.business.image.isEmpty() || !picturePath_ ? QString()
-                                                                       : picturePath_(now.business.image);
-    header.showCamera = true;
-    header.onCameraTap = [this] { cubit_->pickBusinessLogo(); };
-    formHeader_->addWidget(new uikit::ImagePickerBox(header));
+    rebuildPictureHeader(formHeader_, pt::updateBusinessProfile, kShopPlaceholder, now.pickedImagePath,
+                         now.business.image, picturePath_, [this] { cubit_->pickBusinessLogo(); });
 }
 
 void BusinessProfilePage::fillForm(const BusinessProfileState& now) {
@@ -372,11 +390,7 @@ void BusinessProfilePage::fillForm(const BusinessProfileState& now) {
                                             {F::country, now.country},
                                             {F::businessService, now.businessService},
                                             {F::businessWebsite, now.businessWebsite}};
-    for (const auto& [f, value] : values) {
-        uikit::LabeledTextField* input = field(f);
-        if (input->text() != value) input->setText(value);
-        input->clearError();
-    }
+    fillInputs(inputs_, values);
     QList<uikit::BusinessTypeChoice> choices;
     int current = -1;
     for (int i = 0; i < now.businessTypes.size(); ++i) {
@@ -404,10 +418,8 @@ void BusinessProfilePage::save() {
 
 void BusinessProfilePage::render(const BusinessProfileState& previous, const BusinessProfileState& now) {
     if (!previous.editing && now.editing) fillForm(now);
-    pages_->setCurrentWidget(now.editing ? form_ : view_);
-    const bool busy = now.status == BusinessProfileStatus::loading;
-    progress_->setVisible(busy);
-    fields_->setVisible(!busy);
+    showProfileFace(pages_, view_, form_, progress_, fields_, now.editing,
+                    now.status == BusinessProfileStatus::loading);
     if (previous.business != now.business || previous.businessType != now.businessType) rebuildView(now);
     if (previous.business.image != now.business.image || previous.pickedImagePath != now.pickedImagePath)
         rebuildFormHeader(now);

@@ -9,6 +9,7 @@
 #include "uikit/form_views.h"
 #include "uikit/headers.h"
 #include "uikit/number_format.h"
+#include "uikit/record_rows.h"
 #include "uikit/shared_routines.h"
 #include "uikit/status_views.h"
 #include "uikit/record_tables.h"
@@ -37,10 +38,6 @@ QString shortNote(const std::optional<QString>& note) {
     return text.size() > 50 ? text.left(50) + QStringLiteral("...") : text;
 }
 QString taka(double amount) { return uikit::formatTakaAmount(amount, uikit::currentLocale()); }
-
-std::vector<uikit::RowActionItem> actionsOf(const uikit::RowActions& actions) {
-    return uikit::rowActionItems(uikit::RowPermissions{true, true, true, true}, false, actions, {});
-}
 
 QLabel* line(const QString& text, QWidget* parent, int size = 14, int weight = 400) {
     auto* label = new QLabel(text, parent);
@@ -120,12 +117,10 @@ CashMovementListBody::CashMovementListBody(std::unique_ptr<CashMovementCubit> cu
     table_ = uikit::recordTable(
         in ? "cashInTable" : "cashOutTable", {t::sn, t::transactions, t::date, t::time, t::amount, t::note, t::action},
         in ? std::vector<int>{1, 4, 3, 3, 4, 3, 2} : std::vector<int>{1, 4, 3, 3, 4, 4, 2}, host);
-    table_->setRowActions(6, [this](int row) {
-        if (row < 0 || row >= int(items_->size())) return std::vector<uikit::RowActionItem>{};
-        const VoucherTransaction t = (*items_)[size_t(row)];
+    uikit::setRecordRowActions(table_, 6, items_, [this](const VoucherTransaction& t) {
         uikit::RowActions a;
         a.onView = [this, t] { cubit_->openDetails(t); };
-        return actionsOf(a);
+        return a;
     });
     body_ = uikit::loadingTableEmptyStack(host, table_, new uikit::EmptyRecordsView(false, std::nullopt, host));
     body_->setCurrentIndex(2);
@@ -150,10 +145,8 @@ void CashMovementListBody::render() {
     }
     body_->setCurrentIndex(s.transactions.empty() ? 2 : 1);
     if (!rowsChanged) return;
-    items_ = std::make_shared<const std::vector<VoucherTransaction>>(s.transactions);
     const bool in = cubit_->moneyIn();
-    table_->setSource(uikit::tableRowSource(
-        items_,
+    uikit::showRecords(table_, items_, s.transactions,
         [in](const VoucherTransaction& v, int row, int column) {
             switch (column) {
                 case 0: return TableCell{uikit::formatCountOnScreen(row + 1)};
@@ -168,7 +161,7 @@ void CashMovementListBody::render() {
                 default: return TableCell{};
             }
         },
-        [](const VoucherTransaction& v) { return v.id; }));
+        [](const VoucherTransaction& v) { return v.id; });
 }
 
 // ---------------------------------------------------------------- fund transfers
@@ -194,9 +187,7 @@ FundTransferListPage::FundTransferListPage(std::unique_ptr<FundTransferListCubit
     QWidget* host = listColumn(this, header_);
     table_ = uikit::recordTable("fundTransferTable", {t::sn, t::from, t::to, t::date, t::amount, t::note, t::action},
                                 {1, 4, 4, 3, 3, 4, 3}, host);
-    table_->setRowActions(6, [this](int row) {
-        if (row < 0 || row >= int(items_->size())) return std::vector<uikit::RowActionItem>{};
-        const FundTransfer transfer = (*items_)[size_t(row)];
+    uikit::setRecordRowActions(table_, 6, items_, [this](const FundTransfer& transfer) {
         const core::Ref<FundTransfer> ref = std::make_shared<const FundTransfer>(transfer);
         uikit::RowActions a;
         a.onView = [this, ref] {
@@ -215,7 +206,7 @@ FundTransferListPage::FundTransferListPage(std::unique_ptr<FundTransferListCubit
                                         [this](const FundTransfer& f) { cubit_->deleteTransfer(f); }},
                                     this);
         };
-        return actionsOf(a);
+        return a;
     });
     body_ = uikit::loadingTableEmptyStack(host, table_, new uikit::EmptyRecordsView(false, std::nullopt, host));
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
@@ -230,9 +221,7 @@ void FundTransferListPage::render() {
     header_->setRange(s.dateRange);
     if (s.status == FundTransferListStatus::loading && s.transfers.empty()) return body_->setCurrentIndex(0);
     body_->setCurrentIndex(s.transfers.empty() ? 2 : 1);
-    items_ = std::make_shared<const std::vector<FundTransfer>>(s.transfers);
-    table_->setSource(uikit::tableRowSource(
-        items_,
+    uikit::showRecords(table_, items_, s.transfers,
         [](const FundTransfer& f, int row, int column) {
             switch (column) {
                 case 0: return TableCell{uikit::formatCountOnScreen(row + 1)};
@@ -244,7 +233,7 @@ void FundTransferListPage::render() {
                 default: return TableCell{};
             }
         },
-        [](const FundTransfer& f) { return f.id; }));
+        [](const FundTransfer& f) { return f.id; });
 }
 
 namespace {
@@ -332,9 +321,7 @@ OwnerCashInOutListPage::OwnerCashInOutListPage(std::unique_ptr<OwnerCashInOutLis
     QWidget* host = listColumn(this, header_);
     table_ = uikit::recordTable("ownerCashTable", {t::sn, t::type, t::date, t::amount, t::note, t::action},
                                 {1, 4, 3, 3, 5, 3}, host);
-    table_->setRowActions(5, [this, in](int row) {
-        if (row < 0 || row >= int(items_->size())) return std::vector<uikit::RowActionItem>{};
-        const OwnerCashEntry entry = (*items_)[size_t(row)];
+    uikit::setRecordRowActions(table_, 5, items_, [this, in](const OwnerCashEntry& entry) {
         uikit::RowActions a;
         a.onView = [this, entry, in] {
             if (open_)
@@ -355,7 +342,7 @@ OwnerCashInOutListPage::OwnerCashInOutListPage(std::unique_ptr<OwnerCashInOutLis
                                     QStringLiteral(" ") + QString::number(entry.amount, 'f', 1) + QStringLiteral("?");
             uikit::showConfirmationDialog({message, [this, entry] { cubit_->deleteOwnerCashEntry(entry); }}, this);
         };
-        return actionsOf(a);
+        return a;
     });
     body_ = uikit::loadingTableEmptyStack(host, table_, new uikit::EmptyRecordsView(false, std::nullopt, host));
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
@@ -370,10 +357,8 @@ void OwnerCashInOutListPage::render() {
     header_->setRange(s.dateRange);
     if (s.status == OwnerCashInOutListStatus::loading) return body_->setCurrentIndex(0);
     body_->setCurrentIndex(s.entries.empty() ? 2 : 1);
-    items_ = std::make_shared<const std::vector<OwnerCashEntry>>(s.entries);
     const QString kind = uikit::tr2(ownerKind(cubit_->isCashIn()));
-    table_->setSource(uikit::tableRowSource(
-        items_,
+    uikit::showRecords(table_, items_, s.entries,
         [kind](const OwnerCashEntry& e, int row, int column) {
             switch (column) {
                 case 0: return TableCell{uikit::formatCountOnScreen(row + 1)};
@@ -384,7 +369,7 @@ void OwnerCashInOutListPage::render() {
                 default: return TableCell{};
             }
         },
-        [](const OwnerCashEntry& e) { return e.id; }));
+        [](const OwnerCashEntry& e) { return e.id; });
 }
 
 TotalOwnerCashInOutListPage::TotalOwnerCashInOutListPage(std::unique_ptr<TotalOwnerCashInOutListCubit> cubit,
@@ -407,15 +392,13 @@ TotalOwnerCashInOutListPage::TotalOwnerCashInOutListPage(std::unique_ptr<TotalOw
     QWidget* host = listColumn(this, card_);
     table_ = uikit::recordTable("totalOwnerCashTable", {t::sn, t::type, t::date, t::time, t::amount, t::action},
                                 {1, 4, 3, 3, 4, 3}, host);
-    table_->setRowActions(5, [this, in](int row) {
-        if (row < 0 || row >= int(items_->size())) return std::vector<uikit::RowActionItem>{};
-        const OwnerCashEntry entry = (*items_)[size_t(row)];
+    uikit::setRecordRowActions(table_, 5, items_, [this, in](const OwnerCashEntry& entry) {
         uikit::RowActions a;
         a.onView = [this, entry, in] {
             if (open_)
                 open_(QStringLiteral("owner_cash_in_out_details"), ownerCashDetailsExtras(entry, in, permission_));
         };
-        return actionsOf(a);
+        return a;
     });
     const QString empty = uikit::tr2(t::noOwnerCash) + QStringLiteral("-") +
                           (in ? QStringLiteral("In") : QStringLiteral("Out")) + QStringLiteral(" ") +
@@ -432,11 +415,9 @@ void TotalOwnerCashInOutListPage::render() {
     const TotalOwnerCashInOutListState& s = cubit_->state();
     showFilterCard(card_, s.filterByDate, s.dateRange, totalOwnerCashAmount(s.entries));
     body_->setCurrentIndex(s.entries.empty() ? 2 : 1);
-    items_ = std::make_shared<const std::vector<OwnerCashEntry>>(s.entries);
     const bool in = cubit_->isCashIn();
     const QString kind = uikit::tr2(ownerKind(in));
-    table_->setSource(uikit::tableRowSource(
-        items_,
+    uikit::showRecords(table_, items_, s.entries,
         [kind, in](const OwnerCashEntry& e, int row, int column) {
             switch (column) {
                 case 0: return TableCell{uikit::formatCountOnScreen(row + 1)};
@@ -449,7 +430,7 @@ void TotalOwnerCashInOutListPage::render() {
                 default: return TableCell{};
             }
         },
-        [](const OwnerCashEntry& e) { return e.id; }));
+        [](const OwnerCashEntry& e) { return e.id; });
 }
 
 OwnerCashInOutDetailsPage::OwnerCashInOutDetailsPage(const OwnerCashRecord& record, QString attachmentPath,

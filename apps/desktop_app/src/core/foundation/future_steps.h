@@ -17,6 +17,23 @@
 
 namespace core {
 
+// A future finished later: `finish` gives it its result and finishes it.
+template <typename T>
+struct PendingResult {
+    QFuture<T> future;
+    std::function<void(const T&)> finish;
+};
+
+template <typename T>
+PendingResult<T> pendingResult() {
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    return {promise->future(), [promise](const T& result) {
+                promise->addResult(result);
+                promise->finish();
+            }};
+}
+
 template <typename T>
 QFuture<T> failedFuture(std::exception_ptr error) {
     QPromise<T> promise;

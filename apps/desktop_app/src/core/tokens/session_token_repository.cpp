@@ -2,6 +2,7 @@
 
 #include "core/api/api_call.h"
 #include "core/api/api_reply.h"
+#include "core/foundation/future_steps.h"
 #include "core/foundation/logger.h"
 #include "core/network/network_failure.h"
 
@@ -31,15 +32,6 @@ void transfer(const std::shared_ptr<QPromise<T>>& promise, QFuture<T> done) {
         promise->setException(std::current_exception());
     }
     promise->finish();
-}
-
-template <typename T>
-QFuture<T> failedFuture(std::exception_ptr error) {
-    QPromise<T> promise;
-    promise.start();
-    promise.setException(error);
-    promise.finish();
-    return promise.future();
 }
 
 template <typename T>

@@ -63,6 +63,58 @@ bool imageChanged(const EntryFiles& files, const std::optional<ExpenseIncomeEntr
     if (!edited) return !path.isEmpty();
     return path != attachmentPathOf(files, edited->attachment);
 }
+
+// `s` with the status and the message.
+template <typename State, typename Status>
+State withOutcome(State s, Status status, const QString& message) {
+    s.status = status;
+    s.message = message;
+    return s;
+}
+
+// A save is under way, or has succeeded: a second press would write the record twice.
+template <typename State>
+bool saving(const State& s) {
+    using Status = decltype(s.status);
+    return s.status == Status::loading || s.status == Status::success;
+}
+
+// Stores the picture when it changed, then writes the record `build` makes with its money row of
+// `kind` through `write` (the record, its money row); the written record becomes `entry`. `done`
+// gets the failure, if any.
+using WriteEntry = database::RepositoryResult<> (ExpenseRepository::*)(const ExpenseIncomeEntry&,
+                                                                       const std::optional<cash::VoucherTransaction>&);
+
+template <typename Build>
+void writeWithPicture(QObject* owner, const EntryFiles& files, QString& stored, bool changed, const QString& path,
+                      const cash::TransactionRepository& transactions, EntryKind kind, const EntrySession& session,
+                      std::optional<ExpenseIncomeEntry>& entry, Build build, ExpenseRepository& records,
+                      WriteEntry write, std::function<void(const std::optional<QString>&)> done) {
+    storeImageThenWrite(
+        owner, files, stored, changed, path,
+        [&transactions, kind, &session, &entry, build, &records, write]() -> std::optional<QString> {
+            const ExpenseIncomeEntry built = build();
+            const auto money = entryMoneyRow(transactions, built, kind, session);
+            if (!money) return money.failureText();
+            const auto written = (records.*write)(built, money.value());
+            if (!written) return written.failureText();
+            entry = built;
+            return std::nullopt;
+        },
+        std::move(done));
+}
+
+// The first reason the form cannot be saved: no right to write, a wrong amount, no type (`typeChosen`
+// false), no pay mode.
+template <typename State>
+std::optional<QString> formProblem(const EntrySession& session, const State& s, bool typeChosen,
+                                   uikit::Tx typeRequired) {
+    if (!session.canWrite) return uikit::tr2(texts::noEditAccess);
+    if (auto problem = amountRequiredPositiveProblem(uikit::formatNumberForDisplay(s.amount))) return problem;
+    if (!typeChosen) return uikit::tr2(typeRequired);
+    if (!s.selectedPayMode) return uikit::tr2(texts::payModeRequired);
+    return std::nullopt;
+}
 }  // namespace
 
 std::optional<QString> amountRequiredPositiveProblem(const QString& text) {
@@ -190,10 +242,7 @@ bool ExpenseEntryCubit::hasSufficientFunds() const {
 }
 
 void ExpenseEntryCubit::fail(const QString& text) {
-    ExpenseEntryState s = state();
-    s.status = ExpenseEntryStatus::failure;
-    s.message = text;
-    emitState(s);
+    emitState(withOutcome(state(), ExpenseEntryStatus::failure, text));
 }
 
 ExpenseIncomeEntry ExpenseEntryCubit::buildExpenseEntry(const std::optional<ExpenseIncomeEntry>& base) const {
@@ -204,37 +253,24 @@ ExpenseIncomeEntry ExpenseEntryCubit::buildExpenseEntry(const std::optional<Expe
 
 void ExpenseEntryCubit::saveExpense(bool isEdit) {
     // A second press while the first save runs, or after it succeeded, would write the expense twice.
-    if (state().status == ExpenseEntryStatus::loading || state().status == ExpenseEntryStatus::success) return;
-    ExpenseEntryState s = state();
-    s.status = ExpenseEntryStatus::loading;
-    s.message.clear();
+    if (saving(state())) return;
+    const ExpenseEntryState s = withOutcome(state(), ExpenseEntryStatus::loading, QString());
     emitState(s);
-    if (!session_.canWrite) return fail(uikit::tr2(texts::noEditAccess));
-    if (auto problem = amountRequiredPositiveProblem(uikit::formatNumberForDisplay(s.amount))) return fail(*problem);
-    if (!s.selectedType || s.selectedType->name.isEmpty()) return fail(uikit::tr2(texts::expenseTypeRequired));
-    if (!s.selectedPayMode) return fail(uikit::tr2(texts::payModeRequired));
+    if (auto problem =
+            formProblem(session_, s, s.selectedType && !s.selectedType->name.isEmpty(), texts::expenseTypeRequired))
+        return fail(*problem);
     if (!hasSufficientFunds()) return fail(uikit::tr2(texts::insufficientFunds));
 
     const bool editing = isEdit && edited_.has_value();
     const bool changed = imageChanged(files_, editing ? edited_ : std::nullopt, s.attachmentPath);
-    storeImageThenWrite(
-        this, files_, storedAttachment_, changed, s.attachmentPath,
-        [this, editing]() -> std::optional<QString> {
-            const ExpenseIncomeEntry built = buildExpenseEntry(editing ? entry_ : std::nullopt);
-            const auto money = entryMoneyRow(transactions_, built, EntryKind::expense, session_);
-            if (!money) return money.failureText();
-            const auto written =
-                editing ? expenses_.updateExpense(built, money.value()) : expenses_.insertExpense(built, money.value());
-            if (!written) return written.failureText();
-            entry_ = built;
-            return std::nullopt;
-        },
+    writeWithPicture(
+        this, files_, storedAttachment_, changed, s.attachmentPath, transactions_, EntryKind::expense, session_, entry_,
+        [this, editing] { return buildExpenseEntry(editing ? entry_ : std::nullopt); }, expenses_,
+        editing ? &ExpenseRepository::updateExpense : &ExpenseRepository::insertExpense,
         [this, editing](const std::optional<QString>& failure) {
             if (failure) return fail(*failure);
-            ExpenseEntryState next = state();
-            next.status = ExpenseEntryStatus::success;
-            next.message = uikit::tr2(editing ? texts::expenseUpdated : texts::expenseAdded);
-            emitState(next);
+            emitState(withOutcome(state(), ExpenseEntryStatus::success,
+                                  uikit::tr2(editing ? texts::expenseUpdated : texts::expenseAdded)));
         });
 }
 
@@ -326,10 +362,7 @@ void OtherIncomeEntryCubit::enableAutovalidate() {
 }
 
 void OtherIncomeEntryCubit::fail(const QString& text) {
-    OtherIncomeEntryState s = state();
-    s.status = OtherIncomeEntryStatus::failure;
-    s.message = text;
-    emitState(s);
+    emitState(withOutcome(state(), OtherIncomeEntryStatus::failure, text));
 }
 
 ExpenseIncomeEntry OtherIncomeEntryCubit::buildIncomeEntry() const {
@@ -337,37 +370,23 @@ ExpenseIncomeEntry OtherIncomeEntryCubit::buildIncomeEntry() const {
 }
 
 void OtherIncomeEntryCubit::saveIncome(bool isEdit) {
-    if (state().status == OtherIncomeEntryStatus::loading || state().status == OtherIncomeEntryStatus::success) return;
-    OtherIncomeEntryState s = state();
-    s.status = OtherIncomeEntryStatus::loading;
-    s.message.clear();
+    if (saving(state())) return;
+    const OtherIncomeEntryState s = withOutcome(state(), OtherIncomeEntryStatus::loading, QString());
     emitState(s);
-    if (!session_.canWrite) return fail(uikit::tr2(texts::noEditAccess));
-    if (auto problem = amountRequiredPositiveProblem(uikit::formatNumberForDisplay(s.amount))) return fail(*problem);
-    if (!s.selectedType) return fail(uikit::tr2(texts::incomeTypeRequired));
-    if (!s.selectedPayMode) return fail(uikit::tr2(texts::payModeRequired));
+    if (auto problem = formProblem(session_, s, s.selectedType.has_value(), texts::incomeTypeRequired))
+        return fail(*problem);
 
     const bool editing = isEdit && edited_.has_value();
     if (!editing) entry_.reset();
     const bool changed = imageChanged(files_, editing ? edited_ : std::nullopt, s.attachmentPath);
-    storeImageThenWrite(
-        this, files_, storedAttachment_, changed, s.attachmentPath,
-        [this, editing]() -> std::optional<QString> {
-            const ExpenseIncomeEntry built = buildIncomeEntry();
-            const auto money = entryMoneyRow(transactions_, built, EntryKind::otherIncome, session_);
-            if (!money) return money.failureText();
-            const auto written =
-                editing ? expenses_.updateIncome(built, money.value()) : expenses_.insertIncome(built, money.value());
-            if (!written) return written.failureText();
-            entry_ = built;
-            return std::nullopt;
-        },
+    writeWithPicture(
+        this, files_, storedAttachment_, changed, s.attachmentPath, transactions_, EntryKind::otherIncome, session_,
+        entry_, [this] { return buildIncomeEntry(); }, expenses_,
+        editing ? &ExpenseRepository::updateIncome : &ExpenseRepository::insertIncome,
         [this, editing](const std::optional<QString>& failure) {
             if (failure) return fail(*failure);
-            OtherIncomeEntryState next = state();
-            next.status = OtherIncomeEntryStatus::success;
-            next.message = uikit::tr2(editing ? texts::incomeUpdated : texts::incomeAdded);
-            emitState(next);
+            emitState(withOutcome(state(), OtherIncomeEntryStatus::success,
+                                  uikit::tr2(editing ? texts::incomeUpdated : texts::incomeAdded)));
         });
 }
 

@@ -10,6 +10,7 @@
 #include "uikit/form_views.h"
 #include "uikit/headers.h"
 #include "uikit/number_format.h"
+#include "uikit/record_rows.h"
 #include "uikit/shared_routines.h"
 #include "uikit/status_views.h"
 #include "uikit/record_tables.h"
@@ -44,10 +45,6 @@ QLabel* line(const QString& text, QWidget* parent, int size = 14, int weight = 4
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
-}
-
-std::vector<uikit::RowActionItem> actionsOf(const uikit::RowActions& actions) {
-    return uikit::rowActionItems(uikit::RowPermissions{true, true, true, true}, false, actions, {});
 }
 
 // The bordered box of one record: its one-row table, the note, the creator and the picture.
@@ -157,9 +154,7 @@ EntryListScreen::EntryListScreen(std::unique_ptr<EntryListCubit> cubit, core::Me
     auto* host = new QWidget(this);
     table_ = uikit::recordTable(expense ? "expenseTable" : "otherIncomeTable",
                                 {t::sn, t::type, t::date, t::amount, t::note, t::action}, {1, 3, 3, 3, 5, 4}, host);
-    table_->setRowActions(5, [this, kind, expense](int row) {
-        if (row < 0 || row >= int(items_->size())) return std::vector<uikit::RowActionItem>{};
-        const ExpenseIncomeEntry entry = (*items_)[size_t(row)];
+    uikit::setRecordRowActions(table_, 5, items_, [this, kind, expense](const ExpenseIncomeEntry& entry) {
         uikit::RowActions a;
         a.onView = [this, kind, entry] {
             if (open_)
@@ -181,7 +176,7 @@ EntryListScreen::EntryListScreen(std::unique_ptr<EntryListCubit> cubit, core::Me
                                         [this](const ExpenseIncomeEntry& e) { cubit_->remove(e); }},
                                     this);
         };
-        return actionsOf(a);
+        return a;
     });
     body_ = uikit::loadingTableEmptyStack(host, table_, new uikit::EmptyRecordsView(false, std::nullopt, host));
     body_->setCurrentIndex(2);
@@ -207,9 +202,7 @@ void EntryListScreen::render() {
     const bool rowsChanged = s.shown() != shown_.shown() || shown_.status == EntryListStatus::failure;
     shown_ = s;
     if (!rowsChanged) return;
-    items_ = std::make_shared<const std::vector<ExpenseIncomeEntry>>(s.shown());
-    table_->setSource(uikit::tableRowSource(
-        items_,
+    uikit::showRecords(table_, items_, s.shown(),
         [](const ExpenseIncomeEntry& e, int row, int column) {
             switch (column) {
                 case 0: return TableCell{uikit::formatCountOnScreen(row + 1)};
@@ -220,7 +213,7 @@ void EntryListScreen::render() {
                 default: return TableCell{};
             }
         },
-        [](const ExpenseIncomeEntry& e) { return e.id; }));
+        [](const ExpenseIncomeEntry& e) { return e.id; });
 }
 
 // ---------------------------------------------------------------- total other expense list
@@ -249,9 +242,7 @@ TotalOtherExpenseListScreen::TotalOtherExpenseListScreen(std::unique_ptr<TotalOt
     table_ = uikit::recordTable("totalOtherExpenseTable",
                                 {t::sn, expense ? t::expense : t::otherIncome, t::date, t::time, t::amount, t::action},
                                 {1, 4, 5, 4, 4, 2}, host);
-    table_->setRowActions(5, [this, expense](int row) {
-        if (row < 0 || row >= int(items_->size())) return std::vector<uikit::RowActionItem>{};
-        const ExpenseIncomeEntry entry = (*items_)[size_t(row)];
+    uikit::setRecordRowActions(table_, 5, items_, [this, expense](const ExpenseIncomeEntry& entry) {
         uikit::RowActions a;
         a.onView = [this, entry, expense] {
             if (!open_) return;
@@ -259,7 +250,7 @@ TotalOtherExpenseListScreen::TotalOtherExpenseListScreen(std::unique_ptr<TotalOt
             open_(expense ? QStringLiteral("expense_details") : QStringLiteral("income_details"),
                   detailsExtras(kind, entry, cubit_->state().permission));
         };
-        return actionsOf(a);
+        return a;
     });
     body_ = uikit::loadingTableEmptyStack(
         host, table_,
@@ -278,9 +269,7 @@ void TotalOtherExpenseListScreen::render() {
     card_->setRange(s.dateRange);
     card_->setAmount(totalAmountOf(s.entries));
     body_->setCurrentIndex(s.entries.empty() ? 2 : 1);
-    items_ = std::make_shared<const std::vector<ExpenseIncomeEntry>>(s.entries);
-    table_->setSource(uikit::tableRowSource(
-        items_,
+    uikit::showRecords(table_, items_, s.entries,
         [](const ExpenseIncomeEntry& e, int row, int column) {
             const QDateTime when = uikit::epochMillisToDateTime(e.date);
             switch (column) {
@@ -292,7 +281,7 @@ void TotalOtherExpenseListScreen::render() {
                 default: return TableCell{};
             }
         },
-        [](const ExpenseIncomeEntry& e) { return e.id; }));
+        [](const ExpenseIncomeEntry& e) { return e.id; });
 }
 
 // ---------------------------------------------------------------- details

@@ -221,18 +221,7 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
                 p->get<reports::MenuRepository>().readMenuPermission({s.userId, s.businessId}, kPartyListMenuKey);
             const bool openingOn = hooks.openingBalanceEnabled && hooks.openingBalanceEnabled();
             PartyEntrySession who{s.businessId, s.userId, permission.ok() && permission.value().isWrite, openingOn};
-            PartyEntryFiles files;
-            files.pickImage = [](uikit::PickSource source) {
-                return uikit::FileRepository(uikit::desktopFilePicker()).pickImageFile(source);
-            };
-            if (p->has<core::FileRepository>()) {
-                core::FileRepository* stored = &p->get<core::FileRepository>();
-                files.storeAttachmentChange = [stored](const QString& oldId, const QString& path) {
-                    return stored->storeAttachmentChange(oldId, path);
-                };
-                files.deleteAttachmentFile = [stored](const QString& id) { return stored->deleteAttachmentFile(id); };
-                files.attachmentsDirectory = stored->attachmentsDirectory();
-            }
+            PartyEntryFiles files = entryFiles(p);
             std::optional<Party> party;
             if (args.party) party = *args.party;
             auto cubit = std::make_unique<PartyEntryCubit>(p->get<PartyRepository>(), p->get<cash::TransactionRepository>(),

@@ -70,6 +70,34 @@ bool swallowHeldArrow(QKeyEvent* key) {
 
 QString moneyText(double amount) { return uikit::formatTakaAmount(amount, uikit::currentLocale()); }
 
+// Shows the payments in the table (kept in `items`): the number, the invoice, the party, the
+// payment's `date` text and its `amount` text.
+void showPaymentRows(uikit::FlexTable* table, std::shared_ptr<const std::vector<PartyPayment>>& items,
+                     const std::vector<PartyPayment>& payments, QString (*date)(const PartyPayment&),
+                     QString (*amount)(const PartyPayment&)) {
+    items = std::make_shared<const std::vector<PartyPayment>>(payments);
+    table->setSource(uikit::tableRowSource(
+        items,
+        [date, amount](const PartyPayment& p, int row, int column) {
+            switch (column) {
+                case 0:
+                    return TableCell{uikit::formatCountOnScreen(row + 1)};
+                case 1:
+                    return TableCell{p.invoiceNo};
+                case 2:
+                    return TableCell{p.party ? shownPartyName(*p.party) : QString(), std::nullopt,
+                                     Qt::AlignLeft | Qt::AlignVCenter};
+                case 3:
+                    return TableCell{date(p)};
+                case 4:
+                    return TableCell{amount(p)};
+                default:
+                    return TableCell{};
+            }
+        },
+        [](const PartyPayment& p) { return p.id; }));
+}
+
 uikit::FlexTable* paymentTable(QWidget* parent, const QStringList& titles, std::vector<int> flexes, const char* name) {
     auto* table = new uikit::FlexTable(titles, parent);
     table->setObjectName(QString::fromLatin1(name));
@@ -182,28 +210,12 @@ void PaymentListPage::render() {
     }
     body_->setCurrentIndex(s.shown().empty() ? 2 : 1);
     if (!rowsChanged) return;
-    items_ = std::make_shared<const std::vector<PartyPayment>>(s.shown());
-    table_->setSource(uikit::tableRowSource(
-        items_,
-        [](const PartyPayment& p, int row, int column) {
-            switch (column) {
-                case 0:
-                    return TableCell{uikit::formatCountOnScreen(row + 1)};
-                case 1:
-                    return TableCell{p.invoiceNo};
-                case 2:
-                    return TableCell{p.party ? shownPartyName(*p.party) : QString(), std::nullopt,
-                                     Qt::AlignLeft | Qt::AlignVCenter};
-                case 3:
-                    return TableCell{uikit::formatEpochMillisAsDate(uikit::currentLocale(), p.invoiceDate,
-                                                                    uikit::DateType::simpleDate)};
-                case 4:
-                    return TableCell{moneyText(p.amount)};
-                default:
-                    return TableCell{};
-            }
+    showPaymentRows(
+        table_, items_, s.shown(),
+        [](const PartyPayment& p) {
+            return uikit::formatEpochMillisAsDate(uikit::currentLocale(), p.invoiceDate, uikit::DateType::simpleDate);
         },
-        [](const PartyPayment& p) { return p.id; }));
+        [](const PartyPayment& p) { return moneyText(p.amount); });
 }
 
 TotalBalanceListPage::TotalBalanceListPage(std::unique_ptr<TotalBalanceListCubit> cubit, OpenParty openParty,
@@ -351,27 +363,12 @@ void TotalPaymentPage::render() {
     if (!first_ && s.payments == shown_) return;
     first_ = false;
     shown_ = s.payments;
-    items_ = std::make_shared<const std::vector<PartyPayment>>(s.payments);
-    table_->setSource(uikit::tableRowSource(
-        items_,
-        [](const PartyPayment& p, int row, int column) {
-            switch (column) {
-                case 0:
-                    return TableCell{uikit::formatCountOnScreen(row + 1)};
-                case 1:
-                    return TableCell{p.invoiceNo};
-                case 2:
-                    return TableCell{p.party ? shownPartyName(*p.party) : QString(), std::nullopt,
-                                     Qt::AlignLeft | Qt::AlignVCenter};
-                case 3:
-                    return TableCell{QDateTime::fromMSecsSinceEpoch(p.invoiceDate).toString(QStringLiteral("dd/MM/yyyy"))};
-                case 4:
-                    return TableCell{moneyText(std::abs(p.amount))};
-                default:
-                    return TableCell{};
-            }
+    showPaymentRows(
+        table_, items_, s.payments,
+        [](const PartyPayment& p) {
+            return QDateTime::fromMSecsSinceEpoch(p.invoiceDate).toString(QStringLiteral("dd/MM/yyyy"));
         },
-        [](const PartyPayment& p) { return p.id; }));
+        [](const PartyPayment& p) { return moneyText(std::abs(p.amount)); });
 }
 
 PaymentDetailsPage::PaymentDetailsPage(std::unique_ptr<PaymentDetailsCubit> cubit, core::MenuPermission permission,

@@ -30,13 +30,9 @@ QFuture<PrintOutcome> printDocumentWithoutPage(std::shared_ptr<const InvoicePdfB
         address = services.selection.selectedPrinterAddress();
         if (address.isEmpty()) return readyOutcome(PrintOutcome{PrintOutcome::Kind::noPrinter, {}});
     }
-    auto promise = std::make_shared<QPromise<PrintOutcome>>();
-    promise->start();
-    QFuture<PrintOutcome> outcome = promise->future();
-    const auto finish = [promise](const PrintOutcome& result) {
-        promise->addResult(result);
-        promise->finish();
-    };
+    const core::PendingResult<PrintOutcome> pending = core::pendingResult<PrintOutcome>();
+    const QFuture<PrintOutcome> outcome = pending.future;
+    const auto finish = pending.finish;
     core::whenFinished(context, buildPrintedDocumentBeside(builder), [=](QFuture<PrintedDocumentRef> built) {
         PrintedDocumentRef document;
         try {

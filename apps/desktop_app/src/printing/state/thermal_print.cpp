@@ -28,13 +28,9 @@ QFuture<PrintOutcome> printReceiptTo(printers::PrinterService& printers, Printed
     QFuture<QByteArray> job = QtConcurrent::run([document, settings, copies, rasterize] {
         return composeReceiptJob(rasterize(document->laid), settings, copies);
     });
-    auto promise = std::make_shared<QPromise<PrintOutcome>>();
-    promise->start();
-    QFuture<PrintOutcome> outcome = promise->future();
-    const auto finish = [promise](const PrintOutcome& result) {
-        promise->addResult(result);
-        promise->finish();
-    };
+    const core::PendingResult<PrintOutcome> pending = core::pendingResult<PrintOutcome>();
+    const QFuture<PrintOutcome> outcome = pending.future;
+    const auto finish = pending.finish;
     core::whenFinished(context, job, [&printers, address, context, finish](QFuture<QByteArray> composed) {
         QByteArray bytes;
         try {

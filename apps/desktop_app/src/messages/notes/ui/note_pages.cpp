@@ -8,10 +8,13 @@
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
 #include "uikit/form_views.h"
+#include "uikit/header_list_page.h"
 #include "uikit/headers.h"
 #include "uikit/icons.h"
 #include "uikit/layout.h"
 #include "uikit/number_format.h"
+#include "uikit/paged_feed.h"
+#include "uikit/save_outcome.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/text_binding.h"
@@ -85,10 +88,6 @@ NoteListPage::NoteListPage(std::unique_ptr<NoteListCubit> cubit, core::MenuPermi
                            NotePageActions actions, QWidget* parent)
     : QWidget(parent), cubit_(this, std::move(cubit)), permission_(permission), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("noteListPage"));
-    stack_ = new QStackedLayout(this);
-    auto* page = new QWidget(this);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
     uikit::PageHeaderBar::Options options;
     options.title = uikit::tr2(t::totalNotes);
     options.searchHint = t::search;
@@ -102,12 +101,16 @@ NoteListPage::NoteListPage(std::unique_ptr<NoteListCubit> cubit, core::MenuPermi
     options.onAdd = [this] {
         if (permission_.isWrite && actions_.openEntry) actions_.openEntry(std::nullopt);
     };
-    header_ = new uikit::PageHeaderBar(options, page);
-    header_->setRange(cubit_->state().range);
-    column->addWidget(header_);
-    column->addSpacing(12);
-    auto* host = new QWidget(page);
-    body_ = new QStackedLayout(host);
+    uikit::ListPageParts parts = uikit::headerBarListParts(header_, options, cubit_->state().range,
+                                                           [this](QWidget* host) { return listTable(host); });
+    parts.emptyMessage = uikit::tr2(t::noRecords);
+    frame_ = uikit::buildListPage(this, parts);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    rows_->followLanguage(this, table_, [] { return listTitles(); });
+    render();
+}
+
+QWidget* NoteListPage::listTable(QWidget* host) {
     model_ = new uikit::WindowedListModel(
         listTitles(),
         [](const uikit::WindowedListModel::Row& row, int index, int column) -> uikit::TableCell {
@@ -120,37 +123,17 @@ NoteListPage::NoteListPage(std::unique_ptr<NoteListCubit> cubit, core::MenuPermi
             }
         },
         this);
-    connect(model_, &uikit::WindowedListModel::readFailed, this,
-            [this](const QString& failure) { uikit::showStatusToast(this, failure, uikit::colors::error); });
-    table_ = new uikit::FlexTable(listTitles(), host);
-    table_->setObjectName(QStringLiteral("noteListTable"));
-    table_->setFlexes({1, 3, 6, 4});
-    table_->setModel(model_);
-    table_->enableKeyboardNavigation();
-    table_->setRowActions(kActionColumn, [this](int row) { return rowActions(row); });
-    body_->addWidget(table_);
-    body_->addWidget(new uikit::EmptyRecordsView(false, uikit::tr2(t::noRecords), host));
-    body_->addWidget(new uikit::EmptyRecordsView(true, std::nullopt, host));
-    column->addWidget(host, 1);
-    stack_->addWidget(page);
-    stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    uikit::onLanguageChanged(this, [this] {
-        model_->setColumnTitles(listTitles());
-        if (feedSet_) model_->refresh();
-        table_->view()->viewport()->update();
-    });
-    render();
+    const auto actions = [this](int row) { return rowActions(row); };
+    table_ = uikit::pagedListTable(
+        this, model_,
+        {listTitles(), QStringLiteral("noteListTable"), {1, 3, 6, 4}, kActionColumn, actions, uikit::colors::error},
+        host);
+    rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
+    return table_;
 }
 
 void NoteListPage::setFeed() {
-    feedSet_ = true;
-    auto feed = cubit_->query()->feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
-        std::vector<uikit::WindowedListModel::Row> rows;
-        for (const Note& n : NoteRepository::notesOf(page)) rows.push_back({n.id, valuesOf(n)});
-        return rows;
-    });
-    model_->setFeed(std::move(feed), cubit_->state().counts.shown);
+    uikit::feedPagedList(model_, *cubit_->query(), &NoteRepository::notesOf, valuesOf, cubit_->state().counts.shown);
 }
 
 std::optional<Note> NoteListPage::shownNote(int row) const {
@@ -168,11 +151,7 @@ std::vector<uikit::RowActionItem> NoteListPage::rowActions(int row) {
         if (actions_.openDetails) actions_.openDetails(n.id);
     };
     a.onEdit = [this, n] {
-        if (!permission_.isWrite) {
-            uikit::AppBanners::of(this).showNoEditAccess();
-            return;
-        }
-        if (actions_.openEntry) actions_.openEntry(n);
+        if (uikit::listRowEditAllowed(this, permission_.isWrite) && actions_.openEntry) actions_.openEntry(n);
     };
     a.onDelete = [this, n] {
         if (!permission_.isDelete) {
@@ -186,22 +165,18 @@ std::vector<uikit::RowActionItem> NoteListPage::rowActions(int row) {
                                                                       }},
                                 this);
     };
-    // Every right on: the row's press checks the real permission itself.
-    return uikit::rowActionItems(uikit::RowPermissions{true, true, true, true}, false, a, {});
+    return uikit::listRowActionItems(a);
 }
 
 void NoteListPage::render() {
     const NoteListState& s = cubit_->state();
-    stack_->setCurrentIndex(s.status == NoteListStatus::loading ? 1 : 0);
-    if (s.generation != shown_.generation || (!feedSet_ && s.revision > 0))
-        setFeed();
-    else if (feedSet_ && s.revision != shown_.revision)
-        model_->refresh(s.counts.shown);
+    frame_.showLoading(s.status == NoteListStatus::loading);
+    rows_->follow(s.generation, s.revision, s.counts.shown);
     // The badge counts the whole period, also while a search narrows the table.
     header_->setBadgeValue(s.counts.total);
     header_->setRange(s.range);
     shown_ = s;
-    body_->setCurrentIndex(s.counts.shown > 0 ? 0 : s.isSearching ? 2 : 1);
+    frame_.showRows(s.counts.shown > 0, s.isSearching);
 }
 
 // ---- The details ----
@@ -319,11 +294,7 @@ NoteEntryPage::NoteEntryPage(std::unique_ptr<NoteEntryCubit> cubit, std::functio
                                      },
                                      card);
     save_->setObjectName(QStringLiteral("noteEntrySave"));
-    const bool desktop = uikit::layoutTypeOf(this) == uikit::LayoutType::desktop;
-    save_->setFixedSize(desktop ? QSize(300, 50) : QSize(200, 45));
-    form->addWidget(save_, 0, Qt::AlignHCenter);
-    progress_ = new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), card);
-    form->addWidget(progress_);
+    progress_ = uikit::addCentredSave(this, form, save_, card);
     column->addWidget(card);
     column->addStretch(1);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
@@ -341,12 +312,7 @@ void NoteEntryPage::render() {
     progress_->setVisible(loading);
     attachment_->setPath(s.attachmentPath);
     if (date_->value() != s.date) date_->setValue(s.date);
-    if (shown_.message.isEmpty() && !s.message.isEmpty())
-        uikit::showStatusToast(this, s.message,
-                               s.status == NoteEntryStatus::failure ? uikit::colors::error : uikit::colors::positive);
-    const bool closing = s.status == NoteEntryStatus::success && shown_.status != NoteEntryStatus::success;
-    shown_ = s;
-    if (closing && !closed_ && close_) {
+    if (uikit::showSaveOutcome(this, s, shown_) && !closed_ && close_) {
         closed_ = true;
         close_();
     }

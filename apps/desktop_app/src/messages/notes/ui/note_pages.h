@@ -6,6 +6,7 @@
 #include "core/foundation/page_state.h"
 #include "core/foundation/subscription.h"
 #include "core/navigation/menu_permission.h"
+#include "uikit/list_page.h"
 
 #include <QWidget>
 
@@ -50,18 +51,19 @@ public:
 
 private:
     void render();
+    // The list's model and its table on `host`.
+    QWidget* listTable(QWidget* host);
     void setFeed();
     std::optional<Note> shownNote(int row) const;
 
     core::PageState<NoteListCubit> cubit_;
     core::MenuPermission permission_;
     NotePageActions actions_;
-    QStackedLayout* stack_;
-    QStackedLayout* body_;
+    uikit::ListPageFrame frame_;
     uikit::PageHeaderBar* header_;
     uikit::FlexTable* table_;
     uikit::WindowedListModel* model_;
-    bool feedSet_ = false;
+    std::unique_ptr<uikit::PagedListRows> rows_;
     NoteListState shown_;
 };
 

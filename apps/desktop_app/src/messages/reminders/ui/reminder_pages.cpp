@@ -7,11 +7,14 @@
 #include "uikit/choice_fields.h"
 #include "uikit/dialogs.h"
 #include "uikit/form_views.h"
+#include "uikit/header_list_page.h"
 #include "uikit/headers.h"
 #include "uikit/icons.h"
 #include "uikit/labels.h"
 #include "uikit/layout.h"
 #include "uikit/number_format.h"
+#include "uikit/paged_feed.h"
+#include "uikit/save_outcome.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/text_binding.h"
@@ -182,12 +185,7 @@ void ReminderEntryDialog::render() {
     if (date_->value() != s.date) date_->setValue(s.date);
     if (time_->value() != s.date) time_->setValue(s.date);
     save_->setEnabled(s.status != ReminderEntryStatus::loading);
-    if (shown_.message.isEmpty() && !s.message.isEmpty())
-        uikit::showStatusToast(window(), s.message,
-                               s.status == ReminderEntryStatus::failure ? uikit::colors::error : uikit::colors::positive);
-    const bool closing = s.status == ReminderEntryStatus::success && shown_.status != ReminderEntryStatus::success;
-    shown_ = s;
-    if (closing) emit closeRequested();
+    if (uikit::showSaveOutcome(window(), s, shown_)) emit closeRequested();
 }
 
 uikit::ModalOverlay* showReminderEntryDialog(ReminderEntryDialog* dialog, QWidget* context) {
@@ -207,10 +205,6 @@ ReminderListPage::ReminderListPage(std::unique_ptr<ReminderListCubit> cubit,
                                    QWidget* parent)
     : QWidget(parent), cubit_(this, std::move(cubit)), openDialog_(std::move(openDialog)) {
     setObjectName(QStringLiteral("reminderListPage"));
-    stack_ = new QStackedLayout(this);
-    auto* page = new QWidget(this);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
     uikit::PageHeaderBar::Options options;
     options.title = uikit::tr2(t::reminders);
     options.lookBack = false;
@@ -226,12 +220,16 @@ ReminderListPage::ReminderListPage(std::unique_ptr<ReminderListCubit> cubit,
     options.onAdd = [this] {
         if (openDialog_) openDialog_(std::nullopt, this);
     };
-    header_ = new uikit::PageHeaderBar(options, page);
-    header_->setRange(cubit_->state().range);
-    column->addWidget(header_);
-    column->addSpacing(12);
-    auto* host = new QWidget(page);
-    body_ = new QStackedLayout(host);
+    uikit::ListPageParts parts = uikit::headerBarListParts(header_, options, cubit_->state().range,
+                                                           [this](QWidget* host) { return listTable(host); });
+    parts.withSearchingEmptyView = false;
+    frame_ = uikit::buildListPage(this, parts);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    rows_->followLanguage(this, table_, [] { return listTitles(); });
+    render();
+}
+
+QWidget* ReminderListPage::listTable(QWidget* host) {
     ReminderListCubit* owner = cubit_.get();
     model_ = new uikit::WindowedListModel(
         listTitles(),
@@ -250,36 +248,17 @@ ReminderListPage::ReminderListPage(std::unique_ptr<ReminderListCubit> cubit,
             }
         },
         this);
-    connect(model_, &uikit::WindowedListModel::readFailed, this,
-            [this](const QString& failure) { uikit::showStatusToast(this, failure, uikit::colors::error); });
-    table_ = new uikit::FlexTable(listTitles(), host);
-    table_->setObjectName(QStringLiteral("reminderListTable"));
-    table_->setFlexes({1, 3, 5, 3, 3, 2, 3});
-    table_->setModel(model_);
-    table_->enableKeyboardNavigation();
-    table_->setRowActions(kActionColumn, [this](int row) { return rowActions(row); });
-    body_->addWidget(table_);
-    body_->addWidget(new uikit::EmptyRecordsView(false, std::nullopt, host));
-    column->addWidget(host, 1);
-    stack_->addWidget(page);
-    stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    uikit::onLanguageChanged(this, [this] {
-        model_->setColumnTitles(listTitles());
-        if (feedSet_) model_->refresh();
-        table_->view()->viewport()->update();
-    });
-    render();
+    const auto actions = [this](int row) { return rowActions(row); };
+    table_ = uikit::pagedListTable(this, model_,
+                                   {listTitles(), QStringLiteral("reminderListTable"), {1, 3, 5, 3, 3, 2, 3},
+                                    kActionColumn, actions, uikit::colors::error},
+                                   host);
+    rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
+    return table_;
 }
 
 void ReminderListPage::setFeed() {
-    feedSet_ = true;
-    auto feed = cubit_->query()->feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
-        std::vector<uikit::WindowedListModel::Row> rows;
-        for (const Reminder& r : ReminderRepository::remindersOf(page)) rows.push_back({r.id, valuesOf(r)});
-        return rows;
-    });
-    model_->setFeed(std::move(feed), cubit_->state().count);
+    uikit::feedPagedList(model_, *cubit_->query(), &ReminderRepository::remindersOf, valuesOf, cubit_->state().count);
 }
 
 std::optional<Reminder> ReminderListPage::shownReminder(int row) const {
@@ -300,33 +279,25 @@ std::vector<uikit::RowActionItem> ReminderListPage::rowActions(int row) {
         const QString question = uikit::tr2(t::deleteWord) + QStringLiteral(" ") + uikit::tr2(st::reminderEntry) +
                                  QStringLiteral(": ") + uikit::tr2(t::no) + QStringLiteral(". ") +
                                  uikit::formatCountOnScreen(row + 1) + QStringLiteral("?");
-        QPointer<ReminderListPage> self(this);
-        uikit::showConfirmationDialog({question,
-                                       [self, r] {
-                                           if (self)
-                                               self->cubit_->removeReminder(
-                                                   r, reminderOutcomeText(st::reminderDelete, true),
-                                                   reminderOutcomeText(st::reminderDelete, false));
-                                       }},
-                                      this);
+        uikit::confirmOnListPage(this, question, [this, r] {
+            cubit_->removeReminder(r, reminderOutcomeText(st::reminderDelete, true),
+                                   reminderOutcomeText(st::reminderDelete, false));
+        });
     };
-    return uikit::rowActionItems(uikit::RowPermissions{true, true, true, true}, false, a, {});
+    return uikit::listRowActionItems(a);
 }
 
 void ReminderListPage::render() {
     const ReminderListState& s = cubit_->state();
-    stack_->setCurrentIndex(s.status == ReminderListStatus::loading && !feedSet_ ? 1 : 0);
-    if (s.generation != shown_.generation || (!feedSet_ && s.revision > 0))
-        setFeed();
-    else if (feedSet_ && s.revision != shown_.revision)
-        model_->refresh(s.count);
+    frame_.showLoading(s.status == ReminderListStatus::loading && !rows_->fed());
+    rows_->follow(s.generation, s.revision, s.count);
     header_->setBadgeValue(s.count);
     header_->setRange(s.range);
     // A failed delete is told: nothing else shows that the row stayed.
     if (shown_.message.isEmpty() && !s.message.isEmpty() && s.status == ReminderListStatus::failure)
         uikit::showStatusToast(this, s.message, uikit::colors::error);
     shown_ = s;
-    body_->setCurrentIndex(s.count > 0 ? 0 : 1);
+    frame_.showRows(s.count > 0, false);
 }
 
 }  // namespace messages

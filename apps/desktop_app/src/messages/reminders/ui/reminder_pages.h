@@ -3,6 +3,7 @@
 #include "messages/reminders/state/reminder_cubits.h"
 
 #include "core/foundation/page_state.h"
+#include "uikit/list_page.h"
 
 #include <QFrame>
 #include <QWidget>
@@ -85,17 +86,18 @@ public:
 
 private:
     void render();
+    // The list's model and its table on `host`.
+    QWidget* listTable(QWidget* host);
     void setFeed();
     std::optional<Reminder> shownReminder(int row) const;
 
     core::PageState<ReminderListCubit> cubit_;
     std::function<void(const std::optional<Reminder>&, QWidget*)> openDialog_;
-    QStackedLayout* stack_;
-    QStackedLayout* body_;
+    uikit::ListPageFrame frame_;
     uikit::PageHeaderBar* header_;
     uikit::FlexTable* table_;
     uikit::WindowedListModel* model_;
-    bool feedSet_ = false;
+    std::unique_ptr<uikit::PagedListRows> rows_;
     ReminderListState shown_;
 };
 

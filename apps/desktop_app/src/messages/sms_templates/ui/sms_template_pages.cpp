@@ -5,6 +5,7 @@
 #include "uikit/dialogs.h"
 #include "uikit/icons.h"
 #include "uikit/layout.h"
+#include "uikit/save_outcome.h"
 #include "uikit/status_views.h"
 #include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
@@ -213,11 +214,7 @@ SmsTemplateEntryPage::SmsTemplateEntryPage(std::unique_ptr<SmsTemplateEntryCubit
         message_->validate();
     }, card);
     save_->setObjectName(QStringLiteral("smsTemplateSave"));
-    const bool desktop = uikit::layoutTypeOf(this) == uikit::LayoutType::desktop;
-    save_->setFixedSize(desktop ? QSize(300, 50) : QSize(200, 45));
-    form->addWidget(save_, 0, Qt::AlignHCenter);
-    progress_ = new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), card);
-    form->addWidget(progress_);
+    progress_ = uikit::addCentredSave(this, form, save_, card);
     column->addWidget(card);
     column->addStretch(1);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
@@ -248,12 +245,7 @@ void SmsTemplateEntryPage::render() {
     const bool loading = s.status == SmsTemplateEntryStatus::loading;
     save_->setVisible(!loading);
     progress_->setVisible(loading);
-    if (shown_.message.isEmpty() && !s.message.isEmpty())
-        uikit::showStatusToast(this, s.message,
-                               s.status == SmsTemplateEntryStatus::failure ? uikit::colors::error : uikit::colors::positive);
-    const bool closing = s.status == SmsTemplateEntryStatus::success && shown_.status != SmsTemplateEntryStatus::success;
-    shown_ = s;
-    if (closing && !closed_ && close_) {
+    if (uikit::showSaveOutcome(this, s, shown_) && !closed_ && close_) {
         closed_ = true;
         close_();
     }
