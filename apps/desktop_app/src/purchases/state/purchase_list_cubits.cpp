@@ -185,38 +185,21 @@ TotalPurchaseListCubit::TotalPurchaseListCubit(PurchaseRepository& purchases, QS
                                                uikit::DateRange period, bool dateFilterOn,
                                                std::optional<QString> supplierId, std::optional<QString> mode,
                                                QObject* parent)
-    : core::Cubit<TotalPurchaseListState>(TotalPurchaseListState{.period = period, .dateFilterOn = dateFilterOn},
-                                          parent),
-      purchases_(purchases),
-      businessId_(std::move(businessId)),
-      type_(type),
-      supplierId_(std::move(supplierId)),
-      mode_(std::move(mode)) {
+    : TotalPurchaseListBase(
+          TotalPurchaseListState{.period = period, .dateFilterOn = dateFilterOn},
+          {&TotalPurchaseListState::period, &TotalPurchaseListState::dateFilterOn, &TotalPurchaseListState::purchases,
+           [](TotalPurchaseListState& s) { s.status = TotalPurchaseListStatus::success; }},
+          [repository = &purchases, businessId = std::move(businessId), type, supplierId = std::move(supplierId),
+           mode = std::move(mode)](const TotalPurchaseListState& s, PurchaseRepository::PurchasesCallback deliver) {
+              return repository->watchPurchases(businessId, totalPurchaseFilter(type, s, supplierId, mode),
+                                                std::move(deliver));
+          },
+          parent),
+      type_(type) {
     loadTotalPurchases(period);
 }
 
-TotalPurchaseListCubit::~TotalPurchaseListCubit() { watch_ = {}; }
-
-void TotalPurchaseListCubit::loadTotalPurchases(const uikit::DateRange& period) {
-    TotalPurchaseListState s = state();
-    s.period = period;
-    emitState(std::move(s));
-    watch_ = {};
-    watch_ = purchases_.watchPurchases(businessId_, totalPurchaseFilter(type_, state(), supplierId_, mode_),
-                                       [this](const std::vector<Purchase>& purchases) {
-                                           TotalPurchaseListState next = state();
-                                           next.status = TotalPurchaseListStatus::success;
-                                           next.purchases = purchases;
-                                           emitState(std::move(next));
-                                       });
-}
-
-void TotalPurchaseListCubit::setDateFilter(bool on) {
-    TotalPurchaseListState s = state();
-    s.dateFilterOn = on;
-    emitState(std::move(s));
-    loadTotalPurchases(state().period);
-}
+TotalPurchaseListCubit::~TotalPurchaseListCubit() { stopWatch(); }
 
 void TotalPurchaseListCubit::loadCustomRange(const uikit::DateRange& picked) {
     uikit::DateRange range = picked;

@@ -158,38 +158,22 @@ TotalPurchaseReturnListCubit::TotalPurchaseReturnListCubit(PurchaseReturnReposit
                                                            bool filterByPeriod, std::optional<QString> supplierId,
                                                            std::optional<QString> mode, core::MenuPermission permission,
                                                            QObject* parent)
-    : core::Cubit<TotalPurchaseReturnListState>(
+    : TotalPurchaseReturnListBase(
           TotalPurchaseReturnListState{.period = period, .permission = permission, .filterByPeriod = filterByPeriod},
+          {&TotalPurchaseReturnListState::period, &TotalPurchaseReturnListState::filterByPeriod,
+           &TotalPurchaseReturnListState::returns},
+          [repository = &returns, businessId = std::move(businessId), type, supplierId = std::move(supplierId),
+           mode = std::move(mode)](const TotalPurchaseReturnListState& s,
+                                   PurchaseReturnRepository::ReturnsCallback deliver) {
+              return repository->watchPurchaseReturns(businessId, totalPurchaseReturnFilter(type, s, supplierId, mode),
+                                                      std::move(deliver));
+          },
           parent),
-      returns_(returns),
-      businessId_(std::move(businessId)),
-      type_(type),
-      supplierId_(std::move(supplierId)),
-      mode_(std::move(mode)) {
+      type_(type) {
     loadTotalPurchaseReturns(period);
 }
 
-TotalPurchaseReturnListCubit::~TotalPurchaseReturnListCubit() { watch_ = {}; }
-
-void TotalPurchaseReturnListCubit::loadTotalPurchaseReturns(const uikit::DateRange& period) {
-    TotalPurchaseReturnListState s = state();
-    s.period = period;
-    emitState(std::move(s));
-    watch_ = {};
-    watch_ = returns_.watchPurchaseReturns(businessId_, totalPurchaseReturnFilter(type_, state(), supplierId_, mode_),
-                                           [this](const std::vector<PurchaseReturn>& returns) {
-                                               TotalPurchaseReturnListState next = state();
-                                               next.returns = returns;
-                                               emitState(std::move(next));
-                                           });
-}
-
-void TotalPurchaseReturnListCubit::setDateFilter(bool on) {
-    TotalPurchaseReturnListState s = state();
-    s.filterByPeriod = on;
-    emitState(std::move(s));
-    loadTotalPurchaseReturns(state().period);
-}
+TotalPurchaseReturnListCubit::~TotalPurchaseReturnListCubit() { stopWatch(); }
 
 void TotalPurchaseReturnListCubit::loadCustomRange(const uikit::DateRange& picked) {
     uikit::DateRange range = picked;

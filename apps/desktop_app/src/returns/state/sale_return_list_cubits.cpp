@@ -156,38 +156,22 @@ TotalSaleReturnListCubit::TotalSaleReturnListCubit(SaleReturnRepository& returns
                                                    SaleReturnType type, uikit::DateRange range, bool isDateFiltered,
                                                    std::optional<QString> customerId,
                                                    std::optional<QString> payModeKey, QObject* parent)
-    : core::Cubit<TotalSaleReturnListState>(TotalSaleReturnListState{.dateRange = range, .isDateFiltered = isDateFiltered},
-                                            parent),
-      returns_(returns),
-      businessId_(std::move(businessId)),
-      type_(type),
-      customerId_(std::move(customerId)),
-      payModeKey_(std::move(payModeKey)) {
+    : TotalSaleReturnListBase(
+          TotalSaleReturnListState{.dateRange = range, .isDateFiltered = isDateFiltered},
+          {&TotalSaleReturnListState::dateRange, &TotalSaleReturnListState::isDateFiltered,
+           &TotalSaleReturnListState::saleReturns},
+          [repository = &returns, businessId = std::move(businessId), type, customerId = std::move(customerId),
+           payModeKey = std::move(payModeKey)](const TotalSaleReturnListState& s,
+                                               SaleReturnRepository::ReturnsCallback deliver) {
+              return repository->watchSaleReturns(businessId, totalSaleReturnFilter(type, s, customerId, payModeKey),
+                                                  std::move(deliver));
+          },
+          parent),
+      type_(type) {
     loadTotalSaleReturns(range);
 }
 
-TotalSaleReturnListCubit::~TotalSaleReturnListCubit() { watch_ = {}; }
-
-void TotalSaleReturnListCubit::loadTotalSaleReturns(const uikit::DateRange& range) {
-    TotalSaleReturnListState s = state();
-    s.dateRange = range;
-    emitState(std::move(s));
-    // The old watch ends before the new one starts.
-    watch_ = {};
-    watch_ = returns_.watchSaleReturns(businessId_, totalSaleReturnFilter(type_, state(), customerId_, payModeKey_),
-                                       [this](const std::vector<SaleReturn>& list) {
-                                           TotalSaleReturnListState next = state();
-                                           next.saleReturns = list;
-                                           emitState(std::move(next));
-                                       });
-}
-
-void TotalSaleReturnListCubit::setDateWiseFilter(bool on) {
-    TotalSaleReturnListState s = state();
-    s.isDateFiltered = on;
-    emitState(std::move(s));
-    loadTotalSaleReturns(state().dateRange);
-}
+TotalSaleReturnListCubit::~TotalSaleReturnListCubit() { stopWatch(); }
 
 void TotalSaleReturnListCubit::loadCustomRange(const uikit::DateRange& picked) {
     uikit::DateRange range = picked;
