@@ -1,6 +1,7 @@
 #include "purchases/data/purchase_return_builders.h"
 
 #include "vouchers/data/voucher_money_builders.h"
+#include "vouchers/data/voucher_totals.h"
 #include "uikit/number_format.h"
 
 #include <algorithm>
@@ -15,15 +16,7 @@ double purchaseReturnLinesTotal(const std::vector<PurchaseReturnLine>& lines) {
 }
 
 double purchaseReturnChargesTotal(const std::vector<PurchaseReturnAdditionalCharge>& charges, double linesTotal) {
-    double total = 0;
-    for (const PurchaseReturnAdditionalCharge& c : charges) {
-        if (c.additionalCharge && c.additionalCharge->isPercentage) {
-            if (linesTotal > 0 && c.amount > 0 && c.amount <= 100) total += c.amount / 100.0 * linesTotal;
-        } else {
-            total += c.amount;
-        }
-    }
-    return total;
+    return vouchers::chargesTotalOn(charges, linesTotal);
 }
 
 double purchaseReturnInvoiceAmount(const std::vector<PurchaseReturnLine>& lines,
