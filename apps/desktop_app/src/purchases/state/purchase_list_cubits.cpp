@@ -1,6 +1,7 @@
 #include "purchases/state/purchase_list_cubits.h"
 
 #include "purchases/state/purchase_cart_texts.h"
+#include "vouchers/data/voucher_money_builders.h"
 #include "vouchers/lists/state/voucher_list_state.h"
 
 #include <QPointer>
@@ -115,13 +116,11 @@ void PurchaseListCubit::deletePurchaseFromList(const PurchaseListItem& item) {
     const auto money = services_.transactions.readTransactionsByReference(item.id);
     // Without its money rows the bill cannot go whole.
     if (!money.ok()) return fail(money.failureText());
-    QStringList transactionIds;
-    for (const cash::VoucherTransaction& t : money.value()) transactionIds << t.id;
-    const QStringList detailIds = cash::TransactionRepository::transactionDetailIds(money.value());
+    const vouchers::VoucherLedgerIds ledger = vouchers::voucherLedgerIds(money.value());
     const auto read = services_.purchases.getPurchaseById(businessId_, item.id);
     if (!read.ok()) return fail(read.failureText());
     if (!read.value()) return fail(uikit::tr2(texts::purchaseNotFound));
-    const auto deleted = services_.purchases.deletePurchase(*read.value(), detailIds, transactionIds);
+    const auto deleted = services_.purchases.deletePurchase(*read.value(), ledger.detailIds, ledger.transactionIds);
     if (!deleted.ok()) return fail(deleted.failureText());
     PurchaseListState s = state();
     s.status = PurchaseListStatus::success;

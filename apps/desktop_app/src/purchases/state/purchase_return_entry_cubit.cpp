@@ -581,15 +581,7 @@ void PurchaseReturnEntryCubit::removePurchaseReturnLine(const PurchaseReturnLine
 }
 
 PurchaseReturnDraft PurchaseReturnEntryCubit::draftOf(const PurchaseReturnEntryState& s) const {
-    PurchaseReturnDraft d;
-    d.businessId = setup_.businessId;
-    d.userId = setup_.userId;
-    d.now = now();
-    d.returnNo = s.returnNo;
-    d.returnDate = s.returnDate;
-    d.paidAmount = s.paidAmount;
-    d.note = s.note;
-    d.attachmentName = attachmentName_;
+    PurchaseReturnDraft d{vouchers::returnDraftHeadOf(s, setup_.businessId, setup_.userId, now(), attachmentName_)};
     d.supplier = s.supplier;
     d.payMode = s.payMode;
     d.lines = s.lines;

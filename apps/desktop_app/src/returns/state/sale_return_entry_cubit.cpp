@@ -648,15 +648,8 @@ SaveCheck SaleReturnEntryCubit::saveChecks() const {
 }
 
 SaleReturnDraft SaleReturnEntryCubit::draftOf(const SaleReturnEntryState& s) const {
-    SaleReturnDraft d;
-    d.businessId = setup_.businessId;
-    d.userId = setup_.userId;
-    d.now = vouchers::clockNow(setup_.now);
-    d.returnNo = s.returnNo;
-    d.returnDate = s.returnDate;
-    d.paidAmount = s.paidAmount;
-    d.note = s.note;
-    d.attachmentName = attachmentName_;
+    SaleReturnDraft d{vouchers::returnDraftHeadOf(s, setup_.businessId, setup_.userId, vouchers::clockNow(setup_.now),
+                                                  attachmentName_)};
     d.customer = s.customer;
     d.payMode = s.selectedPayMode;
     d.lines = s.currentLines();

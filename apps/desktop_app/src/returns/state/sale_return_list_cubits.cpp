@@ -3,6 +3,7 @@
 #include "returns/data/sale_return_texts.h"
 #include "returns/state/sale_return_list_texts.h"
 #include "uikit/number_format.h"
+#include "vouchers/data/voucher_money_builders.h"
 #include "vouchers/lists/state/voucher_list_state.h"
 
 #include <QHash>
@@ -117,10 +118,8 @@ void SaleReturnListCubit::removeSaleReturn(const SaleReturn& chosen) {
     // Without its money rows the return cannot go whole: nothing is deleted.
     const auto money = transactions_.readTransactionsByReference(saleReturn.id);
     if (!money.ok()) return finish(SaleReturnListStatus::failure, money.failureText());
-    QStringList transactionIds;
-    for (const cash::VoucherTransaction& t : money.value()) transactionIds << t.id;
-    const QStringList detailIds = cash::TransactionRepository::transactionDetailIds(money.value());
-    const auto deleted = returns_.deleteSaleReturn(saleReturn, detailIds, transactionIds);
+    const vouchers::VoucherLedgerIds ledger = vouchers::voucherLedgerIds(money.value());
+    const auto deleted = returns_.deleteSaleReturn(saleReturn, ledger.detailIds, ledger.transactionIds);
     if (!deleted.ok()) return finish(SaleReturnListStatus::failure, deleted.failureText());
     finish(SaleReturnListStatus::success,
            (saleReturn.customer ? saleReturn.customer->partyName : QString()) + uikit::tr2(texts::deletedSuffix));

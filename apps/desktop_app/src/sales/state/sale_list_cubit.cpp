@@ -2,6 +2,7 @@
 
 #include "core/foundation/logger.h"
 #include "sales/state/sale_list_texts.h"
+#include "vouchers/data/voucher_money_builders.h"
 #include "vouchers/lists/state/voucher_list_state.h"
 
 #include <utility>
@@ -104,18 +105,13 @@ void SaleListCubit::deleteSaleEntry(const SaleListItem& row) {
     startLoading();
     const auto transactions = transactions_.readTransactionsByReference(item.id);
     if (!transactions.ok()) return fail(transactions.failureText());
-    QStringList transactionIds;
-    QStringList detailIds;
-    for (const cash::VoucherTransaction& transaction : transactions.value()) {
-        transactionIds << transaction.id;
-        for (const cash::TransactionDetailLine& line : transaction.details) detailIds << line.id;
-    }
+    const vouchers::VoucherLedgerIds ledger = vouchers::voucherLedgerIds(transactions.value());
     const auto sale = sales_.readSaleById(businessId_, item.id);
     if (!sale.ok()) return fail(sale.failureText());
     if (!sale.value()) return fail(uikit::tr2(texts::saleEntryNotFound));
     const auto record = reuseRecords_.readLatestReuseRecord(item.id);
     if (!record.ok()) return fail(record.failureText());
-    const auto deleted = sales_.deleteSale(*sale.value(), record.value(), detailIds, transactionIds);
+    const auto deleted = sales_.deleteSale(*sale.value(), record.value(), ledger.detailIds, ledger.transactionIds);
     if (!deleted.ok()) return fail(deleted.failureText());
     SaleListState next = state();
     next.status = SaleListStatus::success;

@@ -20,4 +20,12 @@ struct ReturnDraftHead {
     QString attachmentName{};
 };
 
+// The head of a save's draft: who saves and when, the image's name, and the entry state's number,
+// date, paid amount and note (EntryState: returnNo, returnDate, paidAmount, note).
+template <typename EntryState>
+ReturnDraftHead returnDraftHeadOf(const EntryState& s, const QString& businessId, const QString& userId, qint64 now,
+                                  const QString& attachmentName) {
+    return {businessId, userId, now, s.returnNo, s.returnDate, s.paidAmount, s.note, attachmentName};
+}
+
 }  // namespace vouchers
