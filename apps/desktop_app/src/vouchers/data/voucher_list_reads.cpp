@@ -23,4 +23,12 @@ void addVoucherListConditions(QStringList& where, QVariantList& params, const QS
     }
 }
 
+void addVoucherListSearch(QString& where, QVariantList& params, const QString& search, const QString& nameColumn,
+                          const QString& phoneColumn, const QString& numberColumn) {
+    if (search.isEmpty()) return;
+    where += QStringLiteral(" AND (lower_contains(%1, ?2) OR lower_contains(%2, ?2) OR lower_contains(%3, ?2))")
+                 .arg(nameColumn, phoneColumn, numberColumn);
+    params << search;
+}
+
 }  // namespace vouchers

@@ -61,4 +61,10 @@ struct VoucherListFilter {
 void addVoucherListConditions(QStringList& where, QVariantList& params, const QString& dateColumn,
                               const QString& partyColumn, const VoucherListFilter& filter);
 
+// A paged list's search, when there is a text: " AND (…)" added to `where` (the party's name or
+// phone, or the voucher's number, contains the text, lower-cased as QString does, in every
+// script, the text taken literally) and the text to `params`, bound as ?2.
+void addVoucherListSearch(QString& where, QVariantList& params, const QString& search, const QString& nameColumn,
+                          const QString& phoneColumn, const QString& numberColumn);
+
 }  // namespace vouchers
