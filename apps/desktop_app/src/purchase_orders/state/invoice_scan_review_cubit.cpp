@@ -2,6 +2,7 @@
 
 #include "core/foundation/future_steps.h"
 #include "purchase_orders/state/invoice_scan_upload_cubit.h"
+#include "vouchers/state/voucher_status.h"
 
 #include <memory>
 
@@ -68,17 +69,11 @@ void PurchaseInvoiceScanReviewCubit::searchSuppliers(const QString& text,
 }
 
 void PurchaseInvoiceScanReviewCubit::fail(const QString& message) {
-    PurchaseInvoiceScanReviewState s = state();
-    s.status = ReviewStatus::failure;
-    s.message = message;
-    emitState(std::move(s));
+    emitState(vouchers::withStatus(state(), ReviewStatus::failure, message));
 }
 
 void PurchaseInvoiceScanReviewCubit::loadInvoiceScans() {
-    PurchaseInvoiceScanReviewState s = state();
-    s.status = ReviewStatus::loading;
-    s.message.clear();
-    emitState(std::move(s));
+    emitState(vouchers::withStatus(state(), ReviewStatus::loading));
 
     // The two lists are asked for at once and joined.
     struct Join {

@@ -13,6 +13,7 @@
 #include "vouchers/state/voucher_party_rules.h"
 #include "vouchers/state/voucher_pay_mode.h"
 #include "vouchers/state/voucher_save_steps.h"
+#include "vouchers/state/voucher_status.h"
 #include "vouchers/state/voucher_units.h"
 
 #include <QDate>
@@ -117,18 +118,10 @@ void PurchaseEntryCubit::warn(const QString& text) {
 }
 
 void PurchaseEntryCubit::purchaseEntryFailed(const QString& message) {
-    PurchaseEntryState s = state();
-    s.status = PurchaseEntryStatus::failure;
-    s.message = message;
-    publish(std::move(s));
+    publish(vouchers::withStatus(state(), PurchaseEntryStatus::failure, message));
 }
 
-void PurchaseEntryCubit::purchaseEntryReset() {
-    PurchaseEntryState s = state();
-    s.status = PurchaseEntryStatus::initial;
-    s.message.clear();
-    publish(std::move(s));
-}
+void PurchaseEntryCubit::purchaseEntryReset() { publish(vouchers::withStatus(state(), PurchaseEntryStatus::initial)); }
 
 void PurchaseEntryCubit::startWatches() {
     // A given or an edited supplier is read by id; until it answers the general supplier waits.
@@ -819,12 +812,7 @@ std::optional<QString> PurchaseEntryCubit::writePurchase(const QString& attachme
 void PurchaseEntryCubit::savePurchase(std::function<void(const Purchase&)> afterSave,
                                       const std::shared_ptr<QPromise<void>>& done) {
     saving_ = true;
-    {
-        PurchaseEntryState s = state();
-        s.status = PurchaseEntryStatus::loading;
-        s.message.clear();
-        publish(std::move(s));
-    }
+    publish(vouchers::withStatus(state(), PurchaseEntryStatus::loading));
     auto fail = [this, done](const QString& text) {
         saving_ = false;
         purchaseEntryFailed(text);

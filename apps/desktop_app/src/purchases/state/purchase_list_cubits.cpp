@@ -3,6 +3,7 @@
 #include "purchases/state/purchase_cart_texts.h"
 #include "vouchers/data/voucher_money_builders.h"
 #include "vouchers/lists/state/voucher_list_state.h"
+#include "vouchers/state/voucher_status.h"
 
 #include <QPointer>
 
@@ -72,12 +73,7 @@ void PurchaseListCubit::watchList() {
             vouchers::countListAnswer(s, newList_);
             emitState(std::move(s));
         },
-        [this](const QString& error) {
-            PurchaseListState s = state();
-            s.status = PurchaseListStatus::failure;
-            s.message = error;
-            emitState(std::move(s));
-        });
+        [this](const QString& error) { emitState(vouchers::withStatus(state(), PurchaseListStatus::failure, error)); });
 }
 
 std::vector<PurchaseListItem> PurchaseListCubit::readRows(int offset, int limit) const {
@@ -101,17 +97,9 @@ void PurchaseListCubit::applyPurchaseListFilter(uikit::OptionKey filter, const Q
 }
 
 void PurchaseListCubit::deletePurchaseFromList(const PurchaseListItem& item) {
-    {
-        PurchaseListState s = state();
-        s.status = PurchaseListStatus::loading;
-        s.message.clear();
-        emitState(std::move(s));
-    }
+    emitState(vouchers::withStatus(state(), PurchaseListStatus::loading));
     auto fail = [this](const QString& message) {
-        PurchaseListState s = state();
-        s.status = PurchaseListStatus::failure;
-        s.message = message;
-        emitState(std::move(s));
+        emitState(vouchers::withStatus(state(), PurchaseListStatus::failure, message));
     };
     const auto money = services_.transactions.readTransactionsByReference(item.id);
     // Without its money rows the bill cannot go whole.
@@ -122,10 +110,8 @@ void PurchaseListCubit::deletePurchaseFromList(const PurchaseListItem& item) {
     if (!read.value()) return fail(uikit::tr2(texts::purchaseNotFound));
     const auto deleted = services_.purchases.deletePurchase(*read.value(), ledger.detailIds, ledger.transactionIds);
     if (!deleted.ok()) return fail(deleted.failureText());
-    PurchaseListState s = state();
-    s.status = PurchaseListStatus::success;
-    s.message = item.supplierName + uikit::tr2(texts::deletedSuffix);
-    emitState(std::move(s));
+    emitState(vouchers::withStatus(state(), PurchaseListStatus::success,
+                                   item.supplierName + uikit::tr2(texts::deletedSuffix)));
 }
 
 void PurchaseListCubit::openPurchaseById(const QString& purchaseId, const PurchaseCallback& then) {

@@ -11,6 +11,7 @@
 #include "vouchers/state/voucher_party_rules.h"
 #include "vouchers/state/voucher_pay_mode.h"
 #include "vouchers/state/voucher_save_steps.h"
+#include "vouchers/state/voucher_status.h"
 #include "vouchers/state/voucher_units.h"
 
 #include <QDateTime>
@@ -223,10 +224,7 @@ void PurchaseReturnEntryCubit::setAttachmentPath(const QString& path) {
 }
 
 void PurchaseReturnEntryCubit::fail(const QString& message) {
-    PurchaseReturnEntryState s = state();
-    s.status = PurchaseReturnEntryStatus::failure;
-    s.message = message;
-    emitState(std::move(s));
+    emitState(vouchers::withStatus(state(), PurchaseReturnEntryStatus::failure, message));
 }
 
 void PurchaseReturnEntryCubit::resetEditor(PurchaseReturnEntryState& s) const {
@@ -596,13 +594,7 @@ QFuture<void> PurchaseReturnEntryCubit::savePurchaseReturn() {
         .canWrite = setup_.canWrite,
         .noWriteRight = texts::noWritePermission,
         .fail = [this](const QString& text) { fail(text); },
-        .loading =
-            [this] {
-                PurchaseReturnEntryState s = state();
-                s.status = PurchaseReturnEntryStatus::loading;
-                s.message.clear();
-                emitState(std::move(s));
-            },
+        .loading = [this] { emitState(vouchers::withStatus(state(), PurchaseReturnEntryStatus::loading)); },
         .imageChanged =
             [this] {
                 const QString storedPath =
@@ -641,10 +633,9 @@ void PurchaseReturnEntryCubit::writeAndFinish(const std::shared_ptr<QPromise<voi
     }
     storedReturn_ = written.value();
     written_ = true;
-    PurchaseReturnEntryState s = state();
-    s.status = PurchaseReturnEntryStatus::success;
-    s.message = uikit::tr2(setup_.returnToEdit ? texts::purchaseReturnUpdated : texts::purchaseReturnAdded);
-    emitState(std::move(s));
+    emitState(vouchers::withStatus(
+        state(), PurchaseReturnEntryStatus::success,
+        uikit::tr2(setup_.returnToEdit ? texts::purchaseReturnUpdated : texts::purchaseReturnAdded)));
     done->finish();
 }
 

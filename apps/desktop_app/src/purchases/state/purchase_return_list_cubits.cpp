@@ -3,6 +3,7 @@
 #include "purchases/data/purchase_texts.h"
 #include "uikit/number_format.h"
 #include "vouchers/lists/state/voucher_list_state.h"
+#include "vouchers/state/voucher_status.h"
 
 #include <QStringList>
 #include <QTime>
@@ -51,10 +52,7 @@ PurchaseReturnListCubit::PurchaseReturnListCubit(PurchaseReturnListServices serv
         businessId_, PurchaseReturnFilter{},
         [this](const std::vector<PurchaseReturn>& returns) { onPurchaseReturnsLoaded(returns); },
         [this](const QString& error) {
-            PurchaseReturnListState s = state();
-            s.status = PurchaseReturnListStatus::failure;
-            s.message = error;
-            emitState(std::move(s));
+            emitState(vouchers::withStatus(state(), PurchaseReturnListStatus::failure, error));
         });
     // Every business value is followed, so a renamed business shows at once.
     if (services_.businesses)
@@ -96,12 +94,7 @@ void PurchaseReturnListCubit::applyPurchaseReturnFilter(uikit::OptionKey filter,
 }
 
 void PurchaseReturnListCubit::deletePurchaseReturnFromList(const PurchaseReturn& purchaseReturn) {
-    {
-        PurchaseReturnListState s = state();
-        s.status = PurchaseReturnListStatus::loading;
-        s.message.clear();
-        emitState(std::move(s));
-    }
+    emitState(vouchers::withStatus(state(), PurchaseReturnListStatus::loading));
     const auto deleted = services_.returns.deletePurchaseReturnWithLedger(purchaseReturn);
     PurchaseReturnListState s = state();
     if (!deleted.ok()) {

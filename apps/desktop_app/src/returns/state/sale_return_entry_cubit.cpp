@@ -10,6 +10,7 @@
 #include "vouchers/state/voucher_party_rules.h"
 #include "vouchers/state/voucher_pay_mode.h"
 #include "vouchers/state/voucher_save_steps.h"
+#include "vouchers/state/voucher_status.h"
 #include "vouchers/state/voucher_units.h"
 
 #include <QPromise>
@@ -422,10 +423,7 @@ void SaleReturnEntryCubit::loadSoldLineUnits(const sales::SaleLine& line) {
 }
 
 void SaleReturnEntryCubit::fail(const QString& message) {
-    SaleReturnEntryState s = state();
-    s.status = SaleReturnEntryStatus::failure;
-    s.message = message;
-    emitState(std::move(s));
+    emitState(vouchers::withStatus(state(), SaleReturnEntryStatus::failure, message));
 }
 
 bool SaleReturnEntryCubit::addInvoiceLine(const ReturnLineInput& input, const catalogue::Unit& unit) {
@@ -665,13 +663,7 @@ QFuture<void> SaleReturnEntryCubit::saveSaleReturn() {
         .canWrite = setup_.canWrite,
         .noWriteRight = texts::noWriteAccess,
         .fail = [this](const QString& text) { fail(text); },
-        .loading =
-            [this] {
-                SaleReturnEntryState s = state();
-                s.status = SaleReturnEntryStatus::loading;
-                s.message.clear();
-                emitState(std::move(s));
-            },
+        .loading = [this] { emitState(vouchers::withStatus(state(), SaleReturnEntryStatus::loading)); },
         .imageChanged =
             [this] {
                 const QString storedPath =

@@ -5,6 +5,7 @@
 #include "uikit/number_format.h"
 #include "vouchers/data/voucher_money_builders.h"
 #include "vouchers/lists/state/voucher_list_state.h"
+#include "vouchers/state/voucher_status.h"
 
 #include <QHash>
 #include <QTime>
@@ -99,10 +100,7 @@ void SaleReturnListCubit::filterSaleReturns(uikit::OptionKey filter, const QStri
 }
 
 void SaleReturnListCubit::finish(SaleReturnListStatus status, const QString& message) {
-    SaleReturnListState s = state();
-    s.status = status;
-    s.message = message;
-    emitState(std::move(s));
+    emitState(vouchers::withStatus(state(), status, message));
 }
 
 void SaleReturnListCubit::readSaleReturn(const QString& id, const ReturnCallback& onReturn) {

@@ -2,6 +2,7 @@
 
 #include "vouchers/state/voucher_party_rules.h"
 #include "vouchers/state/voucher_rows.h"
+#include "vouchers/state/voucher_status.h"
 
 #include "core/foundation/future_steps.h"
 #include "sales/state/quick_sale_texts.h"
@@ -236,17 +237,11 @@ void QuickSaleEntryCubit::save(bool update, const QString& note, bool saveAndNew
     // again while its page closes.
     if (closed_ || written_ || state().status == QuickSaleEntryStatus::loading) return;
     if (update && !setup_.saleToEdit) return;
-    QuickSaleEntryState loading = state();
-    loading.status = QuickSaleEntryStatus::loading;
-    loading.message.clear();
-    publish(std::move(loading));
+    publish(vouchers::withStatus(state(), QuickSaleEntryStatus::loading));
     note_ = note;
     const Sale sale = buildQuickSale(update ? setup_.saleToEdit : std::nullopt);
     auto fail = [this](const QString& text) {
-        QuickSaleEntryState f = state();
-        f.status = QuickSaleEntryStatus::failure;
-        f.message = text;
-        publish(std::move(f));
+        publish(vouchers::withStatus(state(), QuickSaleEntryStatus::failure, text));
     };
     const auto money = buildQuickSaleLedgerRow(sale);
     if (!money.ok()) {

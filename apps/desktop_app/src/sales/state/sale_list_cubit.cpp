@@ -4,6 +4,7 @@
 #include "sales/state/sale_list_texts.h"
 #include "vouchers/data/voucher_money_builders.h"
 #include "vouchers/lists/state/voucher_list_state.h"
+#include "vouchers/state/voucher_status.h"
 
 #include <utility>
 
@@ -85,18 +86,10 @@ void SaleListCubit::applySaleListFilter(uikit::OptionKey filter, const QString& 
     emitState(std::move(next));
 }
 
-void SaleListCubit::startLoading() {
-    SaleListState next = state();
-    next.status = SaleListStatus::loading;
-    next.message.clear();
-    emitState(std::move(next));
-}
+void SaleListCubit::startLoading() { emitState(vouchers::withStatus(state(), SaleListStatus::loading)); }
 
 void SaleListCubit::fail(const QString& message) {
-    SaleListState next = state();
-    next.status = SaleListStatus::failure;
-    next.message = message;
-    emitState(std::move(next));
+    emitState(vouchers::withStatus(state(), SaleListStatus::failure, message));
 }
 
 void SaleListCubit::deleteSaleEntry(const SaleListItem& row) {

@@ -1,0 +1,18 @@
+#pragma once
+// The step most of the voucher state objects take: their state with another status and message.
+#include <QString>
+
+#include <utility>
+
+namespace vouchers {
+
+// The state with this status and message (a failure's text, a notice, or none while loading).
+// State: a status and a QString message.
+template <typename State, typename Status>
+State withStatus(State state, Status status, QString message = {}) {
+    state.status = status;
+    state.message = std::move(message);
+    return state;
+}
+
+}  // namespace vouchers
