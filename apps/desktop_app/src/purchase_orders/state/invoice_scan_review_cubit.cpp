@@ -48,9 +48,7 @@ PurchaseInvoiceScanReviewCubit::PurchaseInvoiceScanReviewCubit(PurchaseInvoiceSc
     productsWatch_.cancel();
     productsWatch_ =
         products_.watchProductsForPicker(businessId_, {}, [this](const QList<products::ProductPickItem>& list) {
-            PurchaseInvoiceScanReviewState s = state();
-            s.products = list;
-            emitState(std::move(s));
+            emitState(vouchers::withMember(state(), &PurchaseInvoiceScanReviewState::products, list));
         });
     loadInvoiceScans();
 }
@@ -140,15 +138,11 @@ void PurchaseInvoiceScanReviewCubit::selectScan(const PurchaseInvoiceScan& scan)
 }
 
 void PurchaseInvoiceScanReviewCubit::setSupplier(const parties::Party& party) {
-    PurchaseInvoiceScanReviewState s = state();
-    s.selectedSupplier = party;
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &PurchaseInvoiceScanReviewState::selectedSupplier, party));
 }
 
 void PurchaseInvoiceScanReviewCubit::setNotes(const QString& notes) {
-    PurchaseInvoiceScanReviewState s = state();
-    s.notes = notes;
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &PurchaseInvoiceScanReviewState::notes, notes));
 }
 
 void PurchaseInvoiceScanReviewCubit::applyProfitToAllItems(const std::optional<double>& percent) {

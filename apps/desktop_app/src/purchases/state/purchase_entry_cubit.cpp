@@ -90,9 +90,7 @@ PurchaseEntryCubit::PurchaseEntryCubit(PurchaseEntryServices services, PurchaseE
     publish(std::move(s));
     startWatches();
     loadExistingPurchase();
-    PurchaseEntryState ready = state();
-    ready.status = PurchaseEntryStatus::initial;
-    publish(std::move(ready));
+    publish(vouchers::withMember(state(), &PurchaseEntryState::status, PurchaseEntryStatus::initial));
 }
 
 PurchaseEntryCubit::~PurchaseEntryCubit() { closePurchaseEntry(); }
@@ -136,9 +134,7 @@ void PurchaseEntryCubit::startWatches() {
         services_.feeds.watchGeneralParties([this](const QList<parties::Party>& p) { onGeneralParties(p); });
     if (services_.businesses)
         business_ = services_.businesses->watchBusinessProfile(setup_.businessId, [this](const accounts::Business& b) {
-            PurchaseEntryState s = state();
-            s.business = b;
-            publish(std::move(s));
+            publish(vouchers::withMember(state(), &PurchaseEntryState::business, b));
         });
     charges_ = services_.feeds.watchCharges([this](const QList<settings::AdditionalCharge>& c) { onCharges(c); });
     payModes_ = services_.feeds.watchPayModes([this](const std::vector<settings::PayMode>& m) { onPayModes(m); });
@@ -150,9 +146,7 @@ void PurchaseEntryCubit::startWatches() {
         publish(std::move(s));
     });
     serialNumbers_ = services_.feeds.watchSerialNumbers([this](const QStringList& numbers) {
-        PurchaseEntryState s = state();
-        s.serialNumbers = numbers;
-        publish(std::move(s));
+        publish(vouchers::withMember(state(), &PurchaseEntryState::serialNumbers, numbers));
     });
 }
 
@@ -343,9 +337,7 @@ void PurchaseEntryCubit::removePurchaseLine(const PurchaseLine& line) {
 }
 
 void PurchaseEntryCubit::setAttachmentPath(const QString& path) {
-    PurchaseEntryState s = state();
-    s.attachmentPath = path;
-    publish(std::move(s));
+    publish(vouchers::withMember(state(), &PurchaseEntryState::attachmentPath, path));
 }
 
 void PurchaseEntryCubit::pickPurchaseAttachment(const std::function<QString()>& pick) {
@@ -370,9 +362,7 @@ void PurchaseEntryCubit::togglePurchaseSms() {
     publish(std::move(cleared));
     smsSwitch_.turnOff();
     if (state().sendSms) {
-        PurchaseEntryState s = state();
-        s.sendSms = false;
-        publish(std::move(s));
+        publish(vouchers::withMember(state(), &PurchaseEntryState::sendSms, false));
         return;
     }
     // Without a way to check the line and the credit the option cannot be turned on.
@@ -381,9 +371,7 @@ void PurchaseEntryCubit::togglePurchaseSms() {
                       [this](messages::SmsSwitchReport report) {
                           if (closed_) return;
                           if (report == messages::SmsSwitchReport::on) {
-                              PurchaseEntryState s = state();
-                              s.sendSms = true;
-                              publish(std::move(s));
+                              publish(vouchers::withMember(state(), &PurchaseEntryState::sendSms, true));
                           } else {
                               purchaseEntryFailed(uikit::tr2(report == messages::SmsSwitchReport::offline
                                                                  ? texts::noInternet
@@ -530,15 +518,11 @@ void PurchaseEntryCubit::toggleSerialSection() {
 }
 
 void PurchaseEntryCubit::setBatchSection(bool on) {
-    PurchaseEntryState s = state();
-    s.editorBatchOn = on;
-    publish(std::move(s));
+    publish(vouchers::withMember(state(), &PurchaseEntryState::editorBatchOn, on));
 }
 
 void PurchaseEntryCubit::setEditorBatchNo(const QString& batchNo) {
-    PurchaseEntryState s = state();
-    s.editorBatchNo = batchNo;
-    publish(std::move(s));
+    publish(vouchers::withMember(state(), &PurchaseEntryState::editorBatchNo, batchNo));
 }
 
 void PurchaseEntryCubit::addPurchaseSerial(const products::ProductSerial& serial) {
@@ -592,11 +576,7 @@ std::optional<QString> PurchaseEntryCubit::purchaseLineProblem() const {
 }
 
 bool PurchaseEntryCubit::addPurchaseLineFromDialog() {
-    {
-        PurchaseEntryState s = state();
-        s.lineValidation = true;
-        publish(std::move(s));
-    }
+    publish(vouchers::withMember(state(), &PurchaseEntryState::lineValidation, true));
     if (purchaseLineProblem()) return false;
     const PurchaseEntryState& s0 = state();
     if (s0.editorProduct.warrantyDays > 0 && s0.editorSerials.isEmpty()) {
@@ -752,11 +732,7 @@ QFuture<void> PurchaseEntryCubit::onPurchaseEntrySave(std::function<void(const P
         warn(uikit::tr2(texts::noWritePermission));
         return vouchers::finishedSave();
     }
-    {
-        PurchaseEntryState s = state();
-        s.submitted = true;
-        publish(std::move(s));
-    }
+    publish(vouchers::withMember(state(), &PurchaseEntryState::submitted, true));
     if (const auto problem = saveCheck()) {
         warn(*problem);
         return vouchers::finishedSave();
@@ -866,9 +842,7 @@ void PurchaseEntryCubit::finishSave(const std::function<void(const Purchase&)>& 
     core::thenOn(services_.sms->sendPurchaseSms(*state().supplier, handed), this, [this, succeed](QFuture<bool> sent) {
         // The purchase is saved whatever the SMS answer.
         if (vouchers::smsAccepted(sent)) {
-            PurchaseEntryState s = state();
-            s.message = uikit::tr2(texts::smsSent);
-            publish(std::move(s));
+            publish(vouchers::withMember(state(), &PurchaseEntryState::message, uikit::tr2(texts::smsSent)));
         } else {
             purchaseEntryFailed(uikit::tr2(texts::somethingWentWrong));
         }

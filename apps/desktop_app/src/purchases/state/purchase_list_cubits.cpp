@@ -45,9 +45,7 @@ PurchaseListCubit::PurchaseListCubit(PurchaseListServices services, QString busi
     watchList();
     if (services_.businesses)
         businessWatch_ = services_.businesses->watchBusinessProfile(businessId_, [this](const accounts::Business& b) {
-            PurchaseListState s = state();
-            s.business = b;
-            emitState(std::move(s));
+            emitState(vouchers::withMember(state(), &PurchaseListState::business, b));
         });
 }
 

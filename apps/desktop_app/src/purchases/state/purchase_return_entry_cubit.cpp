@@ -212,15 +212,11 @@ void PurchaseReturnEntryCubit::setAdditionalChargeAmount(int index, double amoun
 }
 
 void PurchaseReturnEntryCubit::markPurchaseReturnSubmitted() {
-    PurchaseReturnEntryState s = state();
-    s.isSubmitted = true;
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &PurchaseReturnEntryState::isSubmitted, true));
 }
 
 void PurchaseReturnEntryCubit::setAttachmentPath(const QString& path) {
-    PurchaseReturnEntryState s = state();
-    s.attachmentPath = path;
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &PurchaseReturnEntryState::attachmentPath, path));
 }
 
 void PurchaseReturnEntryCubit::fail(const QString& message) {
@@ -352,9 +348,7 @@ void PurchaseReturnEntryCubit::loadBatchStock(const PurchaseLine& line) {
     if (stock && st.editedLine && storedReturn_)
         for (const PurchaseReturnLine& stored : storedReturn_->lines.value_or(std::vector<PurchaseReturnLine>{}))
             if (stored.id == st.editedLine->id && stored.purchaseDetailsId == line.id) *stock += ownUnitQuantity(stored);
-    PurchaseReturnEntryState s = state();
-    s.batchStock = stock;
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &PurchaseReturnEntryState::batchStock, stock));
 }
 
 void PurchaseReturnEntryCubit::recomputeDiscount(PurchaseReturnEntryState& s, std::optional<double> percent,
@@ -522,9 +516,7 @@ void PurchaseReturnEntryCubit::loadReturnSupplier(const QString& partyId) {
     if (!services_.parties || partyId.isEmpty()) return;
     const auto read = services_.parties->getPartyWithBalance(partyId);
     if (!read.ok() || closed_) return;
-    PurchaseReturnEntryState s = state();
-    s.supplier = read.value();
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &PurchaseReturnEntryState::supplier, read.value()));
 }
 
 void PurchaseReturnEntryCubit::editPurchaseReturnLine(const PurchaseReturnLine& opened) {

@@ -57,9 +57,7 @@ PurchaseReturnListCubit::PurchaseReturnListCubit(PurchaseReturnListServices serv
     // Every business value is followed, so a renamed business shows at once.
     if (services_.businesses)
         businessWatch_ = services_.businesses->watchBusinessProfile(businessId_, [this](const accounts::Business& b) {
-            PurchaseReturnListState s = state();
-            s.business = b;
-            emitState(std::move(s));
+            emitState(vouchers::withMember(state(), &PurchaseReturnListState::business, b));
         });
 }
 

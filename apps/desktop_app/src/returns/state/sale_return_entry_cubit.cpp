@@ -171,9 +171,7 @@ void SaleReturnEntryCubit::loadUnitOptions(const QString& baseUnitId, const std:
         units.insert(units.begin(), own);
     }
     if (units.empty() && fallback) units.push_back(*fallback);
-    SaleReturnEntryState s = state();
-    s.units = std::move(units);
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &SaleReturnEntryState::units, std::move(units)));
 }
 
 void SaleReturnEntryCubit::chooseReturnProductItem(const stock::ProductStockItem& chosen) {
@@ -214,9 +212,7 @@ void SaleReturnEntryCubit::onPayModes(const std::vector<settings::PayMode>& list
 }
 
 void SaleReturnEntryCubit::onGeneralParties(const QList<parties::Party>& list) {
-    SaleReturnEntryState s = state();
-    s.generalCustomer = parties::generalCustomerOf(list);
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &SaleReturnEntryState::generalCustomer, parties::generalCustomerOf(list)));
 }
 
 void SaleReturnEntryCubit::followCustomer() {
@@ -267,9 +263,7 @@ void SaleReturnEntryCubit::setAdditionalChargeAmount(int index, double amount) {
 }
 
 void SaleReturnEntryCubit::markSaleReturnSubmitted() {
-    SaleReturnEntryState s = state();
-    s.submitted = true;
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &SaleReturnEntryState::submitted, true));
 }
 
 void SaleReturnEntryCubit::toggleSendSms() {
@@ -292,24 +286,18 @@ void SaleReturnEntryCubit::toggleSendSms() {
             return fail(uikit::tr2(texts::somethingWentWrong));
         }
         if (left <= 0) return fail(uikit::tr2(texts::noSmsLeft));
-        SaleReturnEntryState next = state();
-        next.sendSms = true;
-        emitState(std::move(next));
+        emitState(vouchers::withMember(state(), &SaleReturnEntryState::sendSms, true));
     });
 }
 
 void SaleReturnEntryCubit::setAttachmentImage(const QString& path) {
-    SaleReturnEntryState s = state();
-    s.attachmentImage = path;
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &SaleReturnEntryState::attachmentImage, path));
 }
 
 void SaleReturnEntryCubit::setWithInvoice(bool withInvoice) {
     // The mode is frozen once the return has a line.
     if (!state().currentLines().empty()) return;
-    SaleReturnEntryState s = state();
-    s.withInvoice = withInvoice;
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &SaleReturnEntryState::withInvoice, withInvoice));
 }
 
 void SaleReturnEntryCubit::chooseSaleInvoice(const sales::Sale& chosen) {
@@ -360,9 +348,7 @@ void SaleReturnEntryCubit::chooseSoldLine(const sales::SaleLine& chosen) {
 void SaleReturnEntryCubit::selectListedUnit(const QString& unitId) {
     for (const catalogue::Unit& u : state().units)
         if (u.id == unitId) {
-            SaleReturnEntryState s = state();
-            s.selectedUnit = u;
-            emitState(std::move(s));
+            emitState(vouchers::withMember(state(), &SaleReturnEntryState::selectedUnit, u));
             return;
         }
 }

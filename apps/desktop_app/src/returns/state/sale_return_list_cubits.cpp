@@ -177,9 +177,7 @@ void TotalSaleReturnListCubit::loadCustomRange(const uikit::DateRange& picked) {
 }
 
 void TotalSaleReturnListCubit::setPermission(const core::MenuPermission& permission) {
-    TotalSaleReturnListState s = state();
-    s.permission = permission;
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &TotalSaleReturnListState::permission, permission));
 }
 
 }  // namespace returns

@@ -63,9 +63,8 @@ QuickSaleEntryCubit::QuickSaleEntryCubit(QuickSaleServices services, QuickSaleSe
     if (!isEditing()) {
         const auto modes = services_.payModes.readPayModes();
         if (modes.ok() && !modes.value().empty()) {
-            QuickSaleEntryState s = state();
-            s.payMode = settings::findCashPayMode(modes.value());
-            publish(std::move(s));
+            publish(
+                vouchers::withMember(state(), &QuickSaleEntryState::payMode, settings::findCashPayMode(modes.value())));
         }
     }
 }
@@ -112,15 +111,11 @@ void QuickSaleEntryCubit::setQuickSaleValues(const QuickSaleValues& v) {
 }
 
 void QuickSaleEntryCubit::setTotalEvaluated(bool evaluated) {
-    QuickSaleEntryState s = state();
-    s.totalEvaluated = evaluated;
-    publish(std::move(s));
+    publish(vouchers::withMember(state(), &QuickSaleEntryState::totalEvaluated, evaluated));
 }
 
 void QuickSaleEntryCubit::markSubmitted() {
-    QuickSaleEntryState s = state();
-    s.submitted = true;
-    publish(std::move(s));
+    publish(vouchers::withMember(state(), &QuickSaleEntryState::submitted, true));
 }
 
 void QuickSaleEntryCubit::toggleFormSetting(int index) {

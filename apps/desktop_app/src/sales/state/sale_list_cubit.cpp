@@ -28,9 +28,7 @@ SaleListCubit::SaleListCubit(SaleRepository& sales, accounts::BusinessRepository
     logger().info(QStringLiteral("streamSalesList subscribe requested"));
     watchList(state().filter, state().searchText);
     businessWatch_ = businesses.watchCurrentBusiness(businessId_, [this](const accounts::Business& business) {
-        SaleListState next = state();
-        next.business = business;
-        emitState(std::move(next));
+        emitState(vouchers::withMember(state(), &SaleListState::business, business));
     });
 }
 
@@ -119,9 +117,7 @@ void SaleListCubit::readSaleEntry(const QString& id, const SaleCallback& onSale)
     const auto sale = sales_.readSaleById(businessId_, saleId);
     if (!sale.ok()) return fail(sale.failureText());
     if (!sale.value()) return fail(uikit::tr2(texts::saleEntryNotFound));
-    SaleListState next = state();
-    next.status = SaleListStatus::initial;
-    emitState(std::move(next));
+    emitState(vouchers::withMember(state(), &SaleListState::status, SaleListStatus::initial));
     if (onSale) onSale(*sale.value());
 }
 
