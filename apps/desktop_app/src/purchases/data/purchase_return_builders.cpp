@@ -1,5 +1,6 @@
 #include "purchases/data/purchase_return_builders.h"
 
+#include "vouchers/data/voucher_draft.h"
 #include "vouchers/data/voucher_money_builders.h"
 #include "vouchers/data/voucher_totals.h"
 #include "uikit/number_format.h"
@@ -43,14 +44,8 @@ PurchaseReturn buildPurchaseReturn(const PurchaseReturnDraft& draft, const std::
     r.returnDate = draft.returnDate;
     r.totalPaid = draft.paidAmount;
     r.totalAmount = purchaseReturnLinesTotal(draft.lines);
-    if (draft.supplier) {
-        r.supplierId = draft.supplier->id;
-        r.supplier = draft.supplier;
-    }
-    if (draft.payMode) {
-        r.paymentModeId = draft.payMode->id;
-        r.paymentMode = draft.payMode;
-    }
+    vouchers::takeChosen(r, &PurchaseReturn::supplierId, &PurchaseReturn::supplier, draft.supplier);
+    vouchers::takeChosen(r, &PurchaseReturn::paymentModeId, &PurchaseReturn::paymentMode, draft.payMode);
     r.attachment = draft.attachmentName;
     r.note = draft.note;
     r.lines = draft.lines;

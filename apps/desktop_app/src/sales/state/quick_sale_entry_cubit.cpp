@@ -1,5 +1,6 @@
 #include "sales/state/quick_sale_entry_cubit.h"
 
+#include "vouchers/data/voucher_draft.h"
 #include "vouchers/state/voucher_party_rules.h"
 #include "vouchers/state/voucher_rows.h"
 #include "vouchers/state/voucher_status.h"
@@ -174,14 +175,8 @@ Sale QuickSaleEntryCubit::buildQuickSale(const std::optional<Sale>& existing) co
     sale.dueCollection = balance.kind == QuickSaleBalanceKind::due ? balance.amount : 0;
     sale.advanceCollection = balance.kind == QuickSaleBalanceKind::advance ? balance.amount : 0;
     sale.note = note_;
-    if (s.party) {
-        sale.customerId = s.party->id;
-        sale.customer = s.party;
-    }
-    if (s.payMode) {
-        sale.paymentModeId = s.payMode->id;
-        sale.paymentMode = s.payMode;
-    }
+    vouchers::takeChosen(sale, &Sale::customerId, &Sale::customer, s.party);
+    vouchers::takeChosen(sale, &Sale::paymentModeId, &Sale::paymentMode, s.payMode);
     vouchers::stampChangedRow(sale, setup_.userId, now);
     return sale;
 }
