@@ -203,13 +203,9 @@ PurchaseReturnQuery PurchaseReturnRepository::purchaseReturnsQuery(const QString
                                                                    const PurchaseReturnFilter& filter) {
     QStringList where{QStringLiteral("\"purchase_returns\".\"business_id\" = ?")};
     QVariantList params{businessId};
-    // A null total_paid matches neither kind.
-    QString kindCondition;
-    if (filter.type == PurchaseReturnType::due)
-        kindCondition =
-            QStringLiteral("\"purchase_returns\".\"total_paid\" < \"purchase_returns\".\"total_amount\"");
-    else if (filter.type == PurchaseReturnType::cash)
-        kindCondition = QStringLiteral("\"purchase_returns\".\"total_paid\" > 0");
+    const QString kindCondition = vouchers::returnKindCondition(
+        QStringLiteral("purchase_returns"), filter.type == PurchaseReturnType::due,
+        filter.type == PurchaseReturnType::cash);
     vouchers::addVoucherListConditions(
         where, params, QStringLiteral("\"purchase_returns\".\"return_date\""),
         QStringLiteral("\"purchase_returns\".\"supplier_id\""),

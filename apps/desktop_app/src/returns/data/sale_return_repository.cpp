@@ -255,11 +255,8 @@ QString SaleReturnRepository::saleReturnJoinQuery() {
 BoundQuery SaleReturnRepository::saleReturnsQuery(const QString& businessId, const SaleReturnFilter& filter) {
     QStringList where{QStringLiteral("\"sale_returns\".\"business_id\" = ?")};
     QVariantList params{businessId};
-    QString kindCondition;
-    if (filter.type == SaleReturnType::due)
-        kindCondition = QStringLiteral("\"sale_returns\".\"total_paid\" < \"sale_returns\".\"total_amount\"");
-    else if (filter.type == SaleReturnType::cash)
-        kindCondition = QStringLiteral("\"sale_returns\".\"total_paid\" > 0");
+    const QString kindCondition = vouchers::returnKindCondition(
+        QStringLiteral("sale_returns"), filter.type == SaleReturnType::due, filter.type == SaleReturnType::cash);
     vouchers::addVoucherListConditions(
         where, params, QStringLiteral("\"sale_returns\".\"return_date\""),
         QStringLiteral("\"sale_returns\".\"customer_id\""),
