@@ -3,6 +3,7 @@
 #include "purchases/state/purchase_cart_texts.h"
 #include "vouchers/data/voucher_money_builders.h"
 #include "vouchers/lists/state/voucher_list_state.h"
+#include "vouchers/state/voucher_list_choice.h"
 #include "vouchers/state/voucher_status.h"
 
 #include <QPointer>
@@ -83,11 +84,10 @@ std::vector<PurchaseListItem> PurchaseListCubit::readRows(int offset, int limit)
 
 void PurchaseListCubit::applyPurchaseListFilter(uikit::OptionKey filter, const QString& searchText) {
     PurchaseListState s = state();
-    s.searchActive = !searchText.isEmpty();
-    s.filterActive = filter != uikit::OptionKey::all;
-    const bool another = s.filter != filter || s.searchText != searchText;
-    s.filter = filter;
-    s.searchText = searchText;
+    const bool another = vouchers::applyListChoice(s,
+                                                   {&PurchaseListState::searchActive, &PurchaseListState::filterActive,
+                                                    &PurchaseListState::filter, &PurchaseListState::searchText},
+                                                   filter, searchText);
     emitState(std::move(s));
     if (!another) return;
     newList_ = true;

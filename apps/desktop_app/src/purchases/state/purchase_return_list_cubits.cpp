@@ -3,6 +3,7 @@
 #include "purchases/data/purchase_texts.h"
 #include "uikit/number_format.h"
 #include "vouchers/lists/state/voucher_list_state.h"
+#include "vouchers/state/voucher_list_choice.h"
 #include "vouchers/state/voucher_status.h"
 
 #include <QStringList>
@@ -78,10 +79,10 @@ void PurchaseReturnListCubit::onPurchaseReturnsLoaded(const std::vector<Purchase
 
 void PurchaseReturnListCubit::applyPurchaseReturnFilter(uikit::OptionKey filter, const QString& searchText) {
     PurchaseReturnListState s = state();
-    s.isSearching = !searchText.isEmpty();
-    s.isFiltering = filter != uikit::OptionKey::all;
-    s.filter = filter;
-    s.searchText = searchText;
+    vouchers::applyListChoice(s,
+                              {&PurchaseReturnListState::isSearching, &PurchaseReturnListState::isFiltering,
+                               &PurchaseReturnListState::filter, &PurchaseReturnListState::searchText},
+                              filter, searchText);
     s.filteredReturns.clear();
     if (s.isSearching || s.isFiltering) {
         const QString lower = searchText.toLower();

@@ -5,6 +5,7 @@
 #include "uikit/number_format.h"
 #include "vouchers/data/voucher_money_builders.h"
 #include "vouchers/lists/state/voucher_list_state.h"
+#include "vouchers/state/voucher_list_choice.h"
 #include "vouchers/state/voucher_status.h"
 
 #include <QHash>
@@ -87,11 +88,11 @@ void SaleReturnListCubit::onSummary(const SaleReturnListSummary& summary) {
 
 void SaleReturnListCubit::filterSaleReturns(uikit::OptionKey filter, const QString& text) {
     SaleReturnListState s = state();
-    s.isSearching = !text.isEmpty();
-    s.isFiltered = filter != uikit::OptionKey::all;
-    const bool another = s.statusFilter != filter || s.searchText != text;
-    s.statusFilter = filter;
-    s.searchText = text;
+    const bool another =
+        vouchers::applyListChoice(s,
+                                  {&SaleReturnListState::isSearching, &SaleReturnListState::isFiltered,
+                                   &SaleReturnListState::statusFilter, &SaleReturnListState::searchText},
+                                  filter, text);
     emitState(std::move(s));
     if (!another) return;
     // The count of the new list is read on a worker; the screen hears of it with its first answer.

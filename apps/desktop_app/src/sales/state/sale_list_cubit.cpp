@@ -4,6 +4,7 @@
 #include "sales/state/sale_list_texts.h"
 #include "vouchers/data/voucher_money_builders.h"
 #include "vouchers/lists/state/voucher_list_state.h"
+#include "vouchers/state/voucher_list_choice.h"
 #include "vouchers/state/voucher_status.h"
 
 #include <utility>
@@ -72,11 +73,11 @@ void SaleListCubit::onSummary(const SaleListSummary& summary) {
 
 void SaleListCubit::applySaleListFilter(uikit::OptionKey filter, const QString& searchText) {
     SaleListState next = state();
-    next.searchActive = !searchText.isEmpty();
-    next.filterActive = filter != uikit::OptionKey::all;
-    next.filter = filter;
-    next.searchText = searchText;
-    if (next.filter == state().filter && next.searchText == state().searchText) return;
+    const bool another = vouchers::applyListChoice(next,
+                                                   {&SaleListState::searchActive, &SaleListState::filterActive,
+                                                    &SaleListState::filter, &SaleListState::searchText},
+                                                   filter, searchText);
+    if (!another) return;
     // The count and total of the new list are read on a worker; the screen hears of the new list
     // with its first answer (a new generation), so that the rows it reads and the total it shows agree.
     newList_ = true;
