@@ -5,6 +5,7 @@
 #include "database/generated/schema_tables.h"
 #include "purchase_orders/data/purchase_order_texts.h"
 #include "vouchers/data/voucher_joined_reads.h"
+#include "vouchers/data/voucher_repository_names.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -13,14 +14,9 @@
 
 namespace purchase_orders {
 
-using database::RepositoryResult;
-using database::ResultRow;
-using database::engine::Batch;
-using database::engine::WatchSubscription;
+using namespace vouchers::repository_names;
 
 namespace {
-
-const QString kById = QStringLiteral("\"id\" = ?");
 
 const QSet<QString> kOrderTables{QStringLiteral("purchase_orders"), QStringLiteral("parties"),
                                  QStringLiteral("product_brands"),  QStringLiteral("purchase_order_details"),

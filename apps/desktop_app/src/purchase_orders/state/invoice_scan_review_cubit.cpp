@@ -2,6 +2,7 @@
 
 #include "core/foundation/future_steps.h"
 #include "purchase_orders/state/invoice_scan_upload_cubit.h"
+#include "vouchers/state/voucher_status.h"
 
 #include <memory>
 
@@ -47,9 +48,7 @@ PurchaseInvoiceScanReviewCubit::PurchaseInvoiceScanReviewCubit(PurchaseInvoiceSc
     productsWatch_.cancel();
     productsWatch_ =
         products_.watchProductsForPicker(businessId_, {}, [this](const QList<products::ProductPickItem>& list) {
-            PurchaseInvoiceScanReviewState s = state();
-            s.products = list;
-            emitState(std::move(s));
+            emitState(vouchers::withMember(state(), &PurchaseInvoiceScanReviewState::products, list));
         });
     loadInvoiceScans();
 }
@@ -68,17 +67,11 @@ void PurchaseInvoiceScanReviewCubit::searchSuppliers(const QString& text,
 }
 
 void PurchaseInvoiceScanReviewCubit::fail(const QString& message) {
-    PurchaseInvoiceScanReviewState s = state();
-    s.status = ReviewStatus::failure;
-    s.message = message;
-    emitState(std::move(s));
+    emitState(vouchers::withStatus(state(), ReviewStatus::failure, message));
 }
 
 void PurchaseInvoiceScanReviewCubit::loadInvoiceScans() {
-    PurchaseInvoiceScanReviewState s = state();
-    s.status = ReviewStatus::loading;
-    s.message.clear();
-    emitState(std::move(s));
+    emitState(vouchers::withStatus(state(), ReviewStatus::loading));
 
     // The two lists are asked for at once and joined.
     struct Join {
@@ -145,15 +138,11 @@ void PurchaseInvoiceScanReviewCubit::selectScan(const PurchaseInvoiceScan& scan)
 }
 
 void PurchaseInvoiceScanReviewCubit::setSupplier(const parties::Party& party) {
-    PurchaseInvoiceScanReviewState s = state();
-    s.selectedSupplier = party;
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &PurchaseInvoiceScanReviewState::selectedSupplier, party));
 }
 
 void PurchaseInvoiceScanReviewCubit::setNotes(const QString& notes) {
-    PurchaseInvoiceScanReviewState s = state();
-    s.notes = notes;
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &PurchaseInvoiceScanReviewState::notes, notes));
 }
 
 void PurchaseInvoiceScanReviewCubit::applyProfitToAllItems(const std::optional<double>& percent) {

@@ -2,6 +2,7 @@
 
 #include "core/foundation/future_steps.h"
 #include "core/network/network_failure.h"
+#include "vouchers/state/voucher_status.h"
 
 namespace purchase_orders {
 
@@ -47,10 +48,7 @@ void PurchaseInvoiceScanUploadCubit::reloadScans(std::function<void(bool)> then)
     try {
         list = repository_.listInvoiceScans(businessId_, QStringLiteral("needs_review"));
     } catch (...) {
-        PurchaseInvoiceScanUploadState s = state();
-        s.status = UploadStatus::failure;
-        s.message = scanFailureText(std::current_exception());
-        emitState(std::move(s));
+        emitState(vouchers::withStatus(state(), UploadStatus::failure, scanFailureText(std::current_exception())));
         if (then) then(false);
         return;
     }
@@ -137,16 +135,10 @@ void PurchaseInvoiceScanUploadCubit::scanInvoicePressed() {
 }
 
 void PurchaseInvoiceScanUploadCubit::refreshScans() {
-    PurchaseInvoiceScanUploadState s = state();
-    s.status = UploadStatus::loading;
-    s.message.clear();
-    emitState(std::move(s));
+    emitState(vouchers::withStatus(state(), UploadStatus::loading));
     reloadScans([this](bool ok) {
         if (!ok) return;  // the failure and its text stay
-        PurchaseInvoiceScanUploadState after = state();
-        after.status = UploadStatus::initial;
-        after.message.clear();
-        emitState(std::move(after));
+        emitState(vouchers::withStatus(state(), UploadStatus::initial));
     });
 }
 
@@ -155,10 +147,7 @@ void PurchaseInvoiceScanUploadCubit::deleteScan(const QString& scanId) {
     try {
         removal = repository_.deleteInvoiceScan(businessId_, scanId);
     } catch (...) {
-        PurchaseInvoiceScanUploadState s = state();
-        s.status = UploadStatus::failure;
-        s.message = scanFailureText(std::current_exception());
-        emitState(std::move(s));
+        emitState(vouchers::withStatus(state(), UploadStatus::failure, scanFailureText(std::current_exception())));
         return;
     }
     core::whenFinished(this, removal, [this](QFuture<void> done) {

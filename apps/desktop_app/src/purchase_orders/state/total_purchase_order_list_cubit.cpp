@@ -1,4 +1,5 @@
 #include "purchase_orders/state/total_purchase_order_list_cubit.h"
+#include "vouchers/state/voucher_status.h"
 
 namespace purchase_orders {
 
@@ -22,10 +23,7 @@ TotalPurchaseOrderListCubit::TotalPurchaseOrderListCubit(PurchaseOrderRepository
             emitState(std::move(s));
         },
         [this](const QString& error) {
-            TotalPurchaseOrderListState s = state();
-            s.status = TotalPurchaseOrderListStatus::failure;
-            s.message = error;
-            emitState(std::move(s));
+            emitState(vouchers::withStatus(state(), TotalPurchaseOrderListStatus::failure, error));
         });
 }
 

@@ -24,13 +24,8 @@ database::engine::PagedQuerySpec PurchaseRepository::purchaseListQuery(const QSt
                                                                        const QString& search) {
     QString where;
     QVariantList params{businessId};
-    if (!search.isEmpty()) {
-        // Lower-cased as QString does, in every script; the text taken literally.
-        where += QStringLiteral(
-            " AND (lower_contains(pt.\"name\", ?2) OR lower_contains(pt.\"phone\", ?2) OR "
-            "lower_contains(pu.\"bill_no\", ?2))");
-        params << search;
-    }
+    vouchers::addVoucherListSearch(where, params, search, QStringLiteral("pt.\"name\""), QStringLiteral("pt.\"phone\""),
+                                   QStringLiteral("pu.\"bill_no\""));
     // A missing amount reads 0, as the rows read it.
     if (payment == PurchaseListPayment::due) where += QStringLiteral(" AND COALESCE(pu.\"due_pay\", 0) > 0");
     if (payment == PurchaseListPayment::paid)

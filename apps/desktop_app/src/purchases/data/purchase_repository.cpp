@@ -5,8 +5,10 @@
 #include "database/generated/schema_tables.h"
 #include "purchases/data/batch_origin_reads.h"
 #include "purchases/data/purchase_texts.h"
+#include "purchases/data/returned_quantities.h"
 #include "vouchers/data/voucher_batch_steps.h"
 #include "vouchers/data/voucher_joined_reads.h"
+#include "vouchers/data/voucher_repository_names.h"
 #include "vouchers/data/voucher_rows.h"
 
 #include <QHash>
@@ -16,17 +18,9 @@
 
 namespace purchases {
 
-using database::RepositoryResult;
-using database::ResultRow;
-using database::engine::Batch;
-using database::engine::WatchSubscription;
+using namespace vouchers::repository_names;
 
 namespace {
-using database::engine::OrderedTexts;
-using database::engine::placeholders;
-using database::engine::valuesOf;
-
-const QString kById = QStringLiteral("\"id\" = ?");
 const QString kByPurchaseId = QStringLiteral("\"purchase_id\" = ?");
 // Quantities are compared with room for the rounding of a unit conversion.
 constexpr double kQuantityTolerance = 1e-9;
@@ -141,25 +135,7 @@ RepositoryResult<> PurchaseRepository::insertPurchase(const std::vector<Purchase
 }
 
 QHash<QString, double> PurchaseRepository::returnedQuantities(const QStringList& lineIds) const {
-    QHash<QString, double> returned;
-    if (lineIds.isEmpty()) return returned;
-    // Each return line in the product's own unit: its quantity ÷ the rate of its unit.
-    const QString sql =
-        QStringLiteral(
-            "SELECT rd.\"purchase_details_id\", SUM(rd.\"quantity\" / COALESCE("
-            "CASE WHEN rd.\"unit_id\" = p.\"unit_id\" THEN 1.0 END, "
-            "(SELECT CASE WHEN c.\"primary_unit_id\" = p.\"unit_id\" THEN c.\"conversion_rate\" "
-            "ELSE 1.0 / c.\"conversion_rate\" END FROM \"mst_tbl_unit_conversions\" c "
-            "WHERE c.\"conversion_rate\" > 0 AND ((c.\"primary_unit_id\" = p.\"unit_id\" AND "
-            "c.\"conversion_unit_id\" = rd.\"unit_id\") OR (c.\"primary_unit_id\" = rd.\"unit_id\" AND "
-            "c.\"conversion_unit_id\" = p.\"unit_id\")) ORDER BY c.\"primary_unit_id\" = p.\"unit_id\" DESC, c.\"id\" "
-            "LIMIT 1), 1.0)) FROM \"purchase_return_details\" rd "
-            "LEFT JOIN \"products\" p ON p.\"id\" = rd.\"product_id\" "
-            "WHERE rd.\"purchase_details_id\" IN (%1) GROUP BY rd.\"purchase_details_id\"")
-            .arg(placeholders(lineIds.size()));
-    for (const QVariantList& row : client_.select(sql, valuesOf(lineIds)).rows)
-        returned.insert(row.value(0).toString(), row.value(1).toDouble());
-    return returned;
+    return readReturnedQuantities(client_, lineIds);
 }
 
 RepositoryResult<> PurchaseRepository::updatePurchase(

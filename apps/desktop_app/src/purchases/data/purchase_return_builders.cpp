@@ -1,6 +1,8 @@
 #include "purchases/data/purchase_return_builders.h"
 
+#include "vouchers/data/voucher_draft.h"
 #include "vouchers/data/voucher_money_builders.h"
+#include "vouchers/data/voucher_totals.h"
 #include "uikit/number_format.h"
 
 #include <algorithm>
@@ -15,15 +17,7 @@ double purchaseReturnLinesTotal(const std::vector<PurchaseReturnLine>& lines) {
 }
 
 double purchaseReturnChargesTotal(const std::vector<PurchaseReturnAdditionalCharge>& charges, double linesTotal) {
-    double total = 0;
-    for (const PurchaseReturnAdditionalCharge& c : charges) {
-        if (c.additionalCharge && c.additionalCharge->isPercentage) {
-            if (linesTotal > 0 && c.amount > 0 && c.amount <= 100) total += c.amount / 100.0 * linesTotal;
-        } else {
-            total += c.amount;
-        }
-    }
-    return total;
+    return vouchers::chargesTotalOn(charges, linesTotal);
 }
 
 double purchaseReturnInvoiceAmount(const std::vector<PurchaseReturnLine>& lines,
@@ -50,14 +44,8 @@ PurchaseReturn buildPurchaseReturn(const PurchaseReturnDraft& draft, const std::
     r.returnDate = draft.returnDate;
     r.totalPaid = draft.paidAmount;
     r.totalAmount = purchaseReturnLinesTotal(draft.lines);
-    if (draft.supplier) {
-        r.supplierId = draft.supplier->id;
-        r.supplier = draft.supplier;
-    }
-    if (draft.payMode) {
-        r.paymentModeId = draft.payMode->id;
-        r.paymentMode = draft.payMode;
-    }
+    vouchers::takeChosen(r, &PurchaseReturn::supplierId, &PurchaseReturn::supplier, draft.supplier);
+    vouchers::takeChosen(r, &PurchaseReturn::paymentModeId, &PurchaseReturn::paymentMode, draft.payMode);
     r.attachment = draft.attachmentName;
     r.note = draft.note;
     r.lines = draft.lines;

@@ -5,6 +5,7 @@
 // the money row only: the stored total and the balance are the lines total.
 #include "cash/data/voucher_ledger.h"
 #include "purchases/data/purchase_return_models.h"
+#include "vouchers/data/voucher_draft.h"
 
 #include <QString>
 
@@ -13,19 +14,8 @@
 
 namespace purchases {
 
-// The entry's values at the moment of a save.
-struct PurchaseReturnDraft {
-    QString businessId{};
-    QString userId{};
-    // Milliseconds; the creation or update time of what this save writes.
-    qint64 now = 0;
-    QString returnNo{};
-    // Milliseconds.
-    qint64 returnDate = 0;
-    double paidAmount = 0;
-    QString note{};
-    // The stored image's name; empty without one.
-    QString attachmentName{};
+// The entry's values at the moment of a save, with the kind's party, lines and charges.
+struct PurchaseReturnDraft : vouchers::ReturnDraftHead {
     std::optional<parties::Party> supplier{};
     std::optional<settings::PayMode> payMode{};
     std::vector<PurchaseReturnLine> lines{};

@@ -5,10 +5,13 @@
 #include "database/generated/schema_tables.h"
 #include "purchases/data/purchase_return_rows.h"
 #include "purchases/data/purchase_texts.h"
+#include "purchases/data/returned_quantities.h"
 #include "vouchers/data/voucher_batch_steps.h"
 #include "vouchers/data/voucher_joined_reads.h"
 #include "vouchers/data/voucher_list_reads.h"
 #include "vouchers/data/voucher_money_builders.h"
+#include "vouchers/data/voucher_repository_names.h"
+#include "vouchers/data/voucher_return_saves.h"
 #include "vouchers/data/voucher_rows.h"
 
 #include <QSet>
@@ -18,17 +21,9 @@
 
 namespace purchases {
 
-using database::RepositoryResult;
-using database::ResultRow;
-using database::engine::Batch;
-using database::engine::WatchSubscription;
+using namespace vouchers::repository_names;
 
 namespace {
-using database::engine::OrderedTexts;
-using database::engine::placeholders;
-using database::engine::valuesOf;
-
-const QString kById = QStringLiteral("\"id\" = ?");
 const QString kByReturnId = QStringLiteral("\"purchase_return_id\" = ?");
 
 const QSet<QString>& returnTables() {
@@ -142,17 +137,12 @@ RepositoryResult<> PurchaseReturnRepository::deletePurchaseReturnWithLedger(cons
 }
 
 RepositoryResult<PurchaseReturn> PurchaseReturnRepository::saveNewPurchaseReturn(const PurchaseReturnDraft& draft) {
-    // The money row's kind comes with the master data; without it nothing of the return is written.
-    const auto type = transactions_.requireTransactionType(cash::TransactionType::purchaseReturn);
-    if (!type.ok()) return type.failure();
-    const PurchaseReturn saving = buildPurchaseReturn(draft, std::nullopt);
-    const cash::VoucherTransaction money = buildPurchaseReturnTransaction(draft, saving, type.value().id, std::nullopt);
-    const auto stockLines = vouchers::newStockRows(draft.lines, [&](const PurchaseReturnLine& line) {
-        return buildPurchaseReturnStockLine(draft, line, money.id, std::nullopt);
-    });
-    const auto written = insertPurchaseReturn(chargedOf(draft), draft.lines, saving, money, stockLines);
-    if (!written.ok()) return written.failure();
-    return saving;
+    return vouchers::saveNewReturn<PurchaseReturn>(
+        transactions_, cash::TransactionType::purchaseReturn, draft, buildPurchaseReturn, buildPurchaseReturnTransaction,
+        buildPurchaseReturnStockLine, [&](const PurchaseReturn& saving, const cash::VoucherTransaction& money,
+                                          const std::vector<cash::TransactionDetailLine>& stockLines) {
+            return insertPurchaseReturn(chargedOf(draft), draft.lines, saving, money, stockLines);
+        });
 }
 
 RepositoryResult<PurchaseReturn> PurchaseReturnRepository::saveEditedPurchaseReturn(const PurchaseReturnDraft& draft,
@@ -213,13 +203,9 @@ PurchaseReturnQuery PurchaseReturnRepository::purchaseReturnsQuery(const QString
                                                                    const PurchaseReturnFilter& filter) {
     QStringList where{QStringLiteral("\"purchase_returns\".\"business_id\" = ?")};
     QVariantList params{businessId};
-    // A null total_paid matches neither kind.
-    QString kindCondition;
-    if (filter.type == PurchaseReturnType::due)
-        kindCondition =
-            QStringLiteral("\"purchase_returns\".\"total_paid\" < \"purchase_returns\".\"total_amount\"");
-    else if (filter.type == PurchaseReturnType::cash)
-        kindCondition = QStringLiteral("\"purchase_returns\".\"total_paid\" > 0");
+    const QString kindCondition = vouchers::returnKindCondition(
+        QStringLiteral("purchase_returns"), filter.type == PurchaseReturnType::due,
+        filter.type == PurchaseReturnType::cash);
     vouchers::addVoucherListConditions(
         where, params, QStringLiteral("\"purchase_returns\".\"return_date\""),
         QStringLiteral("\"purchase_returns\".\"supplier_id\""),
@@ -404,27 +390,7 @@ RepositoryResult<QHash<QString, double>> PurchaseReturnRepository::returnedOfPur
     const QStringList& purchaseLineIds, const QString& exceptReturnId) const {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("returnedOfPurchaseLines"), uikit::tr2(texts::readPurchaseReturnFailed), [&] {
-            QHash<QString, double> returned;
-            if (purchaseLineIds.isEmpty()) return returned;
-            // Each return line in the product's own unit: its quantity ÷ the rate of its unit.
-            const QString sql =
-                QStringLiteral(
-                    "SELECT rd.\"purchase_details_id\", SUM(rd.\"quantity\" / COALESCE("
-                    "CASE WHEN rd.\"unit_id\" = p.\"unit_id\" THEN 1.0 END, "
-                    "(SELECT CASE WHEN c.\"primary_unit_id\" = p.\"unit_id\" THEN c.\"conversion_rate\" "
-                    "ELSE 1.0 / c.\"conversion_rate\" END FROM \"mst_tbl_unit_conversions\" c "
-                    "WHERE c.\"conversion_rate\" > 0 AND ((c.\"primary_unit_id\" = p.\"unit_id\" AND "
-                    "c.\"conversion_unit_id\" = rd.\"unit_id\") OR (c.\"primary_unit_id\" = rd.\"unit_id\" AND "
-                    "c.\"conversion_unit_id\" = p.\"unit_id\")) ORDER BY c.\"primary_unit_id\" = p.\"unit_id\" DESC, "
-                    "c.\"id\" LIMIT 1), 1.0)) FROM \"purchase_return_details\" rd "
-                    "LEFT JOIN \"products\" p ON p.\"id\" = rd.\"product_id\" "
-                    "WHERE rd.\"purchase_details_id\" IN (%1) AND rd.\"purchase_return_id\" <> ? "
-                    "GROUP BY rd.\"purchase_details_id\"")
-                    .arg(placeholders(purchaseLineIds.size()));
-            for (const QVariantList& row :
-                 client_.select(sql, valuesOf(purchaseLineIds) + QVariantList{exceptReturnId}).rows)
-                returned.insert(row.value(0).toString(), row.value(1).toDouble());
-            return returned;
+            return readReturnedQuantities(client_, purchaseLineIds, exceptReturnId);
         });
 }
 

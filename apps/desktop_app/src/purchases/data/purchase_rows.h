@@ -5,16 +5,14 @@
 #include "database/generated/rows.h"
 #include "purchases/data/purchase_models.h"
 
-#include "uikit/shared_routines.h"
+#include "vouchers/data/voucher_rows.h"
 
 #include <optional>
 #include <vector>
 
 namespace purchases {
 
-// The change set of one child table, compared by id.
-template <typename Item>
-using ListChanges = uikit::KeyDiff<Item>;
+using vouchers::ListChanges;
 
 // Refuses an empty id, businessId, createdBy, billNo, supplierId or paymentModeId.
 database::PurchaseTableData purchaseToTableData(const Purchase& purchase);

@@ -1,5 +1,7 @@
 #include "purchases/data/purchase_totals.h"
 
+#include "vouchers/data/voucher_totals.h"
+
 #include "uikit/number_format.h"
 
 namespace purchases {
@@ -15,15 +17,7 @@ double purchaseLinesSubtotal(const std::vector<PurchaseLine>& lines, int decimal
 }
 
 double purchaseChargesTotal(const std::vector<PurchaseAdditionalCharge>& charges, double subtotal) {
-    double total = 0;
-    for (const PurchaseAdditionalCharge& charge : charges) {
-        const bool percentage = charge.additionalCharge && charge.additionalCharge->isPercentage;
-        if (!percentage)
-            total += charge.amount;
-        else if (subtotal > 0 && charge.amount > 0 && charge.amount <= 100)
-            total += charge.amount / 100.0 * subtotal;
-    }
-    return total;
+    return vouchers::chargesTotalOn(charges, subtotal);
 }
 
 double purchasePayableTotal(double subtotal, double chargesTotal, double discountAmount, int decimals) {

@@ -13,6 +13,7 @@
 #include "vouchers/state/voucher_party_rules.h"
 #include "vouchers/state/voucher_pay_mode.h"
 #include "vouchers/state/voucher_save_steps.h"
+#include "vouchers/state/voucher_status.h"
 #include "vouchers/state/voucher_units.h"
 
 #include <QDate>
@@ -89,9 +90,7 @@ PurchaseEntryCubit::PurchaseEntryCubit(PurchaseEntryServices services, PurchaseE
     publish(std::move(s));
     startWatches();
     loadExistingPurchase();
-    PurchaseEntryState ready = state();
-    ready.status = PurchaseEntryStatus::initial;
-    publish(std::move(ready));
+    publish(vouchers::withMember(state(), &PurchaseEntryState::status, PurchaseEntryStatus::initial));
 }
 
 PurchaseEntryCubit::~PurchaseEntryCubit() { closePurchaseEntry(); }
@@ -117,18 +116,10 @@ void PurchaseEntryCubit::warn(const QString& text) {
 }
 
 void PurchaseEntryCubit::purchaseEntryFailed(const QString& message) {
-    PurchaseEntryState s = state();
-    s.status = PurchaseEntryStatus::failure;
-    s.message = message;
-    publish(std::move(s));
+    publish(vouchers::withStatus(state(), PurchaseEntryStatus::failure, message));
 }
 
-void PurchaseEntryCubit::purchaseEntryReset() {
-    PurchaseEntryState s = state();
-    s.status = PurchaseEntryStatus::initial;
-    s.message.clear();
-    publish(std::move(s));
-}
+void PurchaseEntryCubit::purchaseEntryReset() { publish(vouchers::withStatus(state(), PurchaseEntryStatus::initial)); }
 
 void PurchaseEntryCubit::startWatches() {
     // A given or an edited supplier is read by id; until it answers the general supplier waits.
@@ -143,9 +134,7 @@ void PurchaseEntryCubit::startWatches() {
         services_.feeds.watchGeneralParties([this](const QList<parties::Party>& p) { onGeneralParties(p); });
     if (services_.businesses)
         business_ = services_.businesses->watchBusinessProfile(setup_.businessId, [this](const accounts::Business& b) {
-            PurchaseEntryState s = state();
-            s.business = b;
-            publish(std::move(s));
+            publish(vouchers::withMember(state(), &PurchaseEntryState::business, b));
         });
     charges_ = services_.feeds.watchCharges([this](const QList<settings::AdditionalCharge>& c) { onCharges(c); });
     payModes_ = services_.feeds.watchPayModes([this](const std::vector<settings::PayMode>& m) { onPayModes(m); });
@@ -157,9 +146,7 @@ void PurchaseEntryCubit::startWatches() {
         publish(std::move(s));
     });
     serialNumbers_ = services_.feeds.watchSerialNumbers([this](const QStringList& numbers) {
-        PurchaseEntryState s = state();
-        s.serialNumbers = numbers;
-        publish(std::move(s));
+        publish(vouchers::withMember(state(), &PurchaseEntryState::serialNumbers, numbers));
     });
 }
 
@@ -350,9 +337,7 @@ void PurchaseEntryCubit::removePurchaseLine(const PurchaseLine& line) {
 }
 
 void PurchaseEntryCubit::setAttachmentPath(const QString& path) {
-    PurchaseEntryState s = state();
-    s.attachmentPath = path;
-    publish(std::move(s));
+    publish(vouchers::withMember(state(), &PurchaseEntryState::attachmentPath, path));
 }
 
 void PurchaseEntryCubit::pickPurchaseAttachment(const std::function<QString()>& pick) {
@@ -377,9 +362,7 @@ void PurchaseEntryCubit::togglePurchaseSms() {
     publish(std::move(cleared));
     smsSwitch_.turnOff();
     if (state().sendSms) {
-        PurchaseEntryState s = state();
-        s.sendSms = false;
-        publish(std::move(s));
+        publish(vouchers::withMember(state(), &PurchaseEntryState::sendSms, false));
         return;
     }
     // Without a way to check the line and the credit the option cannot be turned on.
@@ -388,9 +371,7 @@ void PurchaseEntryCubit::togglePurchaseSms() {
                       [this](messages::SmsSwitchReport report) {
                           if (closed_) return;
                           if (report == messages::SmsSwitchReport::on) {
-                              PurchaseEntryState s = state();
-                              s.sendSms = true;
-                              publish(std::move(s));
+                              publish(vouchers::withMember(state(), &PurchaseEntryState::sendSms, true));
                           } else {
                               purchaseEntryFailed(uikit::tr2(report == messages::SmsSwitchReport::offline
                                                                  ? texts::noInternet
@@ -537,15 +518,11 @@ void PurchaseEntryCubit::toggleSerialSection() {
 }
 
 void PurchaseEntryCubit::setBatchSection(bool on) {
-    PurchaseEntryState s = state();
-    s.editorBatchOn = on;
-    publish(std::move(s));
+    publish(vouchers::withMember(state(), &PurchaseEntryState::editorBatchOn, on));
 }
 
 void PurchaseEntryCubit::setEditorBatchNo(const QString& batchNo) {
-    PurchaseEntryState s = state();
-    s.editorBatchNo = batchNo;
-    publish(std::move(s));
+    publish(vouchers::withMember(state(), &PurchaseEntryState::editorBatchNo, batchNo));
 }
 
 void PurchaseEntryCubit::addPurchaseSerial(const products::ProductSerial& serial) {
@@ -599,11 +576,7 @@ std::optional<QString> PurchaseEntryCubit::purchaseLineProblem() const {
 }
 
 bool PurchaseEntryCubit::addPurchaseLineFromDialog() {
-    {
-        PurchaseEntryState s = state();
-        s.lineValidation = true;
-        publish(std::move(s));
-    }
+    publish(vouchers::withMember(state(), &PurchaseEntryState::lineValidation, true));
     if (purchaseLineProblem()) return false;
     const PurchaseEntryState& s0 = state();
     if (s0.editorProduct.warrantyDays > 0 && s0.editorSerials.isEmpty()) {
@@ -759,11 +732,7 @@ QFuture<void> PurchaseEntryCubit::onPurchaseEntrySave(std::function<void(const P
         warn(uikit::tr2(texts::noWritePermission));
         return vouchers::finishedSave();
     }
-    {
-        PurchaseEntryState s = state();
-        s.submitted = true;
-        publish(std::move(s));
-    }
+    publish(vouchers::withMember(state(), &PurchaseEntryState::submitted, true));
     if (const auto problem = saveCheck()) {
         warn(*problem);
         return vouchers::finishedSave();
@@ -819,12 +788,7 @@ std::optional<QString> PurchaseEntryCubit::writePurchase(const QString& attachme
 void PurchaseEntryCubit::savePurchase(std::function<void(const Purchase&)> afterSave,
                                       const std::shared_ptr<QPromise<void>>& done) {
     saving_ = true;
-    {
-        PurchaseEntryState s = state();
-        s.status = PurchaseEntryStatus::loading;
-        s.message.clear();
-        publish(std::move(s));
-    }
+    publish(vouchers::withStatus(state(), PurchaseEntryStatus::loading));
     auto fail = [this, done](const QString& text) {
         saving_ = false;
         purchaseEntryFailed(text);
@@ -878,9 +842,7 @@ void PurchaseEntryCubit::finishSave(const std::function<void(const Purchase&)>& 
     core::thenOn(services_.sms->sendPurchaseSms(*state().supplier, handed), this, [this, succeed](QFuture<bool> sent) {
         // The purchase is saved whatever the SMS answer.
         if (vouchers::smsAccepted(sent)) {
-            PurchaseEntryState s = state();
-            s.message = uikit::tr2(texts::smsSent);
-            publish(std::move(s));
+            publish(vouchers::withMember(state(), &PurchaseEntryState::message, uikit::tr2(texts::smsSent)));
         } else {
             purchaseEntryFailed(uikit::tr2(texts::somethingWentWrong));
         }

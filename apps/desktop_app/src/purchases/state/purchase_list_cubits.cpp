@@ -1,7 +1,10 @@
 #include "purchases/state/purchase_list_cubits.h"
 
 #include "purchases/state/purchase_cart_texts.h"
+#include "vouchers/data/voucher_money_builders.h"
 #include "vouchers/lists/state/voucher_list_state.h"
+#include "vouchers/state/voucher_list_choice.h"
+#include "vouchers/state/voucher_status.h"
 
 #include <QPointer>
 
@@ -43,9 +46,7 @@ PurchaseListCubit::PurchaseListCubit(PurchaseListServices services, QString busi
     watchList();
     if (services_.businesses)
         businessWatch_ = services_.businesses->watchBusinessProfile(businessId_, [this](const accounts::Business& b) {
-            PurchaseListState s = state();
-            s.business = b;
-            emitState(std::move(s));
+            emitState(vouchers::withMember(state(), &PurchaseListState::business, b));
         });
 }
 
@@ -71,12 +72,7 @@ void PurchaseListCubit::watchList() {
             vouchers::countListAnswer(s, newList_);
             emitState(std::move(s));
         },
-        [this](const QString& error) {
-            PurchaseListState s = state();
-            s.status = PurchaseListStatus::failure;
-            s.message = error;
-            emitState(std::move(s));
-        });
+        [this](const QString& error) { emitState(vouchers::withStatus(state(), PurchaseListStatus::failure, error)); });
 }
 
 std::vector<PurchaseListItem> PurchaseListCubit::readRows(int offset, int limit) const {
@@ -88,11 +84,10 @@ std::vector<PurchaseListItem> PurchaseListCubit::readRows(int offset, int limit)
 
 void PurchaseListCubit::applyPurchaseListFilter(uikit::OptionKey filter, const QString& searchText) {
     PurchaseListState s = state();
-    s.searchActive = !searchText.isEmpty();
-    s.filterActive = filter != uikit::OptionKey::all;
-    const bool another = s.filter != filter || s.searchText != searchText;
-    s.filter = filter;
-    s.searchText = searchText;
+    const bool another = vouchers::applyListChoice(s,
+                                                   {&PurchaseListState::searchActive, &PurchaseListState::filterActive,
+                                                    &PurchaseListState::filter, &PurchaseListState::searchText},
+                                                   filter, searchText);
     emitState(std::move(s));
     if (!another) return;
     newList_ = true;
@@ -100,33 +95,21 @@ void PurchaseListCubit::applyPurchaseListFilter(uikit::OptionKey filter, const Q
 }
 
 void PurchaseListCubit::deletePurchaseFromList(const PurchaseListItem& item) {
-    {
-        PurchaseListState s = state();
-        s.status = PurchaseListStatus::loading;
-        s.message.clear();
-        emitState(std::move(s));
-    }
+    emitState(vouchers::withStatus(state(), PurchaseListStatus::loading));
     auto fail = [this](const QString& message) {
-        PurchaseListState s = state();
-        s.status = PurchaseListStatus::failure;
-        s.message = message;
-        emitState(std::move(s));
+        emitState(vouchers::withStatus(state(), PurchaseListStatus::failure, message));
     };
     const auto money = services_.transactions.readTransactionsByReference(item.id);
     // Without its money rows the bill cannot go whole.
     if (!money.ok()) return fail(money.failureText());
-    QStringList transactionIds;
-    for (const cash::VoucherTransaction& t : money.value()) transactionIds << t.id;
-    const QStringList detailIds = cash::TransactionRepository::transactionDetailIds(money.value());
+    const vouchers::VoucherLedgerIds ledger = vouchers::voucherLedgerIds(money.value());
     const auto read = services_.purchases.getPurchaseById(businessId_, item.id);
     if (!read.ok()) return fail(read.failureText());
     if (!read.value()) return fail(uikit::tr2(texts::purchaseNotFound));
-    const auto deleted = services_.purchases.deletePurchase(*read.value(), detailIds, transactionIds);
+    const auto deleted = services_.purchases.deletePurchase(*read.value(), ledger.detailIds, ledger.transactionIds);
     if (!deleted.ok()) return fail(deleted.failureText());
-    PurchaseListState s = state();
-    s.status = PurchaseListStatus::success;
-    s.message = item.supplierName + uikit::tr2(texts::deletedSuffix);
-    emitState(std::move(s));
+    emitState(vouchers::withStatus(state(), PurchaseListStatus::success,
+                                   item.supplierName + uikit::tr2(texts::deletedSuffix)));
 }
 
 void PurchaseListCubit::openPurchaseById(const QString& purchaseId, const PurchaseCallback& then) {
@@ -185,38 +168,21 @@ TotalPurchaseListCubit::TotalPurchaseListCubit(PurchaseRepository& purchases, QS
                                                uikit::DateRange period, bool dateFilterOn,
                                                std::optional<QString> supplierId, std::optional<QString> mode,
                                                QObject* parent)
-    : core::Cubit<TotalPurchaseListState>(TotalPurchaseListState{.period = period, .dateFilterOn = dateFilterOn},
-                                          parent),
-      purchases_(purchases),
-      businessId_(std::move(businessId)),
-      type_(type),
-      supplierId_(std::move(supplierId)),
-      mode_(std::move(mode)) {
+    : TotalPurchaseListBase(
+          TotalPurchaseListState{.period = period, .dateFilterOn = dateFilterOn},
+          {&TotalPurchaseListState::period, &TotalPurchaseListState::dateFilterOn, &TotalPurchaseListState::purchases,
+           [](TotalPurchaseListState& s) { s.status = TotalPurchaseListStatus::success; }},
+          [repository = &purchases, businessId = std::move(businessId), type, supplierId = std::move(supplierId),
+           mode = std::move(mode)](const TotalPurchaseListState& s, PurchaseRepository::PurchasesCallback deliver) {
+              return repository->watchPurchases(businessId, totalPurchaseFilter(type, s, supplierId, mode),
+                                                std::move(deliver));
+          },
+          parent),
+      type_(type) {
     loadTotalPurchases(period);
 }
 
-TotalPurchaseListCubit::~TotalPurchaseListCubit() { watch_ = {}; }
-
-void TotalPurchaseListCubit::loadTotalPurchases(const uikit::DateRange& period) {
-    TotalPurchaseListState s = state();
-    s.period = period;
-    emitState(std::move(s));
-    watch_ = {};
-    watch_ = purchases_.watchPurchases(businessId_, totalPurchaseFilter(type_, state(), supplierId_, mode_),
-                                       [this](const std::vector<Purchase>& purchases) {
-                                           TotalPurchaseListState next = state();
-                                           next.status = TotalPurchaseListStatus::success;
-                                           next.purchases = purchases;
-                                           emitState(std::move(next));
-                                       });
-}
-
-void TotalPurchaseListCubit::setDateFilter(bool on) {
-    TotalPurchaseListState s = state();
-    s.dateFilterOn = on;
-    emitState(std::move(s));
-    loadTotalPurchases(state().period);
-}
+TotalPurchaseListCubit::~TotalPurchaseListCubit() { stopWatch(); }
 
 void TotalPurchaseListCubit::loadCustomRange(const uikit::DateRange& picked) {
     uikit::DateRange range = picked;

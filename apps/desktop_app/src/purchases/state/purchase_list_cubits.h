@@ -7,6 +7,7 @@
 #include "purchases/data/purchase_repository.h"
 #include "uikit/dates.h"
 #include "uikit/labels.h"
+#include "vouchers/state/voucher_total_list.h"
 
 #include <QFuture>
 #include <QString>
@@ -136,7 +137,10 @@ double totalPurchaseAmount(PurchaseType type, const std::vector<Purchase>& purch
 PurchaseFilter totalPurchaseFilter(PurchaseType type, const TotalPurchaseListState& state,
                                    const std::optional<QString>& supplierId, const std::optional<QString>& mode);
 
-class TotalPurchaseListCubit : public core::Cubit<TotalPurchaseListState> {
+using TotalPurchaseListBase =
+    vouchers::TotalVoucherListCubit<TotalPurchaseListState, Purchase, database::engine::WatchSubscription>;
+
+class TotalPurchaseListCubit : public TotalPurchaseListBase {
     Q_OBJECT
 public:
     TotalPurchaseListCubit(PurchaseRepository& purchases, QString businessId, PurchaseType type,
@@ -145,18 +149,13 @@ public:
     ~TotalPurchaseListCubit() override;
 
     PurchaseType type() const { return type_; }
-    void loadTotalPurchases(const uikit::DateRange& period);
-    void setDateFilter(bool on);
+    void loadTotalPurchases(const uikit::DateRange& period) { loadPeriod(period); }
+    void setDateFilter(bool on) { switchDateFilter(on); }
     // A custom range ends at the last moment of its last day.
     void loadCustomRange(const uikit::DateRange& picked);
 
 private:
-    PurchaseRepository& purchases_;
-    QString businessId_;
     PurchaseType type_;
-    std::optional<QString> supplierId_;
-    std::optional<QString> mode_;
-    database::engine::WatchSubscription watch_;
 };
 
 }  // namespace purchases

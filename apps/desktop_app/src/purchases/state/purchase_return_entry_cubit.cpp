@@ -11,6 +11,7 @@
 #include "vouchers/state/voucher_party_rules.h"
 #include "vouchers/state/voucher_pay_mode.h"
 #include "vouchers/state/voucher_save_steps.h"
+#include "vouchers/state/voucher_status.h"
 #include "vouchers/state/voucher_units.h"
 
 #include <QDateTime>
@@ -211,22 +212,15 @@ void PurchaseReturnEntryCubit::setAdditionalChargeAmount(int index, double amoun
 }
 
 void PurchaseReturnEntryCubit::markPurchaseReturnSubmitted() {
-    PurchaseReturnEntryState s = state();
-    s.isSubmitted = true;
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &PurchaseReturnEntryState::isSubmitted, true));
 }
 
 void PurchaseReturnEntryCubit::setAttachmentPath(const QString& path) {
-    PurchaseReturnEntryState s = state();
-    s.attachmentPath = path;
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &PurchaseReturnEntryState::attachmentPath, path));
 }
 
 void PurchaseReturnEntryCubit::fail(const QString& message) {
-    PurchaseReturnEntryState s = state();
-    s.status = PurchaseReturnEntryStatus::failure;
-    s.message = message;
-    emitState(std::move(s));
+    emitState(vouchers::withStatus(state(), PurchaseReturnEntryStatus::failure, message));
 }
 
 void PurchaseReturnEntryCubit::resetEditor(PurchaseReturnEntryState& s) const {
@@ -354,9 +348,7 @@ void PurchaseReturnEntryCubit::loadBatchStock(const PurchaseLine& line) {
     if (stock && st.editedLine && storedReturn_)
         for (const PurchaseReturnLine& stored : storedReturn_->lines.value_or(std::vector<PurchaseReturnLine>{}))
             if (stored.id == st.editedLine->id && stored.purchaseDetailsId == line.id) *stock += ownUnitQuantity(stored);
-    PurchaseReturnEntryState s = state();
-    s.batchStock = stock;
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &PurchaseReturnEntryState::batchStock, stock));
 }
 
 void PurchaseReturnEntryCubit::recomputeDiscount(PurchaseReturnEntryState& s, std::optional<double> percent,
@@ -524,9 +516,7 @@ void PurchaseReturnEntryCubit::loadReturnSupplier(const QString& partyId) {
     if (!services_.parties || partyId.isEmpty()) return;
     const auto read = services_.parties->getPartyWithBalance(partyId);
     if (!read.ok() || closed_) return;
-    PurchaseReturnEntryState s = state();
-    s.supplier = read.value();
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &PurchaseReturnEntryState::supplier, read.value()));
 }
 
 void PurchaseReturnEntryCubit::editPurchaseReturnLine(const PurchaseReturnLine& opened) {
@@ -581,15 +571,7 @@ void PurchaseReturnEntryCubit::removePurchaseReturnLine(const PurchaseReturnLine
 }
 
 PurchaseReturnDraft PurchaseReturnEntryCubit::draftOf(const PurchaseReturnEntryState& s) const {
-    PurchaseReturnDraft d;
-    d.businessId = setup_.businessId;
-    d.userId = setup_.userId;
-    d.now = now();
-    d.returnNo = s.returnNo;
-    d.returnDate = s.returnDate;
-    d.paidAmount = s.paidAmount;
-    d.note = s.note;
-    d.attachmentName = attachmentName_;
+    PurchaseReturnDraft d{vouchers::returnDraftHeadOf(s, setup_.businessId, setup_.userId, now(), attachmentName_)};
     d.supplier = s.supplier;
     d.payMode = s.payMode;
     d.lines = s.lines;
@@ -604,13 +586,7 @@ QFuture<void> PurchaseReturnEntryCubit::savePurchaseReturn() {
         .canWrite = setup_.canWrite,
         .noWriteRight = texts::noWritePermission,
         .fail = [this](const QString& text) { fail(text); },
-        .loading =
-            [this] {
-                PurchaseReturnEntryState s = state();
-                s.status = PurchaseReturnEntryStatus::loading;
-                s.message.clear();
-                emitState(std::move(s));
-            },
+        .loading = [this] { emitState(vouchers::withStatus(state(), PurchaseReturnEntryStatus::loading)); },
         .imageChanged =
             [this] {
                 const QString storedPath =
@@ -649,10 +625,9 @@ void PurchaseReturnEntryCubit::writeAndFinish(const std::shared_ptr<QPromise<voi
     }
     storedReturn_ = written.value();
     written_ = true;
-    PurchaseReturnEntryState s = state();
-    s.status = PurchaseReturnEntryStatus::success;
-    s.message = uikit::tr2(setup_.returnToEdit ? texts::purchaseReturnUpdated : texts::purchaseReturnAdded);
-    emitState(std::move(s));
+    emitState(vouchers::withStatus(
+        state(), PurchaseReturnEntryStatus::success,
+        uikit::tr2(setup_.returnToEdit ? texts::purchaseReturnUpdated : texts::purchaseReturnAdded)));
     done->finish();
 }
 

@@ -3,6 +3,8 @@
 #include "purchases/data/purchase_texts.h"
 #include "uikit/number_format.h"
 #include "vouchers/lists/state/voucher_list_state.h"
+#include "vouchers/state/voucher_list_choice.h"
+#include "vouchers/state/voucher_status.h"
 
 #include <QStringList>
 #include <QTime>
@@ -51,17 +53,12 @@ PurchaseReturnListCubit::PurchaseReturnListCubit(PurchaseReturnListServices serv
         businessId_, PurchaseReturnFilter{},
         [this](const std::vector<PurchaseReturn>& returns) { onPurchaseReturnsLoaded(returns); },
         [this](const QString& error) {
-            PurchaseReturnListState s = state();
-            s.status = PurchaseReturnListStatus::failure;
-            s.message = error;
-            emitState(std::move(s));
+            emitState(vouchers::withStatus(state(), PurchaseReturnListStatus::failure, error));
         });
     // Every business value is followed, so a renamed business shows at once.
     if (services_.businesses)
         businessWatch_ = services_.businesses->watchBusinessProfile(businessId_, [this](const accounts::Business& b) {
-            PurchaseReturnListState s = state();
-            s.business = b;
-            emitState(std::move(s));
+            emitState(vouchers::withMember(state(), &PurchaseReturnListState::business, b));
         });
 }
 
@@ -82,10 +79,10 @@ void PurchaseReturnListCubit::onPurchaseReturnsLoaded(const std::vector<Purchase
 
 void PurchaseReturnListCubit::applyPurchaseReturnFilter(uikit::OptionKey filter, const QString& searchText) {
     PurchaseReturnListState s = state();
-    s.isSearching = !searchText.isEmpty();
-    s.isFiltering = filter != uikit::OptionKey::all;
-    s.filter = filter;
-    s.searchText = searchText;
+    vouchers::applyListChoice(s,
+                              {&PurchaseReturnListState::isSearching, &PurchaseReturnListState::isFiltering,
+                               &PurchaseReturnListState::filter, &PurchaseReturnListState::searchText},
+                              filter, searchText);
     s.filteredReturns.clear();
     if (s.isSearching || s.isFiltering) {
         const QString lower = searchText.toLower();
@@ -96,12 +93,7 @@ void PurchaseReturnListCubit::applyPurchaseReturnFilter(uikit::OptionKey filter,
 }
 
 void PurchaseReturnListCubit::deletePurchaseReturnFromList(const PurchaseReturn& purchaseReturn) {
-    {
-        PurchaseReturnListState s = state();
-        s.status = PurchaseReturnListStatus::loading;
-        s.message.clear();
-        emitState(std::move(s));
-    }
+    emitState(vouchers::withStatus(state(), PurchaseReturnListStatus::loading));
     const auto deleted = services_.returns.deletePurchaseReturnWithLedger(purchaseReturn);
     PurchaseReturnListState s = state();
     if (!deleted.ok()) {
@@ -158,38 +150,22 @@ TotalPurchaseReturnListCubit::TotalPurchaseReturnListCubit(PurchaseReturnReposit
                                                            bool filterByPeriod, std::optional<QString> supplierId,
                                                            std::optional<QString> mode, core::MenuPermission permission,
                                                            QObject* parent)
-    : core::Cubit<TotalPurchaseReturnListState>(
+    : TotalPurchaseReturnListBase(
           TotalPurchaseReturnListState{.period = period, .permission = permission, .filterByPeriod = filterByPeriod},
+          {&TotalPurchaseReturnListState::period, &TotalPurchaseReturnListState::filterByPeriod,
+           &TotalPurchaseReturnListState::returns},
+          [repository = &returns, businessId = std::move(businessId), type, supplierId = std::move(supplierId),
+           mode = std::move(mode)](const TotalPurchaseReturnListState& s,
+                                   PurchaseReturnRepository::ReturnsCallback deliver) {
+              return repository->watchPurchaseReturns(businessId, totalPurchaseReturnFilter(type, s, supplierId, mode),
+                                                      std::move(deliver));
+          },
           parent),
-      returns_(returns),
-      businessId_(std::move(businessId)),
-      type_(type),
-      supplierId_(std::move(supplierId)),
-      mode_(std::move(mode)) {
+      type_(type) {
     loadTotalPurchaseReturns(period);
 }
 
-TotalPurchaseReturnListCubit::~TotalPurchaseReturnListCubit() { watch_ = {}; }
-
-void TotalPurchaseReturnListCubit::loadTotalPurchaseReturns(const uikit::DateRange& period) {
-    TotalPurchaseReturnListState s = state();
-    s.period = period;
-    emitState(std::move(s));
-    watch_ = {};
-    watch_ = returns_.watchPurchaseReturns(businessId_, totalPurchaseReturnFilter(type_, state(), supplierId_, mode_),
-                                           [this](const std::vector<PurchaseReturn>& returns) {
-                                               TotalPurchaseReturnListState next = state();
-                                               next.returns = returns;
-                                               emitState(std::move(next));
-                                           });
-}
-
-void TotalPurchaseReturnListCubit::setDateFilter(bool on) {
-    TotalPurchaseReturnListState s = state();
-    s.filterByPeriod = on;
-    emitState(std::move(s));
-    loadTotalPurchaseReturns(state().period);
-}
+TotalPurchaseReturnListCubit::~TotalPurchaseReturnListCubit() { stopWatch(); }
 
 void TotalPurchaseReturnListCubit::loadCustomRange(const uikit::DateRange& picked) {
     uikit::DateRange range = picked;

@@ -7,6 +7,7 @@
 #include "purchases/data/purchase_return_repository.h"
 #include "uikit/dates.h"
 #include "uikit/labels.h"
+#include "vouchers/state/voucher_total_list.h"
 
 #include <QString>
 
@@ -114,7 +115,10 @@ PurchaseReturnFilter totalPurchaseReturnFilter(PurchaseReturnType type, const To
                                                const std::optional<QString>& supplierId,
                                                const std::optional<QString>& mode);
 
-class TotalPurchaseReturnListCubit : public core::Cubit<TotalPurchaseReturnListState> {
+using TotalPurchaseReturnListBase =
+    vouchers::TotalVoucherListCubit<TotalPurchaseReturnListState, PurchaseReturn, database::engine::WatchSubscription>;
+
+class TotalPurchaseReturnListCubit : public TotalPurchaseReturnListBase {
     Q_OBJECT
 public:
     // `permission`: the user's right of the "purchase" menu, read by the route.
@@ -125,18 +129,13 @@ public:
     ~TotalPurchaseReturnListCubit() override;
 
     PurchaseReturnType type() const { return type_; }
-    void loadTotalPurchaseReturns(const uikit::DateRange& period);
-    void setDateFilter(bool on);
+    void loadTotalPurchaseReturns(const uikit::DateRange& period) { loadPeriod(period); }
+    void setDateFilter(bool on) { switchDateFilter(on); }
     // A custom range ends at the last moment of its last day.
     void loadCustomRange(const uikit::DateRange& picked);
 
 private:
-    PurchaseReturnRepository& returns_;
-    QString businessId_;
     PurchaseReturnType type_;
-    std::optional<QString> supplierId_;
-    std::optional<QString> mode_;
-    database::engine::WatchSubscription watch_;
 };
 
 }  // namespace purchases

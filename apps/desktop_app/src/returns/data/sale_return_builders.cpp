@@ -19,14 +19,8 @@ SaleReturn buildSaleReturn(const SaleReturnDraft& draft, const std::optional<Sal
     r.totalAmount = saleReturnTotalOf(draft.lines, draft.charges);
     r.attachment = draft.attachmentName;
     r.note = draft.note;
-    if (draft.customer) {
-        r.customerId = draft.customer->id;
-        r.customer = draft.customer;
-    }
-    if (draft.payMode) {
-        r.paymentModeId = draft.payMode->id;
-        r.payMode = draft.payMode;
-    }
+    vouchers::takeChosen(r, &SaleReturn::customerId, &SaleReturn::customer, draft.customer);
+    vouchers::takeChosen(r, &SaleReturn::paymentModeId, &SaleReturn::payMode, draft.payMode);
     if (!stored && draft.customer) r.previousBalance = draft.customer->totalDue - draft.customer->totalAdvance;
     r.lines = draft.lines;
     r.additionalCharges = chargedOf(draft);

@@ -4,6 +4,7 @@
 // product's own unit; the type says they come back into stock).
 #include "cash/data/voucher_ledger.h"
 #include "returns/data/sale_return_models.h"
+#include "vouchers/data/voucher_draft.h"
 
 #include <QString>
 
@@ -12,19 +13,8 @@
 
 namespace returns {
 
-// The entry's values at the moment of a save.
-struct SaleReturnDraft {
-    QString businessId{};
-    QString userId{};
-    // Milliseconds; the creation or update time of what this save writes.
-    qint64 now = 0;
-    QString returnNo{};
-    // Milliseconds.
-    qint64 returnDate = 0;
-    double paidAmount = 0;
-    QString note{};
-    // The stored image's name; empty without one.
-    QString attachmentName{};
+// The entry's values at the moment of a save, with the kind's party, lines and charges.
+struct SaleReturnDraft : vouchers::ReturnDraftHead {
     std::optional<parties::Party> customer{};
     std::optional<settings::PayMode> payMode{};
     // The current lines only (the invoice lines or the quick lines).

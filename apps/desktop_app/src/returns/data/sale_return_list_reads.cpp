@@ -37,13 +37,9 @@ database::engine::PagedQuerySpec SaleReturnRepository::saleReturnListQuery(const
                                                                             const QString& search) {
     QString where;
     QVariantList params{businessId};
-    if (!search.isEmpty()) {
-        // Lower-cased as QString does, in every script; the text taken literally.
-        where += QStringLiteral(
-            " AND (lower_contains(\"parties\".\"name\", ?2) OR lower_contains(\"parties\".\"phone\", ?2) OR "
-            "lower_contains(\"sale_returns\".\"return_no\", ?2))");
-        params << search;
-    }
+    vouchers::addVoucherListSearch(where, params, search, QStringLiteral("\"parties\".\"name\""),
+                                   QStringLiteral("\"parties\".\"phone\""),
+                                   QStringLiteral("\"sale_returns\".\"return_no\""));
     if (payment == SaleReturnListPayment::due) where += QStringLiteral(" AND ") + kRemainder + QStringLiteral(" > 0");
     if (payment == SaleReturnListPayment::paid) where += QStringLiteral(" AND ") + kRemainder + QStringLiteral(" <= 0");
     database::engine::PagedQuerySpec spec;

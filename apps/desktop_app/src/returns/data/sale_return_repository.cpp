@@ -9,6 +9,8 @@
 #include "vouchers/data/voucher_joined_reads.h"
 #include "vouchers/data/voucher_list_reads.h"
 #include "vouchers/data/voucher_money_builders.h"
+#include "vouchers/data/voucher_repository_names.h"
+#include "vouchers/data/voucher_return_saves.h"
 #include "vouchers/data/voucher_rows.h"
 
 #include <QHash>
@@ -18,16 +20,9 @@
 
 namespace returns {
 
-using database::RepositoryResult;
-using database::ResultRow;
-using database::engine::Batch;
-using database::engine::WatchSubscription;
+using namespace vouchers::repository_names;
 
 namespace {
-using database::engine::placeholders;
-using database::engine::valuesOf;
-
-const QString kById = QStringLiteral("\"id\" = ?");
 const QString kBySaleReturnId = QStringLiteral("\"sale_return_id\" = ?");
 
 class OrderedTexts {
@@ -182,17 +177,12 @@ RepositoryResult<> SaleReturnRepository::deleteSaleReturn(const SaleReturn& sale
 }
 
 RepositoryResult<SaleReturn> SaleReturnRepository::saveNewSaleReturn(const SaleReturnDraft& draft) {
-    // The money row's kind comes with the master data; without it nothing of the return is written.
-    const auto type = transactions_.requireTransactionType(cash::TransactionType::saleReturn);
-    if (!type.ok()) return type.failure();
-    const SaleReturn saving = buildSaleReturn(draft, std::nullopt);
-    const cash::VoucherTransaction money = buildSaleReturnTransaction(draft, saving, type.value().id, std::nullopt);
-    const auto stockRows = vouchers::newStockRows(draft.lines, [&](const ReturnLine& line) {
-        return buildSaleReturnDetailLine(draft, line, money.id, std::nullopt);
-    });
-    const auto written = insertSaleReturn(chargedOf(draft), draft.lines, saving, money, stockRows);
-    if (!written.ok()) return written.failure();
-    return saving;
+    return vouchers::saveNewReturn<SaleReturn>(
+        transactions_, cash::TransactionType::saleReturn, draft, buildSaleReturn, buildSaleReturnTransaction,
+        buildSaleReturnDetailLine, [&](const SaleReturn& saving, const cash::VoucherTransaction& money,
+                                       const std::vector<cash::TransactionDetailLine>& stockRows) {
+            return insertSaleReturn(chargedOf(draft), draft.lines, saving, money, stockRows);
+        });
 }
 
 RepositoryResult<SaleReturn> SaleReturnRepository::saveEditedSaleReturn(const SaleReturnDraft& draft,
@@ -265,11 +255,8 @@ QString SaleReturnRepository::saleReturnJoinQuery() {
 BoundQuery SaleReturnRepository::saleReturnsQuery(const QString& businessId, const SaleReturnFilter& filter) {
     QStringList where{QStringLiteral("\"sale_returns\".\"business_id\" = ?")};
     QVariantList params{businessId};
-    QString kindCondition;
-    if (filter.type == SaleReturnType::due)
-        kindCondition = QStringLiteral("\"sale_returns\".\"total_paid\" < \"sale_returns\".\"total_amount\"");
-    else if (filter.type == SaleReturnType::cash)
-        kindCondition = QStringLiteral("\"sale_returns\".\"total_paid\" > 0");
+    const QString kindCondition = vouchers::returnKindCondition(
+        QStringLiteral("sale_returns"), filter.type == SaleReturnType::due, filter.type == SaleReturnType::cash);
     vouchers::addVoucherListConditions(
         where, params, QStringLiteral("\"sale_returns\".\"return_date\""),
         QStringLiteral("\"sale_returns\".\"customer_id\""),

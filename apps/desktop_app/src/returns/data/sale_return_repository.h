@@ -16,6 +16,7 @@
 #include "returns/data/sale_return_models.h"
 #include "sales/data/sale_models.h"
 #include "sales/data/sale_repository.h"
+#include "vouchers/data/voucher_rows.h"
 
 #include "uikit/shared_routines.h"
 
@@ -29,8 +30,7 @@
 
 namespace returns {
 
-template <typename Item>
-using ListChanges = uikit::KeyDiff<Item>;
+using vouchers::ListChanges;
 
 // The filters of the watched list; each applies only when given.
 struct SaleReturnFilter {

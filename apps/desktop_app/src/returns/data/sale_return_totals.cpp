@@ -1,5 +1,7 @@
 #include "returns/data/sale_return_totals.h"
 
+#include "vouchers/data/voucher_totals.h"
+
 #include <algorithm>
 
 namespace returns {
@@ -17,15 +19,7 @@ double saleReturnVatOfLines(const std::vector<ReturnLine>& lines) {
 }
 
 double additionalChargesTotal(const std::vector<SaleReturnAdditionalCharge>& charges, double base) {
-    double sum = 0;
-    for (const SaleReturnAdditionalCharge& charge : charges) {
-        if (charge.additionalCharge && charge.additionalCharge->isPercentage) {
-            if (base > 0 && charge.amount > 0 && charge.amount <= 100) sum += charge.amount / 100.0 * base;
-        } else {
-            sum += charge.amount;
-        }
-    }
-    return sum;
+    return vouchers::chargesTotalOn(charges, base);
 }
 
 double saleReturnTotalOf(const std::vector<ReturnLine>& lines, const std::vector<SaleReturnAdditionalCharge>& charges) {

@@ -4,6 +4,7 @@
 #include "returns/data/installment_carry.h"
 #include "returns/state/installment_texts.h"
 #include "vouchers/lists/state/voucher_list_state.h"
+#include "vouchers/state/voucher_status.h"
 
 #include <QPointer>
 
@@ -36,9 +37,7 @@ InstallmentListState InstallmentListCubit::with(InstallmentListStatus status, co
 }
 
 void InstallmentListCubit::loadInstallments(const uikit::DateRange& range) {
-    InstallmentListState next = state();
-    next.dateRange = range;
-    emitState(next);
+    emitState(vouchers::withMember(state(), &InstallmentListState::dateRange, range));
     watchList();
 }
 
@@ -87,15 +86,11 @@ void InstallmentListCubit::filterInstallments(uikit::OptionKey statusFilter, con
 }
 
 void InstallmentListCubit::editAmount(double amount) {
-    InstallmentListState next = state();
-    next.editAmount = amount;
-    emitState(next);
+    emitState(vouchers::withMember(state(), &InstallmentListState::editAmount, amount));
 }
 
 void InstallmentListCubit::editDueDate(qint64 dueDateMs) {
-    InstallmentListState next = state();
-    next.editDueDate = dueDateMs;
-    emitState(next);
+    emitState(vouchers::withMember(state(), &InstallmentListState::editDueDate, dueDateMs));
 }
 
 void InstallmentListCubit::finish(std::optional<QString> failure) {

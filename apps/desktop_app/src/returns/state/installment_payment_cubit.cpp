@@ -1,6 +1,7 @@
 #include "returns/state/installment_payment_cubit.h"
 
 #include "vouchers/state/voucher_rows.h"
+#include "vouchers/state/voucher_status.h"
 
 #include "returns/data/installment_carry.h"
 #include "returns/data/installment_schedule.h"
@@ -42,9 +43,7 @@ InstallmentPaymentCubit::InstallmentPaymentCubit(InstallmentPaymentServices serv
     // The plan of the sale, for the amount limit.
     const auto plan = services_.installments.watchInstallmentsOfSale(setup_.installment.saleId);
     if (plan.ok()) {
-        InstallmentPaymentState next = state();
-        next.saleInstallments = plan.value();
-        emitState(next);
+        emitState(vouchers::withMember(state(), &InstallmentPaymentState::saleInstallments, plan.value()));
     }
     payModesWatch_ = services_.payModes.watchPayModes(
         [this](const std::vector<settings::PayMode>& list) { onPayModes(list); });
@@ -67,30 +66,22 @@ void InstallmentPaymentCubit::onPayModes(const std::vector<settings::PayMode>& l
 }
 
 void InstallmentPaymentCubit::setDate(qint64 dateMs) {
-    InstallmentPaymentState next = state();
-    next.date = dateMs;
-    emitState(next);
+    emitState(vouchers::withMember(state(), &InstallmentPaymentState::date, dateMs));
 }
 
 void InstallmentPaymentCubit::setAmount(double amount) {
-    InstallmentPaymentState next = state();
-    next.amount = amount;
-    emitState(next);
+    emitState(vouchers::withMember(state(), &InstallmentPaymentState::amount, amount));
 }
 
 void InstallmentPaymentCubit::setPayMode(std::optional<settings::PayMode> payMode) {
-    InstallmentPaymentState next = state();
-    next.payMode = std::move(payMode);
-    emitState(next);
+    emitState(vouchers::withMember(state(), &InstallmentPaymentState::payMode, std::move(payMode)));
 }
 
 void InstallmentPaymentCubit::toggleInstallmentSms() {
     emitState(with(state().status, QString()));
     if (state().sendSms) {
         smsWatch_ = {};
-        InstallmentPaymentState next = state();
-        next.sendSms = false;
-        emitState(next);
+        emitState(vouchers::withMember(state(), &InstallmentPaymentState::sendSms, false));
         return;
     }
     if (!services_.sms) return;

@@ -10,6 +10,7 @@
 #include "vouchers/state/voucher_party_rules.h"
 #include "vouchers/state/voucher_pay_mode.h"
 #include "vouchers/state/voucher_save_steps.h"
+#include "vouchers/state/voucher_status.h"
 #include "vouchers/state/voucher_units.h"
 
 #include <QPromise>
@@ -170,9 +171,7 @@ void SaleReturnEntryCubit::loadUnitOptions(const QString& baseUnitId, const std:
         units.insert(units.begin(), own);
     }
     if (units.empty() && fallback) units.push_back(*fallback);
-    SaleReturnEntryState s = state();
-    s.units = std::move(units);
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &SaleReturnEntryState::units, std::move(units)));
 }
 
 void SaleReturnEntryCubit::chooseReturnProductItem(const stock::ProductStockItem& chosen) {
@@ -213,9 +212,7 @@ void SaleReturnEntryCubit::onPayModes(const std::vector<settings::PayMode>& list
 }
 
 void SaleReturnEntryCubit::onGeneralParties(const QList<parties::Party>& list) {
-    SaleReturnEntryState s = state();
-    s.generalCustomer = parties::generalCustomerOf(list);
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &SaleReturnEntryState::generalCustomer, parties::generalCustomerOf(list)));
 }
 
 void SaleReturnEntryCubit::followCustomer() {
@@ -266,9 +263,7 @@ void SaleReturnEntryCubit::setAdditionalChargeAmount(int index, double amount) {
 }
 
 void SaleReturnEntryCubit::markSaleReturnSubmitted() {
-    SaleReturnEntryState s = state();
-    s.submitted = true;
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &SaleReturnEntryState::submitted, true));
 }
 
 void SaleReturnEntryCubit::toggleSendSms() {
@@ -291,24 +286,18 @@ void SaleReturnEntryCubit::toggleSendSms() {
             return fail(uikit::tr2(texts::somethingWentWrong));
         }
         if (left <= 0) return fail(uikit::tr2(texts::noSmsLeft));
-        SaleReturnEntryState next = state();
-        next.sendSms = true;
-        emitState(std::move(next));
+        emitState(vouchers::withMember(state(), &SaleReturnEntryState::sendSms, true));
     });
 }
 
 void SaleReturnEntryCubit::setAttachmentImage(const QString& path) {
-    SaleReturnEntryState s = state();
-    s.attachmentImage = path;
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &SaleReturnEntryState::attachmentImage, path));
 }
 
 void SaleReturnEntryCubit::setWithInvoice(bool withInvoice) {
     // The mode is frozen once the return has a line.
     if (!state().currentLines().empty()) return;
-    SaleReturnEntryState s = state();
-    s.withInvoice = withInvoice;
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &SaleReturnEntryState::withInvoice, withInvoice));
 }
 
 void SaleReturnEntryCubit::chooseSaleInvoice(const sales::Sale& chosen) {
@@ -359,9 +348,7 @@ void SaleReturnEntryCubit::chooseSoldLine(const sales::SaleLine& chosen) {
 void SaleReturnEntryCubit::selectListedUnit(const QString& unitId) {
     for (const catalogue::Unit& u : state().units)
         if (u.id == unitId) {
-            SaleReturnEntryState s = state();
-            s.selectedUnit = u;
-            emitState(std::move(s));
+            emitState(vouchers::withMember(state(), &SaleReturnEntryState::selectedUnit, u));
             return;
         }
 }
@@ -422,10 +409,7 @@ void SaleReturnEntryCubit::loadSoldLineUnits(const sales::SaleLine& line) {
 }
 
 void SaleReturnEntryCubit::fail(const QString& message) {
-    SaleReturnEntryState s = state();
-    s.status = SaleReturnEntryStatus::failure;
-    s.message = message;
-    emitState(std::move(s));
+    emitState(vouchers::withStatus(state(), SaleReturnEntryStatus::failure, message));
 }
 
 bool SaleReturnEntryCubit::addInvoiceLine(const ReturnLineInput& input, const catalogue::Unit& unit) {
@@ -648,15 +632,8 @@ SaveCheck SaleReturnEntryCubit::saveChecks() const {
 }
 
 SaleReturnDraft SaleReturnEntryCubit::draftOf(const SaleReturnEntryState& s) const {
-    SaleReturnDraft d;
-    d.businessId = setup_.businessId;
-    d.userId = setup_.userId;
-    d.now = vouchers::clockNow(setup_.now);
-    d.returnNo = s.returnNo;
-    d.returnDate = s.returnDate;
-    d.paidAmount = s.paidAmount;
-    d.note = s.note;
-    d.attachmentName = attachmentName_;
+    SaleReturnDraft d{vouchers::returnDraftHeadOf(s, setup_.businessId, setup_.userId, vouchers::clockNow(setup_.now),
+                                                  attachmentName_)};
     d.customer = s.customer;
     d.payMode = s.selectedPayMode;
     d.lines = s.currentLines();
@@ -672,13 +649,7 @@ QFuture<void> SaleReturnEntryCubit::saveSaleReturn() {
         .canWrite = setup_.canWrite,
         .noWriteRight = texts::noWriteAccess,
         .fail = [this](const QString& text) { fail(text); },
-        .loading =
-            [this] {
-                SaleReturnEntryState s = state();
-                s.status = SaleReturnEntryStatus::loading;
-                s.message.clear();
-                emitState(std::move(s));
-            },
+        .loading = [this] { emitState(vouchers::withStatus(state(), SaleReturnEntryStatus::loading)); },
         .imageChanged =
             [this] {
                 const QString storedPath =

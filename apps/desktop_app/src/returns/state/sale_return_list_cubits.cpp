@@ -3,7 +3,10 @@
 #include "returns/data/sale_return_texts.h"
 #include "returns/state/sale_return_list_texts.h"
 #include "uikit/number_format.h"
+#include "vouchers/data/voucher_money_builders.h"
 #include "vouchers/lists/state/voucher_list_state.h"
+#include "vouchers/state/voucher_list_choice.h"
+#include "vouchers/state/voucher_status.h"
 
 #include <QHash>
 #include <QTime>
@@ -85,11 +88,11 @@ void SaleReturnListCubit::onSummary(const SaleReturnListSummary& summary) {
 
 void SaleReturnListCubit::filterSaleReturns(uikit::OptionKey filter, const QString& text) {
     SaleReturnListState s = state();
-    s.isSearching = !text.isEmpty();
-    s.isFiltered = filter != uikit::OptionKey::all;
-    const bool another = s.statusFilter != filter || s.searchText != text;
-    s.statusFilter = filter;
-    s.searchText = text;
+    const bool another =
+        vouchers::applyListChoice(s,
+                                  {&SaleReturnListState::isSearching, &SaleReturnListState::isFiltered,
+                                   &SaleReturnListState::statusFilter, &SaleReturnListState::searchText},
+                                  filter, text);
     emitState(std::move(s));
     if (!another) return;
     // The count of the new list is read on a worker; the screen hears of it with its first answer.
@@ -98,10 +101,7 @@ void SaleReturnListCubit::filterSaleReturns(uikit::OptionKey filter, const QStri
 }
 
 void SaleReturnListCubit::finish(SaleReturnListStatus status, const QString& message) {
-    SaleReturnListState s = state();
-    s.status = status;
-    s.message = message;
-    emitState(std::move(s));
+    emitState(vouchers::withStatus(state(), status, message));
 }
 
 void SaleReturnListCubit::readSaleReturn(const QString& id, const ReturnCallback& onReturn) {
@@ -117,10 +117,8 @@ void SaleReturnListCubit::removeSaleReturn(const SaleReturn& chosen) {
     // Without its money rows the return cannot go whole: nothing is deleted.
     const auto money = transactions_.readTransactionsByReference(saleReturn.id);
     if (!money.ok()) return finish(SaleReturnListStatus::failure, money.failureText());
-    QStringList transactionIds;
-    for (const cash::VoucherTransaction& t : money.value()) transactionIds << t.id;
-    const QStringList detailIds = cash::TransactionRepository::transactionDetailIds(money.value());
-    const auto deleted = returns_.deleteSaleReturn(saleReturn, detailIds, transactionIds);
+    const vouchers::VoucherLedgerIds ledger = vouchers::voucherLedgerIds(money.value());
+    const auto deleted = returns_.deleteSaleReturn(saleReturn, ledger.detailIds, ledger.transactionIds);
     if (!deleted.ok()) return finish(SaleReturnListStatus::failure, deleted.failureText());
     finish(SaleReturnListStatus::success,
            (saleReturn.customer ? saleReturn.customer->partyName : QString()) + uikit::tr2(texts::deletedSuffix));
@@ -156,38 +154,22 @@ TotalSaleReturnListCubit::TotalSaleReturnListCubit(SaleReturnRepository& returns
                                                    SaleReturnType type, uikit::DateRange range, bool isDateFiltered,
                                                    std::optional<QString> customerId,
                                                    std::optional<QString> payModeKey, QObject* parent)
-    : core::Cubit<TotalSaleReturnListState>(TotalSaleReturnListState{.dateRange = range, .isDateFiltered = isDateFiltered},
-                                            parent),
-      returns_(returns),
-      businessId_(std::move(businessId)),
-      type_(type),
-      customerId_(std::move(customerId)),
-      payModeKey_(std::move(payModeKey)) {
+    : TotalSaleReturnListBase(
+          TotalSaleReturnListState{.dateRange = range, .isDateFiltered = isDateFiltered},
+          {&TotalSaleReturnListState::dateRange, &TotalSaleReturnListState::isDateFiltered,
+           &TotalSaleReturnListState::saleReturns},
+          [repository = &returns, businessId = std::move(businessId), type, customerId = std::move(customerId),
+           payModeKey = std::move(payModeKey)](const TotalSaleReturnListState& s,
+                                               SaleReturnRepository::ReturnsCallback deliver) {
+              return repository->watchSaleReturns(businessId, totalSaleReturnFilter(type, s, customerId, payModeKey),
+                                                  std::move(deliver));
+          },
+          parent),
+      type_(type) {
     loadTotalSaleReturns(range);
 }
 
-TotalSaleReturnListCubit::~TotalSaleReturnListCubit() { watch_ = {}; }
-
-void TotalSaleReturnListCubit::loadTotalSaleReturns(const uikit::DateRange& range) {
-    TotalSaleReturnListState s = state();
-    s.dateRange = range;
-    emitState(std::move(s));
-    // The old watch ends before the new one starts.
-    watch_ = {};
-    watch_ = returns_.watchSaleReturns(businessId_, totalSaleReturnFilter(type_, state(), customerId_, payModeKey_),
-                                       [this](const std::vector<SaleReturn>& list) {
-                                           TotalSaleReturnListState next = state();
-                                           next.saleReturns = list;
-                                           emitState(std::move(next));
-                                       });
-}
-
-void TotalSaleReturnListCubit::setDateWiseFilter(bool on) {
-    TotalSaleReturnListState s = state();
-    s.isDateFiltered = on;
-    emitState(std::move(s));
-    loadTotalSaleReturns(state().dateRange);
-}
+TotalSaleReturnListCubit::~TotalSaleReturnListCubit() { stopWatch(); }
 
 void TotalSaleReturnListCubit::loadCustomRange(const uikit::DateRange& picked) {
     uikit::DateRange range = picked;
@@ -196,9 +178,7 @@ void TotalSaleReturnListCubit::loadCustomRange(const uikit::DateRange& picked) {
 }
 
 void TotalSaleReturnListCubit::setPermission(const core::MenuPermission& permission) {
-    TotalSaleReturnListState s = state();
-    s.permission = permission;
-    emitState(std::move(s));
+    emitState(vouchers::withMember(state(), &TotalSaleReturnListState::permission, permission));
 }
 
 }  // namespace returns

@@ -7,6 +7,7 @@
 #include "returns/data/sale_return_repository.h"
 #include "uikit/dates.h"
 #include "uikit/labels.h"
+#include "vouchers/state/voucher_total_list.h"
 
 #include <QString>
 
@@ -109,7 +110,10 @@ SaleReturnFilter totalSaleReturnFilter(SaleReturnType type, const TotalSaleRetur
                                        const std::optional<QString>& customerId,
                                        const std::optional<QString>& payModeKey);
 
-class TotalSaleReturnListCubit : public core::Cubit<TotalSaleReturnListState> {
+using TotalSaleReturnListBase =
+    vouchers::TotalVoucherListCubit<TotalSaleReturnListState, SaleReturn, database::engine::WatchSubscription>;
+
+class TotalSaleReturnListCubit : public TotalSaleReturnListBase {
     Q_OBJECT
 public:
     TotalSaleReturnListCubit(SaleReturnRepository& returns, QString businessId, SaleReturnType type,
@@ -118,20 +122,15 @@ public:
     ~TotalSaleReturnListCubit() override;
 
     SaleReturnType type() const { return type_; }
-    void loadTotalSaleReturns(const uikit::DateRange& range);
-    void setDateWiseFilter(bool on);
+    void loadTotalSaleReturns(const uikit::DateRange& range) { loadPeriod(range); }
+    void setDateWiseFilter(bool on) { switchDateFilter(on); }
     // A picked range ends at the last moment of its last day.
     void loadCustomRange(const uikit::DateRange& picked);
     // The permission of the "sales" menu, when its read has come back.
     void setPermission(const core::MenuPermission& permission);
 
 private:
-    SaleReturnRepository& returns_;
-    QString businessId_;
     SaleReturnType type_;
-    std::optional<QString> customerId_;
-    std::optional<QString> payModeKey_;
-    database::engine::WatchSubscription watch_;
 };
 
 }  // namespace returns

@@ -6,6 +6,7 @@
 #include "sales/data/sale_texts.h"
 #include "vouchers/data/voucher_batch_steps.h"
 #include "vouchers/data/voucher_joined_reads.h"
+#include "vouchers/data/voucher_repository_names.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -16,17 +17,9 @@
 
 namespace sales {
 
-using database::RepositoryResult;
-using database::ResultRow;
-using database::engine::Batch;
-using database::engine::WatchSubscription;
+using namespace vouchers::repository_names;
 
 namespace {
-using database::engine::OrderedTexts;
-using database::engine::placeholders;
-using database::engine::valuesOf;
-
-const QString kById = QStringLiteral("\"id\" = ?");
 const QString kBySaleId = QStringLiteral("\"sale_id\" = ?");
 
 // A whole id list bound as one JSON array, so that no list can exceed the bound-value limit.

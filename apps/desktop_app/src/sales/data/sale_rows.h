@@ -5,16 +5,14 @@
 #include "database/generated/rows.h"
 #include "sales/data/sale_models.h"
 
-#include "uikit/shared_routines.h"
+#include "vouchers/data/voucher_rows.h"
 
 #include <optional>
 #include <vector>
 
 namespace sales {
 
-// The change set of one child table: compared by id with uikit::diffListsByKey.
-template <typename Item>
-using ListChanges = uikit::KeyDiff<Item>;
+using vouchers::ListChanges;
 
 // The stored members. Refuses an empty id, invoiceNo, customerId, paymentModeId, businessId or createdBy.
 database::SaleTableData saleToTableData(const Sale& sale);

@@ -1,7 +1,9 @@
 #include "sales/state/quick_sale_entry_cubit.h"
 
+#include "vouchers/data/voucher_draft.h"
 #include "vouchers/state/voucher_party_rules.h"
 #include "vouchers/state/voucher_rows.h"
+#include "vouchers/state/voucher_status.h"
 
 #include "core/foundation/future_steps.h"
 #include "sales/state/quick_sale_texts.h"
@@ -62,9 +64,8 @@ QuickSaleEntryCubit::QuickSaleEntryCubit(QuickSaleServices services, QuickSaleSe
     if (!isEditing()) {
         const auto modes = services_.payModes.readPayModes();
         if (modes.ok() && !modes.value().empty()) {
-            QuickSaleEntryState s = state();
-            s.payMode = settings::findCashPayMode(modes.value());
-            publish(std::move(s));
+            publish(
+                vouchers::withMember(state(), &QuickSaleEntryState::payMode, settings::findCashPayMode(modes.value())));
         }
     }
 }
@@ -111,15 +112,11 @@ void QuickSaleEntryCubit::setQuickSaleValues(const QuickSaleValues& v) {
 }
 
 void QuickSaleEntryCubit::setTotalEvaluated(bool evaluated) {
-    QuickSaleEntryState s = state();
-    s.totalEvaluated = evaluated;
-    publish(std::move(s));
+    publish(vouchers::withMember(state(), &QuickSaleEntryState::totalEvaluated, evaluated));
 }
 
 void QuickSaleEntryCubit::markSubmitted() {
-    QuickSaleEntryState s = state();
-    s.submitted = true;
-    publish(std::move(s));
+    publish(vouchers::withMember(state(), &QuickSaleEntryState::submitted, true));
 }
 
 void QuickSaleEntryCubit::toggleFormSetting(int index) {
@@ -178,14 +175,8 @@ Sale QuickSaleEntryCubit::buildQuickSale(const std::optional<Sale>& existing) co
     sale.dueCollection = balance.kind == QuickSaleBalanceKind::due ? balance.amount : 0;
     sale.advanceCollection = balance.kind == QuickSaleBalanceKind::advance ? balance.amount : 0;
     sale.note = note_;
-    if (s.party) {
-        sale.customerId = s.party->id;
-        sale.customer = s.party;
-    }
-    if (s.payMode) {
-        sale.paymentModeId = s.payMode->id;
-        sale.paymentMode = s.payMode;
-    }
+    vouchers::takeChosen(sale, &Sale::customerId, &Sale::customer, s.party);
+    vouchers::takeChosen(sale, &Sale::paymentModeId, &Sale::paymentMode, s.payMode);
     vouchers::stampChangedRow(sale, setup_.userId, now);
     return sale;
 }
@@ -236,17 +227,11 @@ void QuickSaleEntryCubit::save(bool update, const QString& note, bool saveAndNew
     // again while its page closes.
     if (closed_ || written_ || state().status == QuickSaleEntryStatus::loading) return;
     if (update && !setup_.saleToEdit) return;
-    QuickSaleEntryState loading = state();
-    loading.status = QuickSaleEntryStatus::loading;
-    loading.message.clear();
-    publish(std::move(loading));
+    publish(vouchers::withStatus(state(), QuickSaleEntryStatus::loading));
     note_ = note;
     const Sale sale = buildQuickSale(update ? setup_.saleToEdit : std::nullopt);
     auto fail = [this](const QString& text) {
-        QuickSaleEntryState f = state();
-        f.status = QuickSaleEntryStatus::failure;
-        f.message = text;
-        publish(std::move(f));
+        publish(vouchers::withStatus(state(), QuickSaleEntryStatus::failure, text));
     };
     const auto money = buildQuickSaleLedgerRow(sale);
     if (!money.ok()) {

@@ -2,7 +2,10 @@
 
 #include "core/foundation/logger.h"
 #include "sales/state/sale_list_texts.h"
+#include "vouchers/data/voucher_money_builders.h"
 #include "vouchers/lists/state/voucher_list_state.h"
+#include "vouchers/state/voucher_list_choice.h"
+#include "vouchers/state/voucher_status.h"
 
 #include <utility>
 
@@ -26,9 +29,7 @@ SaleListCubit::SaleListCubit(SaleRepository& sales, accounts::BusinessRepository
     logger().info(QStringLiteral("streamSalesList subscribe requested"));
     watchList(state().filter, state().searchText);
     businessWatch_ = businesses.watchCurrentBusiness(businessId_, [this](const accounts::Business& business) {
-        SaleListState next = state();
-        next.business = business;
-        emitState(std::move(next));
+        emitState(vouchers::withMember(state(), &SaleListState::business, business));
     });
 }
 
@@ -72,11 +73,11 @@ void SaleListCubit::onSummary(const SaleListSummary& summary) {
 
 void SaleListCubit::applySaleListFilter(uikit::OptionKey filter, const QString& searchText) {
     SaleListState next = state();
-    next.searchActive = !searchText.isEmpty();
-    next.filterActive = filter != uikit::OptionKey::all;
-    next.filter = filter;
-    next.searchText = searchText;
-    if (next.filter == state().filter && next.searchText == state().searchText) return;
+    const bool another = vouchers::applyListChoice(next,
+                                                   {&SaleListState::searchActive, &SaleListState::filterActive,
+                                                    &SaleListState::filter, &SaleListState::searchText},
+                                                   filter, searchText);
+    if (!another) return;
     // The count and total of the new list are read on a worker; the screen hears of the new list
     // with its first answer (a new generation), so that the rows it reads and the total it shows agree.
     newList_ = true;
@@ -84,18 +85,10 @@ void SaleListCubit::applySaleListFilter(uikit::OptionKey filter, const QString& 
     emitState(std::move(next));
 }
 
-void SaleListCubit::startLoading() {
-    SaleListState next = state();
-    next.status = SaleListStatus::loading;
-    next.message.clear();
-    emitState(std::move(next));
-}
+void SaleListCubit::startLoading() { emitState(vouchers::withStatus(state(), SaleListStatus::loading)); }
 
 void SaleListCubit::fail(const QString& message) {
-    SaleListState next = state();
-    next.status = SaleListStatus::failure;
-    next.message = message;
-    emitState(std::move(next));
+    emitState(vouchers::withStatus(state(), SaleListStatus::failure, message));
 }
 
 void SaleListCubit::deleteSaleEntry(const SaleListItem& row) {
@@ -104,18 +97,13 @@ void SaleListCubit::deleteSaleEntry(const SaleListItem& row) {
     startLoading();
     const auto transactions = transactions_.readTransactionsByReference(item.id);
     if (!transactions.ok()) return fail(transactions.failureText());
-    QStringList transactionIds;
-    QStringList detailIds;
-    for (const cash::VoucherTransaction& transaction : transactions.value()) {
-        transactionIds << transaction.id;
-        for (const cash::TransactionDetailLine& line : transaction.details) detailIds << line.id;
-    }
+    const vouchers::VoucherLedgerIds ledger = vouchers::voucherLedgerIds(transactions.value());
     const auto sale = sales_.readSaleById(businessId_, item.id);
     if (!sale.ok()) return fail(sale.failureText());
     if (!sale.value()) return fail(uikit::tr2(texts::saleEntryNotFound));
     const auto record = reuseRecords_.readLatestReuseRecord(item.id);
     if (!record.ok()) return fail(record.failureText());
-    const auto deleted = sales_.deleteSale(*sale.value(), record.value(), detailIds, transactionIds);
+    const auto deleted = sales_.deleteSale(*sale.value(), record.value(), ledger.detailIds, ledger.transactionIds);
     if (!deleted.ok()) return fail(deleted.failureText());
     SaleListState next = state();
     next.status = SaleListStatus::success;
@@ -130,9 +118,7 @@ void SaleListCubit::readSaleEntry(const QString& id, const SaleCallback& onSale)
     const auto sale = sales_.readSaleById(businessId_, saleId);
     if (!sale.ok()) return fail(sale.failureText());
     if (!sale.value()) return fail(uikit::tr2(texts::saleEntryNotFound));
-    SaleListState next = state();
-    next.status = SaleListStatus::initial;
-    emitState(std::move(next));
+    emitState(vouchers::withMember(state(), &SaleListState::status, SaleListStatus::initial));
     if (onSale) onSale(*sale.value());
 }
 

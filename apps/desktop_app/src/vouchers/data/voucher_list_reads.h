@@ -61,4 +61,15 @@ struct VoucherListFilter {
 void addVoucherListConditions(QStringList& where, QVariantList& params, const QString& dateColumn,
                               const QString& partyColumn, const VoucherListFilter& filter);
 
+// The due or cash condition of a list of returns kept in `table`: due while less than the total
+// is paid, cash once anything is paid; empty (every return) for neither. A null total_paid matches
+// neither.
+QString returnKindCondition(const QString& table, bool due, bool cash);
+
+// A paged list's search, when there is a text: " AND (…)" added to `where` (the party's name or
+// phone, or the voucher's number, contains the text, lower-cased as QString does, in every
+// script, the text taken literally) and the text to `params`, bound as ?2.
+void addVoucherListSearch(QString& where, QVariantList& params, const QString& search, const QString& nameColumn,
+                          const QString& phoneColumn, const QString& numberColumn);
+
 }  // namespace vouchers

@@ -11,6 +11,10 @@
 
 namespace vouchers {
 
+// The change set of one child table of a voucher, compared by id (uikit::diffListsByKey).
+template <typename Item>
+using ListChanges = uikit::KeyDiff<Item>;
+
 // Refuses a voucher charge's row (database::InvalidDataException, "Field is empty") for the first
 // empty one of the charge's id, its master charge, its voucher (named ownerName), its business
 // and its creator.
