@@ -52,6 +52,31 @@ struct ListJson {
     }
 };
 
+// A value in the JSON form a function gives it (a list written whole, for example).
+template <typename ToJson>
+struct ValueJson {
+    ToJson toJson;
+    template <typename T>
+    nlohmann::ordered_json operator()(const T& value) const {
+        return nlohmann::ordered_json(toJson(value));
+    }
+};
+
+// A row getter whose absent value reads as the type's default (0, false, an empty text).
+template <typename Get>
+struct OrDefault {
+    Get get;
+    template <typename Row>
+    auto operator()(const Row& row) const {
+        const auto& value = std::invoke(get, row);
+        return value.value_or(typename std::remove_cvref_t<decltype(value)>::value_type{});
+    }
+};
+template <typename Get>
+constexpr OrDefault<Get> orDefault(Get get) {
+    return {get};
+}
+
 // One member: written under key, read with get from a row, replaced by a copy from change. Json
 // converts the member's value (None: plainJson; NoKey: not in the JSON form).
 template <typename Model, typename T, typename Json, typename Get, typename Change>
@@ -144,6 +169,11 @@ template <typename Model, typename T, typename ToJson, typename Change = None>
 constexpr auto records(const char* key, T Model::*member, ToJson toJson, Change change = {}) {
     return Field<Model, T, ListJson<ToJson>, None, Change>{key, member, {toJson}, {}, change};
 }
+// A member written by toJson(value).
+template <typename Model, typename T, typename ToJson, typename Change = None>
+constexpr auto converted(const char* key, T Model::*member, ToJson toJson, Change change = {}) {
+    return Field<Model, T, ValueJson<ToJson>, None, Change>{key, member, {toJson}, {}, change};
+}
 constexpr NullKey nullKey(const char* key) { return {key}; }
 // An optional member written only when present (after convert, when given).
 template <typename Model, typename T, typename Convert = None>
@@ -196,14 +226,22 @@ Model copyWith(const Model& model, const Changes& changes, const std::tuple<Entr
 //   MODEL_EDITED(Model, a, b)   the same, and replaced by a copy from &ModelChanges::a
 //   MODEL_COPIED(Model, a, b)   field(&Model::a, none, &ModelChanges::a): only replaced by a copy
 //   MODEL_KEYED(Model, a, b)    field("a", &Model::a): only in the JSON form
+//   MODEL_STORED_OR_DEFAULT, MODEL_EDITED_OR_DEFAULT: an absent column reads as 0 or empty
 #define MODEL_STORED(Model, ...) MODEL_FIELDS_EACH(MODEL_FIELDS_STORED_ONE, Model, __VA_ARGS__)
 #define MODEL_EDITED(Model, ...) MODEL_FIELDS_EACH(MODEL_FIELDS_EDITED_ONE, Model, __VA_ARGS__)
+#define MODEL_STORED_OR_DEFAULT(Model, ...) MODEL_FIELDS_EACH(MODEL_FIELDS_STORED_OR_DEFAULT_ONE, Model, __VA_ARGS__)
+#define MODEL_EDITED_OR_DEFAULT(Model, ...) MODEL_FIELDS_EACH(MODEL_FIELDS_EDITED_OR_DEFAULT_ONE, Model, __VA_ARGS__)
 #define MODEL_COPIED(Model, ...) MODEL_FIELDS_EACH(MODEL_FIELDS_COPIED_ONE, Model, __VA_ARGS__)
 #define MODEL_KEYED(Model, ...) MODEL_FIELDS_EACH(MODEL_FIELDS_KEYED_ONE, Model, __VA_ARGS__)
 
 #define MODEL_FIELDS_STORED_ONE(Model, name) ::database::fields::field(#name, &Model::name, &Model##Row::name)
 #define MODEL_FIELDS_EDITED_ONE(Model, name) \
     ::database::fields::field(#name, &Model::name, &Model##Row::name, &Model##Changes::name)
+#define MODEL_FIELDS_STORED_OR_DEFAULT_ONE(Model, name) \
+    ::database::fields::field(#name, &Model::name, ::database::fields::orDefault(&Model##Row::name))
+#define MODEL_FIELDS_EDITED_OR_DEFAULT_ONE(Model, name)                                              \
+    ::database::fields::field(#name, &Model::name, ::database::fields::orDefault(&Model##Row::name), \
+                              &Model##Changes::name)
 #define MODEL_FIELDS_COPIED_ONE(Model, name) \
     ::database::fields::field(&Model::name, ::database::fields::none, &Model##Changes::name)
 #define MODEL_FIELDS_KEYED_ONE(Model, name) ::database::fields::field(#name, &Model::name)

@@ -40,8 +40,7 @@ constexpr auto header = std::tuple{
 template <typename SaleReturnLineBaseRow>
 constexpr auto lineBase = std::tuple{
     MODEL_STORED(SaleReturnLineBase, id, quantity, price),
-    field(&SaleReturnLineBase::purchasePrice,
-          [](const SaleReturnLineBaseRow& row) { return row.purchasePrice().value_or(0); }),
+    MODEL_STORED_OR_DEFAULT(SaleReturnLineBase, purchasePrice),
     field(&SaleReturnLineBase::discountAmount, &SaleReturnLineBaseRow::discount),
     MODEL_STORED(SaleReturnLineBase, discountPercentage, vat, productId, unitId, unitConversionId, saleReturnId,
                  businessId, createdBy, updatedBy, createdAt, updatedAt),

@@ -37,10 +37,9 @@ constexpr auto warranty = std::tuple{
 // Every member may be replaced; an absent cost reads as 0; the over price and the brand stay out
 // of the JSON form.
 using SaleLineRow = database::SaleDetailsTableData;
-constexpr auto purchasePriceOrZero = [](const SaleLineRow& row) { return row.purchasePrice().value_or(0.0); };
 constexpr auto line = std::tuple{
     MODEL_EDITED(SaleLine, id, quantity, price),
-    field("purchasePrice", &SaleLine::purchasePrice, purchasePriceOrZero, &SaleLineChanges::purchasePrice),
+    MODEL_EDITED_OR_DEFAULT(SaleLine, purchasePrice),
     MODEL_EDITED(SaleLine, batchNo, discount, discountPercentage, vat, productId, serviceId, saleId, unitId,
                  unitConversionId, note, businessId, createdBy, updatedBy, createdAt, updatedAt),
     record("product", &SaleLine::product, products::productToJson, &SaleLineChanges::product),
