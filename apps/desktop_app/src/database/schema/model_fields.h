@@ -174,6 +174,11 @@ template <typename Model, typename T, typename ToJson, typename Change = None>
 constexpr auto converted(const char* key, T Model::*member, ToJson toJson, Change change = {}) {
     return Field<Model, T, ValueJson<ToJson>, None, Change>{key, member, {toJson}, {}, change};
 }
+// ...also read from the row with get.
+template <typename Model, typename T, typename ToJson, typename Get, typename Change>
+constexpr auto converted(const char* key, T Model::*member, ToJson toJson, Get get, Change change) {
+    return Field<Model, T, ValueJson<ToJson>, Get, Change>{key, member, {toJson}, get, change};
+}
 constexpr NullKey nullKey(const char* key) { return {key}; }
 // An optional member written only when present (after convert, when given).
 template <typename Model, typename T, typename Convert = None>
@@ -226,6 +231,7 @@ Model copyWith(const Model& model, const Changes& changes, const std::tuple<Entr
 //   MODEL_EDITED(Model, a, b)   the same, and replaced by a copy from &ModelChanges::a
 //   MODEL_COPIED(Model, a, b)   field(&Model::a, none, &ModelChanges::a): only replaced by a copy
 //   MODEL_KEYED(Model, a, b)    field("a", &Model::a): only in the JSON form
+//   MODEL_KEYED_COPIED(Model, a, b)  in the JSON form and replaced by a copy, not stored
 //   MODEL_STORED_OR_DEFAULT, MODEL_EDITED_OR_DEFAULT: an absent column reads as 0 or empty
 #define MODEL_STORED(Model, ...) MODEL_FIELDS_EACH(MODEL_FIELDS_STORED_ONE, Model, __VA_ARGS__)
 #define MODEL_EDITED(Model, ...) MODEL_FIELDS_EACH(MODEL_FIELDS_EDITED_ONE, Model, __VA_ARGS__)
@@ -233,6 +239,7 @@ Model copyWith(const Model& model, const Changes& changes, const std::tuple<Entr
 #define MODEL_EDITED_OR_DEFAULT(Model, ...) MODEL_FIELDS_EACH(MODEL_FIELDS_EDITED_OR_DEFAULT_ONE, Model, __VA_ARGS__)
 #define MODEL_COPIED(Model, ...) MODEL_FIELDS_EACH(MODEL_FIELDS_COPIED_ONE, Model, __VA_ARGS__)
 #define MODEL_KEYED(Model, ...) MODEL_FIELDS_EACH(MODEL_FIELDS_KEYED_ONE, Model, __VA_ARGS__)
+#define MODEL_KEYED_COPIED(Model, ...) MODEL_FIELDS_EACH(MODEL_FIELDS_KEYED_COPIED_ONE, Model, __VA_ARGS__)
 
 #define MODEL_FIELDS_STORED_ONE(Model, name) ::database::fields::field(#name, &Model::name, &Model##Row::name)
 #define MODEL_FIELDS_EDITED_ONE(Model, name) \
@@ -245,6 +252,8 @@ Model copyWith(const Model& model, const Changes& changes, const std::tuple<Entr
 #define MODEL_FIELDS_COPIED_ONE(Model, name) \
     ::database::fields::field(&Model::name, ::database::fields::none, &Model##Changes::name)
 #define MODEL_FIELDS_KEYED_ONE(Model, name) ::database::fields::field(#name, &Model::name)
+#define MODEL_FIELDS_KEYED_COPIED_ONE(Model, name) \
+    ::database::fields::field(#name, &Model::name, ::database::fields::none, &Model##Changes::name)
 
 // entry(Model, name) for each name, separated by commas (up to 64 names).
 #define MODEL_FIELDS_EACH(entry, Model, ...) \
