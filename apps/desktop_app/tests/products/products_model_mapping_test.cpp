@@ -109,6 +109,36 @@ Product fullProduct() {
             .productSerials = {fullSerial()}};
 }
 
+ProductVariant fullVariant() {
+    return {.id = "pv-1",
+            .barcode = "123",
+            .variantName = "Red",
+            .slug = "red",
+            .productId = "pr-1",
+            .quantity = 3,
+            .purchasePrice = 4,
+            .mrpPrice = 5,
+            .salePrice = 6,
+            .discountPercentage = 7,
+            .discountAmount = 8,
+            .serialNo = "S-1",
+            .batchNo = "B-1",
+            .mfgDate = 9,
+            .expDate = 10,
+            .sku = "SKU",
+            .stockStatus = "in",
+            .status = false,
+            .isDefault = true,
+            .previewUrl = "url",
+            .separator = "-",
+            .businessId = "bu-1",
+            .createdBy = "us-1",
+            .updatedBy = "us-2",
+            .createdAt = 1,
+            .updatedAt = 2,
+            .attributeValues = {VariantAttributeValue{.id = "va-1"}}};
+}
+
 }  // namespace
 
 TEST(ProductModelMapping, FullRecordsJsonTextsArePinned) {
@@ -286,32 +316,9 @@ TEST(ProductModelMapping, EveryColumnOfAVariantRowIsRead) {
                                                  .isDefault = true,
                                                  .previewUrl = "url",
                                                  .separator = "-"});
-    EXPECT_EQ(productVariantFromTableData(row), (ProductVariant{.id = "pv-1",
-                                                                .barcode = "123",
-                                                                .variantName = "Red",
-                                                                .slug = "red",
-                                                                .productId = "pr-1",
-                                                                .quantity = 3,
-                                                                .purchasePrice = 4,
-                                                                .mrpPrice = 5,
-                                                                .salePrice = 6,
-                                                                .discountPercentage = 7,
-                                                                .discountAmount = 8,
-                                                                .serialNo = "S-1",
-                                                                .batchNo = "B-1",
-                                                                .mfgDate = 9,
-                                                                .expDate = 10,
-                                                                .sku = "SKU",
-                                                                .stockStatus = "in",
-                                                                .status = false,
-                                                                .isDefault = true,
-                                                                .previewUrl = "url",
-                                                                .separator = "-",
-                                                                .businessId = "bu-1",
-                                                                .createdBy = "us-1",
-                                                                .updatedBy = "us-2",
-                                                                .createdAt = 1,
-                                                                .updatedAt = 2}));
+    ProductVariant expected = fullVariant();
+    expected.attributeValues.clear();
+    EXPECT_EQ(productVariantFromTableData(row), expected);
 }
 
 TEST(ProductModelMapping, ACopyReplacesExactlyItsChangeableMembers) {
@@ -377,33 +384,7 @@ TEST(ProductModelMapping, ACopyReplacesExactlyItsChangeableMembers) {
     EXPECT_EQ(openingBatchCopyWith(OpeningBatch{}, everyBatch), expectedBatch) << "business and creator are kept";
     EXPECT_EQ(openingBatchCopyWith(batch, {}), batch);
 
-    const ProductVariant variant{.id = "pv-1",
-                                 .barcode = "123",
-                                 .variantName = "Red",
-                                 .slug = "red",
-                                 .productId = "pr-1",
-                                 .quantity = 3,
-                                 .purchasePrice = 4,
-                                 .mrpPrice = 5,
-                                 .salePrice = 6,
-                                 .discountPercentage = 7,
-                                 .discountAmount = 8,
-                                 .serialNo = "S-1",
-                                 .batchNo = "B-1",
-                                 .mfgDate = 9,
-                                 .expDate = 10,
-                                 .sku = "SKU",
-                                 .stockStatus = "in",
-                                 .status = false,
-                                 .isDefault = true,
-                                 .previewUrl = "url",
-                                 .separator = "-",
-                                 .businessId = "bu-1",
-                                 .createdBy = "us-1",
-                                 .updatedBy = "us-2",
-                                 .createdAt = 1,
-                                 .updatedAt = 2,
-                                 .attributeValues = {VariantAttributeValue{.id = "va-1"}}};
+    const ProductVariant variant = fullVariant();
     const ProductVariantChange everyVariant{.barcode = variant.barcode,
                                             .variantName = variant.variantName,
                                             .productId = variant.productId,
