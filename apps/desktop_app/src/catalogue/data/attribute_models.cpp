@@ -1,6 +1,7 @@
 #include "catalogue/data/attribute_models.h"
 
 #include "database/schema/integrity.h"
+#include "database/schema/model_fields.h"
 
 namespace catalogue {
 
@@ -48,40 +49,34 @@ database::AttributeValueTableData attributeValueToTableData(const AttributeValue
     return row;
 }
 
+// The field tables (named apart from the other model files of a unity build); no name or value
+// reads empty.
+namespace attribute_fields {
+
+using AttributeRow = database::AttributeTableData;
+constexpr auto attribute = std::tuple{
+    MODEL_STORED(Attribute, id),
+    MODEL_STORED_OR_DEFAULT(Attribute, name),
+    MODEL_STORED(Attribute, slug, style, isVariant, isRequired, position, status, businessId, createdBy, updatedBy,
+                 createdAt, updatedAt),
+};
+
+using AttributeValueRow = database::AttributeValueTableData;
+constexpr auto value = std::tuple{
+    MODEL_STORED(AttributeValue, id, attributeId),
+    MODEL_STORED_OR_DEFAULT(AttributeValue, value),
+    MODEL_STORED(AttributeValue, slug, hexCode, isDefault, position, status, businessId, createdBy, updatedBy,
+                 createdAt, updatedAt),
+};
+
+}  // namespace attribute_fields
+
 Attribute attributeFromTableData(const database::AttributeTableData& row) {
-    return Attribute{
-        .id = row.id(),
-        .name = row.name().value_or(QString()),
-        .slug = row.slug(),
-        .style = row.style(),
-        .isVariant = row.isVariant(),
-        .isRequired = row.isRequired(),
-        .position = row.position(),
-        .status = row.status(),
-        .businessId = row.businessId(),
-        .createdBy = row.createdBy(),
-        .updatedBy = row.updatedBy(),
-        .createdAt = row.createdAt(),
-        .updatedAt = row.updatedAt(),
-    };
+    return fromRow<Attribute>(row, attribute_fields::attribute);
 }
 
 AttributeValue attributeValueFromRow(const database::AttributeValueTableData& row) {
-    return AttributeValue{
-        .id = row.id(),
-        .attributeId = row.attributeId(),
-        .value = row.value().value_or(QString()),
-        .slug = row.slug(),
-        .hexCode = row.hexCode(),
-        .isDefault = row.isDefault(),
-        .position = row.position(),
-        .status = row.status(),
-        .businessId = row.businessId(),
-        .createdBy = row.createdBy(),
-        .updatedBy = row.updatedBy(),
-        .createdAt = row.createdAt(),
-        .updatedAt = row.updatedAt(),
-    };
+    return fromRow<AttributeValue>(row, attribute_fields::value);
 }
 
 }  // namespace catalogue

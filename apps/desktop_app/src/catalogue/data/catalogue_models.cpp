@@ -1,99 +1,65 @@
 #include "catalogue/data/catalogue_models.h"
 
-#include "catalogue/data/record_stamps.h"
-#include "database/schema/model_values.h"
+#include "database/schema/model_fields.h"
 
 namespace catalogue {
 
-using database::jsonOf;
+// The field tables (named apart from the other model files of a unity build).
+namespace catalogue_fields {
+
+using namespace database::fields;
+
+// The root flag is stored as "is_parent"; the product count is not stored.
+using ProductCategoryRow = database::ProductCategoryTableData;
+constexpr auto category = std::tuple{
+    MODEL_STORED(ProductCategory, id, name),
+    field("isRoot", &ProductCategory::isRoot, &ProductCategoryRow::isParent),
+    MODEL_STORED(ProductCategory, parentId, rootParentId, isGlobal),
+    MODEL_KEYED(ProductCategory, totalProduct),
+    MODEL_STORED(ProductCategory, businessId, createdBy, updatedBy, createdAt, updatedAt),
+};
+
+// Brands and generic names: the same members from either row.
+template <typename NamedCatalogueEntryRow>
+constexpr auto named = std::tuple{
+    MODEL_STORED(NamedCatalogueEntry, id, name, isGlobal, businessId, createdBy, updatedBy, createdAt, updatedAt),
+};
+
+// The rate is the caller's (1 for the own unit).
+using UnitRow = database::UnitTableData;
+constexpr auto unit = std::tuple{
+    MODEL_STORED(Unit, id, name, shortName, isGlobal, businessId, createdBy, updatedBy, createdAt, updatedAt),
+    MODEL_KEYED(Unit, conversionRate),
+};
+
+}  // namespace catalogue_fields
 
 ProductCategory categoryFromTableData(const database::ProductCategoryTableData& row) {
-    return ProductCategory{
-        .id = row.id(),
-        .name = row.name(),
-        .isRoot = row.isParent(),
-        .parentId = row.parentId(),
-        .rootParentId = row.rootParentId(),
-        .isGlobal = row.isGlobal(),
-        .totalProduct = std::nullopt,
-        .businessId = row.businessId(),
-        .createdBy = row.createdBy(),
-        .updatedBy = row.updatedBy(),
-        .createdAt = row.createdAt(),
-        .updatedAt = row.updatedAt(),
-    };
+    return fromRow<ProductCategory>(row, catalogue_fields::category);
 }
 
-namespace {
-
-template <typename Entry, typename Row>
-Entry namedFromRow(const Row& row) {
-    Entry entry;
-    entry.id = row.id();
-    entry.name = row.name();
-    entry.isGlobal = row.isGlobal();
-    entry.businessId = row.businessId();
-    entry.createdBy = row.createdBy();
-    entry.updatedBy = row.updatedBy();
-    entry.createdAt = row.createdAt();
-    entry.updatedAt = row.updatedAt();
-    return entry;
+ProductBrand brandFromTableData(const database::ProductBrandTableData& row) {
+    return fromRow<ProductBrand>(row, catalogue_fields::named<database::ProductBrandTableData>);
 }
-
-}  // namespace
-
-ProductBrand brandFromTableData(const database::ProductBrandTableData& row) { return namedFromRow<ProductBrand>(row); }
 
 GenericName genericNameFromTableData(const database::ProductGenericNameTableData& row) {
-    return namedFromRow<GenericName>(row);
+    return fromRow<GenericName>(row, catalogue_fields::named<database::ProductGenericNameTableData>);
 }
 
 Unit unitFromTableData(const database::UnitTableData& row, std::optional<double> conversionRate) {
-    return Unit{
-        .id = row.id(),
-        .name = row.name(),
-        .shortName = row.shortName(),
-        .isGlobal = row.isGlobal(),
-        .businessId = row.businessId(),
-        .createdBy = row.createdBy(),
-        .updatedBy = row.updatedBy(),
-        .createdAt = row.createdAt(),
-        .updatedAt = row.updatedAt(),
-        .conversionRate = conversionRate.value_or(1.0),
-    };
+    Unit unit = fromRow<Unit>(row, catalogue_fields::unit);
+    unit.conversionRate = conversionRate.value_or(1.0);
+    return unit;
 }
 
-nlohmann::ordered_json productCategoryToJson(const ProductCategory& c) {
-    nlohmann::ordered_json json;
-    json["id"] = jsonOf(c.id);
-    json["name"] = jsonOf(c.name);
-    json["isRoot"] = c.isRoot;
-    json["parentId"] = jsonOf(c.parentId);
-    json["rootParentId"] = jsonOf(c.rootParentId);
-    json["isGlobal"] = c.isGlobal;
-    json["totalProduct"] = jsonOf(c.totalProduct);
-    writeStampsJson(json, c);
-    return json;
+nlohmann::ordered_json productCategoryToJson(const ProductCategory& category) {
+    return toJson(category, catalogue_fields::category);
 }
 
-nlohmann::ordered_json namedEntityToJson(const NamedCatalogueEntry& e) {
-    nlohmann::ordered_json json;
-    json["id"] = jsonOf(e.id);
-    json["name"] = jsonOf(e.name);
-    json["isGlobal"] = e.isGlobal;
-    writeStampsJson(json, e);
-    return json;
+nlohmann::ordered_json namedEntityToJson(const NamedCatalogueEntry& entry) {
+    return toJson(entry, catalogue_fields::named<database::ProductBrandTableData>);
 }
 
-nlohmann::ordered_json unitToJson(const Unit& u) {
-    nlohmann::ordered_json json;
-    json["id"] = jsonOf(u.id);
-    json["name"] = jsonOf(u.name);
-    json["shortName"] = jsonOf(u.shortName);
-    json["isGlobal"] = u.isGlobal;
-    writeStampsJson(json, u);
-    json["conversionRate"] = u.conversionRate;
-    return json;
-}
+nlohmann::ordered_json unitToJson(const Unit& unit) { return toJson(unit, catalogue_fields::unit); }
 
 }  // namespace catalogue

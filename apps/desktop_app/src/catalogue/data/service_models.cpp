@@ -1,27 +1,34 @@
 #include "catalogue/data/service_models.h"
 
 #include "database/schema/integrity.h"
-#include "database/schema/model_values.h"
+#include "database/schema/model_fields.h"
 
 namespace catalogue {
 
-using database::jsonOf;
+// The field table (named apart from the other model files of a unity build). The code is stored as
+// "service_code"; no note reads empty; the JSON form names the stamps in snake case.
+namespace service_fields {
+
+using namespace database::fields;
+
+using ServiceRow = database::ServiceTableData;
+constexpr auto service = std::tuple{
+    MODEL_STORED(Service, id, name),
+    field("code", &Service::code, &ServiceRow::serviceCode),
+    MODEL_STORED(Service, charge, cost),
+    MODEL_STORED_OR_DEFAULT(Service, note),
+    field("business_id", &Service::businessId, &ServiceRow::businessId),
+    field("created_by", &Service::createdBy, &ServiceRow::createdBy),
+    field("updated_by", &Service::updatedBy, &ServiceRow::updatedBy),
+    MODEL_STORED(Service, attachment),
+    field("created_at", &Service::createdAt, &ServiceRow::createdAt),
+    field("updated_at", &Service::updatedAt, &ServiceRow::updatedAt),
+};
+
+}  // namespace service_fields
 
 Service serviceFromTableData(const database::ServiceTableData& row) {
-    return Service{
-        .id = row.id(),
-        .name = row.name(),
-        .code = row.serviceCode(),
-        .charge = row.charge(),
-        .cost = row.cost(),
-        .note = row.note().value_or(QString()),
-        .attachment = row.attachment(),
-        .businessId = row.businessId(),
-        .createdBy = row.createdBy(),
-        .updatedBy = row.updatedBy(),
-        .createdAt = row.createdAt(),
-        .updatedAt = row.updatedAt(),
-    };
+    return fromRow<Service>(row, service_fields::service);
 }
 
 database::ServiceTableData serviceToTableData(const Service& s) {
@@ -44,22 +51,7 @@ database::ServiceTableData serviceToTableData(const Service& s) {
     return row;
 }
 
-nlohmann::ordered_json serviceToJson(const Service& s) {
-    nlohmann::ordered_json json;
-    json["id"] = jsonOf(s.id);
-    json["name"] = jsonOf(s.name);
-    json["code"] = jsonOf(s.code);
-    json["charge"] = s.charge;
-    json["cost"] = s.cost;
-    json["note"] = jsonOf(s.note);
-    json["business_id"] = jsonOf(s.businessId);
-    json["created_by"] = jsonOf(s.createdBy);
-    json["updated_by"] = jsonOf(s.updatedBy);
-    json["attachment"] = jsonOf(s.attachment);
-    json["created_at"] = s.createdAt;
-    json["updated_at"] = jsonOf(s.updatedAt);
-    return json;
-}
+nlohmann::ordered_json serviceToJson(const Service& service) { return toJson(service, service_fields::service); }
 
 std::optional<QString> serviceImagePath(const Service& service, const AttachmentPathOf& pathOf) {
     if (!service.attachment) return std::nullopt;

@@ -1,8 +1,7 @@
 #include "catalogue/data/unit_models.h"
 
-#include "catalogue/data/record_stamps.h"
 #include "database/schema/integrity.h"
-#include "database/schema/model_values.h"
+#include "database/schema/model_fields.h"
 #include "uikit/shared_routines.h"
 
 #include <QLocale>
@@ -10,8 +9,6 @@
 #include <cmath>
 
 namespace catalogue {
-
-using database::jsonOf;
 
 database::UnitTableData unitToTableData(const Unit& u) {
     database::UnitTableData row({
@@ -50,35 +47,29 @@ database::UnitConversionTableData unitConversionToTableData(const UnitConversion
     return row;
 }
 
+// The field table (named apart from the other model files of a unity build).
+namespace unit_fields {
+
+using UnitConversionRow = database::UnitConversionTableData;
+constexpr auto conversion = std::tuple{
+    MODEL_STORED(UnitConversion, id, primaryUnitId, conversionUnitId, conversionRate, isGlobal, businessId, createdBy,
+                 updatedBy, createdAt, updatedAt),
+    database::fields::record("primaryUnit", &UnitConversion::primaryUnit, unitToJson),
+    database::fields::record("secondaryUnit", &UnitConversion::secondaryUnit, unitToJson),
+};
+
+}  // namespace unit_fields
+
 UnitConversion unitConversionFromTableData(const database::UnitConversionTableData& row,
                                            std::optional<Unit> primaryUnit, std::optional<Unit> secondaryUnit) {
-    return UnitConversion{
-        .id = row.id(),
-        .primaryUnitId = row.primaryUnitId(),
-        .conversionUnitId = row.conversionUnitId(),
-        .conversionRate = row.conversionRate(),
-        .isGlobal = row.isGlobal(),
-        .businessId = row.businessId(),
-        .createdBy = row.createdBy(),
-        .updatedBy = row.updatedBy(),
-        .createdAt = row.createdAt(),
-        .updatedAt = row.updatedAt(),
-        .primaryUnit = std::move(primaryUnit),
-        .secondaryUnit = std::move(secondaryUnit),
-    };
+    UnitConversion conversion = fromRow<UnitConversion>(row, unit_fields::conversion);
+    conversion.primaryUnit = std::move(primaryUnit);
+    conversion.secondaryUnit = std::move(secondaryUnit);
+    return conversion;
 }
 
-nlohmann::ordered_json unitConversionToJson(const UnitConversion& c) {
-    nlohmann::ordered_json json;
-    json["id"] = jsonOf(c.id);
-    json["primaryUnitId"] = jsonOf(c.primaryUnitId);
-    json["conversionUnitId"] = jsonOf(c.conversionUnitId);
-    json["conversionRate"] = c.conversionRate;
-    json["isGlobal"] = c.isGlobal;
-    writeStampsJson(json, c);
-    json["primaryUnit"] = c.primaryUnit ? unitToJson(*c.primaryUnit) : nlohmann::ordered_json(nullptr);
-    json["secondaryUnit"] = c.secondaryUnit ? unitToJson(*c.secondaryUnit) : nlohmann::ordered_json(nullptr);
-    return json;
+nlohmann::ordered_json unitConversionToJson(const UnitConversion& conversion) {
+    return toJson(conversion, unit_fields::conversion);
 }
 
 namespace {

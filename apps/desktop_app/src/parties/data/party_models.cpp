@@ -1,21 +1,12 @@
 #include "parties/data/party_models.h"
 
-#include "database/schema/model_values.h"
+#include "database/schema/model_fields.h"
 
 #include "database/schema/integrity.h"
 
 #include <QDir>
 
 namespace parties {
-
-namespace {
-
-using database::jsonOf;
-using database::replaceIfGiven;
-
-const char* openingTypeName(OpeningBalanceType type) { return type == OpeningBalanceType::due ? "due" : "advance"; }
-
-}  // namespace
 
 QString partyTypeKey(PartyType type) {
     return type == PartyType::customer ? QStringLiteral("customer") : QStringLiteral("supplier");
@@ -33,83 +24,51 @@ std::optional<PartyType> partyTypeOf(const std::optional<QString>& contentKey, c
     return std::nullopt;
 }
 
-Party partyCopyWith(const Party& p, const PartyChange& c) {
-    Party copy = p;
-    replaceIfGiven(copy.id, c.id);
-    replaceIfGiven(copy.partyName, c.partyName);
-    replaceIfGiven(copy.companyName, c.companyName);
-    replaceIfGiven(copy.mobileNumber, c.mobileNumber);
-    replaceIfGiven(copy.address, c.address);
-    replaceIfGiven(copy.openingBalance, c.openingBalance);
-    replaceIfGiven(copy.openingBalanceType, c.openingBalanceType);
-    replaceIfGiven(copy.openingBalanceDate, c.openingBalanceDate);
-    replaceIfGiven(copy.partyTypeId, c.partyTypeId);
-    replaceIfGiven(copy.partyType, c.partyType);
-    replaceIfGiven(copy.businessId, c.businessId);
-    replaceIfGiven(copy.creditLimit, c.creditLimit);
-    replaceIfGiven(copy.createdBy, c.createdBy);
-    replaceIfGiven(copy.updatedBy, c.updatedBy);
-    replaceIfGiven(copy.createdAt, c.createdAt);
-    replaceIfGiven(copy.updatedAt, c.updatedAt);
-    replaceIfGiven(copy.totalDue, c.totalDue);
-    replaceIfGiven(copy.totalAdvance, c.totalAdvance);
-    replaceIfGiven(copy.receivable, c.receivable);
-    replaceIfGiven(copy.payable, c.payable);
-    replaceIfGiven(copy.note, c.note);
-    replaceIfGiven(copy.attachment, c.attachment);
-    return copy;
+// The field table (named apart from the other model files of a unity build). A copy may replace
+// every member; an absent figure reads as 0, an opening type other than 1 as due.
+namespace party_fields {
+
+using namespace database::fields;
+
+using PartyRow = database::PartyTableData;
+using PartyChanges = PartyChange;
+
+OpeningBalanceType openingTypeOf(const PartyRow& row) {
+    return row.openingBalanceType().value_or(0) == 1 ? OpeningBalanceType::advance : OpeningBalanceType::due;
+}
+const char* openingTypeName(OpeningBalanceType type) { return type == OpeningBalanceType::due ? "due" : "advance"; }
+nlohmann::ordered_json partyTypeJson(const std::optional<PartyType>& type) {
+    return type ? nlohmann::ordered_json(partyTypeKey(*type).toStdString()) : nlohmann::ordered_json(nullptr);
 }
 
-nlohmann::ordered_json partyToJson(const Party& p) {
-    nlohmann::ordered_json json;
-    json["id"] = p.id.toStdString();
-    json["partyName"] = p.partyName.toStdString();
-    json["companyName"] = p.companyName.toStdString();
-    json["mobileNumber"] = p.mobileNumber.toStdString();
-    json["address"] = p.address.toStdString();
-    json["openingBalance"] = p.openingBalance;
-    json["openingBalanceType"] = openingTypeName(p.openingBalanceType);
-    json["openingBalanceDate"] = p.openingBalanceDate;
-    json["partyTypeId"] = p.partyTypeId.toStdString();
-    json["partyType"] = p.partyType ? nlohmann::ordered_json(partyTypeKey(*p.partyType).toStdString())
-                                    : nlohmann::ordered_json(nullptr);
-    json["businessId"] = p.businessId.toStdString();
-    json["creditLimit"] = p.creditLimit;
-    json["createdBy"] = p.createdBy.toStdString();
-    json["updatedBy"] = jsonOf(p.updatedBy);
-    json["createdAt"] = p.createdAt;
-    json["updatedAt"] = jsonOf(p.updatedAt);
-    json["totalDue"] = p.totalDue;
-    json["totalAdvance"] = p.totalAdvance;
-    json["receivable"] = p.receivable;
-    json["payable"] = p.payable;
-    json["note"] = jsonOf(p.note);
-    json["attachment"] = jsonOf(p.attachment);
-    return json;
+constexpr auto party = std::tuple{
+    MODEL_EDITED(Party, id),
+    field("partyName", &Party::partyName, &PartyRow::name, &PartyChanges::partyName),
+    MODEL_EDITED(Party, companyName),
+    field("mobileNumber", &Party::mobileNumber, &PartyRow::phone, &PartyChanges::mobileNumber),
+    MODEL_EDITED(Party, address),
+    MODEL_EDITED_OR_DEFAULT(Party, openingBalance),
+    converted("openingBalanceType", &Party::openingBalanceType, openingTypeName, openingTypeOf,
+              &PartyChanges::openingBalanceType),
+    MODEL_EDITED_OR_DEFAULT(Party, openingBalanceDate),
+    MODEL_EDITED(Party, partyTypeId),
+    converted("partyType", &Party::partyType, partyTypeJson, &PartyChanges::partyType),
+    MODEL_EDITED(Party, businessId),
+    MODEL_EDITED_OR_DEFAULT(Party, creditLimit),
+    MODEL_EDITED(Party, createdBy, updatedBy, createdAt, updatedAt),
+    MODEL_KEYED_COPIED(Party, totalDue, totalAdvance, receivable, payable),
+    MODEL_EDITED(Party, note, attachment),
+};
+
+}  // namespace party_fields
+
+Party partyCopyWith(const Party& party, const PartyChange& change) {
+    return copyWith(party, change, party_fields::party);
 }
 
-Party partyFromTableData(const database::PartyTableData& row) {
-    return Party{
-        .id = row.id(),
-        .partyName = row.name(),
-        .companyName = row.companyName(),
-        .mobileNumber = row.phone(),
-        .address = row.address(),
-        .openingBalance = row.openingBalance().value_or(0),
-        .openingBalanceType =
-            row.openingBalanceType().value_or(0) == 1 ? OpeningBalanceType::advance : OpeningBalanceType::due,
-        .openingBalanceDate = row.openingBalanceDate().value_or(0),
-        .partyTypeId = row.partyTypeId(),
-        .businessId = row.businessId(),
-        .creditLimit = row.creditLimit().value_or(0),
-        .createdBy = row.createdBy(),
-        .updatedBy = row.updatedBy(),
-        .createdAt = row.createdAt(),
-        .updatedAt = row.updatedAt(),
-        .note = row.note(),
-        .attachment = row.attachment(),
-    };
-}
+nlohmann::ordered_json partyToJson(const Party& party) { return toJson(party, party_fields::party); }
+
+Party partyFromTableData(const database::PartyTableData& row) { return fromRow<Party>(row, party_fields::party); }
 
 Party partyFromRow(const database::PartyTableData& row, std::optional<PartyType> type, double totalDue,
                    double totalAdvance, double receivable, double payable) {

@@ -2,6 +2,7 @@
 
 #include "cash/data/ledger_fields.h"
 #include "database/schema/integrity.h"
+#include "database/schema/model_fields.h"
 
 namespace parties {
 
@@ -18,22 +19,26 @@ PaymentStatus paymentStatusOf(const Party& party) {
     return party.totalDue - party.totalAdvance > 0 ? PaymentStatus::due : PaymentStatus::advance;
 }
 
-PartyPayment partyPaymentCopyWith(const PartyPayment& payment, const PartyPaymentChanges& c) {
-    PartyPayment p = payment;
-    if (c.invoiceDate) p.invoiceDate = *c.invoiceDate;
-    if (c.partyId) p.partyId = *c.partyId;
-    if (c.amount) p.amount = *c.amount;
-    if (c.attachment) p.attachment = c.attachment;
-    if (c.saleInstallment) p.saleInstallment = c.saleInstallment;
-    if (c.createdByName) p.createdByName = c.createdByName;
-    if (c.updatedBy) p.updatedBy = c.updatedBy;
-    if (c.party) p.party = c.party;
-    if (c.updatedAt) p.updatedAt = c.updatedAt;
-    if (c.discount) p.discount = c.discount;
-    if (c.payMode) p.payMode = c.payMode;
-    if (c.note) p.note = c.note;
-    if (c.paymentModeId) p.paymentModeId = *c.paymentModeId;
-    return p;
+// The field table (named apart from the other model files of a unity build). A copy keeps the id,
+// number, business, balance, kind, installment and creation; a type other than 1 is a payment to
+// the party.
+namespace payment_fields {
+
+using PartyPaymentRow = database::PartyPaymentTableData;
+constexpr auto payment = std::tuple{
+    MODEL_STORED(PartyPayment, id, invoiceNo, businessId, previousBalance, saleInstallmentId, createdBy, createdAt),
+    database::fields::field(
+        &PartyPayment::paymentType,
+        [](const PartyPaymentRow& row) { return row.paymentType() == 1 ? PaymentType::received : PaymentType::party; }),
+    MODEL_EDITED(PartyPayment, invoiceDate, amount, discount, partyId, paymentModeId, updatedBy, attachment, updatedAt,
+                 note),
+    MODEL_COPIED(PartyPayment, party, payMode, saleInstallment, createdByName),
+};
+
+}  // namespace payment_fields
+
+PartyPayment partyPaymentCopyWith(const PartyPayment& payment, const PartyPaymentChanges& changes) {
+    return copyWith(payment, changes, payment_fields::payment);
 }
 
 database::PartyPaymentTableData toPartyPaymentData(const PartyPayment& p) {
@@ -68,27 +73,10 @@ database::PartyPaymentTableData toPartyPaymentData(const PartyPayment& p) {
 PartyPayment partyPaymentFromData(const database::PartyPaymentTableData& row, std::optional<Party> party,
                                   std::optional<settings::PayMode> payMode,
                                   std::optional<sales::SaleInstallment> installment) {
-    PartyPayment p;
-    p.id = row.id();
-    p.invoiceNo = row.invoiceNo();
-    p.invoiceDate = row.invoiceDate();
-    p.businessId = row.businessId();
-    p.amount = row.amount();
-    p.discount = row.discount();
-    p.previousBalance = row.previousBalance();
-    p.paymentType = row.paymentType() == 1 ? PaymentType::received : PaymentType::party;
-    p.partyId = row.partyId();
-    p.paymentModeId = row.paymentModeId();
-    p.saleInstallmentId = row.saleInstallmentId();
-    p.createdBy = row.createdBy();
-    p.updatedBy = row.updatedBy();
-    p.attachment = row.attachment();
-    p.createdAt = row.createdAt();
-    p.updatedAt = row.updatedAt();
+    PartyPayment p = fromRow<PartyPayment>(row, payment_fields::payment);
     p.party = std::move(party);
     p.payMode = std::move(payMode);
     p.saleInstallment = std::move(installment);
-    p.note = row.note();
     return p;
 }
 

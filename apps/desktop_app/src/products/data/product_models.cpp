@@ -1,7 +1,6 @@
 #include "products/data/product_models.h"
 
-#include "catalogue/data/record_stamps.h"
-#include "database/schema/model_values.h"
+#include "database/schema/model_fields.h"
 
 #include "database/generated/schema_tables.h"
 #include "database/schema/integrity.h"
@@ -9,22 +8,7 @@
 
 namespace products {
 
-using database::jsonOf;
-using database::replaceIfGiven;
-
 namespace {
-
-template <typename Item, typename Writer>
-nlohmann::ordered_json listToJson(const QList<Item>& items, Writer writer) {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const Item& item : items) list.push_back(writer(item));
-    return list;
-}
-
-template <typename Model, typename Writer>
-nlohmann::ordered_json optionalToJson(const std::optional<Model>& model, Writer writer) {
-    return model ? writer(*model) : nlohmann::ordered_json(nullptr);
-}
 
 std::optional<QString> noneWhenEmpty(const std::optional<QString>& text) {
     if (text && text->isEmpty()) return std::nullopt;
@@ -33,314 +17,165 @@ std::optional<QString> noneWhenEmpty(const std::optional<QString>& text) {
 
 }  // namespace
 
-Product productCopyWith(const Product& p, const ProductChange& c) {
-    Product copy = p;
-    replaceIfGiven(copy.id, c.id);
-    replaceIfGiven(copy.barcode, c.barcode);
-    replaceIfGiven(copy.name, c.name);
-    replaceIfGiven(copy.strength, c.strength);
-    replaceIfGiven(copy.netWeight, c.netWeight);
-    replaceIfGiven(copy.purchasePrice, c.purchasePrice);
-    replaceIfGiven(copy.mrpPrice, c.mrpPrice);
-    replaceIfGiven(copy.openingStock, c.openingStock);
-    replaceIfGiven(copy.minStockLevel, c.minStockLevel);
-    replaceIfGiven(copy.isBatchWise, c.isBatchWise);
-    replaceIfGiven(copy.isSerialized, c.isSerialized);
-    replaceIfGiven(copy.isManageStock, c.isManageStock);
-    replaceIfGiven(copy.discountPercentage, c.discountPercentage);
-    replaceIfGiven(copy.discountAmount, c.discountAmount);
-    replaceIfGiven(copy.vat, c.vat);
-    replaceIfGiven(copy.image, c.image);
-    replaceIfGiven(copy.note, c.note);
-    replaceIfGiven(copy.categoryId, c.categoryId);
-    replaceIfGiven(copy.brandId, c.brandId);
-    replaceIfGiven(copy.unitId, c.unitId);
-    replaceIfGiven(copy.warrantyDays, c.warrantyDays);
-    replaceIfGiven(copy.salePrice, c.salePrice);
-    replaceIfGiven(copy.genericNameId, c.genericNameId);
-    replaceIfGiven(copy.createdBy, c.createdBy);
-    replaceIfGiven(copy.updatedBy, c.updatedBy);
-    replaceIfGiven(copy.createdAt, c.createdAt);
-    replaceIfGiven(copy.updatedAt, c.updatedAt);
-    replaceIfGiven(copy.genericName, c.genericName);
-    replaceIfGiven(copy.category, c.category);
-    replaceIfGiven(copy.brand, c.brand);
-    replaceIfGiven(copy.unit, c.unit);
-    replaceIfGiven(copy.openingBatches, c.openingBatches);
-    replaceIfGiven(copy.currentBatchStock, c.currentBatchStock);
-    replaceIfGiven(copy.productSerials, c.productSerials);
-    return copy;
+// The field tables (named apart from the other model files of a unity build).
+namespace product_fields {
+
+using namespace database::fields;
+
+using ProductSerialRow = database::ProductSerialEntryTableData;
+constexpr auto serial = std::tuple{
+    MODEL_STORED(ProductSerial, id, createdBy, updatedBy, createdAt, updatedAt, businessId, serialNo, productId,
+                 purchaseId, batchNo, productVariantId),
+};
+
+// A copy keeps the business and the creator.
+using OpeningBatchRow = database::ProductOpeningEntryTableData;
+using OpeningBatchChanges = OpeningBatchChange;
+constexpr auto batch = std::tuple{
+    MODEL_EDITED(OpeningBatch, id, batchNo, mfgDate, expDate, quantity, productId, supplierId),
+    MODEL_STORED(OpeningBatch, businessId, createdBy),
+    MODEL_EDITED(OpeningBatch, updatedBy, createdAt, updatedAt, stockAdjustmentId),
+};
+
+constexpr auto stock = std::tuple{
+    MODEL_KEYED(BatchStock, productId, batchNo, unitPrice, entryDate, expiryDate, totalOpeningQuantity,
+                totalPurchaseQuantity, totalPurchaseReturnQuantity, totalSaleQuantity, totalSaleReturnQuantity,
+                totalDamageQuantity, currentStock),
+};
+
+nlohmann::ordered_json batchListJson(const QList<OpeningBatch>& batches);
+nlohmann::ordered_json stockListJson(const QList<BatchStock>& stocks);
+nlohmann::ordered_json serialListJson(const QList<ProductSerial>& serials);
+
+// An absent column reads as 0 or empty; a copy keeps the serial, the business and the stock
+// figures; the joined records are not read from the row.
+using ProductRow = database::ProductTableData;
+using ProductChanges = ProductChange;
+constexpr auto product = std::tuple{
+    MODEL_EDITED(Product, id, barcode, name),
+    MODEL_EDITED_OR_DEFAULT(Product, strength, netWeight, purchasePrice, mrpPrice, openingStock, minStockLevel),
+    MODEL_STORED_OR_DEFAULT(Product, serialNo),
+    MODEL_EDITED(Product, isBatchWise, isSerialized, isManageStock),
+    MODEL_EDITED_OR_DEFAULT(Product, discountPercentage, discountAmount, vat, image, note),
+    MODEL_EDITED(Product, categoryId, brandId, unitId),
+    MODEL_EDITED_OR_DEFAULT(Product, warrantyDays),
+    MODEL_EDITED(Product, salePrice, genericNameId),
+    MODEL_STORED(Product, businessId),
+    MODEL_EDITED(Product, createdBy, updatedBy, createdAt, updatedAt),
+    MODEL_KEYED(Product, currentStock, currentStockValue, lastStockUpdate),
+    record("genericName", &Product::genericName, catalogue::namedEntityToJson, &ProductChanges::genericName),
+    record("category", &Product::category, catalogue::productCategoryToJson, &ProductChanges::category),
+    record("brand", &Product::brand, catalogue::namedEntityToJson, &ProductChanges::brand),
+    record("unit", &Product::unit, catalogue::unitToJson, &ProductChanges::unit),
+    converted("openingBatches", &Product::openingBatches, batchListJson, &ProductChanges::openingBatches),
+    converted("currentBatchStock", &Product::currentBatchStock, stockListJson, &ProductChanges::currentBatchStock),
+    converted("productSerials", &Product::productSerials, serialListJson, &ProductChanges::productSerials),
+};
+
+constexpr auto pickRow = std::tuple{
+    MODEL_KEYED(ProductPickItem, id, name, strength),
+    field("purchase_price", &ProductPickItem::purchasePrice),
+    field("mrp_price", &ProductPickItem::mrpPrice),
+    MODEL_KEYED(ProductPickItem, image),
+    field("category_id", &ProductPickItem::categoryId),
+    field("category_name", &ProductPickItem::categoryName),
+    MODEL_KEYED(ProductPickItem, barcode),
+};
+
+using VariantAttributeValueRow = database::VariantAttributeValueTableData;
+constexpr auto attributeValue = std::tuple{
+    MODEL_STORED(VariantAttributeValue, id, variantId, attributeId, attributeValueId, businessId, createdBy, updatedBy,
+                 createdAt, updatedAt),
+};
+
+// A copy keeps the id, slug, serial, SKU, separator and stamps.
+using ProductVariantRow = database::ProductVariantTableData;
+using ProductVariantChanges = ProductVariantChange;
+constexpr auto variant = std::tuple{
+    MODEL_STORED(ProductVariant, id, slug, serialNo, sku, separator, businessId, createdBy, updatedBy, createdAt,
+                 updatedAt),
+    MODEL_EDITED(ProductVariant, barcode, variantName, productId, quantity, purchasePrice, mrpPrice, salePrice,
+                 discountPercentage, discountAmount, batchNo, mfgDate, expDate, stockStatus, status, isDefault,
+                 previewUrl),
+    MODEL_COPIED(ProductVariant, attributeValues),
+};
+
+template <typename Item, typename Table>
+nlohmann::ordered_json listJson(const QList<Item>& items, const Table& table) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const Item& item : items) list.push_back(toJson(item, table));
+    return list;
+}
+nlohmann::ordered_json batchListJson(const QList<OpeningBatch>& batches) { return listJson(batches, batch); }
+nlohmann::ordered_json stockListJson(const QList<BatchStock>& stocks) { return listJson(stocks, stock); }
+nlohmann::ordered_json serialListJson(const QList<ProductSerial>& serials) { return listJson(serials, serial); }
+
+}  // namespace product_fields
+
+Product productCopyWith(const Product& product, const ProductChange& change) {
+    return copyWith(product, change, product_fields::product);
 }
 
-OpeningBatch openingBatchCopyWith(const OpeningBatch& b, const OpeningBatchChange& c) {
-    OpeningBatch copy = b;
-    replaceIfGiven(copy.id, c.id);
-    replaceIfGiven(copy.batchNo, c.batchNo);
-    replaceIfGiven(copy.mfgDate, c.mfgDate);
-    replaceIfGiven(copy.expDate, c.expDate);
-    replaceIfGiven(copy.quantity, c.quantity);
-    replaceIfGiven(copy.productId, c.productId);
-    replaceIfGiven(copy.supplierId, c.supplierId);
-    replaceIfGiven(copy.updatedBy, c.updatedBy);
-    replaceIfGiven(copy.createdAt, c.createdAt);
-    replaceIfGiven(copy.updatedAt, c.updatedAt);
-    replaceIfGiven(copy.stockAdjustmentId, c.stockAdjustmentId);
-    return copy;
+OpeningBatch openingBatchCopyWith(const OpeningBatch& batch, const OpeningBatchChange& change) {
+    return copyWith(batch, change, product_fields::batch);
 }
 
-ProductVariant productVariantCopyWith(const ProductVariant& v, const ProductVariantChange& c) {
-    ProductVariant copy = v;
-    replaceIfGiven(copy.barcode, c.barcode);
-    replaceIfGiven(copy.variantName, c.variantName);
-    replaceIfGiven(copy.productId, c.productId);
-    replaceIfGiven(copy.quantity, c.quantity);
-    replaceIfGiven(copy.purchasePrice, c.purchasePrice);
-    replaceIfGiven(copy.mrpPrice, c.mrpPrice);
-    replaceIfGiven(copy.salePrice, c.salePrice);
-    replaceIfGiven(copy.discountPercentage, c.discountPercentage);
-    replaceIfGiven(copy.discountAmount, c.discountAmount);
-    replaceIfGiven(copy.batchNo, c.batchNo);
-    replaceIfGiven(copy.mfgDate, c.mfgDate);
-    replaceIfGiven(copy.expDate, c.expDate);
-    replaceIfGiven(copy.stockStatus, c.stockStatus);
-    replaceIfGiven(copy.status, c.status);
-    replaceIfGiven(copy.isDefault, c.isDefault);
-    replaceIfGiven(copy.previewUrl, c.previewUrl);
-    replaceIfGiven(copy.attributeValues, c.attributeValues);
-    return copy;
+ProductVariant productVariantCopyWith(const ProductVariant& variant, const ProductVariantChange& change) {
+    return copyWith(variant, change, product_fields::variant);
 }
 
-nlohmann::ordered_json productSerialToJson(const ProductSerial& s) {
-    nlohmann::ordered_json json;
-    json["id"] = jsonOf(s.id);
-    json["createdBy"] = jsonOf(s.createdBy);
-    json["updatedBy"] = jsonOf(s.updatedBy);
-    json["createdAt"] = s.createdAt;
-    json["updatedAt"] = jsonOf(s.updatedAt);
-    json["businessId"] = jsonOf(s.businessId);
-    json["serialNo"] = jsonOf(s.serialNo);
-    json["productId"] = jsonOf(s.productId);
-    json["purchaseId"] = jsonOf(s.purchaseId);
-    json["batchNo"] = jsonOf(s.batchNo);
-    json["productVariantId"] = jsonOf(s.productVariantId);
-    return json;
+nlohmann::ordered_json productSerialToJson(const ProductSerial& serial) {
+    return toJson(serial, product_fields::serial);
 }
 
 nlohmann::ordered_json productSerialListToJson(const QList<ProductSerial>& serials) {
-    return listToJson(serials, productSerialToJson);
+    return product_fields::serialListJson(serials);
 }
 
-nlohmann::ordered_json openingBatchToJson(const OpeningBatch& b) {
-    nlohmann::ordered_json json;
-    json["id"] = jsonOf(b.id);
-    json["batchNo"] = jsonOf(b.batchNo);
-    json["mfgDate"] = jsonOf(b.mfgDate);
-    json["expDate"] = jsonOf(b.expDate);
-    json["quantity"] = jsonOf(b.quantity);
-    json["productId"] = jsonOf(b.productId);
-    json["supplierId"] = jsonOf(b.supplierId);
-    catalogue::writeStampsJson(json, b);
-    json["stockAdjustmentId"] = jsonOf(b.stockAdjustmentId);
-    return json;
-}
+nlohmann::ordered_json openingBatchToJson(const OpeningBatch& batch) { return toJson(batch, product_fields::batch); }
 
 nlohmann::ordered_json openingBatchListToJson(const QList<OpeningBatch>& batches) {
-    return listToJson(batches, openingBatchToJson);
+    return product_fields::batchListJson(batches);
 }
 
-nlohmann::ordered_json batchStockToJson(const BatchStock& b) {
-    nlohmann::ordered_json json;
-    json["productId"] = jsonOf(b.productId);
-    json["batchNo"] = jsonOf(b.batchNo);
-    json["unitPrice"] = b.unitPrice;
-    json["entryDate"] = jsonOf(b.entryDate);
-    json["expiryDate"] = jsonOf(b.expiryDate);
-    json["totalOpeningQuantity"] = b.totalOpeningQuantity;
-    json["totalPurchaseQuantity"] = b.totalPurchaseQuantity;
-    json["totalPurchaseReturnQuantity"] = b.totalPurchaseReturnQuantity;
-    json["totalSaleQuantity"] = b.totalSaleQuantity;
-    json["totalSaleReturnQuantity"] = b.totalSaleReturnQuantity;
-    json["totalDamageQuantity"] = b.totalDamageQuantity;
-    json["currentStock"] = b.currentStock;
-    return json;
-}
+nlohmann::ordered_json batchStockToJson(const BatchStock& stock) { return toJson(stock, product_fields::stock); }
 
 nlohmann::ordered_json batchStockListToJson(const QList<BatchStock>& stocks) {
-    return listToJson(stocks, batchStockToJson);
+    return product_fields::stockListJson(stocks);
 }
 
-nlohmann::ordered_json productToJson(const Product& p) {
-    nlohmann::ordered_json json;
-    json["id"] = jsonOf(p.id);
-    json["barcode"] = jsonOf(p.barcode);
-    json["name"] = jsonOf(p.name);
-    json["strength"] = jsonOf(p.strength);
-    json["netWeight"] = p.netWeight;
-    json["purchasePrice"] = p.purchasePrice;
-    json["mrpPrice"] = p.mrpPrice;
-    json["openingStock"] = p.openingStock;
-    json["minStockLevel"] = p.minStockLevel;
-    json["serialNo"] = jsonOf(p.serialNo);
-    json["isBatchWise"] = p.isBatchWise;
-    json["isSerialized"] = p.isSerialized;
-    json["isManageStock"] = p.isManageStock;
-    json["discountPercentage"] = p.discountPercentage;
-    json["discountAmount"] = p.discountAmount;
-    json["vat"] = p.vat;
-    json["image"] = jsonOf(p.image);
-    json["note"] = jsonOf(p.note);
-    json["categoryId"] = jsonOf(p.categoryId);
-    json["brandId"] = jsonOf(p.brandId);
-    json["unitId"] = jsonOf(p.unitId);
-    json["warrantyDays"] = p.warrantyDays;
-    json["salePrice"] = jsonOf(p.salePrice);
-    json["genericNameId"] = jsonOf(p.genericNameId);
-    catalogue::writeStampsJson(json, p);
-    json["currentStock"] = jsonOf(p.currentStock);
-    json["currentStockValue"] = jsonOf(p.currentStockValue);
-    json["lastStockUpdate"] = jsonOf(p.lastStockUpdate);
-    json["genericName"] = optionalToJson(p.genericName, catalogue::namedEntityToJson);
-    json["category"] = optionalToJson(p.category, catalogue::productCategoryToJson);
-    json["brand"] = optionalToJson(p.brand, catalogue::namedEntityToJson);
-    json["unit"] = optionalToJson(p.unit, catalogue::unitToJson);
-    json["openingBatches"] = openingBatchListToJson(p.openingBatches);
-    json["currentBatchStock"] = batchStockListToJson(p.currentBatchStock);
-    json["productSerials"] = productSerialListToJson(p.productSerials);
-    return json;
-}
+nlohmann::ordered_json productToJson(const Product& product) { return toJson(product, product_fields::product); }
 
-nlohmann::ordered_json productPickRowToJson(const ProductPickItem& i) {
-    nlohmann::ordered_json json;
-    json["id"] = jsonOf(i.id);
-    json["name"] = jsonOf(i.name);
-    json["strength"] = jsonOf(i.strength);
-    json["purchase_price"] = i.purchasePrice;
-    json["mrp_price"] = i.mrpPrice;
-    json["image"] = jsonOf(i.image);
-    json["category_id"] = jsonOf(i.categoryId);
-    json["category_name"] = jsonOf(i.categoryName);
-    json["barcode"] = jsonOf(i.barcode);
-    return json;
+nlohmann::ordered_json productPickRowToJson(const ProductPickItem& item) {
+    return toJson(item, product_fields::pickRow);
 }
 
 Product productFromTableData(const database::ProductTableData& row, const std::optional<catalogue::ProductBrand>& brand,
                              const std::optional<catalogue::ProductCategory>& category,
                              const std::optional<catalogue::GenericName>& genericName,
                              const std::optional<catalogue::Unit>& unit) {
-    return Product{
-        .id = row.id(),
-        .barcode = row.barcode(),
-        .name = row.name(),
-        .strength = row.strength().value_or(QString()),
-        .netWeight = row.netWeight().value_or(0),
-        .purchasePrice = row.purchasePrice().value_or(0),
-        .mrpPrice = row.mrpPrice().value_or(0),
-        .openingStock = row.openingStock().value_or(0),
-        .minStockLevel = row.minStockLevel().value_or(0),
-        .serialNo = row.serialNo().value_or(QString()),
-        .isBatchWise = row.isBatchWise(),
-        .isSerialized = row.isSerialized(),
-        .isManageStock = row.isManageStock(),
-        .discountPercentage = row.discountPercentage().value_or(0),
-        .discountAmount = row.discountAmount().value_or(0),
-        .vat = row.vat().value_or(0),
-        .image = row.image().value_or(QString()),
-        .note = row.note().value_or(QString()),
-        .categoryId = row.categoryId(),
-        .brandId = row.brandId(),
-        .unitId = row.unitId(),
-        .warrantyDays = row.warrantyDays().value_or(0),
-        .salePrice = row.salePrice(),
-        .genericNameId = row.genericNameId(),
-        .businessId = row.businessId(),
-        .createdBy = row.createdBy(),
-        .updatedBy = row.updatedBy(),
-        .createdAt = row.createdAt(),
-        .updatedAt = row.updatedAt(),
-        .genericName = genericName,
-        .category = category,
-        .brand = brand,
-        .unit = unit,
-    };
+    Product product = fromRow<Product>(row, product_fields::product);
+    product.genericName = genericName;
+    product.category = category;
+    product.brand = brand;
+    product.unit = unit;
+    return product;
 }
 
 OpeningBatch openingBatchFromTableData(const database::ProductOpeningEntryTableData& row) {
-    return OpeningBatch{
-        .id = row.id(),
-        .batchNo = row.batchNo(),
-        .mfgDate = row.mfgDate(),
-        .expDate = row.expDate(),
-        .quantity = row.quantity(),
-        .productId = row.productId(),
-        .supplierId = row.supplierId(),
-        .businessId = row.businessId(),
-        .createdBy = row.createdBy(),
-        .updatedBy = row.updatedBy(),
-        .createdAt = row.createdAt(),
-        .updatedAt = row.updatedAt(),
-        .stockAdjustmentId = row.stockAdjustmentId(),
-    };
+    return fromRow<OpeningBatch>(row, product_fields::batch);
 }
 
 ProductSerial productSerialFromTableData(const database::ProductSerialEntryTableData& row) {
-    return ProductSerial{
-        .id = row.id(),
-        .createdBy = row.createdBy(),
-        .updatedBy = row.updatedBy(),
-        .createdAt = row.createdAt(),
-        .updatedAt = row.updatedAt(),
-        .businessId = row.businessId(),
-        .serialNo = row.serialNo(),
-        .productId = row.productId(),
-        .purchaseId = row.purchaseId(),
-        .batchNo = row.batchNo(),
-        .productVariantId = row.productVariantId(),
-    };
+    return fromRow<ProductSerial>(row, product_fields::serial);
 }
 
 VariantAttributeValue variantAttributeValueFromTableData(const database::VariantAttributeValueTableData& row) {
-    return VariantAttributeValue{
-        .id = row.id(),
-        .variantId = row.variantId(),
-        .attributeId = row.attributeId(),
-        .attributeValueId = row.attributeValueId(),
-        .businessId = row.businessId(),
-        .createdBy = row.createdBy(),
-        .updatedBy = row.updatedBy(),
-        .createdAt = row.createdAt(),
-        .updatedAt = row.updatedAt(),
-    };
+    return fromRow<VariantAttributeValue>(row, product_fields::attributeValue);
 }
 
 ProductVariant productVariantFromTableData(const database::ProductVariantTableData& row) {
-    return ProductVariant{
-        .id = row.id(),
-        .barcode = row.barcode(),
-        .variantName = row.variantName(),
-        .slug = row.slug(),
-        .productId = row.productId(),
-        .quantity = row.quantity(),
-        .purchasePrice = row.purchasePrice(),
-        .mrpPrice = row.mrpPrice(),
-        .salePrice = row.salePrice(),
-        .discountPercentage = row.discountPercentage(),
-        .discountAmount = row.discountAmount(),
-        .serialNo = row.serialNo(),
-        .batchNo = row.batchNo(),
-        .mfgDate = row.mfgDate(),
-        .expDate = row.expDate(),
-        .sku = row.sku(),
-        .stockStatus = row.stockStatus(),
-        .status = row.status(),
-        .isDefault = row.isDefault(),
-        .previewUrl = row.previewUrl(),
-        .separator = row.separator(),
-        .businessId = row.businessId(),
-        .createdBy = row.createdBy(),
-        .updatedBy = row.updatedBy(),
-        .createdAt = row.createdAt(),
-        .updatedAt = row.updatedAt(),
-    };
+    return fromRow<ProductVariant>(row, product_fields::variant);
 }
 
 Product productFromJoinedRow(const std::vector<database::ResultRow>& rows) {

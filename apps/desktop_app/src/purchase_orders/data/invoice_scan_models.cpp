@@ -1,6 +1,7 @@
 #include "purchase_orders/data/invoice_scan_models.h"
 
 #include "core/network/network_failure.h"
+#include "database/schema/model_fields.h"
 
 #include <QRegularExpression>
 
@@ -85,94 +86,153 @@ void put(ojson& o, const char* key, const std::optional<double>& value) {
     if (value) o[key] = *value;
 }
 
+// How the readers take a member of each type: a text is required, a whole number must be an
+// integer, a real or a flag without a value is 0 or false, a list holds objects.
+struct ScanReader {
+    void operator()(const json& map, const char* key, QString& v) const { v = requiredText(map, key); }
+    void operator()(const json& map, const char* key, int& v) const {
+        const json* number = present(map, key);
+        if (!number || !number->is_number_integer()) invalidJson(map);
+        v = int(number->get<qint64>());
+    }
+    void operator()(const json& map, const char* key, double& v) const { v = optReal(map, key).value_or(0); }
+    void operator()(const json& map, const char* key, bool& v) const { v = optBool(map, key).value_or(false); }
+    void operator()(const json& map, const char* key, std::optional<QString>& v) const { v = optText(map, key); }
+    void operator()(const json& map, const char* key, std::optional<double>& v) const { v = optReal(map, key); }
+    void operator()(const json& map, const char* key, QList<PurchaseInvoiceScanLine>& v) const {
+        v = objectList<PurchaseInvoiceScanLine>(map, key, purchaseInvoiceScanLineFromJson);
+    }
+    void operator()(const json& map, const char* key, QList<ScannedInvoiceLine>& v) const {
+        v = objectList<ScannedInvoiceLine>(map, key, scannedInvoiceLineFromJson);
+    }
+};
+
 }  // namespace
+
+// The field tables in reading order: the first missing or mistyped key is the one reported.
+namespace scan_fields {
+
+using namespace database::fields;
+
+using L = PurchaseInvoiceScanLine;
+constexpr auto line = std::tuple{
+    field("scan_item_id", &L::scanItemId),
+    field("line_no", &L::lineNo),
+    field("match_status", &L::matchStatus),
+    field("supplier_product_code", &L::supplierProductCode),
+    field("supplier_product_name", &L::supplierProductName),
+    field("product_id", &L::productId),
+    field("product_code", &L::productCode),
+    field("product_name", &L::productName),
+    field("suggested_product_id", &L::suggestedProductId),
+    field("suggested_product_name", &L::suggestedProductName),
+    field("suggested_product_code", &L::suggestedProductCode),
+    field("suggested_strength", &L::suggestedStrength),
+    field("suggested_brand_id", &L::suggestedBrandId),
+    field("suggested_brand_name", &L::suggestedBrandName),
+    field("product_match_source", &L::productMatchSource),
+    field("product_match_score", &L::productMatchScore),
+    field("corrected_quantity", &L::quantity),
+    field("corrected_bonus_quantity", &L::bonusQuantity),
+    field("corrected_tp", &L::tp),
+    field("corrected_unit_price", &L::unitPrice),
+    field("corrected_vat_amount", &L::vatAmount),
+    field("corrected_mrp_price", &L::mrpPrice),
+    field("corrected_discount_amount", &L::discountAmount),
+    field("corrected_total_value_tp", &L::totalValueTp),
+    field("corrected_total_value_vat", &L::totalValueVat),
+    field("corrected_total_amount", &L::totalAmount),
+    field("batch_no", &L::batchNo),
+    field("batch_qty", &L::batchQty),
+    field("pack_size", &L::packSize),
+    field("expiry_date", &L::expiryDate),
+};
+
+using S = PurchaseInvoiceScan;
+constexpr auto scan = std::tuple{
+    field("scan_id", &S::scanId),
+    field("business_id", &S::businessId),
+    field("status", &S::status),
+    field("supplier_id", &S::supplierId),
+    field("supplier_name", &S::supplierName),
+    field("invoice_no", &S::invoiceNo),
+    field("invoice_date", &S::invoiceDate),
+    field("payment_mode", &S::paymentMode),
+    field("sub_total", &S::subTotal),
+    field("total_vat", &S::totalVat),
+    field("payable_amount", &S::payableAmount),
+    field("source_file_url", &S::sourceFileUrl),
+    field("items", &S::items),
+};
+
+using UL = ScannedInvoiceLine;
+constexpr auto uploadedLine = std::tuple{
+    field("productCode", &UL::productCode),
+    field("productName", &UL::productName),
+    field("quantity", &UL::quantity),
+    field("unitPrice", &UL::unitPrice),
+    field("tp", &UL::tp),
+    field("vatAmount", &UL::vatAmount),
+    field("discountAmount", &UL::discountAmount),
+    field("batchNo", &UL::batchNo),
+    field("batchQty", &UL::batchQty),
+    field("packSize", &UL::packSize),
+    field("matchStatus", &UL::matchStatus),
+};
+
+using U = ScannedInvoice;
+constexpr auto uploaded = std::tuple{
+    field("supplierName", &U::supplierName),   field("invoiceNo", &U::invoiceNo),
+    field("paymentMode", &U::paymentMode),     field("invoiceDate", &U::invoiceDate),
+    field("subTotal", &U::subTotal),           field("totalVat", &U::totalVat),
+    field("payableAmount", &U::payableAmount), field("templateMatched", &U::templateMatched),
+    field("templateKey", &U::templateKey),     field("items", &U::items),
+};
+
+// The confirm body's item: only the present values; the batch sent without white space.
+using I = PurchaseInvoiceScanItem;
+constexpr auto review = std::tuple{
+    field("scan_item_id", &I::scanItemId),
+    presentKey("suggested_product_id", &I::suggestedProductId),
+    presentKey("suggested_product_name", &I::suggestedProductName),
+    presentKey("suggested_strength", &I::suggestedStrength),
+    presentKey("suggested_brand_id", &I::suggestedBrandId),
+    presentKey("suggested_brand_name", &I::suggestedBrandName),
+    presentKey("product_id", &I::productId),
+    presentKey("corrected_quantity", &I::quantity),
+    presentKey("corrected_bonus_quantity", &I::bonusQuantity),
+    presentKey("corrected_tp", &I::tp),
+    presentKey("corrected_unit_price", &I::unitPrice),
+    presentKey("corrected_vat_amount", &I::vatAmount),
+    presentKey("corrected_mrp_price", &I::mrpPrice),
+    presentKey("corrected_discount_amount", &I::discountAmount),
+    presentKey("corrected_total_value_tp", &I::totalValueTp),
+    presentKey("corrected_total_value_vat", &I::totalValueVat),
+    presentKey("corrected_total_amount", &I::totalAmount),
+    presentKey("batch_no", &I::batchNo, stripWhitespace),
+    presentKey("batch_qty", &I::batchQty),
+    presentKey("pack_size", &I::packSize),
+    presentKey("expiry_date", &I::expiryDate),
+};
+
+}  // namespace scan_fields
 
 PurchaseInvoiceScanLine purchaseInvoiceScanLineFromJson(const json& map) {
     if (!map.is_object()) throw ScanJsonTypeError(QStringLiteral("A scan line is not an object"));
-    PurchaseInvoiceScanLine l;
-    l.scanItemId = requiredText(map, "scan_item_id");
-    const json* lineNo = present(map, "line_no");
-    if (!lineNo || !lineNo->is_number_integer()) invalidJson(map);
-    l.lineNo = int(lineNo->get<qint64>());
-    l.matchStatus = requiredText(map, "match_status");
-    l.supplierProductCode = optText(map, "supplier_product_code");
-    l.supplierProductName = optText(map, "supplier_product_name");
-    l.productId = optText(map, "product_id");
-    l.productCode = optText(map, "product_code");
-    l.productName = optText(map, "product_name");
-    l.suggestedProductId = optText(map, "suggested_product_id");
-    l.suggestedProductName = optText(map, "suggested_product_name");
-    l.suggestedProductCode = optText(map, "suggested_product_code");
-    l.suggestedStrength = optText(map, "suggested_strength");
-    l.suggestedBrandId = optText(map, "suggested_brand_id");
-    l.suggestedBrandName = optText(map, "suggested_brand_name");
-    l.productMatchSource = optText(map, "product_match_source");
-    l.productMatchScore = optReal(map, "product_match_score").value_or(0);
-    l.quantity = optReal(map, "corrected_quantity");
-    l.bonusQuantity = optReal(map, "corrected_bonus_quantity");
-    l.tp = optReal(map, "corrected_tp");
-    l.unitPrice = optReal(map, "corrected_unit_price");
-    l.vatAmount = optReal(map, "corrected_vat_amount");
-    l.mrpPrice = optReal(map, "corrected_mrp_price");
-    l.discountAmount = optReal(map, "corrected_discount_amount");
-    l.totalValueTp = optReal(map, "corrected_total_value_tp");
-    l.totalValueVat = optReal(map, "corrected_total_value_vat");
-    l.totalAmount = optReal(map, "corrected_total_amount");
-    l.batchNo = optText(map, "batch_no");
-    l.batchQty = optReal(map, "batch_qty");
-    l.packSize = optText(map, "pack_size");
-    l.expiryDate = optText(map, "expiry_date");
-    return l;
+    return fromJson<PurchaseInvoiceScanLine>(map, scan_fields::line, ScanReader{});
 }
 
 PurchaseInvoiceScan purchaseInvoiceScanFromJson(const json& map) {
     if (!map.is_object()) throw ScanJsonTypeError(QStringLiteral("A scan is not an object"));
-    PurchaseInvoiceScan s;
-    s.scanId = requiredText(map, "scan_id");
-    s.businessId = requiredText(map, "business_id");
-    s.status = requiredText(map, "status");
-    s.supplierId = optText(map, "supplier_id");
-    s.supplierName = optText(map, "supplier_name");
-    s.invoiceNo = optText(map, "invoice_no");
-    s.invoiceDate = optText(map, "invoice_date");
-    s.paymentMode = optText(map, "payment_mode");
-    s.subTotal = optReal(map, "sub_total");
-    s.totalVat = optReal(map, "total_vat");
-    s.payableAmount = optReal(map, "payable_amount");
-    s.sourceFileUrl = optText(map, "source_file_url");
-    s.items = objectList<PurchaseInvoiceScanLine>(map, "items", purchaseInvoiceScanLineFromJson);
-    return s;
+    return fromJson<PurchaseInvoiceScan>(map, scan_fields::scan, ScanReader{});
 }
 
 ScannedInvoiceLine scannedInvoiceLineFromJson(const json& map) {
-    ScannedInvoiceLine l;
-    l.productCode = optText(map, "productCode");
-    l.productName = optText(map, "productName");
-    l.quantity = optReal(map, "quantity").value_or(0);
-    l.unitPrice = optReal(map, "unitPrice");
-    l.tp = optReal(map, "tp");
-    l.vatAmount = optReal(map, "vatAmount");
-    l.discountAmount = optReal(map, "discountAmount");
-    l.batchNo = optText(map, "batchNo");
-    l.batchQty = optReal(map, "batchQty");
-    l.packSize = optText(map, "packSize");
-    l.matchStatus = optText(map, "matchStatus");
-    return l;
+    return fromJson<ScannedInvoiceLine>(map, scan_fields::uploadedLine, ScanReader{});
 }
 
 ScannedInvoice scannedInvoiceFromJson(const json& map) {
-    ScannedInvoice i;
-    i.supplierName = optText(map, "supplierName");
-    i.invoiceNo = optText(map, "invoiceNo");
-    i.paymentMode = optText(map, "paymentMode");
-    i.invoiceDate = optText(map, "invoiceDate");
-    i.subTotal = optReal(map, "subTotal");
-    i.totalVat = optReal(map, "totalVat");
-    i.payableAmount = optReal(map, "payableAmount");
-    i.templateMatched = optBool(map, "templateMatched").value_or(false);
-    i.templateKey = optText(map, "templateKey");
-    i.items = objectList<ScannedInvoiceLine>(map, "items", scannedInvoiceLineFromJson);
-    return i;
+    return fromJson<ScannedInvoice>(map, scan_fields::uploaded, ScanReader{});
 }
 
 InvoiceScanResult invoiceScanFromJson(const json& map) {
@@ -269,31 +329,7 @@ PurchaseInvoiceScanItem scanItemFromLine(const PurchaseInvoiceScanLine& line) {
     return i;
 }
 
-ojson invoiceReviewToJson(const PurchaseInvoiceScanItem& item) {
-    ojson o;
-    o["scan_item_id"] = item.scanItemId.toStdString();
-    put(o, "suggested_product_id", item.suggestedProductId);
-    put(o, "suggested_product_name", item.suggestedProductName);
-    put(o, "suggested_strength", item.suggestedStrength);
-    put(o, "suggested_brand_id", item.suggestedBrandId);
-    put(o, "suggested_brand_name", item.suggestedBrandName);
-    put(o, "product_id", item.productId);
-    put(o, "corrected_quantity", item.quantity);
-    put(o, "corrected_bonus_quantity", item.bonusQuantity);
-    put(o, "corrected_tp", item.tp);
-    put(o, "corrected_unit_price", item.unitPrice);
-    put(o, "corrected_vat_amount", item.vatAmount);
-    put(o, "corrected_mrp_price", item.mrpPrice);
-    put(o, "corrected_discount_amount", item.discountAmount);
-    put(o, "corrected_total_value_tp", item.totalValueTp);
-    put(o, "corrected_total_value_vat", item.totalValueVat);
-    put(o, "corrected_total_amount", item.totalAmount);
-    put(o, "batch_no", stripWhitespace(item.batchNo));
-    put(o, "batch_qty", item.batchQty);
-    put(o, "pack_size", item.packSize);
-    put(o, "expiry_date", item.expiryDate);
-    return o;
-}
+ojson invoiceReviewToJson(const PurchaseInvoiceScanItem& item) { return toJson(item, scan_fields::review); }
 
 ojson confirmReviewBody(const InvoiceReviewConfirmation& c) {
     ojson o;

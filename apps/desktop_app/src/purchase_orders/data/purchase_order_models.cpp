@@ -1,7 +1,7 @@
 #include "purchase_orders/data/purchase_order_models.h"
 
 #include "database/schema/integrity.h"
-#include "vouchers/data/voucher_records.h"
+#include "database/schema/model_fields.h"
 
 namespace purchase_orders {
 
@@ -114,42 +114,36 @@ database::PurchaseOrderDetailsTableData toPurchaseOrderDetailsTableData(const Pu
     return row;
 }
 
-PurchaseOrder purchaseOrderFromTableData(const database::PurchaseOrderTableData& r) {
-    PurchaseOrder o;
-    vouchers::copyVoucherStamp(o, r);
-    o.poNumber = r.poNumber();
-    o.supplierId = r.supplierId();
-    o.brandId = r.brandId();
-    o.poDate = r.poDate();
-    o.deliveryDate = r.deliveryDate();
-    o.supplierReferenceNo = r.supplierReferenceNo();
-    o.notes = r.notes();
-    o.status = purchaseOrderStatusFromText(r.status());
-    o.subTotal = r.subTotal();
-    o.vatTotal = r.vatTotal();
-    o.grandTotal = r.grandTotal();
-    o.attachment = r.attachment();
-    o.submittedBy = r.submittedBy();
-    o.submittedAt = r.submittedAt();
-    return o;
+// The field tables (named apart from the other model files of a unity build).
+namespace purchase_order_fields {
+
+using namespace database::fields;
+
+// An unknown status reads as a draft.
+using PurchaseOrderRow = database::PurchaseOrderTableData;
+constexpr auto order = std::tuple{
+    MODEL_STORED(PurchaseOrder, id, businessId, createdAt, updatedAt, createdBy, updatedBy, poNumber, supplierId,
+                 brandId, poDate, deliveryDate, supplierReferenceNo, notes),
+    field(&PurchaseOrder::status,
+          [](const PurchaseOrderRow& row) { return purchaseOrderStatusFromText(row.status()); }),
+    MODEL_STORED(PurchaseOrder, subTotal, vatTotal, grandTotal, attachment, submittedBy, submittedAt),
+};
+
+using PurchaseOrderLineRow = database::PurchaseOrderDetailsTableData;
+constexpr auto line = std::tuple{
+    MODEL_STORED(PurchaseOrderLine, id, purchaseOrderId, productId, productVariantId, description, sku, quantity, uomId,
+                 unitPrice, vatPercentage, baseAmount, vatAmount, lineTotal, businessId, createdBy, updatedBy,
+                 createdAt, updatedAt),
+};
+
+}  // namespace purchase_order_fields
+
+PurchaseOrder purchaseOrderFromTableData(const database::PurchaseOrderTableData& row) {
+    return fromRow<PurchaseOrder>(row, purchase_order_fields::order);
 }
 
-PurchaseOrderLine purchaseOrderLineFromTableData(const database::PurchaseOrderDetailsTableData& r) {
-    PurchaseOrderLine l;
-    vouchers::copyVoucherStamp(l, r);
-    l.purchaseOrderId = r.purchaseOrderId();
-    l.productId = r.productId();
-    l.productVariantId = r.productVariantId();
-    l.description = r.description();
-    l.sku = r.sku();
-    l.quantity = r.quantity();
-    l.uomId = r.uomId();
-    l.unitPrice = r.unitPrice();
-    l.vatPercentage = r.vatPercentage();
-    l.baseAmount = r.baseAmount();
-    l.vatAmount = r.vatAmount();
-    l.lineTotal = r.lineTotal();
-    return l;
+PurchaseOrderLine purchaseOrderLineFromTableData(const database::PurchaseOrderDetailsTableData& row) {
+    return fromRow<PurchaseOrderLine>(row, purchase_order_fields::line);
 }
 
 }  // namespace purchase_orders

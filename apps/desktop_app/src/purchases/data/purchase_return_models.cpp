@@ -1,24 +1,48 @@
 #include "purchases/data/purchase_return_models.h"
 
-#include "vouchers/data/voucher_records.h"
+#include "database/schema/model_fields.h"
+
 namespace purchases {
 
-PurchaseReturn purchaseReturnCopyWith(const PurchaseReturn& r, const PurchaseReturnChanges& c) {
-    PurchaseReturn out = r;
-    if (c.returnDate) out.returnDate = *c.returnDate;
-    if (c.totalAmount) out.totalAmount = *c.totalAmount;
-    if (c.totalPaid) out.totalPaid = c.totalPaid;
-    if (c.supplierId) out.supplierId = *c.supplierId;
-    if (c.paymentModeId) out.paymentModeId = *c.paymentModeId;
-    if (c.updatedAt) out.updatedAt = c.updatedAt;
-    if (c.updatedBy) out.updatedBy = c.updatedBy;
-    if (c.attachment) out.attachment = c.attachment;
-    if (c.note) out.note = c.note;
-    if (c.supplier) out.supplier = c.supplier;
-    if (c.paymentMode) out.paymentMode = c.paymentMode;
-    if (c.lines) out.lines = c.lines;
-    if (c.charges) out.charges = c.charges;
-    return out;
+// The field tables (named apart from the other model files of a unity build).
+namespace purchase_return_fields {
+
+using namespace database::fields;
+
+// No JSON form; the id, number, business and creation are never replaced.
+using PurchaseReturnRow = database::PurchaseReturnTableData;
+constexpr auto header = std::tuple{
+    MODEL_STORED(PurchaseReturn, id, returnNo, businessId, createdAt, createdBy),
+    MODEL_EDITED(PurchaseReturn, returnDate, totalAmount, totalPaid, supplierId, paymentModeId, updatedAt, updatedBy,
+                 attachment, note),
+    MODEL_COPIED(PurchaseReturn, supplier, paymentMode, lines, charges),
+};
+
+using PurchaseReturnLineRow = database::PurchaseReturnDetailsTableData;
+constexpr auto line = std::tuple{
+    MODEL_STORED(PurchaseReturnLine, id, quantity, price),
+    field(&PurchaseReturnLine::discountAmount, &PurchaseReturnLineRow::discount),
+    field(&PurchaseReturnLine::discountPercent, &PurchaseReturnLineRow::discountPercentage),
+    MODEL_STORED(PurchaseReturnLine, billNo, productId, purchaseReturnId, unitId, unitConversionId, purchaseDetailsId,
+                 businessId, createdBy, updatedBy, createdAt, updatedAt),
+};
+
+using PurchaseReturnAdditionalChargeRow = database::PurchaseReturnAdditionalChargeTableData;
+constexpr auto charge = std::tuple{
+    MODEL_STORED(PurchaseReturnAdditionalCharge, id, amount, additionalChargeId, purchaseReturnId, businessId,
+                 createdBy, updatedBy, createdAt, updatedAt),
+};
+
+using PurchaseReturnSerialRow = database::PurchaseReturnProductSerialTableData;
+constexpr auto serial = std::tuple{
+    MODEL_STORED(PurchaseReturnSerial, id, createdBy, updatedBy, createdAt, updatedAt, businessId, serialNo, productId,
+                 purchaseReturnId),
+};
+
+}  // namespace purchase_return_fields
+
+PurchaseReturn purchaseReturnCopyWith(const PurchaseReturn& purchaseReturn, const PurchaseReturnChanges& changes) {
+    return copyWith(purchaseReturn, changes, purchase_return_fields::header);
 }
 
 double purchaseReturnLineGross(const PurchaseReturnLine& line) {
@@ -35,51 +59,20 @@ double returnLineRate(const PurchaseReturnLine& line) {
     return line.unit->conversionRate;
 }
 
-PurchaseReturn purchaseReturnFromRow(const database::PurchaseReturnTableData& r) {
-    PurchaseReturn p;
-    vouchers::copyVoucherStamp(p, r);
-    p.returnNo = r.returnNo();
-    p.returnDate = r.returnDate();
-    p.totalAmount = r.totalAmount();
-    p.totalPaid = r.totalPaid();
-    p.supplierId = r.supplierId();
-    p.paymentModeId = r.paymentModeId();
-    p.attachment = r.attachment();
-    p.note = r.note();
-    return p;
+PurchaseReturn purchaseReturnFromRow(const database::PurchaseReturnTableData& row) {
+    return fromRow<PurchaseReturn>(row, purchase_return_fields::header);
 }
 
-PurchaseReturnLine purchaseReturnLineFromRow(const database::PurchaseReturnDetailsTableData& r) {
-    PurchaseReturnLine l;
-    vouchers::copyVoucherStamp(l, r);
-    l.quantity = r.quantity();
-    l.price = r.price();
-    l.discountAmount = r.discount();
-    l.discountPercent = r.discountPercentage();
-    l.billNo = r.billNo();
-    l.productId = r.productId();
-    l.purchaseReturnId = r.purchaseReturnId();
-    l.unitId = r.unitId();
-    l.unitConversionId = r.unitConversionId();
-    l.purchaseDetailsId = r.purchaseDetailsId();
-    return l;
+PurchaseReturnLine purchaseReturnLineFromRow(const database::PurchaseReturnDetailsTableData& row) {
+    return fromRow<PurchaseReturnLine>(row, purchase_return_fields::line);
 }
 
 PurchaseReturnAdditionalCharge purchaseReturnChargeFromRow(const database::PurchaseReturnAdditionalChargeTableData& r) {
-    return vouchers::voucherChargeFromRow(r, &PurchaseReturnAdditionalCharge::purchaseReturnId,
-                                          r.purchaseReturnId());
+    return fromRow<PurchaseReturnAdditionalCharge>(r, purchase_return_fields::charge);
 }
 
-PurchaseReturnSerial purchaseReturnSerialFromRow(const database::PurchaseReturnProductSerialTableData& r) {
-    return {.id = r.id(),
-            .createdBy = r.createdBy(),
-            .updatedBy = r.updatedBy(),
-            .createdAt = r.createdAt(),
-            .updatedAt = r.updatedAt(),
-            .businessId = r.businessId(),
-            .serialNo = r.serialNo(),
-            .productId = r.productId(),
-            .purchaseReturnId = r.purchaseReturnId()};
+PurchaseReturnSerial purchaseReturnSerialFromRow(const database::PurchaseReturnProductSerialTableData& row) {
+    return fromRow<PurchaseReturnSerial>(row, purchase_return_fields::serial);
 }
 
 }  // namespace purchases

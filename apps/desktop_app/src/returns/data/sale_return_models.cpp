@@ -1,6 +1,7 @@
 #include "returns/data/sale_return_models.h"
 
-#include "vouchers/data/voucher_records.h"
+#include "database/schema/model_fields.h"
+
 namespace returns {
 
 double returnLineVatAmount(const SaleReturnLineBase& line) {
@@ -24,66 +25,63 @@ double lineRate(const SaleReturnLineBase& line) {
     return line.unit->conversionRate;
 }
 
-SaleReturn saleReturnFromRow(const database::SaleReturnTableData& r) {
-    SaleReturn s;
-    vouchers::copyVoucherStamp(s, r);
-    s.returnNo = r.returnNo();
-    s.returnDate = r.returnDate();
-    s.totalAmount = r.totalAmount();
-    s.previousBalance = r.previousBalance();
-    s.totalPaid = r.totalPaid();
-    s.customerId = r.customerId();
-    s.paymentModeId = r.paymentModeId();
-    s.attachment = r.attachment();
-    s.note = r.note();
-    return s;
+// The field tables (named apart from the other model files of a unity build).
+namespace sale_return_fields {
+
+using namespace database::fields;
+
+using SaleReturnRow = database::SaleReturnTableData;
+constexpr auto header = std::tuple{
+    MODEL_STORED(SaleReturn, id, returnNo, returnDate, totalAmount, previousBalance, totalPaid, customerId,
+                 paymentModeId, businessId, createdAt, updatedAt, createdBy, updatedBy, attachment, note),
+};
+
+// What both line rows hold; an absent cost reads as 0.
+template <typename SaleReturnLineBaseRow>
+constexpr auto lineBase = std::tuple{
+    MODEL_STORED(SaleReturnLineBase, id, quantity, price),
+    MODEL_STORED_OR_DEFAULT(SaleReturnLineBase, purchasePrice),
+    field(&SaleReturnLineBase::discountAmount, &SaleReturnLineBaseRow::discount),
+    MODEL_STORED(SaleReturnLineBase, discountPercentage, vat, productId, unitId, unitConversionId, saleReturnId,
+                 businessId, createdBy, updatedBy, createdAt, updatedAt),
+};
+
+using SaleReturnLineRow = database::SaleReturnDetailsTableData;
+constexpr auto line =
+    std::tuple_cat(lineBase<SaleReturnLineRow>, std::tuple{MODEL_STORED(SaleReturnLine, saleDetailsId, invoiceNo)});
+
+using SaleReturnAdditionalChargeRow = database::SaleReturnAdditionalChargeTableData;
+constexpr auto charge = std::tuple{
+    MODEL_STORED(SaleReturnAdditionalCharge, id, amount, additionalChargeId, saleReturnId, businessId, createdBy,
+                 updatedBy, createdAt, updatedAt),
+};
+
+// The update is not read.
+using SaleReturnProductSerialRow = database::SaleReturnProductSerialTableData;
+constexpr auto serial = std::tuple{
+    MODEL_STORED(SaleReturnProductSerial, id, createdBy, createdAt, businessId, serialNo, productId, saleReturnId),
+};
+
+}  // namespace sale_return_fields
+
+SaleReturn saleReturnFromRow(const database::SaleReturnTableData& row) {
+    return fromRow<SaleReturn>(row, sale_return_fields::header);
 }
 
-namespace {
-
-template <typename Row>
-void fillBase(SaleReturnLineBase& l, const Row& r) {
-    vouchers::copyVoucherStamp(l, r);
-    l.quantity = r.quantity();
-    l.price = r.price();
-    l.purchasePrice = r.purchasePrice().value_or(0);
-    l.discountAmount = r.discount();
-    l.discountPercentage = r.discountPercentage();
-    l.vat = r.vat();
-    l.productId = r.productId();
-    l.unitId = r.unitId();
-    l.unitConversionId = r.unitConversionId();
-    l.saleReturnId = r.saleReturnId();
+SaleReturnLine saleReturnLineFromRow(const database::SaleReturnDetailsTableData& row) {
+    return fromRow<SaleReturnLine>(row, sale_return_fields::line);
 }
 
-}  // namespace
-
-SaleReturnLine saleReturnLineFromRow(const database::SaleReturnDetailsTableData& r) {
-    SaleReturnLine l;
-    fillBase(l, r);
-    l.saleDetailsId = r.saleDetailsId();
-    l.invoiceNo = r.invoiceNo();
-    return l;
-}
-
-QuickSaleReturnLine quickSaleReturnLineFromRow(const database::SaleReturnDetailsQuickTableData& r) {
-    QuickSaleReturnLine l;
-    fillBase(l, r);
-    return l;
+QuickSaleReturnLine quickSaleReturnLineFromRow(const database::SaleReturnDetailsQuickTableData& row) {
+    return fromRow<QuickSaleReturnLine>(row, sale_return_fields::lineBase<database::SaleReturnDetailsQuickTableData>);
 }
 
 SaleReturnAdditionalCharge saleReturnChargeFromRow(const database::SaleReturnAdditionalChargeTableData& r) {
-    return vouchers::voucherChargeFromRow(r, &SaleReturnAdditionalCharge::saleReturnId, r.saleReturnId());
+    return fromRow<SaleReturnAdditionalCharge>(r, sale_return_fields::charge);
 }
 
-SaleReturnProductSerial saleReturnSerialFromRow(const database::SaleReturnProductSerialTableData& r) {
-    return {.id = r.id(),
-            .createdBy = r.createdBy(),
-            .createdAt = r.createdAt(),
-            .businessId = r.businessId(),
-            .serialNo = r.serialNo(),
-            .productId = r.productId(),
-            .saleReturnId = r.saleReturnId()};
+SaleReturnProductSerial saleReturnSerialFromRow(const database::SaleReturnProductSerialTableData& row) {
+    return fromRow<SaleReturnProductSerial>(row, sale_return_fields::serial);
 }
 
 }  // namespace returns

@@ -1,6 +1,6 @@
 #include "settings/data/pay_mode_models.h"
 
-#include "database/schema/model_values.h"
+#include "database/schema/model_fields.h"
 
 #include "database/schema/integrity.h"
 #include "uikit/labels.h"
@@ -10,9 +10,6 @@
 
 namespace settings {
 namespace {
-
-using database::jsonOf;
-using database::replaceIfGiven;
 
 bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
 bool isInteger(const QVariant& v) { return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int; }
@@ -28,62 +25,32 @@ QString rowText(const QStringList& columns, const QVariantList& row) {
 
 }  // namespace
 
-PayMode payModeCopyWith(const PayMode& payMode, const PayModeChanges& c) {
-    PayMode copy = payMode;
-    replaceIfGiven(copy.updatedBy, c.updatedBy);
-    replaceIfGiven(copy.updatedAt, c.updatedAt);
-    replaceIfGiven(copy.name, c.name);
-    replaceIfGiven(copy.contentKey, c.contentKey);
-    replaceIfGiven(copy.bankShortName, c.bankShortName);
-    replaceIfGiven(copy.bankAccountName, c.bankAccountName);
-    replaceIfGiven(copy.bankAccountNo, c.bankAccountNo);
-    replaceIfGiven(copy.bankPhone, c.bankPhone);
-    replaceIfGiven(copy.bankAddress, c.bankAddress);
-    replaceIfGiven(copy.openingBalance, c.openingBalance);
-    replaceIfGiven(copy.openingBalanceDate, c.openingBalanceDate);
-    replaceIfGiven(copy.balance, c.balance);
-    return copy;
+// The field table (named apart from the other model files of a unity build). A copy keeps the
+// id, business, built-in flag and creation; the balance is neither stored nor written.
+namespace pay_mode_fields {
+
+using PayModeRow = database::PayModeTableData;
+constexpr auto payMode = std::tuple{
+    MODEL_STORED(PayMode, id),
+    MODEL_EDITED(PayMode, name, contentKey),
+    MODEL_STORED(PayMode, businessId, isGlobal, createdBy),
+    MODEL_EDITED(PayMode, updatedBy),
+    MODEL_STORED(PayMode, createdAt),
+    MODEL_EDITED(PayMode, updatedAt, bankShortName, bankAccountName, bankAccountNo, bankPhone, bankAddress,
+                 openingBalance, openingBalanceDate),
+    MODEL_COPIED(PayMode, balance),
+};
+
+}  // namespace pay_mode_fields
+
+PayMode payModeCopyWith(const PayMode& payMode, const PayModeChanges& changes) {
+    return copyWith(payMode, changes, pay_mode_fields::payMode);
 }
 
-nlohmann::ordered_json payModeToJson(const PayMode& p) {
-    nlohmann::ordered_json o;
-    o["id"] = p.id.toStdString();
-    o["name"] = p.name.toStdString();
-    o["contentKey"] = jsonOf(p.contentKey);
-    o["businessId"] = jsonOf(p.businessId);
-    o["isGlobal"] = p.isGlobal;
-    o["createdBy"] = p.createdBy.toStdString();
-    o["updatedBy"] = jsonOf(p.updatedBy);
-    o["createdAt"] = p.createdAt;
-    o["updatedAt"] = jsonOf(p.updatedAt);
-    o["bankShortName"] = jsonOf(p.bankShortName);
-    o["bankAccountName"] = jsonOf(p.bankAccountName);
-    o["bankAccountNo"] = jsonOf(p.bankAccountNo);
-    o["bankPhone"] = jsonOf(p.bankPhone);
-    o["bankAddress"] = jsonOf(p.bankAddress);
-    o["openingBalance"] = jsonOf(p.openingBalance);
-    o["openingBalanceDate"] = jsonOf(p.openingBalanceDate);
-    return o;
-}
+nlohmann::ordered_json payModeToJson(const PayMode& payMode) { return toJson(payMode, pay_mode_fields::payMode); }
 
-PayMode payModeFromRow(const database::PayModeTableData& r) {
-    return PayMode{.id = r.id(),
-                   .isGlobal = r.isGlobal(),
-                   .createdBy = r.createdBy(),
-                   .updatedBy = r.updatedBy(),
-                   .createdAt = r.createdAt(),
-                   .updatedAt = r.updatedAt(),
-                   .businessId = r.businessId(),
-                   .name = r.name(),
-                   .contentKey = r.contentKey(),
-                   .bankShortName = r.bankShortName(),
-                   .bankAccountName = r.bankAccountName(),
-                   .bankAccountNo = r.bankAccountNo(),
-                   .bankPhone = r.bankPhone(),
-                   .bankAddress = r.bankAddress(),
-                   .openingBalance = r.openingBalance(),
-                   .openingBalanceDate = r.openingBalanceDate(),
-                   .balance = std::nullopt};
+PayMode payModeFromRow(const database::PayModeTableData& row) {
+    return fromRow<PayMode>(row, pay_mode_fields::payMode);
 }
 
 database::PayModeTableData payModeToRow(const PayMode& p) {

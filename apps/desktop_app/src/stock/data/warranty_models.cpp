@@ -2,6 +2,7 @@
 
 #include "database/generated/schema_tables.h"
 #include "database/schema/integrity.h"
+#include "database/schema/model_fields.h"
 
 #include <QDateTime>
 
@@ -84,28 +85,21 @@ database::WarrantyDetailsTableData warrantyDetailToTableData(const WarrantyDetai
     return row;
 }
 
+// The field table (named apart from the other model files of a unity build); the joined records
+// are read apart.
+namespace warranty_fields {
+
+using WarrantyDetailRow = database::WarrantyDetailsTableData;
+constexpr auto detail = std::tuple{
+    MODEL_STORED(WarrantyDetail, id, warrantyVoucherNo, warrantyDate, claimDate, receiveDate, deliveryDate,
+                 saleVoucherNo, productId, productSerialNo, replaceProductSerialNo, deliveryProductSerialNo, isClaim,
+                 isReceive, isDelivery, businessId, createdBy, updatedBy, createdAt, updatedAt),
+};
+
+}  // namespace warranty_fields
+
 WarrantyDetail warrantyDetailFromTableData(const database::WarrantyDetailsTableData& row) {
-    return WarrantyDetail{
-        .id = row.id(),
-        .warrantyVoucherNo = row.warrantyVoucherNo(),
-        .warrantyDate = row.warrantyDate(),
-        .claimDate = row.claimDate(),
-        .receiveDate = row.receiveDate(),
-        .deliveryDate = row.deliveryDate(),
-        .saleVoucherNo = row.saleVoucherNo(),
-        .productId = row.productId(),
-        .productSerialNo = row.productSerialNo(),
-        .replaceProductSerialNo = row.replaceProductSerialNo(),
-        .deliveryProductSerialNo = row.deliveryProductSerialNo(),
-        .isClaim = row.isClaim(),
-        .isReceive = row.isReceive(),
-        .isDelivery = row.isDelivery(),
-        .businessId = row.businessId(),
-        .createdBy = row.createdBy(),
-        .updatedBy = row.updatedBy(),
-        .createdAt = row.createdAt(),
-        .updatedAt = row.updatedAt(),
-    };
+    return fromRow<WarrantyDetail>(row, warranty_fields::detail);
 }
 
 WarrantyDetail warrantyDetailFromRow(const database::ResultRow& row) {

@@ -1,0 +1,356 @@
+// Pins every field mapping of the purchase and purchase return records: the exact JSON text of a
+// fully filled record, every column read from a row, and which members a copy replaces.
+#include "purchases/data/purchase_models.h"
+#include "purchases/data/purchase_return_models.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace purchases;
+
+namespace {
+
+PurchaseLine fullLine() {
+    return PurchaseLine{
+        .id = "l-1",
+        .quantity = 2.5,
+        .price = 11,
+        .batchNo = "B-1",
+        .mrpPrice = 13.5,
+        .minSalePrice = 12,
+        .mfgDate = 1001,
+        .expDate = 1002,
+        .discountPercentage = 4,
+        .discount = 1.5,
+        .productId = "pr-1",
+        .purchaseId = "pu-1",
+        .unitId = "un-1",
+        .unitConversionId = "uc-1",
+        .businessId = "bu-1",
+        .createdBy = "us-1",
+        .updatedBy = "us-2",
+        .createdAt = 1003,
+        .updatedAt = 1004,
+        .product = products::Product{.id = "pr-1"},
+        .unit = catalogue::Unit{.id = "un-1"},
+        .unitConversion = catalogue::UnitConversion{},
+        .productSerials = QList<products::ProductSerial>{products::ProductSerial{.id = "ps-1", .serialNo = "SN-1"}},
+    };
+}
+
+PurchaseAdditionalCharge fullCharge() {
+    return PurchaseAdditionalCharge{
+        .id = "c-1",
+        .amount = 7.25,
+        .additionalChargeId = "ac-1",
+        .purchaseId = "pu-1",
+        .businessId = "bu-1",
+        .createdBy = "us-1",
+        .updatedBy = "us-2",
+        .createdAt = 2001,
+        .updatedAt = 2002,
+        .additionalCharge = settings::AdditionalCharge{.id = "ac-1"},
+    };
+}
+
+}  // namespace
+
+TEST(PurchaseModelMapping, AFullLinesJsonTextIsPinned) {
+    const std::string expected =
+        R"({"id":"l-1","quantity":2.5,"price":11.0,"batchNo":"B-1","mrpPrice":13.5,"sale_price":12.0,)"
+        R"("mfgDate":1001,"expDate":1002,"discountPercentage":4.0,"discount":1.5,"productId":"pr-1",)"
+        R"("purchaseId":"pu-1","unitId":"un-1","unitConversionId":"uc-1","businessId":"bu-1","createdBy":"us-1",)"
+        R"("updatedBy":"us-2","createdAt":1003,"updatedAt":1004,"product":)" +
+        products::productToJson(products::Product{.id = "pr-1"}).dump() + R"(,"unit":)" +
+        catalogue::unitToJson(catalogue::Unit{.id = "un-1"}).dump() + R"(,"unitConversion":null,"productSerials":)" +
+        products::productSerialListToJson({products::ProductSerial{.id = "ps-1", .serialNo = "SN-1"}}).dump() + "}";
+    EXPECT_EQ(purchaseLineToJson(fullLine()).dump(), expected);
+    EXPECT_EQ(purchaseLineToJson(PurchaseLine{}).dump(),
+              R"({"id":"","quantity":0.0,"price":0.0,"batchNo":null,"mrpPrice":null,"sale_price":null,)"
+              R"("mfgDate":null,"expDate":null,"discountPercentage":null,"discount":null,"productId":"",)"
+              R"("purchaseId":"","unitId":"","unitConversionId":null,"businessId":"","createdBy":"",)"
+              R"("updatedBy":null,"createdAt":0,"updatedAt":null,"product":null,"unit":null,)"
+              R"("unitConversion":null,"productSerials":null})");
+}
+
+TEST(PurchaseModelMapping, AFullChargesJsonTextIsPinned) {
+    EXPECT_EQ(purchaseAdditionalChargeToJson(fullCharge()).dump(),
+              R"({"id":"c-1","amount":7.25,"additionalChargeId":"ac-1","purchaseId":"pu-1","businessId":"bu-1",)"
+              R"("createdBy":"us-1","updatedBy":"us-2","createdAt":2001,"updatedAt":2002,"additionalCharge":)" +
+                  settings::additionalChargeToJson(settings::AdditionalCharge{.id = "ac-1"}).dump() + "}");
+    EXPECT_EQ(purchaseAdditionalChargeToJson(PurchaseAdditionalCharge{}).dump(),
+              R"({"id":"","amount":0.0,"additionalChargeId":"","purchaseId":"","businessId":"","createdBy":"",)"
+              R"("updatedBy":null,"createdAt":0,"updatedAt":null,"additionalCharge":null})");
+}
+
+TEST(PurchaseModelMapping, EveryColumnOfAPurchaseRowIsRead) {
+    const database::PurchaseTableData row({.id = "pu-1",
+                                           .createdBy = "us-1",
+                                           .updatedBy = "us-2",
+                                           .createdAt = 11,
+                                           .updatedAt = 12,
+                                           .businessId = "bu-1",
+                                           .attachment = "img",
+                                           .note = "n",
+                                           .billNo = "P-1",
+                                           .billDate = 13,
+                                           .discountPercentage = 1,
+                                           .discountAmount = 2,
+                                           .totalBill = 3,
+                                           .duePay = 4,
+                                           .advancePay = 5,
+                                           .totalPaid = 6,
+                                           .supplierId = "su-1",
+                                           .paymentModeId = "pm-1",
+                                           .previousBalance = 7});
+    EXPECT_EQ(purchaseFromRow(row), (Purchase{.id = "pu-1",
+                                              .businessId = "bu-1",
+                                              .createdAt = 11,
+                                              .updatedAt = 12,
+                                              .createdBy = "us-1",
+                                              .updatedBy = "us-2",
+                                              .billNo = "P-1",
+                                              .billDate = 13,
+                                              .discountPercentage = 1,
+                                              .discountAmount = 2,
+                                              .totalBill = 3,
+                                              .previousBalance = 7,
+                                              .duePay = 4,
+                                              .advancePay = 5,
+                                              .totalPaid = 6,
+                                              .supplierId = "su-1",
+                                              .paymentModeId = "pm-1",
+                                              .attachment = "img",
+                                              .note = "n"}));
+}
+
+TEST(PurchaseModelMapping, EveryColumnOfALineRowIsRead) {
+    const database::PurchaseDetailsTableData row({.id = "l-1",
+                                                  .createdBy = "us-1",
+                                                  .updatedBy = "us-2",
+                                                  .createdAt = 1003,
+                                                  .updatedAt = 1004,
+                                                  .businessId = "bu-1",
+                                                  .quantity = 2.5,
+                                                  .price = 11,
+                                                  .minSalePrice = 12,
+                                                  .batchNo = "B-1",
+                                                  .mrpPrice = 13.5,
+                                                  .mfgDate = 1001,
+                                                  .expDate = 1002,
+                                                  .discountPercentage = 4,
+                                                  .discount = 1.5,
+                                                  .productId = "pr-1",
+                                                  .purchaseId = "pu-1",
+                                                  .unitId = "un-1",
+                                                  .unitConversionId = "uc-1"});
+    PurchaseLine expected = fullLine();
+    expected.product.reset();
+    expected.unit.reset();
+    expected.unitConversion.reset();
+    expected.productSerials.reset();
+    EXPECT_EQ(purchaseLineFromRow(row), expected);
+}
+
+TEST(PurchaseModelMapping, EveryColumnOfAChargeRowIsRead) {
+    const database::PurchaseAdditionalChargeTableData row({.id = "c-1",
+                                                           .createdBy = "us-1",
+                                                           .updatedBy = "us-2",
+                                                           .createdAt = 2001,
+                                                           .updatedAt = 2002,
+                                                           .businessId = "bu-1",
+                                                           .amount = 7.25,
+                                                           .additionalChargeId = "ac-1",
+                                                           .purchaseId = "pu-1"});
+    PurchaseAdditionalCharge expected = fullCharge();
+    expected.additionalCharge.reset();
+    EXPECT_EQ(purchaseChargeFromRow(row), expected);
+}
+
+TEST(PurchaseModelMapping, ACopyReplacesEveryGivenMemberAndKeepsTheIdentity) {
+    const Purchase original{.id = "pu-1", .businessId = "bu-1", .createdAt = 1, .createdBy = "us-1", .billNo = "P-1"};
+    const PurchaseChanges all{.updatedAt = 2,
+                              .updatedBy = "us-2",
+                              .billNo = "P-2",
+                              .billDate = 3,
+                              .discountPercentage = 4,
+                              .discountAmount = 5,
+                              .totalBill = 6,
+                              .previousBalance = 7,
+                              .duePay = 8,
+                              .advancePay = 9,
+                              .totalPaid = 10,
+                              .supplierId = "su-1",
+                              .paymentModeId = "pm-1",
+                              .supplier = parties::Party{.id = "su-1"},
+                              .paymentMode = settings::PayMode{.id = "pm-1"},
+                              .lines = std::vector<PurchaseLine>{fullLine()},
+                              .charges = std::vector<PurchaseAdditionalCharge>{fullCharge()},
+                              .attachment = "img",
+                              .note = "n",
+                              .creatorName = "Rahim"};
+    EXPECT_EQ(purchaseCopyWith(original, all), (Purchase{.id = "pu-1",
+                                                         .businessId = "bu-1",
+                                                         .createdAt = 1,
+                                                         .updatedAt = 2,
+                                                         .createdBy = "us-1",
+                                                         .updatedBy = "us-2",
+                                                         .billNo = "P-2",
+                                                         .billDate = 3,
+                                                         .discountPercentage = 4,
+                                                         .discountAmount = 5,
+                                                         .totalBill = 6,
+                                                         .previousBalance = 7,
+                                                         .duePay = 8,
+                                                         .advancePay = 9,
+                                                         .totalPaid = 10,
+                                                         .supplierId = "su-1",
+                                                         .paymentModeId = "pm-1",
+                                                         .supplier = parties::Party{.id = "su-1"},
+                                                         .paymentMode = settings::PayMode{.id = "pm-1"},
+                                                         .lines = std::vector<PurchaseLine>{fullLine()},
+                                                         .charges = std::vector<PurchaseAdditionalCharge>{fullCharge()},
+                                                         .attachment = "img",
+                                                         .note = "n",
+                                                         .creatorName = "Rahim"}));
+    const Purchase full = purchaseCopyWith(original, all);
+    EXPECT_EQ(purchaseCopyWith(full, {}), full);
+}
+
+TEST(PurchaseReturnModelMapping, EveryColumnOfTheReturnRowsIsRead) {
+    const database::PurchaseReturnTableData header({.id = "pr-1",
+                                                    .createdBy = "us-1",
+                                                    .updatedBy = "us-2",
+                                                    .createdAt = 1,
+                                                    .updatedAt = 2,
+                                                    .businessId = "bu-1",
+                                                    .attachment = "img",
+                                                    .note = "n",
+                                                    .returnNo = "R-1",
+                                                    .returnDate = 3,
+                                                    .totalAmount = 4,
+                                                    .totalPaid = 5,
+                                                    .supplierId = "su-1",
+                                                    .paymentModeId = "pm-1"});
+    EXPECT_EQ(purchaseReturnFromRow(header), (PurchaseReturn{.id = "pr-1",
+                                                             .returnNo = "R-1",
+                                                             .returnDate = 3,
+                                                             .totalAmount = 4,
+                                                             .totalPaid = 5,
+                                                             .supplierId = "su-1",
+                                                             .paymentModeId = "pm-1",
+                                                             .businessId = "bu-1",
+                                                             .createdAt = 1,
+                                                             .updatedAt = 2,
+                                                             .createdBy = "us-1",
+                                                             .updatedBy = "us-2",
+                                                             .attachment = "img",
+                                                             .note = "n"}));
+    const database::PurchaseReturnDetailsTableData line({.id = "rl-1",
+                                                         .createdBy = "us-1",
+                                                         .updatedBy = "us-2",
+                                                         .createdAt = 1,
+                                                         .updatedAt = 2,
+                                                         .businessId = "bu-1",
+                                                         .quantity = 3,
+                                                         .price = 4,
+                                                         .discountPercentage = 5,
+                                                         .discount = 6,
+                                                         .productId = "p-1",
+                                                         .unitId = "un-1",
+                                                         .purchaseReturnId = "pr-1",
+                                                         .purchaseDetailsId = "l-1",
+                                                         .billNo = "P-1",
+                                                         .unitConversionId = "uc-1"});
+    EXPECT_EQ(purchaseReturnLineFromRow(line), (PurchaseReturnLine{.id = "rl-1",
+                                                                   .quantity = 3,
+                                                                   .price = 4,
+                                                                   .discountAmount = 6,
+                                                                   .discountPercent = 5,
+                                                                   .billNo = "P-1",
+                                                                   .productId = "p-1",
+                                                                   .purchaseReturnId = "pr-1",
+                                                                   .unitId = "un-1",
+                                                                   .unitConversionId = "uc-1",
+                                                                   .purchaseDetailsId = "l-1",
+                                                                   .businessId = "bu-1",
+                                                                   .createdBy = "us-1",
+                                                                   .updatedBy = "us-2",
+                                                                   .createdAt = 1,
+                                                                   .updatedAt = 2}));
+    const database::PurchaseReturnAdditionalChargeTableData charge({.id = "rc-1",
+                                                                    .createdBy = "us-1",
+                                                                    .updatedBy = "us-2",
+                                                                    .createdAt = 1,
+                                                                    .updatedAt = 2,
+                                                                    .businessId = "bu-1",
+                                                                    .amount = 3,
+                                                                    .additionalChargeId = "ac-1",
+                                                                    .purchaseReturnId = "pr-1"});
+    EXPECT_EQ(purchaseReturnChargeFromRow(charge), (PurchaseReturnAdditionalCharge{.id = "rc-1",
+                                                                                   .amount = 3,
+                                                                                   .additionalChargeId = "ac-1",
+                                                                                   .purchaseReturnId = "pr-1",
+                                                                                   .businessId = "bu-1",
+                                                                                   .createdBy = "us-1",
+                                                                                   .updatedBy = "us-2",
+                                                                                   .createdAt = 1,
+                                                                                   .updatedAt = 2}));
+    const database::PurchaseReturnProductSerialTableData serial({.id = "rs-1",
+                                                                 .createdBy = "us-1",
+                                                                 .updatedBy = "us-2",
+                                                                 .createdAt = 1,
+                                                                 .updatedAt = 2,
+                                                                 .businessId = "bu-1",
+                                                                 .serialNo = "SN-1",
+                                                                 .productId = "p-1",
+                                                                 .purchaseReturnId = "pr-1"});
+    EXPECT_EQ(purchaseReturnSerialFromRow(serial), (PurchaseReturnSerial{.id = "rs-1",
+                                                                         .createdBy = "us-1",
+                                                                         .updatedBy = "us-2",
+                                                                         .createdAt = 1,
+                                                                         .updatedAt = 2,
+                                                                         .businessId = "bu-1",
+                                                                         .serialNo = "SN-1",
+                                                                         .productId = "p-1",
+                                                                         .purchaseReturnId = "pr-1"}));
+}
+
+TEST(PurchaseReturnModelMapping, ACopyReplacesEveryGivenMemberAndKeepsTheIdentityAndNumber) {
+    const PurchaseReturn original{
+        .id = "pr-1", .returnNo = "R-1", .businessId = "bu-1", .createdAt = 1, .createdBy = "us-1"};
+    const PurchaseReturnChanges all{.returnDate = 2,
+                                    .totalAmount = 3,
+                                    .totalPaid = 4,
+                                    .supplierId = "su-1",
+                                    .paymentModeId = "pm-1",
+                                    .updatedAt = 5,
+                                    .updatedBy = "us-2",
+                                    .attachment = "img",
+                                    .note = "n",
+                                    .supplier = parties::Party{.id = "su-1"},
+                                    .paymentMode = settings::PayMode{.id = "pm-1"},
+                                    .lines = std::vector<PurchaseReturnLine>{PurchaseReturnLine{.id = "rl-1"}},
+                                    .charges = std::vector<PurchaseReturnAdditionalCharge>{{.id = "rc-1"}}};
+    const PurchaseReturn expected{.id = "pr-1",
+                                  .returnNo = "R-1",
+                                  .returnDate = 2,
+                                  .totalAmount = 3,
+                                  .totalPaid = 4,
+                                  .supplierId = "su-1",
+                                  .paymentModeId = "pm-1",
+                                  .businessId = "bu-1",
+                                  .createdAt = 1,
+                                  .updatedAt = 5,
+                                  .createdBy = "us-1",
+                                  .updatedBy = "us-2",
+                                  .attachment = "img",
+                                  .note = "n",
+                                  .supplier = parties::Party{.id = "su-1"},
+                                  .paymentMode = settings::PayMode{.id = "pm-1"},
+                                  .lines = std::vector<PurchaseReturnLine>{PurchaseReturnLine{.id = "rl-1"}},
+                                  .charges = std::vector<PurchaseReturnAdditionalCharge>{{.id = "rc-1"}}};
+    EXPECT_EQ(purchaseReturnCopyWith(original, all), expected);
+    EXPECT_EQ(purchaseReturnCopyWith(expected, {}), expected);
+}

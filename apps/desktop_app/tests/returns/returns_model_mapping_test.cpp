@@ -1,0 +1,156 @@
+// Pins every field mapping of the sale return records: every column read from each row.
+#include "returns/data/sale_return_models.h"
+
+#include <gtest/gtest.h>
+
+using namespace returns;
+
+namespace {
+
+SaleReturnLineBase fullBase() {
+    return {.id = "rl-1",
+            .quantity = 2,
+            .price = 10,
+            .purchasePrice = 7.5,
+            .discountAmount = 1.5,
+            .discountPercentage = 3,
+            .vat = 5,
+            .productId = "pr-1",
+            .unitId = "un-1",
+            .unitConversionId = "uc-1",
+            .saleReturnId = "sr-1",
+            .businessId = "bu-1",
+            .createdBy = "us-1",
+            .updatedBy = "us-2",
+            .createdAt = 1,
+            .updatedAt = 2};
+}
+
+}  // namespace
+
+TEST(SaleReturnModelMapping, EveryColumnOfTheHeaderAndChargeRowsIsRead) {
+    const database::SaleReturnTableData header({.id = "sr-1",
+                                                .createdBy = "us-1",
+                                                .updatedBy = "us-2",
+                                                .createdAt = 1,
+                                                .updatedAt = 2,
+                                                .businessId = "bu-1",
+                                                .attachment = "img",
+                                                .note = "n",
+                                                .returnNo = "R-1",
+                                                .returnDate = 3,
+                                                .totalAmount = 4,
+                                                .totalPaid = 5,
+                                                .customerId = "cu-1",
+                                                .paymentModeId = "pm-1",
+                                                .previousBalance = 6});
+    EXPECT_EQ(saleReturnFromRow(header), (SaleReturn{.id = "sr-1",
+                                                     .returnNo = "R-1",
+                                                     .returnDate = 3,
+                                                     .totalAmount = 4,
+                                                     .previousBalance = 6,
+                                                     .totalPaid = 5,
+                                                     .customerId = "cu-1",
+                                                     .paymentModeId = "pm-1",
+                                                     .businessId = "bu-1",
+                                                     .createdAt = 1,
+                                                     .updatedAt = 2,
+                                                     .createdBy = "us-1",
+                                                     .updatedBy = "us-2",
+                                                     .attachment = "img",
+                                                     .note = "n"}));
+    const database::SaleReturnAdditionalChargeTableData charge({.id = "rc-1",
+                                                                .createdBy = "us-1",
+                                                                .updatedBy = "us-2",
+                                                                .createdAt = 1,
+                                                                .updatedAt = 2,
+                                                                .businessId = "bu-1",
+                                                                .amount = 3,
+                                                                .additionalChargeId = "ac-1",
+                                                                .saleReturnId = "sr-1"});
+    EXPECT_EQ(saleReturnChargeFromRow(charge), (SaleReturnAdditionalCharge{.id = "rc-1",
+                                                                           .amount = 3,
+                                                                           .additionalChargeId = "ac-1",
+                                                                           .saleReturnId = "sr-1",
+                                                                           .businessId = "bu-1",
+                                                                           .createdBy = "us-1",
+                                                                           .updatedBy = "us-2",
+                                                                           .createdAt = 1,
+                                                                           .updatedAt = 2}));
+}
+
+TEST(SaleReturnModelMapping, EveryColumnOfBothLineRowsIsRead) {
+    const database::SaleReturnDetailsTableData row({.id = "rl-1",
+                                                    .createdBy = "us-1",
+                                                    .updatedBy = "us-2",
+                                                    .createdAt = 1,
+                                                    .updatedAt = 2,
+                                                    .businessId = "bu-1",
+                                                    .quantity = 2,
+                                                    .price = 10,
+                                                    .discount = 1.5,
+                                                    .discountPercentage = 3,
+                                                    .purchasePrice = 7.5,
+                                                    .vat = 5,
+                                                    .invoiceNo = "S-1",
+                                                    .productId = "pr-1",
+                                                    .unitId = "un-1",
+                                                    .saleReturnId = "sr-1",
+                                                    .saleDetailsId = "sl-1",
+                                                    .unitConversionId = "uc-1"});
+    SaleReturnLine expected;
+    static_cast<SaleReturnLineBase&>(expected) = fullBase();
+    expected.saleDetailsId = "sl-1";
+    expected.invoiceNo = "S-1";
+    EXPECT_EQ(saleReturnLineFromRow(row), expected);
+
+    const database::SaleReturnDetailsQuickTableData quick({.id = "rl-1",
+                                                           .createdBy = "us-1",
+                                                           .updatedBy = "us-2",
+                                                           .createdAt = 1,
+                                                           .updatedAt = 2,
+                                                           .businessId = "bu-1",
+                                                           .quantity = 2,
+                                                           .price = 10,
+                                                           .discount = 1.5,
+                                                           .discountPercentage = 3,
+                                                           .purchasePrice = 7.5,
+                                                           .vat = 5,
+                                                           .productId = "pr-1",
+                                                           .unitId = "un-1",
+                                                           .saleReturnId = "sr-1",
+                                                           .unitConversionId = "uc-1"});
+    QuickSaleReturnLine expectedQuick;
+    static_cast<SaleReturnLineBase&>(expectedQuick) = fullBase();
+    EXPECT_EQ(quickSaleReturnLineFromRow(quick), expectedQuick);
+
+    const database::SaleReturnDetailsQuickTableData costless({.id = "rl-2",
+                                                              .createdBy = "us-1",
+                                                              .createdAt = 1,
+                                                              .businessId = "bu-1",
+                                                              .quantity = 1,
+                                                              .price = 2,
+                                                              .productId = "pr-1",
+                                                              .unitId = "un-1",
+                                                              .saleReturnId = "sr-1"});
+    EXPECT_EQ(quickSaleReturnLineFromRow(costless).purchasePrice, 0) << "an absent cost reads as 0";
+}
+
+TEST(SaleReturnModelMapping, ASerialRowLeavesTheUpdateEmpty) {
+    const database::SaleReturnProductSerialTableData row({.id = "rs-1",
+                                                          .createdBy = "us-1",
+                                                          .updatedBy = "us-2",
+                                                          .createdAt = 1,
+                                                          .updatedAt = 2,
+                                                          .businessId = "bu-1",
+                                                          .serialNo = "SN-1",
+                                                          .productId = "pr-1",
+                                                          .saleReturnId = "sr-1"});
+    EXPECT_EQ(saleReturnSerialFromRow(row), (SaleReturnProductSerial{.id = "rs-1",
+                                                                     .createdBy = "us-1",
+                                                                     .createdAt = 1,
+                                                                     .businessId = "bu-1",
+                                                                     .serialNo = "SN-1",
+                                                                     .productId = "pr-1",
+                                                                     .saleReturnId = "sr-1"}));
+}

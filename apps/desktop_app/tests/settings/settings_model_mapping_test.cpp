@@ -1,0 +1,86 @@
+// Pins every field mapping of the pay mode record: the exact JSON text of a fully filled pay mode,
+// every column read from its row, and which members a copy replaces.
+#include "settings/data/pay_mode_models.h"
+
+#include <gtest/gtest.h>
+
+using namespace settings;
+
+namespace {
+
+PayMode fullPayMode() {
+    return {.id = "pm-1",
+            .isGlobal = true,
+            .createdBy = "us-1",
+            .updatedBy = "us-2",
+            .createdAt = 1,
+            .updatedAt = 2,
+            .businessId = "bu-1",
+            .name = "City Bank",
+            .contentKey = "bank",
+            .bankShortName = "CB",
+            .bankAccountName = "Shop",
+            .bankAccountNo = "123",
+            .bankPhone = "01700000000",
+            .bankAddress = "Dhaka",
+            .openingBalance = 3.5,
+            .openingBalanceDate = 4,
+            .balance = 5.5};
+}
+
+}  // namespace
+
+TEST(PayModeModelMapping, AFullAndAnEmptyPayModesJsonTextArePinned) {
+    EXPECT_EQ(payModeToJson(fullPayMode()).dump(),
+              R"({"id":"pm-1","name":"City Bank","contentKey":"bank","businessId":"bu-1","isGlobal":true,)"
+              R"("createdBy":"us-1","updatedBy":"us-2","createdAt":1,"updatedAt":2,"bankShortName":"CB",)"
+              R"("bankAccountName":"Shop","bankAccountNo":"123","bankPhone":"01700000000","bankAddress":"Dhaka",)"
+              R"("openingBalance":3.5,"openingBalanceDate":4})");
+    EXPECT_EQ(payModeToJson(PayMode{}).dump(),
+              R"({"id":"","name":"","contentKey":null,"businessId":null,"isGlobal":false,"createdBy":"",)"
+              R"("updatedBy":null,"createdAt":0,"updatedAt":null,"bankShortName":null,"bankAccountName":null,)"
+              R"("bankAccountNo":null,"bankPhone":null,"bankAddress":null,"openingBalance":null,)"
+              R"("openingBalanceDate":null})");
+}
+
+TEST(PayModeModelMapping, EveryColumnOfAPayModeRowIsRead) {
+    const database::PayModeTableData row({.id = "pm-1",
+                                          .createdBy = "us-1",
+                                          .updatedBy = "us-2",
+                                          .createdAt = 1,
+                                          .updatedAt = 2,
+                                          .businessId = "bu-1",
+                                          .isGlobal = true,
+                                          .name = "City Bank",
+                                          .contentKey = "bank",
+                                          .bankShortName = "CB",
+                                          .bankAccountName = "Shop",
+                                          .bankAccountNo = "123",
+                                          .bankPhone = "01700000000",
+                                          .bankAddress = "Dhaka",
+                                          .openingBalance = 3.5,
+                                          .openingBalanceDate = 4});
+    PayMode expected = fullPayMode();
+    expected.balance.reset();
+    EXPECT_EQ(payModeFromRow(row), expected);
+}
+
+TEST(PayModeModelMapping, ACopyReplacesEveryGivenMemberButTheIdentityAndCreation) {
+    const PayMode full = fullPayMode();
+    const PayModeChanges every{.updatedBy = full.updatedBy,
+                               .updatedAt = full.updatedAt,
+                               .name = full.name,
+                               .contentKey = full.contentKey,
+                               .bankShortName = full.bankShortName,
+                               .bankAccountName = full.bankAccountName,
+                               .bankAccountNo = full.bankAccountNo,
+                               .bankPhone = full.bankPhone,
+                               .bankAddress = full.bankAddress,
+                               .openingBalance = full.openingBalance,
+                               .openingBalanceDate = full.openingBalanceDate,
+                               .balance = full.balance};
+    const PayMode identity{.id = "pm-1", .isGlobal = true, .createdBy = "us-1", .createdAt = 1, .businessId = "bu-1"};
+    EXPECT_EQ(payModeCopyWith(identity, every), full);
+    EXPECT_EQ(payModeCopyWith(PayMode{}, every).id, "") << "the id is kept";
+    EXPECT_EQ(payModeCopyWith(full, {}), full);
+}

@@ -1,0 +1,50 @@
+// Pins every field mapping of the warranty case record: every column read from its row and written
+// back to it.
+#include "stock/data/warranty_models.h"
+
+#include <gtest/gtest.h>
+
+using namespace stock;
+
+TEST(WarrantyModelMapping, EveryColumnOfAWarrantyCaseRowIsReadAndWritten) {
+    const database::WarrantyDetailsTableData row({.id = "wd-1",
+                                                  .createdBy = "us-1",
+                                                  .updatedBy = "us-2",
+                                                  .createdAt = 1,
+                                                  .updatedAt = 2,
+                                                  .businessId = "bu-1",
+                                                  .warrantyVoucherNo = "wa-1",
+                                                  .warrantyDate = 3,
+                                                  .claimDate = 4,
+                                                  .receiveDate = 5,
+                                                  .deliveryDate = 6,
+                                                  .saleVoucherNo = "S-1",
+                                                  .productId = "pr-1",
+                                                  .productSerialNo = "SN-1",
+                                                  .replaceProductSerialNo = "SN-2",
+                                                  .deliveryProductSerialNo = "SN-3",
+                                                  .isClaim = true,
+                                                  .isReceive = false,
+                                                  .isDelivery = true});
+    const WarrantyDetail expected{.id = "wd-1",
+                                  .warrantyVoucherNo = "wa-1",
+                                  .warrantyDate = 3,
+                                  .claimDate = 4,
+                                  .receiveDate = 5,
+                                  .deliveryDate = 6,
+                                  .saleVoucherNo = "S-1",
+                                  .productId = "pr-1",
+                                  .productSerialNo = "SN-1",
+                                  .replaceProductSerialNo = "SN-2",
+                                  .deliveryProductSerialNo = "SN-3",
+                                  .isClaim = true,
+                                  .isReceive = false,
+                                  .isDelivery = true,
+                                  .businessId = "bu-1",
+                                  .createdBy = "us-1",
+                                  .updatedBy = "us-2",
+                                  .createdAt = 1,
+                                  .updatedAt = 2};
+    EXPECT_EQ(warrantyDetailFromTableData(row), expected);
+    EXPECT_EQ(warrantyDetailToTableData(expected).fields(), row.fields());
+}
