@@ -55,18 +55,7 @@ protected:
         return field ? field->lineEdit() : nullptr;
     }
     // The thermal printer on (80 mm, ESC/POS) with the queue chosen as its printer.
-    void chooseTheQueue() {
-        settings::SettingDetailItem thermal;
-        thermal.contentKey = QStringLiteral("thermal_printer");
-        thermal.isLocal = true;
-        thermal.value = 1;
-        view()->appState()->applyLocalSettingChange(thermal);
-        view()->appState()->setSelectedPrinterAddress(QString::fromLatin1(kQueue));
-        ASSERT_TRUE(waitUntil([&] {
-            const settings::AppState& s = view()->appState()->state();
-            return s.localSettings.thermalPrinter && s.selectedPrinterAddress == QLatin1String(kQueue);
-        }));
-    }
+    void chooseTheQueue() { chooseThermalPrinter(QString::fromLatin1(kQueue)); }
     // Print on the print page the road opened, and the paper of the job the queue received.
     QImage printFromThePageAndReadThePaper(ScreenDriver& screen, printers_test::PrivateSpooler& spooler,
                                            const QString& shot) {

@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QTest>
 
+using testing_support::focusIs;
 using testing_support::ScreenDriver;
 using testing_support::waitUntil;
 using json = nlohmann::json;
@@ -52,11 +53,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100009
 class PurchaseOrderRoad : public testing_support::ApplicationOnStandIn {
 protected:
     PurchaseOrderRoad() : ApplicationOnStandIn("purchase-order-e2e-signing-key", "brivano-purchase-order-e2e") {}
-
-    QVariant localValue(const QString& sql) const {
-        const auto row = local().getFirstOrNull(sql, {});
-        return row ? row->at(0) : QVariant();
-    }
 
     // The business buys an SMS bundle through the stand-in's bKash checkout.
     void buySms(const std::string& token, const std::string& business, const std::string& user) {
@@ -76,8 +72,6 @@ protected:
         const json verify = {{"paymentID", paymentId}, {"userId", user}, {"packageId", bundle["id"]}, {"purchaseType", 0}};
         ASSERT_EQ(backend.verifyBkashPayment(token, verify.dump()).body["success"], true);
     }
-
-    bool focusIs(QWidget* w) { return waitUntil([&] { return QApplication::focusWidget() == w; }); }
 
     // Types into a drop-down and picks the first match.
     void choose(ScreenDriver& screen, uikit::SearchableDropdown* dropdown, const QString& text) {

@@ -50,12 +50,6 @@ class PurchaseReturnRoad : public testing_support::ApplicationOnStandIn {
 protected:
     PurchaseReturnRoad() : ApplicationOnStandIn("purchase-return-e2e-signing-key", "brivano-purchase-return-e2e") {}
 
-    QVariant localValue(const QString& sql) const {
-        const auto row = local().getFirstOrNull(sql, {});
-        return row ? row->at(0) : QVariant();
-    }
-    int localCount(const QString& sql) const { return localValue(sql).isValid() ? localValue(sql).toInt() : -1; }
-
     double localStock(const QString& productId) {
         const auto read = stock::StockRepository(local()).getCurrentStock(business_, productId);
         return read.ok() ? read.value().currentStock.value_or(0) : -1;

@@ -52,8 +52,7 @@ protected:
     SaleReturnOnTheApplication() : ApplicationOnStandIn("returns-e2e-signing-key", "brivano-returns-e2e") {}
 
     int localCount(const QString& table) const {
-        const auto row = local().getFirstOrNull(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table));
-        return row ? row->at(0).toInt() : -1;
+        return ApplicationOnStandIn::localCount(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table));
     }
 
     // Types into the drop-down, walks into its list and chooses the first match.

@@ -49,6 +49,7 @@
 #include <QTest>
 #include <QToolButton>
 
+using testing_support::focusIs;
 using testing_support::ScreenDriver;
 using testing_support::UploadCheck;
 using testing_support::waitUntil;
@@ -66,15 +67,6 @@ class CounterOnTheApplication : public testing_support::ApplicationOnStandIn {
 protected:
     CounterOnTheApplication() : ApplicationOnStandIn("sale-entry-e2e-signing-key", "brivano-sale-entry-e2e") {}
 
-    QVariantList localRow(const QString& sql, const QVariantList& params = {}) const {
-        const auto row = local().getFirstOrNull(sql, params);
-        return row ? *row : QVariantList();
-    }
-    int localCount(const QString& sql, const QVariantList& params = {}) const {
-        const QVariantList row = localRow(sql, params);
-        return row.isEmpty() ? -1 : row.at(0).toInt();
-    }
-
     // One upload transaction, as another device of the user sends it; the server takes each.
     void upload(const std::string& txn, const testing_support::UploadRows& rows) {
         ApplicationOnStandIn::upload(signedUp_.token, txn, rows, UploadCheck::accepted);
@@ -88,11 +80,6 @@ protected:
     }
     json common(json data) const { return signedUp_.owned(std::move(data), QDateTime::currentMSecsSinceEpoch()); }
 
-    QStringList toasts() const {
-        QStringList texts;
-        for (auto* toast : uikit::visibleStatusToasts(root.get())) texts << toast->message();
-        return texts;
-    }
     int uploadQueue() const { return localCount(QStringLiteral("SELECT COUNT(*) FROM ps_crud")); }
     static std::string focusName() {
         QWidget* w = QApplication::focusWidget();
@@ -100,7 +87,6 @@ protected:
         for (; w; w = w->parentWidget()) name += w->objectName().toStdString() + "<" + w->metaObject()->className() + "> ";
         return name.empty() ? std::string("none") : name;
     }
-    static bool focusIs(QWidget* w) { return waitUntil([&] { return QApplication::focusWidget() == w; }); }
 
     // Rice with an opening stock of 10, uploaded by another device; waits until it is here and the
     // user's menus are on the panel.

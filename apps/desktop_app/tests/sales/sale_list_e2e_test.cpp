@@ -37,14 +37,7 @@ protected:
     SalesFromThePanel() : ApplicationOnStandIn("sales-e2e-signing-key", "brivano-sales-e2e") {}
 
     int localCount(const QString& table, const QString& id) const {
-        const auto row = local().getFirstOrNull(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE id = ?").arg(table), {id});
-        return row ? row->at(0).toInt() : -1;
-    }
-
-    QStringList toasts() {
-        QStringList texts;
-        for (auto* toast : uikit::visibleStatusToasts(root.get())) texts << toast->message();
-        return texts;
+        return ApplicationOnStandIn::localCount(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE id = ?").arg(table), {id});
     }
 };
 
