@@ -40,14 +40,8 @@ purchases::Purchase basePurchase() {
     p.id = QStringLiteral("purchase-1");
     p.billNo = QStringLiteral("P-20261219-7");
     p.billDate = QDateTime(QDate(2026, 12, 19), QTime(11, 0)).toMSecsSinceEpoch();
-    parties::Party supplier;
-    supplier.partyName = QStringLiteral("Meghna Wholesale");
-    supplier.mobileNumber = QStringLiteral("01822000000");
-    supplier.address = QStringLiteral("Karwan Bazar, Dhaka");
-    p.supplier = supplier;
-    settings::PayMode cash;
-    cash.name = QStringLiteral("Cash");
-    p.paymentMode = cash;
+    p.supplier = sampleParty(QStringLiteral("Meghna Wholesale"), QStringLiteral("01822000000"), QStringLiteral("Karwan Bazar, Dhaka"));
+    p.paymentMode = samplePayMode(QStringLiteral("Cash"));
     p.lines = std::vector<purchases::PurchaseLine>{purchaseLine(QStringLiteral("Rice"), 2, 50, 1)};
     p.totalBill = 100;
     p.totalPaid = 100;

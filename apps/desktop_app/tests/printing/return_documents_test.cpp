@@ -56,14 +56,8 @@ returns::SaleReturn baseReturn() {
     r.id = QStringLiteral("return-1");
     r.returnNo = QStringLiteral("SR-20261219-3");
     r.returnDate = QDateTime(QDate(2026, 12, 19), QTime(14, 5)).toMSecsSinceEpoch();
-    parties::Party customer;
-    customer.partyName = QStringLiteral("Karim Traders");
-    customer.mobileNumber = QStringLiteral("01711000000");
-    customer.address = QStringLiteral("Mirpur 10, Dhaka");
-    r.customer = customer;
-    settings::PayMode cash;
-    cash.name = QStringLiteral("Cash");
-    r.payMode = cash;
+    r.customer = sampleParty(QStringLiteral("Karim Traders"), QStringLiteral("01711000000"), QStringLiteral("Mirpur 10, Dhaka"));
+    r.payMode = samplePayMode(QStringLiteral("Cash"));
     r.lines = std::vector<returns::ReturnLine>{soldLine(QStringLiteral("Rice"), 2, 50)};
     r.totalAmount = 100;
     r.totalPaid = 100;
