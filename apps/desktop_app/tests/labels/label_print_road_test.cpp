@@ -63,11 +63,9 @@ protected:
                                     {"is_batch_wise", 0}, {"is_manage_stock", 1}, {"category_id", "road-cat"},
                                     {"unit_id", server.unit}, {"is_serialized", 0}, {"purchase_price", 50},
                                     {"mrp_price", 60 + i * 190}, {"sale_price", 55}}));
-            put("transaction", common({{"id", id + "-open"}, {"transaction_type_id", server.openingType},
-                                       {"transaction_date", QDateTime::currentMSecsSinceEpoch() - 1000}}));
-            put("transaction_detail", common({{"id", id + "-open-1"}, {"transaction_id", id + "-open"},
-                                              {"product_id", id}, {"quantity", 10}, {"unit_price", 50},
-                                              {"total_amount", 500}}));
+            put("transaction", common(testing_support::openingEntry(id + "-open", server.openingType,
+                                                                    QDateTime::currentMSecsSinceEpoch() - 1000)));
+            put("transaction_detail", common(testing_support::openingLine(id + "-open", 1, id, 10, 50, 500)));
         }
         upload(signedIn_.token, "other-device", rows);
         if (HasFatalFailure()) return;

@@ -68,11 +68,9 @@ protected:
                                 {"unit_id", server.unit}, {"is_serialized", 0}, {"purchase_price", 50},
                                 {"mrp_price", 60},
                                 {"sale_price", 55}}));
-        put("transaction", common({{"id", "road-open"}, {"transaction_type_id", server.openingType},
-                                   {"transaction_date", QDateTime::currentMSecsSinceEpoch() - 1000}}));
-        put("transaction_detail", common({{"id", "road-open-1"}, {"transaction_id", "road-open"},
-                                          {"product_id", "road-rice"}, {"quantity", 10}, {"unit_price", 50},
-                                          {"total_amount", 500}}));
+        put("transaction", common(testing_support::openingEntry("road-open", server.openingType,
+                                                                QDateTime::currentMSecsSinceEpoch() - 1000)));
+        put("transaction_detail", common(testing_support::openingLine("road-open", 1, "road-rice", 10, 50, 500)));
         upload(signedIn_.token, "other-device", rows);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(waitUntil(
