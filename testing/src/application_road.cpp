@@ -11,9 +11,9 @@
 #include "core/startup/startup_settings.h"
 #include "settings/state/app_state.h"
 #include "testing/app_database.h"
+#include "testing/page_actions.h"
 #include "uikit/pin_pad.h"
 #include "uikit/text_fields.h"
-#include "uikit/toasts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -105,9 +105,7 @@ SignedUpBusiness ApplicationOnStandIn::signedIn() const {
 }
 
 QStringList ApplicationOnStandIn::toasts() const {
-    QStringList texts;
-    for (auto* toast : uikit::visibleStatusToasts(root.get())) texts << toast->message();
-    return texts;
+    return toastMessages(root.get());
 }
 
 void ApplicationOnStandIn::chooseThermalPrinter(const QString& queue) {

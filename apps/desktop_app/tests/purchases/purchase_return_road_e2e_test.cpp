@@ -276,8 +276,7 @@ TEST_F(PurchaseReturnRoad, AReturnOfPartOfABillLineLowersStockAndThePayableAndIs
     ASSERT_TRUE(screen.waitForText("Do you want to delete Karim Traders"));
     screen.click(screen.find<QWidget>("confirmationYes"));
     ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 0; }, 20000));
-    QStringList toasts;
-    for (auto* t : uikit::visibleStatusToasts(root.get())) toasts << t->message();
+    const QStringList toasts = testing_support::toastMessages(root.get());
     EXPECT_TRUE(toasts.contains("Karim Traders Delete Successfully")) << toasts.join('|').toStdString();
     EXPECT_EQ(localCount("SELECT COUNT(*) FROM purchase_returns"), 0);
     // The delete's upload can land before the server's new stock summary comes down.
