@@ -228,16 +228,11 @@ TEST(PurchaseInvoice, LinesPrintNewestFirstOrByNameIgnoringCase) {
                                                        purchaseLine(QStringLiteral("banana"), 1, 1, 3),
                                                        purchaseLine(QStringLiteral("Apple"), 1, 1, 2)};
         const Read doc = readDocument(PurchaseInvoicePdf(p, sampleBusiness(false), f.context(uikit::Language::english)));
-        std::vector<std::pair<double, QString>> names;
-        for (const char* name : {"Cumin", "banana", "Apple"}) {
-            const Item* item = doc.find(QString::fromLatin1(name));
-            ASSERT_TRUE(item);
-            names.push_back({item->box.top(), item->text});
-        }
-        std::sort(names.begin(), names.end());
+        QStringList order;
+        ASSERT_NO_FATAL_FAILURE(readTopToBottom(doc, {"Cumin", "banana", "Apple"}, order));
         const QStringList expected = alphabetical ? QStringList{"Apple", "banana", "Cumin"}
                                                   : QStringList{"banana", "Apple", "Cumin"};
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(names[std::size_t(i)].second, expected[i]);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(order[i], expected[i]);
     }
 }
 

@@ -340,16 +340,11 @@ TEST(SaleReturnInvoice, LinesKeepTheirOrderOrSortByNameIgnoringCase) {
         returns::SaleReturn r = baseReturn();
         r.lines = std::vector<ReturnLine>{cumin, banana, apple};
         const Read doc = readDocument(SaleReturnInvoicePdf(r, sampleBusiness(false), f.context()));
-        std::vector<std::pair<double, QString>> names;
-        for (const char* name : {"Cumin", "banana", "Apple"}) {
-            const Item* item = doc.find(QString::fromLatin1(name));
-            ASSERT_TRUE(item);
-            names.push_back({item->box.top(), item->text});
-        }
-        std::sort(names.begin(), names.end());
+        QStringList order;
+        ASSERT_NO_FATAL_FAILURE(readTopToBottom(doc, {"Cumin", "banana", "Apple"}, order));
         const QStringList expected = alphabetical ? QStringList{"Apple", "banana", "Cumin"}
                                                   : QStringList{"Cumin", "banana", "Apple"};
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(names[std::size_t(i)].second, expected[i]);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(order[i], expected[i]);
     }
 }
 
