@@ -72,10 +72,8 @@ Figures measure(SyncDatabase& db, DatabaseClient& client, int& serial,
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    bench::BenchDatabase opened;
-    auto& [dir, db, client] = opened;
+    bench::BenchRun run(argc, argv);
+    auto& [dir, db, client] = run.opened;
     bench::fillLargeFixture(*db);
     keyTransactionTypes(*db);
 

@@ -7,6 +7,7 @@
 // window's thread records its longest stall. Each
 // query's own time is printed beside its plain SQL run on the calling thread. Then the graph's
 // query alone over the longer periods: the last 30 and 365 days, and the year of most sales.
+#include "bench_sale_rows.h"
 #include "bench_timing.h"
 #include "dashboard_fixture.h"
 #include "large_fixture.h"
@@ -37,8 +38,6 @@ using namespace dashboard;
 using Slot = DashboardCubit::Slot;
 
 namespace {
-
-QString uuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 const std::vector<std::pair<Slot, const char*>> kQueries{
     {Slot::cashFlowSummary, "watchCashFlowSummary (today)"},
@@ -122,67 +121,11 @@ private:
     DashboardQueries& inner_;
 };
 
-struct SaleRows {
-    sales::Sale sale;
-    std::vector<sales::SaleLine> lines;
-    cash::VoucherTransaction money;
-    std::vector<cash::TransactionDetailLine> stock;
-};
+using bench::SaleRows;
 
 // A 10-line cash sale to a customer, as the counter saves it.
 SaleRows makeSale(const QString& business, const QStringList& productIds, const QString& customer, int n) {
-    SaleRows s;
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    s.sale.id = uuid();
-    s.sale.invoiceNo = QStringLiteral("D-%1").arg(n);
-    s.sale.invoiceDate = now;
-    s.sale.totalInvoiceAmount = 1000;
-    s.sale.totalPaid = 1000;
-    s.sale.dueCollection = 0;
-    s.sale.advanceCollection = 0;
-    s.sale.customerId = customer;
-    s.sale.paymentModeId = "pm-city-bank";
-    s.sale.businessId = business;
-    s.sale.createdBy = "u1";
-    s.sale.createdAt = now;
-    s.money.id = uuid();
-    s.money.transactionTypeId = "tt-sale";
-    s.money.transactionDate = now;
-    s.money.referenceNo = s.sale.id;
-    s.money.customerId = s.sale.customerId;
-    s.money.paymentModeId = "pm-city-bank";
-    s.money.totalAmount = 1000;
-    s.money.cash = 1000;
-    s.money.businessId = business;
-    s.money.createdBy = "u1";
-    s.money.createdAt = now;
-    for (int i = 0; i < 10; ++i) {
-        sales::SaleLine line;
-        line.id = uuid();
-        line.quantity = 1;
-        line.price = 100;
-        line.purchasePrice = 70;
-        line.productId = productIds.at((n * 10 + i) % productIds.size());
-        line.unitId = QString("unit-1");
-        line.businessId = business;
-        line.createdBy = "u1";
-        line.createdAt = now;
-        cash::TransactionDetailLine d;
-        d.id = uuid();
-        d.transactionId = s.money.id;
-        d.referenceNo = line.id;
-        d.productId = line.productId;
-        d.batchNo = QString();
-        d.quantity = 1;
-        d.unitPrice = 100;
-        d.totalAmount = 100;
-        d.businessId = business;
-        d.createdBy = "u1";
-        d.createdAt = now;
-        s.lines.push_back(line);
-        s.stock.push_back(d);
-    }
-    return s;
+    return bench::makeCashSale(business, productIds, customer, "pm-city-bank", QStringLiteral("D-%1").arg(n), n);
 }
 
 struct Plain {
@@ -246,8 +189,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    QStringList productIds;
-    for (const auto& row : db.getAll("SELECT id FROM products LIMIT 1000").rows) productIds << row.at(0).toString();
+    const QStringList productIds = bench::ids(db, "SELECT id FROM products LIMIT 1000");
     const QString customer = db.getAll("SELECT id FROM parties LIMIT 1").rows.at(0).at(0).toString();
 
     cash::TransactionRepository transactions(client);

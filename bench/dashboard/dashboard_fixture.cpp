@@ -1,5 +1,6 @@
 #include "dashboard_fixture.h"
 
+#include "bench_timing.h"
 #include "large_fixture.h"
 
 #include <QHash>
@@ -35,12 +36,6 @@ void put(SyncDatabase& db, const QString& business, const QString& table, int co
         }
         if (!db.applyServerChanges(ops)) std::fprintf(stderr, "download held back\n");
     }
-}
-
-QStringList ids(SyncDatabase& db, const QString& sql) {
-    QStringList list;
-    for (const auto& row : db.getAll(sql).rows) list << row.at(0).toString();
-    return list;
 }
 
 }  // namespace

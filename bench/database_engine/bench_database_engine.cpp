@@ -3,6 +3,7 @@
 // extension's upload-queue triggers) against the same rows written by plain prepared INSERTs into
 // trigger-less tables in one transaction, a watch's re-emission delay after a commit, and the rate
 // of the 100,000-row download apply.
+#include "bench_timing.h"
 #include "database/engine/app_database.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 #include <vector>
 
 using namespace database::engine;
+using bench::plainInsertSql;
 
 namespace {
 
@@ -171,15 +173,6 @@ Voucher makeVoucher(const QStringList& productIds, int n) {
                            {"created_at", now}}});
     }
     return v;
-}
-
-QString plainInsertSql(const QString& table, const RowValues& values) {
-    QStringList names, marks;
-    for (const auto& [name, value] : values) {
-        names << quoteIdentifier(name);
-        marks << "?";
-    }
-    return QString("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteIdentifier(table), names.join(", "), marks.join(", "));
 }
 
 }  // namespace

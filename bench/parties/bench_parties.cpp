@@ -62,10 +62,8 @@ void printRow(const char* measure, double value, const char* budget = "") {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    auto db = SyncDatabase::open(dir.filePath("powersync.db"), bench::kBenchKey, appEngineSchema());
-    DatabaseClient client(db, appOrmMigration());
-    client.select("SELECT 1");
+    bench::BenchDatabase opened;
+    auto& [dir, db, client] = opened;
 
     std::printf("filling %d parties (and %d of another business) with their balances...\n", kParties,
                 kOtherParties);

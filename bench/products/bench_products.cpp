@@ -34,10 +34,8 @@ const QStringList kWords{"Rice",  "Sugar",   "Salt",     "Tea",   "Lentil",  "Fl
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    auto db = SyncDatabase::open(dir.filePath("powersync.db"), bench::kBenchKey, appEngineSchema());
-    DatabaseClient client(db, appOrmMigration());
-    client.select("SELECT 1");
+    bench::BenchDatabase opened;
+    auto& [dir, db, client] = opened;
 
     std::printf("filling 100,000 products (20,000 with batches and serials)...\n");
     bench::fillThroughDownload(*db, "product_categories", 1, [](int) {

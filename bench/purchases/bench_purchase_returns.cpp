@@ -136,18 +136,15 @@ bench::PlainRows plainRows(const purchases::PurchaseReturnDraft& d) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    bench::BenchDatabase opened;
-    auto& [dir, db, client] = opened;
+    bench::BenchRun run(argc, argv);
+    auto& [dir, db, client] = run.opened;
     bench::fillLargeFixture(*db);
     // The fixture's kinds carry made-up keys; the return's money row needs the real one.
     db->applyServerChanges({{ServerOp::Kind::Put, "transaction_type", "tt-purchase-return",
                              QJsonObject{{"name", "Purchase Return"}, {"content_key", "purchase_return"},
                                          {"is_credit", true}, {"is_stock_change", true}}}});
-    QStringList productIds, purchaseIds;
-    for (const auto& row : db->getAll("SELECT id FROM products").rows) productIds << row.at(0).toString();
-    for (const auto& row : db->getAll("SELECT id FROM purchases").rows) purchaseIds << row.at(0).toString();
+    const QStringList productIds = bench::ids(*db, "SELECT id FROM products");
+    const QStringList purchaseIds = bench::ids(*db, "SELECT id FROM purchases");
     fillSerials(*db, productIds, purchaseIds);
     auto sameDb = bench::triggerlessCopy(*db, dir.filePath("powersync.db"), dir.filePath("same.db"), bench::kBenchKey);
 

@@ -89,13 +89,10 @@ bench::PlainRows plainRows(const purchases::PurchaseEntryFigures& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    bench::BenchDatabase opened;
-    auto& [dir, db, client] = opened;
+    bench::BenchRun run(argc, argv);
+    auto& [dir, db, client] = run.opened;
     bench::fillLargeFixture(*db);
-    QStringList productIds;
-    for (const auto& row : db->getAll("SELECT id FROM products").rows) productIds << row.at(0).toString();
+    const QStringList productIds = bench::ids(*db, "SELECT id FROM products");
 
     auto sameDb = bench::triggerlessCopy(*db, dir.filePath("powersync.db"), dir.filePath("same.db"), bench::kBenchKey);
 

@@ -39,10 +39,8 @@ std::function<void(const QList<Row>&)> counting(std::function<void(int)> done) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    bench::BenchDatabase opened;
-    auto& [dir, db, client] = opened;
+    bench::BenchRun run(argc, argv);
+    auto& [dir, db, client] = run.opened;
     bench::fillReportFixture(*db);
     bench::fillPartyReportFixture(*db);
     reports::ReportRepository repo(client);

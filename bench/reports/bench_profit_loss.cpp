@@ -51,10 +51,8 @@ constexpr int kProfitWaitMs = 60000;
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    bench::BenchDatabase opened;
-    auto& [dir, db, client] = opened;
+    bench::BenchRun run(argc, argv);
+    auto& [dir, db, client] = run.opened;
     bench::fillReportFixture(*db);
     bench::fillProfitReportFixture(*db);
     reports::ReportRepository repository(client);

@@ -41,10 +41,8 @@ std::function<void(const QList<Row>&)> counted(std::function<void(qsizetype)> do
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    bench::BenchDatabase opened;
-    auto& [dir, db, client] = opened;
+    bench::BenchRun run(argc, argv);
+    auto& [dir, db, client] = run.opened;
     bench::fillReportFixture(*db);
     bench::fillSalePurchaseReportFixture(*db);
     ReportRepository repo(client);

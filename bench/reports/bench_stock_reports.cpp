@@ -81,10 +81,8 @@ double plainMedian(SyncDatabase& db, const reports::ReportQuery& query, int runs
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    bench::BenchDatabase opened;
-    auto& [dir, db, client] = opened;
+    bench::BenchRun run(argc, argv);
+    auto& [dir, db, client] = run.opened;
     bench::fillReportFixture(*db);
     bench::fillStockReportFixture(*db, client);
     reports::ReportRepository reports(client);

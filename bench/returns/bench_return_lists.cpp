@@ -115,10 +115,8 @@ Figures measure(SyncDatabase& db, const std::function<void(int)>& commit,
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    bench::BenchDatabase opened;
-    auto& [dir, db, client] = opened;
+    bench::BenchRun run(argc, argv);
+    auto& [dir, db, client] = run.opened;
     bench::fillLargeFixture(*db);
     std::printf("filling 30,000 installments...\n");
     const QStringList installments = fillInstallments(*db, client);

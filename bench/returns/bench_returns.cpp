@@ -78,17 +78,14 @@ bench::PlainRows plainRows(const returns::SaleReturnDraft& d) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    bench::BenchDatabase opened;
-    auto& [dir, db, client] = opened;
+    bench::BenchRun run(argc, argv);
+    auto& [dir, db, client] = run.opened;
     bench::fillLargeFixture(*db);
     // The fixture's kinds carry made-up keys; the return's money row needs the real one.
     db->applyServerChanges({{ServerOp::Kind::Put, "transaction_type", "tt-sr",
                              QJsonObject{{"name", "Sale Return"}, {"content_key", "sale_return"}, {"is_credit", false},
                                          {"is_stock_change", true}}}});
-    QStringList productIds;
-    for (const auto& row : db->getAll("SELECT id FROM products").rows) productIds << row.at(0).toString();
+    const QStringList productIds = bench::ids(*db, "SELECT id FROM products");
 
     auto sameDb = bench::triggerlessCopy(*db, dir.filePath("powersync.db"), dir.filePath("same.db"), bench::kBenchKey);
 

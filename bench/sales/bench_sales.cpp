@@ -5,6 +5,7 @@
 // database client's batch and by plain prepared
 // INSERTs in one transaction into (a) a copy of the filled file without the upload-queue triggers
 // and (b) an empty file.
+#include "bench_sale_rows.h"
 #include "bench_timing.h"
 #include "download_fill.h"
 #include "bench_timing.h"
@@ -43,66 +44,11 @@ constexpr qint64 kFirstDay = 1'700'000'000'000;
 
 QString uuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
-struct SaleRows {
-    sales::Sale sale;
-    std::vector<sales::SaleLine> lines;
-    cash::VoucherTransaction money;
-    std::vector<cash::TransactionDetailLine> stock;
-};
+using bench::SaleRows;
 
 SaleRows makeSale(const QStringList& productIds, const QStringList& parties, int n) {
-    SaleRows s;
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    s.sale.id = uuid();
-    s.sale.invoiceNo = QStringLiteral("B-%1").arg(n);
-    s.sale.invoiceDate = now;
-    s.sale.totalInvoiceAmount = 1000;
-    s.sale.totalPaid = 1000;
-    s.sale.dueCollection = 0;
-    s.sale.advanceCollection = 0;
-    s.sale.customerId = parties.at(n % parties.size());
-    s.sale.paymentModeId = "pm-cash";
-    s.sale.businessId = kBusiness;
-    s.sale.createdBy = "u1";
-    s.sale.createdAt = now;
-    s.money.id = uuid();
-    s.money.transactionTypeId = "tt-sale";
-    s.money.transactionDate = now;
-    s.money.referenceNo = s.sale.id;
-    s.money.customerId = s.sale.customerId;
-    s.money.paymentModeId = "pm-cash";
-    s.money.totalAmount = 1000;
-    s.money.cash = 1000;
-    s.money.businessId = kBusiness;
-    s.money.createdBy = "u1";
-    s.money.createdAt = now;
-    for (int i = 0; i < 10; ++i) {
-        sales::SaleLine line;
-        line.id = uuid();
-        line.quantity = 1;
-        line.price = 100;
-        line.purchasePrice = 70;
-        line.productId = productIds.at((n * 10 + i) % productIds.size());
-        line.unitId = QString("unit-1");
-        line.businessId = kBusiness;
-        line.createdBy = "u1";
-        line.createdAt = now;
-        cash::TransactionDetailLine d;
-        d.id = uuid();
-        d.transactionId = s.money.id;
-        d.referenceNo = line.id;
-        d.productId = line.productId;
-        d.batchNo = QString();
-        d.quantity = 1;
-        d.unitPrice = 100;
-        d.totalAmount = 100;
-        d.businessId = kBusiness;
-        d.createdBy = "u1";
-        d.createdAt = now;
-        s.lines.push_back(line);
-        s.stock.push_back(d);
-    }
-    return s;
+    return bench::makeCashSale(kBusiness, productIds, parties.at(n % parties.size()), "pm-cash",
+                               QStringLiteral("B-%1").arg(n), n);
 }
 
 // The same rows as insertSale writes them, in its order.
@@ -220,10 +166,8 @@ void measureLineEditor(SyncDatabase& db, DatabaseClient& client) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    bench::BenchDatabase opened;
-    auto& [dir, db, client] = opened;
+    bench::BenchRun run(argc, argv);
+    auto& [dir, db, client] = run.opened;
 
     std::printf("filling 100,000 products and 20,000 parties...\n");
     bench::fillThroughDownload(*db, "product_categories", 1, [](int) {
@@ -259,11 +203,10 @@ int main(int argc, char** argv) {
                                                      {"address", ""},
                                                      {"party_type_id", "pt-1"}}};
     });
-    QStringList productIds;
-    for (const auto& row : db->getAll("SELECT id FROM products").rows) productIds << row.at(0).toString();
+    const QStringList productIds = bench::ids(*db, "SELECT id FROM products");
 
     measureLineEditor(*db, client);
-    if (app.arguments().contains(QStringLiteral("--line-editor"))) return 0;
+    if (run.app.arguments().contains(QStringLiteral("--line-editor"))) return 0;
 
     std::printf("filling 100,000 sales with their money rows...\n");
     QStringList saleIds, moneyIds;

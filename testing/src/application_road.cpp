@@ -11,6 +11,7 @@
 #include "core/startup/startup_settings.h"
 #include "settings/state/app_state.h"
 #include "testing/app_database.h"
+#include "testing/page_actions.h"
 #include "uikit/pin_pad.h"
 #include "uikit/text_fields.h"
 
@@ -84,11 +85,46 @@ app::ApplicationView* ApplicationOnStandIn::view() const {
 
 database::engine::DatabaseClient& ApplicationOnStandIn::local() const { return *view()->bundle().databaseClient; }
 
+QVariantList ApplicationOnStandIn::localRow(const QString& sql, const QVariantList& params) const {
+    return local().getFirstOrNull(sql, params).value_or(QVariantList{});
+}
+
+QVariant ApplicationOnStandIn::localValue(const QString& sql, const QVariantList& params) const {
+    const QVariantList row = localRow(sql, params);
+    return row.isEmpty() ? QVariant() : row.at(0);
+}
+
+int ApplicationOnStandIn::localCount(const QString& sql, const QVariantList& params) const {
+    const QVariantList row = localRow(sql, params);
+    return row.isEmpty() ? -1 : row.at(0).toInt();
+}
+
+SignedUpBusiness ApplicationOnStandIn::signedIn() const {
+    const settings::AppState& app = view()->appState()->state();
+    return {app.tokenRecord.token.toStdString(), app.currentBusinessId.toStdString(), app.user.id.toStdString()};
+}
+
+QStringList ApplicationOnStandIn::toasts() const {
+    return toastMessages(root.get());
+}
+
+void ApplicationOnStandIn::chooseThermalPrinter(const QString& queue) {
+    settings::SettingDetailItem thermal;
+    thermal.contentKey = QStringLiteral("thermal_printer");
+    thermal.isLocal = true;
+    thermal.value = 1;
+    view()->appState()->applyLocalSettingChange(thermal);
+    view()->appState()->setSelectedPrinterAddress(queue);
+    ASSERT_TRUE(waitUntil([&] {
+        const settings::AppState& s = view()->appState()->state();
+        return s.localSettings.thermalPrinter && s.selectedPrinterAddress == queue;
+    }));
+}
+
 SignedUpBusiness ApplicationOnStandIn::signUpToNewBusiness(ScreenDriver& screen, const NewAccount& account) {
     signUpIntoANewBusiness(screen, *launcher, account);
     if (::testing::Test::HasFatalFailure()) return {};
-    const settings::AppState& app = view()->appState()->state();
-    return {app.tokenRecord.token.toStdString(), app.currentBusinessId.toStdString(), app.user.id.toStdString()};
+    return signedIn();
 }
 
 nlohmann::json ApplicationOnStandIn::serverValue(const std::string& sql, const std::vector<std::string>& params) const {

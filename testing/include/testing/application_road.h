@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
+#include <QVariantList>
 
 #include <memory>
 #include <string>
@@ -78,6 +81,22 @@ protected:
     // database it works on.
     app::ApplicationView* view() const;
     database::engine::DatabaseClient& local() const;
+
+    // The first row the statement reads from the local database (empty where there is none), its
+    // first value (invalid where there is none), and that value as a whole number (-1 where none).
+    QVariantList localRow(const QString& sql, const QVariantList& params = {}) const;
+    QVariant localValue(const QString& sql, const QVariantList& params = {}) const;
+    int localCount(const QString& sql, const QVariantList& params = {}) const;
+
+    // Who is signed in now (the token and the ids of the current business and user).
+    SignedUpBusiness signedIn() const;
+
+    // The messages of the status toasts the window shows now.
+    QStringList toasts() const;
+
+    // The thermal printer on (80 mm, ESC/POS) with the spooler queue `queue` chosen as its
+    // printer; fails the test (fatally) where the application's state does not come to hold both.
+    void chooseThermalPrinter(const QString& queue);
 
     // The sign-up road into the new business (signUpIntoANewBusiness below), and who is signed in
     // after it; all empty where the road stopped (the test has then failed fatally).

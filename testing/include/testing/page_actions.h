@@ -1,16 +1,20 @@
 #pragma once
 // What a person does on a page under test that several pages share: a row's action icon clicked,
-// the confirmation overlay answered "Yes", the banner read, a picker's first match chosen and a
-// field's text typed over.
+// the confirmation overlay answered "Yes", the banner, toasts and overlay labels read, a picker's
+// first match or a drop-down's choice chosen and a field's text typed over.
 #include "testing/event_loop.h"
 #include "testing/menu_rights.h"
 #include "testing/screen_driver.h"
+#include "uikit/choice_fields.h"
 #include "uikit/dialogs.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/tables.h"
+#include "uikit/text_fields.h"
 #include "uikit/toasts.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -53,12 +57,45 @@ inline void pickFirstMatch(const ScreenDriver& screen, uikit::SearchableDropdown
     screen.press(Qt::Key_Return);
 }
 
+// The line editor of the labeled text field of that name, shown now; null where none shows.
+inline QLineEdit* shownLine(const ScreenDriver& screen, const QString& name) {
+    auto* field = screen.visible<uikit::LabeledTextField>(name);
+    return field ? field->lineEdit() : nullptr;
+}
+
+// Types the choice into the labeled drop-down field `picker` and confirms it with Enter, as a
+// person picks from it; Enter again where the completer's popup took the first one.
+inline void chooseInField(const ScreenDriver& screen, const QString& picker, const QString& text) {
+    auto* field = screen.visible<uikit::LabeledDropdownField>(picker);
+    ASSERT_TRUE(field) << picker.toStdString();
+    QComboBox* combo = field->comboBox();
+    ASSERT_TRUE(waitUntil([&] { return combo->findText(text) >= 0; }));
+    screen.typeInto(combo->lineEdit(), text);
+    screen.press(Qt::Key_Return);
+    if (combo->currentText() != text) screen.press(Qt::Key_Return);
+}
+
 // Clicks into the line, selects its text, erases it with Backspace and types the new text.
 inline void retypeLine(const ScreenDriver& screen, QLineEdit* line, const QString& text) {
     screen.click(line);
     line->selectAll();
     screen.press(Qt::Key_Backspace);
     screen.type(text);
+}
+
+// The texts of the labels named `labelName` on every overlay open over `window`.
+inline QStringList overlayLabelTexts(const QWidget* window, const QString& labelName) {
+    QStringList texts;
+    for (auto* o : uikit::ModalOverlay::openOverlays(window))
+        for (auto* label : o->findChildren<QLabel*>(labelName)) texts << label->text();
+    return texts;
+}
+
+// The messages of the status toasts that show over `window` now.
+inline QStringList toastMessages(const QWidget* window) {
+    QStringList out;
+    for (auto* toast : uikit::visibleStatusToasts(window)) out << toast->message();
+    return out;
 }
 
 // The messages of every banner that shows in `window` now.

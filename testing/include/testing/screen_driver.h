@@ -22,6 +22,11 @@
 
 namespace testing_support {
 
+// Waits until `w` has the keyboard focus; answers whether it has.
+inline bool focusIs(QWidget* w) {
+    return waitUntil([&] { return QApplication::focusWidget() == w; });
+}
+
 class ScreenDriver {
 public:
     // `shots`: the folder under the build tree's test output where the screenshots go.

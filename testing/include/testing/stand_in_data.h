@@ -36,6 +36,24 @@ enum class UploadCheck { answered, accepted };
 // A table and a row's data, uploaded as a PUT of the row.
 using UploadRows = std::vector<std::pair<std::string, nlohmann::json>>;
 
+// The data of an opening stock as another device of the user enters it: the entry `entry` (a
+// "transaction" row of the server's opening type dated `date`), and its line `<entry>-<n>` (a
+// "transaction_detail" row) of `quantity` of the product at `unitPrice`, `total` in all.
+inline nlohmann::json openingEntry(const std::string& entry, const std::string& openingType,
+                                   const nlohmann::json& date) {
+    return {{"id", entry}, {"transaction_type_id", openingType}, {"transaction_date", date}};
+}
+inline nlohmann::json openingLine(const std::string& entry, int n, const std::string& product,
+                                  const nlohmann::json& quantity, const nlohmann::json& unitPrice,
+                                  const nlohmann::json& total) {
+    return {{"id", entry + "-" + std::to_string(n)},
+            {"transaction_id", entry},
+            {"product_id", product},
+            {"quantity", quantity},
+            {"unit_price", unitPrice},
+            {"total_amount", total}};
+}
+
 // One upload transaction `txn`, as another device of the user sends it with its token. Fails the
 // test (fatally) where the server does not answer as `check` asks.
 void uploadAsAnotherDevice(StandInLauncher& launcher, const std::string& token, const std::string& txn,

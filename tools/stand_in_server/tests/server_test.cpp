@@ -46,6 +46,35 @@ json payloadOf(const std::string& token) {
     return json::parse(*standin::base64UrlDecode(token.substr(first + 1, second - first - 1)));
 }
 
+// POSTs `body` to the sync stream on `port` with `token` (and, with `jsonBody`, its content type),
+// reading for at most `readSeconds`, and hands each line of the answer to `onLine` until it
+// answers false. Answers the transport's error: Success where the server ended the stream.
+httplib::Error readStreamLines(int port, const std::string& token, const std::string& body, int readSeconds,
+                               bool jsonBody, const std::function<bool(json)>& onLine) {
+    httplib::Client cli("127.0.0.1", port);
+    cli.set_read_timeout(readSeconds, 0);
+    httplib::Request req;
+    req.method = "POST";
+    req.path = "/sync/stream";
+    req.set_header("Authorization", "Token " + token);
+    if (jsonBody) req.set_header("Content-Type", "application/json");
+    req.body = body;
+    std::string buffer;
+    req.content_receiver = [&](const char* data, size_t len, uint64_t, uint64_t) {
+        buffer.append(data, len);
+        for (auto pos = buffer.find('\n'); pos != std::string::npos; pos = buffer.find('\n')) {
+            json line = json::parse(buffer.substr(0, pos));
+            buffer.erase(0, pos + 1);
+            if (!onLine(std::move(line))) return false;
+        }
+        return true;
+    };
+    httplib::Response res;
+    httplib::Error error = httplib::Error::Success;
+    cli.send(req, res, error);
+    return error;
+}
+
 struct Session {
     std::string userId;
     std::string token;  // session, then business token
@@ -158,33 +187,17 @@ protected:
     // Reads the stream until `checkpoints` checkpoints completed; onComplete runs after each one.
     std::vector<json> readStream(const std::string& token, const json& body, int checkpoints,
                                  const std::function<void(int)>& onComplete = {}) {
-        httplib::Client cli("127.0.0.1", server_->syncPort());
-        cli.set_read_timeout(10, 0);
-        httplib::Request req;
-        req.method = "POST";
-        req.path = "/sync/stream";
-        req.set_header("Authorization", "Token " + token);
-        req.set_header("Content-Type", "application/json");
-        req.body = body.dump();
-        std::string buffer;
         std::vector<json> lines;
         int done = 0;
-        req.content_receiver = [&](const char* data, size_t len, uint64_t, uint64_t) {
-            buffer.append(data, len);
-            for (auto pos = buffer.find('\n'); pos != std::string::npos; pos = buffer.find('\n')) {
-                lines.push_back(json::parse(buffer.substr(0, pos)));
-                buffer.erase(0, pos + 1);
-                if (lines.back().contains("checkpoint_complete")) {
-                    ++done;
-                    if (onComplete) onComplete(done);
-                    if (done >= checkpoints) return false;
-                }
+        readStreamLines(server_->syncPort(), token, body.dump(), 10, true, [&](json line) {
+            lines.push_back(std::move(line));
+            if (lines.back().contains("checkpoint_complete")) {
+                ++done;
+                if (onComplete) onComplete(done);
+                if (done >= checkpoints) return false;
             }
             return true;
-        };
-        httplib::Response res;
-        httplib::Error error = httplib::Error::Success;
-        cli.send(req, res, error);
+        });
         return lines;
     }
 
@@ -848,28 +861,12 @@ TEST_F(StandInServerTest, StreamResumesFromTheLastOpAndServesWriteCheckpoints) {
 
     // A heartbeat tells the time left on the token.
     std::vector<json> lines;
-    {
-        httplib::Client c("127.0.0.1", server_->syncPort());
-        c.set_read_timeout(5, 0);
-        httplib::Request req;
-        req.method = "POST";
-        req.path = "/sync/stream";
-        req.set_header("Authorization", "Token " + s.token);
-        req.body = json{{"last_op_id", next.back()["checkpoint_complete"]["last_op_id"]}}.dump();
-        std::string buffer;
-        req.content_receiver = [&](const char* data, size_t len, uint64_t, uint64_t) {
-            buffer.append(data, len);
-            for (auto pos = buffer.find('\n'); pos != std::string::npos; pos = buffer.find('\n')) {
-                lines.push_back(json::parse(buffer.substr(0, pos)));
-                buffer.erase(0, pos + 1);
-                if (lines.back().contains("token_expires_in")) return false;
-            }
-            return true;
-        };
-        httplib::Response res;
-        httplib::Error error;
-        c.send(req, res, error);
-    }
+    readStreamLines(server_->syncPort(), s.token,
+                    json{{"last_op_id", next.back()["checkpoint_complete"]["last_op_id"]}}.dump(), 5, false,
+                    [&](json line) {
+                        lines.push_back(std::move(line));
+                        return !lines.back().contains("token_expires_in");
+                    });
     ASSERT_FALSE(lines.empty());
     ASSERT_TRUE(lines.back().contains("token_expires_in"));
     EXPECT_GT(lines.back()["token_expires_in"].get<long long>(), 3000);
@@ -1771,26 +1768,12 @@ protected:
 TEST_F(ShortTokenTest, TheStreamEndsWhenItsTokenExpires) {
     const Session s = signUpWithBusiness("8801711000026", "Shop");
     std::vector<json> lines;
-    httplib::Client cli("127.0.0.1", server_->syncPort());
-    cli.set_read_timeout(8, 0);
-    httplib::Request req;
-    req.method = "POST";
-    req.path = "/sync/stream";
-    req.set_header("Authorization", "Token " + s.token);
-    req.body = R"({"last_op_id": "0"})";
-    std::string buffer;
-    req.content_receiver = [&](const char* data, size_t len, uint64_t, uint64_t) {
-        buffer.append(data, len);
-        for (auto pos = buffer.find('\n'); pos != std::string::npos; pos = buffer.find('\n')) {
-            lines.push_back(json::parse(buffer.substr(0, pos)));
-            buffer.erase(0, pos + 1);
-        }
-        return true;
-    };
-    httplib::Response res;
-    httplib::Error error = httplib::Error::Success;
     const auto started = std::chrono::steady_clock::now();
-    cli.send(req, res, error);
+    const httplib::Error error =
+        readStreamLines(server_->syncPort(), s.token, R"({"last_op_id": "0"})", 8, false, [&](json line) {
+            lines.push_back(std::move(line));
+            return true;
+        });
     EXPECT_EQ(error, httplib::Error::Success);  // ended by the server, not by the read time-out
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(6));
     ASSERT_FALSE(lines.empty());

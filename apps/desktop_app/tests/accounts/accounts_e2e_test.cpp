@@ -1,6 +1,7 @@
 // The real account screens in a real navigator, offscreen, against the stand-in server: from a
 // fresh install to the main frame of the user's own business, a restart with the PIN, and a
 // sign-out followed by a sign-in on the same phone. Also the screenshots of the screens.
+#include "account_screens_world.h"
 #include "accounts_fixture.h"
 #include "testing/visible_texts.h"
 
@@ -32,24 +33,7 @@ namespace {
 const QString kNational = QStringLiteral("1711000009");
 const QString kPhone = QStringLiteral("880") + kNational;
 
-// The application state as these screens see it: the user and business the sync delivered.
-class DbSession : public FakeSession {
-public:
-    explicit DbSession(database::engine::DatabaseClient& db) : db_(db) {}
-    QString currentBusinessId() const override {
-        const auto row = db_.getFirstOrNull("SELECT business_id FROM user_packages");
-        return row ? row->at(0).toString() : QString();
-    }
-    QString currentUserId() const override {
-        const auto row = db_.getFirstOrNull("SELECT id FROM users");
-        return row ? row->at(0).toString() : QString();
-    }
-
-private:
-    database::engine::DatabaseClient& db_;
-};
-
-class AccountScreens : public AccountsWorld {
+class AccountScreens : public AccountScreensWorld<AccountsWorld> {
 protected:
     void SetUp() override {
         AccountsWorld::SetUp();
@@ -63,17 +47,7 @@ protected:
         AccountsWorld::TearDown();
     }
 
-    AccountServices services() {
-        AccountServices s;
-        s.auth = [this]() -> AuthService& { return *auth; };
-        s.users = [this]() -> UserRepository& { return *users; };
-        s.businesses = [this]() -> BusinessRepository& { return *businesses; };
-        s.businessTypes = [this]() -> BusinessTypeRepository& { return *businessTypes; };
-        s.sync = [this]() -> AccountSync& { return *sync; };
-        s.session = [this]() -> AccountSession& { return *dbSession; };
-        s.storage = [this]() -> core::StorageClient& { return *storage; };
-        return s;
-    }
+    AccountServices services() { return accountServices(); }
 
     // A fresh application window: the account routes and a main frame that names its business.
     void startApp() {
@@ -106,13 +80,6 @@ protected:
         navigator->show();
     }
 
-    template <typename Page>
-    Page* waitForPage(const QString& name) {
-        const bool ok =
-            waitUntil([&] { return navigator->topName() == name && qobject_cast<Page*>(navigator->topPage()); }, 20000);
-        EXPECT_TRUE(ok) << "expected " << name.toStdString() << ", at " << navigator->topName().toStdString();
-        return ok ? qobject_cast<Page*>(navigator->topPage()) : nullptr;
-    }
 
     void closeDialogs() {
         while (uikit::ModalOverlay::closeTopOverlay(navigator.get())) {}
@@ -131,9 +98,7 @@ protected:
         EXPECT_TRUE(navigator->grab().save(path)) << path.toStdString();
     }
 
-    std::unique_ptr<DbSession> dbSession;
     core::Providers repositories;
-    std::unique_ptr<core::Navigator> navigator;
 };
 
 TEST_F(AccountScreens, FromAFreshInstallToTheOwnBusinessThenPinAtRestartThenSignInAgain) {

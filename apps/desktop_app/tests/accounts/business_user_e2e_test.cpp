@@ -2,6 +2,7 @@
 // adds a staff member with a role (PIN first), and the staff member, signed in, sees only the
 // menus the role may read and cannot open the others, not even with the owner's permission.
 // Also the screenshots of the screens in both languages.
+#include "account_screens_world.h"
 #include "business_user_fixture.h"
 
 #include "accounts/ui/account_pages.h"
@@ -38,23 +39,7 @@ const QString kOwnerPhone = QStringLiteral("8801711000051");
 const QString kStaffNational = QStringLiteral("1711000052");
 const QString kStaffPhone = QStringLiteral("880") + kStaffNational;
 
-class DbSession : public FakeSession {
-public:
-    explicit DbSession(database::engine::DatabaseClient& db) : db_(db) {}
-    QString currentBusinessId() const override {
-        const auto row = db_.getFirstOrNull("SELECT business_id FROM user_packages");
-        return row ? row->at(0).toString() : QString();
-    }
-    QString currentUserId() const override {
-        const auto row = db_.getFirstOrNull("SELECT id FROM users");
-        return row ? row->at(0).toString() : QString();
-    }
-
-private:
-    database::engine::DatabaseClient& db_;
-};
-
-class ManagementScreens : public ManagementWorld {
+class ManagementScreens : public AccountScreensWorld<ManagementWorld> {
 protected:
     void SetUp() override {
         ManagementWorld::SetUp();
@@ -76,14 +61,7 @@ protected:
     }
 
     void startApp() {
-        AccountServices a;
-        a.auth = [this]() -> AuthService& { return *auth; };
-        a.users = [this]() -> UserRepository& { return *users; };
-        a.businesses = [this]() -> BusinessRepository& { return *businesses; };
-        a.businessTypes = [this]() -> BusinessTypeRepository& { return *businessTypes; };
-        a.sync = [this]() -> AccountSync& { return *sync; };
-        a.session = [this]() -> AccountSession& { return *dbSession; };
-        a.storage = [this]() -> core::StorageClient& { return *storage; };
+        AccountServices a = accountServices();
         ManagementServices m;
         m.businesses = a.businesses;
         m.businessTypes = a.businessTypes;
@@ -120,13 +98,6 @@ protected:
         navigator->show();
     }
 
-    template <typename Page>
-    Page* waitForPage(const QString& name) {
-        const bool ok =
-            waitUntil([&] { return navigator->topName() == name && qobject_cast<Page*>(navigator->topPage()); }, 20000);
-        EXPECT_TRUE(ok) << "expected " << name.toStdString() << ", at " << navigator->topName().toStdString();
-        return ok ? qobject_cast<Page*>(navigator->topPage()) : nullptr;
-    }
     core::RouteExtras permissionFor(const QString& route) {
         const auto read = permissions->permissionForRoute({dbSession->currentUserId(), businessId}, route);
         EXPECT_TRUE(read.ok()) << route.toStdString();
@@ -141,9 +112,7 @@ protected:
     }
     int rowsOf(BusinessUserListPage* page) { return page->table()->model()->rowCount(); }
 
-    std::unique_ptr<DbSession> dbSession;
     core::Providers repositories;
-    std::unique_ptr<core::Navigator> navigator;
     QString staffId, ownerId, businessId;
 };
 

@@ -9,6 +9,7 @@
 
 #include "register_fixture.h"
 #include "testing/event_loop.h"
+#include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "uikit/dialogs.h"
 #include "uikit/headers.h"
@@ -79,10 +80,7 @@ protected:
         QLabel* l = label(name);
         return l ? l->text() : QString();
     }
-    QLineEdit* line(ScreenDriver& screen, const QString& name) {
-        auto* field = screen.visible<uikit::LabeledTextField>(name);
-        return field ? field->lineEdit() : nullptr;
-    }
+    QLineEdit* line(ScreenDriver& screen, const QString& name) { return testing_support::shownLine(screen, name); }
     // A cash sale of the user, written as the quick sale writes it.
     void saveCashSale(double invoice, double paid) {
         sales::SaleRepository sales(*client);

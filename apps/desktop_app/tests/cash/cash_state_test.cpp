@@ -5,6 +5,7 @@
 
 #include "cash_book_fixture.h"
 #include "testing/event_loop.h"
+#include "testing/ready_future.h"
 
 #include <QFutureInterface>
 
@@ -14,14 +15,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-template <typename T>
-QFuture<T> ready(T value) {
-    QFutureInterface<T> promise;
-    promise.reportStarted();
-    promise.reportResult(value);
-    promise.reportFinished();
-    return promise.future();
-}
+using testing_support::ready;
 
 QDateTime local(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
 uikit::DateRange dayOf(int y, int m, int d) { return {local(y, m, d), uikit::endOfDay(local(y, m, d))}; }

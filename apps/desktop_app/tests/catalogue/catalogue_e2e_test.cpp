@@ -41,11 +41,6 @@ class CatalogueFromThePanel : public testing_support::ApplicationOnStandIn {
 protected:
     CatalogueFromThePanel() : ApplicationOnStandIn("catalogue-e2e-signing-key", "brivano-catalogue-e2e") {}
 
-    QStringList toasts() {
-        QStringList texts;
-        for (auto* toast : uikit::visibleStatusToasts(root.get())) texts << toast->message();
-        return texts;
-    }
     // Picks an entry of the popup menu the next click opens, by keys, as a person would.
     void chooseFromNextMenu(const QString& entry) {
         QTimer::singleShot(0, [entry] {

@@ -4,6 +4,7 @@
 #include "catalogue_fixture.h"
 #include "catalogue_page_rights.h"
 #include "testing/event_loop.h"
+#include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
@@ -76,16 +77,9 @@ protected:
         return page;
     }
     QStringList overlayTexts(const QString& labelName) {
-        QStringList texts;
-        for (auto* o : uikit::ModalOverlay::openOverlays(&window))
-            for (auto* label : o->findChildren<QLabel*>(labelName)) texts << label->text();
-        return texts;
+        return testing_support::overlayLabelTexts(&window, labelName);
     }
-    QStringList toasts() {
-        QStringList texts;
-        for (auto* toast : uikit::visibleStatusToasts(&window)) texts << toast->message();
-        return texts;
-    }
+    QStringList toasts() { return testing_support::toastMessages(&window); }
     void shoot(const QString& name) {
         QTest::qWait(50);  // newly rendered views are shown on the next turn of the loop
         window.grab().save(testing_support::testOutputDir("catalogue") + "/" + name + ".png");

@@ -3,6 +3,7 @@
 #include "catalogue/state/service_cubits.h"
 
 #include "testing/event_loop.h"
+#include "testing/ready_future.h"
 #include "uikit/file_picking.h"
 #include "unit_service_fixture.h"
 
@@ -19,14 +20,7 @@ using unit_test::UnitDatabase;
 
 namespace {
 
-template <typename T>
-QFuture<T> ready(T value) {
-    QPromise<T> promise;
-    promise.start();
-    promise.addResult(std::move(value));
-    promise.finish();
-    return promise.future();
-}
+using testing_support::ready;
 
 // Records what the entry asked of the file handling.
 struct FakeFiles {

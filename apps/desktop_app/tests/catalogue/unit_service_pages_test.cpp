@@ -6,6 +6,7 @@
 
 #include "catalogue_page_rights.h"
 #include "testing/event_loop.h"
+#include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
@@ -84,16 +85,9 @@ protected:
         QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, icon.center());
     }
     QStringList overlayTexts(const QString& labelName) {
-        QStringList texts;
-        for (auto* o : uikit::ModalOverlay::openOverlays(&window))
-            for (auto* label : o->findChildren<QLabel*>(labelName)) texts << label->text();
-        return texts;
+        return testing_support::overlayLabelTexts(&window, labelName);
     }
-    QStringList toasts() {
-        QStringList texts;
-        for (auto* toast : uikit::visibleStatusToasts(&window)) texts << toast->message();
-        return texts;
-    }
+    QStringList toasts() { return testing_support::toastMessages(&window); }
     void closeOverlays() {
         while (uikit::ModalOverlay::closeTopOverlay(&window)) QTest::qWait(1);
     }

@@ -3,6 +3,7 @@
 #include "expenses/state/expense_type_cubits.h"
 
 #include "expense_fixture.h"
+#include "testing/ready_future.h"
 
 #include <QFutureInterface>
 #include <QPromise>
@@ -12,14 +13,7 @@ using namespace expenses;
 
 namespace {
 
-template <typename T>
-QFuture<T> ready(T value) {
-    QFutureInterface<T> promise;
-    promise.reportStarted();
-    promise.reportResult(value);
-    promise.reportFinished();
-    return promise.future();
-}
+using testing_support::ready;
 
 class ExpenseStateTest : public ExpenseDatabaseTest {
 protected:

@@ -14,6 +14,7 @@
 #include "settings/state/app_state.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
+#include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "testing/stand_in_launcher.h"
 #include "uikit/choice_fields.h"
@@ -53,19 +54,10 @@ protected:
     ~ExpensesOnTheApplication() override { expenses::useReceiptPicker({}); }
 
     qint64 count(const QString& sql) { return local().select(sql).rows.at(0).at(0).toLongLong(); }
-    QLineEdit* line(ScreenDriver& screen, const QString& name) {
-        auto* field = screen.visible<uikit::LabeledTextField>(name);
-        return field ? field->lineEdit() : nullptr;
-    }
+    QLineEdit* line(ScreenDriver& screen, const QString& name) { return testing_support::shownLine(screen, name); }
     // Types the choice into the picker and confirms it with Enter, as a person picks from it.
     void choose(ScreenDriver& screen, const QString& picker, const QString& text) {
-        auto* field = screen.visible<uikit::LabeledDropdownField>(picker);
-        ASSERT_TRUE(field) << picker.toStdString();
-        QComboBox* combo = field->comboBox();
-        ASSERT_TRUE(waitUntil([&] { return combo->findText(text) >= 0; }));
-        screen.typeInto(combo->lineEdit(), text);
-        screen.press(Qt::Key_Return);
-        if (combo->currentText() != text) screen.press(Qt::Key_Return);
+        testing_support::chooseInField(screen, picker, text);
     }
     static QString tileValue(QWidget* page, const char* name) {
         auto* tile = page->findChild<uikit::SummaryAmountTile*>(QString::fromLatin1(name));

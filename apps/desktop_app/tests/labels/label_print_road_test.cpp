@@ -45,23 +45,11 @@ class LabelsOnTheSpooler : public testing_support::ApplicationOnStandIn {
 protected:
     LabelsOnTheSpooler() : ApplicationOnStandIn("label-print-road-signing-key", "brivano-label-print-road") {}
 
-    int localCount(const QString& sql) const {
-        const auto row = local().getFirstOrNull(sql, {});
-        return row && !row->isEmpty() ? row->at(0).toInt() : -1;
-    }
-    json common(json data) const {
-        data["business_id"] = business_;
-        data["created_by"] = user_;
-        data["created_at"] = QDateTime::currentMSecsSinceEpoch();
-        return data;
-    }
+    json common(json data) const { return signedIn_.owned(std::move(data), QDateTime::currentMSecsSinceEpoch()); }
     // Two products with opening stock, uploaded by another device of the user.
     void uploadProducts() {
-        const settings::AppState& app = view()->appState()->state();
-        const std::string token = app.tokenRecord.token.toStdString();
-        business_ = app.currentBusinessId.toStdString();
-        user_ = app.user.id.toStdString();
-        const testing_support::ServerMasterIds server = serverMasterIds(business_);
+        signedIn_ = signedIn();
+        const testing_support::ServerMasterIds server = serverMasterIds(signedIn_.business);
         ASSERT_FALSE(server.unit.empty() || server.openingType.empty());
         testing_support::UploadRows rows;
         auto put = [&](const char* table, json data) { rows.emplace_back(table, std::move(data)); };
@@ -75,19 +63,17 @@ protected:
                                     {"is_batch_wise", 0}, {"is_manage_stock", 1}, {"category_id", "road-cat"},
                                     {"unit_id", server.unit}, {"is_serialized", 0}, {"purchase_price", 50},
                                     {"mrp_price", 60 + i * 190}, {"sale_price", 55}}));
-            put("transaction", common({{"id", id + "-open"}, {"transaction_type_id", server.openingType},
-                                       {"transaction_date", QDateTime::currentMSecsSinceEpoch() - 1000}}));
-            put("transaction_detail", common({{"id", id + "-open-1"}, {"transaction_id", id + "-open"},
-                                              {"product_id", id}, {"quantity", 10}, {"unit_price", 50},
-                                              {"total_amount", 500}}));
+            put("transaction", common(testing_support::openingEntry(id + "-open", server.openingType,
+                                                                    QDateTime::currentMSecsSinceEpoch() - 1000)));
+            put("transaction_detail", common(testing_support::openingLine(id + "-open", 1, id, 10, 50, 500)));
         }
-        upload(token, "other-device", rows);
+        upload(signedIn_.token, "other-device", rows);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(waitUntil([&] { return localCount("SELECT COUNT(*) FROM product_stock_summary") == 2; }, 30000))
             << "the stock came down";
     }
 
-    std::string business_, user_;
+    testing_support::SignedUpBusiness signedIn_;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/ready_future.h"
 
 #include <QFutureInterface>
 #include <gtest/gtest.h>
@@ -15,14 +16,7 @@ const QString kBusiness = QStringLiteral("biz-1");
 const QString kUser = QStringLiteral("user-1");
 const QDate kOpeningDay(2026, 3, 5);
 
-template <typename T>
-QFuture<T> ready(T value) {
-    QFutureInterface<T> promise;
-    promise.reportStarted();
-    promise.reportResult(value);
-    promise.reportFinished();
-    return promise.future();
-}
+using testing_support::ready;
 
 class PartyEntryTest : public ::testing::Test {
 protected:

@@ -5,7 +5,13 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "printing/documents/invoice_pdf_builder.h"
 #include "recording_device.h"
@@ -81,6 +87,19 @@ inline Read readDocument(const InvoicePdfBuilder& builder) {
         }
     }
     return out;
+}
+
+// The texts `names` in the order they stand down the document, top first, into `order`; fails
+// the test (fatally) where one is not on it.
+inline void readTopToBottom(const Read& doc, std::initializer_list<const char*> names, QStringList& order) {
+    std::vector<std::pair<double, QString>> found;
+    for (const char* name : names) {
+        const Item* item = doc.find(QString::fromLatin1(name));
+        ASSERT_TRUE(item);
+        found.push_back({item->box.top(), item->text});
+    }
+    std::sort(found.begin(), found.end());
+    for (const auto& [top, text] : found) order << text;
 }
 
 struct Language {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "document_reading.h"
+#include "voucher_samples.h"
 #include "printing/documents/cash_counter_documents.h"
 #include "printing/documents/payment_document_texts.h"
 #include "printing/documents/payment_invoice_pdf.h"
@@ -34,14 +35,8 @@ parties::PartyPayment basePayment(parties::PaymentType type = parties::PaymentTy
     p.invoiceDate = QDateTime(QDate(2026, 12, 19), QTime(9, 15)).toMSecsSinceEpoch();
     p.amount = 500;
     p.paymentType = type;
-    parties::Party party;
-    party.partyName = QStringLiteral("Karim Traders");
-    party.mobileNumber = QStringLiteral("01711000000");
-    party.address = QStringLiteral("Agrabad, Chattogram");
-    p.party = party;
-    settings::PayMode mode;
-    mode.name = QStringLiteral("bKash");
-    p.payMode = mode;
+    p.party = sampleParty(QStringLiteral("Karim Traders"), QStringLiteral("01711000000"), QStringLiteral("Agrabad, Chattogram"));
+    p.payMode = samplePayMode(QStringLiteral("bKash"));
     p.createdByName = QStringLiteral("Salma");
     return p;
 }
@@ -353,11 +348,7 @@ purchase_orders::PurchaseOrder baseOrder() {
     o.poNumber = QStringLiteral("PO-20261219-1");
     o.poDate = QDateTime(QDate(2026, 12, 19), QTime(10, 0)).toMSecsSinceEpoch();
     o.deliveryDate = QDateTime(QDate(2026, 12, 24), QTime(10, 0)).toMSecsSinceEpoch();
-    parties::Party supplier;
-    supplier.partyName = QStringLiteral("Meghna Wholesale");
-    supplier.mobileNumber = QStringLiteral("01822000000");
-    supplier.address = QStringLiteral("Karwan Bazar, Dhaka");
-    o.supplier = supplier;
+    o.supplier = sampleParty(QStringLiteral("Meghna Wholesale"), QStringLiteral("01822000000"), QStringLiteral("Karwan Bazar, Dhaka"));
     o.lines = std::vector<purchase_orders::PurchaseOrderLine>{orderLine(QStringLiteral("Rice"), 2, QStringLiteral("pcs"), 50),
                                                               orderLine(QStringLiteral("Sugar"), 3, QStringLiteral("kg"), 120),
                                                               orderLine(QStringLiteral("Soap"), 1.5, QStringLiteral("pcs"), 40)};

@@ -17,6 +17,7 @@
 #include "settings/state/app_state.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
+#include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "uikit/headers.h"
 #include "uikit/number_format.h"
@@ -50,23 +51,9 @@ protected:
         const auto result = local().select(sql, {});
         return result.rows.empty() ? QVariant() : result.rows.at(0).at(0);
     }
-    QLineEdit* line(ScreenDriver& screen, const QString& name) {
-        auto* field = screen.visible<uikit::LabeledTextField>(name);
-        return field ? field->lineEdit() : nullptr;
-    }
+    QLineEdit* line(ScreenDriver& screen, const QString& name) { return testing_support::shownLine(screen, name); }
     // The thermal printer on (80 mm, ESC/POS) with the queue chosen as its printer.
-    void chooseTheQueue() {
-        settings::SettingDetailItem thermal;
-        thermal.contentKey = QStringLiteral("thermal_printer");
-        thermal.isLocal = true;
-        thermal.value = 1;
-        view()->appState()->applyLocalSettingChange(thermal);
-        view()->appState()->setSelectedPrinterAddress(QString::fromLatin1(kQueue));
-        ASSERT_TRUE(waitUntil([&] {
-            const settings::AppState& s = view()->appState()->state();
-            return s.localSettings.thermalPrinter && s.selectedPrinterAddress == QLatin1String(kQueue);
-        }));
-    }
+    void chooseTheQueue() { chooseThermalPrinter(QString::fromLatin1(kQueue)); }
     // Print on the print page the road opened, and the paper of the job the queue received.
     QImage printFromThePageAndReadThePaper(ScreenDriver& screen, printers_test::PrivateSpooler& spooler,
                                            const QString& shot) {

@@ -40,14 +40,8 @@ purchases::Purchase basePurchase() {
     p.id = QStringLiteral("purchase-1");
     p.billNo = QStringLiteral("P-20261219-7");
     p.billDate = QDateTime(QDate(2026, 12, 19), QTime(11, 0)).toMSecsSinceEpoch();
-    parties::Party supplier;
-    supplier.partyName = QStringLiteral("Meghna Wholesale");
-    supplier.mobileNumber = QStringLiteral("01822000000");
-    supplier.address = QStringLiteral("Karwan Bazar, Dhaka");
-    p.supplier = supplier;
-    settings::PayMode cash;
-    cash.name = QStringLiteral("Cash");
-    p.paymentMode = cash;
+    p.supplier = sampleParty(QStringLiteral("Meghna Wholesale"), QStringLiteral("01822000000"), QStringLiteral("Karwan Bazar, Dhaka"));
+    p.paymentMode = samplePayMode(QStringLiteral("Cash"));
     p.lines = std::vector<purchases::PurchaseLine>{purchaseLine(QStringLiteral("Rice"), 2, 50, 1)};
     p.totalBill = 100;
     p.totalPaid = 100;
@@ -234,16 +228,11 @@ TEST(PurchaseInvoice, LinesPrintNewestFirstOrByNameIgnoringCase) {
                                                        purchaseLine(QStringLiteral("banana"), 1, 1, 3),
                                                        purchaseLine(QStringLiteral("Apple"), 1, 1, 2)};
         const Read doc = readDocument(PurchaseInvoicePdf(p, sampleBusiness(false), f.context(uikit::Language::english)));
-        std::vector<std::pair<double, QString>> names;
-        for (const char* name : {"Cumin", "banana", "Apple"}) {
-            const Item* item = doc.find(QString::fromLatin1(name));
-            ASSERT_TRUE(item);
-            names.push_back({item->box.top(), item->text});
-        }
-        std::sort(names.begin(), names.end());
+        QStringList order;
+        ASSERT_NO_FATAL_FAILURE(readTopToBottom(doc, {"Cumin", "banana", "Apple"}, order));
         const QStringList expected = alphabetical ? QStringList{"Apple", "banana", "Cumin"}
                                                   : QStringList{"banana", "Apple", "Cumin"};
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(names[std::size_t(i)].second, expected[i]);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(order[i], expected[i]);
     }
 }
 

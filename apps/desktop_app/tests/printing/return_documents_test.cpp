@@ -56,14 +56,8 @@ returns::SaleReturn baseReturn() {
     r.id = QStringLiteral("return-1");
     r.returnNo = QStringLiteral("SR-20261219-3");
     r.returnDate = QDateTime(QDate(2026, 12, 19), QTime(14, 5)).toMSecsSinceEpoch();
-    parties::Party customer;
-    customer.partyName = QStringLiteral("Karim Traders");
-    customer.mobileNumber = QStringLiteral("01711000000");
-    customer.address = QStringLiteral("Mirpur 10, Dhaka");
-    r.customer = customer;
-    settings::PayMode cash;
-    cash.name = QStringLiteral("Cash");
-    r.payMode = cash;
+    r.customer = sampleParty(QStringLiteral("Karim Traders"), QStringLiteral("01711000000"), QStringLiteral("Mirpur 10, Dhaka"));
+    r.payMode = samplePayMode(QStringLiteral("Cash"));
     r.lines = std::vector<returns::ReturnLine>{soldLine(QStringLiteral("Rice"), 2, 50)};
     r.totalAmount = 100;
     r.totalPaid = 100;
@@ -346,16 +340,11 @@ TEST(SaleReturnInvoice, LinesKeepTheirOrderOrSortByNameIgnoringCase) {
         returns::SaleReturn r = baseReturn();
         r.lines = std::vector<ReturnLine>{cumin, banana, apple};
         const Read doc = readDocument(SaleReturnInvoicePdf(r, sampleBusiness(false), f.context()));
-        std::vector<std::pair<double, QString>> names;
-        for (const char* name : {"Cumin", "banana", "Apple"}) {
-            const Item* item = doc.find(QString::fromLatin1(name));
-            ASSERT_TRUE(item);
-            names.push_back({item->box.top(), item->text});
-        }
-        std::sort(names.begin(), names.end());
+        QStringList order;
+        ASSERT_NO_FATAL_FAILURE(readTopToBottom(doc, {"Cumin", "banana", "Apple"}, order));
         const QStringList expected = alphabetical ? QStringList{"Apple", "banana", "Cumin"}
                                                   : QStringList{"Cumin", "banana", "Apple"};
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(names[std::size_t(i)].second, expected[i]);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(order[i], expected[i]);
     }
 }
 

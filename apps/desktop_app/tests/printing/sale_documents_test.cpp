@@ -57,14 +57,8 @@ sales::Sale baseSale() {
     sale.id = QStringLiteral("sale-1");
     sale.invoiceNo = QStringLiteral("S-20261219-1A");
     sale.invoiceDate = QDateTime(QDate(2026, 12, 19), QTime(11, 0)).toMSecsSinceEpoch();
-    parties::Party customer;
-    customer.partyName = QStringLiteral("Karim Traders");
-    customer.mobileNumber = QStringLiteral("01711000000");
-    customer.address = QStringLiteral("Mirpur 10, Dhaka");
-    sale.customer = customer;
-    settings::PayMode cash;
-    cash.name = QStringLiteral("Cash");
-    sale.paymentMode = cash;
+    sale.customer = sampleParty(QStringLiteral("Karim Traders"), QStringLiteral("01711000000"), QStringLiteral("Mirpur 10, Dhaka"));
+    sale.paymentMode = samplePayMode(QStringLiteral("Cash"));
     sale.lines = std::vector<sales::SaleLine>{productLine(QStringLiteral("Rice"), 2, 100, 1)};
     sale.totalInvoiceAmount = 200;
     sale.totalPaid = 200;

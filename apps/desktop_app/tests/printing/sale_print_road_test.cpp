@@ -54,23 +54,11 @@ class ReceiptOnTheSpooler : public testing_support::ApplicationOnStandIn {
 protected:
     ReceiptOnTheSpooler() : ApplicationOnStandIn("sale-print-road-signing-key", "brivano-sale-print-road") {}
 
-    int localCount(const QString& sql) const {
-        const auto row = local().getFirstOrNull(sql, {});
-        return row && !row->isEmpty() ? row->at(0).toInt() : -1;
-    }
-    json common(json data) const {
-        data["business_id"] = business_;
-        data["created_by"] = user_;
-        data["created_at"] = QDateTime::currentMSecsSinceEpoch();
-        return data;
-    }
+    json common(json data) const { return signedIn_.owned(std::move(data), QDateTime::currentMSecsSinceEpoch()); }
     // Rice at 60 with an opening stock of 10, uploaded by another device of the user.
     void uploadRice() {
-        const settings::AppState& app = view()->appState()->state();
-        const std::string token = app.tokenRecord.token.toStdString();
-        business_ = app.currentBusinessId.toStdString();
-        user_ = app.user.id.toStdString();
-        const testing_support::ServerMasterIds server = serverMasterIds(business_);
+        signedIn_ = signedIn();
+        const testing_support::ServerMasterIds server = serverMasterIds(signedIn_.business);
         ASSERT_FALSE(server.unit.empty() || server.openingType.empty());
         testing_support::UploadRows rows;
         auto put = [&](const char* table, json data) { rows.emplace_back(table, std::move(data)); };
@@ -80,25 +68,18 @@ protected:
                                 {"unit_id", server.unit}, {"is_serialized", 0}, {"purchase_price", 50},
                                 {"mrp_price", 60},
                                 {"sale_price", 55}}));
-        put("transaction", common({{"id", "road-open"}, {"transaction_type_id", server.openingType},
-                                   {"transaction_date", QDateTime::currentMSecsSinceEpoch() - 1000}}));
-        put("transaction_detail", common({{"id", "road-open-1"}, {"transaction_id", "road-open"},
-                                          {"product_id", "road-rice"}, {"quantity", 10}, {"unit_price", 50},
-                                          {"total_amount", 500}}));
-        upload(token, "other-device", rows);
+        put("transaction", common(testing_support::openingEntry("road-open", server.openingType,
+                                                                QDateTime::currentMSecsSinceEpoch() - 1000)));
+        put("transaction_detail", common(testing_support::openingLine("road-open", 1, "road-rice", 10, 50, 500)));
+        upload(signedIn_.token, "other-device", rows);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(waitUntil(
             [&] { return localCount("SELECT COUNT(*) FROM product_stock_summary WHERE product_id = 'road-rice'") == 1; },
             30000))
             << "the stock came down";
     }
-    QStringList toasts() const {
-        QStringList texts;
-        for (auto* toast : uikit::visibleStatusToasts(root.get())) texts << toast->message();
-        return texts;
-    }
 
-    std::string business_, user_;
+    testing_support::SignedUpBusiness signedIn_;
 };
 
 }  // namespace
@@ -118,16 +99,8 @@ TEST_F(ReceiptOnTheSpooler, SaveAndPrintSendsTheReceiptWithTheSalesTotalToTheCho
     if (HasFatalFailure()) return;
 
     // The thermal printer on (80 mm, ESC/POS) and the queue chosen as the receipt printer.
-    settings::SettingDetailItem thermal;
-    thermal.contentKey = QStringLiteral("thermal_printer");
-    thermal.isLocal = true;
-    thermal.value = 1;
-    view()->appState()->applyLocalSettingChange(thermal);
-    view()->appState()->setSelectedPrinterAddress(QString::fromLatin1(kQueue));
-    ASSERT_TRUE(waitUntil([&] {
-        const settings::AppState& s = view()->appState()->state();
-        return s.localSettings.thermalPrinter && s.selectedPrinterAddress == QLatin1String(kQueue);
-    }));
+    chooseThermalPrinter(QString::fromLatin1(kQueue));
+    if (HasFatalFailure()) return;
 
     ASSERT_TRUE(waitUntil(
         [&] { return screen.visible<QWidget>("menuGroup_sales") || screen.visible<QWidget>("menuIcon_sales"); }, 20000));

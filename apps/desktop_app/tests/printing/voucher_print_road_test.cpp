@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QTest>
 
+using testing_support::focusIs;
 using testing_support::ScreenDriver;
 using testing_support::waitUntil;
 using json = nlohmann::json;
@@ -50,19 +51,10 @@ class VoucherOnTheSpooler : public testing_support::ApplicationOnStandIn {
 protected:
     VoucherOnTheSpooler() : ApplicationOnStandIn("voucher-print-road-signing-key", "brivano-voucher-print-road") {}
 
-    int localCount(const QString& sql) const {
-        const auto row = local().getFirstOrNull(sql, {});
-        return row && !row->isEmpty() ? row->at(0).toInt() : -1;
-    }
-    json common(json data) const {
-        data["business_id"] = business_;
-        data["created_by"] = user_;
-        data["created_at"] = QDateTime::currentMSecsSinceEpoch();
-        return data;
-    }
+    json common(json data) const { return signedIn_.owned(std::move(data), QDateTime::currentMSecsSinceEpoch()); }
     // Rows another device of the user uploads.
     void upload(const std::string& txn, const testing_support::UploadRows& rows) {
-        ApplicationOnStandIn::upload(token_, txn, rows);
+        ApplicationOnStandIn::upload(signedIn_.token, txn, rows);
     }
 
     // Signed up, the spooler's queue chosen as the thermal printer (80 mm, ESC/POS), a product
@@ -73,10 +65,7 @@ protected:
         qputenv("CUPS_SERVER", spooler.socket().toUtf8());
         signUpIntoANewBusiness(screen, *launcher, account);
         if (::testing::Test::HasFatalFailure()) return;
-        const settings::AppState& app = view()->appState()->state();
-        token_ = app.tokenRecord.token.toStdString();
-        business_ = app.currentBusinessId.toStdString();
-        user_ = app.user.id.toStdString();
+        signedIn_ = signedIn();
         unit_ = serverValue("SELECT id FROM mst_tbl_units WHERE is_global = 1 ORDER BY name LIMIT 1");
         cash_ = serverValue("SELECT id FROM mst_tbl_payment_mode WHERE content_key = 'cash'");
         ASSERT_FALSE(unit_.empty() || cash_.empty());
@@ -94,16 +83,7 @@ protected:
                    localCount("SELECT COUNT(*) FROM transaction_cash_in WHERE id = 'road-cash-in'") == 1;
         }, 30000)) << "the product and the cash came down";
 
-        settings::SettingDetailItem thermal;
-        thermal.contentKey = QStringLiteral("thermal_printer");
-        thermal.isLocal = true;
-        thermal.value = 1;
-        view()->appState()->applyLocalSettingChange(thermal);
-        view()->appState()->setSelectedPrinterAddress(QString::fromLatin1(kQueue));
-        ASSERT_TRUE(waitUntil([&] {
-            const settings::AppState& s = view()->appState()->state();
-            return s.localSettings.thermalPrinter && s.selectedPrinterAddress == QLatin1String(kQueue);
-        }));
+        chooseThermalPrinter(QString::fromLatin1(kQueue));
     }
 
     // The paper of the job the queue's device received.
@@ -139,14 +119,9 @@ protected:
                                         uikit::PdfTextAlign::start, uikit::PdfTextDirection::leftToRight, text)
             .pixels;
     }
-    QStringList toasts() const {
-        QStringList texts;
-        for (auto* toast : uikit::visibleStatusToasts(root.get())) texts << toast->message();
-        return texts;
-    }
-    static bool focusIs(QWidget* w) { return waitUntil([&] { return QApplication::focusWidget() == w; }); }
 
-    std::string token_, business_, user_, unit_, cash_;
+    testing_support::SignedUpBusiness signedIn_;
+    std::string unit_, cash_;
 };
 
 TEST_F(VoucherOnTheSpooler, APurchaseSavedWithSaveAndPrintSendsItsReceiptToTheChosenQueue) {
@@ -227,7 +202,7 @@ TEST_F(VoucherOnTheSpooler, ASaleReturnPrintedFromItsDetailsSendsItsReceiptToThe
              .business = "Shirin Grocery", .address = "Cumilla"});
     if (HasFatalFailure()) return;
     const std::string customer =
-        serverValue("SELECT id FROM parties WHERE business_id = ? AND phone = 'N/A'", {business_});
+        serverValue("SELECT id FROM parties WHERE business_id = ? AND phone = 'N/A'", {signedIn_.business});
     ASSERT_FALSE(customer.empty());
     // A quick return of 3 at 55, 100 refunded, made on another device.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();

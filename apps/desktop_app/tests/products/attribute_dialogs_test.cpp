@@ -3,6 +3,7 @@
 
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
@@ -36,11 +37,7 @@ protected:
                            {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}});
         window.show();
     }
-    QStringList toasts() {
-        QStringList texts;
-        for (auto* toast : uikit::visibleStatusToasts(&window)) texts << toast->message();
-        return texts;
-    }
+    QStringList toasts() { return testing_support::toastMessages(&window); }
     bool noOverlay() { return uikit::ModalOverlay::openOverlays(&window).isEmpty(); }
 
     testing_support::TempAppDatabase database;

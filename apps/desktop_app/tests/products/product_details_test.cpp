@@ -4,6 +4,7 @@
 #include "product_entry_fixture.h"
 #include "products/state/product_details_cubit.h"
 #include "products/ui/product_details_page.h"
+#include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "uikit/cards.h"
@@ -206,11 +207,7 @@ protected:
         ASSERT_FALSE(icon.isEmpty());
         QTest::mouseClick(p->activityTable()->view()->viewport(), Qt::LeftButton, {}, icon.center());
     }
-    QStringList toasts() {
-        QStringList texts;
-        for (auto* toast : uikit::visibleStatusToasts(&window)) texts << toast->message();
-        return texts;
-    }
+    QStringList toasts() { return testing_support::toastMessages(&window); }
 
     QWidget window;
     QStringList opened;

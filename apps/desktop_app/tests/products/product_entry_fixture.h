@@ -5,6 +5,7 @@
 
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/ready_future.h"
 #include "uikit/file_picking.h"
 
 #include <QJsonObject>
@@ -19,14 +20,7 @@ namespace entry_test {
 inline const QString kBusiness = QStringLiteral("biz-1");
 inline const QString kUser = QStringLiteral("user-1");
 
-template <typename T>
-QFuture<T> ready(T value) {
-    QPromise<T> promise;
-    promise.start();
-    promise.addResult(std::move(value));
-    promise.finish();
-    return promise.future();
-}
+using testing_support::ready;
 
 struct FakeFiles {
     QStringList stored, deleted;

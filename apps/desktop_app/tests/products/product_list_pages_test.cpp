@@ -2,6 +2,7 @@
 // search, the filters with their clear buttons, the route's rights and the delete.
 #include "product_entry_fixture.h"
 #include "products/ui/product_list_page.h"
+#include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "testing/menu_rights.h"
@@ -73,16 +74,9 @@ protected:
         return p;
     }
     QStringList overlayTexts(const QString& labelName) {
-        QStringList texts;
-        for (auto* o : uikit::ModalOverlay::openOverlays(&window))
-            for (auto* label : o->findChildren<QLabel*>(labelName)) texts << label->text();
-        return texts;
+        return testing_support::overlayLabelTexts(&window, labelName);
     }
-    QStringList toasts() {
-        QStringList texts;
-        for (auto* toast : uikit::visibleStatusToasts(&window)) texts << toast->message();
-        return texts;
-    }
+    QStringList toasts() { return testing_support::toastMessages(&window); }
     QString cell(ProductListPage* p, int row, int column) {
         return p->table()->model()->index(row, column).data().toString();
     }

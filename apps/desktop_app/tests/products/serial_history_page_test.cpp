@@ -3,6 +3,7 @@
 #include "products/ui/serial_history_page.h"
 #include "stock/state/product_history_cubit.h"
 #include "stock_state_fixture.h"
+#include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "uikit/l10n.h"
@@ -60,11 +61,7 @@ protected:
         window.show();
         return view;
     }
-    QStringList toasts() {
-        QStringList texts;
-        for (auto* toast : uikit::visibleStatusToasts(&window)) texts << toast->message();
-        return texts;
-    }
+    QStringList toasts() { return testing_support::toastMessages(&window); }
 
     products::ProductRepository products{*database.client};
     reports::MenuRepository menus{*database.client};

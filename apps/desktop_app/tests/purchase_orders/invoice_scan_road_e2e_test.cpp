@@ -42,6 +42,7 @@
 #include <cmath>
 
 using testing_support::answerFileDialogWith;
+using testing_support::focusIs;
 using testing_support::ScreenDriver;
 using testing_support::waitUntil;
 using json = nlohmann::json;
@@ -57,15 +58,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100009
 class InvoiceScanRoad : public testing_support::ApplicationOnStandIn {
 protected:
     InvoiceScanRoad() : ApplicationOnStandIn("invoice-scan-e2e-signing-key", "brivano-invoice-scan-e2e") {}
-
-    QVariant localValue(const QString& sql) const {
-        const auto row = local().getFirstOrNull(sql, {});
-        return row ? row->at(0) : QVariant();
-    }
-
-    bool focusIs(QWidget* w) {
-        return waitUntil([&] { return QApplication::focusWidget() == w; });
-    }
 
     // Types into a drop-down and picks the only match.
     void choose(ScreenDriver& screen, uikit::SearchableDropdown* dropdown, const QString& text) {

@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QTest>
 
+using testing_support::focusIs;
 using testing_support::ScreenDriver;
 using testing_support::waitUntil;
 using json = nlohmann::json;
@@ -52,11 +53,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100009
 class PurchaseOrderRoad : public testing_support::ApplicationOnStandIn {
 protected:
     PurchaseOrderRoad() : ApplicationOnStandIn("purchase-order-e2e-signing-key", "brivano-purchase-order-e2e") {}
-
-    QVariant localValue(const QString& sql) const {
-        const auto row = local().getFirstOrNull(sql, {});
-        return row ? row->at(0) : QVariant();
-    }
 
     // The business buys an SMS bundle through the stand-in's bKash checkout.
     void buySms(const std::string& token, const std::string& business, const std::string& user) {
@@ -76,8 +72,6 @@ protected:
         const json verify = {{"paymentID", paymentId}, {"userId", user}, {"packageId", bundle["id"]}, {"purchaseType", 0}};
         ASSERT_EQ(backend.verifyBkashPayment(token, verify.dump()).body["success"], true);
     }
-
-    bool focusIs(QWidget* w) { return waitUntil([&] { return QApplication::focusWidget() == w; }); }
 
     // Types into a drop-down and picks the first match.
     void choose(ScreenDriver& screen, uikit::SearchableDropdown* dropdown, const QString& text) {
@@ -131,14 +125,9 @@ TEST_F(PurchaseOrderRoad, ADraftIsKeyedSavedReopenedAndSubmittedWithTheSmsAndALo
             {"parties", common({{"id", "e2e-rahim"}, {"name", "Rahim Pharma"}, {"company_name", ""},
                                 {"phone", "01711223355"}, {"address", "Dhaka"}, {"party_type_id", supplierType}})},
             // Two of each in stock as opening stock, below the minimum of five: both are low.
-            {"transaction", common({{"id", "e2e-open"}, {"transaction_type_id", openingType},
-                                    {"transaction_date", now - 1000}})},
-            {"transaction_detail", common({{"id", "e2e-open-1"}, {"transaction_id", "e2e-open"},
-                                           {"product_id", "e2e-napa"}, {"quantity", 2}, {"unit_price", 100},
-                                           {"total_amount", 200}})},
-            {"transaction_detail", common({{"id", "e2e-open-2"}, {"transaction_id", "e2e-open"},
-                                           {"product_id", "e2e-seclo"}, {"quantity", 2}, {"unit_price", 50},
-                                           {"total_amount", 100}})}});
+            {"transaction", common(testing_support::openingEntry("e2e-open", openingType, now - 1000))},
+            {"transaction_detail", common(testing_support::openingLine("e2e-open", 1, "e2e-napa", 2, 100, 200))},
+            {"transaction_detail", common(testing_support::openingLine("e2e-open", 2, "e2e-seclo", 2, 50, 100))}});
     ASSERT_TRUE(waitUntil([&] {
         return localValue("SELECT COUNT(*) FROM products WHERE id IN ('e2e-napa', 'e2e-seclo')").toInt() == 2 &&
                localValue("SELECT COUNT(*) FROM parties WHERE id = 'e2e-rahim'").toInt() == 1 &&

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 using namespace purchases;
+using testing_support::focusIs;
 using namespace purchases_test;
 
 class PurchaseEntryPageTest : public PurchaseEntryTest {
@@ -54,9 +55,6 @@ protected:
     }
     static PurchaseSummaryPanel* summary(PurchaseEntryPage* page) { return page->body()->summary(); }
     static PurchaseEntryCubit& cubitOf(PurchaseEntryPage* page) { return page->body()->cubit(); }
-    bool focusIs(QWidget* w) {
-        return testing_support::waitUntil([&] { return QApplication::focusWidget() == w; });
-    }
     // Puts the keyboard in `w` with nothing selected.
     void focusOn(QLineEdit* w) {
         w->setFocus();

@@ -114,8 +114,7 @@ TEST_F(PurchaseListPageTest, ADeleteAsksThenRemovesTheBillAndToastsTheOutcome) {
     driver.click(driver.find<QWidget>("confirmationYes"));
     ASSERT_TRUE(testing_support::waitUntil([&] { return model->rowCount() == 0; }));
     EXPECT_EQ(db.database.count("purchases"), 0);
-    QStringList toasts;
-    for (auto* t : uikit::visibleStatusToasts(&window)) toasts << t->message();
+    const QStringList toasts = testing_support::toastMessages(&window);
     EXPECT_TRUE(toasts.contains("Supplier su-1 Delete Successfully")) << toasts.join('|').toStdString();
 }
 

@@ -120,8 +120,7 @@ TEST_F(PurchaseReturnListPageTest, TheFilterAndSearchNarrowTheRowsAndADeleteToas
     driver.click(driver.find<QWidget>("confirmationYes"));
     ASSERT_TRUE(testing_support::waitUntil([&] { return model->rowCount() == 0; }));
     EXPECT_EQ(db.database.count("purchase_returns"), 1);
-    QStringList toasts;
-    for (auto* t : uikit::visibleStatusToasts(&window)) toasts << t->message();
+    const QStringList toasts = testing_support::toastMessages(&window);
     EXPECT_TRUE(toasts.contains("Supplier su-1 Delete Successfully")) << toasts.join('|').toStdString();
 }
 

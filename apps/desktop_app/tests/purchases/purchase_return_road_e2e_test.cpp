@@ -50,12 +50,6 @@ class PurchaseReturnRoad : public testing_support::ApplicationOnStandIn {
 protected:
     PurchaseReturnRoad() : ApplicationOnStandIn("purchase-return-e2e-signing-key", "brivano-purchase-return-e2e") {}
 
-    QVariant localValue(const QString& sql) const {
-        const auto row = local().getFirstOrNull(sql, {});
-        return row ? row->at(0) : QVariant();
-    }
-    int localCount(const QString& sql) const { return localValue(sql).isValid() ? localValue(sql).toInt() : -1; }
-
     double localStock(const QString& productId) {
         const auto read = stock::StockRepository(local()).getCurrentStock(business_, productId);
         return read.ok() ? read.value().currentStock.value_or(0) : -1;
@@ -282,8 +276,7 @@ TEST_F(PurchaseReturnRoad, AReturnOfPartOfABillLineLowersStockAndThePayableAndIs
     ASSERT_TRUE(screen.waitForText("Do you want to delete Karim Traders"));
     screen.click(screen.find<QWidget>("confirmationYes"));
     ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 0; }, 20000));
-    QStringList toasts;
-    for (auto* t : uikit::visibleStatusToasts(root.get())) toasts << t->message();
+    const QStringList toasts = testing_support::toastMessages(root.get());
     EXPECT_TRUE(toasts.contains("Karim Traders Delete Successfully")) << toasts.join('|').toStdString();
     EXPECT_EQ(localCount("SELECT COUNT(*) FROM purchase_returns"), 0);
     // The delete's upload can land before the server's new stock summary comes down.

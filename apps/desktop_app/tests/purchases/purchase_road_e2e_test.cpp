@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+using testing_support::focusIs;
 using testing_support::ScreenDriver;
 using testing_support::waitUntil;
 using json = nlohmann::json;
@@ -49,11 +50,6 @@ class PurchaseRoad : public testing_support::ApplicationOnStandIn {
 protected:
     PurchaseRoad() : ApplicationOnStandIn("purchase-e2e-signing-key", "brivano-purchase-e2e") {}
 
-    int localCount(const QString& sql) const {
-        const auto row = local().getFirstOrNull(sql, {});
-        return row ? row->at(0).toInt() : -1;
-    }
-
     std::optional<double> localStock(const QString& productId) {
         const auto read = stock::StockRepository(local()).getCurrentStock(business_, productId);
         if (!read.ok()) return std::nullopt;
@@ -61,7 +57,6 @@ protected:
     }
 
     void press(ScreenDriver& screen, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { screen.press(key, mods); }
-    bool focusIs(QWidget* w) { return waitUntil([&] { return QApplication::focusWidget() == w; }); }
 
     // Scans the product's barcode into the product field, as the keyboard does.
     void scan(ScreenDriver& screen, purchases::PurchaseLinePanel* panel, const QString& code) {

@@ -4,6 +4,7 @@
 #include "reports/ui/expense_report_screen.h"
 #include "reports/ui/user_wise_transaction_report_screen.h"
 
+#include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "user_expense_report_fixture.h"
 
@@ -177,13 +178,11 @@ TEST_F(UserWiseScreenTest, TheFiltersTotalsCopyButtonAndExportInBothLanguages) {
             << QGuiApplication::clipboard()->text().toStdString();
         QStringList toasts;
         ASSERT_TRUE(waitUntil([&] {
-            toasts.clear();
-            for (auto* toast : uikit::visibleStatusToasts(&screen)) toasts << toast->message();
+            toasts = testing_support::toastMessages(&screen);
             return !toasts.isEmpty();
         }));
         QTest::qWait(100);
-        toasts.clear();
-        for (auto* toast : uikit::visibleStatusToasts(&screen)) toasts << toast->message();
+        toasts = testing_support::toastMessages(&screen);
         EXPECT_EQ(toasts, QStringList{bn ? "ক্লিপবোর্ডে কপি হয়েছে" : "Copied to clipboard"});
         EXPECT_FALSE(screen.copyGlyphRect(5).isValid()) << "no number, no button";
         // A click on the number itself copies nothing.

@@ -48,9 +48,6 @@ class InstallmentsOnTheApplication : public testing_support::ApplicationOnStandI
 protected:
     InstallmentsOnTheApplication() : ApplicationOnStandIn("installment-e2e-signing-key", "brivano-installment-e2e") {}
 
-    QVariantList localRow(const QString& sql, const QVariantList& params = {}) const {
-        return local().getFirstOrNull(sql, params).value_or(QVariantList{});
-    }
     std::string localText(const QString& sql) const {
         const QVariantList row = localRow(sql);
         return row.isEmpty() ? std::string() : row[0].toString().toStdString();

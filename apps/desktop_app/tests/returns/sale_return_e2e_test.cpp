@@ -52,8 +52,7 @@ protected:
     SaleReturnOnTheApplication() : ApplicationOnStandIn("returns-e2e-signing-key", "brivano-returns-e2e") {}
 
     int localCount(const QString& table) const {
-        const auto row = local().getFirstOrNull(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table));
-        return row ? row->at(0).toInt() : -1;
+        return ApplicationOnStandIn::localCount(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table));
     }
 
     // Types into the drop-down, walks into its list and chooses the first match.
@@ -79,11 +78,9 @@ TEST_F(SaleReturnOnTheApplication, AnInvoiceLineWithItsSerialAChargeAndARefundAr
             {"products", common({{"id", "e2e-phone"}, {"barcode", "880200"}, {"name", "Phone"}, {"is_batch_wise", 0},
                                  {"is_manage_stock", 1}, {"category_id", "e2e-cat"}, {"unit_id", server.unit},
                                  {"is_serialized", 1}, {"purchase_price", 50}, {"sale_price", 60}})},
-            {"transaction", common({{"id", "e2e-open"}, {"transaction_type_id", server.openingType},
-                                    {"transaction_date", now - 1000}})},
-            {"transaction_detail", common({{"id", "e2e-open-1"}, {"transaction_id", "e2e-open"},
-                                           {"product_id", "e2e-phone"}, {"quantity", 5}, {"unit_price", 50},
-                                           {"total_amount", 250}})}}, UploadCheck::accepted);
+            {"transaction", common(testing_support::openingEntry("e2e-open", server.openingType, now - 1000))},
+            {"transaction_detail", common(testing_support::openingLine("e2e-open", 1, "e2e-phone", 5, 50, 250))}},
+           UploadCheck::accepted);
     upload(signedUp.token, "other-device-2",
            {{"sales", common({{"id", "e2e-sale"}, {"invoice_no", "INV-E2E-44"}, {"invoice_date", now},
                               {"total_invoice_amount", 120}, {"total_paid", 120}, {"due_collection", 0},

@@ -49,6 +49,7 @@
 #include <QTest>
 #include <QToolButton>
 
+using testing_support::focusIs;
 using testing_support::ScreenDriver;
 using testing_support::UploadCheck;
 using testing_support::waitUntil;
@@ -66,15 +67,6 @@ class CounterOnTheApplication : public testing_support::ApplicationOnStandIn {
 protected:
     CounterOnTheApplication() : ApplicationOnStandIn("sale-entry-e2e-signing-key", "brivano-sale-entry-e2e") {}
 
-    QVariantList localRow(const QString& sql, const QVariantList& params = {}) const {
-        const auto row = local().getFirstOrNull(sql, params);
-        return row ? *row : QVariantList();
-    }
-    int localCount(const QString& sql, const QVariantList& params = {}) const {
-        const QVariantList row = localRow(sql, params);
-        return row.isEmpty() ? -1 : row.at(0).toInt();
-    }
-
     // One upload transaction, as another device of the user sends it; the server takes each.
     void upload(const std::string& txn, const testing_support::UploadRows& rows) {
         ApplicationOnStandIn::upload(signedUp_.token, txn, rows, UploadCheck::accepted);
@@ -88,11 +80,6 @@ protected:
     }
     json common(json data) const { return signedUp_.owned(std::move(data), QDateTime::currentMSecsSinceEpoch()); }
 
-    QStringList toasts() const {
-        QStringList texts;
-        for (auto* toast : uikit::visibleStatusToasts(root.get())) texts << toast->message();
-        return texts;
-    }
     int uploadQueue() const { return localCount(QStringLiteral("SELECT COUNT(*) FROM ps_crud")); }
     static std::string focusName() {
         QWidget* w = QApplication::focusWidget();
@@ -100,7 +87,6 @@ protected:
         for (; w; w = w->parentWidget()) name += w->objectName().toStdString() + "<" + w->metaObject()->className() + "> ";
         return name.empty() ? std::string("none") : name;
     }
-    static bool focusIs(QWidget* w) { return waitUntil([&] { return QApplication::focusWidget() == w; }); }
 
     // Rice with an opening stock of 10, uploaded by another device; waits until it is here and the
     // user's menus are on the panel.
@@ -114,11 +100,9 @@ protected:
                                      {"is_batch_wise", 0}, {"is_manage_stock", 1}, {"category_id", "e2e-cat"},
                                      {"unit_id", server.unit}, {"is_serialized", 0}, {"purchase_price", 50},
                                      {"mrp_price", 60}, {"sale_price", 55}})},
-                {"transaction", common({{"id", "e2e-open"}, {"transaction_type_id", server.openingType},
-                                        {"transaction_date", QDateTime::currentMSecsSinceEpoch() - 1000}})},
-                {"transaction_detail", common({{"id", "e2e-open-1"}, {"transaction_id", "e2e-open"},
-                                               {"product_id", "e2e-rice"}, {"quantity", 10}, {"unit_price", 50},
-                                               {"total_amount", 500}})}});
+                {"transaction", common(testing_support::openingEntry("e2e-open", server.openingType,
+                                                                     QDateTime::currentMSecsSinceEpoch() - 1000))},
+                {"transaction_detail", common(testing_support::openingLine("e2e-open", 1, "e2e-rice", 10, 50, 500))}});
         if (HasFatalFailure()) return;
         ASSERT_TRUE(waitUntil([&] {
             return localCount("SELECT COUNT(*) FROM product_stock_summary WHERE product_id = 'e2e-rice'") == 1;
@@ -142,6 +126,26 @@ protected:
         return tab;
     }
 
+    // Types into the product picker and takes its one match from the list: Down, then Enter.
+    static void pickProduct(ScreenDriver& screen, sales::SaleLineEditor* editor, const QString& typed) {
+        screen.click(editor->productPicker()->lineEdit());
+        screen.type(typed);
+        ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->matches().size() == 1; }));
+        screen.press(Qt::Key_Down);
+        ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->listView()->hasFocus(); }));
+        screen.press(Qt::Key_Return);
+    }
+
+    // Signed up, the rice come down and the counter opened with it listed; null where a step
+    // failed (fatally).
+    sales::SaleEntryTabFrame* openCounterWithRice(ScreenDriver& screen) {
+        signUp(screen);
+        if (HasFatalFailure()) return nullptr;
+        uploadRice(screen);
+        if (HasFatalFailure()) return nullptr;
+        return openCounter(screen);
+    }
+
     testing_support::SignedUpBusiness signedUp_;
 };
 
@@ -163,14 +167,10 @@ TEST_F(CounterOnTheApplication, AScannedAndAPickedLinePaidInFullAreSavedUploaded
              common({{"id", "e2e-cat"}, {"name", "Grocery"}, {"is_global", 0}, {"is_parent", 0}})},
             {"products", product("e2e-rice", "880100", "Miniket Rice", 60)},
             {"products", product("e2e-oil", "880200", "Soybean Oil", 150)},
-            {"transaction", common({{"id", "e2e-open"}, {"transaction_type_id", server.openingType},
-                                    {"transaction_date", QDateTime::currentMSecsSinceEpoch() - 1000}})},
-            {"transaction_detail", common({{"id", "e2e-open-1"}, {"transaction_id", "e2e-open"},
-                                           {"product_id", "e2e-rice"}, {"quantity", 10}, {"unit_price", 50},
-                                           {"total_amount", 500}})},
-            {"transaction_detail", common({{"id", "e2e-open-2"}, {"transaction_id", "e2e-open"},
-                                           {"product_id", "e2e-oil"}, {"quantity", 10}, {"unit_price", 140},
-                                           {"total_amount", 1400}})}});
+            {"transaction", common(testing_support::openingEntry("e2e-open", server.openingType,
+                                                                 QDateTime::currentMSecsSinceEpoch() - 1000))},
+            {"transaction_detail", common(testing_support::openingLine("e2e-open", 1, "e2e-rice", 10, 50, 500))},
+            {"transaction_detail", common(testing_support::openingLine("e2e-open", 2, "e2e-oil", 10, 140, 1400))}});
     if (HasFatalFailure()) return;
     ASSERT_TRUE(waitUntil([&] {
         return serverValue("SELECT current_stock FROM product_stock_summary WHERE product_id = 'e2e-rice'") == json(10.0);
@@ -224,12 +224,7 @@ TEST_F(CounterOnTheApplication, AScannedAndAPickedLinePaidInFullAreSavedUploaded
     ASSERT_TRUE(waitUntil([&] { return cart->isVisible() && cart->model()->rowCount() == 1; }));
 
     // The oil from the product picker: typed, Down into the list, Enter; Ctrl+Enter adds it.
-    screen.click(editor->productPicker()->lineEdit());
-    screen.type(QStringLiteral("Soy"));
-    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->matches().size() == 1; }));
-    screen.press(Qt::Key_Down);
-    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->listView()->hasFocus(); }));
-    screen.press(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(pickProduct(screen, editor, QStringLiteral("Soy")));
     ASSERT_TRUE(waitUntil([&] { return editor->priceField()->text() == "150"; }))
         << editor->priceField()->text().toStdString();
     ASSERT_TRUE(focusIs(editor->quantityField()->lineEdit())) << focusName();
@@ -308,21 +303,13 @@ TEST_F(CounterOnTheApplication, AScannedAndAPickedLinePaidInFullAreSavedUploaded
 // when the counter is opened from the app bar.
 TEST_F(CounterOnTheApplication, AHalfRungSaleWaitsInItsTabWhileAnotherPageIsOpen) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sale_parked_e2e");
-    signUp(screen);
+    sales::SaleEntryTabFrame* tab = openCounterWithRice(screen);
     if (HasFatalFailure()) return;
-    uploadRice(screen);
-    if (HasFatalFailure()) return;
-    sales::SaleEntryTabFrame* tab = openCounter(screen);
     ASSERT_TRUE(tab);
 
     // Two of rice in the cart, and the next search half typed.
     sales::SaleLineEditor* editor = tab->editor();
-    screen.click(editor->productPicker()->lineEdit());
-    screen.type(QStringLiteral("Mini"));
-    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->matches().size() == 1; }));
-    screen.press(Qt::Key_Down);
-    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->listView()->hasFocus(); }));
-    screen.press(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(pickProduct(screen, editor, QStringLiteral("Mini")));
     QLineEdit* quantity = editor->quantityField()->lineEdit();
     ASSERT_TRUE(waitUntil([&] { return quantity->hasFocus() && quantity->selectedText() == quantity->text(); }));
     screen.type(QStringLiteral("2"));
@@ -405,11 +392,8 @@ TEST_F(CounterOnTheApplication, AHalfRungSaleWaitsInItsTabWhileAnotherPageIsOpen
 // pair, whose percent typed into reaches the line.
 TEST_F(CounterOnTheApplication, TheSettingsSwitchTurnsTheLineDiscountOnAtTheCounter) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sale_line_discount_e2e");
-    signUp(screen);
+    sales::SaleEntryTabFrame* tab = openCounterWithRice(screen);
     if (HasFatalFailure()) return;
-    uploadRice(screen);
-    if (HasFatalFailure()) return;
-    sales::SaleEntryTabFrame* tab = openCounter(screen);
     ASSERT_TRUE(tab);
     EXPECT_FALSE(screen.visible<QWidget>(QStringLiteral("lineDiscountFields"))) << "off as the business starts";
 
@@ -440,12 +424,7 @@ TEST_F(CounterOnTheApplication, TheSettingsSwitchTurnsTheLineDiscountOnAtTheCoun
         return pair && tab->isAncestorOf(pair);
     })) << "the counter shows the line discount";
     sales::SaleLineEditor* editor = tab->editor();
-    screen.click(editor->productPicker()->lineEdit());
-    screen.type(QStringLiteral("Mini"));
-    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->matches().size() == 1; }));
-    screen.press(Qt::Key_Down);
-    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->listView()->hasFocus(); }));
-    screen.press(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(pickProduct(screen, editor, QStringLiteral("Mini")));
     ASSERT_TRUE(focusIs(editor->quantityField()->lineEdit()));
     // The rice's price is in (its stock is read beside the window): a discount is a part of it.
     ASSERT_TRUE(waitUntil([&] {
@@ -471,11 +450,8 @@ TEST_F(CounterOnTheApplication, TheSettingsSwitchTurnsTheLineDiscountOnAtTheCoun
 // closed until the cashier types.
 TEST_F(CounterOnTheApplication, TheKeyboardWalksTheCounterInTheOrderOfItsForm) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sale_keyboard_e2e");
-    signUp(screen);
+    sales::SaleEntryTabFrame* tab = openCounterWithRice(screen);
     if (HasFatalFailure()) return;
-    uploadRice(screen);
-    if (HasFatalFailure()) return;
-    sales::SaleEntryTabFrame* tab = openCounter(screen);
     ASSERT_TRUE(tab);
     sales::SaleLineEditor* editor = tab->editor();
     sales::SalePanel* panel = tab->panel();
@@ -512,12 +488,7 @@ TEST_F(CounterOnTheApplication, TheKeyboardWalksTheCounterInTheOrderOfItsForm) {
     EXPECT_TRUE(focusIs(editor->priceField()->lineEdit())) << focusName();
 
     // A line added: the caret is back in the product field, its list closed.
-    screen.click(editor->productPicker()->lineEdit());
-    screen.type(QStringLiteral("Mini"));
-    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->matches().size() == 1; }));
-    screen.press(Qt::Key_Down);
-    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->listView()->hasFocus(); }));
-    screen.press(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(pickProduct(screen, editor, QStringLiteral("Mini")));
     ASSERT_TRUE(focusIs(editor->quantityField()->lineEdit()));
     screen.press(Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return tab->cubit().state().lines.size() == 1; }));
@@ -595,12 +566,7 @@ TEST_F(CounterOnTheApplication, TheCounterFitsTheWindowFromSideToSide) {
     // An empty cart first, as the counter opens.
     checkFits(QStringLiteral("empty_"));
     if (HasFatalFailure()) return;
-    screen.click(editor->productPicker()->lineEdit());
-    screen.type(QStringLiteral("Mini"));
-    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->matches().size() == 1; }));
-    screen.press(Qt::Key_Down);
-    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->listView()->hasFocus(); }));
-    screen.press(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(pickProduct(screen, editor, QStringLiteral("Mini")));
     ASSERT_TRUE(focusIs(editor->quantityField()->lineEdit()));
     screen.press(Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return cart->isVisible() && cart->model()->rowCount() == 1; }));

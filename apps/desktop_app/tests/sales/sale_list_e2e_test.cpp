@@ -37,14 +37,7 @@ protected:
     SalesFromThePanel() : ApplicationOnStandIn("sales-e2e-signing-key", "brivano-sales-e2e") {}
 
     int localCount(const QString& table, const QString& id) const {
-        const auto row = local().getFirstOrNull(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE id = ?").arg(table), {id});
-        return row ? row->at(0).toInt() : -1;
-    }
-
-    QStringList toasts() {
-        QStringList texts;
-        for (auto* toast : uikit::visibleStatusToasts(root.get())) texts << toast->message();
-        return texts;
+        return ApplicationOnStandIn::localCount(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE id = ?").arg(table), {id});
     }
 };
 
@@ -65,11 +58,9 @@ TEST_F(SalesFromThePanel, ASaleFromTheServerIsListedOpenedAndDeletedHereAndThere
             {"products", common({{"id", "e2e-rice"}, {"barcode", "890100"}, {"name", "Rice"}, {"is_batch_wise", 0},
                                  {"is_manage_stock", 1}, {"category_id", "e2e-cat"}, {"unit_id", server.unit},
                                  {"is_serialized", 0}, {"purchase_price", 50}, {"sale_price", 60}})},
-            {"transaction", common({{"id", "e2e-open"}, {"transaction_type_id", server.openingType},
-                                    {"transaction_date", now - 1000}})},
-            {"transaction_detail", common({{"id", "e2e-open-1"}, {"transaction_id", "e2e-open"},
-                                           {"product_id", "e2e-rice"}, {"quantity", 10}, {"unit_price", 50},
-                                           {"total_amount", 500}})}}, UploadCheck::accepted);
+            {"transaction", common(testing_support::openingEntry("e2e-open", server.openingType, now - 1000))},
+            {"transaction_detail", common(testing_support::openingLine("e2e-open", 1, "e2e-rice", 10, 50, 500))}},
+           UploadCheck::accepted);
     upload(signedUp.token, "other-device-2",
            {{"sales", common({{"id", "e2e-sale"}, {"invoice_no", "INV-E2E-1"}, {"invoice_date", now},
                               {"total_invoice_amount", 180}, {"total_paid", 180}, {"due_collection", 0},

@@ -121,11 +121,7 @@ protected:
     QString cell(uikit::FlexTable* table, int row, int column) {
         return table->model()->data(table->model()->index(row, column), Qt::DisplayRole).toString();
     }
-    QStringList toasts() {
-        QStringList texts;
-        for (auto* toast : uikit::visibleStatusToasts(&window)) texts << toast->message();
-        return texts;
-    }
+    QStringList toasts() { return testing_support::toastMessages(&window); }
     QString banner() { return testing_support::currentBannerText(&window); }
     void confirm() { testing_support::confirmOverlay(screen, &window); }
     void shoot(const QString& name) {

@@ -8,6 +8,7 @@
 #include "testing/event_loop.h"
 #include "testing/visible_texts.h"
 #include "testing/menu_rights.h"
+#include "testing/page_actions.h"
 #include "uikit/dialogs.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
@@ -75,10 +76,7 @@ protected:
         return {};
     }
     QStringList overlayTexts(const QString& labelName) {
-        QStringList texts;
-        for (auto* o : uikit::ModalOverlay::openOverlays(&window))
-            for (auto* label : o->findChildren<QLabel*>(labelName)) texts << label->text();
-        return texts;
+        return testing_support::overlayLabelTexts(&window, labelName);
     }
     void shoot(const QString& name) {
         QTest::qWait(50);  // newly rendered views are shown on the next turn of the loop
