@@ -65,12 +65,8 @@ void PurchaseListCubit::watchList() {
     listWatch_ = services_.purchases.watchPurchaseListSummary(
         query_->spec(),
         [this](const PurchaseListSummary& summary) {
-            PurchaseListState s = state();
-            s.summary = summary;
-            s.status = PurchaseListStatus::initial;
             // The first answer of another search or filter: the screen reads the new list from its start.
-            vouchers::countListAnswer(s, newList_);
-            emitState(std::move(s));
+            emitState(vouchers::withListAnswer(state(), PurchaseListStatus::initial, summary, newList_));
         },
         [this](const QString& error) { emitState(vouchers::withStatus(state(), PurchaseListStatus::failure, error)); });
 }
@@ -177,17 +173,10 @@ TotalPurchaseListCubit::TotalPurchaseListCubit(PurchaseRepository& purchases, QS
               return repository->watchPurchases(businessId, totalPurchaseFilter(type, s, supplierId, mode),
                                                 std::move(deliver));
           },
-          parent),
-      type_(type) {
+          type, vouchers::atLastMillisecond, parent) {
     loadTotalPurchases(period);
 }
 
 TotalPurchaseListCubit::~TotalPurchaseListCubit() { stopWatch(); }
-
-void TotalPurchaseListCubit::loadCustomRange(const uikit::DateRange& picked) {
-    uikit::DateRange range = picked;
-    range.to.setTime(QTime(23, 59, 59, 999));
-    loadTotalPurchases(range);
-}
 
 }  // namespace purchases

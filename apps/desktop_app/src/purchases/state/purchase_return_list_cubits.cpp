@@ -160,17 +160,10 @@ TotalPurchaseReturnListCubit::TotalPurchaseReturnListCubit(PurchaseReturnReposit
               return repository->watchPurchaseReturns(businessId, totalPurchaseReturnFilter(type, s, supplierId, mode),
                                                       std::move(deliver));
           },
-          parent),
-      type_(type) {
+          type, vouchers::atLastMillisecond, parent) {
     loadTotalPurchaseReturns(period);
 }
 
 TotalPurchaseReturnListCubit::~TotalPurchaseReturnListCubit() { stopWatch(); }
-
-void TotalPurchaseReturnListCubit::loadCustomRange(const uikit::DateRange& picked) {
-    uikit::DateRange range = picked;
-    range.to.setTime(QTime(23, 59, 59, 999));
-    loadTotalPurchaseReturns(range);
-}
 
 }  // namespace purchases

@@ -78,12 +78,8 @@ std::function<std::vector<SaleReturnListItem>(const database::engine::QueryResul
 }
 
 void SaleReturnListCubit::onSummary(const SaleReturnListSummary& summary) {
-    SaleReturnListState s = state();
-    s.status = SaleReturnListStatus::success;
-    s.summary = summary;
     // The first answer of another search or filter: the screen reads the new list from its start.
-    vouchers::countListAnswer(s, newList_);
-    emitState(std::move(s));
+    emitState(vouchers::withListAnswer(state(), SaleReturnListStatus::success, summary, newList_));
 }
 
 void SaleReturnListCubit::filterSaleReturns(uikit::OptionKey filter, const QString& text) {
@@ -164,18 +160,11 @@ TotalSaleReturnListCubit::TotalSaleReturnListCubit(SaleReturnRepository& returns
               return repository->watchSaleReturns(businessId, totalSaleReturnFilter(type, s, customerId, payModeKey),
                                                   std::move(deliver));
           },
-          parent),
-      type_(type) {
+          type, uikit::endOfDay, parent) {
     loadTotalSaleReturns(range);
 }
 
 TotalSaleReturnListCubit::~TotalSaleReturnListCubit() { stopWatch(); }
-
-void TotalSaleReturnListCubit::loadCustomRange(const uikit::DateRange& picked) {
-    uikit::DateRange range = picked;
-    range.to = uikit::endOfDay(range.to);
-    loadTotalSaleReturns(range);
-}
 
 void TotalSaleReturnListCubit::setPermission(const core::MenuPermission& permission) {
     emitState(vouchers::withMember(state(), &TotalSaleReturnListState::permission, permission));

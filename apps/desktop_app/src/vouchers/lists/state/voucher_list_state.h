@@ -36,6 +36,16 @@ void countListAnswer(ListState& state, bool& newList) {
     newList = false;
 }
 
+// A paged list's summary has come: the state with the status of an answer and the summary, the
+// answer counted as countListAnswer does.
+template <class ListState, class Status, class Summary>
+ListState withListAnswer(ListState state, Status status, const Summary& summary, bool& newList) {
+    state.status = status;
+    state.summary = summary;
+    countListAnswer(state, newList);
+    return state;
+}
+
 // The period's ends in milliseconds while the date filter is on; none (no bound) while it is off.
 using PeriodBounds = std::pair<std::optional<qint64>, std::optional<qint64>>;
 PeriodBounds periodBounds(const uikit::DateRange& period, bool filterOn);
