@@ -9,7 +9,6 @@
 #include <QPointer>
 
 #include <cmath>
-#include <tuple>
 
 namespace purchases {
 
@@ -138,26 +137,15 @@ void PurchaseDetailsCubit::loadPurchaseForPrint(const QString& purchaseId,
 // ---- The totals ----
 
 double totalPurchaseAmount(PurchaseType type, const std::vector<Purchase>& purchases) {
-    double sum = 0.0;
-    for (const Purchase& p : purchases) {
-        if (type == PurchaseType::due)
-            sum += p.duePay.value_or(0);
-        else if (type == PurchaseType::cash)
-            sum += p.totalPaid.value_or(0);
-        else
-            sum += p.totalBill;
-    }
-    return sum;
+    return vouchers::totalVoucherAmount(type, purchases, &Purchase::totalBill,
+                                        [](const Purchase& p) { return p.duePay.value_or(0); });
 }
 
 PurchaseFilter totalPurchaseFilter(PurchaseType type, const TotalPurchaseListState& state,
                                    const std::optional<QString>& supplierId, const std::optional<QString>& mode) {
-    PurchaseFilter f;
-    f.type = type;
-    f.supplierId = supplierId;
-    f.payModeKey = mode;
-    std::tie(f.from, f.to) = vouchers::periodBounds(state.period, state.dateFilterOn);
-    return f;
+    return vouchers::totalVoucherFilter<PurchaseFilter>(
+        {&PurchaseFilter::supplierId, &PurchaseFilter::from, &PurchaseFilter::to}, type, supplierId, mode, state.period,
+        state.dateFilterOn);
 }
 
 TotalPurchaseListCubit::TotalPurchaseListCubit(PurchaseRepository& purchases, QString businessId, PurchaseType type,

@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QTime>
 
-#include <tuple>
 
 namespace returns {
 
@@ -123,27 +122,15 @@ void SaleReturnListCubit::removeSaleReturn(const SaleReturn& chosen) {
 // ---- The totals ----
 
 double totalSaleReturnAmount(SaleReturnType type, const std::vector<SaleReturn>& saleReturns) {
-    double sum = 0;
-    for (const SaleReturn& r : saleReturns) {
-        if (type == SaleReturnType::cash)
-            sum += r.totalPaid.value_or(0);
-        else if (type == SaleReturnType::due)
-            sum += saleReturnRemainder(r);
-        else
-            sum += r.totalAmount;
-    }
-    return sum;
+    return vouchers::totalVoucherAmount(type, saleReturns, &SaleReturn::totalAmount, saleReturnRemainder);
 }
 
 SaleReturnFilter totalSaleReturnFilter(SaleReturnType type, const TotalSaleReturnListState& state,
                                        const std::optional<QString>& customerId,
                                        const std::optional<QString>& payModeKey) {
-    SaleReturnFilter f;
-    f.type = type;
-    f.customerId = customerId;
-    f.payModeKey = payModeKey;
-    std::tie(f.startDate, f.endDate) = vouchers::periodBounds(state.dateRange, state.isDateFiltered);
-    return f;
+    return vouchers::totalVoucherFilter<SaleReturnFilter>(
+        {&SaleReturnFilter::customerId, &SaleReturnFilter::startDate, &SaleReturnFilter::endDate}, type, customerId,
+        payModeKey, state.dateRange, state.isDateFiltered);
 }
 
 TotalSaleReturnListCubit::TotalSaleReturnListCubit(SaleReturnRepository& returns, QString businessId,
