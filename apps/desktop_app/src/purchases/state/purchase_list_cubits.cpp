@@ -9,7 +9,6 @@
 #include <QPointer>
 
 #include <cmath>
-#include <tuple>
 
 namespace purchases {
 
@@ -65,12 +64,8 @@ void PurchaseListCubit::watchList() {
     listWatch_ = services_.purchases.watchPurchaseListSummary(
         query_->spec(),
         [this](const PurchaseListSummary& summary) {
-            PurchaseListState s = state();
-            s.summary = summary;
-            s.status = PurchaseListStatus::initial;
             // The first answer of another search or filter: the screen reads the new list from its start.
-            vouchers::countListAnswer(s, newList_);
-            emitState(std::move(s));
+            emitState(vouchers::withListAnswer(state(), PurchaseListStatus::initial, summary, newList_));
         },
         [this](const QString& error) { emitState(vouchers::withStatus(state(), PurchaseListStatus::failure, error)); });
 }
@@ -142,26 +137,15 @@ void PurchaseDetailsCubit::loadPurchaseForPrint(const QString& purchaseId,
 // ---- The totals ----
 
 double totalPurchaseAmount(PurchaseType type, const std::vector<Purchase>& purchases) {
-    double sum = 0.0;
-    for (const Purchase& p : purchases) {
-        if (type == PurchaseType::due)
-            sum += p.duePay.value_or(0);
-        else if (type == PurchaseType::cash)
-            sum += p.totalPaid.value_or(0);
-        else
-            sum += p.totalBill;
-    }
-    return sum;
+    return vouchers::totalVoucherAmount(type, purchases, &Purchase::totalBill,
+                                        [](const Purchase& p) { return p.duePay.value_or(0); });
 }
 
 PurchaseFilter totalPurchaseFilter(PurchaseType type, const TotalPurchaseListState& state,
                                    const std::optional<QString>& supplierId, const std::optional<QString>& mode) {
-    PurchaseFilter f;
-    f.type = type;
-    f.supplierId = supplierId;
-    f.payModeKey = mode;
-    std::tie(f.from, f.to) = vouchers::periodBounds(state.period, state.dateFilterOn);
-    return f;
+    return vouchers::totalVoucherFilter<PurchaseFilter>(
+        {&PurchaseFilter::supplierId, &PurchaseFilter::from, &PurchaseFilter::to}, type, supplierId, mode, state.period,
+        state.dateFilterOn);
 }
 
 TotalPurchaseListCubit::TotalPurchaseListCubit(PurchaseRepository& purchases, QString businessId, PurchaseType type,
@@ -177,17 +161,10 @@ TotalPurchaseListCubit::TotalPurchaseListCubit(PurchaseRepository& purchases, QS
               return repository->watchPurchases(businessId, totalPurchaseFilter(type, s, supplierId, mode),
                                                 std::move(deliver));
           },
-          parent),
-      type_(type) {
+          type, vouchers::atLastMillisecond, parent) {
     loadTotalPurchases(period);
 }
 
 TotalPurchaseListCubit::~TotalPurchaseListCubit() { stopWatch(); }
-
-void TotalPurchaseListCubit::loadCustomRange(const uikit::DateRange& picked) {
-    uikit::DateRange range = picked;
-    range.to.setTime(QTime(23, 59, 59, 999));
-    loadTotalPurchases(range);
-}
 
 }  // namespace purchases

@@ -138,7 +138,8 @@ PurchaseFilter totalPurchaseFilter(PurchaseType type, const TotalPurchaseListSta
                                    const std::optional<QString>& supplierId, const std::optional<QString>& mode);
 
 using TotalPurchaseListBase =
-    vouchers::TotalVoucherListCubit<TotalPurchaseListState, Purchase, database::engine::WatchSubscription>;
+    vouchers::TotalVoucherTypeListCubit<TotalPurchaseListState, Purchase, database::engine::WatchSubscription,
+                                        PurchaseType>;
 
 class TotalPurchaseListCubit : public TotalPurchaseListBase {
     Q_OBJECT
@@ -148,14 +149,8 @@ public:
                            std::optional<QString> mode, QObject* parent = nullptr);
     ~TotalPurchaseListCubit() override;
 
-    PurchaseType type() const { return type_; }
     void loadTotalPurchases(const uikit::DateRange& period) { loadPeriod(period); }
     void setDateFilter(bool on) { switchDateFilter(on); }
-    // A custom range ends at the last moment of its last day.
-    void loadCustomRange(const uikit::DateRange& picked);
-
-private:
-    PurchaseType type_;
 };
 
 }  // namespace purchases

@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QTime>
 
-#include <tuple>
 
 namespace purchases {
 
@@ -122,27 +121,17 @@ PurchaseReturnDetailsCubit::~PurchaseReturnDetailsCubit() { businessWatch_.cance
 // ---- The totals ----
 
 double totalPurchaseReturnAmount(PurchaseReturnType type, const std::vector<PurchaseReturn>& returns) {
-    double sum = 0.0;
-    for (const PurchaseReturn& r : returns) {
-        if (type == PurchaseReturnType::cash)
-            sum += r.totalPaid.value_or(0);
-        else if (type == PurchaseReturnType::due)
-            sum += r.totalAmount - r.totalPaid.value_or(0);
-        else
-            sum += r.totalAmount;
-    }
-    return sum;
+    return vouchers::totalVoucherAmount(type, returns, &PurchaseReturn::totalAmount, [](const PurchaseReturn& r) {
+        return r.totalAmount - r.totalPaid.value_or(0);
+    });
 }
 
 PurchaseReturnFilter totalPurchaseReturnFilter(PurchaseReturnType type, const TotalPurchaseReturnListState& state,
                                                const std::optional<QString>& supplierId,
                                                const std::optional<QString>& mode) {
-    PurchaseReturnFilter f;
-    f.type = type;
-    f.supplierId = supplierId;
-    f.payModeKey = mode;
-    std::tie(f.from, f.to) = vouchers::periodBounds(state.period, state.filterByPeriod);
-    return f;
+    return vouchers::totalVoucherFilter<PurchaseReturnFilter>(
+        {&PurchaseReturnFilter::supplierId, &PurchaseReturnFilter::from, &PurchaseReturnFilter::to}, type, supplierId,
+        mode, state.period, state.filterByPeriod);
 }
 
 TotalPurchaseReturnListCubit::TotalPurchaseReturnListCubit(PurchaseReturnRepository& returns, QString businessId,
@@ -160,17 +149,10 @@ TotalPurchaseReturnListCubit::TotalPurchaseReturnListCubit(PurchaseReturnReposit
               return repository->watchPurchaseReturns(businessId, totalPurchaseReturnFilter(type, s, supplierId, mode),
                                                       std::move(deliver));
           },
-          parent),
-      type_(type) {
+          type, vouchers::atLastMillisecond, parent) {
     loadTotalPurchaseReturns(period);
 }
 
 TotalPurchaseReturnListCubit::~TotalPurchaseReturnListCubit() { stopWatch(); }
-
-void TotalPurchaseReturnListCubit::loadCustomRange(const uikit::DateRange& picked) {
-    uikit::DateRange range = picked;
-    range.to.setTime(QTime(23, 59, 59, 999));
-    loadTotalPurchaseReturns(range);
-}
 
 }  // namespace purchases

@@ -116,7 +116,8 @@ PurchaseReturnFilter totalPurchaseReturnFilter(PurchaseReturnType type, const To
                                                const std::optional<QString>& mode);
 
 using TotalPurchaseReturnListBase =
-    vouchers::TotalVoucherListCubit<TotalPurchaseReturnListState, PurchaseReturn, database::engine::WatchSubscription>;
+    vouchers::TotalVoucherTypeListCubit<TotalPurchaseReturnListState, PurchaseReturn,
+                                        database::engine::WatchSubscription, PurchaseReturnType>;
 
 class TotalPurchaseReturnListCubit : public TotalPurchaseReturnListBase {
     Q_OBJECT
@@ -128,14 +129,8 @@ public:
                                  QObject* parent = nullptr);
     ~TotalPurchaseReturnListCubit() override;
 
-    PurchaseReturnType type() const { return type_; }
     void loadTotalPurchaseReturns(const uikit::DateRange& period) { loadPeriod(period); }
     void setDateFilter(bool on) { switchDateFilter(on); }
-    // A custom range ends at the last moment of its last day.
-    void loadCustomRange(const uikit::DateRange& picked);
-
-private:
-    PurchaseReturnType type_;
 };
 
 }  // namespace purchases

@@ -67,11 +67,7 @@ std::vector<SaleInstallment> InstallmentListCubit::readRows(int offset, int limi
 }
 
 void InstallmentListCubit::onSummary(const parties::InstallmentListSummary& summary) {
-    InstallmentListState next = state();
-    next.status = InstallmentListStatus::initial;
-    next.summary = summary;
-    vouchers::countListAnswer(next, newList_);
-    emitState(next);
+    emitState(vouchers::withListAnswer(state(), InstallmentListStatus::initial, summary, newList_));
 }
 
 void InstallmentListCubit::filterInstallments(uikit::OptionKey statusFilter, const QString& searchText) {

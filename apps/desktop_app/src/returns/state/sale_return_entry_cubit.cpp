@@ -34,6 +34,21 @@ void resetEditorFields(SaleReturnEntryState& s) {
     s.returnSerials.clear();
 }
 
+// The editor's line takes its place (an edited one) or joins the end, and the editor empties.
+template <class Line>
+void stageLine(SaleReturnEntryState& s, std::vector<Line>& lines, const Line& line, bool edited) {
+    if (edited) {
+        for (Line& l : lines)
+            if (l.id == line.id) l = line;
+    } else {
+        lines.push_back(line);
+    }
+    s.editingLine.reset();
+    resetEditorFields(s);
+    s.status = SaleReturnEntryStatus::initial;
+    s.message.clear();
+}
+
 // A line's own values from the editor's input in `unit`: made now, or changed now when it is an
 // edited line (copied in by the caller).
 void fillLineFromInput(SaleReturnLineBase& line, bool edited, const ReturnLineInput& input, const catalogue::Unit& unit,
@@ -51,14 +66,20 @@ void fillLineFromInput(SaleReturnLineBase& line, bool edited, const ReturnLineIn
     line.unit = unit;
 }
 
+// The editor's fields from a return's or a sale's line (whose discount members are named apart).
+template <class Line>
+void fillFieldsFrom(SaleReturnEntryState& s, const Line& line, std::optional<double> Line::*discount) {
+    s.selectedUnit = line.unit;
+    s.soldUnit = line.unit;
+    s.quantity = line.quantity;
+    s.linePrice = line.price;
+    s.lineDiscountAmount = (line.*discount).value_or(0);
+    s.lineDiscountPercentage = line.discountPercentage.value_or(0);
+    s.lineVatPercentage = line.vat.value_or(0);
+}
+
 void fillFieldsFromLine(SaleReturnEntryState& s, const SaleReturnLineBase& b) {
-    s.selectedUnit = b.unit;
-    s.soldUnit = b.unit;
-    s.quantity = b.quantity;
-    s.linePrice = b.price;
-    s.lineDiscountAmount = b.discountAmount.value_or(0);
-    s.lineDiscountPercentage = b.discountPercentage.value_or(0);
-    s.lineVatPercentage = b.vat.value_or(0);
+    fillFieldsFrom(s, b, &SaleReturnLineBase::discountAmount);
     s.linePriceBase = b.price * vouchers::conversionRateOf(b.unit);
 }
 
@@ -329,13 +350,7 @@ void SaleReturnEntryCubit::chooseSoldLine(const sales::SaleLine& chosen) {
     SaleReturnEntryState s = state();
     if (!s.selectedSaleLine || s.selectedSaleLine->id != line.id) s.returnSerials.clear();
     s.selectedSaleLine = line;
-    s.selectedUnit = line.unit;
-    s.soldUnit = line.unit;
-    s.quantity = line.quantity;
-    s.linePrice = line.price;
-    s.lineDiscountAmount = line.discount.value_or(0);
-    s.lineDiscountPercentage = line.discountPercentage.value_or(0);
-    s.lineVatPercentage = line.vat.value_or(0);
+    fillFieldsFrom(s, line, &sales::SaleLine::discount);
     emitState(std::move(s));
     loadSoldLineUnits(line);
     selectListedUnit(line.unitId.value_or(QString()));
@@ -452,17 +467,8 @@ bool SaleReturnEntryCubit::addInvoiceLine(const ReturnLineInput& input, const ca
     if (!serials.empty()) line.productSerials = serials;
 
     SaleReturnEntryState s = state();
-    if (st.editingLine) {
-        for (SaleReturnLine& l : s.invoiceLines)
-            if (l.id == line.id) l = line;
-    } else {
-        s.invoiceLines.push_back(line);
-    }
-    s.editingLine.reset();
+    stageLine(s, s.invoiceLines, line, st.editingLine.has_value());
     s.selectedSaleLine.reset();
-    resetEditorFields(s);
-    s.status = SaleReturnEntryStatus::initial;
-    s.message.clear();
     if (st.selectedSale->customer) {
         s.customer = *st.selectedSale->customer;
         s.customerBalance = computeCustomerBalance(*s.customer);
@@ -512,18 +518,9 @@ bool SaleReturnEntryCubit::addQuickLine(const catalogue::Unit& unit, const Retur
     line.productId = product.id;
     line.product = product;
     SaleReturnEntryState s = state();
-    if (edited) {
-        for (QuickSaleReturnLine& l : s.quickLines)
-            if (l.id == line.id) l = line;
-    } else {
-        s.quickLines.push_back(line);
-    }
-    s.editingLine.reset();
+    stageLine(s, s.quickLines, line, edited != nullptr);
     s.selectedProduct.reset();
     s.referencePrice = 0;
-    resetEditorFields(s);
-    s.status = SaleReturnEntryStatus::initial;
-    s.message.clear();
     if (!s.customer) {
         s.customer = general;
         s.customerBalance = computeCustomerBalance(*general);

@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QTime>
 
-#include <tuple>
 
 namespace returns {
 
@@ -78,12 +77,8 @@ std::function<std::vector<SaleReturnListItem>(const database::engine::QueryResul
 }
 
 void SaleReturnListCubit::onSummary(const SaleReturnListSummary& summary) {
-    SaleReturnListState s = state();
-    s.status = SaleReturnListStatus::success;
-    s.summary = summary;
     // The first answer of another search or filter: the screen reads the new list from its start.
-    vouchers::countListAnswer(s, newList_);
-    emitState(std::move(s));
+    emitState(vouchers::withListAnswer(state(), SaleReturnListStatus::success, summary, newList_));
 }
 
 void SaleReturnListCubit::filterSaleReturns(uikit::OptionKey filter, const QString& text) {
@@ -127,27 +122,15 @@ void SaleReturnListCubit::removeSaleReturn(const SaleReturn& chosen) {
 // ---- The totals ----
 
 double totalSaleReturnAmount(SaleReturnType type, const std::vector<SaleReturn>& saleReturns) {
-    double sum = 0;
-    for (const SaleReturn& r : saleReturns) {
-        if (type == SaleReturnType::cash)
-            sum += r.totalPaid.value_or(0);
-        else if (type == SaleReturnType::due)
-            sum += saleReturnRemainder(r);
-        else
-            sum += r.totalAmount;
-    }
-    return sum;
+    return vouchers::totalVoucherAmount(type, saleReturns, &SaleReturn::totalAmount, saleReturnRemainder);
 }
 
 SaleReturnFilter totalSaleReturnFilter(SaleReturnType type, const TotalSaleReturnListState& state,
                                        const std::optional<QString>& customerId,
                                        const std::optional<QString>& payModeKey) {
-    SaleReturnFilter f;
-    f.type = type;
-    f.customerId = customerId;
-    f.payModeKey = payModeKey;
-    std::tie(f.startDate, f.endDate) = vouchers::periodBounds(state.dateRange, state.isDateFiltered);
-    return f;
+    return vouchers::totalVoucherFilter<SaleReturnFilter>(
+        {&SaleReturnFilter::customerId, &SaleReturnFilter::startDate, &SaleReturnFilter::endDate}, type, customerId,
+        payModeKey, state.dateRange, state.isDateFiltered);
 }
 
 TotalSaleReturnListCubit::TotalSaleReturnListCubit(SaleReturnRepository& returns, QString businessId,
@@ -164,18 +147,11 @@ TotalSaleReturnListCubit::TotalSaleReturnListCubit(SaleReturnRepository& returns
               return repository->watchSaleReturns(businessId, totalSaleReturnFilter(type, s, customerId, payModeKey),
                                                   std::move(deliver));
           },
-          parent),
-      type_(type) {
+          type, uikit::endOfDay, parent) {
     loadTotalSaleReturns(range);
 }
 
 TotalSaleReturnListCubit::~TotalSaleReturnListCubit() { stopWatch(); }
-
-void TotalSaleReturnListCubit::loadCustomRange(const uikit::DateRange& picked) {
-    uikit::DateRange range = picked;
-    range.to = uikit::endOfDay(range.to);
-    loadTotalSaleReturns(range);
-}
 
 void TotalSaleReturnListCubit::setPermission(const core::MenuPermission& permission) {
     emitState(vouchers::withMember(state(), &TotalSaleReturnListState::permission, permission));

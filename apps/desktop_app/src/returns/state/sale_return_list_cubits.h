@@ -111,7 +111,8 @@ SaleReturnFilter totalSaleReturnFilter(SaleReturnType type, const TotalSaleRetur
                                        const std::optional<QString>& payModeKey);
 
 using TotalSaleReturnListBase =
-    vouchers::TotalVoucherListCubit<TotalSaleReturnListState, SaleReturn, database::engine::WatchSubscription>;
+    vouchers::TotalVoucherTypeListCubit<TotalSaleReturnListState, SaleReturn, database::engine::WatchSubscription,
+                                        SaleReturnType>;
 
 class TotalSaleReturnListCubit : public TotalSaleReturnListBase {
     Q_OBJECT
@@ -121,16 +122,10 @@ public:
                              std::optional<QString> payModeKey, QObject* parent = nullptr);
     ~TotalSaleReturnListCubit() override;
 
-    SaleReturnType type() const { return type_; }
     void loadTotalSaleReturns(const uikit::DateRange& range) { loadPeriod(range); }
     void setDateWiseFilter(bool on) { switchDateFilter(on); }
-    // A picked range ends at the last moment of its last day.
-    void loadCustomRange(const uikit::DateRange& picked);
     // The permission of the "sales" menu, when its read has come back.
     void setPermission(const core::MenuPermission& permission);
-
-private:
-    SaleReturnType type_;
 };
 
 }  // namespace returns

@@ -63,12 +63,8 @@ void SaleListCubit::onSummary(const SaleListSummary& summary) {
                       .arg(summary.count)
                       .arg(stopwatch_.elapsed()));
     stopwatch_.restart();
-    SaleListState next = state();
-    next.status = SaleListStatus::initial;
-    next.summary = summary;
     // The first answer of another search or filter: the screen reads the new list from its start.
-    vouchers::countListAnswer(next, newList_);
-    emitState(std::move(next));
+    emitState(vouchers::withListAnswer(state(), SaleListStatus::initial, summary, newList_));
 }
 
 void SaleListCubit::applySaleListFilter(uikit::OptionKey filter, const QString& searchText) {

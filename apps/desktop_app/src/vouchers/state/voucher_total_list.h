@@ -5,7 +5,9 @@
 #include "core/foundation/cubit.h"
 #include "uikit/dates.h"
 
+#include <QDateTime>
 #include <QObject>
+#include <QTime>
 
 #include <functional>
 #include <utility>
@@ -60,6 +62,39 @@ private:
     Fields fields_;
     StartWatch startWatch_;
     Watch watch_{};
+};
+
+// The same date at 23:59:59.999 by QDateTime::setTime (the purchase kinds' end of a picked range).
+inline QDateTime atLastMillisecond(const QDateTime& d) {
+    QDateTime end = d;
+    end.setTime(QTime(23, 59, 59, 999));
+    return end;
+}
+
+// A total list of one voucher type (Type), whose picked range ends at the last moment its
+// lastMoment gives its last day.
+template <typename State, typename Item, typename Watch, typename Type>
+class TotalVoucherTypeListCubit : public TotalVoucherListCubit<State, Item, Watch> {
+    using Base = TotalVoucherListCubit<State, Item, Watch>;
+
+public:
+    using LastMoment = QDateTime (*)(const QDateTime&);
+
+    TotalVoucherTypeListCubit(State initial, typename Base::Fields fields, typename Base::StartWatch startWatch,
+                              Type type, LastMoment lastMoment, QObject* parent)
+        : Base(std::move(initial), fields, std::move(startWatch), parent), type_(type), lastMoment_(lastMoment) {}
+
+    Type type() const { return type_; }
+    // A custom range ends at the last moment of its last day.
+    void loadCustomRange(const uikit::DateRange& picked) {
+        uikit::DateRange range = picked;
+        range.to = lastMoment_(range.to);
+        this->loadPeriod(range);
+    }
+
+private:
+    Type type_;
+    LastMoment lastMoment_;
 };
 
 }  // namespace vouchers
