@@ -2,10 +2,9 @@
 
 #include "database/schema/integrity.h"
 #include "database/schema/model_fields.h"
+#include "vouchers/data/voucher_rows.h"
 
 namespace purchase_orders {
-
-using database::requireNonEmptyFields;
 
 QString purchaseOrderStatusName(PurchaseOrderStatus status) {
     switch (status) {
@@ -51,12 +50,7 @@ bool sameVariant(const PurchaseOrderLine& a, const PurchaseOrderLine& b) {
 
 database::PurchaseOrderTableData toPurchaseOrderTableData(const PurchaseOrder& o) {
     database::PurchaseOrderTableData row({
-        .id = o.id,
-        .createdBy = o.createdBy,
-        .updatedBy = o.updatedBy,
-        .createdAt = o.createdAt,
-        .updatedAt = o.updatedAt,
-        .businessId = o.businessId,
+        VOUCHER_ROW_STAMP(o),
         .attachment = o.attachment,
         .poNumber = o.poNumber,
         .supplierId = o.supplierId,
@@ -72,11 +66,7 @@ database::PurchaseOrderTableData toPurchaseOrderTableData(const PurchaseOrder& o
         .submittedBy = o.submittedBy,
         .submittedAt = o.submittedAt,
     });
-    requireNonEmptyFields(row.toString(), {{"id", &o.id},
-                                           {"businessId", &o.businessId},
-                                           {"createdBy", &o.createdBy},
-                                           {"poNumber", &o.poNumber},
-                                           {"supplierId", &o.supplierId}});
+    vouchers::requireStampThenTexts(row, o, {{"poNumber", &o.poNumber}, {"supplierId", &o.supplierId}});
     return row;
 }
 
@@ -86,12 +76,7 @@ database::PurchaseOrderDetailsTableData toPurchaseOrderDetailsTableData(const Pu
     const std::optional<QString> variantId =
         l.productVariantId && !l.productVariantId->isEmpty() ? l.productVariantId : std::nullopt;
     database::PurchaseOrderDetailsTableData row({
-        .id = l.id,
-        .createdBy = l.createdBy,
-        .updatedBy = l.updatedBy,
-        .createdAt = l.createdAt,
-        .updatedAt = l.updatedAt,
-        .businessId = l.businessId,
+        VOUCHER_ROW_STAMP(l),
         .purchaseOrderId = orderId,
         .productId = l.productId,
         .productVariantId = variantId,
@@ -105,12 +90,8 @@ database::PurchaseOrderDetailsTableData toPurchaseOrderDetailsTableData(const Pu
         .vatAmount = l.vatAmount,
         .lineTotal = l.lineTotal,
     });
-    requireNonEmptyFields(row.toString(), {{"id", &l.id},
-                                           {"purchaseOrderId", &orderId},
-                                           {"productId", &l.productId},
-                                           {"uomId", &l.uomId},
-                                           {"businessId", &l.businessId},
-                                           {"createdBy", &l.createdBy}});
+    vouchers::requireRowTexts(row, l,
+                              {{"purchaseOrderId", &orderId}, {"productId", &l.productId}, {"uomId", &l.uomId}});
     return row;
 }
 

@@ -5,16 +5,9 @@
 
 namespace purchases {
 
-using database::requireNonEmptyFields;
-
 database::PurchaseReturnTableData purchaseReturnToRow(const PurchaseReturn& r) {
     database::PurchaseReturnTableData row({
-        .id = r.id,
-        .createdBy = r.createdBy,
-        .updatedBy = r.updatedBy,
-        .createdAt = r.createdAt,
-        .updatedAt = r.updatedAt,
-        .businessId = r.businessId,
+        VOUCHER_ROW_STAMP(r),
         .attachment = r.attachment,
         .note = r.note,
         .returnNo = r.returnNo,
@@ -24,12 +17,8 @@ database::PurchaseReturnTableData purchaseReturnToRow(const PurchaseReturn& r) {
         .supplierId = r.supplierId,
         .paymentModeId = r.paymentModeId,
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &r.id},
-                                                              {"returnNo", &r.returnNo},
-                                                              {"supplierId", &r.supplierId},
-                                                              {"paymentModeId", &r.paymentModeId},
-                                                              {"businessId", &r.businessId},
-                                                              {"createdBy", &r.createdBy}});
+    vouchers::requireRowTexts(
+        row, r, {{"returnNo", &r.returnNo}, {"supplierId", &r.supplierId}, {"paymentModeId", &r.paymentModeId}});
     return row;
 }
 
@@ -37,12 +26,7 @@ database::PurchaseReturnDetailsTableData purchaseReturnLineToRow(const PurchaseR
                                                                  const std::optional<QString>& purchaseReturnId) {
     const QString owner = purchaseReturnId.value_or(l.purchaseReturnId);
     database::PurchaseReturnDetailsTableData row({
-        .id = l.id,
-        .createdBy = l.createdBy,
-        .updatedBy = l.updatedBy,
-        .createdAt = l.createdAt,
-        .updatedAt = l.updatedAt,
-        .businessId = l.businessId,
+        VOUCHER_ROW_STAMP(l),
         .quantity = l.quantity,
         .price = l.price,
         .discountPercentage = l.discountPercent,
@@ -54,14 +38,12 @@ database::PurchaseReturnDetailsTableData purchaseReturnLineToRow(const PurchaseR
         .billNo = l.billNo,
         .unitConversionId = l.unitConversionId,
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &l.id},
-                                                              {"billNo", &l.billNo},
-                                                              {"productId", &l.productId},
-                                                              {"purchaseReturnId", &owner},
-                                                              {"unitId", &l.unitId},
-                                                              {"purchaseDetailsId", &l.purchaseDetailsId},
-                                                              {"businessId", &l.businessId},
-                                                              {"createdBy", &l.createdBy}});
+    vouchers::requireRowTexts(row, l,
+                              {{"billNo", &l.billNo},
+                               {"productId", &l.productId},
+                               {"purchaseReturnId", &owner},
+                               {"unitId", &l.unitId},
+                               {"purchaseDetailsId", &l.purchaseDetailsId}});
     return row;
 }
 
@@ -69,12 +51,7 @@ database::PurchaseReturnAdditionalChargeTableData purchaseReturnChargeToRow(
     const PurchaseReturnAdditionalCharge& c, const std::optional<QString>& purchaseReturnId) {
     const QString owner = purchaseReturnId.value_or(c.purchaseReturnId);
     database::PurchaseReturnAdditionalChargeTableData row({
-        .id = c.id,
-        .createdBy = c.createdBy,
-        .updatedBy = c.updatedBy,
-        .createdAt = c.createdAt,
-        .updatedAt = c.updatedAt,
-        .businessId = c.businessId,
+        VOUCHER_ROW_STAMP(c),
         .amount = c.amount,
         .additionalChargeId = c.additionalChargeId,
         .purchaseReturnId = owner,

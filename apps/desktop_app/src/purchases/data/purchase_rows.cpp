@@ -5,16 +5,9 @@
 
 namespace purchases {
 
-using database::requireNonEmptyFields;
-
 database::PurchaseTableData purchaseToTableData(const Purchase& p) {
     database::PurchaseTableData row({
-        .id = p.id,
-        .createdBy = p.createdBy,
-        .updatedBy = p.updatedBy,
-        .createdAt = p.createdAt,
-        .updatedAt = p.updatedAt,
-        .businessId = p.businessId,
+        VOUCHER_ROW_STAMP(p),
         .attachment = p.attachment,
         .note = p.note,
         .billNo = p.billNo,
@@ -29,12 +22,8 @@ database::PurchaseTableData purchaseToTableData(const Purchase& p) {
         .paymentModeId = p.paymentModeId,
         .previousBalance = p.previousBalance,
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &p.id},
-                                                              {"businessId", &p.businessId},
-                                                              {"createdBy", &p.createdBy},
-                                                              {"billNo", &p.billNo},
-                                                              {"supplierId", &p.supplierId},
-                                                              {"paymentModeId", &p.paymentModeId}});
+    vouchers::requireStampThenTexts(
+        row, p, {{"billNo", &p.billNo}, {"supplierId", &p.supplierId}, {"paymentModeId", &p.paymentModeId}});
     return row;
 }
 
@@ -42,12 +31,7 @@ database::PurchaseDetailsTableData purchaseLineToTableData(const PurchaseLine& l
                                                            const std::optional<QString>& purchaseId) {
     const QString purchase = purchaseId ? *purchaseId : l.purchaseId;
     database::PurchaseDetailsTableData row({
-        .id = l.id,
-        .createdBy = l.createdBy,
-        .updatedBy = l.updatedBy,
-        .createdAt = l.createdAt,
-        .updatedAt = l.updatedAt,
-        .businessId = l.businessId,
+        VOUCHER_ROW_STAMP(l),
         .quantity = l.quantity,
         .price = l.price,
         .minSalePrice = l.minSalePrice,
@@ -62,12 +46,7 @@ database::PurchaseDetailsTableData purchaseLineToTableData(const PurchaseLine& l
         .unitId = l.unitId,
         .unitConversionId = l.unitConversionId,
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &l.id},
-                                                              {"productId", &l.productId},
-                                                              {"purchaseId", &purchase},
-                                                              {"unitId", &l.unitId},
-                                                              {"businessId", &l.businessId},
-                                                              {"createdBy", &l.createdBy}});
+    vouchers::requireRowTexts(row, l, {{"productId", &l.productId}, {"purchaseId", &purchase}, {"unitId", &l.unitId}});
     return row;
 }
 
@@ -75,12 +54,7 @@ database::PurchaseAdditionalChargeTableData purchaseChargeToTableData(const Purc
                                                                       const std::optional<QString>& purchaseId) {
     const QString purchase = purchaseId ? *purchaseId : c.purchaseId;
     database::PurchaseAdditionalChargeTableData row({
-        .id = c.id,
-        .createdBy = c.createdBy,
-        .updatedBy = c.updatedBy,
-        .createdAt = c.createdAt,
-        .updatedAt = c.updatedAt,
-        .businessId = c.businessId,
+        VOUCHER_ROW_STAMP(c),
         .amount = c.amount,
         .additionalChargeId = c.additionalChargeId,
         .purchaseId = purchase,
@@ -108,11 +82,7 @@ std::vector<database::ProductSerialEntryTableData> purchaseSerialRows(const std:
                 .batchNo = line.batchNo,
                 .productVariantId = std::nullopt,
             });
-            requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &s.id},
-                                                                      {"serialNo", &s.serialNo},
-                                                                      {"productId", &s.productId},
-                                                                      {"businessId", &s.businessId},
-                                                                      {"createdBy", &s.createdBy}});
+            vouchers::requireRowTexts(row, s, {{"serialNo", &s.serialNo}, {"productId", &s.productId}});
             rows.push_back(std::move(row));
         }
     }

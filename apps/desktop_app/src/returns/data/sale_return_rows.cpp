@@ -5,16 +5,9 @@
 
 namespace returns {
 
-using database::requireNonEmptyFields;
-
 database::SaleReturnTableData toSaleReturnData(const SaleReturn& s) {
     database::SaleReturnTableData row({
-        .id = s.id,
-        .createdBy = s.createdBy,
-        .updatedBy = s.updatedBy,
-        .createdAt = s.createdAt,
-        .updatedAt = s.updatedAt,
-        .businessId = s.businessId,
+        VOUCHER_ROW_STAMP(s),
         .attachment = s.attachment,
         .note = s.note,
         .returnNo = s.returnNo,
@@ -25,23 +18,14 @@ database::SaleReturnTableData toSaleReturnData(const SaleReturn& s) {
         .paymentModeId = s.paymentModeId,
         .previousBalance = s.previousBalance,
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &s.id},
-                                                              {"returnNo", &s.returnNo},
-                                                              {"paymentModeId", &s.paymentModeId},
-                                                              {"businessId", &s.businessId},
-                                                              {"createdBy", &s.createdBy}});
+    vouchers::requireRowTexts(row, s, {{"returnNo", &s.returnNo}, {"paymentModeId", &s.paymentModeId}});
     return row;
 }
 
 database::SaleReturnDetailsTableData toReturnLineData(const SaleReturnLine& l, const std::optional<QString>& saleReturnId) {
     const QString owner = saleReturnId.value_or(l.saleReturnId);
     database::SaleReturnDetailsTableData row({
-        .id = l.id,
-        .createdBy = l.createdBy,
-        .updatedBy = l.updatedBy,
-        .createdAt = l.createdAt,
-        .updatedAt = l.updatedAt,
-        .businessId = l.businessId,
+        VOUCHER_ROW_STAMP(l),
         .quantity = l.quantity,
         .price = l.price,
         .discount = l.discountAmount,
@@ -55,14 +39,12 @@ database::SaleReturnDetailsTableData toReturnLineData(const SaleReturnLine& l, c
         .saleDetailsId = l.saleDetailsId,
         .unitConversionId = l.unitConversionId,
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &l.id},
-                                                              {"productId", &l.productId},
-                                                              {"saleDetailsId", &l.saleDetailsId},
-                                                              {"invoiceNo", &l.invoiceNo},
-                                                              {"unitId", &l.unitId},
-                                                              {"saleReturnId", &owner},
-                                                              {"businessId", &l.businessId},
-                                                              {"createdBy", &l.createdBy}});
+    vouchers::requireRowTexts(row, l,
+                              {{"productId", &l.productId},
+                               {"saleDetailsId", &l.saleDetailsId},
+                               {"invoiceNo", &l.invoiceNo},
+                               {"unitId", &l.unitId},
+                               {"saleReturnId", &owner}});
     return row;
 }
 
@@ -70,12 +52,7 @@ database::SaleReturnDetailsQuickTableData toQuickReturnLineData(const QuickSaleR
                                                                 const std::optional<QString>& saleReturnId) {
     const QString owner = saleReturnId.value_or(l.saleReturnId);
     database::SaleReturnDetailsQuickTableData row({
-        .id = l.id,
-        .createdBy = l.createdBy,
-        .updatedBy = l.updatedBy,
-        .createdAt = l.createdAt,
-        .updatedAt = l.updatedAt,
-        .businessId = l.businessId,
+        VOUCHER_ROW_STAMP(l),
         .quantity = l.quantity,
         .price = l.price,
         .discount = l.discountAmount,
@@ -87,12 +64,7 @@ database::SaleReturnDetailsQuickTableData toQuickReturnLineData(const QuickSaleR
         .saleReturnId = owner,
         .unitConversionId = l.unitConversionId,
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &l.id},
-                                                              {"productId", &l.productId},
-                                                              {"unitId", &l.unitId},
-                                                              {"saleReturnId", &owner},
-                                                              {"businessId", &l.businessId},
-                                                              {"createdBy", &l.createdBy}});
+    vouchers::requireRowTexts(row, l, {{"productId", &l.productId}, {"unitId", &l.unitId}, {"saleReturnId", &owner}});
     return row;
 }
 
@@ -100,12 +72,7 @@ database::SaleReturnAdditionalChargeTableData toSaleReturnChargeData(const SaleR
                                                                      const std::optional<QString>& saleReturnId) {
     const QString owner = saleReturnId.value_or(c.saleReturnId);
     database::SaleReturnAdditionalChargeTableData row({
-        .id = c.id,
-        .createdBy = c.createdBy,
-        .updatedBy = c.updatedBy,
-        .createdAt = c.createdAt,
-        .updatedAt = c.updatedAt,
-        .businessId = c.businessId,
+        VOUCHER_ROW_STAMP(c),
         .amount = c.amount,
         .additionalChargeId = c.additionalChargeId,
         .saleReturnId = owner,

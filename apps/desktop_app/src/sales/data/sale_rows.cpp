@@ -21,12 +21,7 @@ std::optional<QString> nonEmptyOrNull(const std::optional<QString>& text) {
 
 database::SaleTableData saleToTableData(const Sale& s) {
     database::SaleTableData row({
-        .id = s.id,
-        .createdBy = s.createdBy,
-        .updatedBy = s.updatedBy,
-        .createdAt = s.createdAt,
-        .updatedAt = s.updatedAt,
-        .businessId = s.businessId,
+        VOUCHER_ROW_STAMP(s),
         .attachment = s.attachment,
         .note = s.note,
         .invoiceNo = s.invoiceNo,
@@ -43,24 +38,15 @@ database::SaleTableData saleToTableData(const Sale& s) {
         .previousBalance = s.previousBalance,
         .receiveAmount = s.receiveAmount,
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &s.id},
-                                                              {"invoiceNo", &s.invoiceNo},
-                                                              {"customerId", &s.customerId},
-                                                              {"paymentModeId", &s.paymentModeId},
-                                                              {"businessId", &s.businessId},
-                                                              {"createdBy", &s.createdBy}});
+    vouchers::requireRowTexts(
+        row, s, {{"invoiceNo", &s.invoiceNo}, {"customerId", &s.customerId}, {"paymentModeId", &s.paymentModeId}});
     return row;
 }
 
 database::SaleDetailsTableData saleLineToTableData(const SaleLine& l, const std::optional<QString>& saleId) {
     const QString sale = saleId ? *saleId : l.saleId.value_or(QString());
     database::SaleDetailsTableData row({
-        .id = l.id,
-        .createdBy = l.createdBy,
-        .updatedBy = l.updatedBy,
-        .createdAt = l.createdAt,
-        .updatedAt = l.updatedAt,
-        .businessId = l.businessId,
+        VOUCHER_ROW_STAMP(l),
         .note = l.note,
         .quantity = l.quantity,
         .price = l.price,
@@ -77,11 +63,8 @@ database::SaleDetailsTableData saleLineToTableData(const SaleLine& l, const std:
     });
     // A product line names its product; a service line its service; a line with neither is refused.
     const QString item = l.productId && !l.productId->isEmpty() ? *l.productId : l.serviceId.value_or(QString());
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &l.id},
-                                                              {"saleId", &sale},
-                                                              {"businessId", &l.businessId},
-                                                              {"createdBy", &l.createdBy},
-                                                              {"productId", &item}});
+    vouchers::requireRowTexts(row, l, {{"saleId", &sale}});
+    requireNonEmptyFields([&row] { return row.toString(); }, {{"productId", &item}});
     return row;
 }
 
@@ -89,12 +72,7 @@ database::SaleAdditionalChargeTableData saleChargeToTableData(const SaleAddition
                                                               const std::optional<QString>& saleId) {
     const QString sale = saleId ? *saleId : c.saleId;
     database::SaleAdditionalChargeTableData row({
-        .id = c.id,
-        .createdBy = c.createdBy,
-        .updatedBy = c.updatedBy,
-        .createdAt = c.createdAt,
-        .updatedAt = c.updatedAt,
-        .businessId = c.businessId,
+        VOUCHER_ROW_STAMP(c),
         .amount = c.amount,
         .additionalChargeId = c.additionalChargeId,
         .saleId = sale,
@@ -111,12 +89,7 @@ qint64 lastWarrantyDateOf(qint64 saleDate, qint64 warrantyDays) {
 
 database::WarrantyTableData warrantyToTableData(const ProductWarranty& w, const std::optional<Sale>& sale) {
     database::WarrantyTableData row({
-        .id = w.id,
-        .createdBy = w.createdBy,
-        .updatedBy = w.updatedBy,
-        .createdAt = w.createdAt,
-        .updatedAt = w.updatedAt,
-        .businessId = w.businessId,
+        VOUCHER_ROW_STAMP(w),
         .purchaseVoucherNo = w.purchaseVoucherNo,
         .purchaseDate = w.purchaseDate,
         .supplierId = w.supplierId,
@@ -126,24 +99,17 @@ database::WarrantyTableData warrantyToTableData(const ProductWarranty& w, const 
         .saleDate = sale ? sale->invoiceDate : w.saleDate,
         .lastWarrantyDate = sale ? lastWarrantyDateOf(sale->invoiceDate, w.warrantyDays) : w.lastWarrantyDate,
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &w.id},
-                                                              {"purchaseVoucherNo", &w.purchaseVoucherNo},
-                                                              {"supplierId", &w.supplierId},
-                                                              {"productId", &w.productId},
-                                                              {"productSerialNo", &w.productSerialNo},
-                                                              {"businessId", &w.businessId},
-                                                              {"createdBy", &w.createdBy}});
+    vouchers::requireRowTexts(row, w,
+                              {{"purchaseVoucherNo", &w.purchaseVoucherNo},
+                               {"supplierId", &w.supplierId},
+                               {"productId", &w.productId},
+                               {"productSerialNo", &w.productSerialNo}});
     return row;
 }
 
 database::SaleInstallmentTableData saleInstallmentToTableData(const SaleInstallment& i, const QString& saleId) {
     database::SaleInstallmentTableData row({
-        .id = i.id,
-        .createdBy = i.createdBy,
-        .updatedBy = i.updatedBy,
-        .createdAt = i.createdAt,
-        .updatedAt = i.updatedAt,
-        .businessId = i.businessId,
+        VOUCHER_ROW_STAMP(i),
         .name = i.name,
         .phone = i.phone,
         .address = i.address,
@@ -155,9 +121,7 @@ database::SaleInstallmentTableData saleInstallmentToTableData(const SaleInstallm
         .amount = i.amount,
         .isCredit = i.isCredit,
     });
-    requireNonEmptyFields(
-        [&row] { return row.toString(); },
-        {{"id", &i.id}, {"saleId", &saleId}, {"businessId", &i.businessId}, {"createdBy", &i.createdBy}});
+    vouchers::requireRowTexts(row, i, {{"saleId", &saleId}});
     return row;
 }
 
