@@ -51,20 +51,10 @@ bool sameVariant(const PurchaseOrderLine& a, const PurchaseOrderLine& b) {
 database::PurchaseOrderTableData toPurchaseOrderTableData(const PurchaseOrder& o) {
     database::PurchaseOrderTableData row({
         VOUCHER_ROW_STAMP(o),
-        .attachment = o.attachment,
-        .poNumber = o.poNumber,
-        .supplierId = o.supplierId,
-        .brandId = o.brandId,
-        .poDate = o.poDate,
-        .deliveryDate = o.deliveryDate,
-        .supplierReferenceNo = o.supplierReferenceNo,
-        .notes = o.notes,
+        VOUCHER_ROW_COPIED(o, attachment, poNumber, supplierId, brandId, poDate, deliveryDate, supplierReferenceNo,
+                           notes),
         .status = purchaseOrderStatusName(o.status),
-        .subTotal = o.subTotal,
-        .vatTotal = o.vatTotal,
-        .grandTotal = o.grandTotal,
-        .submittedBy = o.submittedBy,
-        .submittedAt = o.submittedAt,
+        VOUCHER_ROW_COPIED(o, subTotal, vatTotal, grandTotal, submittedBy, submittedAt),
     });
     vouchers::requireStampThenTexts(row, o, {{"poNumber", &o.poNumber}, {"supplierId", &o.supplierId}});
     return row;
@@ -80,15 +70,8 @@ database::PurchaseOrderDetailsTableData toPurchaseOrderDetailsTableData(const Pu
         .purchaseOrderId = orderId,
         .productId = l.productId,
         .productVariantId = variantId,
-        .description = l.description,
-        .sku = l.sku,
-        .quantity = l.quantity,
-        .uomId = l.uomId,
-        .unitPrice = l.unitPrice,
-        .vatPercentage = l.vatPercentage,
-        .baseAmount = l.baseAmount,
-        .vatAmount = l.vatAmount,
-        .lineTotal = l.lineTotal,
+        VOUCHER_ROW_COPIED(l, description, sku, quantity, uomId, unitPrice, vatPercentage, baseAmount, vatAmount,
+                           lineTotal),
     });
     vouchers::requireRowTexts(row, l,
                               {{"purchaseOrderId", &orderId}, {"productId", &l.productId}, {"uomId", &l.uomId}});

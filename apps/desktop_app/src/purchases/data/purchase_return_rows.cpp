@@ -8,14 +8,8 @@ namespace purchases {
 database::PurchaseReturnTableData purchaseReturnToRow(const PurchaseReturn& r) {
     database::PurchaseReturnTableData row({
         VOUCHER_ROW_STAMP(r),
-        .attachment = r.attachment,
-        .note = r.note,
-        .returnNo = r.returnNo,
-        .returnDate = r.returnDate,
-        .totalAmount = r.totalAmount,
-        .totalPaid = r.totalPaid,
-        .supplierId = r.supplierId,
-        .paymentModeId = r.paymentModeId,
+        VOUCHER_ROW_COPIED(r, attachment, note, returnNo, returnDate, totalAmount, totalPaid, supplierId,
+                           paymentModeId),
     });
     vouchers::requireRowTexts(
         row, r, {{"returnNo", &r.returnNo}, {"supplierId", &r.supplierId}, {"paymentModeId", &r.paymentModeId}});
@@ -27,16 +21,12 @@ database::PurchaseReturnDetailsTableData purchaseReturnLineToRow(const PurchaseR
     const QString owner = purchaseReturnId.value_or(l.purchaseReturnId);
     database::PurchaseReturnDetailsTableData row({
         VOUCHER_ROW_STAMP(l),
-        .quantity = l.quantity,
-        .price = l.price,
+        VOUCHER_ROW_COPIED(l, quantity, price),
         .discountPercentage = l.discountPercent,
         .discount = l.discountAmount,
-        .productId = l.productId,
-        .unitId = l.unitId,
+        VOUCHER_ROW_COPIED(l, productId, unitId),
         .purchaseReturnId = owner,
-        .purchaseDetailsId = l.purchaseDetailsId,
-        .billNo = l.billNo,
-        .unitConversionId = l.unitConversionId,
+        VOUCHER_ROW_COPIED(l, purchaseDetailsId, billNo, unitConversionId),
     });
     vouchers::requireRowTexts(row, l,
                               {{"billNo", &l.billNo},
@@ -52,8 +42,7 @@ database::PurchaseReturnAdditionalChargeTableData purchaseReturnChargeToRow(
     const QString owner = purchaseReturnId.value_or(c.purchaseReturnId);
     database::PurchaseReturnAdditionalChargeTableData row({
         VOUCHER_ROW_STAMP(c),
-        .amount = c.amount,
-        .additionalChargeId = c.additionalChargeId,
+        VOUCHER_ROW_COPIED(c, amount, additionalChargeId),
         .purchaseReturnId = owner,
     });
     vouchers::requireVoucherChargeFields(row, c, "purchaseReturnId", owner);
@@ -66,12 +55,7 @@ std::vector<database::PurchaseReturnProductSerialTableData> purchaseReturnSerial
         lines, [](const PurchaseReturnLine& line) { return &line.returnsProductSerials; },
         [&](const PurchaseReturnSerial& s) {
             return database::PurchaseReturnProductSerialTableData({
-                .id = s.id,
-                .createdBy = s.createdBy,
-                .createdAt = s.createdAt,
-                .businessId = s.businessId,
-                .serialNo = s.serialNo,
-                .productId = s.productId,
+                VOUCHER_ROW_COPIED(s, id, createdBy, createdAt, businessId, serialNo, productId),
                 .purchaseReturnId = purchaseReturnId,
             });
         });

@@ -8,19 +8,8 @@ namespace purchases {
 database::PurchaseTableData purchaseToTableData(const Purchase& p) {
     database::PurchaseTableData row({
         VOUCHER_ROW_STAMP(p),
-        .attachment = p.attachment,
-        .note = p.note,
-        .billNo = p.billNo,
-        .billDate = p.billDate,
-        .discountPercentage = p.discountPercentage,
-        .discountAmount = p.discountAmount,
-        .totalBill = p.totalBill,
-        .duePay = p.duePay,
-        .advancePay = p.advancePay,
-        .totalPaid = p.totalPaid,
-        .supplierId = p.supplierId,
-        .paymentModeId = p.paymentModeId,
-        .previousBalance = p.previousBalance,
+        VOUCHER_ROW_COPIED(p, attachment, note, billNo, billDate, discountPercentage, discountAmount, totalBill, duePay,
+                           advancePay, totalPaid, supplierId, paymentModeId, previousBalance),
     });
     vouchers::requireStampThenTexts(
         row, p, {{"billNo", &p.billNo}, {"supplierId", &p.supplierId}, {"paymentModeId", &p.paymentModeId}});
@@ -32,19 +21,10 @@ database::PurchaseDetailsTableData purchaseLineToTableData(const PurchaseLine& l
     const QString purchase = purchaseId ? *purchaseId : l.purchaseId;
     database::PurchaseDetailsTableData row({
         VOUCHER_ROW_STAMP(l),
-        .quantity = l.quantity,
-        .price = l.price,
-        .minSalePrice = l.minSalePrice,
-        .batchNo = l.batchNo,
-        .mrpPrice = l.mrpPrice,
-        .mfgDate = l.mfgDate,
-        .expDate = l.expDate,
-        .discountPercentage = l.discountPercentage,
-        .discount = l.discount,
-        .productId = l.productId,
+        VOUCHER_ROW_COPIED(l, quantity, price, minSalePrice, batchNo, mrpPrice, mfgDate, expDate, discountPercentage,
+                           discount, productId),
         .purchaseId = purchase,
-        .unitId = l.unitId,
-        .unitConversionId = l.unitConversionId,
+        VOUCHER_ROW_COPIED(l, unitId, unitConversionId),
     });
     vouchers::requireRowTexts(row, l, {{"productId", &l.productId}, {"purchaseId", &purchase}, {"unitId", &l.unitId}});
     return row;
@@ -55,8 +35,7 @@ database::PurchaseAdditionalChargeTableData purchaseChargeToTableData(const Purc
     const QString purchase = purchaseId ? *purchaseId : c.purchaseId;
     database::PurchaseAdditionalChargeTableData row({
         VOUCHER_ROW_STAMP(c),
-        .amount = c.amount,
-        .additionalChargeId = c.additionalChargeId,
+        VOUCHER_ROW_COPIED(c, amount, additionalChargeId),
         .purchaseId = purchase,
     });
     vouchers::requireVoucherChargeFields(row, c, "purchaseId", purchase);
@@ -70,14 +49,11 @@ std::vector<database::ProductSerialEntryTableData> purchaseSerialRows(const std:
         if (!line.productSerials) continue;
         for (const products::ProductSerial& s : *line.productSerials) {
             database::ProductSerialEntryTableData row({
-                .id = s.id,
-                .createdBy = s.createdBy,
+                VOUCHER_ROW_COPIED(s, id, createdBy),
                 .updatedBy = std::nullopt,
                 .createdAt = s.createdAt,
                 .updatedAt = std::nullopt,
-                .businessId = s.businessId,
-                .serialNo = s.serialNo,
-                .productId = s.productId,
+                VOUCHER_ROW_COPIED(s, businessId, serialNo, productId),
                 .purchaseId = purchaseId,
                 .batchNo = line.batchNo,
                 .productVariantId = std::nullopt,

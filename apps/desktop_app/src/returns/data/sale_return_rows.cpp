@@ -8,15 +8,8 @@ namespace returns {
 database::SaleReturnTableData toSaleReturnData(const SaleReturn& s) {
     database::SaleReturnTableData row({
         VOUCHER_ROW_STAMP(s),
-        .attachment = s.attachment,
-        .note = s.note,
-        .returnNo = s.returnNo,
-        .returnDate = s.returnDate,
-        .totalAmount = s.totalAmount,
-        .totalPaid = s.totalPaid,
-        .customerId = s.customerId,
-        .paymentModeId = s.paymentModeId,
-        .previousBalance = s.previousBalance,
+        VOUCHER_ROW_COPIED(s, attachment, note, returnNo, returnDate, totalAmount, totalPaid, customerId, paymentModeId,
+                           previousBalance),
     });
     vouchers::requireRowTexts(row, s, {{"returnNo", &s.returnNo}, {"paymentModeId", &s.paymentModeId}});
     return row;
@@ -26,18 +19,11 @@ database::SaleReturnDetailsTableData toReturnLineData(const SaleReturnLine& l, c
     const QString owner = saleReturnId.value_or(l.saleReturnId);
     database::SaleReturnDetailsTableData row({
         VOUCHER_ROW_STAMP(l),
-        .quantity = l.quantity,
-        .price = l.price,
+        VOUCHER_ROW_COPIED(l, quantity, price),
         .discount = l.discountAmount,
-        .discountPercentage = l.discountPercentage,
-        .purchasePrice = l.purchasePrice,
-        .vat = l.vat,
-        .invoiceNo = l.invoiceNo,
-        .productId = l.productId,
-        .unitId = l.unitId,
+        VOUCHER_ROW_COPIED(l, discountPercentage, purchasePrice, vat, invoiceNo, productId, unitId),
         .saleReturnId = owner,
-        .saleDetailsId = l.saleDetailsId,
-        .unitConversionId = l.unitConversionId,
+        VOUCHER_ROW_COPIED(l, saleDetailsId, unitConversionId),
     });
     vouchers::requireRowTexts(row, l,
                               {{"productId", &l.productId},
@@ -53,14 +39,9 @@ database::SaleReturnDetailsQuickTableData toQuickReturnLineData(const QuickSaleR
     const QString owner = saleReturnId.value_or(l.saleReturnId);
     database::SaleReturnDetailsQuickTableData row({
         VOUCHER_ROW_STAMP(l),
-        .quantity = l.quantity,
-        .price = l.price,
+        VOUCHER_ROW_COPIED(l, quantity, price),
         .discount = l.discountAmount,
-        .discountPercentage = l.discountPercentage,
-        .purchasePrice = l.purchasePrice,
-        .vat = l.vat,
-        .productId = l.productId,
-        .unitId = l.unitId,
+        VOUCHER_ROW_COPIED(l, discountPercentage, purchasePrice, vat, productId, unitId),
         .saleReturnId = owner,
         .unitConversionId = l.unitConversionId,
     });
@@ -73,8 +54,7 @@ database::SaleReturnAdditionalChargeTableData toSaleReturnChargeData(const SaleR
     const QString owner = saleReturnId.value_or(c.saleReturnId);
     database::SaleReturnAdditionalChargeTableData row({
         VOUCHER_ROW_STAMP(c),
-        .amount = c.amount,
-        .additionalChargeId = c.additionalChargeId,
+        VOUCHER_ROW_COPIED(c, amount, additionalChargeId),
         .saleReturnId = owner,
     });
     vouchers::requireVoucherChargeFields(row, c, "saleReturnId", owner);
@@ -92,12 +72,7 @@ std::vector<database::SaleReturnProductSerialTableData> serialRowsOfLines(const 
         },
         [&](const SaleReturnProductSerial& s) {
             return database::SaleReturnProductSerialTableData({
-                .id = s.id,
-                .createdBy = s.createdBy,
-                .createdAt = s.createdAt,
-                .businessId = s.businessId,
-                .serialNo = s.serialNo,
-                .productId = s.productId,
+                VOUCHER_ROW_COPIED(s, id, createdBy, createdAt, businessId, serialNo, productId),
                 .saleReturnId = saleReturnId,
             });
         });

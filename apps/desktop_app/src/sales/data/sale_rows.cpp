@@ -22,21 +22,9 @@ std::optional<QString> nonEmptyOrNull(const std::optional<QString>& text) {
 database::SaleTableData saleToTableData(const Sale& s) {
     database::SaleTableData row({
         VOUCHER_ROW_STAMP(s),
-        .attachment = s.attachment,
-        .note = s.note,
-        .invoiceNo = s.invoiceNo,
-        .invoiceDate = s.invoiceDate,
-        .discountPercentage = s.discountPercentage,
-        .discountAmount = s.discountAmount,
-        .totalInvoiceAmount = s.totalInvoiceAmount,
-        .dueCollection = s.dueCollection,
-        .advanceCollection = s.advanceCollection,
-        .totalPaid = s.totalPaid,
-        .isQuickSale = s.isQuickSale,
-        .customerId = s.customerId,
-        .paymentModeId = s.paymentModeId,
-        .previousBalance = s.previousBalance,
-        .receiveAmount = s.receiveAmount,
+        VOUCHER_ROW_COPIED(s, attachment, note, invoiceNo, invoiceDate, discountPercentage, discountAmount,
+                           totalInvoiceAmount, dueCollection, advanceCollection, totalPaid, isQuickSale, customerId,
+                           paymentModeId, previousBalance, receiveAmount),
     });
     vouchers::requireRowTexts(
         row, s, {{"invoiceNo", &s.invoiceNo}, {"customerId", &s.customerId}, {"paymentModeId", &s.paymentModeId}});
@@ -47,19 +35,11 @@ database::SaleDetailsTableData saleLineToTableData(const SaleLine& l, const std:
     const QString sale = saleId ? *saleId : l.saleId.value_or(QString());
     database::SaleDetailsTableData row({
         VOUCHER_ROW_STAMP(l),
-        .note = l.note,
-        .quantity = l.quantity,
-        .price = l.price,
-        .batchNo = l.batchNo,
-        .discount = l.discount,
-        .purchasePrice = l.purchasePrice,
-        .discountPercentage = l.discountPercentage,
-        .vat = l.vat,
+        VOUCHER_ROW_COPIED(l, note, quantity, price, batchNo, discount, purchasePrice, discountPercentage, vat),
         .productId = nonEmptyOrNull(l.productId),
         .saleId = sale,
         .unitId = nonEmptyOrNull(l.unitId),
-        .serviceId = l.serviceId,
-        .unitConversionId = l.unitConversionId,
+        VOUCHER_ROW_COPIED(l, serviceId, unitConversionId),
     });
     // A product line names its product; a service line its service; a line with neither is refused.
     const QString item = l.productId && !l.productId->isEmpty() ? *l.productId : l.serviceId.value_or(QString());
@@ -73,8 +53,7 @@ database::SaleAdditionalChargeTableData saleChargeToTableData(const SaleAddition
     const QString sale = saleId ? *saleId : c.saleId;
     database::SaleAdditionalChargeTableData row({
         VOUCHER_ROW_STAMP(c),
-        .amount = c.amount,
-        .additionalChargeId = c.additionalChargeId,
+        VOUCHER_ROW_COPIED(c, amount, additionalChargeId),
         .saleId = sale,
         .isMyExpense = c.isMyExpense,
     });
@@ -90,10 +69,7 @@ qint64 lastWarrantyDateOf(qint64 saleDate, qint64 warrantyDays) {
 database::WarrantyTableData warrantyToTableData(const ProductWarranty& w, const std::optional<Sale>& sale) {
     database::WarrantyTableData row({
         VOUCHER_ROW_STAMP(w),
-        .purchaseVoucherNo = w.purchaseVoucherNo,
-        .purchaseDate = w.purchaseDate,
-        .supplierId = w.supplierId,
-        .productId = w.productId,
+        VOUCHER_ROW_COPIED(w, purchaseVoucherNo, purchaseDate, supplierId, productId),
         .saleVoucherNo = sale ? std::optional<QString>(sale->invoiceNo) : w.saleVoucherNo,
         .productSerialNo = w.productSerialNo,
         .saleDate = sale ? sale->invoiceDate : w.saleDate,
@@ -110,16 +86,9 @@ database::WarrantyTableData warrantyToTableData(const ProductWarranty& w, const 
 database::SaleInstallmentTableData saleInstallmentToTableData(const SaleInstallment& i, const QString& saleId) {
     database::SaleInstallmentTableData row({
         VOUCHER_ROW_STAMP(i),
-        .name = i.name,
-        .phone = i.phone,
-        .address = i.address,
+        VOUCHER_ROW_COPIED(i, name, phone, address),
         .saleId = saleId,
-        .installmentNumber = i.installmentNumber,
-        .installmentType = i.installmentType,
-        .serialNo = i.serialNo,
-        .dueDate = i.dueDate,
-        .amount = i.amount,
-        .isCredit = i.isCredit,
+        VOUCHER_ROW_COPIED(i, installmentNumber, installmentType, serialNo, dueDate, amount, isCredit),
     });
     vouchers::requireRowTexts(row, i, {{"saleId", &saleId}});
     return row;
@@ -132,12 +101,7 @@ std::vector<database::SaleProductSerialTableData> saleSerialRows(const std::vect
         if (!line.productSerials) continue;
         for (const SaleProductSerial& s : *line.productSerials)
             rows.emplace_back(database::SaleProductSerialTableData::Fields{
-                .id = s.id,
-                .createdBy = s.createdBy,
-                .createdAt = s.createdAt,
-                .businessId = s.businessId,
-                .serialNo = s.serialNo,
-                .productId = s.productId,
+                VOUCHER_ROW_COPIED(s, id, createdBy, createdAt, businessId, serialNo, productId),
                 .saleId = saleId,
             });
     }

@@ -2,6 +2,7 @@
 // What the row conversions of a voucher's save share: the stamp of a row, the check of its
 // required texts, the lines an edit keeps, and the serial rows written once.
 #include "database/schema/integrity.h"
+#include "database/schema/model_fields.h"
 #include "uikit/shared_routines.h"
 
 #include <QSet>
@@ -11,11 +12,12 @@
 #include <utility>
 #include <vector>
 
-// The six stamp fields that open a row's Fields (designated initialisers), copied from the model's
-// members of the same names: `XTableData row({VOUCHER_ROW_STAMP(m), .note = m.note, ...})`.
-#define VOUCHER_ROW_STAMP(m)                                                                          \
-    .id = (m).id, .createdBy = (m).createdBy, .updatedBy = (m).updatedBy, .createdAt = (m).createdAt, \
-    .updatedAt = (m).updatedAt, .businessId = (m).businessId
+// Designated initialisers of a row's Fields copied from the model m's members of the same names,
+// in the row's field order: `XTableData row({VOUCHER_ROW_COPIED(m, id, note), .billNo = no})`.
+#define VOUCHER_ROW_COPIED(m, ...) MODEL_FIELDS_EACH(VOUCHER_ROW_COPIED_ONE, m, __VA_ARGS__)
+#define VOUCHER_ROW_COPIED_ONE(m, name) .name = (m).name
+// The six stamp fields that open a row's Fields.
+#define VOUCHER_ROW_STAMP(m) VOUCHER_ROW_COPIED(m, id, createdBy, updatedBy, createdAt, updatedAt, businessId)
 
 namespace vouchers {
 
