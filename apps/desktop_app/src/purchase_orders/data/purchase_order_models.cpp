@@ -2,10 +2,9 @@
 
 #include "database/schema/integrity.h"
 #include "database/schema/model_fields.h"
+#include "vouchers/data/voucher_rows.h"
 
 namespace purchase_orders {
-
-using database::requireNonEmptyFields;
 
 QString purchaseOrderStatusName(PurchaseOrderStatus status) {
     switch (status) {
@@ -51,32 +50,13 @@ bool sameVariant(const PurchaseOrderLine& a, const PurchaseOrderLine& b) {
 
 database::PurchaseOrderTableData toPurchaseOrderTableData(const PurchaseOrder& o) {
     database::PurchaseOrderTableData row({
-        .id = o.id,
-        .createdBy = o.createdBy,
-        .updatedBy = o.updatedBy,
-        .createdAt = o.createdAt,
-        .updatedAt = o.updatedAt,
-        .businessId = o.businessId,
-        .attachment = o.attachment,
-        .poNumber = o.poNumber,
-        .supplierId = o.supplierId,
-        .brandId = o.brandId,
-        .poDate = o.poDate,
-        .deliveryDate = o.deliveryDate,
-        .supplierReferenceNo = o.supplierReferenceNo,
-        .notes = o.notes,
+        VOUCHER_ROW_STAMP(o),
+        VOUCHER_ROW_COPIED(o, attachment, poNumber, supplierId, brandId, poDate, deliveryDate, supplierReferenceNo,
+                           notes),
         .status = purchaseOrderStatusName(o.status),
-        .subTotal = o.subTotal,
-        .vatTotal = o.vatTotal,
-        .grandTotal = o.grandTotal,
-        .submittedBy = o.submittedBy,
-        .submittedAt = o.submittedAt,
+        VOUCHER_ROW_COPIED(o, subTotal, vatTotal, grandTotal, submittedBy, submittedAt),
     });
-    requireNonEmptyFields(row.toString(), {{"id", &o.id},
-                                           {"businessId", &o.businessId},
-                                           {"createdBy", &o.createdBy},
-                                           {"poNumber", &o.poNumber},
-                                           {"supplierId", &o.supplierId}});
+    vouchers::requireStampThenTexts(row, o, {{"poNumber", &o.poNumber}, {"supplierId", &o.supplierId}});
     return row;
 }
 
@@ -86,31 +66,15 @@ database::PurchaseOrderDetailsTableData toPurchaseOrderDetailsTableData(const Pu
     const std::optional<QString> variantId =
         l.productVariantId && !l.productVariantId->isEmpty() ? l.productVariantId : std::nullopt;
     database::PurchaseOrderDetailsTableData row({
-        .id = l.id,
-        .createdBy = l.createdBy,
-        .updatedBy = l.updatedBy,
-        .createdAt = l.createdAt,
-        .updatedAt = l.updatedAt,
-        .businessId = l.businessId,
+        VOUCHER_ROW_STAMP(l),
         .purchaseOrderId = orderId,
         .productId = l.productId,
         .productVariantId = variantId,
-        .description = l.description,
-        .sku = l.sku,
-        .quantity = l.quantity,
-        .uomId = l.uomId,
-        .unitPrice = l.unitPrice,
-        .vatPercentage = l.vatPercentage,
-        .baseAmount = l.baseAmount,
-        .vatAmount = l.vatAmount,
-        .lineTotal = l.lineTotal,
+        VOUCHER_ROW_COPIED(l, description, sku, quantity, uomId, unitPrice, vatPercentage, baseAmount, vatAmount,
+                           lineTotal),
     });
-    requireNonEmptyFields(row.toString(), {{"id", &l.id},
-                                           {"purchaseOrderId", &orderId},
-                                           {"productId", &l.productId},
-                                           {"uomId", &l.uomId},
-                                           {"businessId", &l.businessId},
-                                           {"createdBy", &l.createdBy}});
+    vouchers::requireRowTexts(row, l,
+                              {{"purchaseOrderId", &orderId}, {"productId", &l.productId}, {"uomId", &l.uomId}});
     return row;
 }
 

@@ -5,31 +5,14 @@
 
 namespace purchases {
 
-using database::requireNonEmptyFields;
-
 database::PurchaseReturnTableData purchaseReturnToRow(const PurchaseReturn& r) {
     database::PurchaseReturnTableData row({
-        .id = r.id,
-        .createdBy = r.createdBy,
-        .updatedBy = r.updatedBy,
-        .createdAt = r.createdAt,
-        .updatedAt = r.updatedAt,
-        .businessId = r.businessId,
-        .attachment = r.attachment,
-        .note = r.note,
-        .returnNo = r.returnNo,
-        .returnDate = r.returnDate,
-        .totalAmount = r.totalAmount,
-        .totalPaid = r.totalPaid,
-        .supplierId = r.supplierId,
-        .paymentModeId = r.paymentModeId,
+        VOUCHER_ROW_STAMP(r),
+        VOUCHER_ROW_COPIED(r, attachment, note, returnNo, returnDate, totalAmount, totalPaid, supplierId,
+                           paymentModeId),
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &r.id},
-                                                              {"returnNo", &r.returnNo},
-                                                              {"supplierId", &r.supplierId},
-                                                              {"paymentModeId", &r.paymentModeId},
-                                                              {"businessId", &r.businessId},
-                                                              {"createdBy", &r.createdBy}});
+    vouchers::requireRowTexts(
+        row, r, {{"returnNo", &r.returnNo}, {"supplierId", &r.supplierId}, {"paymentModeId", &r.paymentModeId}});
     return row;
 }
 
@@ -37,31 +20,20 @@ database::PurchaseReturnDetailsTableData purchaseReturnLineToRow(const PurchaseR
                                                                  const std::optional<QString>& purchaseReturnId) {
     const QString owner = purchaseReturnId.value_or(l.purchaseReturnId);
     database::PurchaseReturnDetailsTableData row({
-        .id = l.id,
-        .createdBy = l.createdBy,
-        .updatedBy = l.updatedBy,
-        .createdAt = l.createdAt,
-        .updatedAt = l.updatedAt,
-        .businessId = l.businessId,
-        .quantity = l.quantity,
-        .price = l.price,
+        VOUCHER_ROW_STAMP(l),
+        VOUCHER_ROW_COPIED(l, quantity, price),
         .discountPercentage = l.discountPercent,
         .discount = l.discountAmount,
-        .productId = l.productId,
-        .unitId = l.unitId,
+        VOUCHER_ROW_COPIED(l, productId, unitId),
         .purchaseReturnId = owner,
-        .purchaseDetailsId = l.purchaseDetailsId,
-        .billNo = l.billNo,
-        .unitConversionId = l.unitConversionId,
+        VOUCHER_ROW_COPIED(l, purchaseDetailsId, billNo, unitConversionId),
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &l.id},
-                                                              {"billNo", &l.billNo},
-                                                              {"productId", &l.productId},
-                                                              {"purchaseReturnId", &owner},
-                                                              {"unitId", &l.unitId},
-                                                              {"purchaseDetailsId", &l.purchaseDetailsId},
-                                                              {"businessId", &l.businessId},
-                                                              {"createdBy", &l.createdBy}});
+    vouchers::requireRowTexts(row, l,
+                              {{"billNo", &l.billNo},
+                               {"productId", &l.productId},
+                               {"purchaseReturnId", &owner},
+                               {"unitId", &l.unitId},
+                               {"purchaseDetailsId", &l.purchaseDetailsId}});
     return row;
 }
 
@@ -69,14 +41,8 @@ database::PurchaseReturnAdditionalChargeTableData purchaseReturnChargeToRow(
     const PurchaseReturnAdditionalCharge& c, const std::optional<QString>& purchaseReturnId) {
     const QString owner = purchaseReturnId.value_or(c.purchaseReturnId);
     database::PurchaseReturnAdditionalChargeTableData row({
-        .id = c.id,
-        .createdBy = c.createdBy,
-        .updatedBy = c.updatedBy,
-        .createdAt = c.createdAt,
-        .updatedAt = c.updatedAt,
-        .businessId = c.businessId,
-        .amount = c.amount,
-        .additionalChargeId = c.additionalChargeId,
+        VOUCHER_ROW_STAMP(c),
+        VOUCHER_ROW_COPIED(c, amount, additionalChargeId),
         .purchaseReturnId = owner,
     });
     vouchers::requireVoucherChargeFields(row, c, "purchaseReturnId", owner);
@@ -89,12 +55,7 @@ std::vector<database::PurchaseReturnProductSerialTableData> purchaseReturnSerial
         lines, [](const PurchaseReturnLine& line) { return &line.returnsProductSerials; },
         [&](const PurchaseReturnSerial& s) {
             return database::PurchaseReturnProductSerialTableData({
-                .id = s.id,
-                .createdBy = s.createdBy,
-                .createdAt = s.createdAt,
-                .businessId = s.businessId,
-                .serialNo = s.serialNo,
-                .productId = s.productId,
+                VOUCHER_ROW_COPIED(s, id, createdBy, createdAt, businessId, serialNo, productId),
                 .purchaseReturnId = purchaseReturnId,
             });
         });

@@ -5,36 +5,14 @@
 
 namespace purchases {
 
-using database::requireNonEmptyFields;
-
 database::PurchaseTableData purchaseToTableData(const Purchase& p) {
     database::PurchaseTableData row({
-        .id = p.id,
-        .createdBy = p.createdBy,
-        .updatedBy = p.updatedBy,
-        .createdAt = p.createdAt,
-        .updatedAt = p.updatedAt,
-        .businessId = p.businessId,
-        .attachment = p.attachment,
-        .note = p.note,
-        .billNo = p.billNo,
-        .billDate = p.billDate,
-        .discountPercentage = p.discountPercentage,
-        .discountAmount = p.discountAmount,
-        .totalBill = p.totalBill,
-        .duePay = p.duePay,
-        .advancePay = p.advancePay,
-        .totalPaid = p.totalPaid,
-        .supplierId = p.supplierId,
-        .paymentModeId = p.paymentModeId,
-        .previousBalance = p.previousBalance,
+        VOUCHER_ROW_STAMP(p),
+        VOUCHER_ROW_COPIED(p, attachment, note, billNo, billDate, discountPercentage, discountAmount, totalBill, duePay,
+                           advancePay, totalPaid, supplierId, paymentModeId, previousBalance),
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &p.id},
-                                                              {"businessId", &p.businessId},
-                                                              {"createdBy", &p.createdBy},
-                                                              {"billNo", &p.billNo},
-                                                              {"supplierId", &p.supplierId},
-                                                              {"paymentModeId", &p.paymentModeId}});
+    vouchers::requireStampThenTexts(
+        row, p, {{"billNo", &p.billNo}, {"supplierId", &p.supplierId}, {"paymentModeId", &p.paymentModeId}});
     return row;
 }
 
@@ -42,32 +20,13 @@ database::PurchaseDetailsTableData purchaseLineToTableData(const PurchaseLine& l
                                                            const std::optional<QString>& purchaseId) {
     const QString purchase = purchaseId ? *purchaseId : l.purchaseId;
     database::PurchaseDetailsTableData row({
-        .id = l.id,
-        .createdBy = l.createdBy,
-        .updatedBy = l.updatedBy,
-        .createdAt = l.createdAt,
-        .updatedAt = l.updatedAt,
-        .businessId = l.businessId,
-        .quantity = l.quantity,
-        .price = l.price,
-        .minSalePrice = l.minSalePrice,
-        .batchNo = l.batchNo,
-        .mrpPrice = l.mrpPrice,
-        .mfgDate = l.mfgDate,
-        .expDate = l.expDate,
-        .discountPercentage = l.discountPercentage,
-        .discount = l.discount,
-        .productId = l.productId,
+        VOUCHER_ROW_STAMP(l),
+        VOUCHER_ROW_COPIED(l, quantity, price, minSalePrice, batchNo, mrpPrice, mfgDate, expDate, discountPercentage,
+                           discount, productId),
         .purchaseId = purchase,
-        .unitId = l.unitId,
-        .unitConversionId = l.unitConversionId,
+        VOUCHER_ROW_COPIED(l, unitId, unitConversionId),
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &l.id},
-                                                              {"productId", &l.productId},
-                                                              {"purchaseId", &purchase},
-                                                              {"unitId", &l.unitId},
-                                                              {"businessId", &l.businessId},
-                                                              {"createdBy", &l.createdBy}});
+    vouchers::requireRowTexts(row, l, {{"productId", &l.productId}, {"purchaseId", &purchase}, {"unitId", &l.unitId}});
     return row;
 }
 
@@ -75,14 +34,8 @@ database::PurchaseAdditionalChargeTableData purchaseChargeToTableData(const Purc
                                                                       const std::optional<QString>& purchaseId) {
     const QString purchase = purchaseId ? *purchaseId : c.purchaseId;
     database::PurchaseAdditionalChargeTableData row({
-        .id = c.id,
-        .createdBy = c.createdBy,
-        .updatedBy = c.updatedBy,
-        .createdAt = c.createdAt,
-        .updatedAt = c.updatedAt,
-        .businessId = c.businessId,
-        .amount = c.amount,
-        .additionalChargeId = c.additionalChargeId,
+        VOUCHER_ROW_STAMP(c),
+        VOUCHER_ROW_COPIED(c, amount, additionalChargeId),
         .purchaseId = purchase,
     });
     vouchers::requireVoucherChargeFields(row, c, "purchaseId", purchase);
@@ -96,23 +49,16 @@ std::vector<database::ProductSerialEntryTableData> purchaseSerialRows(const std:
         if (!line.productSerials) continue;
         for (const products::ProductSerial& s : *line.productSerials) {
             database::ProductSerialEntryTableData row({
-                .id = s.id,
-                .createdBy = s.createdBy,
+                VOUCHER_ROW_COPIED(s, id, createdBy),
                 .updatedBy = std::nullopt,
                 .createdAt = s.createdAt,
                 .updatedAt = std::nullopt,
-                .businessId = s.businessId,
-                .serialNo = s.serialNo,
-                .productId = s.productId,
+                VOUCHER_ROW_COPIED(s, businessId, serialNo, productId),
                 .purchaseId = purchaseId,
                 .batchNo = line.batchNo,
                 .productVariantId = std::nullopt,
             });
-            requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &s.id},
-                                                                      {"serialNo", &s.serialNo},
-                                                                      {"productId", &s.productId},
-                                                                      {"businessId", &s.businessId},
-                                                                      {"createdBy", &s.createdBy}});
+            vouchers::requireRowTexts(row, s, {{"serialNo", &s.serialNo}, {"productId", &s.productId}});
             rows.push_back(std::move(row));
         }
     }

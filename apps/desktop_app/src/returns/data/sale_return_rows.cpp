@@ -5,64 +5,32 @@
 
 namespace returns {
 
-using database::requireNonEmptyFields;
-
 database::SaleReturnTableData toSaleReturnData(const SaleReturn& s) {
     database::SaleReturnTableData row({
-        .id = s.id,
-        .createdBy = s.createdBy,
-        .updatedBy = s.updatedBy,
-        .createdAt = s.createdAt,
-        .updatedAt = s.updatedAt,
-        .businessId = s.businessId,
-        .attachment = s.attachment,
-        .note = s.note,
-        .returnNo = s.returnNo,
-        .returnDate = s.returnDate,
-        .totalAmount = s.totalAmount,
-        .totalPaid = s.totalPaid,
-        .customerId = s.customerId,
-        .paymentModeId = s.paymentModeId,
-        .previousBalance = s.previousBalance,
+        VOUCHER_ROW_STAMP(s),
+        VOUCHER_ROW_COPIED(s, attachment, note, returnNo, returnDate, totalAmount, totalPaid, customerId, paymentModeId,
+                           previousBalance),
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &s.id},
-                                                              {"returnNo", &s.returnNo},
-                                                              {"paymentModeId", &s.paymentModeId},
-                                                              {"businessId", &s.businessId},
-                                                              {"createdBy", &s.createdBy}});
+    vouchers::requireRowTexts(row, s, {{"returnNo", &s.returnNo}, {"paymentModeId", &s.paymentModeId}});
     return row;
 }
 
 database::SaleReturnDetailsTableData toReturnLineData(const SaleReturnLine& l, const std::optional<QString>& saleReturnId) {
     const QString owner = saleReturnId.value_or(l.saleReturnId);
     database::SaleReturnDetailsTableData row({
-        .id = l.id,
-        .createdBy = l.createdBy,
-        .updatedBy = l.updatedBy,
-        .createdAt = l.createdAt,
-        .updatedAt = l.updatedAt,
-        .businessId = l.businessId,
-        .quantity = l.quantity,
-        .price = l.price,
+        VOUCHER_ROW_STAMP(l),
+        VOUCHER_ROW_COPIED(l, quantity, price),
         .discount = l.discountAmount,
-        .discountPercentage = l.discountPercentage,
-        .purchasePrice = l.purchasePrice,
-        .vat = l.vat,
-        .invoiceNo = l.invoiceNo,
-        .productId = l.productId,
-        .unitId = l.unitId,
+        VOUCHER_ROW_COPIED(l, discountPercentage, purchasePrice, vat, invoiceNo, productId, unitId),
         .saleReturnId = owner,
-        .saleDetailsId = l.saleDetailsId,
-        .unitConversionId = l.unitConversionId,
+        VOUCHER_ROW_COPIED(l, saleDetailsId, unitConversionId),
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &l.id},
-                                                              {"productId", &l.productId},
-                                                              {"saleDetailsId", &l.saleDetailsId},
-                                                              {"invoiceNo", &l.invoiceNo},
-                                                              {"unitId", &l.unitId},
-                                                              {"saleReturnId", &owner},
-                                                              {"businessId", &l.businessId},
-                                                              {"createdBy", &l.createdBy}});
+    vouchers::requireRowTexts(row, l,
+                              {{"productId", &l.productId},
+                               {"saleDetailsId", &l.saleDetailsId},
+                               {"invoiceNo", &l.invoiceNo},
+                               {"unitId", &l.unitId},
+                               {"saleReturnId", &owner}});
     return row;
 }
 
@@ -70,29 +38,14 @@ database::SaleReturnDetailsQuickTableData toQuickReturnLineData(const QuickSaleR
                                                                 const std::optional<QString>& saleReturnId) {
     const QString owner = saleReturnId.value_or(l.saleReturnId);
     database::SaleReturnDetailsQuickTableData row({
-        .id = l.id,
-        .createdBy = l.createdBy,
-        .updatedBy = l.updatedBy,
-        .createdAt = l.createdAt,
-        .updatedAt = l.updatedAt,
-        .businessId = l.businessId,
-        .quantity = l.quantity,
-        .price = l.price,
+        VOUCHER_ROW_STAMP(l),
+        VOUCHER_ROW_COPIED(l, quantity, price),
         .discount = l.discountAmount,
-        .discountPercentage = l.discountPercentage,
-        .purchasePrice = l.purchasePrice,
-        .vat = l.vat,
-        .productId = l.productId,
-        .unitId = l.unitId,
+        VOUCHER_ROW_COPIED(l, discountPercentage, purchasePrice, vat, productId, unitId),
         .saleReturnId = owner,
         .unitConversionId = l.unitConversionId,
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &l.id},
-                                                              {"productId", &l.productId},
-                                                              {"unitId", &l.unitId},
-                                                              {"saleReturnId", &owner},
-                                                              {"businessId", &l.businessId},
-                                                              {"createdBy", &l.createdBy}});
+    vouchers::requireRowTexts(row, l, {{"productId", &l.productId}, {"unitId", &l.unitId}, {"saleReturnId", &owner}});
     return row;
 }
 
@@ -100,14 +53,8 @@ database::SaleReturnAdditionalChargeTableData toSaleReturnChargeData(const SaleR
                                                                      const std::optional<QString>& saleReturnId) {
     const QString owner = saleReturnId.value_or(c.saleReturnId);
     database::SaleReturnAdditionalChargeTableData row({
-        .id = c.id,
-        .createdBy = c.createdBy,
-        .updatedBy = c.updatedBy,
-        .createdAt = c.createdAt,
-        .updatedAt = c.updatedAt,
-        .businessId = c.businessId,
-        .amount = c.amount,
-        .additionalChargeId = c.additionalChargeId,
+        VOUCHER_ROW_STAMP(c),
+        VOUCHER_ROW_COPIED(c, amount, additionalChargeId),
         .saleReturnId = owner,
     });
     vouchers::requireVoucherChargeFields(row, c, "saleReturnId", owner);
@@ -125,12 +72,7 @@ std::vector<database::SaleReturnProductSerialTableData> serialRowsOfLines(const 
         },
         [&](const SaleReturnProductSerial& s) {
             return database::SaleReturnProductSerialTableData({
-                .id = s.id,
-                .createdBy = s.createdBy,
-                .createdAt = s.createdAt,
-                .businessId = s.businessId,
-                .serialNo = s.serialNo,
-                .productId = s.productId,
+                VOUCHER_ROW_COPIED(s, id, createdBy, createdAt, businessId, serialNo, productId),
                 .saleReturnId = saleReturnId,
             });
         });

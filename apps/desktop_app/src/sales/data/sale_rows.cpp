@@ -21,67 +21,30 @@ std::optional<QString> nonEmptyOrNull(const std::optional<QString>& text) {
 
 database::SaleTableData saleToTableData(const Sale& s) {
     database::SaleTableData row({
-        .id = s.id,
-        .createdBy = s.createdBy,
-        .updatedBy = s.updatedBy,
-        .createdAt = s.createdAt,
-        .updatedAt = s.updatedAt,
-        .businessId = s.businessId,
-        .attachment = s.attachment,
-        .note = s.note,
-        .invoiceNo = s.invoiceNo,
-        .invoiceDate = s.invoiceDate,
-        .discountPercentage = s.discountPercentage,
-        .discountAmount = s.discountAmount,
-        .totalInvoiceAmount = s.totalInvoiceAmount,
-        .dueCollection = s.dueCollection,
-        .advanceCollection = s.advanceCollection,
-        .totalPaid = s.totalPaid,
-        .isQuickSale = s.isQuickSale,
-        .customerId = s.customerId,
-        .paymentModeId = s.paymentModeId,
-        .previousBalance = s.previousBalance,
-        .receiveAmount = s.receiveAmount,
+        VOUCHER_ROW_STAMP(s),
+        VOUCHER_ROW_COPIED(s, attachment, note, invoiceNo, invoiceDate, discountPercentage, discountAmount,
+                           totalInvoiceAmount, dueCollection, advanceCollection, totalPaid, isQuickSale, customerId,
+                           paymentModeId, previousBalance, receiveAmount),
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &s.id},
-                                                              {"invoiceNo", &s.invoiceNo},
-                                                              {"customerId", &s.customerId},
-                                                              {"paymentModeId", &s.paymentModeId},
-                                                              {"businessId", &s.businessId},
-                                                              {"createdBy", &s.createdBy}});
+    vouchers::requireRowTexts(
+        row, s, {{"invoiceNo", &s.invoiceNo}, {"customerId", &s.customerId}, {"paymentModeId", &s.paymentModeId}});
     return row;
 }
 
 database::SaleDetailsTableData saleLineToTableData(const SaleLine& l, const std::optional<QString>& saleId) {
     const QString sale = saleId ? *saleId : l.saleId.value_or(QString());
     database::SaleDetailsTableData row({
-        .id = l.id,
-        .createdBy = l.createdBy,
-        .updatedBy = l.updatedBy,
-        .createdAt = l.createdAt,
-        .updatedAt = l.updatedAt,
-        .businessId = l.businessId,
-        .note = l.note,
-        .quantity = l.quantity,
-        .price = l.price,
-        .batchNo = l.batchNo,
-        .discount = l.discount,
-        .purchasePrice = l.purchasePrice,
-        .discountPercentage = l.discountPercentage,
-        .vat = l.vat,
+        VOUCHER_ROW_STAMP(l),
+        VOUCHER_ROW_COPIED(l, note, quantity, price, batchNo, discount, purchasePrice, discountPercentage, vat),
         .productId = nonEmptyOrNull(l.productId),
         .saleId = sale,
         .unitId = nonEmptyOrNull(l.unitId),
-        .serviceId = l.serviceId,
-        .unitConversionId = l.unitConversionId,
+        VOUCHER_ROW_COPIED(l, serviceId, unitConversionId),
     });
     // A product line names its product; a service line its service; a line with neither is refused.
     const QString item = l.productId && !l.productId->isEmpty() ? *l.productId : l.serviceId.value_or(QString());
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &l.id},
-                                                              {"saleId", &sale},
-                                                              {"businessId", &l.businessId},
-                                                              {"createdBy", &l.createdBy},
-                                                              {"productId", &item}});
+    vouchers::requireRowTexts(row, l, {{"saleId", &sale}});
+    requireNonEmptyFields([&row] { return row.toString(); }, {{"productId", &item}});
     return row;
 }
 
@@ -89,14 +52,8 @@ database::SaleAdditionalChargeTableData saleChargeToTableData(const SaleAddition
                                                               const std::optional<QString>& saleId) {
     const QString sale = saleId ? *saleId : c.saleId;
     database::SaleAdditionalChargeTableData row({
-        .id = c.id,
-        .createdBy = c.createdBy,
-        .updatedBy = c.updatedBy,
-        .createdAt = c.createdAt,
-        .updatedAt = c.updatedAt,
-        .businessId = c.businessId,
-        .amount = c.amount,
-        .additionalChargeId = c.additionalChargeId,
+        VOUCHER_ROW_STAMP(c),
+        VOUCHER_ROW_COPIED(c, amount, additionalChargeId),
         .saleId = sale,
         .isMyExpense = c.isMyExpense,
     });
@@ -111,53 +68,29 @@ qint64 lastWarrantyDateOf(qint64 saleDate, qint64 warrantyDays) {
 
 database::WarrantyTableData warrantyToTableData(const ProductWarranty& w, const std::optional<Sale>& sale) {
     database::WarrantyTableData row({
-        .id = w.id,
-        .createdBy = w.createdBy,
-        .updatedBy = w.updatedBy,
-        .createdAt = w.createdAt,
-        .updatedAt = w.updatedAt,
-        .businessId = w.businessId,
-        .purchaseVoucherNo = w.purchaseVoucherNo,
-        .purchaseDate = w.purchaseDate,
-        .supplierId = w.supplierId,
-        .productId = w.productId,
+        VOUCHER_ROW_STAMP(w),
+        VOUCHER_ROW_COPIED(w, purchaseVoucherNo, purchaseDate, supplierId, productId),
         .saleVoucherNo = sale ? std::optional<QString>(sale->invoiceNo) : w.saleVoucherNo,
         .productSerialNo = w.productSerialNo,
         .saleDate = sale ? sale->invoiceDate : w.saleDate,
         .lastWarrantyDate = sale ? lastWarrantyDateOf(sale->invoiceDate, w.warrantyDays) : w.lastWarrantyDate,
     });
-    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &w.id},
-                                                              {"purchaseVoucherNo", &w.purchaseVoucherNo},
-                                                              {"supplierId", &w.supplierId},
-                                                              {"productId", &w.productId},
-                                                              {"productSerialNo", &w.productSerialNo},
-                                                              {"businessId", &w.businessId},
-                                                              {"createdBy", &w.createdBy}});
+    vouchers::requireRowTexts(row, w,
+                              {{"purchaseVoucherNo", &w.purchaseVoucherNo},
+                               {"supplierId", &w.supplierId},
+                               {"productId", &w.productId},
+                               {"productSerialNo", &w.productSerialNo}});
     return row;
 }
 
 database::SaleInstallmentTableData saleInstallmentToTableData(const SaleInstallment& i, const QString& saleId) {
     database::SaleInstallmentTableData row({
-        .id = i.id,
-        .createdBy = i.createdBy,
-        .updatedBy = i.updatedBy,
-        .createdAt = i.createdAt,
-        .updatedAt = i.updatedAt,
-        .businessId = i.businessId,
-        .name = i.name,
-        .phone = i.phone,
-        .address = i.address,
+        VOUCHER_ROW_STAMP(i),
+        VOUCHER_ROW_COPIED(i, name, phone, address),
         .saleId = saleId,
-        .installmentNumber = i.installmentNumber,
-        .installmentType = i.installmentType,
-        .serialNo = i.serialNo,
-        .dueDate = i.dueDate,
-        .amount = i.amount,
-        .isCredit = i.isCredit,
+        VOUCHER_ROW_COPIED(i, installmentNumber, installmentType, serialNo, dueDate, amount, isCredit),
     });
-    requireNonEmptyFields(
-        [&row] { return row.toString(); },
-        {{"id", &i.id}, {"saleId", &saleId}, {"businessId", &i.businessId}, {"createdBy", &i.createdBy}});
+    vouchers::requireRowTexts(row, i, {{"saleId", &saleId}});
     return row;
 }
 
@@ -168,12 +101,7 @@ std::vector<database::SaleProductSerialTableData> saleSerialRows(const std::vect
         if (!line.productSerials) continue;
         for (const SaleProductSerial& s : *line.productSerials)
             rows.emplace_back(database::SaleProductSerialTableData::Fields{
-                .id = s.id,
-                .createdBy = s.createdBy,
-                .createdAt = s.createdAt,
-                .businessId = s.businessId,
-                .serialNo = s.serialNo,
-                .productId = s.productId,
+                VOUCHER_ROW_COPIED(s, id, createdBy, createdAt, businessId, serialNo, productId),
                 .saleId = saleId,
             });
     }

@@ -1,15 +1,48 @@
 #pragma once
-// What the row conversions of a voucher's save share: the check of a charge's row, the lines an
-// edit keeps, and the serial rows written once.
+// What the row conversions of a voucher's save share: the stamp of a row, the check of its
+// required texts, the lines an edit keeps, and the serial rows written once.
 #include "database/schema/integrity.h"
+#include "database/schema/model_fields.h"
 #include "uikit/shared_routines.h"
 
 #include <QSet>
 #include <QString>
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
+// Designated initialisers of a row's Fields copied from the model m's members of the same names,
+// in the row's field order: `XTableData row({VOUCHER_ROW_COPIED(m, id, note), .billNo = no})`.
+#define VOUCHER_ROW_COPIED(m, ...) MODEL_FIELDS_EACH(VOUCHER_ROW_COPIED_ONE, m, __VA_ARGS__)
+#define VOUCHER_ROW_COPIED_ONE(m, name) .name = (m).name
+// The six stamp fields that open a row's Fields.
+#define VOUCHER_ROW_STAMP(m) VOUCHER_ROW_COPIED(m, id, createdBy, updatedBy, createdAt, updatedAt, businessId)
+
 namespace vouchers {
+
+// Texts a row must not leave empty, each with the field name its refusal gives.
+using RequiredTexts = std::initializer_list<std::pair<const char*, const QString*>>;
+
+// Refuses the row (database::InvalidDataException, "Field is empty") for the first empty one of
+// the model's id, the texts given, its business and its creator. The row's text is made only for
+// a refusal.
+template <typename Row, typename Model>
+void requireRowTexts(const Row& row, const Model& model, RequiredTexts texts) {
+    const auto rowText = [&row] { return row.toString(); };
+    database::requireNonEmptyFields(rowText, {{"id", &model.id}});
+    database::requireNonEmptyFields(rowText, texts);
+    database::requireNonEmptyFields(rowText, {{"businessId", &model.businessId}, {"createdBy", &model.createdBy}});
+}
+
+// The same with the stamp checked first: the id, the business, the creator, then the texts given.
+template <typename Row, typename Model>
+void requireStampThenTexts(const Row& row, const Model& model, RequiredTexts texts) {
+    const auto rowText = [&row] { return row.toString(); };
+    database::requireNonEmptyFields(
+        rowText, {{"id", &model.id}, {"businessId", &model.businessId}, {"createdBy", &model.createdBy}});
+    database::requireNonEmptyFields(rowText, texts);
+}
 
 // The change set of one child table of a voucher, compared by id (uikit::diffListsByKey).
 template <typename Item>
@@ -21,12 +54,7 @@ using ListChanges = uikit::KeyDiff<Item>;
 template <typename Row, typename Charge>
 void requireVoucherChargeFields(const Row& row, const Charge& charge, const char* ownerName,
                                 const QString& ownerId) {
-    database::requireNonEmptyFields([&row] { return row.toString(); },
-                                    {{"id", &charge.id},
-                                     {"additionalChargeId", &charge.additionalChargeId},
-                                     {ownerName, &ownerId},
-                                     {"businessId", &charge.businessId},
-                                     {"createdBy", &charge.createdBy}});
+    requireRowTexts(row, charge, {{"additionalChargeId", &charge.additionalChargeId}, {ownerName, &ownerId}});
 }
 
 // The lines an edit keeps in the voucher: the inserted ones, then the kept ones.
