@@ -2,17 +2,13 @@
 
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
+#include "uikit/amount_input_texts.h"
 
 #include <QRegularExpression>
 
 namespace uikit {
 
 namespace {
-constexpr Tx kOnlyDigits{"Only digits and one decimal point are allowed", "শুধু অঙ্ক এবং একটি দশমিক বিন্দু দেওয়া যাবে"};
-constexpr Tx kOnlyWholeDigits{"Only digits are allowed", "শুধু অঙ্ক দেওয়া যাবে"};
-constexpr Tx kTooLarge{"At most %1 digits before the decimal point", "দশমিকের আগে সর্বোচ্চ %1টি অঙ্ক"};
-constexpr Tx kNotNegative{"Amount can not be negative", "পরিমাণ ঋণাত্মক হতে পারে না"};
-constexpr Tx kTooManyDecimals{"At most %1 decimal places", "সর্বোচ্চ %1 দশমিক ঘর"};
 QString shownCount(int count) {
     const QString text = QString::number(count);
     return currentLanguage() == Language::bengali ? toBengaliDigits(text) : text;

@@ -3,6 +3,7 @@
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
 #include "uikit/texts/validator_texts.h"
+#include "uikit/validators_texts.h"
 
 #include <QRegularExpression>
 
@@ -19,14 +20,6 @@ QString message(const Tx& tx) { return ValidatorsConfig::l10n().text(tx); }
 bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
 bool isBlank(const std::optional<QString>& text) { return !text || isBlank(*text); }
 std::optional<double> readNumber(const QString& text) { return parseAmountText(text, 2); }
-
-constexpr Tx kBusinessAddressRequired{"Business address is required!", "ব্যবসার ঠিকানা দিতে হবে"};
-constexpr Tx kBusinessNameRequired{"Business name is required!", "ব্যবসার নাম দিতে হবে"};
-constexpr Tx kTitleRequired{"Title is required!", "শিরোনাম প্রয়োজন!"};
-constexpr Tx kTitleNumber{"Title should't represent as number!", "শিরোনাম সংখ্যারূপে উপস্থাপন করা উচিত নয়!"};
-constexpr Tx kDiscountAmountBelow0{"Discount can not be less than 0", "ডিসকাউন্ট মূল্য 0% এর কম হতে পারে না"};
-constexpr Tx kDiscountAboveSubTotal = txSame("Discount price can not greater than sub total price");
-constexpr Tx kInvalidValue{"Invalid Value", "সংখ্যাটি সঠিক নয়।"};
 }  // namespace
 
 ValidationResult discountPercentValidator(const QString& text) {

@@ -15,22 +15,11 @@
 #include "uikit/number_format.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "uikit/form_views_texts.h"
 
 namespace uikit {
 
 namespace {
-constexpr Tx kDate{"Date", "তারিখ"};
-constexpr Tx kTime{"Time", "সময়"};
-constexpr Tx kPreview{"Preview Attachment", "প্রিভিউ সংযুক্তি"};
-constexpr Tx kAddAttachment{"Add Attachment", "যোগ করুন সংযুক্তি"};
-constexpr Tx kRemove{"Remove", "রিমুভ করুন"};
-constexpr Tx kAddNote{"Add Note", "নোট যোগ"};
-constexpr Tx kChangeNote{"Change Note", "নোট পরিবর্তন করুন"};
-constexpr Tx kReturnNo{"Return No", "ফেরত নম্বর"};
-constexpr Tx kBillNo{"Bill No", "বিল নম্বর"};
-constexpr Tx kInvoiceNo{"Invoice No", "রসিদ নম্বর"};
-constexpr Tx kReturnDate{"Return Date", "ফেরতের তারিখ"};
-
 QLabel* iconLabel(KitIcon icon, QColor colour, int size, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setPixmap(kitPixmap(icon, colour, size, parent ? parent->devicePixelRatioF() : 1.0));

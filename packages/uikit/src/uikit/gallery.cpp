@@ -23,47 +23,11 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "uikit/windowed_list.h"
+#include "uikit/gallery_texts.h"
 
 namespace uikit {
 
 namespace {
-constexpr Tx kGalleryTitle{"UI kit gallery", "UI কিট গ্যালারি"};
-constexpr Tx kFields{"Text fields", "টেক্সট ফিল্ড"};
-constexpr Tx kChoices{"Drop-downs", "ড্রপডাউন"};
-constexpr Tx kButtons{"Buttons and switches", "বাটন ও সুইচ"};
-constexpr Tx kHeaders{"Headers, filters and summaries", "হেডার, ফিল্টার ও সারাংশ"};
-constexpr Tx kTables{"Tables", "টেবিল"};
-constexpr Tx kCards{"Cards and small views", "কার্ড ও ছোট ভিউ"};
-constexpr Tx kEntry{"Entry form pieces", "এন্ট্রি ফর্মের অংশ"};
-constexpr Tx kPin{"PIN pad and countdown", "পিন প্যাড ও কাউন্টডাউন"};
-constexpr Tx kProductName{"Product Name", "পণ্যের নাম"};
-constexpr Tx kMobile{"Mobile Number", "মোবাইল নাম্বার"};
-constexpr Tx kNote{"Note", "নোট"};
-constexpr Tx kPayMode{"Pay Mode", "পেমেন্ট মাধ্যম"};
-constexpr Tx kRole{"Role", "রোল"};
-constexpr Tx kProduct{"Product", "পণ্য"};
-constexpr Tx kUnit{"Unit", "ইউনিট"};
-constexpr Tx kSave{"Save", "সংরক্ষণ করুন"};
-constexpr Tx kVat{"VAT Included", "ভ্যাট অন্তর্ভুক্ত"};
-constexpr Tx kOpeningStock{"Opening Stock", "প্রারম্ভিক স্টক"};
-constexpr Tx kDue{"Due", "বাকি"};
-constexpr Tx kAdvance{"Advance Paid", "অগ্রিম পরিশোধ"};
-constexpr Tx kNoAccount{"Don't have an account?", "অ্যাকাউন্ট নেই?"};
-constexpr Tx kSignUp{"Sign Up", "সাইন আপ"};
-constexpr Tx kTotalProduct{"Total Product", "মোট পণ্য"};
-constexpr Tx kSearchProducts{"Search Products", "পণ্য সার্চ করুন"};
-constexpr Tx kSl{"SL", "ক্রমিক"};
-constexpr Tx kName{"Name", "নাম"};
-constexpr Tx kAmount{"Amount", "অ্যামাউন্ট"};
-constexpr Tx kStatus{"Status", "অবস্থা"};
-constexpr Tx kPaid{"Paid", "পরিশোধিত"};
-constexpr Tx kTotalAmount{"Total Amount", "মোট অ্যামাউন্ট"};
-constexpr Tx kTotalDue{"Total Due", "মোট বাকি"};
-constexpr Tx kPdf{"PDF layout pieces", "PDF লেআউটের অংশ"};
-constexpr Tx kParty{"Party", "পার্টি"};
-constexpr Tx kTotalPartyPayment{"Total Party Payment", "মোট পার্টি পেমেন্ট"};
-constexpr Tx kTotalDueCollection{"Total Due Collection", "মোট বাকি আদায়"};
-
 // A receipt piece drawn as the printing area draws it, twice the size.
 class PdfPreview : public QWidget {
 public:

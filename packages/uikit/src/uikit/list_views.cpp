@@ -23,16 +23,11 @@
 #include "uikit/shared_routines.h"
 #include "uikit/status_views.h"
 #include "uikit/theme.h"
+#include "uikit/list_views_texts.h"
 
 namespace uikit {
 
 namespace {
-constexpr Tx kDiscountPercent{"Total Discount Percent", "মোট ডিসকাউন্ট শতাংশ"};
-constexpr Tx kDiscountPrice{"Total Discount Price", "মোট ডিসকাউন্ট মূল্য"};
-constexpr Tx kExportPdf{"Export PDF", "PDF এক্সপোর্ট করুন"};
-constexpr Tx kSubmit{"Submit", "সাবমিট"};
-constexpr Tx kGeneratingPdf{"Generating PDF...", "PDF তৈরি হচ্ছে..."};
-
 // Draws "a\tb\tc" as cells of the given shares.
 class ColumnsDelegate : public QStyledItemDelegate {
 public:

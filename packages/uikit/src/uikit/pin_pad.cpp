@@ -19,21 +19,13 @@
 #include "uikit/small_views.h"
 #include "uikit/status_views.h"
 #include "uikit/theme.h"
+#include "uikit/pin_pad_texts.h"
 
 namespace uikit {
 
 namespace {
 constexpr int kEnterPinPictureHeight = 150;
-constexpr Tx kEnterPreviousPin{"Enter previous pin code", "আগের পিন কোড দিন"};
-constexpr Tx kSetNewPin{"Set new pin code", "নতুন পিন কোড দিন"};
-constexpr Tx kConfirmNewPin{"Confirm new pin code", "নতুন পিন কোড নিশ্চিত করুন"};
-constexpr Tx kSetPin{"Set pin code", "পিন কোড দিন"};
-constexpr Tx kConfirmPin{"Confirm pin code", "পিন কোড নিশ্চিত করুন"};
-constexpr Tx kEnterPin{"Enter pin code", "পিন কোড দিন"};
-constexpr Tx kVerifyPin{"Verify pin", "পিন যাচাই করুন"};
-constexpr Tx kForgotPin{"Forgot your PIN?", "আপনার পিন ভুলে গিয়েছেন?"};
-constexpr Tx kConfirm{"Confirm", "নিশ্চিত করুন"};
-constexpr Tx kCodeExpires{"Code expires in: ", "কোডের মেয়াদ শেষ হবে: "};
+
 const QString kObscure = QStringLiteral("●");
 }  // namespace
 

@@ -18,16 +18,11 @@
 #include "uikit/icons.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
+#include "uikit/tables_texts.h"
 
 namespace uikit {
 
 namespace {
-constexpr Tx kCustomerName{"Customer Name", "গ্রাহকের নাম"};
-constexpr Tx kMobileNo{"Mobile No", "মোবাইল নম্বর"};
-constexpr Tx kStatus{"Status", "অবস্থা"};
-constexpr Tx kDue{"Due", "বাকি"};
-constexpr Tx kPaid{"Paid", "পরিশোধিত"};
-
 // Paints badge cells as pills; other cells as text.
 class KitCellDelegate : public QStyledItemDelegate {
 public:

@@ -22,16 +22,11 @@
 #include "uikit/icons.h"
 #include "uikit/number_format.h"
 #include "uikit/theme.h"
+#include "uikit/text_fields_texts.h"
 
 namespace uikit {
 
 namespace {
-constexpr Tx kBusinessAddress{"Business Address", "ব্যবসার ঠিকানা"};
-constexpr Tx kBusinessName{"Business Name", "ব্যবসার নাম"};
-constexpr Tx kCompanyName{"Company Name", "কোম্পানির নাম"};
-constexpr Tx kPartyName{"Party Name", "পার্টি নাম"};
-constexpr Tx kTitle{"Title", "শিরোনাম"};
-
 const QColor kInputColor = colors::onSurface;
 const QColor kRestingLabel = colors::secondaryText;
 

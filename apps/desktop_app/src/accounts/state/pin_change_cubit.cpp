@@ -4,20 +4,11 @@
 #include "core/network/network_failure.h"
 #include "core/network/status_alert_of_failure.h"
 #include "uikit/l10n.h"
+#include "accounts/state/pin_change_cubit_texts.h"
 
 namespace accounts {
 
 namespace pin_change_alerts {
-namespace {
-constexpr uikit::Tx kInvalidPinTitle{"Invalid Pin", "ভুল পিন"};
-constexpr uikit::Tx kInvalidPinText{"Previous pin is not valid.", "আগের পিনটি সঠিক নয়।"};
-constexpr uikit::Tx kMismatchedPinTitle{"Mismatched Pin", "পিন মেলেনি"};
-constexpr uikit::Tx kMismatchedPinText{"Confirm pin is not matched.", "নিশ্চিত পিনটি মেলেনি।"};
-constexpr uikit::Tx kUnknownErrorTitle{"Unknown Error", "অজানা ত্রুটি"};
-constexpr uikit::Tx kPinChangedTitle{"Pin Changed", "পিন পরিবর্তিত হয়েছে"};
-constexpr uikit::Tx kPinChangedText{"New pin code has been set successfully.", "নতুন পিন কোড সফলভাবে সেট হয়েছে।"};
-constexpr uikit::Tx kPinNotChangedTitle{"Pin Not Changed", "পিন পরিবর্তন হয়নি"};
-}  // namespace
 
 uikit::StatusAlert invalidPin() {
     return uikit::StatusAlert::warning(uikit::tr2(kInvalidPinText), uikit::tr2(kInvalidPinTitle));

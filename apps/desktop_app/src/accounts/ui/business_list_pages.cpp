@@ -16,6 +16,7 @@
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
+#include "accounts/ui/business_list_pages_texts.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -31,23 +32,10 @@ namespace {
 
 using uikit::Tx;
 
-constexpr Tx kNeedsInternet{"This operation required internet connection", "এই কার্যকলাপের জন্য ইন্টারনেট সংযোগ প্রয়োজন"};
-constexpr Tx kYourBusiness{"Your business", "আপনার ব্যবসা"};
-constexpr Tx kSearch{"Search", "সার্চ করুন"};
-constexpr Tx kBusiness{"Business", "বিজনেস"};
 using parts::kAction;
 using parts::kAddress;
 using parts::kPhoneNumber;
 using parts::kRole;
-constexpr Tx kActive{"Active", "সক্রিয়"};
-constexpr Tx kSwitchQuestion{"Do you want switch business to", "আপনি কি ব্যবসা পরিবর্তন করতে চান?"};
-constexpr Tx kWarning{"Warning", "সতর্কতা!"};
-constexpr Tx kNotSynced{"Current business data not sync with database", "বর্তমান ডেটা ডাটাবেসের সাথে সিঙ্ক হচ্ছে না।"};
-constexpr Tx kBusinessDelete{"Business Delete", "ব্যবসা ডিলিট করুন"};
-constexpr Tx kSuccessful{"successful", "সফল"};
-constexpr Tx kBusinessName{"Business Name", "ব্যবসার নাম"};
-constexpr Tx kBusinessType{"Business Type", "ব্যবসার ধরন"};
-constexpr Tx kLoading = uikit::txSame("Loading ");
 
 QString roleKindLabelOf(const QString& roleName) {
     QString kind = roleName.section(QLatin1Char('_'), 0, 0);

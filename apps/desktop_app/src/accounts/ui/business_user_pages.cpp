@@ -19,6 +19,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "accounts/ui/business_user_pages_texts.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -43,16 +44,7 @@ constexpr Tx kTotalUsers{"Total users", "মোট ব্যবহারকা�
 using parts::kAction;
 using parts::kAddress;
 using parts::kPhoneNumber;
-constexpr Tx kDelete{"Delete", "ডিলিট"};
-constexpr Tx kCantDeleteOwner{"Can't Delete Owner", " মালিককে ডিলিট যাবে না"};
-constexpr Tx kAddNewUser{"Add New User", "নতুন ইউজার যোগ করুন"};
-constexpr Tx kMobileNumber{"Mobile Number", "মোবাইল নাম্বার"};
-constexpr Tx kPhoneNotValid{"Phone number is not valid!", "ফোন নাম্বারটি সঠিক নয়"};
-constexpr Tx kSearchByPhone{"Search User By Phone Number", "ফোন নম্বর দ্বারা ব্যবহারকারী খুঁজুন"};
-constexpr Tx kSelectRole{"Select Role", "রোল নির্বাচন করুন"};
-constexpr Tx kAdd{"Add", "যোগ করুন"};
-constexpr Tx kUpdate{"Update", "আপডেট"};
-constexpr Tx kNoAssignableRole{"There is no role you can give.", "আপনি দিতে পারেন এমন কোনো রোল নেই।"};
+
 const QString kMustChangeRole = QStringLiteral("You must change the role, to delete the owner.");
 const QString kCouldNotCall = QStringLiteral("Couldn't make call!");
 

@@ -8,6 +8,7 @@
 #include "uikit/l10n.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
+#include "accounts/ui/financial_year_page_texts.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -18,23 +19,6 @@ namespace accounts {
 namespace {
 
 using uikit::Tx;
-
-constexpr Tx kClosingDate{"Closing Date", "শেষ তারিখ"};
-constexpr Tx kCloseFinancialYear{"Close Financial Year", "আর্থিক বছর শেষ করুন"};
-constexpr Tx kExplanationFirst{
-    "Secure Your Financial Data and Prepare for a New Beginning. The transaction data up until the closing date will "
-    "be "
-    "securely backed up and then deleted from the company's records to facilitate a fresh start. However, you will "
-    "retain access to this data through the backup at all times.",
-    "আপনার আর্থিক ডেটা সুরক্ষিত করুন এবং একটি নতুন শুরুর জন্য প্রস্তুত হন। শেষ তারিখ পর্যন্ত লেনদেনের ডেটা নিরাপদে ব্যাক আপ "
-    "করা হবে এবং তারপরে একটি নতুন শুরু করার সুবিধার্থে কোম্পানির রেকর্ড থেকে মুছে ফেলা হবে। যাইহোক, আপনি সর্বদা ব্যাকআপের "
-    "মাধ্যমে এই ডেটাতে অ্যাক্সেস বজায় রাখবেন।"};
-constexpr Tx kExplanationSecond{
-    "It's important to highlight that all existing stock will be returned to the company. Any previous stock transfer "
-    "transactions can be retrieved from the backup for your reference. ",
-    "এটি হাইলাইট করা গুরুত্বপূর্ণ যে সমস্ত বিদ্যমান স্টক কোম্পানিতে ফেরত দেওয়া হবে। কোনো পূর্ববর্তী স্টক স্থানান্তর লেনদেন "
-    "আপনার রেফারেন্সের জন্য ব্যাকআপ থেকে পুনরুদ্ধার করা যেতে পারে।"};
-
 }  // namespace
 
 CloseFinancialYearPage::CloseFinancialYearPage(std::unique_ptr<CloseFinancialYearCubit> cubit,

@@ -1,17 +1,12 @@
 #include "catalogue/ui/attribute_entry_dialogs.h"
 
 #include "catalogue/ui/catalogue_list_page.h"
+#include "catalogue/ui/attribute_entry_dialogs_texts.h"
 
 namespace catalogue {
 namespace {
 
 using uikit::Tx;
-
-constexpr Tx kAddAttribute{"Add New Attribute", "নতুন অ্যাট্রিবিউট যোগ করুন"};
-constexpr Tx kAttributeLabel{"Attribute Name", "অ্যাট্রিবিউটের নাম"};
-constexpr Tx kAddValue{"Add New Value", "নতুন মান যোগ করুন"};
-constexpr Tx kValueLabel{"Value", "মান"};
-constexpr Tx kAddNew{"Add New", "নতুন যোগ করুন"};
 
 // A toast for each new message; `saved` once the status turns to success.
 template <typename Dialog, typename State, typename Record>

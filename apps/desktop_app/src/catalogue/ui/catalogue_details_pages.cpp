@@ -2,6 +2,7 @@
 
 #include "uikit/dialogs.h"
 #include "uikit/number_format.h"
+#include "catalogue/ui/catalogue_details_pages_texts.h"
 
 #include <QPointer>
 
@@ -10,14 +11,6 @@ namespace {
 
 using uikit::Tx;
 using products::ProductPickItem;
-
-constexpr Tx kBrandTitle{"Product In This Brand", "এই ব্র্যান্ডের পণ্য"};
-constexpr Tx kCategoryTitle{"Total Product", "মোট পণ্য"};
-constexpr Tx kSearchProducts{"Search Products", "পণ্য খুঁজুন"};
-constexpr Tx kDetailsNoRecords{"Currently have no records!", "বর্তমানে কোনো রেকর্ড নেই!"};
-constexpr Tx kNoData{"No Data Found!", "কোনো তথ্য পাওয়া যায়নি!"};
-constexpr Tx kDetailsDelete{"Delete", "ডিলিট"};
-
 }  // namespace
 
 CatalogueDetailsPage::CatalogueDetailsPage(std::unique_ptr<CatalogueDetailsCubit> cubit,

@@ -2,6 +2,7 @@
 
 #include "catalogue/ui/catalogue_list_page.h"
 #include "uikit/text_fields.h"
+#include "catalogue/ui/catalogue_entry_dialogs_texts.h"
 
 #include <QPointer>
 
@@ -9,27 +10,6 @@ namespace catalogue {
 namespace {
 
 using uikit::Tx;
-
-constexpr Tx kAddBrand{"Add New Brand", "নতুন ব্র্যান্ড যোগ করুন"};
-constexpr Tx kUpdateBrand{"Update Brand", "ব্র্যান্ড আপডেট করুন"};
-constexpr Tx kBrandLabel{"Enter brand name", "ব্র্যান্ডের নাম লিখুন"};
-constexpr Tx kNameRequired{"Name is required!", "নাম দিতে হবে!"};
-constexpr Tx kBrandExists{"Brand Name Already Exists!", "ব্র্যান্ডের নাম ইতিমধ্যে আছে!"};
-
-constexpr Tx kAddGeneric{"Add Generic Name", "জেনেরিক নাম যোগ করুন"};
-constexpr Tx kUpdateGeneric{"Update Generic Name", "জেনেরিক নাম আপডেট করুন"};
-constexpr Tx kGenericLabel{"Generic Name", "জেনেরিক নাম"};
-constexpr Tx kGenericRequired{"Generic Name is Required!", "জেনেরিক নাম দিতে হবে!"};
-constexpr Tx kGenericExists{"Generic Name Already Exists!", "জেনেরিক নাম ইতিমধ্যে আছে!"};
-
-constexpr Tx kAddCategory{"Add New Category", "নতুন ক্যাটাগরি যোগ করুন"};
-constexpr Tx kAddSubCategory{"Add New Sub Category", "নতুন সাব ক্যাটাগরি যোগ করুন"};
-constexpr Tx kUpdateCategory{"Update Category", "ক্যাটাগরি আপডেট করুন"};
-constexpr Tx kCategoryLabel{"Category Name", "ক্যাটাগরির নাম"};
-constexpr Tx kSubCategoryLabel{"Sub Category Name", "সাব ক্যাটাগরির নাম"};
-constexpr Tx kParentLabel{"Parent", "প্যারেন্ট"};
-constexpr Tx kCategoryRequired{"Category Name is Required!", "ক্যাটাগরির নাম দিতে হবে!"};
-constexpr Tx kCategoryExists{"Category Name Already Exists!", "ক্যাটাগরির নাম ইতিমধ্যে আছে!"};
 
 // Follows an entry state: the progress while saving, a toast for each new message, `saved` on success.
 template <typename Dialog, typename State>

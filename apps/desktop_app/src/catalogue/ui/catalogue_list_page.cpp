@@ -4,6 +4,7 @@
 #include "uikit/cards.h"
 #include "uikit/status_views.h"
 #include "uikit/toasts.h"
+#include "catalogue/ui/catalogue_list_page_texts.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -15,18 +16,6 @@ namespace catalogue {
 namespace {
 
 using uikit::Tx;
-
-constexpr Tx kSn{"SN", "ক্রমিক"};
-constexpr Tx kName{"Name", "নাম"};
-constexpr Tx kCategory{"Category", "ক্যাটাগরি"};
-constexpr Tx kPurchase{"Purchase", "ক্রয়মূল্য"};
-constexpr Tx kMrp{"MRP", "এমআরপি"};
-constexpr Tx kProfit{"Profit", "লাভ"};
-constexpr Tx kAction{"Action", "অ্যাকশন"};
-constexpr Tx kDeleteQuestion{"Delete", "ডিলিট"};
-constexpr Tx kNoRecords{"Currently have no records!", "বর্তমানে কোনো রেকর্ড নেই!"};
-constexpr Tx kNoMatch{"No matched data", "কোনো মিল পাওয়া যায়নি"};
-
 }  // namespace
 
 std::vector<Tx> catalogueTableHeaders() { return {kSn, kName, kAction}; }

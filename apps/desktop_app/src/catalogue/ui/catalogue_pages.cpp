@@ -5,6 +5,7 @@
 #include "uikit/list_views.h"
 #include "uikit/number_format.h"
 #include "uikit/status_alert.h"
+#include "catalogue/ui/catalogue_pages_texts.h"
 
 #include <QAbstractItemView>
 #include <QPointer>
@@ -15,16 +16,6 @@ namespace catalogue {
 namespace {
 
 using uikit::Tx;
-
-constexpr Tx kTotalBrand{"Total Brand", "মোট ব্র্যান্ড"};
-constexpr Tx kSearchBrand{"Search Brand", "ব্র্যান্ড খুঁজুন"};
-constexpr Tx kTotalGeneric{"Total Generic Name", "মোট জেনেরিক নাম"};
-constexpr Tx kSearchGeneric{"Search Generic Name", "জেনেরিক নাম খুঁজুন"};
-constexpr Tx kTotalCategories{"Total Categories", "মোট ক্যাটাগরি"};
-constexpr Tx kSearch{"Search", "খুঁজুন"};
-constexpr Tx kDelete{"Delete", "ডিলিট"};
-constexpr Tx kNoRecords{"Currently have no records!", "বর্তমানে কোনো রেকর্ড নেই!"};
-
 }  // namespace
 
 // ---------------------------------------------------------------- brands

@@ -13,6 +13,7 @@
 #include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
+#include "catalogue/ui/service_pages_texts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,12 +31,6 @@ namespace {
 using uikit::Tx;
 using uikit::txSame;
 
-// The service screens are English except the texts given as pairs.
-constexpr Tx kTotalService = txSame("Total Service");
-constexpr Tx kSearchProducts{"Search Products", "পণ্য সার্চ করুন"};
-constexpr Tx kDelete{"Delete", "ডিলিট"};
-constexpr Tx kEdit{"Edit", "এডিট"};
-constexpr Tx kNote{"Note", "নোট"};
 const QString kDeleteQuestion = QStringLiteral("Are you sure you want to delete this service?");
 
 QString taka(double amount) { return uikit::formatTakaAmount(amount, uikit::currentLocale()); }

@@ -11,6 +11,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "catalogue/ui/unit_pages_texts.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,31 +29,7 @@ namespace {
 
 using uikit::Tx;
 
-constexpr Tx kAddUnitTitle{"Add New Unit", "নতুন ইউনিট যোগ করুন"};
-constexpr Tx kUpdateUnitTitle{"Update Unit", "ইউনিট আপডেট করুন"};
-constexpr Tx kUnitName{"Unit Name", "ইউনিটের নাম"};
-constexpr Tx kUnitShortName{"Unit Short Name", "ইউনিটের সংক্ষিপ্ত নাম"};
-constexpr Tx kAddNew{"Add New", "নতুন যোগ করুন"};
-constexpr Tx kUpdate{"Update", "আপডেট"};
-constexpr Tx kSave{"Save", "সেভ"};
-constexpr Tx kClose{"Close", "বন্ধ করুন"};
-constexpr Tx kUnitTitle{"Unit", "ইউনিট"};
-constexpr Tx kSearch{"Search", "খুঁজুন"};
-constexpr Tx kSn{"SN", "ক্রমিক"};
-constexpr Tx kName{"Name", "নাম"};
-constexpr Tx kShortName{"Short Name", "সংক্ষিপ্ত নাম"};
-constexpr Tx kAction{"Action", "অ্যাকশন"};
-constexpr Tx kConversionTitle{"Unit Conversion", "ইউনিট রূপান্তর"};
-constexpr Tx kConversions{"Conversions", "রূপান্তর"};
-constexpr Tx kAddConversionTitle{"Add New Unit Conversion", "নতুন ইউনিট রূপান্তর যোগ করুন"};
-constexpr Tx kUpdateConversionTitle{"Update Unit Conversion", "ইউনিট রূপান্তর আপডেট করুন"};
-constexpr Tx kPrimaryUnit{"Primary Unit", "প্রাথমিক ইউনিট"};
-constexpr Tx kSecondaryUnit{"Secondary Unit", "দ্বিতীয় ইউনিট"};
-constexpr Tx kConversionRate{"Conversion Rate", "রূপান্তর হার"};
-constexpr Tx kPrimaryRequired{"Primary unit is required!", "প্রাথমিক ইউনিট দিতে হবে!"};
-constexpr Tx kSecondaryRequired{"Secondary unit is required!", "দ্বিতীয় ইউনিট দিতে হবে!"};
 const QString kSearchUnit = QStringLiteral("Search Unit");
-
 
 // The title row of the catalogue dialogs: the title centred, a close button at the end.
 QHBoxLayout* titleRow(QWidget* owner, Tx title, const char* objectName, std::function<void()> onClose) {
@@ -89,7 +66,6 @@ uikit::ModalOverlay* overlayFor(QFrame* dialog, QWidget* context, const QString&
     overlay->setObjectName(name);
     return overlay;
 }
-
 
 // Follows an entry cubit: closes the overlay when the status turns success, toasts new messages.
 template <typename Cubit, typename Status>

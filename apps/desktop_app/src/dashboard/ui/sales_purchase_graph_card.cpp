@@ -6,6 +6,7 @@
 #include "uikit/small_views.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
+#include "dashboard/ui/sales_purchase_graph_card_texts.h"
 
 #include <QBoxLayout>
 #include <QCategoryAxis>
@@ -24,12 +25,6 @@
 
 namespace dashboard {
 namespace {
-
-constexpr uikit::Tx kTitle{"Sales & Purchases Graph", "বিক্রয় ও ক্রয়ের গ্রাফ"};
-constexpr uikit::Tx kSale{"Sale", "বিক্রি"};
-constexpr uikit::Tx kPurchase{"Purchase", "ক্রয়"};
-constexpr uikit::Tx kTooltipSales{"Sales", "বিক্রয়"};
-constexpr uikit::Tx kTooltipPurchase{"Purchase", "ক্রয়"};
 constexpr int kAnimationMs = 150;
 constexpr int kLabelPixels = 10;
 const QString kWeekJoin = QStringLiteral(" to ");

@@ -11,6 +11,7 @@
 #include "uikit/status_views.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
+#include "labels/ui/label_design_page_texts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -32,16 +33,6 @@
 namespace labels {
 
 namespace {
-
-inline constexpr uikit::Tx kCustomize = {"Customize", "কাস্টমাইজ"};
-inline constexpr uikit::Tx kBarcodeLabel = {"Barcode Label", "বারকোড লেবেল"};
-inline constexpr uikit::Tx kPrint = {"Print", "প্রিন্ট"};
-inline constexpr uikit::Tx kGenerate = {"Generate", "তৈরি করুন"};
-inline constexpr uikit::Tx kBarcodeType = {"Barcode Type", "বারকোড ধরণ"};
-inline constexpr uikit::Tx kLabelFields = uikit::txSame("Label Fields");
-inline constexpr uikit::Tx kMaxSizeWise = uikit::txSame("Max (size wise): ");
-inline constexpr uikit::Tx kGeneratingPdf = {"Generating PDF...", "পিডিএফ তৈরি হচ্ছে..."};
-
 // 3 columns on a mobile window, 4 on a tablet's, 5 on a desktop's.
 int labelPreviewColumns(int width) {
     if (width < 640) return 3;

@@ -15,6 +15,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "labels/ui/label_entry_page_texts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -35,21 +36,6 @@
 namespace labels {
 
 namespace {
-
-inline constexpr uikit::Tx kSelectProduct = {"Select Product", "পণ্য নির্বাচন করুন"};
-inline constexpr uikit::Tx kSelectBatch = {"Select Batch Number", "ব্যাচ নম্বর নির্বাচন করুন"};
-inline constexpr uikit::Tx kSerialNumber = {"Serial Number", "সিরিয়াল নম্বর"};
-inline constexpr uikit::Tx kSerialNo = {"Serial No", "সিরিয়াল নং"};
-inline constexpr uikit::Tx kEntryQuantity = {"Quantity", "পরিমাণ"};
-inline constexpr uikit::Tx kAddProduct = {"Add Product", "পণ্য যোগ করুন"};
-inline constexpr uikit::Tx kUpdate = {"Update", "আপডেট"};
-inline constexpr uikit::Tx kEntryGenerate = {"Generate", "তৈরি করুন"};
-inline constexpr uikit::Tx kNoProductAdded = {"No Product Added!", "কোন পণ্য যোগ করা হয়নি!"};
-inline constexpr uikit::Tx kEdit = {"Edit", "এডিট"};
-inline constexpr uikit::Tx kDelete = {"Delete", "ডিলিট"};
-inline constexpr uikit::Tx kPaperType = {"Paper Type", "কাগজের ধরন "};
-inline constexpr uikit::Tx kLabelSize = {"Label Size", "লেবেলের আকার"};
-
 QToolButton* labelIconButton(uikit::KitIcon icon, const char* name, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));

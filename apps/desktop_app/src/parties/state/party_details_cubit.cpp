@@ -1,15 +1,10 @@
 #include "parties/state/party_details_cubit.h"
 
 #include "uikit/number_format.h"
+#include "parties/state/party_details_cubit_texts.h"
 
 namespace parties {
 namespace {
-
-constexpr uikit::Tx kBadgeDue{"Due", "বাকি"};
-constexpr uikit::Tx kBadgeAdvancePaid{"Advance Paid", "অগ্রিম প্রদান"};
-constexpr uikit::Tx kBadgePaid{"Paid", "পরিশোধিত"};
-constexpr uikit::Tx kBadgeUnknown{"Unknown", "Unknown"};
-
 const QString kPaymentReceived = QStringLiteral("payment_received");
 const QString kPartyPayment = QStringLiteral("party_payment");
 

@@ -6,23 +6,13 @@
 #include "uikit/dates.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
+#include "parties/state/party_entry_cubit_texts.h"
 
 #include <QDateTime>
 #include <QLocale>
 
 namespace parties {
 namespace {
-
-constexpr uikit::Tx kInvalidCreditLimit{"Invalid credit limit!", "ক্রেডিট সীমা সঠিক নয়!"};
-constexpr uikit::Tx kNegativeCreditLimit{"Credit limit should be greater than or equal 0!",
-                                         "ক্রেডিট সীমা ০ বা তার বেশি হতে হবে!"};
-constexpr uikit::Tx kInvalidDate{"Invalid Date format", "তারিখের ফরম্যাট সঠিক নয়"};
-constexpr uikit::Tx kNoEditAccess{"You don't have edit access!", "আপনার সম্পাদনার অনুমতি নেই!"};
-constexpr uikit::Tx kCreate{"Create", "তৈরি"};
-constexpr uikit::Tx kUpdate{"Update", "আপডেট"};
-constexpr uikit::Tx kParty{" party ", " পার্টি "};
-constexpr uikit::Tx kSuccessfully{" successfully.", " সফলভাবে সম্পন্ন হয়েছে।"};
-
 double amountOrZero(const QString& text) { return uikit::parseAmountText(text).value_or(0.0); }
 
 }  // namespace
@@ -138,7 +128,6 @@ PartyEntryCubit::PartyEntryCubit(PartyRepository& parties, cash::TransactionRepo
 }
 
 PartyEntryCubit::~PartyEntryCubit() { phonesWatch_.cancel(); }
-
 
 void PartyEntryCubit::setPartyType(PartyType type) { emitState(partyEntryStateCopyWith(state(), {.partyType = type})); }
 

@@ -2,20 +2,11 @@
 
 #include "uikit/dates.h"
 #include "uikit/l10n.h"
+#include "parties/state/quick_party_entry_cubit_texts.h"
 
 #include <QDateTime>
 
 namespace parties {
-namespace {
-
-constexpr uikit::Tx kNameRequired{"Name is required!", "নাম দিতে হবে!"};
-constexpr uikit::Tx kMobileNotValid{"Mobile Number is not Valid!", "মোবাইল নাম্বার সঠিক নয়!"};
-constexpr uikit::Tx kMobileInUse{"This mobile number is in use by another party",
-                                 "এই মোবাইল নাম্বারটি অন্য একটি পার্টি ব্যবহার করছে"};
-constexpr uikit::Tx kInvalidPhone{"Invalid Phone Number", "ফোন নাম্বার সঠিক নয়"};
-constexpr uikit::Tx kAddedSuccessfully{" added successfully", " সফলভাবে যোগ হয়েছে"};
-
-}  // namespace
 
 QuickPartyEntryState QuickPartyEntryState::loading() const {
     return quickPartyEntryStateCopyWith(*this, {.status = QuickPartyEntryStatus::loading, .message = QString()});

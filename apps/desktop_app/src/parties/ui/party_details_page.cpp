@@ -18,6 +18,7 @@
 #include "uikit/tables.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "parties/ui/party_details_page_texts.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -38,26 +39,6 @@ namespace {
 using uikit::TableCell;
 using uikit::Tx;
 
-constexpr Tx kPdName{"Name", "নাম"};
-constexpr Tx kPdInfo{"Info", "তথ্য"};
-constexpr Tx kPdTransactions{"Transactions", "লেনদেন সমূহ"};
-constexpr Tx kPdAddress{"Address", "ঠিকানা"};
-constexpr Tx kPdMobileNo{"Mobile No", "মোবাইল নম্বর"};
-constexpr Tx kPdReceivable{"Receivable", "প্রাপ্য"};
-constexpr Tx kPdPayable{"Payable", "পেমেন্ট"};
-constexpr Tx kPdAction{"Action", "অ্যাকশন"};
-constexpr Tx kPdPartyPayment{"Party Payment", "পার্টি পেমেন্ট"};
-constexpr Tx kPdPaymentReceive{"Payment Receive", "পেমেন্ট রিসিভ"};
-constexpr Tx kPdNote{"Note", "নোট"};
-constexpr Tx kPdDate{"Date", "তারিখ"};
-constexpr Tx kPdNa{"N/A", "N/A"};
-constexpr Tx kPdNewPurchase{"New Purchase", "নতুন কেনা"};
-constexpr Tx kPdNewSale{"New Sale", "নতুন বিক্রয়"};
-constexpr Tx kPdQuickSale{"Quick Sale", "দ্রুত বিক্রয়"};
-constexpr Tx kPdSn{"SN", "SN"};
-constexpr Tx kPdTransactionType{"Transaction Type", "লেনদেনের ধরণ"};
-constexpr Tx kPdTotalAmount{"Total Amount", "মোট টাকা "};
-constexpr Tx kPdStatus{"Status", "অবস্থা"};
 constexpr int kPdTxActionColumn = 5;
 
 QString pdOrNa(const QString& text) { return text.isEmpty() ? uikit::tr2(kPdNa) : text; }

@@ -12,6 +12,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "parties/ui/party_entry_page_texts.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -29,27 +30,6 @@ namespace parties {
 namespace {
 
 using uikit::Tx;
-
-constexpr Tx kHeading{"Select Party Type", "পার্টি টাইপ নির্বাচন করুন"};
-constexpr Tx kPartyTypeTitle{"Party Type", "পার্টি ধরন"};
-constexpr Tx kEntryCustomer{"Customer", "কাস্টমার"};
-constexpr Tx kEntrySupplier{"Supplier", "সাপ্লায়ার"};
-constexpr Tx kEntryPartyName{"Party Name", "পার্টির নাম"};
-constexpr Tx kEntryMobileNumber{"Mobile Number", "মোবাইল নাম্বার"};
-constexpr Tx kEntryAddress{"Address", "ঠিকানা"};
-constexpr Tx kCreditLimit{"Credit Limit", "ক্রেডিট সীমা"};
-constexpr Tx kEntryCompanyName{"Company Name", "কোম্পানির নাম"};
-constexpr Tx kOpeningBalance{"Opening Balance", "শুরুর ব্যালেন্স"};
-constexpr Tx kEntryAmount{"Amount", "পরিমাণ"};
-constexpr Tx kEntryDate{"Date", "তারিখ"};
-constexpr Tx kDue{"Due", "বাকি"};
-constexpr Tx kAdvancePaid{"Advance Paid", "অগ্রিম প্রদান"};
-constexpr Tx kOpeningDisabled{"Opening Balance is disabled from settings.",
-                              "সেটিংস থেকে শুরুর ব্যালেন্স বন্ধ করা আছে।"};
-constexpr Tx kAddNewParty{"Add New Party", "যোগ পার্টি"};
-constexpr Tx kUpdateParty{"Update Party", "আপডেট পার্টি"};
-constexpr Tx kEntryNote{"Note", "নোট"};
-constexpr Tx kEntrySave{"Save", "সংরক্ষণ"};
 
 QString openingDateText(const QDate& day) { return uikit::formatDateByType(uikit::currentLocale(), day.startOfDay()); }
 

@@ -11,6 +11,7 @@
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 #include "uikit/windowed_list.h"
+#include "parties/ui/party_list_page_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,24 +28,6 @@ namespace {
 using uikit::TableCell;
 using uikit::Tx;
 
-constexpr Tx kListTitle{"Total Party", "মোট পার্টি"};
-constexpr Tx kSearchParties{"Search Parties", "সার্চ পার্টি"};
-constexpr Tx kSendDueSms{"Send Due SMS", "ডিউ এসএমএস পাঠান"};
-constexpr Tx kListSn{"SN", "SN"};
-constexpr Tx kCustomerName{"Customer Name", "গ্রাহকের নাম"};
-constexpr Tx kListType{"Type", "টাইপ"};
-constexpr Tx kListAddress{"Address", "ঠিকানা"};
-constexpr Tx kMobileNo{"Mobile No", "মোবাইল নম্বর"};
-constexpr Tx kBalanceStatus{"Balance Status", "ব্যালেন্স স্ট্যাটাস"};
-constexpr Tx kListAction{"Action", "অ্যাকশন"};
-constexpr Tx kListReceivable{"Receivable", "প্রাপ্য"};
-constexpr Tx kListPayable{"Payable", "পেমেন্ট"};
-constexpr Tx kListNa{"N/A", "N/A"};
-constexpr Tx kOpeningNoDelete{"Couldn't delete party with opening balance!",
-                              "শুরুর ব্যালেন্স থাকা পার্টি মুছে ফেলা যাবে না!"};
-constexpr Tx kNoDueTitle{"The party has no due", "পার্টির কোনো বাকি নেই"};
-constexpr Tx kNoDueText{"Send message is available for party with due only",
-                        "শুধু বাকি থাকা পার্টিকে মেসেজ পাঠানো যায়"};
 constexpr int kActionColumn = 6;
 
 QString listOrNa(const QString& text) { return text.isEmpty() ? uikit::tr2(kListNa) : text; }

@@ -6,6 +6,7 @@
 #include "uikit/number_format.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
+#include "parties/ui/party_picker_sheet_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,10 +20,6 @@ namespace {
 
 using uikit::Tx;
 
-constexpr Tx kSearchParty{"Search Party", "পার্টি সার্চ করুন"};
-constexpr Tx kDefault{"Default", "ডিফল্ট"};
-constexpr Tx kReceivable{"Receivable", "প্রাপ্য"};
-constexpr Tx kPayable{"Payable", "পেমেন্ট"};
 const QString kGeneralPartyPhone = QStringLiteral("N/A");
 
 // One party's row; a click anywhere on it picks the party.

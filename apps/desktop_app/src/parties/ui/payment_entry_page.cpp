@@ -14,6 +14,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "parties/ui/payment_entry_page_texts.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -31,27 +32,6 @@ namespace parties {
 namespace {
 
 using uikit::Tx;
-
-constexpr Tx kPeInvoiceNo{"Invoice No", "রসিদ নম্বর"};
-constexpr Tx kPeBillNo{"Bill No", "বিল নম্বর"};
-constexpr Tx kPeDate{"Date", "তারিখ"};
-constexpr Tx kPeSelectParty{"Select Party", "পার্টি নির্বাচন করুন"};
-constexpr Tx kPeTotalCashReceived{"Total Cash Received", "মোট ক্যাশ রিসিভ"};
-constexpr Tx kPeTotalPaid{"Total Paid", "মোট প্রদত্ত"};
-constexpr Tx kPeDiscount{"Discount", "ডিসকাউন্ট"};
-constexpr Tx kPeAmount{"Amount", "পরিমাণ"};
-constexpr Tx kPePaymentMethod{"Payment Method", "পেমেন্ট মেথড"};
-constexpr Tx kPeCurrentDue{"Current Due", "বর্তমান বাকি"};
-constexpr Tx kPeTotalCashReturn{"Total Cash Return", "মোট ক্যাশ ফেরত"};
-constexpr Tx kPeAdvancePaid{"Advance Paid", "অগ্রিম প্রদান"};
-constexpr Tx kPeNote{"Note", "নোট"};
-constexpr Tx kPeOptional{" (Optional)", " (ঐচ্ছিক)"};
-constexpr Tx kPeSendSms{"Send Payment SMS", "পেমেন্ট এসএমএস পাঠান"};
-constexpr Tx kPeSave{"Save", "সেভ"};
-constexpr Tx kPeUpdate{"Update", "আপডেট"};
-// "Save & Print" and "Update & Print": a button reads a single "&" as a shortcut mark.
-constexpr Tx kPeSavePrint{"Save & Print", "সেভ এন্ড প্রিন্ট"};
-constexpr Tx kPeUpdatePrint{"Update & Print", "আপডেট এবং প্রিন্ট"};
 
 double numberOrZero(const QString& text) {
     bool ok = false;

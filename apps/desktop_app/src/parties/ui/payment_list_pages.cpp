@@ -14,6 +14,7 @@
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 #include "uikit/windowed_list.h"
+#include "parties/ui/payment_list_pages_texts.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -32,35 +33,6 @@ namespace {
 using uikit::TableCell;
 using uikit::Tx;
 
-constexpr Tx kPlTotalAmount{"Total Amount", "মোট অ্যামাউন্ট"};
-constexpr Tx kPlSearchParties{"Search Parties", "সার্চ পার্টি"};
-constexpr Tx kPlSn{"SN", "SN"};
-constexpr Tx kPlInvoiceNo{"Invoice No", "রসিদ নম্বর"};
-constexpr Tx kPlBillNo{"Bill No", "বিল নম্বর"};
-constexpr Tx kPlCustomer{"Customer", "কাস্টমার"};
-constexpr Tx kPlSupplier{"Supplier", "সাপ্লায়ার"};
-constexpr Tx kPlDate{"Date", "তারিখ"};
-constexpr Tx kPlPaid{"Paid", "পরিশোধিত"};
-constexpr Tx kPlAction{"Action", "অ্যাকশন"};
-constexpr Tx kPlName{"Name", "নাম"};
-constexpr Tx kPlAddress{"Address", "ঠিকানা"};
-constexpr Tx kPlPhone{"Phone number", "ফোন নম্বর"};
-constexpr Tx kPlAmount{"Amount", "পরিমাণ"};
-constexpr Tx kPlUnknownAddress{"Unknown Address", "অজানা ঠিকানা"};
-constexpr Tx kPlDelete{"Delete", "ডিলিট"};
-constexpr Tx kPlTotalPayable{"Total Payable", "মোট দিতে হবে"};
-constexpr Tx kPlTotalReceivable{"Total Receivable", "মোট পাবো"};
-constexpr Tx kPlTotalPartyPayment{"Total Party Payment", "মোট পার্টি পেমেন্ট"};
-constexpr Tx kPlTotalDueCollection{"Total Due Collection", "মোট বাকি আদায়"};
-constexpr Tx kPlNoPartyPayments{"No Party Payments", "পার্টি পেমেন্ট নেই"};
-constexpr Tx kPlNoDueCollections{"No due collections", "বকেয়া আদায় নেই"};
-constexpr Tx kPlTotalPaid{"Total Paid", "মোট প্রদত্ত"};
-constexpr Tx kPlTotalCashReceived{"Total Cash Received", "মোট ক্যাশ রিসিভ"};
-constexpr Tx kPlDiscount{"Discount", "ডিসকাউন্ট"};
-constexpr Tx kPlPaymentMethod{"Payment Method", "পেমেন্ট মেথড"};
-constexpr Tx kPlNote{"Note", "নোট"};
-constexpr Tx kPlPrint{"Print", "প্রিন্ট"};
-constexpr Tx kPlPaidStatus{"Paid", "পরিশোধিত"};
 const QString kPlEnableFilter = QStringLiteral("Enable Date wise Filter");
 const QString kPlDisableFilter = QStringLiteral("Disable Date wise Filter");
 

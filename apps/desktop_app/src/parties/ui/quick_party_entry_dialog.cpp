@@ -7,6 +7,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "parties/ui/quick_party_entry_dialog_texts.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,13 +22,6 @@ namespace parties {
 namespace {
 
 using uikit::Tx;
-
-constexpr Tx kTitle{"Party Entry", "পার্টি এন্ট্রি"};
-constexpr Tx kPartyName{"Party Name", "পার্টি নাম"};
-constexpr Tx kMobileNumber{"Mobile Number", "মোবাইল নাম্বার"};
-constexpr Tx kCompanyName{"Company Name", "কোম্পানির নাম"};
-constexpr Tx kClose{"Close", "বন্ধ করুন"};
-
 }  // namespace
 
 QuickPartyEntryDialog::QuickPartyEntryDialog(std::unique_ptr<QuickPartyEntryCubit> cubit, QWidget* parent)

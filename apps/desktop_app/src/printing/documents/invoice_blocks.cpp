@@ -5,18 +5,13 @@
 #include <QImage>
 
 #include "core/attachments/attachment_files.h"
+#include "printing/documents/invoice_blocks_texts.h"
 
 namespace printing {
 
 using namespace layout;
 
 namespace {
-
-constexpr uikit::Tx kItemName{"Item Name", "আইটেমের নাম"};
-constexpr uikit::Tx kQuantity{"Qty", "পরিমাণ"};
-constexpr uikit::Tx kRate{"Rate", "রেট"};
-constexpr uikit::Tx kTotal{"Total", "মোট"};
-
 BoxPtr textBox(const QString& text, double size, int weight = 400, TextOptions options = {}) {
     return styledText(text, documentTextStyle(size, weight), std::move(options));
 }

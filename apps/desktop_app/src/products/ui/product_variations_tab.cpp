@@ -14,6 +14,7 @@
 #include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
+#include "products/ui/product_variations_tab_texts.h"
 
 #include <QDateTime>
 #include <QGraphicsOpacityEffect>
@@ -30,45 +31,6 @@ namespace {
 
 using uikit::Tx;
 
-constexpr Tx kTabHeading{"Product Attributes", "পণ্যের অ্যাট্রিবিউট"};
-constexpr Tx kTabHint{"Choose attributes and add values to generate product variants.",
-                   "পণ্যের ভ্যারিয়েন্ট তৈরি করতে অ্যাট্রিবিউট বেছে নিয়ে মান যোগ করুন।"};
-constexpr Tx kTabVariantsSuffix{" variants", " টি ভ্যারিয়েন্ট"};
-constexpr Tx kTabAttribute{"Attribute", "অ্যাট্রিবিউট"};
-constexpr Tx kTabNoAttribute{"No Product Found!", "কোনো অ্যাট্রিবিউট পাওয়া যায়নি!"};
-constexpr Tx kTabRemoveAttribute{"Remove attribute", "অ্যাট্রিবিউট সরান"};
-constexpr Tx kTabAddValue{"Add value", "মান যোগ করুন"};
-constexpr Tx kTabDefault{"Default", "ডিফল্ট"};
-constexpr Tx kTabPendingRemoval{"Pending removal", "মুছে ফেলার অপেক্ষায়"};
-constexpr Tx kTabRemoveVariant{"Remove variant", "ভ্যারিয়েন্ট সরান"};
-constexpr Tx kTabUndoRemove{"Undo remove", "সরানো বাতিল করুন"};
-constexpr Tx kTabVariantName{"Variant Name", "ভ্যারিয়েন্টের নাম"};
-constexpr Tx kTabBarcode{"Barcode", "বারকোড"};
-constexpr Tx kTabPurchasePrice{"Purchase Price", "ক্রয় মূল্য"};
-constexpr Tx kTabMrpPrice{"MRP Price", "এমআরপি মূল্য"};
-constexpr Tx kTabSalePrice{"Sale Price", "বিক্রয় মূল্য"};
-constexpr Tx kTabDiscount{"Discount", "ছাড়"};
-constexpr Tx kTabDiscountAmount{"Discount Amount", "ছাড়ের পরিমাণ"};
-constexpr Tx kTabStockQuantity{"Stock Quantity", "স্টকের পরিমাণ"};
-constexpr Tx kTabPreviewUrl{"Preview URL", "প্রিভিউ ইউআরএল"};
-constexpr Tx kTabUnit{"Unit", "একক"};
-constexpr Tx kTabStockStatus{"Stock Status", "স্টকের অবস্থা"};
-constexpr Tx kTabSerialNumbers{"Serial Numbers", "সিরিয়াল নম্বর"};
-constexpr Tx kTabAssignedSuffix{" assigned", " টি দেওয়া হয়েছে"};
-constexpr Tx kTabDefaultVariant{"Default Variant", "ডিফল্ট ভ্যারিয়েন্ট"};
-constexpr Tx kTabActiveStatus{"Active Status", "সক্রিয় অবস্থা"};
-constexpr Tx kTabAssignSerials{"Assign Serials", "সিরিয়াল দিন"};
-constexpr Tx kTabAssigned{"Assigned : ", "দেওয়া হয়েছে : "};
-constexpr Tx kTabNoSerials{"No existing serials", "কোনো সিরিয়াল নেই"};
-constexpr Tx kTabOutOfStockText{"Out of Stock", "স্টকে নেই"};
-constexpr Tx kTabLowStockText{"Low Stock", "স্টক কম"};
-constexpr Tx kTabInStockText{"In Stock", "স্টকে আছে"};
-constexpr Tx kTabNotAvailable{"N/A", "প্রযোজ্য নয়"};
-constexpr Tx kTabMfgDate{"Manufacturing Date", "উৎপাদনের তারিখ"};
-constexpr Tx kTabExpDate{"Expiry Date", "মেয়াদ শেষের তারিখ"};
-constexpr Tx kTabBatchSerialDetails{"Batch / Serial Details", "ব্যাচ / সিরিয়ালের বিবরণ"};
-constexpr Tx kTabBatchNoRequired{"Batch No*", "ব্যাচ নং*"};
-constexpr Tx kTabNoBatches{"No existing batches", "কোনো ব্যাচ নেই"};
 // Side by side from this card width.
 constexpr int kDatesSideBySideWidth = 650;
 

@@ -6,6 +6,7 @@
 #include "uikit/number_format.h"
 #include "uikit/pdf_text.h"
 #include "uikit/theme.h"
+#include "reports/ui/report_pdf_texts.h"
 
 #include <QFile>
 
@@ -14,12 +15,6 @@ namespace reports {
 using namespace printing::layout;
 
 namespace {
-
-constexpr uikit::Tx kPhoneNumber{"Phone number", "ফোন নম্বর"};
-constexpr uikit::Tx kAddress{"Address", "ঠিকানা"};
-constexpr uikit::Tx kDate{"Date", "তারিখ"};
-constexpr uikit::Tx kAuthorizedSignature{"Authorized Signature", "অনুমোদিত স্বাক্ষর"};
-
 const QString kShopPicture = QStringLiteral("packages/uikit/assets/images/shop_1.jpg");
 const QString kAppLogo = QStringLiteral("packages/uikit/assets/images/velquin.png");
 

@@ -23,6 +23,7 @@
 #include "uikit/toasts.h"
 #include "uikit/windowed_list.h"
 #include "vouchers/lists/ui/voucher_list_header.h"
+#include "returns/ui/installment_list_page_texts.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -43,26 +44,12 @@ namespace {
 
 constexpr int kActionColumn = 7;
 
-constexpr uikit::Tx kTotalAmount{"Total Amount", "মোট অ্যামাউন্ট"};
-constexpr uikit::Tx kSearch{"Search", "সার্চ করুন"};
-constexpr uikit::Tx kSn{"SN", "SN"};
-constexpr uikit::Tx kDueDate{"Due Date", "Due Date"};
-constexpr uikit::Tx kCustomerName{"Customer Name", "গ্রাহকের নাম"};
-constexpr uikit::Tx kInvoiceNo{"Sale Invoice No", "Sale Invoice No"};
-constexpr uikit::Tx kPhone{"Phone number", "ফোন নম্বর"};
-constexpr uikit::Tx kDueAmountColumn{"Due amount", "Due amount"};
-constexpr uikit::Tx kStatus{"Status", "অবস্থা"};
-constexpr uikit::Tx kAction{"Action", "অ্যাকশন"};
 // The row menu is English only.
 const QString kReceive = QStringLiteral("Receive Payments");
 const QString kEdit = QStringLiteral("Edit");
 const QString kUnpaid = QStringLiteral("Unpaid");
 const QString kPrint = QStringLiteral("Print");
 const QString kUnpaidQuestion = QStringLiteral("Do you want to unpaid this installment payment?");
-constexpr uikit::Tx kUpdateTitle{"Update", "Update"};
-constexpr uikit::Tx kSelectDate{"Select Date", "Select Date"};
-constexpr uikit::Tx kAmountDue{"Due Amount", "Due Amount"};
-constexpr uikit::Tx kUpdate{"Update", "আপডেট"};
 
 const std::vector<uikit::OptionKey> kPeriods{uikit::OptionKey::today, uikit::OptionKey::next15Days,
                                              uikit::OptionKey::next7Days, uikit::OptionKey::thisMonth,
@@ -74,7 +61,6 @@ QStringList columnTitles() {
         out << uikit::tr2(t);
     return out;
 }
-
 
 // The list row's installment, as the model keeps it.
 SaleInstallment installmentOf(const QVariantList& values) { return values.value(0).value<SaleInstallment>(); }

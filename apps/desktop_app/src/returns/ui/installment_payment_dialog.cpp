@@ -15,6 +15,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "returns/ui/installment_payment_dialog_texts.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -28,20 +29,6 @@
 namespace returns {
 
 namespace {
-
-// English only but the status, the pay mode, the SMS box and Save.
-constexpr uikit::Tx kReceiveTitle{"Payment receive", "Payment receive"};
-constexpr uikit::Tx kReceivedTitle{"Payment received", "Payment received"};
-constexpr uikit::Tx kCustomerLine{"Customer Name : ", "Customer Name : "};
-constexpr uikit::Tx kInvoiceLine{"Sale Invoice : ", "Sale Invoice : "};
-constexpr uikit::Tx kSerialLine{"Installment NO : ", "Installment NO : "};
-constexpr uikit::Tx kDateLabel{"Date : ", "Date : "};
-constexpr uikit::Tx kDueAmount{"Due Amount", "Due Amount"};
-constexpr uikit::Tx kPaymentMethod{"Payment Method", "পেমেন্ট মেথড"};
-constexpr uikit::Tx kSendSms{"Send Payment SMS", "পেমেন্ট এসএমএস পাঠান"};
-constexpr uikit::Tx kSave{"Save", "সেভ"};
-
-
 QLabel* line(const QString& text, QWidget* parent, const char* name) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));

@@ -1,21 +1,9 @@
 #include "returns/ui/return_lines_table.h"
 
 #include "uikit/dialogs.h"
+#include "returns/ui/return_lines_table_texts.h"
 
 namespace returns {
-
-namespace {
-
-constexpr uikit::Tx kSn{"SN", "SN"};
-constexpr uikit::Tx kName{"Name", "নাম"};
-constexpr uikit::Tx kQuantity{"Quantity", "পরিমাণ"};
-constexpr uikit::Tx kUnit{"Unit", "ইউনিট"};
-constexpr uikit::Tx kPrice{"Price", "দাম"};
-constexpr uikit::Tx kTotalPrice{"Total Price", "মোট দাম"};
-constexpr uikit::Tx kAction{"Action", "অ্যাকশন"};
-constexpr uikit::Tx kNoProduct{"No Product Added!", "কোন পণ্য যোগ করা হয়নি!"};
-
-}  // namespace
 
 ReturnLinesTable::ReturnLinesTable(SaleReturnEntryCubit& cubit, QWidget* parent)
     : vouchers::ReturnLinesFrame({.prefix = QStringLiteral("return"),

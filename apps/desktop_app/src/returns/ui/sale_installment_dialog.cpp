@@ -11,6 +11,7 @@
 #include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
+#include "returns/ui/sale_installment_dialog_texts.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -29,19 +30,6 @@
 namespace returns {
 
 namespace {
-
-// English in both languages but Save.
-constexpr uikit::Tx kPlanTitle{"Sale Installment", "Sale Installment"};
-constexpr uikit::Tx kGuarantorInfo{"Guarantor Info", "Guarantor Info"};
-constexpr uikit::Tx kPlanDue{"Due : ", "Due : "};
-constexpr uikit::Tx kPlanTaka{" taka", " taka"};
-constexpr uikit::Tx kGuarantorName{"Guarantor Name", "Guarantor Name"};
-constexpr uikit::Tx kGuarantorPhone{"Phone", "Phone"};
-constexpr uikit::Tx kGuarantorAddress{"Address", "Address"};
-constexpr uikit::Tx kPlanCount{"Number of Installment :", "Number of Installment :"};
-constexpr uikit::Tx kCountRequired{"required", "required"};
-constexpr uikit::Tx kPlanSave{"Save", "সেভ"};
-
 const std::vector<uikit::OptionKey> kPeriods{uikit::OptionKey::daily, uikit::OptionKey::weekly,
                                              uikit::OptionKey::monthly};
 

@@ -6,6 +6,7 @@
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
 #include "uikit/shared_routines.h"
+#include "sales/state/sale_details_cubit_texts.h"
 
 #include <algorithm>
 #include <utility>
@@ -15,26 +16,7 @@ namespace sales {
 using uikit::Tx;
 
 namespace {
-constexpr Tx kPriceAmount{"Price Amount", "দামের পরিমাণ"};
-constexpr Tx kDiscount{"Discount", "ডিসকাউন্ট"};
-constexpr Tx kInvoiceAmount{"Invoice Amount", "চালানের পরিমাণ"};
-constexpr Tx kPaidAmount{"Paid Amount", "প্রদত্ত পরিমাণ"};
-constexpr Tx kDue{"Due", "বাকি"};
-constexpr Tx kAdvance{"Advance", "অগ্রিম"};
-constexpr Tx kPaymentMethod{"Payment Method", "পেমেন্ট মেথড"};
 const QString kChargedSuffix = QStringLiteral("(discount & additional charged)");
-
-constexpr Tx kSn{"SN", "SN"};
-constexpr Tx kItemName{"Item Name", "আইটেমের নাম"};
-constexpr Tx kQtyUnit{"Qty/Unit", "পরিমাণ/ইউনিট"};
-constexpr Tx kPrice{"Price", "দাম"};
-constexpr Tx kAmount{"Amount", "পরিমাণ"};
-constexpr Tx kVat{"VAT (%)", "ভ্যাট (%)"};
-constexpr Tx kTotalAmount{"Total Amount", "মোট অ্যামাউন্ট"};
-constexpr Tx kBatchNo{"Batch No.", "ব্যাচ নং"};
-constexpr Tx kSerialNo{"Serial No", "সিরিয়াল নং"};
-constexpr Tx kWarranty{"Warranty", "ওয়ারেন্টি"};
-constexpr Tx kDays{"Days", "দিন"};
 }  // namespace
 
 SaleDetailsCubit::SaleDetailsCubit(accounts::BusinessRepository& businesses, QString businessId, Sale sale,

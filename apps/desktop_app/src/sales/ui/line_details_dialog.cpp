@@ -8,27 +8,13 @@
 #include "uikit/shared_routines.h"
 #include "uikit/theme.h"
 #include "vouchers/entry/ui/line_details_frame.h"
+#include "sales/ui/line_details_dialog_texts.h"
 
 #include <QLabel>
 
 namespace sales {
 
 namespace {
-inline constexpr uikit::Tx kTitle{"Product Line Details", "পণ্য লাইন বিবরণ"};
-inline constexpr uikit::Tx kProductName{"Product Name", "পণ্যের নাম"};
-inline constexpr uikit::Tx kQuantity{"Quantity", "পরিমাণ"};
-inline constexpr uikit::Tx kUnit{"Unit", "ইউনিট"};
-inline constexpr uikit::Tx kUnitConversion{"Unit Conversion", "ইউনিট কনভার্সন"};
-inline constexpr uikit::Tx kUnitPrice{"Unit Price", "ইউনিট মূল্য"};
-inline constexpr uikit::Tx kBatchNo{"Batch No.", "ব্যাচ নং"};
-inline constexpr uikit::Tx kSerialNo{"Serial No", "সিরিয়াল নং"};
-inline constexpr uikit::Tx kNoProductSerial{"No Product Serial", "কোনো  পণ্য সিরিয়াল পাওয়া যায় নি"};
-inline constexpr uikit::Tx kWarranty{"Warranty", "ওয়ারেন্টি"};
-inline constexpr uikit::Tx kSubTotal{"Sub Total", "মোট দাম"};
-inline constexpr uikit::Tx kDiscount{"Discount", "ডিসকাউন্ট"};
-inline constexpr uikit::Tx kTotalPrice{"Total Price", "মোট দাম"};
-inline constexpr uikit::Tx kRemove{"Remove", "রিমুভ করুন"};
-inline constexpr uikit::Tx kOkay{"Okay", "ঠিক আছে"};
 const QString kVat = QStringLiteral("VAT: ");
 const QString kDays = QStringLiteral(" Days");
 

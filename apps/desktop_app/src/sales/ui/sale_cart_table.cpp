@@ -7,23 +7,11 @@
 #include "uikit/number_format.h"
 #include "uikit/shared_routines.h"
 #include "uikit/theme.h"
+#include "sales/ui/sale_cart_table_texts.h"
 
 namespace sales {
 
 namespace {
-inline constexpr uikit::Tx kCartEmpty{"No Product Added!", "কোন পণ্য যোগ করা হয়নি!"};
-inline constexpr uikit::Tx kCartSn{"SN", "SN"};
-inline constexpr uikit::Tx kCartName{"Name", "নাম"};
-inline constexpr uikit::Tx kCartQuantity{"Quantity", "পরিমাণ"};
-inline constexpr uikit::Tx kCartUnit{"Unit", "ইউনিট"};
-inline constexpr uikit::Tx kCartPrice{"Price", "দাম"};
-inline constexpr uikit::Tx kCartTotalPrice{"Total Price", "মোট দাম"};
-inline constexpr uikit::Tx kCartAction{"Action", "অ্যাকশন"};
-inline constexpr uikit::Tx kCartView{"View", "দেখুন"};
-inline constexpr uikit::Tx kCartEdit{"Edit", "এডিট"};
-inline constexpr uikit::Tx kCartRemove{"Remove", "রিমুভ করুন"};
-inline constexpr uikit::Tx kCartRemoveFromList{"Remove %1 from the list!", "তালিকা থেকে %1 সরিয়ে ফেলবেন!"};
-
 vouchers::entry::CartTableLook cartLook() {
     vouchers::entry::CartTableLook look;
     look.objectName = QStringLiteral("saleCartTable");

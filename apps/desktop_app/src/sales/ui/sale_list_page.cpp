@@ -14,6 +14,7 @@
 #include "uikit/toasts.h"
 #include "uikit/windowed_list.h"
 #include "vouchers/lists/ui/voucher_list_header.h"
+#include "sales/ui/sale_list_page_texts.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -28,12 +29,6 @@ using uikit::Tx;
 using namespace list_ui;
 
 namespace sale_list_page_parts {
-constexpr Tx kTitle{"Total Sales", "মোট বিক্রয়"};
-constexpr Tx kSearchSale{"Search Sale", "সার্চ বিক্রয়"};
-constexpr Tx kSn{"SN", "SN"};
-constexpr Tx kCustomer{"Customer", "কাস্টমার"};
-constexpr Tx kQuickSale{"Quick Sale", "দ্রুত বিক্রয়"};
-constexpr Tx kDelete{"Delete", "ডিলিট"};
 constexpr int kStatusColumn = 5;
 constexpr int kActionColumn = 6;
 

@@ -11,6 +11,7 @@
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 #include "vouchers/lists/ui/voucher_total_list.h"
+#include "sales/ui/total_sale_list_page_texts.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -27,13 +28,6 @@ using uikit::Tx;
 using namespace list_ui;
 
 namespace total_sale_list_parts {
-constexpr Tx kTotalSales{"Total Sales", "মোট বিক্রয়"};
-constexpr Tx kTotalCash{"Total Sales in Cash", "মোট নগদে বিক্রি"};
-constexpr Tx kTotalDue{"Total Sales in Due", "মোট বাকিতে বিক্রি"};
-constexpr Tx kNoSales{"No Sales Found!", "কোনো সেলস পাওয়া যায়নি!"};
-constexpr Tx kNoCash{"No Sales In Cash Found!", "ক্যাশে কোনো সেলস পাওয়া যায়নি!"};
-constexpr Tx kNoDue{"No Sales In Due Found!", "বাকিতে কোনো সেলস পাওয়া যায়নি!"};
-constexpr Tx kName{"Name", "নাম"};
 const QString kEnableFilter = QStringLiteral("Enable Date wise Filter");
 const QString kDisableFilter = QStringLiteral("Disable Date wise Filter");
 constexpr int kTotalStatusColumn = 3;

@@ -12,6 +12,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "settings/ui/additional_charge_pages_texts.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,22 +31,6 @@ namespace settings {
 namespace {
 
 using uikit::Tx;
-
-constexpr Tx kTitle{"Additional Charges", "অতিরিক্ত চার্জ"};
-constexpr Tx kSearchHint{"Search Additional Charge", "অতিরিক্ত চার্জ সার্চ করুন"};
-constexpr Tx kNameColumn{"Name", "নাম"};
-constexpr Tx kActionColumn{"Action", "অ্যাকশন"};
-constexpr Tx kDelete{"Delete", "ডিলিট"};
-constexpr Tx kAddTitle{"Add New Additional Charge", "অতিরিক্ত চার্জ যোগ করুন"};
-constexpr Tx kUpdateTitle{"Update Additional Charge", "অতিরিক্ত চার্জ আপডেট করুন"};
-constexpr Tx kNameLabel{"Additional Charge Name", "অতিরিক্ত চার্জের নাম"};
-constexpr Tx kAmount{"Amount", "পরিমাণ"};
-constexpr Tx kPercentage{"Percentage", "শতাংশ"};
-constexpr Tx kSave{"Save", "সেভ"};
-constexpr Tx kUpdate{"Update", "আপডেট"};
-constexpr Tx kNameRequired{"Name is required!", "নাম দিতে হবে"};
-constexpr Tx kAlreadyExisted{"already existed!", "পার্টি ইতিমধ্যে বিদ্যমান"};
-constexpr Tx kClose{"Close", "বন্ধ করুন"};
 
 // Shows a state's message when it turns from empty to non-empty, in the colour of its kind.
 void toastNewMessage(QWidget* context, const QString& before, const QString& now, bool failure) {

@@ -6,6 +6,7 @@
 #include "uikit/shared_routines.h"
 #include "uikit/status_views.h"
 #include "uikit/text_fields.h"
+#include "settings/ui/invoice_template_page_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,14 +16,6 @@
 
 namespace settings {
 namespace {
-
-// These labels exist in English only.
-constexpr uikit::Tx kWarrantyPolicyNote = uikit::txSame("Warranty Policy Note");
-constexpr uikit::Tx kWarrantyPolicy = uikit::txSame("Warranty Policy");
-constexpr uikit::Tx kInvoiceTopNote = uikit::txSame("Invoice Top Note");
-constexpr uikit::Tx kInvoiceFooterNote = uikit::txSame("Invoice Footer Note");
-constexpr uikit::Tx kEdit{"Edit", "এডিট"};
-constexpr uikit::Tx kUpdate{"Update", "আপডেট"};
 constexpr int kNoteMaxLength = 500;
 constexpr int kNoteLines = 6;
 

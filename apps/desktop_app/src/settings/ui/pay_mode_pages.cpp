@@ -16,6 +16,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "settings/ui/pay_mode_pages_texts.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -53,40 +54,6 @@ PayModeKind payModeKindOfOption(OptionKey key) {
     if (key == OptionKey::mobileBanking) return PayModeKind::mobileBanking;
     return PayModeKind::cash;
 }
-
-constexpr Tx kPayModesTitle{"Pay Modes", "মোট পে মোড"};
-constexpr Tx kSearchPayMode{"Search Pay Mode", "পে মোড সার্চ করুন"};
-constexpr Tx kSn{"SN", "ক্রমিক"};
-constexpr Tx kName{"Name", "নাম"};
-constexpr Tx kBalance{"Balance", "ব্যালেন্স"};
-constexpr Tx kAction{"Action", "অ্যাকশন"};
-constexpr Tx kDelete{"Delete", "ডিলিট"};
-
-constexpr Tx kAddPayMode{"Add Pay Mode", "পে মোড যোগ করুন"};
-constexpr Tx kSelectKind{"Select PayMode Type:", "পে মোডের ধরন নির্বাচন করুন:"};
-constexpr Tx kBankName{"Bank Name", "ব্যাংকের নাম"};
-constexpr Tx kPayModeName{"Pay Mode Name", "পরিশোধের মাধ্যম নাম"};
-constexpr Tx kBankShortName{"Bank Short Name", "ব্যাংকের সংক্ষিপ্ত নাম"};
-constexpr Tx kBankAccountName{"Bank Account Name*", "ব্যাংক অ্যাকাউন্টের নাম*"};
-constexpr Tx kBankAccountNumber{"Bank Account Number*", "ব্যাংক অ্যাকাউন্ট নম্বর*"};
-constexpr Tx kMobileNumber{"Mobile Number", "মোবাইল নাম্বার"};
-constexpr Tx kAddress{"Address", "ঠিকানা"};
-constexpr Tx kOpeningBalance{"Opening Balance", "শুরুর ব্যালেন্স"};
-constexpr Tx kAmount{"Amount", "পরিমাণ"};
-constexpr Tx kDate{"Date", "তারিখ"};
-constexpr Tx kSave{"Save", "সেভ"};
-constexpr Tx kUpdate{"Update", "আপডেট"};
-
-constexpr Tx kDetailsSuffix{" Details", " বিস্তারিত"};
-constexpr Tx kAccountNumber{"Account Number", "অ্যাকাউন্ট নম্বর"};
-constexpr Tx kMobileNumberEn{"Mobile Number", "মোবাইল নাম্বার"};
-constexpr Tx kTransactionsActivity{"Transactions Activity", "লেনদেনের কার্যক্রম"};
-constexpr Tx kSearchParties{"Search Parties", "সার্চ পার্টি"};
-constexpr Tx kDateColumn{"Date", "তারিখ"};
-constexpr Tx kCustomerName{"Customer Name", "গ্রাহকের নাম"};
-constexpr Tx kTransactionType{"Transaction Type", "লেনদেনের ধরণ"};
-constexpr Tx kInAmount{"In Amount", "জমার পরিমাণ"};
-constexpr Tx kOutAmount{"Out Amount", "খরচের পরিমাণ"};
 
 const QColor kNegativeRed = uikit::colors::alertRed;
 

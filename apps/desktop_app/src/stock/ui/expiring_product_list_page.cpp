@@ -10,6 +10,7 @@
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
+#include "stock/ui/expiring_product_list_page_texts.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -19,22 +20,6 @@ namespace expiring_screen {
 
 using uikit::TableCell;
 using uikit::Tx;
-
-constexpr Tx kExpiryTotal{"Total", "মোট"};
-constexpr Tx kExpired{"Expired", "মেয়াদোত্তীর্ণ"};
-constexpr Tx kExpiring{"Expiring", "মেয়াদ শেষ হচ্ছে"};
-constexpr Tx kProducts{"Products", "পণ্য সমূহ"};
-constexpr Tx kExpirySearch{"Search Products", "পণ্য সার্চ করুন"};
-constexpr Tx kNoExpired{"No Expired Product", "কোনো মেয়াদ উত্তীর্ণ পণ্য নেই"};
-// The sentence mark before the appended " !" is dropped: the message would end "। !".
-constexpr Tx kNoExpiring{"No Expiring Product", "মেয়াদ শেষ হচ্ছে এমন কোনো পণ্য নেই"};
-constexpr Tx kDate{"Date", "তারিখ"};
-constexpr Tx kSn{"SN", "SN"};
-constexpr Tx kProduct{"Product", "পণ্য"};
-constexpr Tx kQuantity{"Quantity", "পরিমাণ"};
-constexpr Tx kUnitPrice{"Unit Price", "ইউনিট মূল্য"};
-constexpr Tx kTotalPrice{"Total Price", "মোট দাম"};
-constexpr Tx kAction{"Action", "অ্যাকশন"};
 
 QString expiryTaka(double amount) { return uikit::formatTakaAmount(amount, uikit::currentLocale()); }
 

@@ -16,6 +16,7 @@
 #include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
 #include "uikit/toasts.h"
+#include "stock/ui/reuse_product_pages_texts.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -33,21 +34,6 @@ namespace {
 
 using uikit::TableCell;
 using uikit::Tx;
-
-constexpr Tx kTotal{"Total", "মোট"};
-constexpr Tx kCurrentBalance{"Current Balance", "বর্তমান ব্যালেন্স"};
-constexpr Tx kSearch{"Search", "সার্চ করুন"};
-constexpr Tx kReturnDate{"Return Date", "পণ্য ফেরতের তারিখ"};
-constexpr Tx kCustomer{"Customer", "কাস্টমার"};
-constexpr Tx kSalesQty{"Sales Qty", "বিক্রয় পরিমাণ"};
-constexpr Tx kReturnQty{"Return Qty", "ফেরত পরিমাণ"};
-constexpr Tx kAction{"Action", "অ্যাকশন"};
-constexpr Tx kDelete{"Delete", "ডিলিট"};
-constexpr Tx kSelectCustomer{"Select Customer", "কাস্টমার সিলেক্ট করুন"};
-constexpr Tx kDate{"Date", "তারিখ"};
-constexpr Tx kSave{"Save", "সেভ"};
-constexpr Tx kUpdate{"Update", "আপডেট"};
-constexpr Tx kSn{"SN", "ক্রমিক"};
 
 QString two(double value) { return QString::number(value, 'f', 2); }
 QString dateText(qint64 ms) { return uikit::formatEpochMillisAsDate(uikit::currentLocale(), ms); }

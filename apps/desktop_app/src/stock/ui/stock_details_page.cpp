@@ -10,6 +10,7 @@
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
+#include "stock/ui/stock_details_page_texts.h"
 
 #include <QEvent>
 #include <QFile>
@@ -26,22 +27,6 @@ namespace {
 using uikit::ConditionTextType;
 using uikit::TableCell;
 using uikit::Tx;
-
-constexpr Tx kName{"Name", "নাম"};
-constexpr Tx kProductBarcode{"Product Barcode", "পণ্যের বারকোড"};
-constexpr Tx kNoBatchWiseStock{"No Batch wise stock", "কোন ব্যাচভিত্তিক স্টক নেই"};
-constexpr Tx kCategory{"Category", "ক্যাটাগরি"};
-constexpr Tx kPurchase{"Purchase", "ক্রয়"};
-constexpr Tx kMrp{"MRP", "এমআরপি"};
-constexpr Tx kProfit{"Profit", "মুনাফা"};
-constexpr Tx kOpeningStock{"Opening Stock", "ওপেনিং স্টক"};
-constexpr Tx kCurrentStock{"Current Stock", "বর্তমান স্টক"};
-constexpr Tx kNetWeight{"Net Weight", "নেট ওজন"};
-constexpr Tx kUnit{"Unit", "ইউনিট"};
-constexpr Tx kBatchNo{"Batch No.", "ব্যাচ নং"};
-constexpr Tx kRemainingStock{"Remaining Stock", "অবশিষ্ট স্টক"};
-constexpr Tx kEntryDate{"Entry Date", "প্রবেশের তারিখ"};
-constexpr Tx kExpirationDate{"Expiration Date", "মেয়াদ কাল"};
 
 QStringList productTitles() {
     return uikit::tr2All({kCategory, kPurchase, kMrp, kProfit, kOpeningStock, kCurrentStock, kNetWeight, kUnit});

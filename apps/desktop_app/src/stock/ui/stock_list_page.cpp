@@ -11,6 +11,7 @@
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/windowed_list.h"
+#include "stock/ui/stock_list_page_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,16 +25,6 @@ namespace {
 
 using uikit::TableCell;
 using uikit::Tx;
-
-constexpr Tx kTotal{"Total", "মোট"};
-constexpr Tx kLow{"Low", "লো"};
-constexpr Tx kStockProducts{"Stock Products", "স্টক পণ্য"};
-constexpr Tx kSearchProducts{"Search Products", "পণ্য সার্চ করুন"};
-constexpr Tx kSelectCategory{"Select Category", "ক্যাটাগরি নির্বাচন করুন"};
-constexpr Tx kSelectBrand{"Select Brand", "Select Brand"};
-constexpr Tx kBulkAdjustment{"Bulk Adjustment", "Bulk Adjustment"};
-constexpr Tx kAdjustmentHistory{"Adjustment History", "Adjustment History"};
-constexpr Tx kPoDraft{"PO Draft: ", "PO Draft: "};
 
 constexpr Tx kColumns[] = {{"SN", "SN"},           {"Product", "পণ্য"},           {"Sale", "বিক্রি"},
                            {"Purchase", "ক্রয়"},    {"Qty/Unit", "পরিমাণ/ইউনিট"}, {"Update", "আপডেট"},

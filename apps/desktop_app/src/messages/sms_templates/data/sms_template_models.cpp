@@ -1,6 +1,7 @@
 #include "messages/sms_templates/data/sms_template_models.h"
 
 #include "database/schema/integrity.h"
+#include "messages/sms_templates/data/sms_template_models_texts.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,11 +19,6 @@ struct TypeInfo {
     uikit::Tx label;
     std::optional<uikit::Tx> subLabel;
 };
-
-constexpr uikit::Tx kPartyPayment{"Party Payment SMS", "পার্টি পেমেন্ট এসএমএস"};
-constexpr uikit::Tx kPaymentReceive{"Payment Receive SMS", "পেমেন্ট গ্রহণ এসএমএস"};
-constexpr uikit::Tx kStandard{"Standard", "সাধারণ"};
-constexpr uikit::Tx kFullySettled{"Fully Settled", "সম্পূর্ণ পরিশোধিত"};
 
 const std::vector<TypeInfo>& infos() {
     static const std::vector<TypeInfo> list{

@@ -11,6 +11,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "messages/sms_templates/ui/sms_template_pages_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,15 +27,6 @@ namespace messages {
 
 namespace {
 using uikit::Tx;
-constexpr Tx kTitle{"SMS Templates", "এসএমএস টেমপ্লেট সমূহ"};
-constexpr Tx kDefault{"Default", "ডিফল্ট"};
-constexpr Tx kCustomized{"Customized", "কাস্টমাইজড"};
-constexpr Tx kNoMessage{"No message set yet", "এখনো কোনো মেসেজ সেট করা হয়নি"};
-constexpr Tx kEdit{"Edit", "এডিট"};
-constexpr Tx kReset{"Reset to Default", "ডিফল্টে ফিরিয়ে নিন"};
-constexpr Tx kTapToken{"Tap a token to insert it", "যোগ করতে একটি টোকেন চাপুন"};
-constexpr Tx kMessage{"Message", "মেসেজ"};
-constexpr Tx kSave{"Save", "সেভ"};
 
 QLabel* grey(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
