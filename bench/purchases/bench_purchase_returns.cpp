@@ -5,6 +5,7 @@
 // PurchaseReturnRepository::saveNewPurchaseReturn, median of 200, against the same rows by plain
 // prepared INSERTs into a copy of the filled file without the upload-queue triggers; and the
 // returnable serials of one bill line, median of 200.
+#include "bench_return_draft.h"
 #include "bench_timing.h"
 #include "database/engine/app_database.h"
 #include "large_fixture.h"
@@ -83,18 +84,7 @@ void fillSerials(SyncDatabase& db, const QStringList& productIds, const QStringL
 
 purchases::PurchaseReturnDraft draftOf(const QStringList& productIds, const QStringList& purchaseIds, int n) {
     purchases::PurchaseReturnDraft d;
-    d.businessId = kBusiness;
-    d.userId = QStringLiteral("u1");
-    d.now = QDateTime::currentMSecsSinceEpoch();
-    d.returnNo = QStringLiteral("PR-%1").arg(n);
-    d.returnDate = d.now;
-    d.paidAmount = 500;
-    parties::Party supplier;
-    supplier.id = QStringLiteral("party-%1").arg(n % 20000);
-    d.supplier = supplier;
-    settings::PayMode cash;
-    cash.id = QStringLiteral("pm-cash");
-    d.payMode = cash;
+    bench::fillReturnHead(d, d.supplier, kBusiness, QStringLiteral("PR-%1").arg(n), n);
     for (int i = 0; i < 10; ++i) {
         purchases::PurchaseReturnLine line;
         line.id = uikit::generateUuid();
@@ -105,9 +95,7 @@ purchases::PurchaseReturnDraft draftOf(const QStringList& productIds, const QStr
         line.unitId = QStringLiteral("unit-1");
         line.purchaseDetailsId = uikit::generateUuid();
         line.purchaseId = purchaseIds.at(n % purchaseIds.size());
-        line.businessId = kBusiness;
-        line.createdBy = d.userId;
-        line.createdAt = d.now;
+        bench::stampReturnLine(line, d);
         d.lines.push_back(line);
     }
     return d;

@@ -3,6 +3,7 @@
 // return (header, 10 lines, the money row, 10 stock rows) through
 // SaleReturnRepository::saveNewSaleReturn, median of 200, against the same rows by plain prepared
 // INSERTs in one transaction into a copy of the filled file without the upload-queue triggers.
+#include "bench_return_draft.h"
 #include "bench_timing.h"
 #include "database/engine/app_database.h"
 #include "large_fixture.h"
@@ -29,18 +30,7 @@ namespace {
 const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 returns::SaleReturnDraft draftOf(const QStringList& productIds, int n) {
     returns::SaleReturnDraft d;
-    d.businessId = kBusiness;
-    d.userId = QStringLiteral("u1");
-    d.now = QDateTime::currentMSecsSinceEpoch();
-    d.returnNo = QStringLiteral("SR-%1").arg(n);
-    d.returnDate = d.now;
-    d.paidAmount = 500;
-    parties::Party customer;
-    customer.id = QStringLiteral("party-%1").arg(n % 20000);
-    d.customer = customer;
-    settings::PayMode cash;
-    cash.id = QStringLiteral("pm-cash");
-    d.payMode = cash;
+    bench::fillReturnHead(d, d.customer, kBusiness, QStringLiteral("SR-%1").arg(n), n);
     for (int i = 0; i < 10; ++i) {
         returns::QuickSaleReturnLine line;
         line.id = uikit::generateUuid();
@@ -48,9 +38,7 @@ returns::SaleReturnDraft draftOf(const QStringList& productIds, int n) {
         line.price = 100;
         line.productId = productIds.at((n * 10 + i) % productIds.size());
         line.unitId = QStringLiteral("unit-1");
-        line.businessId = kBusiness;
-        line.createdBy = d.userId;
-        line.createdAt = d.now;
+        bench::stampReturnLine(line, d);
         d.lines.emplace_back(line);
     }
     return d;

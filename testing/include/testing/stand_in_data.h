@@ -54,6 +54,18 @@ inline nlohmann::json openingLine(const std::string& entry, int n, const std::st
             {"total_amount", total}};
 }
 
+// A product row as another device enters it: kept in stock by `unit`, neither batch-wise nor
+// serialized; `columns` adds its prices and any other column (or replaces one of these).
+inline nlohmann::json stockProduct(const std::string& id, const std::string& barcode, const std::string& name,
+                                   const std::string& category, const std::string& unit,
+                                   const nlohmann::json& columns) {
+    nlohmann::json row = {{"id", id},           {"barcode", barcode},   {"name", name},
+                          {"is_batch_wise", 0}, {"is_manage_stock", 1}, {"category_id", category},
+                          {"unit_id", unit},    {"is_serialized", 0}};
+    row.update(columns);
+    return row;
+}
+
 // One upload transaction `txn`, as another device of the user sends it with its token. Fails the
 // test (fatally) where the server does not answer as `check` asks.
 void uploadAsAnotherDevice(StandInLauncher& launcher, const std::string& token, const std::string& txn,

@@ -5,11 +5,14 @@
 #include "catalogue/data/service_models.h"
 #include "catalogue/data/unit_models.h"
 
+#include "testing/model_pins.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 using namespace catalogue;
+using model_pins::stamped;
 
 namespace {
 
@@ -17,16 +20,7 @@ const std::string stampText =
     R"("businessId":"bu-1","createdBy":"us-1","updatedBy":"us-2","createdAt":1,"updatedAt":2)";
 
 Unit fullUnit(const QString& id) {
-    return {.id = id,
-            .name = "Piece",
-            .shortName = "pc",
-            .isGlobal = true,
-            .businessId = "bu-1",
-            .createdBy = "us-1",
-            .updatedBy = "us-2",
-            .createdAt = 1,
-            .updatedAt = 2,
-            .conversionRate = 12};
+    return stamped(Unit{.id = id, .name = "Piece", .shortName = "pc", .isGlobal = true, .conversionRate = 12});
 }
 
 std::string unitText(const std::string& id) {
@@ -117,25 +111,13 @@ TEST(CatalogueModelMapping, EveryColumnOfTheEntryRowsIsRead) {
                                                                         .isParent = true,
                                                                         .parentId = "ca-0",
                                                                         .rootParentId = "ca-r"})),
-              (ProductCategory{.id = "ca-1",
-                               .name = "Tablet",
-                               .isRoot = true,
-                               .parentId = "ca-0",
-                               .rootParentId = "ca-r",
-                               .isGlobal = true,
-                               .businessId = "bu-1",
-                               .createdBy = "us-1",
-                               .updatedBy = "us-2",
-                               .createdAt = 1,
-                               .updatedAt = 2}));
-    const NamedCatalogueEntry named{.id = "br-1",
-                                    .name = "Acme",
-                                    .isGlobal = true,
-                                    .businessId = "bu-1",
-                                    .createdBy = "us-1",
-                                    .updatedBy = "us-2",
-                                    .createdAt = 1,
-                                    .updatedAt = 2};
+              (stamped(ProductCategory{.id = "ca-1",
+                                       .name = "Tablet",
+                                       .isRoot = true,
+                                       .parentId = "ca-0",
+                                       .rootParentId = "ca-r",
+                                       .isGlobal = true})));
+    const NamedCatalogueEntry named = stamped(NamedCatalogueEntry{.id = "br-1", .name = "Acme", .isGlobal = true});
     EXPECT_EQ(brandFromTableData(database::ProductBrandTableData({.id = "br-1",
                                                                   .createdBy = "us-1",
                                                                   .updatedBy = "us-2",
@@ -178,18 +160,13 @@ TEST(CatalogueModelMapping, EveryColumnOfTheEntryRowsIsRead) {
                                                                              .conversionUnitId = "un-2",
                                                                              .conversionRate = 12}),
                                           fullUnit("un-1"), fullUnit("un-2")),
-              (UnitConversion{.id = "uc-1",
-                              .primaryUnitId = "un-1",
-                              .conversionUnitId = "un-2",
-                              .conversionRate = 12,
-                              .isGlobal = true,
-                              .businessId = "bu-1",
-                              .createdBy = "us-1",
-                              .updatedBy = "us-2",
-                              .createdAt = 1,
-                              .updatedAt = 2,
-                              .primaryUnit = fullUnit("un-1"),
-                              .secondaryUnit = fullUnit("un-2")}));
+              (stamped(UnitConversion{.id = "uc-1",
+                                      .primaryUnitId = "un-1",
+                                      .conversionUnitId = "un-2",
+                                      .conversionRate = 12,
+                                      .isGlobal = true,
+                                      .primaryUnit = fullUnit("un-1"),
+                                      .secondaryUnit = fullUnit("un-2")})));
 }
 
 TEST(CatalogueModelMapping, EveryColumnOfTheServiceAndAttributeRowsIsRead) {
@@ -205,18 +182,13 @@ TEST(CatalogueModelMapping, EveryColumnOfTheServiceAndAttributeRowsIsRead) {
                                                                .charge = 1.5,
                                                                .cost = 2.5,
                                                                .serviceCode = "R-1"})),
-              (Service{.id = "se-1",
-                       .name = "Repair",
-                       .code = "R-1",
-                       .charge = 1.5,
-                       .cost = 2.5,
-                       .note = "n",
-                       .attachment = "img",
-                       .businessId = "bu-1",
-                       .createdBy = "us-1",
-                       .updatedBy = "us-2",
-                       .createdAt = 1,
-                       .updatedAt = 2}));
+              (stamped(Service{.id = "se-1",
+                               .name = "Repair",
+                               .code = "R-1",
+                               .charge = 1.5,
+                               .cost = 2.5,
+                               .note = "n",
+                               .attachment = "img"})));
     EXPECT_EQ(serviceFromTableData(database::ServiceTableData({.id = "se-2",
                                                                .businessId = "bu-1",
                                                                .createdBy = "us-1",
@@ -240,19 +212,14 @@ TEST(CatalogueModelMapping, EveryColumnOfTheServiceAndAttributeRowsIsRead) {
                                                                    .isRequired = true,
                                                                    .position = 3,
                                                                    .status = false})),
-              (Attribute{.id = "at-1",
-                         .name = "Colour",
-                         .slug = "colour",
-                         .style = "swatch",
-                         .isVariant = false,
-                         .isRequired = true,
-                         .position = 3,
-                         .status = false,
-                         .businessId = "bu-1",
-                         .createdBy = "us-1",
-                         .updatedBy = "us-2",
-                         .createdAt = 1,
-                         .updatedAt = 2}));
+              (stamped(Attribute{.id = "at-1",
+                                 .name = "Colour",
+                                 .slug = "colour",
+                                 .style = "swatch",
+                                 .isVariant = false,
+                                 .isRequired = true,
+                                 .position = 3,
+                                 .status = false})));
     EXPECT_EQ(attributeValueFromRow(database::AttributeValueTableData({.id = "av-1",
                                                                        .createdBy = "us-1",
                                                                        .updatedBy = "us-2",
@@ -266,19 +233,14 @@ TEST(CatalogueModelMapping, EveryColumnOfTheServiceAndAttributeRowsIsRead) {
                                                                        .isDefault = true,
                                                                        .position = 4,
                                                                        .status = false})),
-              (AttributeValue{.id = "av-1",
-                              .attributeId = "at-1",
-                              .value = "Red",
-                              .slug = "red",
-                              .hexCode = "ff0000",
-                              .isDefault = true,
-                              .position = 4,
-                              .status = false,
-                              .businessId = "bu-1",
-                              .createdBy = "us-1",
-                              .updatedBy = "us-2",
-                              .createdAt = 1,
-                              .updatedAt = 2}));
+              (stamped(AttributeValue{.id = "av-1",
+                                      .attributeId = "at-1",
+                                      .value = "Red",
+                                      .slug = "red",
+                                      .hexCode = "ff0000",
+                                      .isDefault = true,
+                                      .position = 4,
+                                      .status = false})));
     EXPECT_EQ(attributeFromTableData(database::AttributeTableData({.id = "at-2",
                                                                    .createdBy = "us-1",
                                                                    .createdAt = 1,

@@ -59,10 +59,9 @@ protected:
         const char* names[] = {"Miniket Rice", "Green Tea"};
         for (int i = 0; i < 2; ++i) {
             const std::string id = products[i].first;
-            put("products", common({{"id", id}, {"barcode", products[i].second}, {"name", names[i]},
-                                    {"is_batch_wise", 0}, {"is_manage_stock", 1}, {"category_id", "road-cat"},
-                                    {"unit_id", server.unit}, {"is_serialized", 0}, {"purchase_price", 50},
-                                    {"mrp_price", 60 + i * 190}, {"sale_price", 55}}));
+            put("products", common(testing_support::stockProduct(
+                                id, products[i].second, names[i], "road-cat", server.unit,
+                                {{"purchase_price", 50}, {"mrp_price", 60 + i * 190}, {"sale_price", 55}})));
             put("transaction", common(testing_support::openingEntry(id + "-open", server.openingType,
                                                                     QDateTime::currentMSecsSinceEpoch() - 1000)));
             put("transaction_detail", common(testing_support::openingLine(id + "-open", 1, id, 10, 50, 500)));

@@ -63,11 +63,9 @@ protected:
         testing_support::UploadRows rows;
         auto put = [&](const char* table, json data) { rows.emplace_back(table, std::move(data)); };
         put("product_categories", common({{"id", "road-cat"}, {"name", "Grocery"}, {"is_global", 0}, {"is_parent", 0}}));
-        put("products", common({{"id", "road-rice"}, {"barcode", "880100"}, {"name", "Miniket Rice"},
-                                {"is_batch_wise", 0}, {"is_manage_stock", 1}, {"category_id", "road-cat"},
-                                {"unit_id", server.unit}, {"is_serialized", 0}, {"purchase_price", 50},
-                                {"mrp_price", 60},
-                                {"sale_price", 55}}));
+        put("products", common(testing_support::stockProduct(
+                            "road-rice", "880100", "Miniket Rice", "road-cat", server.unit,
+                            {{"purchase_price", 50}, {"mrp_price", 60}, {"sale_price", 55}})));
         put("transaction", common(testing_support::openingEntry("road-open", server.openingType,
                                                                 QDateTime::currentMSecsSinceEpoch() - 1000)));
         put("transaction_detail", common(testing_support::openingLine("road-open", 1, "road-rice", 10, 50, 500)));

@@ -2,42 +2,36 @@
 // every column read from a row, and which members a copy replaces.
 #include "products/data/product_models.h"
 
+#include "testing/model_pins.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 using namespace products;
+using model_pins::stamped;
 
 namespace {
 
 ProductSerial fullSerial() {
-    return {.id = "ps-1",
-            .createdBy = "us-1",
-            .updatedBy = "us-2",
-            .createdAt = 1,
-            .updatedAt = 2,
-            .businessId = "bu-1",
-            .serialNo = "SN-1",
-            .productId = "pr-1",
-            .purchaseId = "pu-1",
-            .batchNo = "B-1",
-            .productVariantId = "pv-1"};
+    return stamped(ProductSerial{.id = "ps-1",
+                                 .serialNo = "SN-1",
+                                 .productId = "pr-1",
+                                 .purchaseId = "pu-1",
+                                 .batchNo = "B-1",
+                                 .productVariantId = "pv-1"});
 }
 
 OpeningBatch fullBatch() {
-    return {.id = "ob-1",
-            .batchNo = "B-1",
-            .mfgDate = 3,
-            .expDate = 4,
-            .quantity = 5.5,
-            .productId = "pr-1",
-            .supplierId = "su-1",
-            .businessId = "bu-1",
-            .createdBy = "us-1",
-            .updatedBy = "us-2",
-            .createdAt = 6,
-            .updatedAt = 7,
-            .stockAdjustmentId = "sa-1"};
+    return stamped(OpeningBatch{.id = "ob-1",
+                                .batchNo = "B-1",
+                                .mfgDate = 3,
+                                .expDate = 4,
+                                .quantity = 5.5,
+                                .productId = "pr-1",
+                                .supplierId = "su-1",
+                                .stockAdjustmentId = "sa-1"},
+                   6, 7);
 }
 
 BatchStock fullStock() {
@@ -68,75 +62,66 @@ const std::string stockText =
     R"("totalSaleQuantity":13.0,"totalSaleReturnQuantity":14.0,"totalDamageQuantity":15.0,"currentStock":16.0})";
 
 Product fullProduct() {
-    return {.id = "pr-1",
-            .barcode = "123",
-            .name = "Napa",
-            .strength = "500mg",
-            .netWeight = 1.5,
-            .purchasePrice = 2.5,
-            .mrpPrice = 3.5,
-            .openingStock = 4.5,
-            .minStockLevel = 5.5,
-            .serialNo = "S-1",
-            .isBatchWise = true,
-            .isSerialized = true,
-            .isManageStock = true,
-            .discountPercentage = 6.5,
-            .discountAmount = 7.5,
-            .vat = 8.5,
-            .image = "img",
-            .note = "n",
-            .categoryId = "ca-1",
-            .brandId = "br-1",
-            .unitId = "un-1",
-            .warrantyDays = 30,
-            .salePrice = 9.5,
-            .genericNameId = "gn-1",
-            .businessId = "bu-1",
-            .createdBy = "us-1",
-            .updatedBy = "us-2",
-            .createdAt = 10,
-            .updatedAt = 11,
-            .currentStock = 12.5,
-            .currentStockValue = 13.5,
-            .lastStockUpdate = 14,
-            .genericName = catalogue::GenericName{{.id = "gn-1"}},
-            .category = catalogue::ProductCategory{.id = "ca-1"},
-            .brand = catalogue::ProductBrand{{.id = "br-1"}},
-            .unit = catalogue::Unit{.id = "un-1"},
-            .openingBatches = {fullBatch()},
-            .currentBatchStock = {fullStock()},
-            .productSerials = {fullSerial()}};
+    return stamped(Product{.id = "pr-1",
+                           .barcode = "123",
+                           .name = "Napa",
+                           .strength = "500mg",
+                           .netWeight = 1.5,
+                           .purchasePrice = 2.5,
+                           .mrpPrice = 3.5,
+                           .openingStock = 4.5,
+                           .minStockLevel = 5.5,
+                           .serialNo = "S-1",
+                           .isBatchWise = true,
+                           .isSerialized = true,
+                           .isManageStock = true,
+                           .discountPercentage = 6.5,
+                           .discountAmount = 7.5,
+                           .vat = 8.5,
+                           .image = "img",
+                           .note = "n",
+                           .categoryId = "ca-1",
+                           .brandId = "br-1",
+                           .unitId = "un-1",
+                           .warrantyDays = 30,
+                           .salePrice = 9.5,
+                           .genericNameId = "gn-1",
+                           .currentStock = 12.5,
+                           .currentStockValue = 13.5,
+                           .lastStockUpdate = 14,
+                           .genericName = catalogue::GenericName{{.id = "gn-1"}},
+                           .category = catalogue::ProductCategory{.id = "ca-1"},
+                           .brand = catalogue::ProductBrand{{.id = "br-1"}},
+                           .unit = catalogue::Unit{.id = "un-1"},
+                           .openingBatches = {fullBatch()},
+                           .currentBatchStock = {fullStock()},
+                           .productSerials = {fullSerial()}},
+                   10, 11);
 }
 
 ProductVariant fullVariant() {
-    return {.id = "pv-1",
-            .barcode = "123",
-            .variantName = "Red",
-            .slug = "red",
-            .productId = "pr-1",
-            .quantity = 3,
-            .purchasePrice = 4,
-            .mrpPrice = 5,
-            .salePrice = 6,
-            .discountPercentage = 7,
-            .discountAmount = 8,
-            .serialNo = "S-1",
-            .batchNo = "B-1",
-            .mfgDate = 9,
-            .expDate = 10,
-            .sku = "SKU",
-            .stockStatus = "in",
-            .status = false,
-            .isDefault = true,
-            .previewUrl = "url",
-            .separator = "-",
-            .businessId = "bu-1",
-            .createdBy = "us-1",
-            .updatedBy = "us-2",
-            .createdAt = 1,
-            .updatedAt = 2,
-            .attributeValues = {VariantAttributeValue{.id = "va-1"}}};
+    return stamped(ProductVariant{.id = "pv-1",
+                                  .barcode = "123",
+                                  .variantName = "Red",
+                                  .slug = "red",
+                                  .productId = "pr-1",
+                                  .quantity = 3,
+                                  .purchasePrice = 4,
+                                  .mrpPrice = 5,
+                                  .salePrice = 6,
+                                  .discountPercentage = 7,
+                                  .discountAmount = 8,
+                                  .serialNo = "S-1",
+                                  .batchNo = "B-1",
+                                  .mfgDate = 9,
+                                  .expDate = 10,
+                                  .sku = "SKU",
+                                  .stockStatus = "in",
+                                  .status = false,
+                                  .isDefault = true,
+                                  .previewUrl = "url",
+                                  .separator = "-",
+                                  .attributeValues = {VariantAttributeValue{.id = "va-1"}}});
 }
 
 }  // namespace
@@ -278,15 +263,8 @@ TEST(ProductModelMapping, EveryColumnOfTheProductRowsIsRead) {
                                                                                      .variantId = "pv-1",
                                                                                      .attributeId = "at-1",
                                                                                      .attributeValueId = "av-1"})),
-        (VariantAttributeValue{.id = "va-1",
-                               .variantId = "pv-1",
-                               .attributeId = "at-1",
-                               .attributeValueId = "av-1",
-                               .businessId = "bu-1",
-                               .createdBy = "us-1",
-                               .updatedBy = "us-2",
-                               .createdAt = 1,
-                               .updatedAt = 2}));
+        (stamped(VariantAttributeValue{
+            .id = "va-1", .variantId = "pv-1", .attributeId = "at-1", .attributeValueId = "av-1"})));
 }
 
 TEST(ProductModelMapping, EveryColumnOfAVariantRowIsRead) {

@@ -111,10 +111,12 @@ TEST_F(PurchaseOrderRoad, ADraftIsKeyedSavedReopenedAndSubmittedWithTheSmsAndALo
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     auto common = [&](json data) { return signedUp.owned(std::move(data), now); };
     auto productRow = [&](const char* id, const char* barcode, const char* name, double price, double vat) {
-        return common({{"id", id}, {"barcode", barcode}, {"name", name}, {"category_id", "e2e-cat"},
-                       {"unit_id", unit}, {"purchase_price", price}, {"mrp_price", price * 1.5},
-                       {"sale_price", price * 1.2}, {"vat", vat}, {"is_manage_stock", 1}, {"is_batch_wise", 0},
-                       {"is_serialized", 0}, {"min_stock_level", 5}});
+        return common(testing_support::stockProduct(id, barcode, name, "e2e-cat", unit,
+                                                    {{"purchase_price", price},
+                                                     {"mrp_price", price * 1.5},
+                                                     {"sale_price", price * 1.2},
+                                                     {"vat", vat},
+                                                     {"min_stock_level", 5}}));
     };
     upload(signedUp.token, "other-device-1",
            {{"product_categories",

@@ -3,54 +3,47 @@
 #include "purchase_orders/data/invoice_scan_models.h"
 #include "purchase_orders/data/purchase_order_models.h"
 
+#include "testing/model_pins.h"
+
 #include <gtest/gtest.h>
 
 using namespace purchase_orders;
+using model_pins::stamped;
 
 namespace {
 
 PurchaseOrder fullOrder() {
-    return {.id = "po-1",
-            .businessId = "bu-1",
-            .createdAt = 1,
-            .updatedAt = 2,
-            .createdBy = "us-1",
-            .updatedBy = "us-2",
-            .poNumber = "PO-1",
-            .supplierId = "su-1",
-            .brandId = "br-1",
-            .poDate = 3,
-            .deliveryDate = 4,
-            .supplierReferenceNo = "REF-1",
-            .notes = "n",
-            .status = PurchaseOrderStatus::submitted,
-            .subTotal = 5,
-            .vatTotal = 6,
-            .grandTotal = 11,
-            .attachment = "img",
-            .submittedBy = "us-3",
-            .submittedAt = 7};
+    return stamped(PurchaseOrder{.id = "po-1",
+                                 .poNumber = "PO-1",
+                                 .supplierId = "su-1",
+                                 .brandId = "br-1",
+                                 .poDate = 3,
+                                 .deliveryDate = 4,
+                                 .supplierReferenceNo = "REF-1",
+                                 .notes = "n",
+                                 .status = PurchaseOrderStatus::submitted,
+                                 .subTotal = 5,
+                                 .vatTotal = 6,
+                                 .grandTotal = 11,
+                                 .attachment = "img",
+                                 .submittedBy = "us-3",
+                                 .submittedAt = 7});
 }
 
 PurchaseOrderLine fullLine() {
-    return {.id = "pl-1",
-            .purchaseOrderId = "po-1",
-            .productId = "pr-1",
-            .productVariantId = "pv-1",
-            .description = "d",
-            .sku = "SKU-1",
-            .quantity = 2.5,
-            .uomId = "un-1",
-            .unitPrice = 4,
-            .vatPercentage = 5,
-            .baseAmount = 10,
-            .vatAmount = 0.5,
-            .lineTotal = 10.5,
-            .businessId = "bu-1",
-            .createdBy = "us-1",
-            .updatedBy = "us-2",
-            .createdAt = 1,
-            .updatedAt = 2};
+    return stamped(PurchaseOrderLine{.id = "pl-1",
+                                     .purchaseOrderId = "po-1",
+                                     .productId = "pr-1",
+                                     .productVariantId = "pv-1",
+                                     .description = "d",
+                                     .sku = "SKU-1",
+                                     .quantity = 2.5,
+                                     .uomId = "un-1",
+                                     .unitPrice = 4,
+                                     .vatPercentage = 5,
+                                     .baseAmount = 10,
+                                     .vatAmount = 0.5,
+                                     .lineTotal = 10.5});
 }
 
 }  // namespace

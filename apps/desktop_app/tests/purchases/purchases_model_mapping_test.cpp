@@ -3,55 +3,52 @@
 #include "purchases/data/purchase_models.h"
 #include "purchases/data/purchase_return_models.h"
 
+#include "testing/model_pins.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 using namespace purchases;
+using model_pins::stamped;
 
 namespace {
 
 PurchaseLine fullLine() {
-    return PurchaseLine{
-        .id = "l-1",
-        .quantity = 2.5,
-        .price = 11,
-        .batchNo = "B-1",
-        .mrpPrice = 13.5,
-        .minSalePrice = 12,
-        .mfgDate = 1001,
-        .expDate = 1002,
-        .discountPercentage = 4,
-        .discount = 1.5,
-        .productId = "pr-1",
-        .purchaseId = "pu-1",
-        .unitId = "un-1",
-        .unitConversionId = "uc-1",
-        .businessId = "bu-1",
-        .createdBy = "us-1",
-        .updatedBy = "us-2",
-        .createdAt = 1003,
-        .updatedAt = 1004,
-        .product = products::Product{.id = "pr-1"},
-        .unit = catalogue::Unit{.id = "un-1"},
-        .unitConversion = catalogue::UnitConversion{},
-        .productSerials = QList<products::ProductSerial>{products::ProductSerial{.id = "ps-1", .serialNo = "SN-1"}},
-    };
+    return stamped(
+        PurchaseLine{
+            .id = "l-1",
+            .quantity = 2.5,
+            .price = 11,
+            .batchNo = "B-1",
+            .mrpPrice = 13.5,
+            .minSalePrice = 12,
+            .mfgDate = 1001,
+            .expDate = 1002,
+            .discountPercentage = 4,
+            .discount = 1.5,
+            .productId = "pr-1",
+            .purchaseId = "pu-1",
+            .unitId = "un-1",
+            .unitConversionId = "uc-1",
+            .product = products::Product{.id = "pr-1"},
+            .unit = catalogue::Unit{.id = "un-1"},
+            .unitConversion = catalogue::UnitConversion{},
+            .productSerials = QList<products::ProductSerial>{products::ProductSerial{.id = "ps-1", .serialNo = "SN-1"}},
+        },
+        1003, 1004);
 }
 
 PurchaseAdditionalCharge fullCharge() {
-    return PurchaseAdditionalCharge{
-        .id = "c-1",
-        .amount = 7.25,
-        .additionalChargeId = "ac-1",
-        .purchaseId = "pu-1",
-        .businessId = "bu-1",
-        .createdBy = "us-1",
-        .updatedBy = "us-2",
-        .createdAt = 2001,
-        .updatedAt = 2002,
-        .additionalCharge = settings::AdditionalCharge{.id = "ac-1"},
-    };
+    return stamped(
+        PurchaseAdditionalCharge{
+            .id = "c-1",
+            .amount = 7.25,
+            .additionalChargeId = "ac-1",
+            .purchaseId = "pu-1",
+            .additionalCharge = settings::AdditionalCharge{.id = "ac-1"},
+        },
+        2001, 2002);
 }
 
 }  // namespace
@@ -104,25 +101,21 @@ TEST(PurchaseModelMapping, EveryColumnOfAPurchaseRowIsRead) {
                                            .supplierId = "su-1",
                                            .paymentModeId = "pm-1",
                                            .previousBalance = 7});
-    EXPECT_EQ(purchaseFromRow(row), (Purchase{.id = "pu-1",
-                                              .businessId = "bu-1",
-                                              .createdAt = 11,
-                                              .updatedAt = 12,
-                                              .createdBy = "us-1",
-                                              .updatedBy = "us-2",
-                                              .billNo = "P-1",
-                                              .billDate = 13,
-                                              .discountPercentage = 1,
-                                              .discountAmount = 2,
-                                              .totalBill = 3,
-                                              .previousBalance = 7,
-                                              .duePay = 4,
-                                              .advancePay = 5,
-                                              .totalPaid = 6,
-                                              .supplierId = "su-1",
-                                              .paymentModeId = "pm-1",
-                                              .attachment = "img",
-                                              .note = "n"}));
+    EXPECT_EQ(purchaseFromRow(row), (stamped(Purchase{.id = "pu-1",
+                                                      .billNo = "P-1",
+                                                      .billDate = 13,
+                                                      .discountPercentage = 1,
+                                                      .discountAmount = 2,
+                                                      .totalBill = 3,
+                                                      .previousBalance = 7,
+                                                      .duePay = 4,
+                                                      .advancePay = 5,
+                                                      .totalPaid = 6,
+                                                      .supplierId = "su-1",
+                                                      .paymentModeId = "pm-1",
+                                                      .attachment = "img",
+                                                      .note = "n"},
+                                             11, 12)));
 }
 
 TEST(PurchaseModelMapping, EveryColumnOfALineRowIsRead) {
@@ -190,30 +183,26 @@ TEST(PurchaseModelMapping, ACopyReplacesEveryGivenMemberAndKeepsTheIdentity) {
                               .attachment = "img",
                               .note = "n",
                               .creatorName = "Rahim"};
-    EXPECT_EQ(purchaseCopyWith(original, all), (Purchase{.id = "pu-1",
-                                                         .businessId = "bu-1",
-                                                         .createdAt = 1,
-                                                         .updatedAt = 2,
-                                                         .createdBy = "us-1",
-                                                         .updatedBy = "us-2",
-                                                         .billNo = "P-2",
-                                                         .billDate = 3,
-                                                         .discountPercentage = 4,
-                                                         .discountAmount = 5,
-                                                         .totalBill = 6,
-                                                         .previousBalance = 7,
-                                                         .duePay = 8,
-                                                         .advancePay = 9,
-                                                         .totalPaid = 10,
-                                                         .supplierId = "su-1",
-                                                         .paymentModeId = "pm-1",
-                                                         .supplier = parties::Party{.id = "su-1"},
-                                                         .paymentMode = settings::PayMode{.id = "pm-1"},
-                                                         .lines = std::vector<PurchaseLine>{fullLine()},
-                                                         .charges = std::vector<PurchaseAdditionalCharge>{fullCharge()},
-                                                         .attachment = "img",
-                                                         .note = "n",
-                                                         .creatorName = "Rahim"}));
+    EXPECT_EQ(purchaseCopyWith(original, all),
+              (stamped(Purchase{.id = "pu-1",
+                                .billNo = "P-2",
+                                .billDate = 3,
+                                .discountPercentage = 4,
+                                .discountAmount = 5,
+                                .totalBill = 6,
+                                .previousBalance = 7,
+                                .duePay = 8,
+                                .advancePay = 9,
+                                .totalPaid = 10,
+                                .supplierId = "su-1",
+                                .paymentModeId = "pm-1",
+                                .supplier = parties::Party{.id = "su-1"},
+                                .paymentMode = settings::PayMode{.id = "pm-1"},
+                                .lines = std::vector<PurchaseLine>{fullLine()},
+                                .charges = std::vector<PurchaseAdditionalCharge>{fullCharge()},
+                                .attachment = "img",
+                                .note = "n",
+                                .creatorName = "Rahim"})));
     const Purchase full = purchaseCopyWith(original, all);
     EXPECT_EQ(purchaseCopyWith(full, {}), full);
 }
@@ -233,20 +222,15 @@ TEST(PurchaseReturnModelMapping, EveryColumnOfTheReturnRowsIsRead) {
                                                     .totalPaid = 5,
                                                     .supplierId = "su-1",
                                                     .paymentModeId = "pm-1"});
-    EXPECT_EQ(purchaseReturnFromRow(header), (PurchaseReturn{.id = "pr-1",
-                                                             .returnNo = "R-1",
-                                                             .returnDate = 3,
-                                                             .totalAmount = 4,
-                                                             .totalPaid = 5,
-                                                             .supplierId = "su-1",
-                                                             .paymentModeId = "pm-1",
-                                                             .businessId = "bu-1",
-                                                             .createdAt = 1,
-                                                             .updatedAt = 2,
-                                                             .createdBy = "us-1",
-                                                             .updatedBy = "us-2",
-                                                             .attachment = "img",
-                                                             .note = "n"}));
+    EXPECT_EQ(purchaseReturnFromRow(header), (stamped(PurchaseReturn{.id = "pr-1",
+                                                                     .returnNo = "R-1",
+                                                                     .returnDate = 3,
+                                                                     .totalAmount = 4,
+                                                                     .totalPaid = 5,
+                                                                     .supplierId = "su-1",
+                                                                     .paymentModeId = "pm-1",
+                                                                     .attachment = "img",
+                                                                     .note = "n"})));
     const database::PurchaseReturnDetailsTableData line({.id = "rl-1",
                                                          .createdBy = "us-1",
                                                          .updatedBy = "us-2",
@@ -263,22 +247,17 @@ TEST(PurchaseReturnModelMapping, EveryColumnOfTheReturnRowsIsRead) {
                                                          .purchaseDetailsId = "l-1",
                                                          .billNo = "P-1",
                                                          .unitConversionId = "uc-1"});
-    EXPECT_EQ(purchaseReturnLineFromRow(line), (PurchaseReturnLine{.id = "rl-1",
-                                                                   .quantity = 3,
-                                                                   .price = 4,
-                                                                   .discountAmount = 6,
-                                                                   .discountPercent = 5,
-                                                                   .billNo = "P-1",
-                                                                   .productId = "p-1",
-                                                                   .purchaseReturnId = "pr-1",
-                                                                   .unitId = "un-1",
-                                                                   .unitConversionId = "uc-1",
-                                                                   .purchaseDetailsId = "l-1",
-                                                                   .businessId = "bu-1",
-                                                                   .createdBy = "us-1",
-                                                                   .updatedBy = "us-2",
-                                                                   .createdAt = 1,
-                                                                   .updatedAt = 2}));
+    EXPECT_EQ(purchaseReturnLineFromRow(line), (stamped(PurchaseReturnLine{.id = "rl-1",
+                                                                           .quantity = 3,
+                                                                           .price = 4,
+                                                                           .discountAmount = 6,
+                                                                           .discountPercent = 5,
+                                                                           .billNo = "P-1",
+                                                                           .productId = "p-1",
+                                                                           .purchaseReturnId = "pr-1",
+                                                                           .unitId = "un-1",
+                                                                           .unitConversionId = "uc-1",
+                                                                           .purchaseDetailsId = "l-1"})));
     const database::PurchaseReturnAdditionalChargeTableData charge({.id = "rc-1",
                                                                     .createdBy = "us-1",
                                                                     .updatedBy = "us-2",
@@ -288,15 +267,9 @@ TEST(PurchaseReturnModelMapping, EveryColumnOfTheReturnRowsIsRead) {
                                                                     .amount = 3,
                                                                     .additionalChargeId = "ac-1",
                                                                     .purchaseReturnId = "pr-1"});
-    EXPECT_EQ(purchaseReturnChargeFromRow(charge), (PurchaseReturnAdditionalCharge{.id = "rc-1",
-                                                                                   .amount = 3,
-                                                                                   .additionalChargeId = "ac-1",
-                                                                                   .purchaseReturnId = "pr-1",
-                                                                                   .businessId = "bu-1",
-                                                                                   .createdBy = "us-1",
-                                                                                   .updatedBy = "us-2",
-                                                                                   .createdAt = 1,
-                                                                                   .updatedAt = 2}));
+    EXPECT_EQ(purchaseReturnChargeFromRow(charge),
+              (stamped(PurchaseReturnAdditionalCharge{
+                  .id = "rc-1", .amount = 3, .additionalChargeId = "ac-1", .purchaseReturnId = "pr-1"})));
     const database::PurchaseReturnProductSerialTableData serial({.id = "rs-1",
                                                                  .createdBy = "us-1",
                                                                  .updatedBy = "us-2",
@@ -306,15 +279,9 @@ TEST(PurchaseReturnModelMapping, EveryColumnOfTheReturnRowsIsRead) {
                                                                  .serialNo = "SN-1",
                                                                  .productId = "p-1",
                                                                  .purchaseReturnId = "pr-1"});
-    EXPECT_EQ(purchaseReturnSerialFromRow(serial), (PurchaseReturnSerial{.id = "rs-1",
-                                                                         .createdBy = "us-1",
-                                                                         .updatedBy = "us-2",
-                                                                         .createdAt = 1,
-                                                                         .updatedAt = 2,
-                                                                         .businessId = "bu-1",
-                                                                         .serialNo = "SN-1",
-                                                                         .productId = "p-1",
-                                                                         .purchaseReturnId = "pr-1"}));
+    EXPECT_EQ(purchaseReturnSerialFromRow(serial),
+              (stamped(PurchaseReturnSerial{
+                  .id = "rs-1", .serialNo = "SN-1", .productId = "p-1", .purchaseReturnId = "pr-1"})));
 }
 
 TEST(PurchaseReturnModelMapping, ACopyReplacesEveryGivenMemberAndKeepsTheIdentityAndNumber) {
@@ -333,24 +300,20 @@ TEST(PurchaseReturnModelMapping, ACopyReplacesEveryGivenMemberAndKeepsTheIdentit
                                     .paymentMode = settings::PayMode{.id = "pm-1"},
                                     .lines = std::vector<PurchaseReturnLine>{PurchaseReturnLine{.id = "rl-1"}},
                                     .charges = std::vector<PurchaseReturnAdditionalCharge>{{.id = "rc-1"}}};
-    const PurchaseReturn expected{.id = "pr-1",
-                                  .returnNo = "R-1",
-                                  .returnDate = 2,
-                                  .totalAmount = 3,
-                                  .totalPaid = 4,
-                                  .supplierId = "su-1",
-                                  .paymentModeId = "pm-1",
-                                  .businessId = "bu-1",
-                                  .createdAt = 1,
-                                  .updatedAt = 5,
-                                  .createdBy = "us-1",
-                                  .updatedBy = "us-2",
-                                  .attachment = "img",
-                                  .note = "n",
-                                  .supplier = parties::Party{.id = "su-1"},
-                                  .paymentMode = settings::PayMode{.id = "pm-1"},
-                                  .lines = std::vector<PurchaseReturnLine>{PurchaseReturnLine{.id = "rl-1"}},
-                                  .charges = std::vector<PurchaseReturnAdditionalCharge>{{.id = "rc-1"}}};
-    EXPECT_EQ(purchaseReturnCopyWith(original, all), expected);
-    EXPECT_EQ(purchaseReturnCopyWith(expected, {}), expected);
+    const PurchaseReturn expected =
+        stamped(PurchaseReturn{.id = "pr-1",
+                               .returnNo = "R-1",
+                               .returnDate = 2,
+                               .totalAmount = 3,
+                               .totalPaid = 4,
+                               .supplierId = "su-1",
+                               .paymentModeId = "pm-1",
+                               .attachment = "img",
+                               .note = "n",
+                               .supplier = parties::Party{.id = "su-1"},
+                               .paymentMode = settings::PayMode{.id = "pm-1"},
+                               .lines = std::vector<PurchaseReturnLine>{PurchaseReturnLine{.id = "rl-1"}},
+                               .charges = std::vector<PurchaseReturnAdditionalCharge>{{.id = "rc-1"}}},
+                1, 5);
+    model_pins::expectCopyKeeps(purchaseReturnCopyWith, original, all, expected);
 }

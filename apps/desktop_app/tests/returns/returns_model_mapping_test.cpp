@@ -1,29 +1,27 @@
 // Pins every field mapping of the sale return records: every column read from each row.
 #include "returns/data/sale_return_models.h"
 
+#include "testing/model_pins.h"
+
 #include <gtest/gtest.h>
 
 using namespace returns;
+using model_pins::stamped;
 
 namespace {
 
 SaleReturnLineBase fullBase() {
-    return {.id = "rl-1",
-            .quantity = 2,
-            .price = 10,
-            .purchasePrice = 7.5,
-            .discountAmount = 1.5,
-            .discountPercentage = 3,
-            .vat = 5,
-            .productId = "pr-1",
-            .unitId = "un-1",
-            .unitConversionId = "uc-1",
-            .saleReturnId = "sr-1",
-            .businessId = "bu-1",
-            .createdBy = "us-1",
-            .updatedBy = "us-2",
-            .createdAt = 1,
-            .updatedAt = 2};
+    return stamped(SaleReturnLineBase{.id = "rl-1",
+                                      .quantity = 2,
+                                      .price = 10,
+                                      .purchasePrice = 7.5,
+                                      .discountAmount = 1.5,
+                                      .discountPercentage = 3,
+                                      .vat = 5,
+                                      .productId = "pr-1",
+                                      .unitId = "un-1",
+                                      .unitConversionId = "uc-1",
+                                      .saleReturnId = "sr-1"});
 }
 
 }  // namespace
@@ -44,21 +42,16 @@ TEST(SaleReturnModelMapping, EveryColumnOfTheHeaderAndChargeRowsIsRead) {
                                                 .customerId = "cu-1",
                                                 .paymentModeId = "pm-1",
                                                 .previousBalance = 6});
-    EXPECT_EQ(saleReturnFromRow(header), (SaleReturn{.id = "sr-1",
-                                                     .returnNo = "R-1",
-                                                     .returnDate = 3,
-                                                     .totalAmount = 4,
-                                                     .previousBalance = 6,
-                                                     .totalPaid = 5,
-                                                     .customerId = "cu-1",
-                                                     .paymentModeId = "pm-1",
-                                                     .businessId = "bu-1",
-                                                     .createdAt = 1,
-                                                     .updatedAt = 2,
-                                                     .createdBy = "us-1",
-                                                     .updatedBy = "us-2",
-                                                     .attachment = "img",
-                                                     .note = "n"}));
+    EXPECT_EQ(saleReturnFromRow(header), (stamped(SaleReturn{.id = "sr-1",
+                                                             .returnNo = "R-1",
+                                                             .returnDate = 3,
+                                                             .totalAmount = 4,
+                                                             .previousBalance = 6,
+                                                             .totalPaid = 5,
+                                                             .customerId = "cu-1",
+                                                             .paymentModeId = "pm-1",
+                                                             .attachment = "img",
+                                                             .note = "n"})));
     const database::SaleReturnAdditionalChargeTableData charge({.id = "rc-1",
                                                                 .createdBy = "us-1",
                                                                 .updatedBy = "us-2",
@@ -68,15 +61,9 @@ TEST(SaleReturnModelMapping, EveryColumnOfTheHeaderAndChargeRowsIsRead) {
                                                                 .amount = 3,
                                                                 .additionalChargeId = "ac-1",
                                                                 .saleReturnId = "sr-1"});
-    EXPECT_EQ(saleReturnChargeFromRow(charge), (SaleReturnAdditionalCharge{.id = "rc-1",
-                                                                           .amount = 3,
-                                                                           .additionalChargeId = "ac-1",
-                                                                           .saleReturnId = "sr-1",
-                                                                           .businessId = "bu-1",
-                                                                           .createdBy = "us-1",
-                                                                           .updatedBy = "us-2",
-                                                                           .createdAt = 1,
-                                                                           .updatedAt = 2}));
+    EXPECT_EQ(saleReturnChargeFromRow(charge),
+              (stamped(SaleReturnAdditionalCharge{
+                  .id = "rc-1", .amount = 3, .additionalChargeId = "ac-1", .saleReturnId = "sr-1"})));
 }
 
 TEST(SaleReturnModelMapping, EveryColumnOfBothLineRowsIsRead) {

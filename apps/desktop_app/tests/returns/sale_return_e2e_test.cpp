@@ -75,9 +75,9 @@ TEST_F(SaleReturnOnTheApplication, AnInvoiceLineWithItsSerialAChargeAndARefundAr
     // Five phones in stock, then a sale of two of them with their serials.
     upload(signedUp.token, "other-device-1",
            {{"product_categories", common({{"id", "e2e-cat"}, {"name", "Phones"}})},
-            {"products", common({{"id", "e2e-phone"}, {"barcode", "880200"}, {"name", "Phone"}, {"is_batch_wise", 0},
-                                 {"is_manage_stock", 1}, {"category_id", "e2e-cat"}, {"unit_id", server.unit},
-                                 {"is_serialized", 1}, {"purchase_price", 50}, {"sale_price", 60}})},
+            {"products",
+             common(testing_support::stockProduct("e2e-phone", "880200", "Phone", "e2e-cat", server.unit,
+                                                  {{"is_serialized", 1}, {"purchase_price", 50}, {"sale_price", 60}}))},
             {"transaction", common(testing_support::openingEntry("e2e-open", server.openingType, now - 1000))},
             {"transaction_detail", common(testing_support::openingLine("e2e-open", 1, "e2e-phone", 5, 50, 250))}},
            UploadCheck::accepted);

@@ -96,10 +96,9 @@ protected:
         upload("other-device-1",
                {{"product_categories",
                  common({{"id", "e2e-cat"}, {"name", "Grocery"}, {"is_global", 0}, {"is_parent", 0}})},
-                {"products", common({{"id", "e2e-rice"}, {"barcode", "880100"}, {"name", "Miniket Rice"},
-                                     {"is_batch_wise", 0}, {"is_manage_stock", 1}, {"category_id", "e2e-cat"},
-                                     {"unit_id", server.unit}, {"is_serialized", 0}, {"purchase_price", 50},
-                                     {"mrp_price", 60}, {"sale_price", 55}})},
+                {"products", common(testing_support::stockProduct(
+                                 "e2e-rice", "880100", "Miniket Rice", "e2e-cat", server.unit,
+                                 {{"purchase_price", 50}, {"mrp_price", 60}, {"sale_price", 55}}))},
                 {"transaction", common(testing_support::openingEntry("e2e-open", server.openingType,
                                                                      QDateTime::currentMSecsSinceEpoch() - 1000))},
                 {"transaction_detail", common(testing_support::openingLine("e2e-open", 1, "e2e-rice", 10, 50, 500))}});
@@ -157,9 +156,9 @@ TEST_F(CounterOnTheApplication, AScannedAndAPickedLinePaidInFullAreSavedUploaded
     ASSERT_FALSE(server.unit.empty() || server.openingType.empty() || server.walkIn.empty());
     // The selling price is the MRP; "sale_price" is the lowest one allowed.
     auto product = [&](const char* id, const char* barcode, const char* name, double price) {
-        return common({{"id", id}, {"barcode", barcode}, {"name", name}, {"is_batch_wise", 0}, {"is_manage_stock", 1},
-                       {"category_id", "e2e-cat"}, {"unit_id", server.unit}, {"is_serialized", 0},
-                       {"purchase_price", price - 10}, {"mrp_price", price}, {"sale_price", price - 5}});
+        return common(testing_support::stockProduct(
+            id, barcode, name, "e2e-cat", server.unit,
+            {{"purchase_price", price - 10}, {"mrp_price", price}, {"sale_price", price - 5}}));
     };
     // Rice and oil with an opening stock of 10 each.
     upload("other-device-1",

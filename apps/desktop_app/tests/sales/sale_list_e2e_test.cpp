@@ -55,9 +55,8 @@ TEST_F(SalesFromThePanel, ASaleFromTheServerIsListedOpenedAndDeletedHereAndThere
     // The product with an opening stock of 10, then a sale of 3 of it.
     upload(signedUp.token, "other-device-1",
            {{"product_categories", common({{"id", "e2e-cat"}, {"name", "Grains"}})},
-            {"products", common({{"id", "e2e-rice"}, {"barcode", "890100"}, {"name", "Rice"}, {"is_batch_wise", 0},
-                                 {"is_manage_stock", 1}, {"category_id", "e2e-cat"}, {"unit_id", server.unit},
-                                 {"is_serialized", 0}, {"purchase_price", 50}, {"sale_price", 60}})},
+            {"products", common(testing_support::stockProduct("e2e-rice", "890100", "Rice", "e2e-cat", server.unit,
+                                                              {{"purchase_price", 50}, {"sale_price", 60}}))},
             {"transaction", common(testing_support::openingEntry("e2e-open", server.openingType, now - 1000))},
             {"transaction_detail", common(testing_support::openingLine("e2e-open", 1, "e2e-rice", 10, 50, 500))}},
            UploadCheck::accepted);

@@ -180,23 +180,22 @@ struct Ledger : settings_test::SettingsDatabase {
                                               .previousBalance = 0}));
         if (withTransaction) transaction("t-" + id, received ? "tt-receive" : "tt-pay", id, date, payModeId);
     }
+    // Cash in and cash out rows have the same columns.
+    template <class Row>
+    void seedCashRow(const QString& id, const QString& payModeId, qint64 date, double amount) {
+        seed(Row({.id = id,
+                  .createdBy = kUser,
+                  .createdAt = 0,
+                  .businessId = kBusiness,
+                  .date = date,
+                  .amount = amount,
+                  .paymentModeId = payModeId}));
+    }
     void cashMove(const QString& id, bool in, const QString& payModeId, qint64 date, double amount) {
         if (in)
-            seed(database::OwnerCashInTableData({.id = id,
-                                                 .createdBy = kUser,
-                                                 .createdAt = 0,
-                                                 .businessId = kBusiness,
-                                                 .date = date,
-                                                 .amount = amount,
-                                                 .paymentModeId = payModeId}));
+            seedCashRow<database::OwnerCashInTableData>(id, payModeId, date, amount);
         else
-            seed(database::OwnerCashOutTableData({.id = id,
-                                                  .createdBy = kUser,
-                                                  .createdAt = 0,
-                                                  .businessId = kBusiness,
-                                                  .date = date,
-                                                  .amount = amount,
-                                                  .paymentModeId = payModeId}));
+            seedCashRow<database::OwnerCashOutTableData>(id, payModeId, date, amount);
         transaction("t-" + id, in ? "tt-cash-in" : "tt-cash-out", id, date, payModeId);
     }
     void transfer(const QString& id, const QString& from, const QString& to, qint64 date, double amount,

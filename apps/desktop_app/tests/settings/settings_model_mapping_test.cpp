@@ -2,30 +2,28 @@
 // every column read from its row, and which members a copy replaces.
 #include "settings/data/pay_mode_models.h"
 
+#include "testing/model_pins.h"
+
 #include <gtest/gtest.h>
 
 using namespace settings;
+using model_pins::stamped;
 
 namespace {
 
 PayMode fullPayMode() {
-    return {.id = "pm-1",
-            .isGlobal = true,
-            .createdBy = "us-1",
-            .updatedBy = "us-2",
-            .createdAt = 1,
-            .updatedAt = 2,
-            .businessId = "bu-1",
-            .name = "City Bank",
-            .contentKey = "bank",
-            .bankShortName = "CB",
-            .bankAccountName = "Shop",
-            .bankAccountNo = "123",
-            .bankPhone = "01700000000",
-            .bankAddress = "Dhaka",
-            .openingBalance = 3.5,
-            .openingBalanceDate = 4,
-            .balance = 5.5};
+    return stamped(PayMode{.id = "pm-1",
+                           .isGlobal = true,
+                           .name = "City Bank",
+                           .contentKey = "bank",
+                           .bankShortName = "CB",
+                           .bankAccountName = "Shop",
+                           .bankAccountNo = "123",
+                           .bankPhone = "01700000000",
+                           .bankAddress = "Dhaka",
+                           .openingBalance = 3.5,
+                           .openingBalanceDate = 4,
+                           .balance = 5.5});
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // back to it.
 #include "stock/data/warranty_models.h"
 
+#include "testing/model_pins.h"
+
 #include <gtest/gtest.h>
 
 using namespace stock;
+using model_pins::stamped;
 
 TEST(WarrantyModelMapping, EveryColumnOfAWarrantyCaseRowIsReadAndWritten) {
     const database::WarrantyDetailsTableData row({.id = "wd-1",
@@ -26,25 +29,20 @@ TEST(WarrantyModelMapping, EveryColumnOfAWarrantyCaseRowIsReadAndWritten) {
                                                   .isClaim = true,
                                                   .isReceive = false,
                                                   .isDelivery = true});
-    const WarrantyDetail expected{.id = "wd-1",
-                                  .warrantyVoucherNo = "wa-1",
-                                  .warrantyDate = 3,
-                                  .claimDate = 4,
-                                  .receiveDate = 5,
-                                  .deliveryDate = 6,
-                                  .saleVoucherNo = "S-1",
-                                  .productId = "pr-1",
-                                  .productSerialNo = "SN-1",
-                                  .replaceProductSerialNo = "SN-2",
-                                  .deliveryProductSerialNo = "SN-3",
-                                  .isClaim = true,
-                                  .isReceive = false,
-                                  .isDelivery = true,
-                                  .businessId = "bu-1",
-                                  .createdBy = "us-1",
-                                  .updatedBy = "us-2",
-                                  .createdAt = 1,
-                                  .updatedAt = 2};
+    const WarrantyDetail expected = stamped(WarrantyDetail{.id = "wd-1",
+                                                           .warrantyVoucherNo = "wa-1",
+                                                           .warrantyDate = 3,
+                                                           .claimDate = 4,
+                                                           .receiveDate = 5,
+                                                           .deliveryDate = 6,
+                                                           .saleVoucherNo = "S-1",
+                                                           .productId = "pr-1",
+                                                           .productSerialNo = "SN-1",
+                                                           .replaceProductSerialNo = "SN-2",
+                                                           .deliveryProductSerialNo = "SN-3",
+                                                           .isClaim = true,
+                                                           .isReceive = false,
+                                                           .isDelivery = true});
     EXPECT_EQ(warrantyDetailFromTableData(row), expected);
     EXPECT_EQ(warrantyDetailToTableData(expected).fields(), row.fields());
 }
