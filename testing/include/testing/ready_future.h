@@ -1,7 +1,6 @@
 #pragma once
 // A future that has already finished with its value: a fake's answer that needs no waiting.
-#include <QFuture>
-#include <QPromise>
+#include "core/foundation/future_steps.h"
 
 #include <utility>
 
@@ -9,11 +8,7 @@ namespace testing_support {
 
 template <typename T>
 QFuture<T> ready(T value) {
-    QPromise<T> promise;
-    promise.start();
-    promise.addResult(std::move(value));
-    promise.finish();
-    return promise.future();
+    return core::readyFuture(std::move(value));
 }
 
 }  // namespace testing_support

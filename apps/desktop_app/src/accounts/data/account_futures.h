@@ -18,23 +18,8 @@ namespace accounts {
 // none when the server accepted the request; otherwise the server's message.
 using Refusal = std::optional<QString>;
 
-template <typename T>
-QFuture<T> readyFuture(T value) {
-    QPromise<T> promise;
-    promise.start();
-    promise.addResult(std::move(value));
-    promise.finish();
-    return promise.future();
-}
-
-template <typename T>
-QFuture<T> failedFuture(std::exception_ptr error) {
-    QPromise<T> promise;
-    promise.start();
-    promise.setException(error);
-    promise.finish();
-    return promise.future();
-}
+using core::failedFuture;
+using core::readyFuture;
 
 // Runs exactly one of the callbacks on the context's thread once the future has finished;
 // nothing runs when the context is gone by then (a page closed while its request ran).

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace core {
 
@@ -32,6 +33,17 @@ PendingResult<T> pendingResult() {
                 promise->addResult(result);
                 promise->finish();
             }};
+}
+
+// A future already finished with `value` as its one result (QtFuture::makeReadyFuture would
+// spread a QList over several results).
+template <typename T>
+QFuture<T> readyFuture(T value) {
+    QPromise<T> promise;
+    promise.start();
+    promise.addResult(std::move(value));
+    promise.finish();
+    return promise.future();
 }
 
 template <typename T>

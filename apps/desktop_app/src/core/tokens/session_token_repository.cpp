@@ -34,15 +34,6 @@ void transfer(const std::shared_ptr<QPromise<T>>& promise, QFuture<T> done) {
     promise->finish();
 }
 
-template <typename T>
-QFuture<T> readyFuture(T value) {
-    QPromise<T> promise;
-    promise.start();
-    promise.addResult(std::move(value));
-    promise.finish();
-    return promise.future();
-}
-
 }  // namespace
 
 // ---- The stored record ----
