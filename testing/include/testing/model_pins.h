@@ -1,11 +1,9 @@
 #pragma once
-// What the model mapping pins share: the stamp values every filled record carries, and the two
-// checks they make of a record's JSON text and of a copy.
+// What the model mapping pins share: the stamp values every filled record carries, and the check
+// of what a copy keeps.
 #include <gtest/gtest.h>
 
 #include <QtGlobal>
-
-#include <string>
 
 namespace model_pins {
 
@@ -22,12 +20,6 @@ Record stamped(Record record, qint64 createdAt = 1, qint64 updatedAt = 2) {
     record.createdAt = createdAt;
     record.updatedAt = updatedAt;
     return record;
-}
-
-// The exact JSON text a record writes.
-template <class ToJson, class Record>
-void expectJsonText(ToJson toJson, const Record& record, const std::string& expected) {
-    EXPECT_EQ(toJson(record).dump(), expected);
 }
 
 // A copy with every member given is `expected`, and a copy of that with nothing given keeps all.
