@@ -39,14 +39,7 @@ database::PurchaseReturnDetailsTableData purchaseReturnLineToRow(const PurchaseR
 
 database::PurchaseReturnAdditionalChargeTableData purchaseReturnChargeToRow(
     const PurchaseReturnAdditionalCharge& c, const std::optional<QString>& purchaseReturnId) {
-    const QString owner = purchaseReturnId.value_or(c.purchaseReturnId);
-    database::PurchaseReturnAdditionalChargeTableData row({
-        VOUCHER_ROW_STAMP(c),
-        VOUCHER_ROW_COPIED(c, amount, additionalChargeId),
-        .purchaseReturnId = owner,
-    });
-    vouchers::requireVoucherChargeFields(row, c, "purchaseReturnId", owner);
-    return row;
+    return VOUCHER_CHARGE_ROW(database::PurchaseReturnAdditionalChargeTableData, c, purchaseReturnId, purchaseReturnId);
 }
 
 std::vector<database::PurchaseReturnProductSerialTableData> purchaseReturnSerialRows(

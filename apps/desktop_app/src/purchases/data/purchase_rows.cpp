@@ -32,14 +32,7 @@ database::PurchaseDetailsTableData purchaseLineToTableData(const PurchaseLine& l
 
 database::PurchaseAdditionalChargeTableData purchaseChargeToTableData(const PurchaseAdditionalCharge& c,
                                                                       const std::optional<QString>& purchaseId) {
-    const QString purchase = purchaseId ? *purchaseId : c.purchaseId;
-    database::PurchaseAdditionalChargeTableData row({
-        VOUCHER_ROW_STAMP(c),
-        VOUCHER_ROW_COPIED(c, amount, additionalChargeId),
-        .purchaseId = purchase,
-    });
-    vouchers::requireVoucherChargeFields(row, c, "purchaseId", purchase);
-    return row;
+    return VOUCHER_CHARGE_ROW(database::PurchaseAdditionalChargeTableData, c, purchaseId, purchaseId);
 }
 
 std::vector<database::ProductSerialEntryTableData> purchaseSerialRows(const std::vector<PurchaseLine>& lines,

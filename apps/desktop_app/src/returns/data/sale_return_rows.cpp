@@ -51,14 +51,7 @@ database::SaleReturnDetailsQuickTableData toQuickReturnLineData(const QuickSaleR
 
 database::SaleReturnAdditionalChargeTableData toSaleReturnChargeData(const SaleReturnAdditionalCharge& c,
                                                                      const std::optional<QString>& saleReturnId) {
-    const QString owner = saleReturnId.value_or(c.saleReturnId);
-    database::SaleReturnAdditionalChargeTableData row({
-        VOUCHER_ROW_STAMP(c),
-        VOUCHER_ROW_COPIED(c, amount, additionalChargeId),
-        .saleReturnId = owner,
-    });
-    vouchers::requireVoucherChargeFields(row, c, "saleReturnId", owner);
-    return row;
+    return VOUCHER_CHARGE_ROW(database::SaleReturnAdditionalChargeTableData, c, saleReturnId, saleReturnId);
 }
 
 std::vector<database::SaleReturnProductSerialTableData> serialRowsOfLines(const std::vector<ReturnLine>& lines,

@@ -50,15 +50,7 @@ database::SaleDetailsTableData saleLineToTableData(const SaleLine& l, const std:
 
 database::SaleAdditionalChargeTableData saleChargeToTableData(const SaleAdditionalCharge& c,
                                                               const std::optional<QString>& saleId) {
-    const QString sale = saleId ? *saleId : c.saleId;
-    database::SaleAdditionalChargeTableData row({
-        VOUCHER_ROW_STAMP(c),
-        VOUCHER_ROW_COPIED(c, amount, additionalChargeId),
-        .saleId = sale,
-        .isMyExpense = c.isMyExpense,
-    });
-    vouchers::requireVoucherChargeFields(row, c, "saleId", sale);
-    return row;
+    return VOUCHER_CHARGE_ROW(database::SaleAdditionalChargeTableData, c, saleId, saleId, .isMyExpense = c.isMyExpense);
 }
 
 qint64 lastWarrantyDateOf(qint64 saleDate, qint64 warrantyDays) {

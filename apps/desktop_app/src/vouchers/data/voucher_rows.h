@@ -18,6 +18,13 @@
 #define VOUCHER_ROW_COPIED_ONE(m, name) .name = (m).name
 // The six stamp fields that open a row's Fields.
 #define VOUCHER_ROW_STAMP(m) VOUCHER_ROW_COPIED(m, id, createdBy, updatedBy, createdAt, updatedAt, businessId)
+// The row of a voucher charge c: its stamp, amount and master charge, its voucher in the column
+// `owner` (ownerId, else the charge's own) and any further fields given, refused as
+// vouchers::requireVoucherChargeFields refuses.
+#define VOUCHER_CHARGE_ROW(Row, c, owner, ownerId, ...)                                                                \
+    ::vouchers::checkedChargeRow(Row({VOUCHER_ROW_STAMP(c), VOUCHER_ROW_COPIED(c, amount, additionalChargeId),         \
+                                      .owner = (ownerId).value_or((c).owner) __VA_OPT__(, ) __VA_ARGS__}),             \
+                                 c, #owner, &Row::owner)
 
 namespace vouchers {
 
@@ -55,6 +62,13 @@ template <typename Row, typename Charge>
 void requireVoucherChargeFields(const Row& row, const Charge& charge, const char* ownerName,
                                 const QString& ownerId) {
     requireRowTexts(row, charge, {{"additionalChargeId", &charge.additionalChargeId}, {ownerName, &ownerId}});
+}
+
+// The charge's row once requireVoucherChargeFields passed it; owner reads the row's voucher id.
+template <typename Row, typename Charge>
+Row checkedChargeRow(Row row, const Charge& charge, const char* ownerName, const QString& (Row::*owner)() const) {
+    requireVoucherChargeFields(row, charge, ownerName, (row.*owner)());
+    return row;
 }
 
 // The lines an edit keeps in the voucher: the inserted ones, then the kept ones.
