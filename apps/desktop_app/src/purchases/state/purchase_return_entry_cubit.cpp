@@ -101,14 +101,12 @@ PurchaseReturnSaveCheck purchaseReturnSaveCheck(const PurchaseReturnEntryState& 
     return PurchaseReturnSaveCheck::passed;
 }
 
-PurchaseReturnEntryCubit::PurchaseReturnEntryCubit(PurchaseReturnEntryServices services,
-                                                   PurchaseReturnEntrySetup setup, QObject* parent)
-    : core::Cubit<PurchaseReturnEntryState>(initialState(setup), parent),
-      services_(services),
-      setup_(std::move(setup)),
-      storedReturn_(setup_.returnToEdit) {
-    if (storedReturn_) {
-        const PurchaseReturn& r = *storedReturn_;
+PurchaseReturnEntryCubit::PurchaseReturnEntryCubit(PurchaseReturnEntryServices services, PurchaseReturnEntrySetup setup,
+                                                   QObject* parent)
+    : vouchers::ReturnEntryCubit<PurchaseReturnEntryKind>(std::move(setup), services.attachments, parent),
+      services_(services) {
+    if (stored_) {
+        const PurchaseReturn& r = *stored_;
         attachmentName_ = r.attachment.value_or(QString());
         PurchaseReturnEntryState s = state();
         s.paidAmount = r.totalPaid.value_or(0);
@@ -128,19 +126,8 @@ PurchaseReturnEntryCubit::PurchaseReturnEntryCubit(PurchaseReturnEntryServices s
 PurchaseReturnEntryCubit::~PurchaseReturnEntryCubit() = default;
 
 PurchaseReturnEntryState PurchaseReturnEntryCubit::initialState(const PurchaseReturnEntrySetup& setup) {
-    PurchaseReturnEntryState s;
-    if (setup.returnToEdit) {
-        s.returnNo = setup.returnToEdit->returnNo;
-        s.returnDate = setup.returnToEdit->returnDate;
-        s.charges = setup.returnToEdit->charges.value_or(std::vector<PurchaseReturnAdditionalCharge>{});
-    } else {
-        s.returnNo = vouchers::newVoucherNo(setup.userId);
-        s.returnDate = vouchers::clockNow(setup.now);
-    }
-    return s;
+    return startState(setup);
 }
-
-qint64 PurchaseReturnEntryCubit::now() const { return vouchers::clockNow(setup_.now); }
 
 void PurchaseReturnEntryCubit::startWatches() {
     billsWatch_ = services_.purchases.watchPurchasesForReturn(setup_.businessId, [this](const std::vector<Purchase>& list) {
@@ -166,10 +153,7 @@ void PurchaseReturnEntryCubit::closePurchaseReturnEntry() {
 }
 
 void PurchaseReturnEntryCubit::onCharges(const QList<settings::AdditionalCharge>& list) {
-    if (closed_) return;
-    PurchaseReturnEntryState s = state();
-    vouchers::addMissingCharges(s.charges, list, {setup_.businessId, setup_.userId}, now());
-    emitState(std::move(s));
+    if (!closed_) addChargesOf(list);
 }
 
 void PurchaseReturnEntryCubit::onPayModes(const std::vector<settings::PayMode>& list) {
@@ -187,18 +171,9 @@ std::optional<settings::PayMode> PurchaseReturnEntryCubit::duePayMode() const {
     return settings::findDuePayMode(state().payModes);
 }
 
-std::optional<settings::PayMode> PurchaseReturnEntryCubit::cashPayMode() const {
-    if (state().payModes.empty()) return std::nullopt;
-    return settings::findCashPayMode(state().payModes);
-}
-
 void PurchaseReturnEntryCubit::updateReturnForm(std::optional<double> paidAmount, std::optional<qint64> returnDate,
                                                 std::optional<settings::PayMode> payMode, std::optional<QString> note) {
-    PurchaseReturnEntryState s = state();
-    vouchers::changePaymentFields<settings::PayMode>({s.payMode, s.payModeChosen, s.paidAmount, s.returnDate, s.note},
-                                                     paidAmount, returnDate, payMode, note, duePayMode(),
-                                                     [this] { return cashPayMode(); });
-    emitState(std::move(s));
+    changePayment(paidAmount, returnDate, payMode, note, duePayMode());
 }
 
 void PurchaseReturnEntryCubit::fillPaidAmount() {
@@ -206,10 +181,7 @@ void PurchaseReturnEntryCubit::fillPaidAmount() {
     updateReturnForm(uikit::roundHalfAwayFromZero(purchaseReturnLinesTotal(state()), 3));
 }
 
-void PurchaseReturnEntryCubit::setAdditionalChargeAmount(int index, double amount) {
-    PurchaseReturnEntryState s = state();
-    if (vouchers::setChargeAmount(s.charges, index, amount)) emitState(std::move(s));
-}
+void PurchaseReturnEntryCubit::setAdditionalChargeAmount(int index, double amount) { setChargeAmountAt(index, amount); }
 
 void PurchaseReturnEntryCubit::markPurchaseReturnSubmitted() {
     emitState(vouchers::withMember(state(), &PurchaseReturnEntryState::isSubmitted, true));
@@ -219,21 +191,11 @@ void PurchaseReturnEntryCubit::setAttachmentPath(const QString& path) {
     emitState(vouchers::withMember(state(), &PurchaseReturnEntryState::attachmentPath, path));
 }
 
-void PurchaseReturnEntryCubit::fail(const QString& message) {
-    emitState(vouchers::withStatus(state(), PurchaseReturnEntryStatus::failure, message));
-}
-
 void PurchaseReturnEntryCubit::resetEditor(PurchaseReturnEntryState& s) const {
-    s.chosenBillLine.reset();
-    s.chosenUnit.reset();
-    s.billLineUnit.reset();
-    s.lineUnitPrice = 0;
-    s.lineDiscountAmount = 0;
-    s.lineDiscountPercent = 0;
-    s.lineQuantity = 0;
-    s.lineBasePrice = 0;
-    s.returnedElsewhere = 0;
-    s.chosenSerials.clear();
+    using S = PurchaseReturnEntryState;
+    vouchers::clearMembers(s, &S::chosenBillLine, &S::chosenUnit, &S::billLineUnit, &S::lineUnitPrice,
+                           &S::lineDiscountAmount, &S::lineDiscountPercent, &S::lineQuantity, &S::lineBasePrice,
+                           &S::returnedElsewhere, &S::chosenSerials);
 }
 
 void PurchaseReturnEntryCubit::selectReturnBill(const Purchase& chosen) {
@@ -317,7 +279,7 @@ void PurchaseReturnEntryCubit::loadLineUnits(const PurchaseLine& line) {
 }
 
 void PurchaseReturnEntryCubit::loadReturned(const PurchaseLine& line) {
-    const QString except = storedReturn_ ? storedReturn_->id : QString();
+    const QString except = stored_ ? stored_->id : QString();
     const auto read = services_.returns.returnedOfPurchaseLines({line.id}, except);
     PurchaseReturnEntryState s = state();
     if (!read.ok()) {
@@ -345,8 +307,8 @@ void PurchaseReturnEntryCubit::loadBatchStock(const PurchaseLine& line) {
     }
     // A line of the stored return already took its quantity out of the stock.
     const PurchaseReturnEntryState& st = state();
-    if (stock && st.editedLine && storedReturn_)
-        for (const PurchaseReturnLine& stored : storedReturn_->lines.value_or(std::vector<PurchaseReturnLine>{}))
+    if (stock && st.editedLine && stored_)
+        for (const PurchaseReturnLine& stored : stored_->lines.value_or(std::vector<PurchaseReturnLine>{}))
             if (stored.id == st.editedLine->id && stored.purchaseDetailsId == line.id) *stock += ownUnitQuantity(stored);
     emitState(vouchers::withMember(state(), &PurchaseReturnEntryState::batchStock, stock));
 }
@@ -571,60 +533,17 @@ void PurchaseReturnEntryCubit::removePurchaseReturnLine(const PurchaseReturnLine
 }
 
 PurchaseReturnDraft PurchaseReturnEntryCubit::draftOf(const PurchaseReturnEntryState& s) const {
-    PurchaseReturnDraft d{vouchers::returnDraftHeadOf(s, setup_.businessId, setup_.userId, now(), attachmentName_)};
-    d.supplier = s.supplier;
-    d.payMode = s.payMode;
-    d.lines = s.lines;
-    d.charges = s.charges;
-    return d;
+    return {vouchers::returnDraftHeadOf(s, setup_.businessId, setup_.userId, now(), attachmentName_), s.supplier,
+            s.payMode, s.lines, s.charges};
 }
 
 QFuture<void> PurchaseReturnEntryCubit::savePurchaseReturn() {
-    return vouchers::pressImageSave<core::AttachmentChangeResult>({
-        .saving = saving_,
-        .written = written_,
-        .canWrite = setup_.canWrite,
-        .noWriteRight = texts::noWritePermission,
-        .fail = [this](const QString& text) { fail(text); },
-        .loading = [this] { emitState(vouchers::withStatus(state(), PurchaseReturnEntryStatus::loading)); },
-        .imageChanged =
-            [this] {
-                const QString storedPath =
-                    storedReturn_ ? vouchers::storedImagePath(services_.attachments, attachmentName_) : QString();
-                return services_.attachments && vouchers::imageChangedOnSave(setup_.returnToEdit.has_value(),
-                                                                             state().attachmentPath, storedPath);
-            },
-        .store = [this] { return services_.attachments->storeAttachmentChange(attachmentName_, state().attachmentPath); },
-        .after = [this](auto stored, auto step) { core::thenOn(stored, this, step); },
-        .failureOf = [](const std::exception&) { return uikit::tr2(texts::somethingWentWrong); },
-        .write =
-            [this](const std::shared_ptr<QPromise<void>>& done, bool imageStored, const QString& id) {
-                if (imageStored) {
-                    previousAttachmentName_ = attachmentName_;
-                    attachmentName_ = id;
-                }
-                writeAndFinish(done, imageStored);
-            },
-    });
+    return pressSave(texts::noWritePermission, texts::somethingWentWrong);
 }
 
 void PurchaseReturnEntryCubit::writeAndFinish(const std::shared_ptr<QPromise<void>>& done, bool imageChanged) {
-    const PurchaseReturnDraft d = draftOf(state());
-    const auto written = setup_.returnToEdit ? services_.returns.saveEditedPurchaseReturn(d, *setup_.returnToEdit)
-                                             : services_.returns.saveNewPurchaseReturn(d);
+    if (!keepWritten(writeReturn(services_.returns, draftOf(state())), done, imageChanged, true)) return;
     saving_ = false;
-    if (!written.ok()) {
-        // The image stored for this save goes again: nothing of the save is left behind.
-        if (imageChanged && services_.attachments) {
-            if (!attachmentName_.isEmpty()) (void)services_.attachments->deleteAttachmentFile(attachmentName_);
-            attachmentName_ = previousAttachmentName_;
-        }
-        fail(written.failureText());
-        done->finish();
-        return;
-    }
-    storedReturn_ = written.value();
-    written_ = true;
     emitState(vouchers::withStatus(
         state(), PurchaseReturnEntryStatus::success,
         uikit::tr2(setup_.returnToEdit ? texts::purchaseReturnUpdated : texts::purchaseReturnAdded)));

@@ -12,6 +12,7 @@
 #include "settings/data/additional_charge_repository.h"
 #include "settings/data/pay_mode_repository.h"
 #include "stock/data/stock_repository.h"
+#include "vouchers/state/voucher_return_entry.h"
 
 #include <QFuture>
 #include <QString>
@@ -37,15 +38,16 @@ struct PurchaseReturnEntryServices {
     core::FileRepository* attachments = nullptr;
 };
 
-struct PurchaseReturnEntrySetup {
-    QString businessId;
-    QString userId;
-    // The purchase return menu's write right.
-    bool canWrite = false;
-    // The "credit_limit" business setting.
-    bool creditLimit = false;
-    std::optional<PurchaseReturn> returnToEdit{};
-    std::function<qint64()> now;
+// canWrite: the purchase return menu's write right.
+using PurchaseReturnEntrySetup = vouchers::ReturnEntrySetup<PurchaseReturn>;
+
+// What the shared return entry steps read of a purchase return.
+struct PurchaseReturnEntryKind
+    : vouchers::ReturnEntryTypes<PurchaseReturnEntryState, PurchaseReturn, core::FileRepository> {
+    static constexpr auto members = vouchers::returnEntryMembers(
+        &State::payMode, &State::charges, &State::attachmentPath, &PurchaseReturn::charges,
+        &PurchaseReturnRepository::saveNewPurchaseReturn, &PurchaseReturnRepository::saveEditedPurchaseReturn);
+    static constexpr auto findCash = &settings::findCashPayMode;
 };
 
 // What the Save press ends with, in the order the checks run.
@@ -54,7 +56,7 @@ enum class PurchaseReturnSaveCheck { generalSupplierDue, generalSupplierAdvance,
 bool isGeneralSupplier(const std::optional<parties::Party>& supplier);
 PurchaseReturnSaveCheck purchaseReturnSaveCheck(const PurchaseReturnEntryState& state, bool creditLimitSetting);
 
-class PurchaseReturnEntryCubit : public core::Cubit<PurchaseReturnEntryState> {
+class PurchaseReturnEntryCubit : public vouchers::ReturnEntryCubit<PurchaseReturnEntryKind> {
     Q_OBJECT
 public:
     PurchaseReturnEntryCubit(PurchaseReturnEntryServices services, PurchaseReturnEntrySetup setup,
@@ -112,8 +114,7 @@ public:
     // Stores a changed image, writes the return, then success. Refused without the write right; a
     // press while a save runs, or after it wrote, does nothing. The future ends with it.
     QFuture<void> savePurchaseReturn();
-    bool isSaving() const { return saving_; }
-    const std::optional<PurchaseReturn>& storedReturn() const { return storedReturn_; }
+    const std::optional<PurchaseReturn>& storedReturn() const { return stored_; }
 
 private:
     void startWatches();
@@ -126,20 +127,11 @@ private:
     void resetEditor(PurchaseReturnEntryState& s) const;
     void recomputeDiscount(PurchaseReturnEntryState& s, std::optional<double> percent, bool figureChanged,
                            std::optional<double> amount) const;
-    void fail(const QString& message);
-    qint64 now() const;
     PurchaseReturnDraft draftOf(const PurchaseReturnEntryState& s) const;
-    void writeAndFinish(const std::shared_ptr<QPromise<void>>& done, bool imageChanged);
+    void writeAndFinish(const std::shared_ptr<QPromise<void>>& done, bool imageChanged) override;
     std::optional<settings::PayMode> duePayMode() const;
-    std::optional<settings::PayMode> cashPayMode() const;
 
     PurchaseReturnEntryServices services_;
-    PurchaseReturnEntrySetup setup_;
-    QString attachmentName_;
-    QString previousAttachmentName_;
-    std::optional<PurchaseReturn> storedReturn_;
-    bool saving_ = false;
-    bool written_ = false;
     bool closed_ = false;
     database::engine::WatchSubscription billsWatch_, chargesWatch_, payModesWatch_, billLinesWatch_;
 };

@@ -23,15 +23,9 @@ namespace {
 
 // The editor's fields emptied; the chosen invoice, its lines and the units stay.
 void resetEditorFields(SaleReturnEntryState& s) {
-    s.selectedUnit.reset();
-    s.soldUnit.reset();
-    s.quantity = 0;
-    s.linePrice = 0;
-    s.lineDiscountPercentage = 0;
-    s.lineDiscountAmount = 0;
-    s.lineVatPercentage = 0;
-    s.linePriceBase = 0;
-    s.returnSerials.clear();
+    using S = SaleReturnEntryState;
+    vouchers::clearMembers(s, &S::selectedUnit, &S::soldUnit, &S::quantity, &S::linePrice, &S::lineDiscountPercentage,
+                           &S::lineDiscountAmount, &S::lineVatPercentage, &S::linePriceBase, &S::returnSerials);
 }
 
 // The editor's line takes its place (an edited one) or joins the end, and the editor empties.
@@ -87,29 +81,15 @@ void fillFieldsFromLine(SaleReturnEntryState& s, const SaleReturnLineBase& b) {
 
 SaleReturnEntryCubit::SaleReturnEntryCubit(SaleReturnEntryServices services, SaleReturnEntrySetup setup,
                                            QObject* parent)
-    : core::Cubit<SaleReturnEntryState>(initialState(setup), parent),
-      services_(services),
-      setup_(std::move(setup)),
-      saving_return_(setup_.returnToEdit) {
+    : vouchers::ReturnEntryCubit<SaleReturnEntryKind>(std::move(setup), services.attachments, parent),
+      services_(services) {
     loadSaleReturnForEdit();
     startWatches();
 }
 
 SaleReturnEntryCubit::~SaleReturnEntryCubit() = default;
 
-SaleReturnEntryState SaleReturnEntryCubit::initialState(const SaleReturnEntrySetup& setup) {
-    SaleReturnEntryState s;
-    const qint64 now = vouchers::clockNow(setup.now);
-    if (setup.returnToEdit) {
-        s.returnNo = setup.returnToEdit->returnNo;
-        s.returnDate = setup.returnToEdit->returnDate;
-        s.additionalCharges = setup.returnToEdit->additionalCharges.value_or(std::vector<SaleReturnAdditionalCharge>{});
-    } else {
-        s.returnNo = vouchers::newVoucherNo(setup.userId);
-        s.returnDate = now;
-    }
-    return s;
-}
+SaleReturnEntryState SaleReturnEntryCubit::initialState(const SaleReturnEntrySetup& setup) { return startState(setup); }
 
 void SaleReturnEntryCubit::loadSaleReturnForEdit() {
     if (!setup_.returnToEdit) return;
@@ -216,12 +196,7 @@ void SaleReturnEntryCubit::chooseReturnProductItem(const stock::ProductStockItem
     loadUnitOptions(product.unitId, product.unit);
 }
 
-void SaleReturnEntryCubit::onCharges(const QList<settings::AdditionalCharge>& list) {
-    SaleReturnEntryState s = state();
-    const qint64 now = vouchers::clockNow(setup_.now);
-    vouchers::addMissingCharges(s.additionalCharges, list, {setup_.businessId, setup_.userId}, now);
-    emitState(std::move(s));
-}
+void SaleReturnEntryCubit::onCharges(const QList<settings::AdditionalCharge>& list) { addChargesOf(list); }
 
 void SaleReturnEntryCubit::onPayModes(const std::vector<settings::PayMode>& list) {
     SaleReturnEntryState s = state();
@@ -253,8 +228,7 @@ void SaleReturnEntryCubit::followCustomer() {
 
 double SaleReturnEntryCubit::computeCustomerBalance(const parties::Party& party) const {
     const double b = vouchers::partyBalance(party);
-    if (saving_return_ && saving_return_->customerId == party.id)
-        return b - (saving_return_->totalPaid.value_or(0) - saving_return_->totalAmount);
+    if (stored_ && stored_->customerId == party.id) return b - (stored_->totalPaid.value_or(0) - stored_->totalAmount);
     return b;
 }
 
@@ -264,24 +238,12 @@ std::optional<settings::PayMode> SaleReturnEntryCubit::duePayMode() const {
     return std::nullopt;
 }
 
-std::optional<settings::PayMode> SaleReturnEntryCubit::cashPayMode() const {
-    if (state().payModes.empty()) return std::nullopt;
-    return settings::findCashPayMode(state().payModes);
-}
-
 void SaleReturnEntryCubit::updateReturnForm(std::optional<double> paidAmount, std::optional<qint64> returnDate,
                                             std::optional<settings::PayMode> payMode, std::optional<QString> note) {
-    SaleReturnEntryState s = state();
-    vouchers::changePaymentFields<settings::PayMode>(
-        {s.selectedPayMode, s.payModeChosen, s.paidAmount, s.returnDate, s.note}, paidAmount, returnDate, payMode, note,
-        duePayMode(), [this] { return cashPayMode(); });
-    emitState(std::move(s));
+    changePayment(paidAmount, returnDate, payMode, note, duePayMode());
 }
 
-void SaleReturnEntryCubit::setAdditionalChargeAmount(int index, double amount) {
-    SaleReturnEntryState s = state();
-    if (vouchers::setChargeAmount(s.additionalCharges, index, amount)) emitState(std::move(s));
-}
+void SaleReturnEntryCubit::setAdditionalChargeAmount(int index, double amount) { setChargeAmountAt(index, amount); }
 
 void SaleReturnEntryCubit::markSaleReturnSubmitted() {
     emitState(vouchers::withMember(state(), &SaleReturnEntryState::submitted, true));
@@ -421,10 +383,6 @@ void SaleReturnEntryCubit::loadSoldLineUnits(const sales::SaleLine& line) {
         next.units.push_back(*line.unit);
         emitState(std::move(next));
     }
-}
-
-void SaleReturnEntryCubit::fail(const QString& message) {
-    emitState(vouchers::withStatus(state(), SaleReturnEntryStatus::failure, message));
 }
 
 bool SaleReturnEntryCubit::addInvoiceLine(const ReturnLineInput& input, const catalogue::Unit& unit) {
@@ -587,10 +545,9 @@ std::optional<QString> SaleReturnEntryCubit::validateSerialNumber(const QString&
 
 std::optional<QString> SaleReturnEntryCubit::addReturnSerial(const QString& text) {
     if (auto refused = validateSerialNumber(text)) return refused;
-    const qint64 now = vouchers::clockNow(setup_.now);
     SaleReturnEntryState s = state();
     s.returnSerials.push_back(vouchers::newSerialRow<SaleReturnProductSerial>(
-        setup_.businessId, setup_.userId, now, text.trimmed(), s.selectedSaleLine->productId.value_or(QString())));
+        setup_.businessId, setup_.userId, now(), text.trimmed(), s.selectedSaleLine->productId.value_or(QString())));
     emitState(std::move(s));
     return std::nullopt;
 }
@@ -629,59 +586,19 @@ SaveCheck SaleReturnEntryCubit::saveChecks() const {
 }
 
 SaleReturnDraft SaleReturnEntryCubit::draftOf(const SaleReturnEntryState& s) const {
-    SaleReturnDraft d{vouchers::returnDraftHeadOf(s, setup_.businessId, setup_.userId, vouchers::clockNow(setup_.now),
-                                                  attachmentName_)};
-    d.customer = s.customer;
-    d.payMode = s.selectedPayMode;
-    d.lines = s.currentLines();
-    d.charges = s.additionalCharges;
-    return d;
+    return {vouchers::returnDraftHeadOf(s, setup_.businessId, setup_.userId, now(), attachmentName_), s.customer,
+            s.selectedPayMode, s.currentLines(), s.additionalCharges};
 }
 
 QFuture<void> SaleReturnEntryCubit::saveSaleReturn() {
     // A press while a save runs, or after one has written the return (the page closes), does nothing.
-    return vouchers::pressImageSave<core::AttachmentChangeResult>({
-        .saving = saving_,
-        .written = written_,
-        .canWrite = setup_.canWrite,
-        .noWriteRight = texts::noWriteAccess,
-        .fail = [this](const QString& text) { fail(text); },
-        .loading = [this] { emitState(vouchers::withStatus(state(), SaleReturnEntryStatus::loading)); },
-        .imageChanged =
-            [this] {
-                const QString storedPath =
-                    setup_.returnToEdit ? vouchers::storedImagePath(services_.attachments, attachmentName_) : QString();
-                return services_.attachments && vouchers::imageChangedOnSave(setup_.returnToEdit.has_value(),
-                                                                             state().attachmentImage, storedPath);
-            },
-        .store = [this] { return services_.attachments->storeAttachmentChange(attachmentName_, state().attachmentImage); },
-        .after = [this](auto stored, auto step) { core::thenOn(stored, this, step); },
-        .failureOf = [](const std::exception&) { return uikit::tr2(texts::somethingWentWrong); },
-        .write =
-            [this](const std::shared_ptr<QPromise<void>>& done, bool imageStored, const QString& id) {
-                if (imageStored) attachmentName_ = id;
-                writeAndFinish(done, imageStored);
-            },
-    });
+    return pressSave(texts::noWriteAccess, texts::somethingWentWrong);
 }
 
 void SaleReturnEntryCubit::writeAndFinish(const std::shared_ptr<QPromise<void>>& done, bool imageChanged) {
-    const SaleReturnDraft d = draftOf(state());
-    const auto written = setup_.returnToEdit ? services_.returns.saveEditedSaleReturn(d, *setup_.returnToEdit)
-                                             : services_.returns.saveNewSaleReturn(d);
-    if (!written.ok()) {
-        // The image stored for this save goes again: nothing of the save is left behind.
-        if (imageChanged && services_.attachments && !attachmentName_.isEmpty())
-            (void)services_.attachments->deleteAttachmentFile(attachmentName_);
-        saving_ = false;
-        fail(written.failureText());
-        done->finish();
-        return;
-    }
-    saving_return_ = written.value();
-    written_ = true;
+    if (!keepWritten(writeReturn(services_.returns, draftOf(state())), done, imageChanged, false)) return;
     if (state().sendSms && services_.sms && state().customer)
-        return notifySaleReturnSms(*state().customer, written.value(), [this, done] { finish(done); });
+        return notifySaleReturnSms(*state().customer, *stored_, [this, done] { finish(done); });
     finish(done);
 }
 

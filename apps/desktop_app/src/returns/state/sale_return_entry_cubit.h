@@ -12,6 +12,7 @@
 #include "settings/data/pay_mode_repository.h"
 #include "stock/data/stock_repository.h"
 #include "catalogue/data/unit_repository.h"
+#include "vouchers/state/voucher_return_entry.h"
 
 #include <QFuture>
 #include <QString>
@@ -45,15 +46,15 @@ struct SaleReturnEntryServices {
     catalogue::UnitRepository* units = nullptr;
 };
 
-struct SaleReturnEntrySetup {
-    QString businessId;
-    QString userId;
-    // The sale return menu's write right.
-    bool canWrite = false;
-    // The "credit_limit" business setting.
-    bool creditLimit = false;
-    std::optional<SaleReturn> returnToEdit{};
-    std::function<qint64()> now;
+// canWrite: the sale return menu's write right.
+using SaleReturnEntrySetup = vouchers::ReturnEntrySetup<SaleReturn>;
+
+// What the shared return entry steps read of a sale return.
+struct SaleReturnEntryKind : vouchers::ReturnEntryTypes<SaleReturnEntryState, SaleReturn, core::FileRepository> {
+    static constexpr auto members = vouchers::returnEntryMembers(
+        &State::selectedPayMode, &State::additionalCharges, &State::attachmentImage, &SaleReturn::additionalCharges,
+        &SaleReturnRepository::saveNewSaleReturn, &SaleReturnRepository::saveEditedSaleReturn);
+    static constexpr auto findCash = &settings::findCashPayMode;
 };
 
 // What the line editor hands over for a line.
@@ -76,7 +77,7 @@ struct LineFieldsChange {
     std::optional<double> discountAmount{};
 };
 
-class SaleReturnEntryCubit : public core::Cubit<SaleReturnEntryState> {
+class SaleReturnEntryCubit : public vouchers::ReturnEntryCubit<SaleReturnEntryKind> {
     Q_OBJECT
 public:
     SaleReturnEntryCubit(SaleReturnEntryServices services, SaleReturnEntrySetup setup, QObject* parent = nullptr);
@@ -142,8 +143,7 @@ public:
     // Stores a changed image, writes the return, sends the SMS when ticked, then success. Refused
     // without the write right; a press while a save runs, or after it wrote, does nothing. The future ends with it.
     QFuture<void> saveSaleReturn();
-    bool isSaving() const { return saving_; }
-    const std::optional<SaleReturn>& savedReturn() const { return saving_return_; }
+    const std::optional<SaleReturn>& savedReturn() const { return stored_; }
 
 private:
     void startWatches();
@@ -162,21 +162,14 @@ private:
     void followInvoiceSearch();
     // The part of opening a line for editing that needs the line's sale.
     void editWithSale(const ReturnLine& line, const std::optional<sales::Sale>& sale);
-    void fail(const QString& message);
     SaleReturnDraft draftOf(const SaleReturnEntryState& s) const;
-    void writeAndFinish(const std::shared_ptr<QPromise<void>>& done, bool imageChanged);
+    void writeAndFinish(const std::shared_ptr<QPromise<void>>& done, bool imageChanged) override;
     void finish(const std::shared_ptr<QPromise<void>>& done);
     // Sends the stored return's SMS to the customer and tells its answer, then runs `then`.
     void notifySaleReturnSms(const parties::Party& customer, const SaleReturn& saleReturn, std::function<void()> then);
     std::optional<settings::PayMode> duePayMode() const;
-    std::optional<settings::PayMode> cashPayMode() const;
 
     SaleReturnEntryServices services_;
-    SaleReturnEntrySetup setup_;
-    QString attachmentName_;
-    std::optional<SaleReturn> saving_return_;
-    bool saving_ = false;
-    bool written_ = false;
     database::engine::WatchSubscription salesWatch_, chargesWatch_, payModesWatch_, partiesWatch_, soldLinesWatch_, productsWatch_;
     database::engine::WatchSubscription customerWatch_, editedSaleRead_;
     QString followedCustomerId_;
