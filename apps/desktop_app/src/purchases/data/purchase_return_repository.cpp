@@ -147,30 +147,12 @@ RepositoryResult<PurchaseReturn> PurchaseReturnRepository::saveNewPurchaseReturn
 
 RepositoryResult<PurchaseReturn> PurchaseReturnRepository::saveEditedPurchaseReturn(const PurchaseReturnDraft& draft,
                                                                                     const PurchaseReturn& stored) {
-    const auto type = transactions_.requireTransactionType(cash::TransactionType::purchaseReturn);
-    if (!type.ok()) return type.failure();
-    const auto storedMoney = transactions_.readTransactionsByReference(stored.id);
-    if (!storedMoney.ok()) return storedMoney.failure();
-
-    const auto chargeChanges = vouchers::diffById(chargedOf(draft), stored.charges);
-    const auto lineChanges = vouchers::diffById(draft.lines, stored.lines);
-    const PurchaseReturn saving = buildPurchaseReturn(draft, stored);
-
-    std::optional<cash::VoucherTransaction> money;
-    std::optional<cash::TransactionDetailLineDiff> stockChanges;
-    if (!storedMoney.value().empty()) {
-        const cash::VoucherTransaction& first = storedMoney.value().front();
-        money = buildPurchaseReturnTransaction(draft, saving, type.value().id, first);
-        const QString moneyId = money->id;
-        stockChanges = vouchers::voucherStockRowDiff(
-            first.details, lineChanges, [](const PurchaseReturnLine& line) { return line.id; },
-            [&](const PurchaseReturnLine& line, const std::optional<cash::TransactionDetailLine>& old) {
-                return buildPurchaseReturnStockLine(draft, line, moneyId, old);
-            });
-    }
-    const auto written = updatePurchaseReturn(chargeChanges, lineChanges, saving, stockChanges, money);
-    if (!written.ok()) return written.failure();
-    return saving;
+    // Without a stored money row the edit writes no money.
+    return vouchers::saveEditedReturn(
+        transactions_, cash::TransactionType::purchaseReturn, draft, stored, stored.charges,
+        [](const PurchaseReturnLine& line) { return line.id; }, false, buildPurchaseReturn,
+        buildPurchaseReturnTransaction, buildPurchaseReturnStockLine,
+        [this](const auto&... parts) { return updatePurchaseReturn(parts...); });
 }
 
 QString PurchaseReturnRepository::purchaseReturnSelect() {

@@ -187,35 +187,11 @@ RepositoryResult<SaleReturn> SaleReturnRepository::saveNewSaleReturn(const SaleR
 
 RepositoryResult<SaleReturn> SaleReturnRepository::saveEditedSaleReturn(const SaleReturnDraft& draft,
                                                                         const SaleReturn& stored) {
-    const auto type = transactions_.requireTransactionType(cash::TransactionType::saleReturn);
-    if (!type.ok()) return type.failure();
-    const auto storedMoney = transactions_.readTransactionsByReference(stored.id);
-    if (!storedMoney.ok()) return storedMoney.failure();
-
-    const auto chargeChanges = vouchers::diffById(chargedOf(draft), stored.additionalCharges);
-    const auto lineChanges =
-        uikit::diffListsByKey(draft.lines, [](const ReturnLine& l) { return lineId(l); }, stored.lines);
-    const SaleReturn saving = buildSaleReturn(draft, stored);
-
-    std::optional<cash::VoucherTransaction> first;
-    if (!storedMoney.value().empty()) first = storedMoney.value().front();
-    const cash::VoucherTransaction money = buildSaleReturnTransaction(draft, saving, type.value().id, first);
-    cash::TransactionDetailLineDiff detailChanges;
-    if (first) {
-        detailChanges = vouchers::voucherStockRowDiff(
-            first->details, lineChanges, [](const ReturnLine& line) { return lineId(line); },
-            [&](const ReturnLine& line, const std::optional<cash::TransactionDetailLine>& old) {
-                return buildSaleReturnDetailLine(draft, line, money.id, old);
-            });
-    } else {
-        // No stored money row: every current line gets its stock row with the new one.
-        detailChanges.newDetailLines = vouchers::newStockRows(draft.lines, [&](const ReturnLine& line) {
-            return buildSaleReturnDetailLine(draft, line, money.id, std::nullopt);
-        });
-    }
-    const auto written = updateSaleReturn(chargeChanges, lineChanges, saving, detailChanges, money);
-    if (!written.ok()) return written.failure();
-    return saving;
+    // No stored money row: a new one, with every current line's stock row.
+    return vouchers::saveEditedReturn(
+        transactions_, cash::TransactionType::saleReturn, draft, stored, stored.additionalCharges,
+        [](const ReturnLine& line) { return lineId(line); }, true, buildSaleReturn, buildSaleReturnTransaction,
+        buildSaleReturnDetailLine, [this](const auto&... parts) { return updateSaleReturn(parts...); });
 }
 
 QString SaleReturnRepository::saleReturnJoinQuery() {
