@@ -68,6 +68,7 @@ constexpr ReturnEntryMembers<Members...> returnEntryMembers(Members... members) 
     return {members...};
 }
 
+// The value a QFuture<T> ends with: T.
 template <class F>
 struct FutureResultOf;
 template <class T>
