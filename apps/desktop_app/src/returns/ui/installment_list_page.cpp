@@ -24,6 +24,7 @@
 #include "uikit/windowed_list.h"
 #include "vouchers/lists/ui/voucher_list_header.h"
 #include "returns/ui/installment_list_page_texts.h"
+#include "vouchers/entry/ui/dialog_keys.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -147,12 +148,7 @@ void InstallmentAmountDialog::submit() {
 }
 
 void InstallmentAmountDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        emit closeRequested();
-        return;
-    }
-    QFrame::keyPressEvent(event);
+    if (!vouchers::entry::closeOnEscape(event, [this] { emit closeRequested(); })) QFrame::keyPressEvent(event);
 }
 
 uikit::ModalOverlay* showInstallmentAmountDialog(QWidget* context, InstallmentListCubit& cubit,

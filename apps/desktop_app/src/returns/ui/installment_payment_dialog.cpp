@@ -16,6 +16,7 @@
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 #include "returns/ui/installment_payment_dialog_texts.h"
+#include "vouchers/entry/ui/dialog_keys.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -187,12 +188,7 @@ void InstallmentPaymentDialog::render(const InstallmentPaymentState& s) {
 }
 
 void InstallmentPaymentDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        emit closeRequested();
-        return;
-    }
-    QFrame::keyPressEvent(event);
+    if (!vouchers::entry::closeOnEscape(event, [this] { emit closeRequested(); })) QFrame::keyPressEvent(event);
 }
 
 uikit::ModalOverlay* showInstallmentPaymentDialog(QWidget* context, std::unique_ptr<InstallmentPaymentCubit> cubit,

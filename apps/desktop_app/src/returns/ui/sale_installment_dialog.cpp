@@ -12,6 +12,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "returns/ui/sale_installment_dialog_texts.h"
+#include "vouchers/entry/ui/dialog_keys.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -268,12 +269,7 @@ void SaleInstallmentDialog::render(const InstallmentPlanState& s) {
 }
 
 void SaleInstallmentDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        emit closeRequested();
-        return;
-    }
-    QFrame::keyPressEvent(event);
+    if (!vouchers::entry::closeOnEscape(event, [this] { emit closeRequested(); })) QFrame::keyPressEvent(event);
 }
 
 uikit::ModalOverlay* showSaleInstallmentDialog(QWidget* context, InstallmentPlanSetup setup,
