@@ -3,6 +3,7 @@
 #include "purchase_orders/state/invoice_scan_review_cubit.h"
 #include "uikit/amount_input_field.h"
 #include "uikit/grid_cells.h"
+#include "uikit/icons.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/theme.h"
 
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -39,6 +41,28 @@ void styleOutlinedScanButton(QPushButton* button) {
     button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1; border-radius: "
                                          "8px; padding: 8px 14px; } QPushButton:disabled { color: %2; border-color: %2; }")
                               .arg(uikit::css(uikit::colors::primary), uikit::css(uikit::colors::fieldBorder)));
+}
+
+QPushButton* addScanBar(QWidget* page, QHBoxLayout* bar, const QString& backName, std::function<void()> back,
+                        const QString& title, const QString& refreshName, std::function<void()> refresh) {
+    if (back) {
+        auto* arrow = new QToolButton(page);
+        arrow->setObjectName(backName);
+        arrow->setIcon(uikit::kitIcon(uikit::KitIcon::arrowBack, uikit::colors::onSurface));
+        arrow->setAutoRaise(true);
+        QObject::connect(arrow, &QToolButton::clicked, page, std::move(back));
+        bar->addWidget(arrow);
+    }
+    auto* heading = new QLabel(title, page);
+    heading->setFont(uikit::appFont(18, 600));
+    bar->addWidget(heading);
+    bar->addStretch(1);
+    auto* button = new QPushButton(scanRefreshIcon(), QStringLiteral("Refresh"), page);
+    button->setObjectName(refreshName);
+    styleOutlinedScanButton(button);
+    QObject::connect(button, &QPushButton::clicked, page, std::move(refresh));
+    bar->addWidget(button);
+    return button;
 }
 
 QIcon scanSpinnerIcon(int angle, const QColor& colour) {

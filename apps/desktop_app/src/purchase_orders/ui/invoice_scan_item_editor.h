@@ -31,6 +31,10 @@ namespace purchase_orders {
 QIcon scanRefreshIcon();
 // The white, outlined look of the scan pages' secondary buttons (their icons are drawn in the primary colour).
 void styleOutlinedScanButton(QPushButton* button);
+// The scan pages' bar in `bar`: a back arrow named `backName` (none without `back`), the title and
+// a "Refresh" button named `refreshName` that calls `refresh`; answers that button.
+QPushButton* addScanBar(QWidget* page, QHBoxLayout* bar, const QString& backName, std::function<void()> back,
+                        const QString& title, const QString& refreshName, std::function<void()> refresh);
 // A small spinner drawn at `angle` degrees, shown in place of a busy button's icon.
 QIcon scanSpinnerIcon(int angle, const QColor& colour);
 

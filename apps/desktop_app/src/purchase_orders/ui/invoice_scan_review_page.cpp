@@ -136,23 +136,13 @@ PurchaseInvoiceScanReviewPage::PurchaseInvoiceScanReviewPage(std::unique_ptr<Pur
     // Action bar.
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(12, 8, 12, 8);
-    auto* back = new QToolButton(this);
-    back->setObjectName(QStringLiteral("invoiceReviewBack"));
-    back->setIcon(uikit::kitIcon(uikit::KitIcon::arrowBack, uikit::colors::onSurface));
-    back->setAutoRaise(true);
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (close_) close_();
-    });
-    bar->addWidget(back);
-    auto* heading = new QLabel(QStringLiteral("Purchase Invoice Review"), this);
-    heading->setFont(uikit::appFont(18, 600));
-    bar->addWidget(heading);
-    bar->addStretch(1);
-    refresh_ = new QPushButton(scanRefreshIcon(), QStringLiteral("Refresh"), this);
-    refresh_->setObjectName(QStringLiteral("invoiceReviewRefresh"));
-    styleOutlinedScanButton(refresh_);
-    connect(refresh_, &QPushButton::clicked, this, [this] { cubit_->loadInvoiceScans(); });
-    bar->addWidget(refresh_);
+    refresh_ = addScanBar(
+        this, bar, QStringLiteral("invoiceReviewBack"),
+        [this] {
+            if (close_) close_();
+        },
+        QStringLiteral("Purchase Invoice Review"), QStringLiteral("invoiceReviewRefresh"),
+        [this] { cubit_->loadInvoiceScans(); });
     confirm_ = new QPushButton(uikit::kitIcon(uikit::KitIcon::check, uikit::colors::onPrimary),
                                QStringLiteral("Confirm && Save"), this);
     confirm_->setObjectName(QStringLiteral("invoiceReviewConfirm"));

@@ -75,23 +75,10 @@ PurchaseInvoiceScanUploadPage::PurchaseInvoiceScanUploadPage(std::unique_ptr<Pur
 
     // Header: back, title, Refresh.
     auto* header = new QHBoxLayout;
-    if (actions_.close) {
-        auto* back = new QToolButton(this);
-        back->setObjectName(QStringLiteral("invoiceScanBack"));
-        back->setIcon(uikit::kitIcon(uikit::KitIcon::arrowBack, uikit::colors::onSurface));
-        back->setAutoRaise(true);
-        connect(back, &QToolButton::clicked, this, [this] { actions_.close(); });
-        header->addWidget(back);
-    }
-    auto* title = new QLabel(QStringLiteral("Scan Invoice"), this);
-    title->setFont(uikit::appFont(18, 600));
-    header->addWidget(title);
-    header->addStretch(1);
-    refresh_ = new QPushButton(scanRefreshIcon(), QStringLiteral("Refresh"), this);
-    refresh_->setObjectName(QStringLiteral("invoiceScanRefresh"));
-    styleOutlinedScanButton(refresh_);
-    connect(refresh_, &QPushButton::clicked, this, [this] { cubit_->refreshScans(); });
-    header->addWidget(refresh_);
+    std::function<void()> back;
+    if (actions_.close) back = [this] { actions_.close(); };
+    refresh_ = addScanBar(this, header, QStringLiteral("invoiceScanBack"), std::move(back), QStringLiteral("Scan Invoice"),
+                          QStringLiteral("invoiceScanRefresh"), [this] { cubit_->refreshScans(); });
     column->addLayout(header);
 
     // Upload panel.
