@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace purchase_orders {
 
@@ -73,6 +74,25 @@ QIcon scanSpinnerIcon(int angle, const QColor& colour) {
     p.setPen(QPen(colour, 4, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(QRectF(4, 4, 24, 24), -angle * 16, 270 * 16);
     return QIcon(pixmap);
+}
+
+ScanButtonSpinner::ScanButtonSpinner(QPushButton* button, QIcon resting, QObject* parent)
+    : QTimer(parent), button_(button), resting_(std::move(resting)) {
+    setInterval(80);
+    connect(this, &QTimer::timeout, this, [this] {
+        angle_ = (angle_ + 30) % 360;
+        button_->setIcon(scanSpinnerIcon(angle_, uikit::colors::disabledGrey));
+    });
+}
+
+void ScanButtonSpinner::follow(bool busy) {
+    if (busy && !isActive()) {
+        start();
+        button_->setIcon(scanSpinnerIcon(angle_, uikit::colors::disabledGrey));
+    } else if (!busy && isActive()) {
+        stop();
+        button_->setIcon(resting_);
+    }
 }
 
 const std::vector<ScanItemColumn>& scanItemColumns() {

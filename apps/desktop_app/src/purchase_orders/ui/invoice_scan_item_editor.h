@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -37,6 +38,20 @@ QPushButton* addScanBar(QWidget* page, QHBoxLayout* bar, const QString& backName
                         const QString& title, const QString& refreshName, std::function<void()> refresh);
 // A small spinner drawn at `angle` degrees, shown in place of a busy button's icon.
 QIcon scanSpinnerIcon(int angle, const QColor& colour);
+
+// Spins a busy button's icon (30 degrees every 80 ms) while its work runs; `resting` comes back
+// when it ends.
+class ScanButtonSpinner : public QTimer {
+public:
+    ScanButtonSpinner(QPushButton* button, QIcon resting, QObject* parent);
+    // Starts or stops with `busy`.
+    void follow(bool busy);
+
+private:
+    QPushButton* button_;
+    QIcon resting_;
+    int angle_ = 0;
+};
 
 struct ScanItemColumn {
     QString title;

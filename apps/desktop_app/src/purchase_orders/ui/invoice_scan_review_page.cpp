@@ -337,12 +337,7 @@ PurchaseInvoiceScanReviewPage::PurchaseInvoiceScanReviewPage(std::unique_ptr<Pur
     reviewStack_->addWidget(scroll);
     panes->addWidget(reviewHolder, 1);
 
-    spinner_ = new QTimer(this);
-    spinner_->setInterval(80);
-    connect(spinner_, &QTimer::timeout, this, [this] {
-        spinnerAngle_ = (spinnerAngle_ + 30) % 360;
-        confirm_->setIcon(scanSpinnerIcon(spinnerAngle_, uikit::colors::disabledGrey));
-    });
+    spinner_ = new ScanButtonSpinner(confirm_, uikit::kitIcon(uikit::KitIcon::check, uikit::colors::onPrimary), this);
 
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     render();
@@ -481,13 +476,7 @@ void PurchaseInvoiceScanReviewPage::render() {
 
     const bool saving = s.status == ReviewStatus::saving;
     confirm_->setEnabled(!saving);
-    if (saving && !spinner_->isActive()) {
-        spinner_->start();
-        confirm_->setIcon(scanSpinnerIcon(spinnerAngle_, uikit::colors::disabledGrey));
-    } else if (!saving && spinner_->isActive()) {
-        spinner_->stop();
-        confirm_->setIcon(uikit::kitIcon(uikit::KitIcon::check, uikit::colors::onPrimary));
-    }
+    spinner_->follow(saving);
 
     const std::optional<QString> selectedId = s.selectedScan ? std::optional(s.selectedScan->scanId) : std::nullopt;
     if (selectedId != lastSelectedId_) {

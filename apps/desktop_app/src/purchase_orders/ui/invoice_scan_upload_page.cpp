@@ -177,12 +177,7 @@ PurchaseInvoiceScanUploadPage::PurchaseInvoiceScanUploadPage(std::unique_ptr<Pur
     // As wide as the table's own viewport, so that it fills the page without sideways scrolling.
     table_->scrollArea()->viewport()->installEventFilter(this);
 
-    spinner_ = new QTimer(this);
-    spinner_->setInterval(80);
-    connect(spinner_, &QTimer::timeout, this, [this] {
-        spinnerAngle_ = (spinnerAngle_ + 30) % 360;
-        scan_->setIcon(scanSpinnerIcon(spinnerAngle_, uikit::colors::disabledGrey));
-    });
+    spinner_ = new ScanButtonSpinner(scan_, uikit::kitIcon(uikit::KitIcon::preview, uikit::colors::onPrimary), this);
 
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     render();
@@ -227,13 +222,7 @@ void PurchaseInvoiceScanUploadPage::render() {
     const bool scanning = s.status == UploadStatus::scanning;
     upload_->setEnabled(!scanning);
     scan_->setEnabled(!scanning && !s.filePath.isEmpty());
-    if (scanning && !spinner_->isActive()) {
-        spinner_->start();
-        scan_->setIcon(scanSpinnerIcon(spinnerAngle_, uikit::colors::disabledGrey));
-    } else if (!scanning && spinner_->isActive()) {
-        spinner_->stop();
-        scan_->setIcon(uikit::kitIcon(uikit::KitIcon::preview, uikit::colors::onPrimary));
-    }
+    spinner_->follow(scanning);
     showFileName();
 
     summary_[0]->setText(selectedSupplierText(s.selectedSupplier));
