@@ -44,6 +44,13 @@ void styleOutlinedScanButton(QPushButton* button) {
                               .arg(uikit::css(uikit::colors::primary), uikit::css(uikit::colors::fieldBorder)));
 }
 
+void styleFilledScanButton(QPushButton* button) {
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 8px "
+                                         "14px; } QPushButton:disabled { background: %2; color: %3; }")
+                              .arg(uikit::css(uikit::colors::primary), uikit::css(uikit::colors::neutralFill),
+                                   uikit::css(uikit::colors::disabledGrey)));
+}
+
 QPushButton* addScanBar(QWidget* page, QHBoxLayout* bar, const QString& backName, std::function<void()> back,
                         const QString& title, const QString& refreshName, std::function<void()> refresh) {
     if (back) {

@@ -32,6 +32,8 @@ namespace purchase_orders {
 QIcon scanRefreshIcon();
 // The white, outlined look of the scan pages' secondary buttons (their icons are drawn in the primary colour).
 void styleOutlinedScanButton(QPushButton* button);
+// The filled primary look of the scan pages' main button (Scan Selected, Confirm & Save).
+void styleFilledScanButton(QPushButton* button);
 // The scan pages' bar in `bar`: a back arrow named `backName` (none without `back`), the title and
 // a "Refresh" button named `refreshName` that calls `refresh`; answers that button.
 QPushButton* addScanBar(QWidget* page, QHBoxLayout* bar, const QString& backName, std::function<void()> back,

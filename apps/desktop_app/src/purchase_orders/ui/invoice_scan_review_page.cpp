@@ -146,10 +146,7 @@ PurchaseInvoiceScanReviewPage::PurchaseInvoiceScanReviewPage(std::unique_ptr<Pur
     confirm_ = new QPushButton(uikit::kitIcon(uikit::KitIcon::check, uikit::colors::onPrimary),
                                QStringLiteral("Confirm && Save"), this);
     confirm_->setObjectName(QStringLiteral("invoiceReviewConfirm"));
-    confirm_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: "
-                                           "8px 14px; } QPushButton:disabled { background: %2; color: %3; }")
-                                .arg(uikit::css(uikit::colors::primary), uikit::css(uikit::colors::neutralFill),
-                                     uikit::css(uikit::colors::disabledGrey)));
+    styleFilledScanButton(confirm_);
     connect(confirm_, &QPushButton::clicked, this, [this] { cubit_->confirmScanReview(); });
     bar->addWidget(confirm_);
     page->addLayout(bar);

@@ -120,10 +120,7 @@ PurchaseInvoiceScanUploadPage::PurchaseInvoiceScanUploadPage(std::unique_ptr<Pur
     scan_ = new QPushButton(uikit::kitIcon(uikit::KitIcon::preview, uikit::colors::onPrimary),
                             QStringLiteral("Scan Selected"), this);
     scan_->setObjectName(QStringLiteral("invoiceScanScan"));
-    scan_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 8px "
-                                        "14px; } QPushButton:disabled { background: %2; color: %3; }")
-                             .arg(uikit::css(uikit::colors::primary), uikit::css(uikit::colors::neutralFill),
-                                  uikit::css(uikit::colors::disabledGrey)));
+    styleFilledScanButton(scan_);
     connect(scan_, &QPushButton::clicked, this, [this] { cubit_->scanInvoicePressed(); });
     panel->addWidget(scan_, 0, Qt::AlignBottom);
     column->addLayout(panel);
