@@ -24,7 +24,6 @@
 #include "uikit/windowed_list.h"
 #include "vouchers/lists/ui/voucher_list_header.h"
 #include "returns/ui/installment_list_page_texts.h"
-#include "vouchers/entry/ui/dialog_keys.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -72,7 +71,7 @@ SaleInstallment installmentOf(const QVariantList& values) { return values.value(
 
 InstallmentAmountDialog::InstallmentAmountDialog(InstallmentListCubit& cubit, SaleInstallment installment,
                                                  QWidget* parent)
-    : QFrame(parent), cubit_(cubit), installment_(std::move(installment)) {
+    : ClosingFrame(parent), cubit_(cubit), installment_(std::move(installment)) {
     setObjectName(QStringLiteral("installmentAmountDialog"));
     setStyleSheet(QStringLiteral("#installmentAmountDialog { background: white; border-radius: 12px; }"));
     auto* column = new QVBoxLayout(this);
@@ -145,10 +144,6 @@ void InstallmentAmountDialog::submit() {
     QPointer<InstallmentAmountDialog> self(this);
     cubit_.editInstallmentAmount(chosen);
     if (self) emit closeRequested();
-}
-
-void InstallmentAmountDialog::keyPressEvent(QKeyEvent* event) {
-    if (!vouchers::entry::closeOnEscape(event, [this] { emit closeRequested(); })) QFrame::keyPressEvent(event);
 }
 
 uikit::ModalOverlay* showInstallmentAmountDialog(QWidget* context, InstallmentListCubit& cubit,

@@ -12,7 +12,6 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "returns/ui/sale_installment_dialog_texts.h"
-#include "vouchers/entry/ui/dialog_keys.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -139,7 +138,7 @@ void InstallmentScheduleList::follow(const std::vector<sales::SaleInstallment>& 
 
 SaleInstallmentDialog::SaleInstallmentDialog(std::unique_ptr<InstallmentPlanCubit> cubit, int decimals, Save onSave,
                                              QWidget* parent)
-    : QFrame(parent), cubit_(std::move(cubit)), onSave_(std::move(onSave)) {
+    : ClosingFrame(parent), cubit_(std::move(cubit)), onSave_(std::move(onSave)) {
     setObjectName(QStringLiteral("saleInstallmentDialog"));
     setStyleSheet(QStringLiteral("#saleInstallmentDialog { background: white; border-radius: 12px; }"));
     setFixedWidth(600);
@@ -266,10 +265,6 @@ void SaleInstallmentDialog::render(const InstallmentPlanState& s) {
         if (window() && window() != this) QCoreApplication::postEvent(window(), new QEvent(QEvent::LayoutRequest));
     }
     rendering_ = false;
-}
-
-void SaleInstallmentDialog::keyPressEvent(QKeyEvent* event) {
-    if (!vouchers::entry::closeOnEscape(event, [this] { emit closeRequested(); })) QFrame::keyPressEvent(event);
 }
 
 uikit::ModalOverlay* showSaleInstallmentDialog(QWidget* context, InstallmentPlanSetup setup,
