@@ -51,6 +51,15 @@ void styleFilledScanButton(QPushButton* button) {
                                    uikit::css(uikit::colors::disabledGrey)));
 }
 
+QPushButton* makeScanButton(QWidget* page, const QIcon& icon, const QString& text, const QString& name,
+                        void (*style)(QPushButton*), std::function<void()> clicked) {
+    auto* button = new QPushButton(icon, text, page);
+    button->setObjectName(name);
+    style(button);
+    QObject::connect(button, &QPushButton::clicked, page, std::move(clicked));
+    return button;
+}
+
 QPushButton* addScanBar(QWidget* page, QHBoxLayout* bar, const QString& backName, std::function<void()> back,
                         const QString& title, const QString& refreshName, std::function<void()> refresh) {
     if (back) {
@@ -65,10 +74,8 @@ QPushButton* addScanBar(QWidget* page, QHBoxLayout* bar, const QString& backName
     heading->setFont(uikit::appFont(18, 600));
     bar->addWidget(heading);
     bar->addStretch(1);
-    auto* button = new QPushButton(scanRefreshIcon(), QStringLiteral("Refresh"), page);
-    button->setObjectName(refreshName);
-    styleOutlinedScanButton(button);
-    QObject::connect(button, &QPushButton::clicked, page, std::move(refresh));
+    QPushButton* button = makeScanButton(page, scanRefreshIcon(), QStringLiteral("Refresh"), refreshName,
+                                     styleOutlinedScanButton, std::move(refresh));
     bar->addWidget(button);
     return button;
 }

@@ -143,11 +143,9 @@ PurchaseInvoiceScanReviewPage::PurchaseInvoiceScanReviewPage(std::unique_ptr<Pur
         },
         QStringLiteral("Purchase Invoice Review"), QStringLiteral("invoiceReviewRefresh"),
         [this] { cubit_->loadInvoiceScans(); });
-    confirm_ = new QPushButton(uikit::kitIcon(uikit::KitIcon::check, uikit::colors::onPrimary),
-                               QStringLiteral("Confirm && Save"), this);
-    confirm_->setObjectName(QStringLiteral("invoiceReviewConfirm"));
-    styleFilledScanButton(confirm_);
-    connect(confirm_, &QPushButton::clicked, this, [this] { cubit_->confirmScanReview(); });
+    confirm_ = makeScanButton(this, uikit::kitIcon(uikit::KitIcon::check, uikit::colors::onPrimary),
+                          QStringLiteral("Confirm && Save"), QStringLiteral("invoiceReviewConfirm"), styleFilledScanButton,
+                          [this] { cubit_->confirmScanReview(); });
     bar->addWidget(confirm_);
     page->addLayout(bar);
     page->addWidget(scanDivider(Qt::Horizontal, this));
@@ -225,11 +223,9 @@ PurchaseInvoiceScanReviewPage::PurchaseInvoiceScanReviewPage(std::unique_ptr<Pur
     title_->setFont(uikit::appFont(18, 600));
     titleRow->addWidget(title_);
     titleRow->addSpacing(12);
-    viewImage_ = new QPushButton(uikit::kitIcon(uikit::KitIcon::image, uikit::colors::primary),
-                                 QStringLiteral("View Invoice Image"), reviewPane_);
-    viewImage_->setObjectName(QStringLiteral("invoiceReviewViewImage"));
-    styleOutlinedScanButton(viewImage_);
-    connect(viewImage_, &QPushButton::clicked, this, [this] { showInvoiceImage(); });
+    viewImage_ = makeScanButton(reviewPane_, uikit::kitIcon(uikit::KitIcon::image, uikit::colors::primary),
+                            QStringLiteral("View Invoice Image"), QStringLiteral("invoiceReviewViewImage"),
+                            styleOutlinedScanButton, [this] { showInvoiceImage(); });
     titleRow->addWidget(viewImage_);
     titleRow->addStretch(1);
     review->addLayout(titleRow);

@@ -111,17 +111,13 @@ PurchaseInvoiceScanUploadPage::PurchaseInvoiceScanUploadPage(std::unique_ptr<Pur
     // As tall as the supplier field's outline (its floating label stands 8 above it), beside it.
     fileBox->setFixedHeight(supplier_->field()->sizeHint().height() - 8);
     panel->addWidget(fileBox, 2, Qt::AlignBottom);
-    upload_ = new QPushButton(uikit::kitIcon(uikit::KitIcon::attachFile, uikit::colors::primary),
-                              QStringLiteral("Upload Image / PDF"), this);
-    upload_->setObjectName(QStringLiteral("invoiceScanUpload"));
-    styleOutlinedScanButton(upload_);
-    connect(upload_, &QPushButton::clicked, this, [this] { cubit_->pickInvoiceFile(); });
+    upload_ = makeScanButton(this, uikit::kitIcon(uikit::KitIcon::attachFile, uikit::colors::primary),
+                         QStringLiteral("Upload Image / PDF"), QStringLiteral("invoiceScanUpload"),
+                         styleOutlinedScanButton, [this] { cubit_->pickInvoiceFile(); });
     panel->addWidget(upload_, 0, Qt::AlignBottom);
-    scan_ = new QPushButton(uikit::kitIcon(uikit::KitIcon::preview, uikit::colors::onPrimary),
-                            QStringLiteral("Scan Selected"), this);
-    scan_->setObjectName(QStringLiteral("invoiceScanScan"));
-    styleFilledScanButton(scan_);
-    connect(scan_, &QPushButton::clicked, this, [this] { cubit_->scanInvoicePressed(); });
+    scan_ = makeScanButton(this, uikit::kitIcon(uikit::KitIcon::preview, uikit::colors::onPrimary),
+                       QStringLiteral("Scan Selected"), QStringLiteral("invoiceScanScan"), styleFilledScanButton,
+                       [this] { cubit_->scanInvoicePressed(); });
     panel->addWidget(scan_, 0, Qt::AlignBottom);
     column->addLayout(panel);
 

@@ -89,6 +89,13 @@ QFrame* card(QWidget* parent) {
     return frame;
 }
 
+// A section card's column of parts.
+QVBoxLayout* cardColumn(QFrame* box) {
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(16, 12, 16, 16);
+    return column;
+}
+
 template <typename T, typename Text, typename Search>
 std::vector<uikit::DropdownEntry> entriesOf(const QList<T>& items, Text text, Search search) {
     std::vector<uikit::DropdownEntry> entries;
@@ -363,8 +370,7 @@ QWidget* PurchaseOrderEntryPage::buildTitleBar() {
 
 QWidget* PurchaseOrderEntryPage::buildDetails() {
     QFrame* box = card(this);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(16, 12, 16, 16);
+    auto* column = cardColumn(box);
     column->addWidget(heading(QStringLiteral("PO Details"), box));
     auto* first = new QHBoxLayout;
     poNumber_ = new uikit::LabeledTextField(QStringLiteral("PO Number"), {.required = true}, box);
@@ -425,8 +431,7 @@ QWidget* PurchaseOrderEntryPage::buildDetails() {
 
 QWidget* PurchaseOrderEntryPage::buildLines() {
     QFrame* box = card(this);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(16, 12, 16, 16);
+    auto* column = cardColumn(box);
     auto* top = new QHBoxLayout;
     top->addWidget(heading(QStringLiteral("Line Items"), box));
     top->addStretch(1);
@@ -517,8 +522,7 @@ QWidget* PurchaseOrderEntryPage::buildNotes() {
 
 QWidget* PurchaseOrderEntryPage::buildTotals() {
     QFrame* box = card(this);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(16, 12, 16, 16);
+    auto* column = cardColumn(box);
     sms_ = new QCheckBox(box);
     sms_->setObjectName(QStringLiteral("purchaseOrderSmsTick"));
     uikit::bindText(sms_, kSmsTick);
