@@ -3,6 +3,7 @@
 #include "purchase_orders/state/invoice_scan_review_cubit.h"
 #include "uikit/amount_input_field.h"
 #include "uikit/grid_cells.h"
+#include "uikit/icons.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/theme.h"
 
@@ -14,9 +15,11 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace purchase_orders {
 
@@ -41,6 +44,42 @@ void styleOutlinedScanButton(QPushButton* button) {
                               .arg(uikit::css(uikit::colors::primary), uikit::css(uikit::colors::fieldBorder)));
 }
 
+void styleFilledScanButton(QPushButton* button) {
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 8px "
+                                         "14px; } QPushButton:disabled { background: %2; color: %3; }")
+                              .arg(uikit::css(uikit::colors::primary), uikit::css(uikit::colors::neutralFill),
+                                   uikit::css(uikit::colors::disabledGrey)));
+}
+
+QPushButton* makeScanButton(QWidget* page, const QIcon& icon, const QString& text, const QString& name,
+                        void (*style)(QPushButton*), std::function<void()> clicked) {
+    auto* button = new QPushButton(icon, text, page);
+    button->setObjectName(name);
+    style(button);
+    QObject::connect(button, &QPushButton::clicked, page, std::move(clicked));
+    return button;
+}
+
+QPushButton* addScanBar(QWidget* page, QHBoxLayout* bar, const QString& backName, std::function<void()> back,
+                        const QString& title, const QString& refreshName, std::function<void()> refresh) {
+    if (back) {
+        auto* arrow = new QToolButton(page);
+        arrow->setObjectName(backName);
+        arrow->setIcon(uikit::kitIcon(uikit::KitIcon::arrowBack, uikit::colors::onSurface));
+        arrow->setAutoRaise(true);
+        QObject::connect(arrow, &QToolButton::clicked, page, std::move(back));
+        bar->addWidget(arrow);
+    }
+    auto* heading = new QLabel(title, page);
+    heading->setFont(uikit::appFont(18, 600));
+    bar->addWidget(heading);
+    bar->addStretch(1);
+    QPushButton* button = makeScanButton(page, scanRefreshIcon(), QStringLiteral("Refresh"), refreshName,
+                                     styleOutlinedScanButton, std::move(refresh));
+    bar->addWidget(button);
+    return button;
+}
+
 QIcon scanSpinnerIcon(int angle, const QColor& colour) {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
@@ -49,6 +88,25 @@ QIcon scanSpinnerIcon(int angle, const QColor& colour) {
     p.setPen(QPen(colour, 4, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(QRectF(4, 4, 24, 24), -angle * 16, 270 * 16);
     return QIcon(pixmap);
+}
+
+ScanButtonSpinner::ScanButtonSpinner(QPushButton* button, QIcon resting, QObject* parent)
+    : QTimer(parent), button_(button), resting_(std::move(resting)) {
+    setInterval(80);
+    connect(this, &QTimer::timeout, this, [this] {
+        angle_ = (angle_ + 30) % 360;
+        button_->setIcon(scanSpinnerIcon(angle_, uikit::colors::disabledGrey));
+    });
+}
+
+void ScanButtonSpinner::follow(bool busy) {
+    if (busy && !isActive()) {
+        start();
+        button_->setIcon(scanSpinnerIcon(angle_, uikit::colors::disabledGrey));
+    } else if (!busy && isActive()) {
+        stop();
+        button_->setIcon(resting_);
+    }
 }
 
 const std::vector<ScanItemColumn>& scanItemColumns() {

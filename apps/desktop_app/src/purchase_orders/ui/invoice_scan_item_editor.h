@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -31,8 +32,31 @@ namespace purchase_orders {
 QIcon scanRefreshIcon();
 // The white, outlined look of the scan pages' secondary buttons (their icons are drawn in the primary colour).
 void styleOutlinedScanButton(QPushButton* button);
+// The filled primary look of the scan pages' main button (Scan Selected, Confirm & Save).
+void styleFilledScanButton(QPushButton* button);
+// A scan page's button named `name`, dressed by `style`, that calls `clicked`.
+QPushButton* makeScanButton(QWidget* page, const QIcon& icon, const QString& text, const QString& name,
+                        void (*style)(QPushButton*), std::function<void()> clicked);
+// The scan pages' bar in `bar`: a back arrow named `backName` (none without `back`), the title and
+// a "Refresh" button named `refreshName` that calls `refresh`; answers that button.
+QPushButton* addScanBar(QWidget* page, QHBoxLayout* bar, const QString& backName, std::function<void()> back,
+                        const QString& title, const QString& refreshName, std::function<void()> refresh);
 // A small spinner drawn at `angle` degrees, shown in place of a busy button's icon.
 QIcon scanSpinnerIcon(int angle, const QColor& colour);
+
+// Spins a busy button's icon (30 degrees every 80 ms) while its work runs; `resting` comes back
+// when it ends.
+class ScanButtonSpinner : public QTimer {
+public:
+    ScanButtonSpinner(QPushButton* button, QIcon resting, QObject* parent);
+    // Starts or stops with `busy`.
+    void follow(bool busy);
+
+private:
+    QPushButton* button_;
+    QIcon resting_;
+    int angle_ = 0;
+};
 
 struct ScanItemColumn {
     QString title;

@@ -136,31 +136,16 @@ PurchaseInvoiceScanReviewPage::PurchaseInvoiceScanReviewPage(std::unique_ptr<Pur
     // Action bar.
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(12, 8, 12, 8);
-    auto* back = new QToolButton(this);
-    back->setObjectName(QStringLiteral("invoiceReviewBack"));
-    back->setIcon(uikit::kitIcon(uikit::KitIcon::arrowBack, uikit::colors::onSurface));
-    back->setAutoRaise(true);
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (close_) close_();
-    });
-    bar->addWidget(back);
-    auto* heading = new QLabel(QStringLiteral("Purchase Invoice Review"), this);
-    heading->setFont(uikit::appFont(18, 600));
-    bar->addWidget(heading);
-    bar->addStretch(1);
-    refresh_ = new QPushButton(scanRefreshIcon(), QStringLiteral("Refresh"), this);
-    refresh_->setObjectName(QStringLiteral("invoiceReviewRefresh"));
-    styleOutlinedScanButton(refresh_);
-    connect(refresh_, &QPushButton::clicked, this, [this] { cubit_->loadInvoiceScans(); });
-    bar->addWidget(refresh_);
-    confirm_ = new QPushButton(uikit::kitIcon(uikit::KitIcon::check, uikit::colors::onPrimary),
-                               QStringLiteral("Confirm && Save"), this);
-    confirm_->setObjectName(QStringLiteral("invoiceReviewConfirm"));
-    confirm_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: "
-                                           "8px 14px; } QPushButton:disabled { background: %2; color: %3; }")
-                                .arg(uikit::css(uikit::colors::primary), uikit::css(uikit::colors::neutralFill),
-                                     uikit::css(uikit::colors::disabledGrey)));
-    connect(confirm_, &QPushButton::clicked, this, [this] { cubit_->confirmScanReview(); });
+    refresh_ = addScanBar(
+        this, bar, QStringLiteral("invoiceReviewBack"),
+        [this] {
+            if (close_) close_();
+        },
+        QStringLiteral("Purchase Invoice Review"), QStringLiteral("invoiceReviewRefresh"),
+        [this] { cubit_->loadInvoiceScans(); });
+    confirm_ = makeScanButton(this, uikit::kitIcon(uikit::KitIcon::check, uikit::colors::onPrimary),
+                          QStringLiteral("Confirm && Save"), QStringLiteral("invoiceReviewConfirm"), styleFilledScanButton,
+                          [this] { cubit_->confirmScanReview(); });
     bar->addWidget(confirm_);
     page->addLayout(bar);
     page->addWidget(scanDivider(Qt::Horizontal, this));
@@ -238,11 +223,9 @@ PurchaseInvoiceScanReviewPage::PurchaseInvoiceScanReviewPage(std::unique_ptr<Pur
     title_->setFont(uikit::appFont(18, 600));
     titleRow->addWidget(title_);
     titleRow->addSpacing(12);
-    viewImage_ = new QPushButton(uikit::kitIcon(uikit::KitIcon::image, uikit::colors::primary),
-                                 QStringLiteral("View Invoice Image"), reviewPane_);
-    viewImage_->setObjectName(QStringLiteral("invoiceReviewViewImage"));
-    styleOutlinedScanButton(viewImage_);
-    connect(viewImage_, &QPushButton::clicked, this, [this] { showInvoiceImage(); });
+    viewImage_ = makeScanButton(reviewPane_, uikit::kitIcon(uikit::KitIcon::image, uikit::colors::primary),
+                            QStringLiteral("View Invoice Image"), QStringLiteral("invoiceReviewViewImage"),
+                            styleOutlinedScanButton, [this] { showInvoiceImage(); });
     titleRow->addWidget(viewImage_);
     titleRow->addStretch(1);
     review->addLayout(titleRow);
@@ -347,12 +330,7 @@ PurchaseInvoiceScanReviewPage::PurchaseInvoiceScanReviewPage(std::unique_ptr<Pur
     reviewStack_->addWidget(scroll);
     panes->addWidget(reviewHolder, 1);
 
-    spinner_ = new QTimer(this);
-    spinner_->setInterval(80);
-    connect(spinner_, &QTimer::timeout, this, [this] {
-        spinnerAngle_ = (spinnerAngle_ + 30) % 360;
-        confirm_->setIcon(scanSpinnerIcon(spinnerAngle_, uikit::colors::disabledGrey));
-    });
+    spinner_ = new ScanButtonSpinner(confirm_, uikit::kitIcon(uikit::KitIcon::check, uikit::colors::onPrimary), this);
 
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     render();
@@ -491,13 +469,7 @@ void PurchaseInvoiceScanReviewPage::render() {
 
     const bool saving = s.status == ReviewStatus::saving;
     confirm_->setEnabled(!saving);
-    if (saving && !spinner_->isActive()) {
-        spinner_->start();
-        confirm_->setIcon(scanSpinnerIcon(spinnerAngle_, uikit::colors::disabledGrey));
-    } else if (!saving && spinner_->isActive()) {
-        spinner_->stop();
-        confirm_->setIcon(uikit::kitIcon(uikit::KitIcon::check, uikit::colors::onPrimary));
-    }
+    spinner_->follow(saving);
 
     const std::optional<QString> selectedId = s.selectedScan ? std::optional(s.selectedScan->scanId) : std::nullopt;
     if (selectedId != lastSelectedId_) {

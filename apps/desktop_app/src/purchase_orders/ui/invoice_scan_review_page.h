@@ -20,7 +20,6 @@ class QScrollArea;
 class QStackedLayout;
 class QStackedWidget;
 class QTabBar;
-class QTimer;
 
 namespace uikit {
 class EmptyRecordsView;
@@ -30,6 +29,7 @@ class SearchableDropdown;
 namespace purchase_orders {
 
 class InvoiceScanItemTable;
+class ScanButtonSpinner;
 
 // A scan card's texts: supplier ("Unknown Supplier"), "Invoice: " + number or "-", "N Items", payable.
 QString scanCardSupplier(const PurchaseInvoiceScan& scan);
@@ -79,8 +79,7 @@ private:
     std::function<void()> close_;
     QPushButton* refresh_ = nullptr;
     QPushButton* confirm_ = nullptr;
-    QTimer* spinner_ = nullptr;
-    int spinnerAngle_ = 0;
+    ScanButtonSpinner* spinner_ = nullptr;
     QTabBar* tabs_ = nullptr;
     QLineEdit* search_ = nullptr;
     QStackedWidget* lists_ = nullptr;

@@ -75,23 +75,10 @@ PurchaseInvoiceScanUploadPage::PurchaseInvoiceScanUploadPage(std::unique_ptr<Pur
 
     // Header: back, title, Refresh.
     auto* header = new QHBoxLayout;
-    if (actions_.close) {
-        auto* back = new QToolButton(this);
-        back->setObjectName(QStringLiteral("invoiceScanBack"));
-        back->setIcon(uikit::kitIcon(uikit::KitIcon::arrowBack, uikit::colors::onSurface));
-        back->setAutoRaise(true);
-        connect(back, &QToolButton::clicked, this, [this] { actions_.close(); });
-        header->addWidget(back);
-    }
-    auto* title = new QLabel(QStringLiteral("Scan Invoice"), this);
-    title->setFont(uikit::appFont(18, 600));
-    header->addWidget(title);
-    header->addStretch(1);
-    refresh_ = new QPushButton(scanRefreshIcon(), QStringLiteral("Refresh"), this);
-    refresh_->setObjectName(QStringLiteral("invoiceScanRefresh"));
-    styleOutlinedScanButton(refresh_);
-    connect(refresh_, &QPushButton::clicked, this, [this] { cubit_->refreshScans(); });
-    header->addWidget(refresh_);
+    std::function<void()> back;
+    if (actions_.close) back = [this] { actions_.close(); };
+    refresh_ = addScanBar(this, header, QStringLiteral("invoiceScanBack"), std::move(back), QStringLiteral("Scan Invoice"),
+                          QStringLiteral("invoiceScanRefresh"), [this] { cubit_->refreshScans(); });
     column->addLayout(header);
 
     // Upload panel.
@@ -124,20 +111,13 @@ PurchaseInvoiceScanUploadPage::PurchaseInvoiceScanUploadPage(std::unique_ptr<Pur
     // As tall as the supplier field's outline (its floating label stands 8 above it), beside it.
     fileBox->setFixedHeight(supplier_->field()->sizeHint().height() - 8);
     panel->addWidget(fileBox, 2, Qt::AlignBottom);
-    upload_ = new QPushButton(uikit::kitIcon(uikit::KitIcon::attachFile, uikit::colors::primary),
-                              QStringLiteral("Upload Image / PDF"), this);
-    upload_->setObjectName(QStringLiteral("invoiceScanUpload"));
-    styleOutlinedScanButton(upload_);
-    connect(upload_, &QPushButton::clicked, this, [this] { cubit_->pickInvoiceFile(); });
+    upload_ = makeScanButton(this, uikit::kitIcon(uikit::KitIcon::attachFile, uikit::colors::primary),
+                         QStringLiteral("Upload Image / PDF"), QStringLiteral("invoiceScanUpload"),
+                         styleOutlinedScanButton, [this] { cubit_->pickInvoiceFile(); });
     panel->addWidget(upload_, 0, Qt::AlignBottom);
-    scan_ = new QPushButton(uikit::kitIcon(uikit::KitIcon::preview, uikit::colors::onPrimary),
-                            QStringLiteral("Scan Selected"), this);
-    scan_->setObjectName(QStringLiteral("invoiceScanScan"));
-    scan_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 8px "
-                                        "14px; } QPushButton:disabled { background: %2; color: %3; }")
-                             .arg(uikit::css(uikit::colors::primary), uikit::css(uikit::colors::neutralFill),
-                                  uikit::css(uikit::colors::disabledGrey)));
-    connect(scan_, &QPushButton::clicked, this, [this] { cubit_->scanInvoicePressed(); });
+    scan_ = makeScanButton(this, uikit::kitIcon(uikit::KitIcon::preview, uikit::colors::onPrimary),
+                       QStringLiteral("Scan Selected"), QStringLiteral("invoiceScanScan"), styleFilledScanButton,
+                       [this] { cubit_->scanInvoicePressed(); });
     panel->addWidget(scan_, 0, Qt::AlignBottom);
     column->addLayout(panel);
 
@@ -190,12 +170,7 @@ PurchaseInvoiceScanUploadPage::PurchaseInvoiceScanUploadPage(std::unique_ptr<Pur
     // As wide as the table's own viewport, so that it fills the page without sideways scrolling.
     table_->scrollArea()->viewport()->installEventFilter(this);
 
-    spinner_ = new QTimer(this);
-    spinner_->setInterval(80);
-    connect(spinner_, &QTimer::timeout, this, [this] {
-        spinnerAngle_ = (spinnerAngle_ + 30) % 360;
-        scan_->setIcon(scanSpinnerIcon(spinnerAngle_, uikit::colors::disabledGrey));
-    });
+    spinner_ = new ScanButtonSpinner(scan_, uikit::kitIcon(uikit::KitIcon::preview, uikit::colors::onPrimary), this);
 
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     render();
@@ -240,13 +215,7 @@ void PurchaseInvoiceScanUploadPage::render() {
     const bool scanning = s.status == UploadStatus::scanning;
     upload_->setEnabled(!scanning);
     scan_->setEnabled(!scanning && !s.filePath.isEmpty());
-    if (scanning && !spinner_->isActive()) {
-        spinner_->start();
-        scan_->setIcon(scanSpinnerIcon(spinnerAngle_, uikit::colors::disabledGrey));
-    } else if (!scanning && spinner_->isActive()) {
-        spinner_->stop();
-        scan_->setIcon(uikit::kitIcon(uikit::KitIcon::preview, uikit::colors::onPrimary));
-    }
+    spinner_->follow(scanning);
     showFileName();
 
     summary_[0]->setText(selectedSupplierText(s.selectedSupplier));

@@ -13,7 +13,6 @@
 class QLabel;
 class QPushButton;
 class QStackedLayout;
-class QTimer;
 
 namespace uikit {
 class EmptyRecordsView;
@@ -23,6 +22,8 @@ struct TableCell;
 }  // namespace uikit
 
 namespace purchase_orders {
+
+class ScanButtonSpinner;
 
 // The file name shown for a path: the part after the last "/" or "\", or "No file selected".
 QString invoiceFileNameText(const QString& filePath);
@@ -76,8 +77,7 @@ private:
     QStackedLayout* body_ = nullptr;
     uikit::FlexTable* table_ = nullptr;
     uikit::EmptyRecordsView* empty_ = nullptr;
-    QTimer* spinner_ = nullptr;
-    int spinnerAngle_ = 0;
+    ScanButtonSpinner* spinner_ = nullptr;
     QList<parties::Party> shownSuppliers_;
     std::shared_ptr<const std::vector<PurchaseInvoiceScan>> shown_;
     QString lastMessage_;

@@ -33,6 +33,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <utility>
 
 namespace purchase_orders {
@@ -88,6 +89,13 @@ QFrame* card(QWidget* parent) {
     return frame;
 }
 
+// A section card's column of parts.
+QVBoxLayout* cardColumn(QFrame* box) {
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(16, 12, 16, 16);
+    return column;
+}
+
 template <typename T, typename Text, typename Search>
 std::vector<uikit::DropdownEntry> entriesOf(const QList<T>& items, Text text, Search search) {
     std::vector<uikit::DropdownEntry> entries;
@@ -98,6 +106,21 @@ std::vector<uikit::DropdownEntry> entriesOf(const QList<T>& items, Text text, Se
 
 void setTextUnlessFocused(QLineEdit* edit, const QString& text) {
     if (edit && !edit->hasFocus() && edit->text() != text) edit->setText(text);
+}
+
+// Names the table drop-down; a choice among `shown` writes its `name` into the field and is
+// handed to `choose`.
+template <class Row, class Name, class Choose>
+void followChoice(QObject* context, uikit::SupplierTableDropdown* field, const QString& objectName,
+                  const QString& emptyText, const QList<Row>& shown, Name name, Choose choose) {
+    field->setObjectName(objectName);
+    field->dropdown()->setEmptyText(emptyText);
+    QObject::connect(field->dropdown(), &uikit::SearchableDropdown::chosen, context,
+                     [field, &shown, name, choose](int i) {
+                         if (i < 0 || i >= shown.size()) return;
+                         field->dropdown()->lineEdit()->setText(std::invoke(name, shown[i]));
+                         choose(shown[i]);
+                     });
 }
 
 }  // namespace
@@ -347,8 +370,7 @@ QWidget* PurchaseOrderEntryPage::buildTitleBar() {
 
 QWidget* PurchaseOrderEntryPage::buildDetails() {
     QFrame* box = card(this);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(16, 12, 16, 16);
+    auto* column = cardColumn(box);
     column->addWidget(heading(QStringLiteral("PO Details"), box));
     auto* first = new QHBoxLayout;
     poNumber_ = new uikit::LabeledTextField(QStringLiteral("PO Number"), {.required = true}, box);
@@ -363,24 +385,16 @@ QWidget* PurchaseOrderEntryPage::buildDetails() {
          {QStringLiteral("Address"), 160, [this](int i) { return suppliersShown_.value(i).address; }},
          {QStringLiteral("Phone"), 110, [this](int i) { return suppliersShown_.value(i).mobileNumber; }}},
         box);
-    supplier_->setObjectName(QStringLiteral("purchaseOrderSupplier"));
-    supplier_->dropdown()->setEmptyText(QStringLiteral("No suppliers found"));
-    connect(supplier_->dropdown(), &uikit::SearchableDropdown::chosen, this, [this](int i) {
-        if (i < 0 || i >= suppliersShown_.size()) return;
-        supplier_->dropdown()->lineEdit()->setText(suppliersShown_[i].partyName);
-        cubit_->setPurchaseOrderSupplier(suppliersShown_[i]);
-    });
+    followChoice(this, supplier_, QStringLiteral("purchaseOrderSupplier"), QStringLiteral("No suppliers found"),
+                 suppliersShown_, &parties::Party::partyName,
+                 [this](const parties::Party& p) { cubit_->setPurchaseOrderSupplier(p); });
     first->addWidget(supplier_, 1);
     brand_ = new uikit::SupplierTableDropdown(
         uikit::txSame("Brand"), {{QStringLiteral("Name"), 200, [this](int i) { return brandsShown_.value(i).name; }}},
         box);
-    brand_->setObjectName(QStringLiteral("purchaseOrderBrand"));
-    brand_->dropdown()->setEmptyText(QStringLiteral("No brands found"));
-    connect(brand_->dropdown(), &uikit::SearchableDropdown::chosen, this, [this](int i) {
-        if (i < 0 || i >= brandsShown_.size()) return;
-        brand_->dropdown()->lineEdit()->setText(brandsShown_[i].name);
-        cubit_->setPurchaseOrderBrand(brandsShown_[i]);
-    });
+    followChoice(this, brand_, QStringLiteral("purchaseOrderBrand"), QStringLiteral("No brands found"), brandsShown_,
+                 &catalogue::ProductBrand::name,
+                 [this](const catalogue::ProductBrand& b) { cubit_->setPurchaseOrderBrand(b); });
     first->addWidget(brand_, 1);
     column->addLayout(first);
 
@@ -417,8 +431,7 @@ QWidget* PurchaseOrderEntryPage::buildDetails() {
 
 QWidget* PurchaseOrderEntryPage::buildLines() {
     QFrame* box = card(this);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(16, 12, 16, 16);
+    auto* column = cardColumn(box);
     auto* top = new QHBoxLayout;
     top->addWidget(heading(QStringLiteral("Line Items"), box));
     top->addStretch(1);
@@ -509,8 +522,7 @@ QWidget* PurchaseOrderEntryPage::buildNotes() {
 
 QWidget* PurchaseOrderEntryPage::buildTotals() {
     QFrame* box = card(this);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(16, 12, 16, 16);
+    auto* column = cardColumn(box);
     sms_ = new QCheckBox(box);
     sms_->setObjectName(QStringLiteral("purchaseOrderSmsTick"));
     uikit::bindText(sms_, kSmsTick);

@@ -29,7 +29,7 @@ QString productNameOf(const PurchaseLine& line) { return line.product ? line.pro
 }  // namespace
 
 PurchaseCartTable::PurchaseCartTable(PurchaseEntryCubit& cubit, QWidget* editFocus, QWidget* parent)
-    : vouchers::entry::CartTable(cartLook(), parent), cubit_(cubit), editFocus_(editFocus) {
+    : LineCartTable(cartLook(), editFocus, parent), cubit_(cubit) {
     watch_ = cubit_.subscribe([this](const PurchaseEntryState& s) { follow(s); });
     follow(cubit_.state());
 }
@@ -67,40 +67,28 @@ void PurchaseCartTable::follow(const PurchaseEntryState& state) {
 }
 
 void PurchaseCartTable::viewLine(int row) {
-    if (row < 0 || row >= int(lines_.size())) return;
-    const PurchaseLine line = lines_[size_t(row)];
+    const std::optional<PurchaseLine> shown = lineAt(row, false);
+    if (!shown) return;
+    const PurchaseLine line = *shown;
     const QString name = productNameOf(line);
     QPointer<PurchaseCartTable> self(this);
     showPurchaseLineDetailsDialog(line, uikit::DateType::simpleDate, this, [self, line, name] {
         if (!self) return;
-        uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<PurchaseLine>{line, name, std::nullopt,
-                                                                              [self](const PurchaseLine& l) {
-                                                                                  if (self)
-                                                                                      self->cubit_.removePurchaseLine(l);
-                                                                              }},
-                                self);
+        self->askRemoval(line, name, std::nullopt, [self](const PurchaseLine& l) { self->cubit_.removePurchaseLine(l); });
     });
 }
 
 void PurchaseCartTable::editLine(int row) {
-    if (row < 0 || row >= int(lines_.size()) || isInEditor(row)) return;
-    cubit_.editPurchaseLine(lines_[size_t(row)]);
-    if (editFocus_) editFocus_->setFocus();
+    editWith(row, [this](const PurchaseLine& line) { cubit_.editPurchaseLine(line); });
 }
 
 void PurchaseCartTable::removeLine(int row) {
-    if (row < 0 || row >= int(lines_.size()) || isInEditor(row)) return;
-    const PurchaseLine line = lines_[size_t(row)];
-    const QString name = productNameOf(line);
-    QPointer<PurchaseCartTable> self(this);
+    const std::optional<PurchaseLine> line = lineAt(row, true);
+    if (!line) return;
+    const QString name = productNameOf(*line);
     // The question names the product in its message, with no name of its own.
-    uikit::showDeleteDialog(
-        uikit::DeleteConfirmationDialog<PurchaseLine>{
-            line, QString(), uikit::tr2(texts::cartRemovePrefix) + name + uikit::tr2(texts::cartRemoveSuffix),
-            [self](const PurchaseLine& l) {
-                if (self) self->cubit_.removePurchaseLine(l);
-            }},
-        this);
+    askRemoval(*line, QString(), uikit::tr2(texts::cartRemovePrefix) + name + uikit::tr2(texts::cartRemoveSuffix),
+               [this](const PurchaseLine& l) { cubit_.removePurchaseLine(l); });
 }
 
 }  // namespace purchases

@@ -9,7 +9,7 @@
 
 namespace purchases {
 
-class PurchaseCartTable : public vouchers::entry::CartTable {
+class PurchaseCartTable : public vouchers::entry::LineCartTable<PurchaseLine> {
     Q_OBJECT
 public:
     // The focus goes to `editFocus` after an edit.
@@ -26,9 +26,6 @@ private:
     void follow(const PurchaseEntryState& state);
 
     PurchaseEntryCubit& cubit_;
-    QPointer<QWidget> editFocus_;
-    std::vector<PurchaseLine> lines_;
-    QString editingId_;
     int decimals_ = 2;
     core::Subscription watch_;
 };

@@ -71,7 +71,7 @@ SaleInstallment installmentOf(const QVariantList& values) { return values.value(
 
 InstallmentAmountDialog::InstallmentAmountDialog(InstallmentListCubit& cubit, SaleInstallment installment,
                                                  QWidget* parent)
-    : QFrame(parent), cubit_(cubit), installment_(std::move(installment)) {
+    : ClosingFrame(parent), cubit_(cubit), installment_(std::move(installment)) {
     setObjectName(QStringLiteral("installmentAmountDialog"));
     setStyleSheet(QStringLiteral("#installmentAmountDialog { background: white; border-radius: 12px; }"));
     auto* column = new QVBoxLayout(this);
@@ -144,15 +144,6 @@ void InstallmentAmountDialog::submit() {
     QPointer<InstallmentAmountDialog> self(this);
     cubit_.editInstallmentAmount(chosen);
     if (self) emit closeRequested();
-}
-
-void InstallmentAmountDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        emit closeRequested();
-        return;
-    }
-    QFrame::keyPressEvent(event);
 }
 
 uikit::ModalOverlay* showInstallmentAmountDialog(QWidget* context, InstallmentListCubit& cubit,

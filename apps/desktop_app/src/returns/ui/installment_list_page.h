@@ -7,6 +7,7 @@
 #include "returns/state/installment_list_cubit.h"
 #include "returns/state/installment_payment_cubit.h"
 #include "vouchers/lists/ui/voucher_list_page.h"
+#include "vouchers/entry/ui/closing_frame.h"
 
 #include <QFrame>
 
@@ -31,7 +32,7 @@ struct InstallmentListActions {
     std::function<void(const sales::SaleInstallment&)> print;
 };
 
-class InstallmentAmountDialog : public QFrame {
+class InstallmentAmountDialog : public vouchers::entry::ClosingFrame {
     Q_OBJECT
 public:
     InstallmentAmountDialog(InstallmentListCubit& cubit, sales::SaleInstallment installment, QWidget* parent = nullptr);
@@ -39,12 +40,6 @@ public:
     void submit();
     void setPreferredWidth(int width) { preferredWidth_ = width; }
     QSize sizeHint() const override;
-
-signals:
-    void closeRequested();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void render(const InstallmentListState& s);

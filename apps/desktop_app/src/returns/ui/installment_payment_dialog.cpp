@@ -41,7 +41,7 @@ QLabel* line(const QString& text, QWidget* parent, const char* name) {
 
 InstallmentPaymentDialog::InstallmentPaymentDialog(std::unique_ptr<InstallmentPaymentCubit> cubit, bool smsAllowed,
                                                    QWidget* parent)
-    : QFrame(parent), cubit_(this, std::move(cubit)), smsAllowed_(smsAllowed) {
+    : ClosingFrame(parent), cubit_(this, std::move(cubit)), smsAllowed_(smsAllowed) {
     setObjectName(QStringLiteral("installmentPaymentDialog"));
     setStyleSheet(QStringLiteral("#installmentPaymentDialog { background: white; border-radius: 12px; }"));
     const sales::SaleInstallment& installment = cubit_->state().installment;
@@ -184,15 +184,6 @@ void InstallmentPaymentDialog::render(const InstallmentPaymentState& s) {
     shownMessage_ = s.message;
     // Stored: the dialog has done its work. A refusal keeps it open with what was typed.
     if (s.status == ClaimInstallmentStatus::success && !cubit_->isSaving()) emit closeRequested();
-}
-
-void InstallmentPaymentDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        emit closeRequested();
-        return;
-    }
-    QFrame::keyPressEvent(event);
 }
 
 uikit::ModalOverlay* showInstallmentPaymentDialog(QWidget* context, std::unique_ptr<InstallmentPaymentCubit> cubit,

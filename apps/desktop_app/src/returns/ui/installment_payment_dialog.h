@@ -5,6 +5,7 @@
 #include "core/foundation/page_state.h"
 #include "core/foundation/subscription.h"
 #include "returns/state/installment_payment_cubit.h"
+#include "vouchers/entry/ui/closing_frame.h"
 
 #include <QFrame>
 
@@ -24,7 +25,7 @@ class StatusBadge;
 
 namespace returns {
 
-class InstallmentPaymentDialog : public QFrame {
+class InstallmentPaymentDialog : public vouchers::entry::ClosingFrame {
     Q_OBJECT
 public:
     // smsAllowed: the business's "send_sms" setting.
@@ -35,12 +36,6 @@ public:
     void save();
     // 600 wide, as far as the window's overlay allows.
     QSize sizeHint() const override;
-
-signals:
-    void closeRequested();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void render(const InstallmentPaymentState& s);

@@ -138,7 +138,7 @@ void InstallmentScheduleList::follow(const std::vector<sales::SaleInstallment>& 
 
 SaleInstallmentDialog::SaleInstallmentDialog(std::unique_ptr<InstallmentPlanCubit> cubit, int decimals, Save onSave,
                                              QWidget* parent)
-    : QFrame(parent), cubit_(std::move(cubit)), onSave_(std::move(onSave)) {
+    : ClosingFrame(parent), cubit_(std::move(cubit)), onSave_(std::move(onSave)) {
     setObjectName(QStringLiteral("saleInstallmentDialog"));
     setStyleSheet(QStringLiteral("#saleInstallmentDialog { background: white; border-radius: 12px; }"));
     setFixedWidth(600);
@@ -265,15 +265,6 @@ void SaleInstallmentDialog::render(const InstallmentPlanState& s) {
         if (window() && window() != this) QCoreApplication::postEvent(window(), new QEvent(QEvent::LayoutRequest));
     }
     rendering_ = false;
-}
-
-void SaleInstallmentDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        emit closeRequested();
-        return;
-    }
-    QFrame::keyPressEvent(event);
 }
 
 uikit::ModalOverlay* showSaleInstallmentDialog(QWidget* context, InstallmentPlanSetup setup,

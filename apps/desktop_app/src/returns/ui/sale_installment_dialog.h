@@ -3,6 +3,7 @@
 // (each due date movable, not before today; amounts read-only) and Save, which hands the plan
 // back. Escape closes it without handing anything back.
 #include "returns/state/installment_plan_cubit.h"
+#include "vouchers/entry/ui/closing_frame.h"
 
 #include <QFrame>
 
@@ -43,7 +44,7 @@ private:
     core::Subscription watch_;
 };
 
-class SaleInstallmentDialog : public QFrame {
+class SaleInstallmentDialog : public vouchers::entry::ClosingFrame {
     Q_OBJECT
 public:
     using Save = std::function<void(const std::vector<sales::SaleInstallment>&)>;
@@ -56,12 +57,6 @@ public:
     uikit::LabeledTextField* countField() const { return count_; }
     uikit::LabeledDropdownField* periodField() const { return period_; }
     InstallmentScheduleList* scheduleList() const { return schedule_; }
-
-signals:
-    void closeRequested();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void render(const InstallmentPlanState& s);

@@ -44,6 +44,17 @@ QLabel* editorLine(QWidget* parent, const QString& name, int size = 13, int weig
     return label;
 }
 
+// A figure that must be given and be above zero, with the kind's problem texts.
+auto aboveZeroCheck(uikit::Tx required, uikit::Tx invalid, uikit::Tx notAboveZero) {
+    return [required, invalid, notAboveZero](const QString& text) -> std::optional<QString> {
+        if (text.trimmed().isEmpty()) return uikit::tr2(required);
+        const auto v = uikit::parseAmountText(text.trimmed(), 6);
+        if (!v) return uikit::tr2(invalid);
+        if (*v <= 0) return uikit::tr2(notAboveZero);
+        return std::nullopt;
+    };
+}
+
 }  // namespace
 
 QString returnPickerProductLabel(const stock::ProductStockItem& item) { return item.item.name; }
@@ -113,20 +124,8 @@ SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget*
     addSerialRow(right_, true);
     addAmounts(true);
 
-    quantity_->setValidator([](const QString& text) -> std::optional<QString> {
-        if (text.trimmed().isEmpty()) return uikit::tr2(texts::quantityRequired);
-        const auto v = uikit::parseAmountText(text.trimmed(), 6);
-        if (!v) return uikit::tr2(texts::invalidQuantity);
-        if (*v <= 0) return uikit::tr2(texts::quantityAboveZero);
-        return std::nullopt;
-    });
-    price_->setValidator([](const QString& text) -> std::optional<QString> {
-        if (text.trimmed().isEmpty()) return uikit::tr2(texts::priceRequired);
-        const auto v = uikit::parseAmountText(text.trimmed(), 6);
-        if (!v) return uikit::tr2(texts::invalidPrice);
-        if (*v <= 0) return uikit::tr2(texts::priceAboveZero);
-        return std::nullopt;
-    });
+    quantity_->setValidator(aboveZeroCheck(texts::quantityRequired, texts::invalidQuantity, texts::quantityAboveZero));
+    price_->setValidator(aboveZeroCheck(texts::priceRequired, texts::invalidPrice, texts::priceAboveZero));
     vat_->setValidator([this](const QString& text) -> std::optional<QString> {
         if (text.isEmpty()) return std::nullopt;
         const auto v = uikit::parseAmountText(text.trimmed(), 6);

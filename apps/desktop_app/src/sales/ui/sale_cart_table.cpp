@@ -35,10 +35,7 @@ QString productNameOf(const SaleLine& line) { return uikit::textOrNA(line.produc
 }  // namespace
 
 SaleCartTable::SaleCartTable(SaleEntryCubit& cubit, QWidget* returnFocus, QWidget* editFocus, QWidget* parent)
-    : vouchers::entry::CartTable(cartLook(), parent),
-      cubit_(cubit),
-      returnFocus_(returnFocus),
-      editFocus_(editFocus) {
+    : LineCartTable(cartLook(), editFocus, parent), cubit_(cubit), returnFocus_(returnFocus) {
     // An empty first state changes nothing in follow(): the cart starts as the empty one.
     watch_ = cubit_.subscribe([this](const SaleEntryState& s) { follow(s); });
     follow(cubit_.state());
@@ -76,46 +73,37 @@ void SaleCartTable::follow(const SaleEntryState& state) {
 }
 
 void SaleCartTable::viewLine(int row) {
-    if (row < 0 || row >= int(lines_.size())) return;
-    const SaleLine line = lines_[size_t(row)];
+    const std::optional<SaleLine> shown = lineAt(row, false);
+    if (!shown) return;
+    const SaleLine line = *shown;
     const QString name = productNameOf(line);
     QPointer<SaleCartTable> self(this);
+    const auto refocus = [self] {
+        if (self && self->returnFocus_) self->returnFocus_->setFocus();
+    };
     showSaleLineDetailsDialog(
         line, cubit_.state().decimalPoint, this,
-        [self, line, name] {
+        [self, line, name, refocus] {
             if (!self) return;
-            uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<SaleLine>{line, name, std::nullopt,
-                                                                              [self](const SaleLine& l) {
-                                                                                  if (self) self->cubit_.removeLine(l);
-                                                                              }},
-                                    self, [self] {
-                                        if (self && self->returnFocus_) self->returnFocus_->setFocus();
-                                    });
+            self->askRemoval(line, name, std::nullopt, [self](const SaleLine& l) { self->cubit_.removeLine(l); },
+                             refocus);
         },
-        [self] {
-            if (self && self->returnFocus_) self->returnFocus_->setFocus();
-        });
+        refocus);
 }
 
 void SaleCartTable::editLine(int row) {
-    if (row < 0 || row >= int(lines_.size()) || isInEditor(row)) return;
-    cubit_.editSaleLine(lines_[size_t(row)]);
-    if (editFocus_) editFocus_->setFocus();
+    editWith(row, [this](const SaleLine& line) { cubit_.editSaleLine(line); });
 }
 
 void SaleCartTable::removeLine(int row) {
-    if (row < 0 || row >= int(lines_.size()) || isInEditor(row)) return;
-    const SaleLine line = lines_[size_t(row)];
-    const QString name = productNameOf(line);
+    const std::optional<SaleLine> line = lineAt(row, true);
+    if (!line) return;
+    const QString name = productNameOf(*line);
     QPointer<SaleCartTable> self(this);
-    uikit::showDeleteDialog(
-        uikit::DeleteConfirmationDialog<SaleLine>{line, name, uikit::tr2(kCartRemoveFromList).arg(name),
-                                                  [self](const SaleLine& l) {
-                                                      if (self) self->cubit_.removeLine(l);
-                                                  }},
-        this, [self] {
-            if (self && self->returnFocus_) self->returnFocus_->setFocus();
-        });
+    askRemoval(*line, name, uikit::tr2(kCartRemoveFromList).arg(name),
+               [this](const SaleLine& l) { cubit_.removeLine(l); }, [self] {
+                   if (self && self->returnFocus_) self->returnFocus_->setFocus();
+               });
 }
 
 }  // namespace sales

@@ -9,7 +9,7 @@
 
 namespace sales {
 
-class SaleCartTable : public vouchers::entry::CartTable {
+class SaleCartTable : public vouchers::entry::LineCartTable<SaleLine> {
     Q_OBJECT
 public:
     // The focus goes to `returnFocus` after a view or a removal, to `editFocus` after an edit.
@@ -24,9 +24,6 @@ private:
 
     SaleEntryCubit& cubit_;
     QPointer<QWidget> returnFocus_;
-    QPointer<QWidget> editFocus_;
-    std::vector<SaleLine> lines_;
-    QString editingId_;
     core::Subscription watch_;
 };
 

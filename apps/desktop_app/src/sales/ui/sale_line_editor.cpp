@@ -17,6 +17,7 @@
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "vouchers/entry/ui/entry_rule.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,6 +54,16 @@ QLabel* smallGrey(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(uikit::css(uikit::colors::secondaryText)));
     return label;
+}
+// A summary row's grey note, centred, and its figure.
+void addNoteAndValue(QHBoxLayout* row, QWidget* parent, QLabel*& note, const QString& noteName, QLabel*& value,
+                     const QString& valueName) {
+    note = smallGrey(parent);
+    note->setObjectName(noteName);
+    row->addWidget(note, 1, Qt::AlignCenter);
+    value = new QLabel(parent);
+    value->setObjectName(valueName);
+    row->addWidget(value);
 }
 }  // namespace
 
@@ -236,12 +247,8 @@ void SaleLineEditor::build() {
     summary->addWidget(typeSwitch_);
     auto* subRow = new QHBoxLayout;
     subRow->addWidget(uikit::boundLabel(texts::subTotal, QStringLiteral(": "), this));
-    subTotalNote_ = smallGrey(this);
-    subTotalNote_->setObjectName(QStringLiteral("lineSubTotalNote"));
-    subRow->addWidget(subTotalNote_, 1, Qt::AlignCenter);
-    subTotal_ = new QLabel(this);
-    subTotal_->setObjectName(QStringLiteral("lineSubTotal"));
-    subRow->addWidget(subTotal_);
+    addNoteAndValue(subRow, this, subTotalNote_, QStringLiteral("lineSubTotalNote"), subTotal_,
+                    QStringLiteral("lineSubTotal"));
     summary->addLayout(subRow);
     discountRow_ = new QWidget(this);
     auto* dRow = new QHBoxLayout(discountRow_);
@@ -256,16 +263,9 @@ void SaleLineEditor::build() {
     auto* vRow = new QHBoxLayout(vatRow_);
     vRow->setContentsMargins(0, 0, 0, 0);
     vRow->addWidget(uikit::boundLabel(texts::vatColon, QString(), vatRow_));
-    vatNote_ = smallGrey(vatRow_);
-    vatNote_->setObjectName(QStringLiteral("lineVatNote"));
-    vRow->addWidget(vatNote_, 1, Qt::AlignCenter);
-    vatValue_ = new QLabel(vatRow_);
-    vatValue_->setObjectName(QStringLiteral("lineVatValue"));
-    vRow->addWidget(vatValue_);
+    addNoteAndValue(vRow, vatRow_, vatNote_, QStringLiteral("lineVatNote"), vatValue_, QStringLiteral("lineVatValue"));
     summary->addWidget(vatRow_);
-    auto* rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    summary->addWidget(rule);
+    vouchers::entry::addRule(summary, this);
     auto* totalRow = new QHBoxLayout;
     totalRow->addWidget(uikit::boundLabel(texts::totalPrice, QStringLiteral(": "), this));
     totalRow->addStretch();

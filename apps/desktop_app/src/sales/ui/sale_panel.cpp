@@ -17,6 +17,7 @@
 #include "uikit/toasts.h"
 #include "vouchers/entry/ui/dropdown_search.h"
 #include "sales/ui/sale_charges_dialog.h"
+#include "vouchers/entry/ui/entry_rule.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -365,9 +366,7 @@ void SalePanel::build() {
     balances->addStretch(1);
     balances->addWidget(payable_);
     cart->addLayout(balances);
-    auto* divider = new QFrame(cartPart_);
-    divider->setFrameShape(QFrame::HLine);
-    cart->addWidget(divider);
+    vouchers::entry::addRule(cart, cartPart_);
     auto* buttons = new QHBoxLayout;
     save_ = new uikit::PrimaryButton(options_.isUpdate ? texts::update : texts::save, [this] { saveFromPanel(false); },
                                      cartPart_);

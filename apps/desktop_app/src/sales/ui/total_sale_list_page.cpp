@@ -49,29 +49,24 @@ SaleBadge totalSaleListBadge(const Sale& sale) {
     return {uikit::tr2(kPaid), ConditionTextType::positive};
 }
 
-QString totalSaleListTitle(SaleType type) {
+namespace {
+// The text of the list's kind: its cash, due or all sales.
+QString byType(SaleType type, const Tx& cash, const Tx& due, const Tx& all) {
     switch (type) {
         case SaleType::cash:
-            return uikit::tr2(kTotalCash);
+            return uikit::tr2(cash);
         case SaleType::due:
-            return uikit::tr2(kTotalDue);
+            return uikit::tr2(due);
         case SaleType::all:
             break;
     }
-    return uikit::tr2(kTotalSales);
+    return uikit::tr2(all);
 }
+}  // namespace
 
-QString totalSaleListEmptyMessage(SaleType type) {
-    switch (type) {
-        case SaleType::cash:
-            return uikit::tr2(kNoCash);
-        case SaleType::due:
-            return uikit::tr2(kNoDue);
-        case SaleType::all:
-            break;
-    }
-    return uikit::tr2(kNoSales);
-}
+QString totalSaleListTitle(SaleType type) { return byType(type, kTotalCash, kTotalDue, kTotalSales); }
+
+QString totalSaleListEmptyMessage(SaleType type) { return byType(type, kNoCash, kNoDue, kNoSales); }
 
 TotalSaleListScreen::TotalSaleListScreen(std::unique_ptr<TotalSaleListCubit> cubit, Actions actions, QWidget* parent)
     : VoucherTotalListPage(std::move(cubit), std::move(actions), parent) {

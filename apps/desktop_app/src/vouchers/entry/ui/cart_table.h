@@ -3,14 +3,18 @@
 // remove it, with the mouse or the arrow keys. The line open in the editor can be looked at but
 // neither edited nor removed from here. A kind derives from it: it feeds the rows and says what
 // viewing, editing and removing a line do.
+#include "uikit/dialogs.h"
 #include "uikit/l10n.h"
 #include "uikit/tables.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -71,6 +75,43 @@ private:
     uikit::ListKeyboardNavigation navigation_;
     QStringList keys_;
     QString editingKey_;
+};
+
+// A kind's cart over its `Line`s: the lines shown, the line an edit loads into the editor (the
+// focus then goes to `editFocus`) and the question before a removal.
+template <typename Line>
+class LineCartTable : public CartTable {
+protected:
+    LineCartTable(CartTableLook look, QWidget* editFocus, QWidget* parent)
+        : CartTable(std::move(look), parent), editFocus_(editFocus) {}
+
+    // The line at `row`; none outside the cart, nor (`editable`) for the line in the editor.
+    std::optional<Line> lineAt(int row, bool editable) const {
+        if (row < 0 || row >= int(lines_.size()) || (editable && isInEditor(row))) return std::nullopt;
+        return lines_[size_t(row)];
+    }
+    // Loads the line at `row` into the editor with `load`, unless it is there already.
+    template <typename Load>
+    void editWith(int row, Load load) {
+        const std::optional<Line> line = lineAt(row, true);
+        if (!line) return;
+        load(*line);
+        if (editFocus_) editFocus_->setFocus();
+    }
+    // Asks before `remove` takes `line` away (while the cart is there); `done` after either answer.
+    void askRemoval(const Line& line, const QString& name, std::optional<QString> message,
+                    std::function<void(const Line&)> remove, std::function<void()> done = {}) {
+        QPointer<CartTable> self(this);
+        uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<Line>{line, name, std::move(message),
+                                                                      [self, remove](const Line& l) {
+                                                                          if (self) remove(l);
+                                                                      }},
+                                this, std::move(done));
+    }
+
+    QPointer<QWidget> editFocus_;
+    std::vector<Line> lines_;
+    QString editingId_;
 };
 
 }  // namespace vouchers::entry

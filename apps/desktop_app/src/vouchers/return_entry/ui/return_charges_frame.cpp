@@ -8,6 +8,7 @@
 #include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
+#include "vouchers/entry/ui/dialog_keys.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -89,12 +90,7 @@ void ReturnChargesFrame::addMissingFields(const std::vector<ReturnChargeRow>& ch
 }
 
 void ReturnChargesFrame::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        emit doneRequested();
-        return;
-    }
-    QFrame::keyPressEvent(event);
+    if (!vouchers::entry::closeOnEscape(event, [this] { emit doneRequested(); })) QFrame::keyPressEvent(event);
 }
 
 uikit::ModalOverlay* showReturnChargesFrame(ReturnChargesFrame* dialog, QWidget* context, const QString& overlayName) {

@@ -5,6 +5,7 @@
 #include "uikit/number_format.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
+#include "vouchers/entry/ui/entry_rule.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -63,9 +64,7 @@ void ReturnEditorFrame::addAmounts(bool vatLine) {
     if (vatLine) vatLine_ = line(QStringLiteral("LineVatLine"), true);
     for (QLabel* l : {subTotal_, discountLine_, vatLine_})
         if (l) right_->addWidget(l);
-    auto* rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    right_->addWidget(rule);
+    vouchers::entry::addRule(right_, this);
     total_ = line(QStringLiteral("LineTotal"), look_.wrapAll, 14, 600);
     right_->addWidget(total_);
     right_->addStretch(1);

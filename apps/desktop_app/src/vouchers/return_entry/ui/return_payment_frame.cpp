@@ -14,6 +14,7 @@
 #include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
+#include "vouchers/entry/ui/entry_rule.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -143,11 +144,7 @@ ReturnPaymentFrame::ReturnPaymentFrame(ReturnPaymentLook look, const QString& re
     bottomColumn->addLayout(extras);
     counters_ = returnTextLine(bottom_, p + QStringLiteral("Counters"), 13);
     bottomColumn->addWidget(counters_);
-    if (look_.ruleAboveSave) {
-        auto* rule = new QFrame(bottom_);
-        rule->setFrameShape(QFrame::HLine);
-        bottomColumn->addWidget(rule);
-    }
+    if (look_.ruleAboveSave) vouchers::entry::addRule(bottomColumn, bottom_);
     save_ = new uikit::PrimaryButton(
         isUpdate ? look_.update : look_.save, [this] { save(); }, bottom_);
     save_->setObjectName(p + QStringLiteral("Save"));

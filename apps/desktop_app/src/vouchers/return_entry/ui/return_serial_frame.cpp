@@ -5,6 +5,7 @@
 #include "uikit/icons.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
+#include "vouchers/entry/ui/entry_rule.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -56,11 +57,7 @@ ReturnSerialFrame::ReturnSerialFrame(ReturnSerialLook look, QWidget* parent) : Q
     column->addLayout(entry);
     connect(field_, &uikit::LabeledTextField::submitted, this, [this] { addTyped(); });
 
-    if (!look_.closeOnTop) {
-        auto* divider = new QFrame(this);
-        divider->setFrameShape(QFrame::HLine);
-        column->addWidget(divider);
-    }
+    if (!look_.closeOnTop) vouchers::entry::addRule(column, this);
     count_ = new QLabel(this);
     count_->setObjectName(p + QStringLiteral("Count"));
     column->addWidget(count_);
