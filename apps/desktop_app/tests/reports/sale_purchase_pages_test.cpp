@@ -8,6 +8,7 @@
 
 #include "core/navigation/route_table.h"
 #include "sale_purchase_fixture.h"
+#include "report_printer_fixture.h"
 #include "testing/screen_driver.h"
 
 #include "uikit/filters.h"
@@ -30,15 +31,6 @@ namespace {
 
 const bool kZonePinned = (pinTimeZone(), true);
 const qint64 kNoon = ms(local(2026, 3, 14, 12));
-
-struct RecordingPrinter {
-    std::vector<printing::layout::LaidOutDocument> documents;
-    ReportDocumentPrinter function() {
-        return [this](QWidget*, const printing::layout::LaidOutDocument& document, const QString&) {
-            documents.push_back(document);
-        };
-    }
-};
 
 QStringList labelTexts(const QWidget* root) {
     QStringList texts;
