@@ -42,11 +42,7 @@ protected:
         uikit::setCurrentLanguage(uikit::Language::english);
         ProfitDatabaseTest::TearDown();
     }
-    ReportPageServices services() {
-        ReportPageServices s;
-        s.print = printer.function();
-        return s;
-    }
+    ReportPageServices services() { return printer.services(); }
     template <typename Screen>
     void show(Screen& screen) {
         screen.resize(1366, 720);

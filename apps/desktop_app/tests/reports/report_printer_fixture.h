@@ -1,6 +1,7 @@
 #pragma once
 // The report pages' stand-in printer: it records every document an export hands over and its job
-// name, or throws when told to fail; and the count of drawn layers of a laid-out document.
+// name, or throws when told to fail; the page services that print through it; and the count of
+// drawn layers of a laid-out document.
 #include "reports/ui/report_frame.h"
 
 #include <QStringList>
@@ -20,6 +21,12 @@ struct RecordingPrinter {
             documents.push_back(document);
             jobs << job;
         };
+    }
+    // Page services whose exports print here.
+    reports::ReportPageServices services() {
+        reports::ReportPageServices s;
+        s.print = function();
+        return s;
     }
 };
 

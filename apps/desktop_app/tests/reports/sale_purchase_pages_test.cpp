@@ -65,11 +65,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return field->listView()->hasFocus(); })) << text.toStdString();
         driver.press(Qt::Key_Return);
     }
-    ReportPageServices services() {
-        ReportPageServices s;
-        s.print = printer.function();
-        return s;
-    }
+    ReportPageServices services() { return printer.services(); }
     FakeBusinessStore store;
     RecordingPrinter printer;
 };

@@ -81,11 +81,7 @@ protected:
         uikit::LanguageController::instance().setLanguage(uikit::Language::english);
         StockReportTest::TearDown();
     }
-    ReportPageServices services() {
-        ReportPageServices s;
-        s.print = printer.function();
-        return s;
-    }
+    ReportPageServices services() { return printer.services(); }
     template <typename Screen>
     void place(Screen& screen) {
         screen.resize(1024, 700);

@@ -6,6 +6,7 @@
 
 #include "testing/page_actions.h"
 #include "testing/screen_driver.h"
+#include "report_printer_fixture.h"
 #include "user_expense_report_fixture.h"
 
 #include "uikit/filters.h"
@@ -29,15 +30,6 @@ using testing_support::waitUntil;
 
 namespace {
 
-struct PagePrinter {
-    std::vector<printing::layout::LaidOutDocument> documents;
-    ReportDocumentPrinter function() {
-        return [this](QWidget*, const printing::layout::LaidOutDocument& document, const QString&) {
-            documents.push_back(document);
-        };
-    }
-};
-
 QString tableCell(const ReportDataTable* table, int row, int column) {
     return table->model()->index(row, column).data().toString();
 }
@@ -58,7 +50,7 @@ void pickEntry(testing_support::ScreenDriver& driver, uikit::SearchableDropdown*
 void savePicture(QWidget& screen, const QString& name) {
     screen.grab().save(testing_support::testOutputDir(QStringLiteral("reports")) + "/" + name + ".png");
 }
-void saveFirstPage(const PagePrinter& printer, const QString& name) {
+void saveFirstPage(const RecordingPrinter& printer, const QString& name) {
     ASSERT_FALSE(printer.documents.empty());
     printing::layout::rasterizePage(printer.documents.back().pages[0], 110)
         .save(testing_support::testOutputDir(QStringLiteral("reports")) + "/" + name + ".png");
@@ -75,15 +67,14 @@ protected:
     }
     expenses::ExpenseTypeRepository types{*database.client};
     FakeBusinessStore store;
-    PagePrinter printer;
+    RecordingPrinter printer;
 };
 
 TEST_F(ExpenseReportScreenTest, ThePickerNarrowsTheTableTotalAndExportInBothLanguages) {
     for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
         uikit::setCurrentLanguage(language);
         const bool bn = language == uikit::Language::bengali;
-        ReportPageServices services;
-        services.print = printer.function();
+        const ReportPageServices services = printer.services();
         ExpenseReportScreen screen(std::make_unique<ExpenseReportCubit>(*reports, store, types, kBusiness), services);
         screen.resize(1024, 700);
         screen.show();
@@ -133,15 +124,14 @@ protected:
                           QJsonObject{{"business_id", kBusiness}, {"user_id", "u-1"}, {"role_id", "r"}});
     }
     FakeBusinessStore store;
-    PagePrinter printer;
+    RecordingPrinter printer;
 };
 
 TEST_F(UserWiseScreenTest, TheFiltersTotalsCopyButtonAndExportInBothLanguages) {
     for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
         uikit::setCurrentLanguage(language);
         const bool bn = language == uikit::Language::bengali;
-        ReportPageServices services;
-        services.print = printer.function();
+        const ReportPageServices services = printer.services();
         UserWiseTransactionReportScreen screen(
             std::make_unique<UserWiseTransactionReportCubit>(*reports, store, kBusiness), services);
         screen.resize(1366, 700);
