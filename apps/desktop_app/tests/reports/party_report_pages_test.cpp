@@ -9,6 +9,7 @@
 
 #include "core/navigation/route_table.h"
 #include "party_report_fixture.h"
+#include "report_printer_fixture.h"
 
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
@@ -32,21 +33,6 @@ using namespace report_test;
 using testing_support::waitUntil;
 
 namespace {
-
-struct RecordingPrinter {
-    std::vector<printing::layout::LaidOutDocument> documents;
-    ReportDocumentPrinter function() {
-        return [this](QWidget*, const printing::layout::LaidOutDocument& document, const QString&) {
-            documents.push_back(document);
-        };
-    }
-};
-
-size_t layersOf(const printing::layout::LaidOutDocument& document) {
-    size_t n = 0;
-    for (const auto& page : document.pages) n += page.layers.size();
-    return n;
-}
 
 // How tall the laid-out content is, over every page.
 double contentHeight(const printing::layout::LaidOutDocument& document) {

@@ -8,6 +8,7 @@
 
 #include "core/navigation/route_table.h"
 #include "profit_loss_fixture.h"
+#include "report_printer_fixture.h"
 
 #include "uikit/filters.h"
 #include "uikit/headers.h"
@@ -24,26 +25,11 @@
 using namespace reports;
 using namespace profit_test;
 using report_test::FakeBusinessStore;
+using report_test::layersOf;
+using report_test::RecordingPrinter;
 using testing_support::waitUntil;
 
 namespace {
-
-struct RecordingPrinter {
-    std::vector<printing::layout::LaidOutDocument> documents;
-    QStringList jobs;
-    ReportDocumentPrinter function() {
-        return [this](QWidget*, const printing::layout::LaidOutDocument& document, const QString& job) {
-            documents.push_back(document);
-            jobs << job;
-        };
-    }
-};
-
-size_t layersOf(const printing::layout::LaidOutDocument& document) {
-    size_t n = 0;
-    for (const auto& page : document.pages) n += page.layers.size();
-    return n;
-}
 
 class ProfitPagesTest : public ProfitDatabaseTest {
 protected:
@@ -56,11 +42,7 @@ protected:
         uikit::setCurrentLanguage(uikit::Language::english);
         ProfitDatabaseTest::TearDown();
     }
-    ReportPageServices services() {
-        ReportPageServices s;
-        s.print = printer.function();
-        return s;
-    }
+    ReportPageServices services() { return printer.services(); }
     template <typename Screen>
     void show(Screen& screen) {
         screen.resize(1366, 720);
@@ -358,51 +340,30 @@ TEST_F(ProfitPagesTest, PicturesOfTheWorkedMonth) {
             }
         }
     }
-    // And the three documents, first pages, in both languages.
-    ASSERT_TRUE(waitUntil([&] { return it.cubit().state().business.has_value(); }));
-    for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
-        uikit::setCurrentLanguage(language);
-        const QString tail = language == uikit::Language::english ? "_en_pdf.png" : "_bn_pdf.png";
-        const auto page = [&](const printing::layout::PdfDocument& document, const QString& name) {
-            const auto laid = printing::layout::paginate(document);
-            ASSERT_FALSE(laid.pages.empty());
-            EXPECT_TRUE(printing::layout::rasterizePage(laid.pages[0], 96).save(dir + QLatin1Char('/') + name + tail));
-        };
-        page(ProfitAndLossPdf(contextOf(pl.cubit().state().business, days(1, 14), profit_and_loss_texts::title),
-                              pl.cubit().state().rows)
-                 .build(),
-             "profit_loss");
-        page(InvoiceWiseProfitLossPdf(contextOf(iw.cubit().state().business, days(1, 14), invoice_wise_texts::title),
-                                      iw.cubit().state().rows)
-                 .build(),
-             "invoice_wise");
-        page(ProfitLossByItemReportPdf(contextOf(*it.cubit().state().business, days(1, 14), item_wise_texts::title),
-                                       it.cubit().state().rows)
-                 .build(),
-             "item_wise");
-    }
-    // And the three documents, first pages, in both languages.
-    ASSERT_TRUE(waitUntil([&] { return it.cubit().state().business.has_value(); }));
-    for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
-        uikit::setCurrentLanguage(language);
-        const QString tail = language == uikit::Language::english ? "_en_pdf.png" : "_bn_pdf.png";
-        const auto page = [&](const printing::layout::PdfDocument& document, const QString& name) {
-            const auto laid = printing::layout::paginate(document);
-            ASSERT_FALSE(laid.pages.empty());
-            EXPECT_TRUE(printing::layout::rasterizePage(laid.pages[0], 96).save(dir + QLatin1Char('/') + name + tail));
-        };
-        page(ProfitAndLossPdf(contextOf(pl.cubit().state().business, days(1, 14), profit_and_loss_texts::title),
-                              pl.cubit().state().rows)
-                 .build(),
-             "profit_loss");
-        page(InvoiceWiseProfitLossPdf(contextOf(iw.cubit().state().business, days(1, 14), invoice_wise_texts::title),
-                                      iw.cubit().state().rows)
-                 .build(),
-             "invoice_wise");
-        page(ProfitLossByItemReportPdf(contextOf(*it.cubit().state().business, days(1, 14), item_wise_texts::title),
-                                       it.cubit().state().rows)
-                 .build(),
-             "item_wise");
+    // And the three documents, first pages, in both languages; twice over.
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(waitUntil([&] { return it.cubit().state().business.has_value(); }));
+        for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
+            uikit::setCurrentLanguage(language);
+            const QString tail = language == uikit::Language::english ? "_en_pdf.png" : "_bn_pdf.png";
+            const auto page = [&](const printing::layout::PdfDocument& document, const QString& name) {
+                const auto laid = printing::layout::paginate(document);
+                ASSERT_FALSE(laid.pages.empty());
+                EXPECT_TRUE(printing::layout::rasterizePage(laid.pages[0], 96).save(dir + QLatin1Char('/') + name + tail));
+            };
+            page(ProfitAndLossPdf(contextOf(pl.cubit().state().business, days(1, 14), profit_and_loss_texts::title),
+                                  pl.cubit().state().rows)
+                     .build(),
+                 "profit_loss");
+            page(InvoiceWiseProfitLossPdf(contextOf(iw.cubit().state().business, days(1, 14), invoice_wise_texts::title),
+                                          iw.cubit().state().rows)
+                     .build(),
+                 "invoice_wise");
+            page(ProfitLossByItemReportPdf(contextOf(*it.cubit().state().business, days(1, 14), item_wise_texts::title),
+                                           it.cubit().state().rows)
+                     .build(),
+                 "item_wise");
+        }
     }
     uikit::setCurrentLanguage(uikit::Language::english);
 }

@@ -8,6 +8,7 @@
 #include "core/navigation/route_table.h"
 #include "database/generated/rows.h"
 #include "report_fixture.h"
+#include "report_printer_fixture.h"
 #include "testing/row_builders.h"
 #include "seed.h"
 
@@ -34,26 +35,6 @@ using namespace report_test;
 using testing_support::waitUntil;
 
 namespace {
-
-// Records what the export hands over.
-struct RecordingPrinter {
-    std::vector<printing::layout::LaidOutDocument> documents;
-    QStringList jobs;
-    bool fail = false;
-    ReportDocumentPrinter function() {
-        return [this](QWidget*, const printing::layout::LaidOutDocument& document, const QString& job) {
-            if (fail) throw std::runtime_error("The printer went away.");
-            documents.push_back(document);
-            jobs << job;
-        };
-    }
-};
-
-size_t layersOf(const printing::layout::LaidOutDocument& document) {
-    size_t n = 0;
-    for (const auto& page : document.pages) n += page.layers.size();
-    return n;
-}
 
 class ExpenseCategoryScreenTest : public ReportDatabaseTest {
 protected:

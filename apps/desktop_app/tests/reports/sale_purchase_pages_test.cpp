@@ -8,6 +8,8 @@
 
 #include "core/navigation/route_table.h"
 #include "sale_purchase_fixture.h"
+#include "report_page_actions.h"
+#include "report_printer_fixture.h"
 #include "testing/screen_driver.h"
 
 #include "uikit/filters.h"
@@ -30,15 +32,6 @@ namespace {
 
 const bool kZonePinned = (pinTimeZone(), true);
 const qint64 kNoon = ms(local(2026, 3, 14, 12));
-
-struct RecordingPrinter {
-    std::vector<printing::layout::LaidOutDocument> documents;
-    ReportDocumentPrinter function() {
-        return [this](QWidget*, const printing::layout::LaidOutDocument& document, const QString&) {
-            documents.push_back(document);
-        };
-    }
-};
 
 QStringList labelTexts(const QWidget* root) {
     QStringList texts;
@@ -63,21 +56,7 @@ protected:
         screen.show();
         screen.activateWindow();
     }
-    // Types into the drop-down and chooses the first match with the keyboard.
-    static void pick(testing_support::ScreenDriver& driver, uikit::SearchableDropdown* field, const QString& text) {
-        driver.click(field->lineEdit());
-        driver.press(Qt::Key_A, Qt::ControlModifier);
-        driver.type(text);
-        ASSERT_TRUE(waitUntil([&] { return !field->matches().empty() && field->isListShown(); })) << text.toStdString();
-        driver.press(Qt::Key_Down);
-        ASSERT_TRUE(waitUntil([&] { return field->listView()->hasFocus(); })) << text.toStdString();
-        driver.press(Qt::Key_Return);
-    }
-    ReportPageServices services() {
-        ReportPageServices s;
-        s.print = printer.function();
-        return s;
-    }
+    ReportPageServices services() { return printer.services(); }
     FakeBusinessStore store;
     RecordingPrinter printer;
 };
@@ -148,7 +127,7 @@ TEST_F(SalePurchasePages, TheBrandScreenOpensOnTheFirstBrandAndATypedBrandLoadsI
     EXPECT_EQ(cellText(screen.table(), 0, 2), "Alpha soap");
 
     testing_support::ScreenDriver driver([&] { return &screen; }, QStringLiteral("brand_wise_report"));
-    pick(driver, screen.brandDropdown(), QStringLiteral("Zen"));
+    pickDropdownEntry(driver, screen.brandDropdown(), QStringLiteral("Zen"));
     QLineEdit* field = screen.brandDropdown()->lineEdit();
     ASSERT_TRUE(waitUntil([&] {
         return screen.cubit().state().status == BrandWiseReportStatus::success &&
@@ -220,7 +199,7 @@ TEST_F(SalePurchasePages, TheItemWiseScreenOpensOnTheNewestProductOfItsFace) {
         EXPECT_EQ(screen.productDropdown()->lineEdit()->text(), first);
         if (first != "Zeta rice") {
             testing_support::ScreenDriver driver([&] { return &screen; }, QStringLiteral("item_wise_report"));
-            pick(driver, screen.productDropdown(), QStringLiteral("Zeta"));
+            pickDropdownEntry(driver, screen.productDropdown(), QStringLiteral("Zeta"));
         }
         ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 1); })) << isSales;
         EXPECT_EQ(cellText(screen.table(), 0, 1), isSales ? "INV-1" : "BILL-1");

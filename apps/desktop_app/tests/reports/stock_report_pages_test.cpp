@@ -7,6 +7,7 @@
 
 #include "core/navigation/route_table.h"
 #include "stock_report_fixture.h"
+#include "report_printer_fixture.h"
 
 #include "uikit/list_views.h"
 #include "uikit/searchable_dropdown.h"
@@ -28,20 +29,11 @@
 using namespace reports;
 using namespace stock_report_test;
 using report_test::FakeBusinessStore;
+using report_test::layersOf;
+using report_test::RecordingPrinter;
 using testing_support::waitUntil;
 
 namespace {
-
-struct RecordingPrinter {
-    std::vector<printing::layout::LaidOutDocument> documents;
-    bool fail = false;
-    ReportDocumentPrinter function() {
-        return [this](QWidget*, const printing::layout::LaidOutDocument& document, const QString&) {
-            if (fail) throw std::runtime_error("The printer went away.");
-            documents.push_back(document);
-        };
-    }
-};
 
 QString cellText(const uikit::FlexTable& table, int row, int column) {
     return table.model()->data(table.model()->index(row, column), Qt::DisplayRole).toString();
@@ -89,11 +81,7 @@ protected:
         uikit::LanguageController::instance().setLanguage(uikit::Language::english);
         StockReportTest::TearDown();
     }
-    ReportPageServices services() {
-        ReportPageServices s;
-        s.print = printer.function();
-        return s;
-    }
+    ReportPageServices services() { return printer.services(); }
     template <typename Screen>
     void place(Screen& screen) {
         screen.resize(1024, 700);

@@ -6,6 +6,8 @@
 
 #include "testing/page_actions.h"
 #include "testing/screen_driver.h"
+#include "report_page_actions.h"
+#include "report_printer_fixture.h"
 #include "user_expense_report_fixture.h"
 
 #include "uikit/filters.h"
@@ -29,15 +31,6 @@ using testing_support::waitUntil;
 
 namespace {
 
-struct PagePrinter {
-    std::vector<printing::layout::LaidOutDocument> documents;
-    ReportDocumentPrinter function() {
-        return [this](QWidget*, const printing::layout::LaidOutDocument& document, const QString&) {
-            documents.push_back(document);
-        };
-    }
-};
-
 QString tableCell(const ReportDataTable* table, int row, int column) {
     return table->model()->index(row, column).data().toString();
 }
@@ -46,19 +39,10 @@ QString totalsText(ReportPageFrame* frame) {
     for (QLabel* label : frame->totalsBar()->findChildren<QLabel*>()) texts << label->text();
     return texts.join('|');
 }
-void pickEntry(testing_support::ScreenDriver& driver, uikit::SearchableDropdown* field, const QString& text) {
-    driver.click(field->lineEdit());
-    driver.press(Qt::Key_A, Qt::ControlModifier);
-    driver.type(text);
-    ASSERT_TRUE(waitUntil([&] { return !field->matches().empty() && field->isListShown(); })) << text.toStdString();
-    driver.press(Qt::Key_Down);
-    ASSERT_TRUE(waitUntil([&] { return field->listView()->hasFocus(); })) << text.toStdString();
-    driver.press(Qt::Key_Return);
-}
 void savePicture(QWidget& screen, const QString& name) {
     screen.grab().save(testing_support::testOutputDir(QStringLiteral("reports")) + "/" + name + ".png");
 }
-void saveFirstPage(const PagePrinter& printer, const QString& name) {
+void saveFirstPage(const RecordingPrinter& printer, const QString& name) {
     ASSERT_FALSE(printer.documents.empty());
     printing::layout::rasterizePage(printer.documents.back().pages[0], 110)
         .save(testing_support::testOutputDir(QStringLiteral("reports")) + "/" + name + ".png");
@@ -75,15 +59,14 @@ protected:
     }
     expenses::ExpenseTypeRepository types{*database.client};
     FakeBusinessStore store;
-    PagePrinter printer;
+    RecordingPrinter printer;
 };
 
 TEST_F(ExpenseReportScreenTest, ThePickerNarrowsTheTableTotalAndExportInBothLanguages) {
     for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
         uikit::setCurrentLanguage(language);
         const bool bn = language == uikit::Language::bengali;
-        ReportPageServices services;
-        services.print = printer.function();
+        const ReportPageServices services = printer.services();
         ExpenseReportScreen screen(std::make_unique<ExpenseReportCubit>(*reports, store, types, kBusiness), services);
         screen.resize(1024, 700);
         screen.show();
@@ -98,12 +81,12 @@ TEST_F(ExpenseReportScreenTest, ThePickerNarrowsTheTableTotalAndExportInBothLang
         EXPECT_EQ(totalsText(screen.frame()), bn ? "মোট অ্যামাউন্ট|১২৭.৫" : "Total Amount|127.5");
         if (!bn) savePicture(screen, "expense_report");
 
-        pickEntry(driver, screen.typePicker(), "Rent");
+        pickDropdownEntry(driver, screen.typePicker(), "Rent");
         ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 2, 2); }));
         EXPECT_EQ(screen.typePicker()->lineEdit()->text(), "Rent");
         EXPECT_EQ(totalsText(screen.frame()), bn ? "মোট অ্যামাউন্ট|১২০" : "Total Amount|120") << "both types named Rent";
 
-        pickEntry(driver, screen.typePicker(), "Transport");
+        pickDropdownEntry(driver, screen.typePicker(), "Transport");
         ASSERT_TRUE(waitUntil([&] { return screen.frame()->body()->currentIndex() == 1; })) << "the empty view";
         EXPECT_EQ(totalsText(screen.frame()), bn ? "মোট অ্যামাউন্ট|০" : "Total Amount|0");
         ASSERT_TRUE(waitUntil([&] { return !screen.cubit().state().business.businessName.isEmpty(); }));
@@ -111,7 +94,7 @@ TEST_F(ExpenseReportScreenTest, ThePickerNarrowsTheTableTotalAndExportInBothLang
         QTest::mouseClick(reinterpret_cast<QWidget*>(screen.frame()->exportButton()), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return printer.documents.size() == before + 1; }, 20000));
 
-        pickEntry(driver, screen.typePicker(), "All");
+        pickDropdownEntry(driver, screen.typePicker(), "All");
         ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 3, 2); }));
         QTest::mouseClick(reinterpret_cast<QWidget*>(screen.frame()->exportButton()), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return printer.documents.size() == before + 2; }, 20000));
@@ -133,15 +116,14 @@ protected:
                           QJsonObject{{"business_id", kBusiness}, {"user_id", "u-1"}, {"role_id", "r"}});
     }
     FakeBusinessStore store;
-    PagePrinter printer;
+    RecordingPrinter printer;
 };
 
 TEST_F(UserWiseScreenTest, TheFiltersTotalsCopyButtonAndExportInBothLanguages) {
     for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
         uikit::setCurrentLanguage(language);
         const bool bn = language == uikit::Language::bengali;
-        ReportPageServices services;
-        services.print = printer.function();
+        const ReportPageServices services = printer.services();
         UserWiseTransactionReportScreen screen(
             std::make_unique<UserWiseTransactionReportCubit>(*reports, store, kBusiness), services);
         screen.resize(1366, 700);
@@ -201,7 +183,7 @@ TEST_F(UserWiseScreenTest, TheFiltersTotalsCopyButtonAndExportInBothLanguages) {
         screen.kindMenu()->choose(0);
         ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 11, 1); }));
         ASSERT_TRUE(waitUntil([&] { return screen.cubit().state().users.size() == 2; }));
-        pickEntry(driver, screen.userPicker(), "Babul");
+        pickDropdownEntry(driver, screen.userPicker(), "Babul");
         ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 5, 1); }));
         EXPECT_EQ(screen.userPicker()->lineEdit()->text(), "Babul");
         ASSERT_TRUE(waitUntil([&] { return !screen.cubit().state().business.businessName.isEmpty(); }));
@@ -209,7 +191,7 @@ TEST_F(UserWiseScreenTest, TheFiltersTotalsCopyButtonAndExportInBothLanguages) {
         QTest::mouseClick(reinterpret_cast<QWidget*>(screen.frame()->exportButton()), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return printer.documents.size() == before + 1; }, 20000));
         saveFirstPage(printer, bn ? "user_wise_report_pdf_bn" : "user_wise_report_pdf");
-        pickEntry(driver, screen.userPicker(), bn ? "সব" : "All");
+        pickDropdownEntry(driver, screen.userPicker(), bn ? "সব" : "All");
         ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 11, 1); }));
         EXPECT_FALSE(screen.cubit().state().selectedUser.has_value());
 

@@ -1,5 +1,7 @@
 #include "reports/data/daily_transaction_queries.h"
 
+#include "reports/data/report_rows.h"
+
 #include <QStringList>
 
 namespace reports {
@@ -65,13 +67,9 @@ ReportQuery dailyTransactionQuery(qint64 end, qint64 start, const QString& busin
 }
 
 DailyTransactionRow readDailyTransactionRow(const ResultRow& row) {
-    return DailyTransactionRow{.id = row.text(QStringLiteral("id")),
-                               .date = row.integer(QStringLiteral("date")),
-                               .transaction = row.text(QStringLiteral("transaction")),
-                               .partyName = row.text(QStringLiteral("party_name")),
-                               .amount = row.real(QStringLiteral("amount")),
-                               .moneyIn = row.real(QStringLiteral("In")),
-                               .moneyOut = row.real(QStringLiteral("Out"))};
+    static const auto read =
+        columnsReader<DailyTransactionRow>("id", "date", "transaction", "party_name", "amount", "In", "Out");
+    return read(row);
 }
 
 database::engine::WatchSubscription watchDailyTransactionRows(ReportRepository& reports, qint64 end, qint64 start,

@@ -1,5 +1,7 @@
 #include "reports/data/expense_report_queries.h"
 
+#include "reports/data/report_rows.h"
+
 namespace reports {
 
 ReportQuery expenseReportQuery(qint64 endMs, qint64 startMs, const QString& businessId) {
@@ -18,11 +20,7 @@ database::engine::WatchSubscription watchExpenseReportRows(ReportRepository& rep
                                                            ReportRepository::ErrorCallback onError) {
     return reports.watchRows<ExpenseReportRow>(
         expenseReportQuery(endMs, startMs, businessId),
-        [](const ResultRow& r) {
-            return ExpenseReportRow{r.text(QStringLiteral("id")), r.integer(QStringLiteral("date")),
-                                    r.real(QStringLiteral("amount")), r.text(QStringLiteral("note")),
-                                    r.text(QStringLiteral("expense_type"))};
-        },
+        columnsReader<ExpenseReportRow>("id", "date", "amount", "note", "expense_type"),
         std::move(onRows), std::move(onError));
 }
 

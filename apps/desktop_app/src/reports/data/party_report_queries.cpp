@@ -94,12 +94,10 @@ void requireColumn(const ResultRow& row, const char* column) {
 // ---- All Party Report ----
 
 AllPartyReportRow readAllPartyReportRow(const ResultRow& r) {
-    return {r.text(QStringLiteral("name")),          r.real(QStringLiteral("total_receivable")),
-            r.real(QStringLiteral("total_payable")), r.real(QStringLiteral("payable")),
-            r.real(QStringLiteral("receivable")),    r.real(QStringLiteral("advance_pay")),
-            r.real(QStringLiteral("advance_receive")), r.real(QStringLiteral("op_payable")),
-            r.real(QStringLiteral("op_receivable")), r.real(QStringLiteral("payment_received")),
-            r.real(QStringLiteral("party_payment")), r.real(QStringLiteral("op_balance"))};
+    static const auto read = columnsReader<AllPartyReportRow>(
+        "name", "total_receivable", "total_payable", "payable", "receivable", "advance_pay", "advance_receive",
+        "op_payable", "op_receivable", "payment_received", "party_payment", "op_balance");
+    return read(r);
 }
 
 ReportQuery allPartyReportQuery(qint64 at, const QString& businessId) {
@@ -146,12 +144,8 @@ database::engine::WatchSubscription watchSalePurchaseByPartyRows(
     ReportRepository::RowsCallback<SalePurchaseByPartyRow> onRows, ReportRepository::ErrorCallback onError) {
     return watchQuery<SalePurchaseByPartyRow>(
         reports, salePurchaseByPartyQuery(start, end, businessId),
-        [](const ResultRow& r) {
-            return SalePurchaseByPartyRow{r.text(QStringLiteral("name")), r.real(QStringLiteral("total_sales_qty")),
-                                          r.real(QStringLiteral("total_sales_price")),
-                                          r.real(QStringLiteral("total_purchase_qty")),
-                                          r.real(QStringLiteral("total_purchase_price"))};
-        },
+        columnsReader<SalePurchaseByPartyRow>("name", "total_sales_qty", "total_sales_price", "total_purchase_qty",
+                                              "total_purchase_price"),
         std::move(onRows), std::move(onError));
 }
 
@@ -318,13 +312,6 @@ double statementClosingBalance(const QList<PartyStatementRow>& balanced, double 
 
 // ---- Party Statement details ----
 
-ReportItemLine readReportItemLine(const ResultRow& r) {
-    return {r.text(QStringLiteral("product_name")), r.text(QStringLiteral("batch_no")),
-            r.real(QStringLiteral("quantity")),     r.real(QStringLiteral("unit_price")),
-            r.real(QStringLiteral("item_discount")), r.text(QStringLiteral("invoice_no")),
-            r.real(QStringLiteral("total_amount")), r.real(QStringLiteral("vat"))};
-}
-
 ReportQuery partyStatementDetailsQuery(qint64 toMs, const QString& partyId, qint64 fromMs) {
     // The line's own id is part of the grouping: two equal lines of one voucher stay two lines.
     const QString sql =
@@ -398,11 +385,8 @@ database::engine::WatchSubscription watchPartyWiseItemRows(ReportRepository& rep
                                                            ReportRepository::ErrorCallback onError) {
     return watchQuery<PartyWiseItemRow>(
         reports, partyWiseItemQuery(end, partyId, start),
-        [](const ResultRow& r) {
-            return PartyWiseItemRow{r.text(QStringLiteral("product_name")), r.real(QStringLiteral("total_sales_qty")),
-                                    r.real(QStringLiteral("total_sr_qty")), r.real(QStringLiteral("total_purchase_qty")),
-                                    r.real(QStringLiteral("total_pr_qty"))};
-        },
+        columnsReader<PartyWiseItemRow>("product_name", "total_sales_qty", "total_sr_qty", "total_purchase_qty",
+                                        "total_pr_qty"),
         std::move(onRows), std::move(onError));
 }
 
@@ -439,13 +423,9 @@ database::engine::WatchSubscription watchItemWisePartyRows(ReportRepository& rep
                                                            ReportRepository::ErrorCallback onError) {
     return watchQuery<ItemWisePartyRow>(
         reports, itemWisePartyQuery(end, productId, start),
-        [](const ResultRow& r) {
-            return ItemWisePartyRow{r.text(QStringLiteral("party_name")),     r.real(QStringLiteral("total_purchase_qty")),
-                                    r.real(QStringLiteral("total_pr_qty")),   r.real(QStringLiteral("total_purchase_price")),
-                                    r.real(QStringLiteral("total_pr_price")), r.real(QStringLiteral("total_sales_qty")),
-                                    r.real(QStringLiteral("total_sr_qty")),   r.real(QStringLiteral("total_sales_price")),
-                                    r.real(QStringLiteral("total_sr_price"))};
-        },
+        columnsReader<ItemWisePartyRow>("party_name", "total_purchase_qty", "total_pr_qty", "total_purchase_price",
+                                        "total_pr_price", "total_sales_qty", "total_sr_qty", "total_sales_price",
+                                        "total_sr_price"),
         std::move(onRows), std::move(onError));
 }
 
@@ -487,13 +467,7 @@ database::engine::WatchSubscription watchReportProductPicks(
     ReportRepository::RowsCallback<products::ProductPickItem> onRows, ReportRepository::ErrorCallback onError) {
     return watchQuery<products::ProductPickItem>(
         reports, reportProductPickQuery(businessId, text),
-        [](const ResultRow& r) {
-            return products::ProductPickItem{r.text(QStringLiteral("id")),           r.text(QStringLiteral("name")),
-                                             r.text(QStringLiteral("strength")),     r.real(QStringLiteral("purchase_price")),
-                                             r.real(QStringLiteral("mrp_price")),    r.text(QStringLiteral("barcode")),
-                                             r.text(QStringLiteral("image")),        r.text(QStringLiteral("category_id")),
-                                             r.text(QStringLiteral("category_name"))};
-        },
+        readReportProductPick,
         std::move(onRows), std::move(onError));
 }
 

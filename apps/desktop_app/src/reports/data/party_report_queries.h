@@ -5,6 +5,7 @@
 // "transaction_detail") of the business's parties; every value is bound. A transaction names a
 // party as its customer or its supplier; a party named as both counts it once.
 #include "reports/data/report_repository.h"
+#include "reports/data/report_rows.h"
 
 #include "cash/data/transaction_type.h"
 #include "products/data/product_models.h"
@@ -103,19 +104,7 @@ double statementClosingBalance(const QList<PartyStatementRow>& balanced, double 
 
 // ---- Party Statement details ----
 
-struct ReportItemLine {
-    QString productName;
-    QString batchNo;
-    double quantity = 0;
-    double unitPrice = 0;
-    double itemDiscount = 0;
-    QString invoiceNo;
-    double totalAmount = 0;
-    double vat = 0;
-    bool operator==(const ReportItemLine&) const = default;
-};
-ReportItemLine readReportItemLine(const ResultRow& row);
-
+// Its goods lines are `ReportItemLine`s (report_rows.h).
 // One result row per transaction and goods line (a transaction without lines gives one row);
 // re-run by every commit to "transaction" or "transaction_detail".
 ReportQuery partyStatementDetailsQuery(qint64 toMs, const QString& partyId, qint64 fromMs);

@@ -1,16 +1,8 @@
 #include "reports/data/profit_loss_queries.h"
 
+#include "reports/data/report_rows.h"
+
 namespace reports {
-
-namespace {
-
-std::optional<QString> profitLossOptionalText(const ResultRow& row, const QString& column) {
-    const QVariant v = row.value(column);
-    if (v.isNull()) return std::nullopt;
-    return v.toString();
-}
-
-}  // namespace
 
 QString profitAndLossSql() {
     // Sales, returns, charges, other income and expenses are dated by their money row; the sold
@@ -79,15 +71,10 @@ ReportQuery profitAndLossQuery(qint64 start, qint64 end) {
 }
 
 ProfitAndLossRow profitAndLossRowOf(const ResultRow& row) {
-    ProfitAndLossRow r;
-    r.income = profitLossOptionalText(row, QStringLiteral("Income"));
-    r.additionalCharges = profitLossOptionalText(row, QStringLiteral("Additional Charges"));
-    r.otherIncome = profitLossOptionalText(row, QStringLiteral("Other Income"));
-    r.notIncome = profitLossOptionalText(row, QStringLiteral("Not Income"));
-    r.costOfSales = profitLossOptionalText(row, QStringLiteral("Cost of Sales"));
-    r.expense = profitLossOptionalText(row, QStringLiteral("Expense"));
-    r.amount = row.real(QStringLiteral("amount"));
-    return r;
+    static const auto read = columnsReader<ProfitAndLossRow>(
+        OptionalText{"Income"}, OptionalText{"Additional Charges"}, OptionalText{"Other Income"},
+        OptionalText{"Not Income"}, OptionalText{"Cost of Sales"}, OptionalText{"Expense"}, "amount");
+    return read(row);
 }
 
 database::engine::WatchSubscription watchProfitAndLossRows(ReportRepository& reports, qint64 start, qint64 end,
@@ -173,28 +160,12 @@ ReportQuery invoiceWiseProfitLossQuery(qint64 start, qint64 end) {
 }
 
 InvoiceWiseProfitLossRow invoiceWiseProfitLossRowOf(const ResultRow& r) {
-    InvoiceWiseProfitLossRow row;
-    row.invoiceNo = r.text(QStringLiteral("invoice_no"));
-    row.invoiceDate = r.integer(QStringLiteral("invoice_date"));
-    row.productCount = r.real(QStringLiteral("product_count"));
-    row.soldQty = r.real(QStringLiteral("sold_qty"));
-    row.returnQty = r.real(QStringLiteral("return_qty"));
-    row.netQty = r.real(QStringLiteral("net_qty"));
-    row.grossSales = r.real(QStringLiteral("gross_sales"));
-    row.lineDiscount = r.real(QStringLiteral("line_discount"));
-    row.invoiceDiscount = r.real(QStringLiteral("invoice_discount"));
-    row.totalSalesDiscount = r.real(QStringLiteral("total_sales_discount"));
-    row.salesAfterDiscount = r.real(QStringLiteral("sales_after_discount"));
-    row.returnAmount = r.real(QStringLiteral("return_amount"));
-    row.netSales = r.real(QStringLiteral("net_sales"));
-    row.salesCost = r.real(QStringLiteral("sales_cost"));
-    row.returnCost = r.real(QStringLiteral("return_cost"));
-    row.netProductCost = r.real(QStringLiteral("net_product_cost"));
-    row.grossProfitBeforeExpense = r.real(QStringLiteral("gross_profit_before_expense"));
-    row.myExpense = r.real(QStringLiteral("my_expense"));
-    row.netProfit = r.real(QStringLiteral("net_profit"));
-    row.profitMarginPercentage = r.real(QStringLiteral("profit_margin_percentage"));
-    return row;
+    static const auto read = columnsReader<InvoiceWiseProfitLossRow>(
+        "invoice_no", "invoice_date", "product_count", "sold_qty", "return_qty", "net_qty", "gross_sales",
+        "line_discount", "invoice_discount", "total_sales_discount", "sales_after_discount", "return_amount",
+        "net_sales", "sales_cost", "return_cost", "net_product_cost", "gross_profit_before_expense", "my_expense",
+        "net_profit", "profit_margin_percentage");
+    return read(r);
 }
 
 database::engine::WatchSubscription watchInvoiceWiseProfitLossRows(
@@ -309,27 +280,12 @@ ReportQuery profitLossByItemQuery(qint64 start, qint64 end) {
 }
 
 ProfitLossByItemReportRow profitLossByItemRowOf(const ResultRow& r) {
-    ProfitLossByItemReportRow row;
-    row.productId = r.text(QStringLiteral("product_id"));
-    row.productName = r.text(QStringLiteral("product_name"));
-    row.barcode = r.text(QStringLiteral("barcode"));
-    row.brandName = r.text(QStringLiteral("brand_name"));
-    row.soldQty = r.real(QStringLiteral("sold_qty"));
-    row.returnQty = r.real(QStringLiteral("return_qty"));
-    row.netQty = r.real(QStringLiteral("net_qty"));
-    row.grossSales = r.real(QStringLiteral("gross_sales"));
-    row.lineDiscount = r.real(QStringLiteral("line_discount"));
-    row.invoiceDiscount = r.real(QStringLiteral("invoice_discount"));
-    row.totalSalesDiscount = r.real(QStringLiteral("total_sales_discount"));
-    row.returnAmount = r.real(QStringLiteral("return_amount"));
-    row.netSales = r.real(QStringLiteral("net_sales"));
-    row.productCost = r.real(QStringLiteral("product_cost"));
-    row.grossProfitBeforeExpense = r.real(QStringLiteral("gross_profit_before_expense"));
-    row.additionalChargeMyExpense = r.real(QStringLiteral("additional_charge_my_expense"));
-    row.netProfit = r.real(QStringLiteral("net_profit"));
-    row.profitMarginPercentage = r.real(QStringLiteral("profit_margin_percentage"));
-    row.profitStatus = r.text(QStringLiteral("profit_status"));
-    return row;
+    static const auto read = columnsReader<ProfitLossByItemReportRow>(
+        "product_id", "product_name", "barcode", "brand_name", "sold_qty", "return_qty", "net_qty", "gross_sales",
+        "line_discount", "invoice_discount", "total_sales_discount", "return_amount", "net_sales", "product_cost",
+        "gross_profit_before_expense", "additional_charge_my_expense", "net_profit", "profit_margin_percentage",
+        "profit_status");
+    return read(r);
 }
 
 database::engine::WatchSubscription watchProfitLossByItemRows(

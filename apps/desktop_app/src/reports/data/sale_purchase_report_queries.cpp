@@ -122,16 +122,12 @@ database::engine::WatchSubscription watchBrandWiseReportRows(ReportRepository& r
                                                              const QString& brandId, qint64 from, qint64 to,
                                                              ReportRepository::RowsCallback<BrandWiseReportRow> onRows,
                                                              ReportRepository::ErrorCallback onError) {
-    const QString qty = kind == BrandWiseReportKind::sales ? QStringLiteral("sale_qty") : QStringLiteral("purchase_qty");
-    const QString price =
-        kind == BrandWiseReportKind::sales ? QStringLiteral("sales_price") : QStringLiteral("purchase_price");
+    const bool sales = kind == BrandWiseReportKind::sales;
     return reports.watchRows<BrandWiseReportRow>(
         brandWiseReportQuery(kind, brandId, from, to),
-        [qty, price](const ResultRow& r) {
-            return BrandWiseReportRow{r.text(QStringLiteral("product_id")), r.text(QStringLiteral("category_name")),
-                                      r.text(QStringLiteral("product_name")), r.text(QStringLiteral("unit_name")),
-                                      r.real(qty), r.real(price), r.real(QStringLiteral("total_amount"))};
-        },
+        columnsReader<BrandWiseReportRow>("product_id", "category_name", "product_name", "unit_name",
+                                          sales ? "sale_qty" : "purchase_qty",
+                                          sales ? "sales_price" : "purchase_price", "total_amount"),
         std::move(onRows), std::move(onError));
 }
 
@@ -185,19 +181,10 @@ database::engine::WatchSubscription watchDiscountReportRows(ReportRepository& re
                                                             ReportRepository::ErrorCallback onError) {
     return reports.watchRows<DiscountReportRow>(
         discountReportQuery(from, to),
-        [](const ResultRow& r) {
-            return DiscountReportRow{r.text(QStringLiteral("invoice_no")),
-                                     r.integer(QStringLiteral("invoice_date")),
-                                     r.real(QStringLiteral("product_count")),
-                                     r.real(QStringLiteral("total_quantity")),
-                                     r.real(QStringLiteral("gross_sale_amount")),
-                                     r.real(QStringLiteral("item_discount")),
-                                     r.real(QStringLiteral("invoice_discount")),
-                                     r.real(QStringLiteral("total_discount")),
-                                     r.real(QStringLiteral("net_sale_after_discount")),
-                                     r.real(QStringLiteral("overall_invoice_discount_percentage")),
-                                     r.real(QStringLiteral("actual_total_discount_percentage"))};
-        },
+        columnsReader<DiscountReportRow>("invoice_no", "invoice_date", "product_count", "total_quantity",
+                                         "gross_sale_amount", "item_discount", "invoice_discount", "total_discount",
+                                         "net_sale_after_discount", "overall_invoice_discount_percentage",
+                                         "actual_total_discount_percentage"),
         std::move(onRows), std::move(onError));
 }
 
@@ -260,25 +247,13 @@ database::engine::WatchSubscription watchSaleDetailsReportHeaders(
     const ReportQuery query = saleDetailsReportQuery(from, to);
     // Mapped and folded on the worker: one header row per item line comes back.
     database::engine::DatabaseClient::Mapper<QList<SaleDetailsReportHeader>> map =
-        [](const database::engine::QueryResult& result) {
+        [read = columnsReader<SaleDetailsReportHeader>(
+             "reference_no", "invoice_no", "transaction_date", "party_name", "party_phone", "party_address",
+             "transaction_type", "transaction_type_content_key", "total_vat", "discount", "total_additional_charge",
+             "total_amount", "pay_mode")](const database::engine::QueryResult& result) {
             QList<SaleDetailsReportHeader> all;
             all.reserve(result.rows.size());
-            for (int i = 0; i < int(result.rows.size()); ++i) {
-                const ResultRow r(result, i);
-                all.append(SaleDetailsReportHeader{r.text(QStringLiteral("reference_no")),
-                                                   r.text(QStringLiteral("invoice_no")),
-                                                   r.integer(QStringLiteral("transaction_date")),
-                                                   r.text(QStringLiteral("party_name")),
-                                                   r.text(QStringLiteral("party_phone")),
-                                                   r.text(QStringLiteral("party_address")),
-                                                   r.text(QStringLiteral("transaction_type")),
-                                                   r.text(QStringLiteral("transaction_type_content_key")),
-                                                   r.real(QStringLiteral("total_vat")),
-                                                   r.real(QStringLiteral("discount")),
-                                                   r.real(QStringLiteral("total_additional_charge")),
-                                                   r.real(QStringLiteral("total_amount")),
-                                                   r.text(QStringLiteral("pay_mode"))});
-            }
+            for (int i = 0; i < int(result.rows.size()); ++i) all.append(read(ResultRow(result, i)));
             return distinctSaleDetailsHeaders(all);
         };
     return reports.database().watchMapped<QList<SaleDetailsReportHeader>>(
@@ -290,12 +265,7 @@ database::engine::WatchSubscription watchSaleDetailsReportLines(
     ReportRepository::ErrorCallback onError) {
     return reports.watchRows<SaleDetailsReportLine>(
         saleDetailsReportQuery(from, to),
-        [](const ResultRow& r) {
-            return SaleDetailsReportLine{r.text(QStringLiteral("product_name")),  r.text(QStringLiteral("batch_no")),
-                                         r.real(QStringLiteral("quantity")),      r.real(QStringLiteral("unit_price")),
-                                         r.real(QStringLiteral("item_discount")), r.text(QStringLiteral("invoice_no")),
-                                         r.real(QStringLiteral("total_amount")),  r.real(QStringLiteral("vat"))};
-        },
+        readReportItemLine,
         std::move(onLines), std::move(onError));
 }
 
@@ -351,13 +321,15 @@ QString unionSql(const QString& main, const QString& returns) {
     return QStringLiteral("SELECT * FROM (%1 UNION %2) ORDER BY transaction_date ASC").arg(main, returns);
 }
 
-SaleAndPurchaseRow saleAndPurchaseRowFrom(const ResultRow& r) {
-    return SaleAndPurchaseRow{r.text(QStringLiteral("id")),          r.text(QStringLiteral("invoice_no")),
-                              r.integer(QStringLiteral("transaction_date")), r.text(QStringLiteral("customer")),
-                              r.text(QStringLiteral("transaction_type")), r.real(QStringLiteral("total_qty")),
-                              r.real(QStringLiteral("vat")),         r.real(QStringLiteral("discount")),
-                              r.real(QStringLiteral("total_amount")), r.real(QStringLiteral("net_amount")),
-                              r.real(QStringLiteral("balance"))};
+database::engine::WatchSubscription watchTransactionRows(ReportRepository& reports, bool isSales, qint64 from,
+                                                         qint64 to, TransactionReportKind kind,
+                                                         ReportRepository::RowsCallback<SaleAndPurchaseRow> onRows,
+                                                         ReportRepository::ErrorCallback onError) {
+    return reports.watchRows<SaleAndPurchaseRow>(
+        transactionReportQuery(isSales, kind, from, to),
+        columnsReader<SaleAndPurchaseRow>("id", "invoice_no", "transaction_date", "customer", "transaction_type",
+                                          "total_qty", "vat", "discount", "total_amount", "net_amount", "balance"),
+        std::move(onRows), std::move(onError));
 }
 
 }  // namespace
@@ -388,15 +360,13 @@ ReportQuery transactionReportQuery(bool isSales, TransactionReportKind kind, qin
 database::engine::WatchSubscription watchSalesTransactionReportRows(
     ReportRepository& reports, qint64 from, qint64 to, TransactionReportKind kind,
     ReportRepository::RowsCallback<SaleAndPurchaseRow> onRows, ReportRepository::ErrorCallback onError) {
-    return reports.watchRows<SaleAndPurchaseRow>(transactionReportQuery(true, kind, from, to), saleAndPurchaseRowFrom,
-                                                 std::move(onRows), std::move(onError));
+    return watchTransactionRows(reports, true, from, to, kind, std::move(onRows), std::move(onError));
 }
 
 database::engine::WatchSubscription watchPurchaseTransactionReportRows(
     ReportRepository& reports, qint64 from, qint64 to, TransactionReportKind kind,
     ReportRepository::RowsCallback<SaleAndPurchaseRow> onRows, ReportRepository::ErrorCallback onError) {
-    return reports.watchRows<SaleAndPurchaseRow>(transactionReportQuery(false, kind, from, to),
-                                                 saleAndPurchaseRowFrom, std::move(onRows), std::move(onError));
+    return watchTransactionRows(reports, false, from, to, kind, std::move(onRows), std::move(onError));
 }
 
 // ---- item-wise sales / purchases ----
@@ -459,8 +429,8 @@ QString itemWiseSql(const ItemWiseSql& k) {
 }  // namespace
 
 ItemWiseSaleAndPurchaseRow itemWiseSaleAndPurchaseRowFromRow(const ResultRow& row) {
-    return ItemWiseSaleAndPurchaseRow{row.text(QStringLiteral("id")), row.text(QStringLiteral("name")),
-                                      row.real(QStringLiteral("total_qty")), row.real(QStringLiteral("total_price"))};
+    static const auto read = columnsReader<ItemWiseSaleAndPurchaseRow>("id", "name", "total_qty", "total_price");
+    return read(row);
 }
 
 QString itemWiseSalesReportSql() {

@@ -3,6 +3,7 @@
 // item-wise sales and purchases, the sales and purchase transactions and the sale details. Each
 // is one SQL text with every value bound, run through `ReportRepository::watchRows`.
 #include "reports/data/report_repository.h"
+#include "reports/data/report_rows.h"
 
 namespace reports {
 
@@ -77,17 +78,7 @@ struct SaleDetailsReportHeader {
 };
 
 // One item line of a sale; `totalAmount` is the sale's total, `vat` the line's.
-struct SaleDetailsReportLine {
-    QString productName;
-    QString batchNo;
-    double quantity = 0;
-    double unitPrice = 0;
-    double itemDiscount = 0;
-    QString invoiceNo;
-    double totalAmount = 0;
-    double vat = 0;
-    bool operator==(const SaleDetailsReportLine&) const = default;
-};
+using SaleDetailsReportLine = ReportItemLine;
 
 QString saleDetailsReportSql();
 ReportQuery saleDetailsReportQuery(qint64 from, qint64 to);

@@ -1,5 +1,6 @@
 #include "reports/data/stock_report_queries.h"
 
+#include "reports/data/report_rows.h"
 #include "stock/data/stock_repository.h"
 
 #include <QDateTime>
@@ -17,12 +18,6 @@ const QString kStockMovementKeys =
 QString stockKeySum(const char* key, const char* alias) {
     return QStringLiteral("SUM(CASE WHEN tt.\"content_key\" = '%1' THEN COALESCE(td.\"quantity\", 0) ELSE 0 END) AS %2")
         .arg(QLatin1String(key), QLatin1String(alias));
-}
-
-std::optional<QString> optionalText(const ResultRow& row, const QString& column) {
-    const QVariant v = row.value(column);
-    if (v.isNull()) return std::nullopt;
-    return v.toString();
 }
 
 bool isAbove0(double v) { return v > 0; }  // false for NaN
@@ -78,38 +73,20 @@ database::engine::WatchSubscription queryStockSummaryReport(ReportRepository& re
                                                             ReportRepository::ErrorCallback onError) {
     return reports.watchRows<StockSummaryRow>(
         stockSummaryReportQuery(businessId),
-        [](const ResultRow& r) {
-            return StockSummaryRow{r.text(QStringLiteral("product_id")),   r.text(QStringLiteral("product_name")),
-                                   r.text(QStringLiteral("unit_name")),    r.real(QStringLiteral("quantity")),
-                                   r.real(QStringLiteral("stock_value")),  r.real(QStringLiteral("unit_price")),
-                                   r.real(QStringLiteral("min_stock_level"))};
-        },
+        columnsReader<StockSummaryRow>("product_id", "product_name", "unit_name", "quantity", "stock_value",
+                                       "unit_price", "min_stock_level"),
         std::move(onRows), std::move(onError));
 }
 
 // ---- brand-wise stock and re-order ----
 
 StockListItem stockListItemFromRow(const ResultRow& row) {
-    StockListItem item;
-    item.productId = row.text(QStringLiteral("product_id"));
-    item.productName = row.text(QStringLiteral("product_name"));
-    item.barcode = row.text(QStringLiteral("barcode"));
-    item.image = row.text(QStringLiteral("image"));
-    item.salePrice = row.real(QStringLiteral("sale_price"));
-    item.mrpPrice = row.real(QStringLiteral("mrp_price"));
-    item.purchasePrice = row.real(QStringLiteral("purchase_price"));
-    item.minStockLevel = row.real(QStringLiteral("min_stock_level"));
-    item.categoryName = optionalText(row, QStringLiteral("categories_name"));
-    item.categoryId = optionalText(row, QStringLiteral("categories_id"));
-    item.brandId = optionalText(row, QStringLiteral("brand_id"));
-    item.unitName = row.text(QStringLiteral("unit_name"));
-    item.unitShortName = row.text(QStringLiteral("unit_short_name"));
-    const QVariant last = row.value(QStringLiteral("last_stock_update"));
-    if (!last.isNull()) item.lastStockUpdate = last.toLongLong();
-    item.currentStock = row.real(QStringLiteral("current_stock"));
-    item.currentStockValue = row.real(QStringLiteral("current_stock_value"));
-    item.totalSalesQty = row.real(QStringLiteral("total_sales_qty"));
-    return item;
+    static const auto read = columnsReader<StockListItem>(
+        "product_id", "product_name", "barcode", "image", "sale_price", "mrp_price", "purchase_price",
+        "min_stock_level", OptionalText{"categories_name"}, OptionalText{"categories_id"}, OptionalText{"brand_id"},
+        "unit_name", "unit_short_name", OptionalInteger{"last_stock_update"}, "current_stock", "current_stock_value",
+        "total_sales_qty");
+    return read(row);
 }
 
 bool isAtOrBelowMinimum(const StockListItem& item) { return item.currentStock <= item.minStockLevel; }
@@ -267,18 +244,8 @@ database::engine::WatchSubscription watchItemDetailsReportRows(
     ReportRepository::RowsCallback<ItemDetailsReportRow> onRows, ReportRepository::ErrorCallback onError) {
     return reports.watchRows<ItemDetailsReportRow>(
         itemDetailsReportSql(productId, start, end),
-        [](const ResultRow& r) {
-            ItemDetailsReportRow row;
-            row.transactionDate = r.integer(QStringLiteral("transaction_date"));
-            row.totalOpQty = r.real(QStringLiteral("total_op_qty"));
-            row.totalSalesQty = r.real(QStringLiteral("total_sales_qty"));
-            row.totalPurchaseQty = r.real(QStringLiteral("total_purchase_qty"));
-            row.runningBalance = r.real(QStringLiteral("running_balance"));
-            row.totalSrQty = r.real(QStringLiteral("total_sr_qty"));
-            row.totalPrQty = r.real(QStringLiteral("total_pr_qty"));
-            row.totalDamageQty = r.real(QStringLiteral("total_damage_qty"));
-            return row;
-        },
+        columnsReader<ItemDetailsReportRow>("transaction_date", "total_op_qty", "total_sales_qty", "total_purchase_qty",
+                                            "running_balance", "total_sr_qty", "total_pr_qty", "total_damage_qty"),
         std::move(onRows), std::move(onError));
 }
 
@@ -308,19 +275,7 @@ database::engine::WatchSubscription searchItemDetailsProducts(
     ReportRepository::RowsCallback<products::ProductPickItem> onRows, ReportRepository::ErrorCallback onError) {
     return reports.watchRows<products::ProductPickItem>(
         itemDetailsProductSearchQuery(businessId, text, limit),
-        [](const ResultRow& r) {
-            products::ProductPickItem item;
-            item.id = r.text(QStringLiteral("id"));
-            item.name = r.text(QStringLiteral("name"));
-            item.strength = r.text(QStringLiteral("strength"));
-            item.purchasePrice = r.real(QStringLiteral("purchase_price"));
-            item.mrpPrice = r.real(QStringLiteral("mrp_price"));
-            item.barcode = r.text(QStringLiteral("barcode"));
-            item.image = r.text(QStringLiteral("image"));
-            item.categoryId = r.text(QStringLiteral("category_id"));
-            item.categoryName = r.text(QStringLiteral("category_name"));
-            return item;
-        },
+        readReportProductPick,
         std::move(onRows), std::move(onError));
 }
 

@@ -1,5 +1,7 @@
 #include "reports/data/user_wise_transaction_queries.h"
 
+#include "reports/data/report_rows.h"
+
 namespace reports {
 
 namespace {
@@ -57,17 +59,8 @@ database::engine::WatchSubscription watchUserWiseTransactionRows(
     ReportRepository::RowsCallback<UserWiseTransactionRow> onRows, ReportRepository::ErrorCallback onError) {
     return reports.watchRows<UserWiseTransactionRow>(
         userWiseTransactionQuery(toMs, fromMs, typeKey, userId, businessId),
-        [](const ResultRow& r) {
-            const QVariant balance = r.value(QStringLiteral("balance"));
-            return UserWiseTransactionRow{r.text(QStringLiteral("id")),
-                                          r.integer(QStringLiteral("transaction_date")),
-                                          r.text(QStringLiteral("transaction_type_key")),
-                                          r.text(QStringLiteral("transaction_type")),
-                                          r.text(QStringLiteral("party_name")),
-                                          r.text(QStringLiteral("doc_no")),
-                                          r.real(QStringLiteral("total_amount")),
-                                          balance.isNull() ? std::nullopt : std::optional(balance.toDouble())};
-        },
+        columnsReader<UserWiseTransactionRow>("id", "transaction_date", "transaction_type_key", "transaction_type",
+                                              "party_name", "doc_no", "total_amount", OptionalReal{"balance"}),
         std::move(onRows), std::move(onError));
 }
 

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace reports {
 
@@ -142,6 +143,31 @@ protected:
     // Report-specific changes when the business arrives or rows are delivered.
     virtual void onBusiness(State&) {}
     virtual void onRows(State&) {}
+
+    // The handler of the first choice list (brands, products) a report waits for: the list goes to
+    // the state's `choices`, then `loadFirst` loads its first entry; an empty list ends the wait at
+    // `emptyStatus`. `watch` ends after that first delivery and later lists are not followed.
+    template <typename Item, typename Watch>
+    std::function<void(const QList<Item>&)> firstChoicesHandler(bool& taken, Watch& watch, QList<Item> State::*choices,
+                                                                std::remove_cvref_t<decltype(State::kLoaded)> emptyStatus,
+                                                                std::function<void(const Item&)> loadFirst) {
+        return [this, &taken, &watch, choices, emptyStatus, loadFirst = std::move(loadFirst)](const QList<Item>& list) {
+            if (isClosed() || taken) return;
+            taken = true;
+            QPointer<core::CubitBase> self(this);
+            QMetaObject::invokeMethod(
+                this, [self, &watch] { if (self) watch.cancel(); }, Qt::QueuedConnection);
+            State next = this->state();
+            next.*choices = list;
+            if (list.isEmpty()) {
+                next.status = emptyStatus;
+                this->emitState(std::move(next));
+                return;
+            }
+            this->emitState(std::move(next));
+            loadFirst(list.first());
+        };
+    }
 
 private:
     Query query_;

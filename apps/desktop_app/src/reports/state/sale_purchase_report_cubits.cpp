@@ -1,29 +1,11 @@
 #include "reports/state/sale_purchase_report_cubits.h"
 
-#include <QPointer>
-
 namespace reports {
-
-namespace {
-
-// Ends a watch after its first delivery, once the delivery has returned.
-void endAfterThisDelivery(QObject* owner, database::engine::WatchSubscription& watch) {
-    QPointer<QObject> alive(owner);
-    QMetaObject::invokeMethod(
-        owner, [alive, &watch] { if (alive) watch.cancel(); }, Qt::QueuedConnection);
-}
-
-}  // namespace
 
 // ---- brand-wise ----
 
 BrandWiseReportTotals brandWiseReportTotals(const QList<BrandWiseReportRow>& rows) {
-    BrandWiseReportTotals totals;
-    for (const BrandWiseReportRow& row : rows) {
-        totals.quantity += row.quantity;
-        totals.amount += row.totalAmount;
-    }
-    return totals;
+    return quantityAmountTotals(rows, &BrandWiseReportRow::quantity, &BrandWiseReportRow::totalAmount);
 }
 
 BrandWiseReportCubit::BrandWiseReportCubit(BrandWiseReportKind kind, ReportRepository& reports,
@@ -37,20 +19,10 @@ BrandWiseReportCubit::BrandWiseReportCubit(BrandWiseReportKind kind, ReportRepos
           },
           false),
       kind_(kind) {
-    brandsWatch_ = brands.watchProductBrands(businessId, [this](const QList<catalogue::ProductBrand>& list) {
-        if (isClosed() || brandsTaken_) return;
-        brandsTaken_ = true;
-        endAfterThisDelivery(this, brandsWatch_);
-        BrandWiseReportState next = state();
-        next.brands = list;
-        if (list.isEmpty()) {
-            next.status = BrandWiseReportStatus::success;
-            emitState(std::move(next));
-            return;
-        }
-        emitState(std::move(next));
-        loadBrandWiseReport(list.first(), state().period);
-    });
+    brandsWatch_ = brands.watchProductBrands(
+        businessId, firstChoicesHandler<catalogue::ProductBrand>(
+                        brandsTaken_, brandsWatch_, &BrandWiseReportState::brands, BrandWiseReportStatus::success,
+                        [this](const catalogue::ProductBrand& first) { loadBrandWiseReport(first, state().period); }));
 }
 
 BrandWiseReportCubit::~BrandWiseReportCubit() { brandsWatch_.cancel(); }
@@ -71,12 +43,7 @@ DiscountReportCubit::DiscountReportCubit(ReportRepository& reports, accounts::Bu
 // ---- item-wise ----
 
 ItemWiseTotals itemWiseTotals(const QList<ItemWiseSaleAndPurchaseRow>& rows) {
-    ItemWiseTotals totals;
-    for (const ItemWiseSaleAndPurchaseRow& row : rows) {
-        totals.quantity += row.totalQuantity;
-        totals.amount += row.totalPrice;
-    }
-    return totals;
+    return quantityAmountTotals(rows, &ItemWiseSaleAndPurchaseRow::totalQuantity, &ItemWiseSaleAndPurchaseRow::totalPrice);
 }
 
 ItemWiseSaleAndPurchaseCubit::ItemWiseSaleAndPurchaseCubit(bool isSales, ReportRepository& reports,
@@ -92,20 +59,11 @@ ItemWiseSaleAndPurchaseCubit::ItemWiseSaleAndPurchaseCubit(bool isSales, ReportR
           false),
       isSales_(isSales) {
     productsWatch_ = products.watchProductsForPicker(
-        businessId, products::ProductPickerFilter{}, [this](const QList<products::ProductPickItem>& list) {
-            if (isClosed() || productsTaken_) return;
-            productsTaken_ = true;
-            endAfterThisDelivery(this, productsWatch_);
-            ItemWiseSaleAndPurchaseState next = state();
-            next.products = list;
-            if (list.isEmpty()) {
-                next.status = ItemWiseSaleAndPurchaseStatus::initial;
-                emitState(std::move(next));
-                return;
-            }
-            emitState(std::move(next));
-            loadItemWiseSaleAndPurchase(state().period, list.first());
-        });
+        businessId, products::ProductPickerFilter{},
+        firstChoicesHandler<products::ProductPickItem>(
+            productsTaken_, productsWatch_, &ItemWiseSaleAndPurchaseState::products,
+            ItemWiseSaleAndPurchaseStatus::initial,
+            [this](const products::ProductPickItem& first) { loadItemWiseSaleAndPurchase(state().period, first); }));
 }
 
 ItemWiseSaleAndPurchaseCubit::~ItemWiseSaleAndPurchaseCubit() { productsWatch_.cancel(); }

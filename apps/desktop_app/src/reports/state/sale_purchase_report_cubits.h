@@ -29,10 +29,22 @@ struct BrandWiseReportState : ReportState<BrandWiseReportStatus::success, BrandW
 using BrandWiseSalesReportState = BrandWiseReportState;
 using BrandWisePurchaseReportState = BrandWiseReportState;
 
-struct BrandWiseReportTotals {
+// The quantity and amount sums under a list of rows.
+struct QuantityAmountTotals {
     double quantity = 0;
     double amount = 0;
 };
+template <typename Row>
+QuantityAmountTotals quantityAmountTotals(const QList<Row>& rows, double Row::*quantity, double Row::*amount) {
+    QuantityAmountTotals totals;
+    for (const Row& row : rows) {
+        totals.quantity += row.*quantity;
+        totals.amount += row.*amount;
+    }
+    return totals;
+}
+
+using BrandWiseReportTotals = QuantityAmountTotals;
 BrandWiseReportTotals brandWiseReportTotals(const QList<BrandWiseReportRow>& rows);
 
 // Waits for the first brand list and loads its first brand; later lists are not followed.
@@ -89,10 +101,7 @@ struct ItemWiseSaleAndPurchaseState
     bool operator==(const ItemWiseSaleAndPurchaseState&) const = default;
 };
 
-struct ItemWiseTotals {
-    double quantity = 0;
-    double amount = 0;
-};
+using ItemWiseTotals = QuantityAmountTotals;
 ItemWiseTotals itemWiseTotals(const QList<ItemWiseSaleAndPurchaseRow>& rows);
 
 // Waits for the first product list and loads its first product; later lists are not followed.

@@ -40,20 +40,13 @@ PdfDocument DiscountReportPdf::build() const {
                         discountPercentText(r.overallInvoiceDiscountPercentage, 1, loc),
                         discountPercentText(r.actualTotalDiscountPercentage, 1, loc)});
     }
-    std::vector<BoxPtr> rows;
-    std::vector<BoxPtr> header;
-    const std::vector<double> widths{110, 65, 55, 50, 57, 60, 50, 50, 50};
-    for (const uikit::Tx& t : {disc_tx::invoiceNo, disc_tx::invoiceDate, disc_tx::grossAmtPdf, disc_tx::itemDisc,
-                               disc_tx::invoiceDisc, disc_tx::totalDisc, disc_tx::netAmt, disc_tx::invDiscPct,
-                               disc_tx::actDiscPct})
-        header.push_back(reportPdfHeaderCell(text(t)));
-    rows.push_back(reportPdfTableRow(widths, std::move(header)));
-    for (const QStringList& line : body) {
-        std::vector<BoxPtr> cells;
-        for (const QString& t : line) cells.push_back(reportPdfCentredBodyCell(t, 8, 2));
-        rows.push_back(reportPdfTableRow(widths, std::move(cells)));
-    }
-    return reportPdfStandardDocument({column(std::move(rows)), gap(20)});
+    return reportPdfStandardDocument(
+        {reportPdfTable({110, 65, 55, 50, 57, 60, 50, 50, 50},
+                        pdfTexts({disc_tx::invoiceNo, disc_tx::invoiceDate, disc_tx::grossAmtPdf, disc_tx::itemDisc,
+                                  disc_tx::invoiceDisc, disc_tx::totalDisc, disc_tx::netAmt, disc_tx::invDiscPct,
+                                  disc_tx::actDiscPct}),
+                        body, 8, 8, 2),
+         gap(20)});
 }
 
 DiscountReportScreen::DiscountReportScreen(std::unique_ptr<DiscountReportCubit> cubit, ReportPageServices services,

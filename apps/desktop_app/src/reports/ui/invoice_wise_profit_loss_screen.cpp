@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace reports {
@@ -16,77 +18,65 @@ namespace reports {
 namespace iw_texts = invoice_wise_texts;
 using namespace printing::layout;
 
+namespace {
+
+// The figure columns after the invoice number and the date, in the table's and the PDF's order:
+// the member shown, bold or not, red or not (the net profit is green at 0 and above, else red).
+struct FigureColumn {
+    double InvoiceWiseProfitLossRow::*value;
+    int weight;
+    bool red;
+};
+constexpr FigureColumn kFigureColumns[] = {
+    {&InvoiceWiseProfitLossRow::grossSales, 400, false},     {&InvoiceWiseProfitLossRow::lineDiscount, 400, true},
+    {&InvoiceWiseProfitLossRow::invoiceDiscount, 400, true}, {&InvoiceWiseProfitLossRow::netSales, 700, false},
+    {&InvoiceWiseProfitLossRow::salesCost, 400, true},       {&InvoiceWiseProfitLossRow::netProductCost, 400, true},
+    {&InvoiceWiseProfitLossRow::netProfit, 700, false},
+};
+
+}  // namespace
+
 uikit::TableCell invoiceWiseProfitLossCell(const InvoiceWiseProfitLossRow& row, int column, uikit::DateType dateType) {
     uikit::TableCell cell;
     cell.alignment = Qt::AlignCenter;
-    switch (column) {
-        case 0:
-            cell.text = row.invoiceNo;
-            cell.weight = 700;
-            break;
-        case 1:
-            cell.text = uikit::formatEpochMillisAsDate(uikit::currentLocale(), row.invoiceDate, dateType);
-            break;
-        case 2:
-            cell.text = plainRealText(row.grossSales);
-            break;
-        case 3:
-            cell.text = plainRealText(row.lineDiscount);
-            cell.color = uikit::colors::errorRed;
-            break;
-        case 4:
-            cell.text = plainRealText(row.invoiceDiscount);
-            cell.color = uikit::colors::errorRed;
-            break;
-        case 5:
-            cell.text = plainRealText(row.netSales);
-            cell.weight = 700;
-            break;
-        case 6:
-            cell.text = plainRealText(row.salesCost);
-            cell.color = uikit::colors::errorRed;
-            break;
-        case 7:
-            cell.text = plainRealText(row.netProductCost);
-            cell.color = uikit::colors::errorRed;
-            break;
-        default:
-            cell.text = plainRealText(row.netProfit);
-            cell.weight = 700;
-            cell.color = row.netProfit >= 0 ? uikit::colors::successGreen : uikit::colors::errorRed;
-            break;
+    if (column == 0) {
+        cell.text = row.invoiceNo;
+        cell.weight = 700;
+    } else if (column == 1) {
+        cell.text = uikit::formatEpochMillisAsDate(uikit::currentLocale(), row.invoiceDate, dateType);
+    } else {
+        // Any column past the last figure shows the net profit.
+        const std::size_t last = std::size(kFigureColumns) - 1;
+        const FigureColumn& figure = kFigureColumns[column > 1 ? std::min(std::size_t(column - 2), last) : last];
+        const double value = row.*figure.value;
+        cell.text = plainRealText(value);
+        cell.weight = figure.weight;
+        if (figure.red) cell.color = uikit::colors::errorRed;
+        if (figure.value == &InvoiceWiseProfitLossRow::netProfit)
+            cell.color = value >= 0 ? uikit::colors::successGreen : uikit::colors::errorRed;
     }
     return cell;
 }
 
 QStringList InvoiceWiseProfitLossPdf::cellTexts(const InvoiceWiseProfitLossRow& row) const {
     const QLocale loc = locale();
-    const auto amount = [&](double v) { return uikit::formatTakaAmount(v, loc); };
-    return {row.invoiceNo,
-            uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(row.invoiceDate), readReportDateFormat()),
-            amount(row.grossSales),
-            amount(row.lineDiscount),
-            amount(row.invoiceDiscount),
-            amount(row.netSales),
-            amount(row.salesCost),
-            amount(row.netProductCost),
-            amount(row.netProfit)};
+    QStringList texts{row.invoiceNo,
+                      uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(row.invoiceDate),
+                                              readReportDateFormat())};
+    for (const FigureColumn& figure : kFigureColumns) texts << uikit::formatTakaAmount(row.*figure.value, loc);
+    return texts;
 }
 
 PdfDocument InvoiceWiseProfitLossPdf::build() const {
-    const std::vector<double> widths{100, 55, 55, 50, 57, 60, 50, 60, 60};
-    std::vector<BoxPtr> rows;
-    std::vector<BoxPtr> header;
-    for (const uikit::Tx& t : {iw_texts::invoiceNo, iw_texts::date, iw_texts::grossAmt, iw_texts::itemsDisc, iw_texts::invoiceDisc,
-                               iw_texts::netSales, iw_texts::salesCost, iw_texts::productCost, iw_texts::netProfit})
-        header.push_back(reportPdfHeaderCell(text(t)));
-    rows.push_back(reportPdfTableRow(widths, std::move(header)));
-    for (const InvoiceWiseProfitLossRow& row : rows_) {
-        std::vector<BoxPtr> cells;
-        for (const QString& t : cellTexts(row)) cells.push_back(reportPdfCentredBodyCell(t, 8, 2));
-        rows.push_back(reportPdfTableRow(widths, std::move(cells)));
-    }
-    return reportPdfStandardDocument({column(std::move(rows)), gap(20)});
+    std::vector<QStringList> body;
+    for (const InvoiceWiseProfitLossRow& row : rows_) body.push_back(cellTexts(row));
+    return reportPdfStandardDocument(
+        {reportPdfTable({100, 55, 55, 50, 57, 60, 50, 60, 60},
+                        pdfTexts({iw_texts::invoiceNo, iw_texts::date, iw_texts::grossAmt, iw_texts::itemsDisc,
+                                  iw_texts::invoiceDisc, iw_texts::netSales, iw_texts::salesCost, iw_texts::productCost,
+                                  iw_texts::netProfit}),
+                        body, 8, 8, 2),
+         gap(20)});
 }
 
 InvoiceWiseProfitLossScreen::InvoiceWiseProfitLossScreen(std::unique_ptr<InvoiceWiseProfitLossCubit> cubit,

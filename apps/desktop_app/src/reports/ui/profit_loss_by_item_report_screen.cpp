@@ -297,24 +297,19 @@ std::vector<std::pair<QString, QString>> ProfitLossByItemReportPdf::totals() con
 }
 
 PdfDocument ProfitLossByItemReportPdf::build() const {
-    const std::vector<double> widths{120, 50, 40, 65, 65, 60, 42, 65, 40};
-    std::vector<BoxPtr> rows;
-    std::vector<BoxPtr> header;
-    for (const uikit::Tx& t : {it_texts::productName, it_texts::brandName, it_texts::qty, it_texts::sales, it_texts::totalCost,
-                               it_texts::discount, it_texts::expense, it_texts::profit, it_texts::percent})
-        header.push_back(reportPdfHeaderCell(text(t)));
-    rows.push_back(reportPdfTableRow(widths, std::move(header)));
-    for (const ProfitLossByItemReportRow& row : rows_) {
-        std::vector<BoxPtr> cells;
-        for (const QString& t : cellTexts(row)) cells.push_back(reportPdfCentredBodyCell(t, 8, 2));
-        rows.push_back(reportPdfTableRow(widths, std::move(cells)));
-    }
+    std::vector<QStringList> body;
+    for (const ProfitLossByItemReportRow& row : rows_) body.push_back(cellTexts(row));
+    BoxPtr table = reportPdfTable({120, 50, 40, 65, 65, 60, 42, 65, 40},
+                                  pdfTexts({it_texts::productName, it_texts::brandName, it_texts::qty, it_texts::sales,
+                                            it_texts::totalCost, it_texts::discount, it_texts::expense,
+                                            it_texts::profit, it_texts::percent}),
+                                  body, 8, 8, 2);
     BoxPtr signature = column({sized(90, 0.5, rule(0.5, Qt::black)), gap(3), reportPdfText(text(it_texts::authorizedSignature), 10)});
     std::vector<BoxPtr> lines;
     for (const auto& [label, value] : totals()) lines.push_back(reportPdfLabelValue(label, value));
     BoxPtr block = row({expanded(signature), expanded(padding(30, 0, 0, 0, column(std::move(lines))))},
                        RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start});
-    return reportPdfStandardDocument({column(std::move(rows)), gap(20), block});
+    return reportPdfStandardDocument({std::move(table), gap(20), block});
 }
 
 // ---- the screen ----

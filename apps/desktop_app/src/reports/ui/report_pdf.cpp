@@ -154,7 +154,8 @@ BoxPtr ReportPdfFrame::reportPdfCentredBodyCell(const QString& text, double font
 }
 
 BoxPtr ReportPdfFrame::reportPdfTable(const std::vector<double>& widths, const QStringList& titles,
-                                      const std::vector<QStringList>& body, double headerSize, double bodySize) {
+                                      const std::vector<QStringList>& body, double headerSize, double bodySize,
+                                      double bodyPadding) {
     std::vector<BoxPtr> rows;
     rows.reserve(body.size() + 1);
     std::vector<BoxPtr> header;
@@ -162,10 +163,16 @@ BoxPtr ReportPdfFrame::reportPdfTable(const std::vector<double>& widths, const Q
     rows.push_back(reportPdfTableRow(widths, std::move(header)));
     for (const QStringList& texts : body) {
         std::vector<BoxPtr> cells;
-        for (const QString& t : texts) cells.push_back(reportPdfCentredBodyCell(t, bodySize));
+        for (const QString& t : texts) cells.push_back(reportPdfCentredBodyCell(t, bodySize, bodyPadding));
         rows.push_back(reportPdfTableRow(widths, std::move(cells)));
     }
     return column(std::move(rows));
+}
+
+QStringList ReportPdfFrame::pdfTexts(std::initializer_list<uikit::Tx> txs) const {
+    QStringList out;
+    for (const uikit::Tx& tx : txs) out << text(tx);
+    return out;
 }
 
 BoxPtr ReportPdfFrame::reportPdfLabelValue(const QString& label, const QString& value) {

@@ -82,7 +82,10 @@ public:
     static BoxPtr reportPdfCentredBodyCell(const QString& text, double fontSize = 8, double padding = 5);
     // The header row and one row per body row; `body` holds one list of cell texts per row.
     static BoxPtr reportPdfTable(const std::vector<double>& widths, const QStringList& titles,
-                                 const std::vector<QStringList>& body, double headerSize = 8, double bodySize = 8);
+                                 const std::vector<QStringList>& body, double headerSize = 8, double bodySize = 8,
+                                 double bodyPadding = 5);
+    // The texts in the document's language.
+    QStringList pdfTexts(std::initializer_list<uikit::Tx> txs) const;
 
     static BoxPtr reportPdfLabelValue(const QString& label, const QString& value);
     static BoxPtr reportPdfLabelGapValue(const QString& label, const QString& value);

@@ -69,9 +69,6 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
 
     const auto pageServices = [p, hooks] { return reportPageServices(*p, hooks); };
 
-    registry.attach(routes::expenseCategoryReport,
-                    reportScreen<ExpenseCategoryReportScreen, ExpenseCategoryReportCubit, ReportRepository,
-                                 accounts::BusinessRepository>(p, session, hooks));
     registry.attach(routes::bookReport,
                     [p, who, pageServices](core::RouteContext&, const core::ReportFlagArgs& args) -> QWidget* {
                         return new DayAndCashBookReportScreen(
@@ -111,31 +108,24 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
                                                       businessId),
             *registers, pageServices(), std::move(actions));
     });
-    registry.attach(routes::cashBankAccounts,
-                    reportScreen<CashAndBankAccountsReportScreen, CashAndBankAccountsCubit, ReportRepository,
-                                 accounts::BusinessRepository>(p, session, hooks));
-    registry.attach(
-        routes::mobileBanking,
-        reportScreen<MobileBankingReportScreen, MobileBankingCubit, ReportRepository, accounts::BusinessRepository>(
-            p, session, hooks));
-    registry.attach(routes::dailyTransactionReport,
-                    reportScreen<DailyTransactionReportScreen, DailyTransactionReportCubit, ReportRepository,
-                                 accounts::BusinessRepository>(p, session, hooks));
     if (!r.has<settings::PayModeRepository>())
         r.provide<settings::PayModeRepository>(
             [db](core::Providers&) { return std::make_unique<settings::PayModeRepository>(*db); });
-    registry.attach(routes::cashBankLedger,
-                    reportScreen<CashAndBankLedgerReportScreen, CashAndBankLedgerReportCubit, ReportRepository,
-                                 settings::PayModeRepository, accounts::BusinessRepository>(p, session, hooks));
     if (!r.has<expenses::ExpenseTypeRepository>())
         r.provide<expenses::ExpenseTypeRepository>(
             [db](core::Providers&) { return std::make_unique<expenses::ExpenseTypeRepository>(*db); });
-    registry.attach(routes::expenseReport,
-                    reportScreen<ExpenseReportScreen, ExpenseReportCubit, ReportRepository,
-                                 accounts::BusinessRepository, expenses::ExpenseTypeRepository>(p, session, hooks));
-    registry.attach(routes::userWiseTransactionReport,
-                    reportScreen<UserWiseTransactionReportScreen, UserWiseTransactionReportCubit, ReportRepository,
-                                 accounts::BusinessRepository>(p, session, hooks));
+    attachReportRoutes(
+        registry, r, hooks,
+        BusinessReportRoute<ExpenseCategoryReportScreen, ExpenseCategoryReportCubit>{routes::expenseCategoryReport},
+        BusinessReportRoute<CashAndBankAccountsReportScreen, CashAndBankAccountsCubit>{routes::cashBankAccounts},
+        BusinessReportRoute<MobileBankingReportScreen, MobileBankingCubit>{routes::mobileBanking},
+        BusinessReportRoute<DailyTransactionReportScreen, DailyTransactionReportCubit>{routes::dailyTransactionReport},
+        ReportRoute<CashAndBankLedgerReportScreen, CashAndBankLedgerReportCubit, ReportRepository,
+                    settings::PayModeRepository, accounts::BusinessRepository>{routes::cashBankLedger},
+        ReportRoute<ExpenseReportScreen, ExpenseReportCubit, ReportRepository, accounts::BusinessRepository,
+                    expenses::ExpenseTypeRepository>{routes::expenseReport},
+        BusinessReportRoute<UserWiseTransactionReportScreen, UserWiseTransactionReportCubit>{
+            routes::userWiseTransactionReport});
     attachProfitReportRoutes(registry, r, hooks);
     attachStockReportRoutes(registry, r, hooks);
     attachSalePurchaseReports(registry, services, hooks);

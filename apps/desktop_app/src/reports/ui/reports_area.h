@@ -5,6 +5,7 @@
 #include "reports/state/cash_register_report_cubit.h"
 #include "reports/ui/report_frame.h"
 
+#include "accounts/data/business_repository.h"
 #include "core/navigation/area_registry.h"
 #include "core/navigation/routes/report_routes.h"
 #include "core/startup/app_services.h"
@@ -67,6 +68,30 @@ core::PageBuilder<core::NoArgs> reportScreen(core::Providers* p, core::RouteSess
         return new Screen(std::make_unique<StateObject>(p->get<Repositories>()..., businessId),
                           reportPageServices(*p, hooks));
     };
+}
+
+// One row of a report route table: a route without extras, its screen and its state object, which
+// takes the named repositories and then the session's business id.
+template <typename Screen, typename StateObject, typename... Repositories>
+struct ReportRoute {
+    const core::RouteHandle<core::NoArgs>& handle;
+};
+// The row of a report whose state object reads the report repository and the business.
+template <typename Screen, typename StateObject>
+using BusinessReportRoute = ReportRoute<Screen, StateObject, ReportRepository, accounts::BusinessRepository>;
+
+template <typename Screen, typename StateObject, typename... Repositories>
+void attachReportRoute(core::AreaRegistry& registry, core::Providers* p, const core::RouteSessionSource& session,
+                       const ReportAreaHooks& hooks, const ReportRoute<Screen, StateObject, Repositories...>& route) {
+    registry.attach(route.handle, reportScreen<Screen, StateObject, Repositories...>(p, session, hooks));
+}
+
+// Attaches every row of the table to its screen's builder.
+template <typename... Routes>
+void attachReportRoutes(core::AreaRegistry& registry, core::Providers& repositories, const ReportAreaHooks& hooks,
+                        const Routes&... routes) {
+    const core::RouteSessionSource session = registry.session();
+    (attachReportRoute(registry, &repositories, session, hooks, routes), ...);
 }
 
 void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& services, ReportAreaHooks hooks = {});

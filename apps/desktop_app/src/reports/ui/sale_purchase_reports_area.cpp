@@ -39,10 +39,6 @@ void attachSalePurchaseReports(core::AreaRegistry& registry, const core::AppServ
     };
     registry.attach(routes::brandWiseSalesReport, brandWise(BrandWiseReportKind::sales));
     registry.attach(routes::brandWisePurchaseReport, brandWise(BrandWiseReportKind::purchase));
-    registry.attach(
-        routes::discountReport,
-        reportScreen<DiscountReportScreen, DiscountReportCubit, ReportRepository, accounts::BusinessRepository>(
-            p, session, hooks));
     registry.attach(routes::itemWiseSalesPurchaseReport,
                     [p, who, page](core::RouteContext&, const core::ReportFlagArgs& args) -> QWidget* {
                         const core::RouteSession s = who();
@@ -61,10 +57,9 @@ void attachSalePurchaseReports(core::AreaRegistry& registry, const core::AppServ
                                                                    s.businessId),
                             page());
                     });
-    registry.attach(
-        routes::saleDetailsReport,
-        reportScreen<SaleDetailsReportScreen, SaleDetailsReportCubit, ReportRepository, accounts::BusinessRepository>(
-            p, session, hooks));
+    attachReportRoutes(registry, r, hooks,
+                       BusinessReportRoute<DiscountReportScreen, DiscountReportCubit>{routes::discountReport},
+                       BusinessReportRoute<SaleDetailsReportScreen, SaleDetailsReportCubit>{routes::saleDetailsReport});
 }
 
 }  // namespace reports
