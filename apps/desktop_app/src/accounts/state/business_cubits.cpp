@@ -1,6 +1,7 @@
 #include "accounts/state/business_cubits.h"
 
 #include "accounts/state/failure_alert.h"
+#include "uikit/state_member.h"
 
 namespace accounts {
 
@@ -45,15 +46,11 @@ void BusinessSelectionCubit::selectBusiness(const UserBusinessItem& business) {
 }
 
 void BusinessSelectionCubit::setWantsOwnBusiness(bool value) {
-    BusinessSelectionState next = state();
-    next.wantsOwnBusiness = value;
-    emitState(next);
+    emitState(uikit::withMember(state(), &BusinessSelectionState::wantsOwnBusiness, value));
 }
 
 void BusinessSelectionCubit::dismissUnsentChangesWarning() {
-    BusinessSelectionState next = state();
-    next.unsentChangesWarning = false;
-    emitState(next);
+    emitState(uikit::withMember(state(), &BusinessSelectionState::unsentChangesWarning, false));
 }
 
 void BusinessSelectionCubit::signOutFromSelection(std::function<void()> onSignedOut, bool discardUnsent) {
@@ -156,9 +153,7 @@ void BusinessEntryCubit::loadBusinessTypes() {
 }
 
 void BusinessEntryCubit::setBusinessType(const BusinessType& type) {
-    BusinessEntryState next = state();
-    next.businessType = type;
-    emitState(next);
+    emitState(uikit::withMember(state(), &BusinessEntryState::businessType, type));
 }
 
 void BusinessEntryCubit::updateBusinessDraft(std::optional<QString> name, std::optional<QString> address) {

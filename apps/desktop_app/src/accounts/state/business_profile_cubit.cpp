@@ -2,6 +2,7 @@
 
 #include "uikit/file_picking.h"
 #include "uikit/validators.h"
+#include "uikit/state_member.h"
 
 namespace accounts {
 
@@ -146,9 +147,7 @@ void BusinessProfileCubit::pickBusinessLogo() {
 }
 
 void BusinessProfileCubit::enableAlwaysValidate() {
-    BusinessProfileState next = state();
-    next.validateAlways = true;
-    emitState(next);
+    emitState(uikit::withMember(state(), &BusinessProfileState::validateAlways, true));
 }
 
 void BusinessProfileCubit::saveBusinessProfile() {

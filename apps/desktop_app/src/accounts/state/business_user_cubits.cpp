@@ -3,6 +3,7 @@
 #include "accounts/state/failure_alert.h"
 
 #include <QTimer>
+#include "uikit/state_member.h"
 
 namespace accounts {
 
@@ -149,9 +150,7 @@ void BusinessUserEntryCubit::selectRole(const BusinessRole& role) {
     // Only a role of the assignable list can be chosen.
     const auto& roles = state().roles;
     if (!roles || !findRoleById(*roles, role.id)) return;
-    BusinessUserEntryState next = state();
-    next.selectedRole = role;
-    emitState(next);
+    emitState(uikit::withMember(state(), &BusinessUserEntryState::selectedRole, role));
 }
 
 void BusinessUserEntryCubit::whenOnline(std::function<void()> action) {

@@ -1,6 +1,7 @@
 #include "accounts/state/otp_cubit.h"
 
 #include "accounts/state/failure_alert.h"
+#include "uikit/state_member.h"
 
 namespace accounts {
 
@@ -135,9 +136,7 @@ void OtpVerificationCubit::tickLock() {
 }
 
 void OtpVerificationCubit::setOtpCode(const QString& text) {
-    OtpVerificationState next = state();
-    next.code = text;
-    emitState(next);
+    emitState(uikit::withMember(state(), &OtpVerificationState::code, text));
 }
 
 void OtpVerificationCubit::verifyOtpCode() {

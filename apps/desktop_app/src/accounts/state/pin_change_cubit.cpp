@@ -5,6 +5,7 @@
 #include "core/network/status_alert_of_failure.h"
 #include "uikit/l10n.h"
 #include "accounts/state/pin_change_cubit_texts.h"
+#include "uikit/state_member.h"
 
 namespace accounts {
 
@@ -32,21 +33,15 @@ PinChangeCubit::PinChangeCubit(UserRepository& users, QObject* parent)
       users_(users) {}
 
 void PinChangeCubit::setOldPin(const QString& text) {
-    PinChangeState next = state();
-    next.oldPin = text;
-    emitState(next);
+    emitState(uikit::withMember(state(), &PinChangeState::oldPin, text));
 }
 
 void PinChangeCubit::setNewPin(const QString& text) {
-    PinChangeState next = state();
-    next.newPin = text;
-    emitState(next);
+    emitState(uikit::withMember(state(), &PinChangeState::newPin, text));
 }
 
 void PinChangeCubit::setConfirmNewPin(const QString& text) {
-    PinChangeState next = state();
-    next.confirmPin = text;
-    emitState(next);
+    emitState(uikit::withMember(state(), &PinChangeState::confirmPin, text));
 }
 
 bool PinChangeCubit::canConfirm() const {

@@ -2,6 +2,7 @@
 #include "core/foundation/future_steps.h"
 
 #include "accounts/state/failure_alert.h"
+#include "uikit/state_member.h"
 
 namespace accounts {
 
@@ -23,9 +24,7 @@ PinEntryCubit::PinEntryCubit(PinServices services, std::optional<QString> userPh
       salt_(std::move(salt)) {}
 
 void PinEntryCubit::togglePinVisibility() {
-    PinEntryState next = state();
-    next.pinVisible = !next.pinVisible;
-    emitState(next);
+    emitState(uikit::withMember(state(), &PinEntryState::pinVisible, !state().pinVisible));
 }
 
 void PinEntryCubit::fail(std::exception_ptr error) {
@@ -100,15 +99,11 @@ PinSetCubit::PinSetCubit(PinServices services, std::optional<QString> salt, std:
       referralCode_(std::move(referralCode)) {}
 
 void PinSetCubit::setPin(const QString& text) {
-    PinSetState next = state();
-    next.pin = text;
-    emitState(next);
+    emitState(uikit::withMember(state(), &PinSetState::pin, text));
 }
 
 void PinSetCubit::setConfirmPin(const QString& text) {
-    PinSetState next = state();
-    next.confirmPin = text;
-    emitState(next);
+    emitState(uikit::withMember(state(), &PinSetState::confirmPin, text));
 }
 
 void PinSetCubit::validatePinSet() {
@@ -142,9 +137,7 @@ void PinSetCubit::failWith(const QString& message) {
 
 void PinSetCubit::succeed() {
     services_.session.unlockApp();
-    PinSetState next = state();
-    next.status = PinSetStatus::success;
-    emitState(next);
+    emitState(uikit::withMember(state(), &PinSetState::status, PinSetStatus::success));
 }
 
 void PinSetCubit::signUpWithPin(const QString& pin) {

@@ -1,6 +1,7 @@
 #include "accounts/state/sign_in_cubits.h"
 
 #include "accounts/state/failure_alert.h"
+#include "uikit/state_member.h"
 
 namespace accounts {
 
@@ -33,21 +34,15 @@ SignUpCubit::SignUpCubit(UserRepository& users, AuthService& auth, const QString
       auth_(auth) {}
 
 void SignUpCubit::setTermsAccepted(bool accepted) {
-    SignUpState next = state();
-    next.termsAccepted = accepted;
-    emitState(next);
+    emitState(uikit::withMember(state(), &SignUpState::termsAccepted, accepted));
 }
 
 void SignUpCubit::toggleReferralCode() {
-    SignUpState next = state();
-    next.hasReferralCode = !next.hasReferralCode;
-    emitState(next);
+    emitState(uikit::withMember(state(), &SignUpState::hasReferralCode, !state().hasReferralCode));
 }
 
 void SignUpCubit::enableAlwaysValidate() {
-    SignUpState next = state();
-    next.validateAlways = true;
-    emitState(next);
+    emitState(uikit::withMember(state(), &SignUpState::validateAlways, true));
 }
 
 void SignUpCubit::succeed(const QString& userName, const QString& phone, const QString& referralCode) {

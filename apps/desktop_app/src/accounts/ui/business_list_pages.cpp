@@ -57,23 +57,6 @@ BusinessManagementPage::BusinessManagementPage(std::unique_ptr<UserBusinessListC
       permission_(std::move(permission)),
       deps_(std::move(deps)) {
     setObjectName(QStringLiteral("businessManagementPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    body_ = new QStackedWidget(this);
-    column->addWidget(body_);
-
-    offline_ = new QLabel(uikit::tr2(kNeedsInternet), body_);
-    offline_->setObjectName(QStringLiteral("offlineText"));
-    offline_->setAlignment(Qt::AlignCenter);
-    offline_->setFont(uikit::appFont(16, 500));
-    body_->addWidget(offline_);
-
-    loading_ = new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), body_);
-    body_->addWidget(loading_);
-
-    listPane_ = new QWidget(body_);
-    auto* listColumn = new QVBoxLayout(listPane_);
-    listColumn->setContentsMargins(0, 0, 0, 0);
     uikit::PageHeaderBar::Options header;
     header.title = uikit::tr2(kYourBusiness);
     header.searchHint = Tx{"Search Business", "সার্চ করুন বিজনেস"};
@@ -82,16 +65,15 @@ BusinessManagementPage::BusinessManagementPage(std::unique_ptr<UserBusinessListC
     header.onAdd = [this] {
         if (deps_.openCreate) deps_.openCreate(this, [this] { cubit_->loadBusinesses(true); });
     };
-    header_ = new uikit::PageHeaderBar(header, listPane_);
-    listColumn->addWidget(header_);
-    const parts::MemberTable members = parts::memberTable(
-        uikit::tr2(kAction) + QStringLiteral(" | ") + uikit::tr2(kActive), {1, 6, 6, 5, 2, 4}, std::nullopt,
-        [this](int row) { return rowActions(row); }, listPane_);
-    tableOrEmpty_ = members.tableOrEmpty;
-    table_ = members.table;
-    empty_ = members.empty;
-    listColumn->addWidget(tableOrEmpty_, 1);
-    body_->addWidget(listPane_);
+    const auto addOffline = [this](QStackedWidget* body) {
+        offline_ = new QLabel(uikit::tr2(kNeedsInternet), body);
+        offline_->setObjectName(QStringLiteral("offlineText"));
+        offline_->setAlignment(Qt::AlignCenter);
+        offline_->setFont(uikit::appFont(16, 500));
+        body->addWidget(offline_);
+    };
+    list_ = parts::memberList(this, addOffline, header, uikit::tr2(kAction) + QStringLiteral(" | ") + uikit::tr2(kActive),
+                              {1, 6, 6, 5, 2, 4}, std::nullopt, [this](int row) { return rowActions(row); });
 
     if (deps_.watchCurrentBusinessId) {
         const QString startBusiness = cubit_->currentBusinessId();
@@ -116,7 +98,7 @@ void BusinessManagementPage::render(const UserBusinessListState& previous, const
     if (!previous.online && now.online)
         QTimer::singleShot(0, cubit_, [cubit = cubit_.get()] { cubit->loadBusinesses(true); });
     if (!now.online) {
-        body_->setCurrentWidget(offline_);
+        list_.body->setCurrentWidget(offline_);
         return;
     }
     if (now.status == UserBusinessListStatus::loading) {
@@ -128,22 +110,22 @@ void BusinessManagementPage::render(const UserBusinessListState& previous, const
             options.showLabel = true;
             options.label = uikit::tr2(kLoading) + QString::number(value * 100, 'f', 2) + QStringLiteral("%");
         }
-        auto* progress = new uikit::ProgressStatusView(options, body_);
-        body_->insertWidget(body_->indexOf(loading_), progress);
-        body_->removeWidget(loading_);
-        loading_->deleteLater();
-        loading_ = progress;
-        body_->setCurrentWidget(loading_);
+        auto* progress = new uikit::ProgressStatusView(options, list_.body);
+        list_.body->insertWidget(list_.body->indexOf(list_.loading), progress);
+        list_.body->removeWidget(list_.loading);
+        list_.loading->deleteLater();
+        list_.loading = progress;
+        list_.body->setCurrentWidget(list_.loading);
         return;
     }
-    header_->setBadgeValue(now.businesses.size());
+    list_.header->setBadgeValue(now.businesses.size());
     rebuildTable(now);
-    body_->setCurrentWidget(listPane_);
+    list_.body->setCurrentWidget(list_.pane);
 }
 
 void BusinessManagementPage::rebuildTable(const UserBusinessListState& state) {
     parts::showMembers(
-        {tableOrEmpty_, table_, empty_},
+        list_.members,
         std::make_shared<const std::vector<UserBusinessItem>>(state.shown().begin(), state.shown().end()), rows_,
         [](const UserBusinessItem& b, int row, int column) {
             const QString kind = b.roleName.section(QLatin1Char('_'), 0, 0);

@@ -2,6 +2,7 @@
 // The business management page (the user's businesses, switching and deleting) and the
 // read-only page of one business. Each page owns its state object.
 #include "core/foundation/page_state.h"
+#include "accounts/ui/member_table.h"
 #include "accounts/state/business_list_cubit.h"
 #include "core/foundation/subscription.h"
 #include "core/navigation/menu_permission.h"
@@ -55,8 +56,8 @@ public:
     BusinessManagementPage(std::unique_ptr<UserBusinessListCubit> cubit, core::MenuPermission permission, Deps deps,
                            QWidget* parent = nullptr);
     UserBusinessListCubit& cubit() const { return *cubit_; }
-    uikit::FlexTable* table() const { return table_; }
-    uikit::PageHeaderBar* header() const { return header_; }
+    uikit::FlexTable* table() const { return list_.members.table; }
+    uikit::PageHeaderBar* header() const { return list_.header; }
     QWidget* offlineView() const { return offline_; }
     // The row actions, as the row's action menu runs them.
     void activate(const UserBusinessItem& business);
@@ -73,14 +74,8 @@ private:
     core::MenuPermission permission_;
     Deps deps_;
     core::Subscription businessWatch_;
-    QStackedWidget* body_;
     QLabel* offline_;
-    QWidget* loading_;
-    QWidget* listPane_;
-    uikit::PageHeaderBar* header_;
-    QStackedWidget* tableOrEmpty_;
-    uikit::FlexTable* table_;
-    QWidget* empty_;
+    parts::MemberList list_;
     UserBusinessListState shown_;
     // The rows the table shows.
     std::shared_ptr<const std::vector<UserBusinessItem>> rows_ =

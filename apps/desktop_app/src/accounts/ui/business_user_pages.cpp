@@ -69,15 +69,6 @@ BusinessUserListPage::BusinessUserListPage(std::unique_ptr<BusinessUserListCubit
       permission_(std::move(permission)),
       navigation_(std::move(navigation)) {
     setObjectName(QStringLiteral("businessUserListPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    body_ = new QStackedWidget(this);
-    column->addWidget(body_);
-    loading_ = new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), body_);
-    body_->addWidget(loading_);
-    listPane_ = new QWidget(body_);
-    auto* listColumn = new QVBoxLayout(listPane_);
-    listColumn->setContentsMargins(0, 0, 0, 0);
     uikit::PageHeaderBar::Options header;
     header.title = uikit::tr2(kTotalUsers) + QStringLiteral(":");
     header.lookBack = false;
@@ -89,16 +80,8 @@ BusinessUserListPage::BusinessUserListPage(std::unique_ptr<BusinessUserListCubit
                                       uikit::OptionKey::staff, uikit::OptionKey::viewer};
     header.choiceCurrent = cubit_->state().roleFilter;
     header.onChoice = [this](uikit::OptionKey choice) { cubit_->filterUsersByRole(choice); };
-    header_ = new uikit::PageHeaderBar(header, listPane_);
-    listColumn->addWidget(header_);
-    const parts::MemberTable members = parts::memberTable(
-        uikit::tr2(kAction), {1, 4, 5, 4, 3, 3}, QStringLiteral("Currently have no records!"),
-        [this](int row) { return rowActions(row); }, listPane_);
-    tableOrEmpty_ = members.tableOrEmpty;
-    table_ = members.table;
-    empty_ = members.empty;
-    listColumn->addWidget(tableOrEmpty_, 1);
-    body_->addWidget(listPane_);
+    list_ = parts::memberList(this, {}, header, uikit::tr2(kAction), {1, 4, 5, 4, 3, 3},
+                              QStringLiteral("Currently have no records!"), [this](int row) { return rowActions(row); });
 
     shown_ = cubit_->state();
     render(BusinessUserListState{}, shown_);
@@ -118,18 +101,18 @@ void BusinessUserListPage::render(const BusinessUserListState& previous, const B
         uikit::showStatusToast(this, now.message, std::nullopt, uikit::ScaffoldStatus::success);
     if (previous.alert.isEmpty() && !now.alert.isEmpty()) uikit::showStatusAlertDialog(now.alert, this);
     if (now.status == BusinessUserListStatus::loading) {
-        body_->setCurrentWidget(loading_);
+        list_.body->setCurrentWidget(list_.loading);
         return;
     }
-    header_->setBadgeValue(now.shown().size());
+    list_.header->setBadgeValue(now.shown().size());
     rebuildTable(now);
-    body_->setCurrentWidget(listPane_);
+    list_.body->setCurrentWidget(list_.pane);
 }
 
 void BusinessUserListPage::rebuildTable(const BusinessUserListState& state) {
     const QString me = cubit_->signedInUserId();
     parts::showMembers(
-        {tableOrEmpty_, table_, empty_},
+        list_.members,
         std::make_shared<const std::vector<BusinessUserModel>>(state.shown().begin(), state.shown().end()), rows_,
         [me](const BusinessUserModel& u, int row, int column) {
             const bool ownOwnerRow = u.id == me && isOwnerRole(u.roleName);

@@ -2,6 +2,7 @@
 // The business user list and the dialog page that adds a user found by phone or changes a
 // user's role.
 #include "core/foundation/page_state.h"
+#include "accounts/ui/member_table.h"
 #include "accounts/state/business_user_cubits.h"
 #include "accounts/ui/business_list_pages.h"
 #include "core/navigation/menu_permission.h"
@@ -35,8 +36,8 @@ public:
     BusinessUserListPage(std::unique_ptr<BusinessUserListCubit> cubit, core::MenuPermission permission,
                          ManagementNavigation navigation, QWidget* parent = nullptr);
     BusinessUserListCubit& cubit() const { return *cubit_; }
-    uikit::FlexTable* table() const { return table_; }
-    uikit::PageHeaderBar* header() const { return header_; }
+    uikit::FlexTable* table() const { return list_.members.table; }
+    uikit::PageHeaderBar* header() const { return list_.header; }
     // Whether the row offers Edit and Delete (the signed-in owner's own row offers neither).
     bool rowHasActions(const BusinessUserModel& user) const;
     void edit(const BusinessUserModel& user);
@@ -51,13 +52,7 @@ private:
     core::Subscription stateWatch_;
     core::MenuPermission permission_;
     ManagementNavigation navigation_;
-    QStackedWidget* body_;
-    QWidget* loading_;
-    QWidget* listPane_;
-    uikit::PageHeaderBar* header_;
-    QStackedWidget* tableOrEmpty_;
-    uikit::FlexTable* table_;
-    QWidget* empty_;
+    parts::MemberList list_;
     BusinessUserListState shown_;
     // The rows the table shows.
     std::shared_ptr<const std::vector<BusinessUserModel>> rows_ =

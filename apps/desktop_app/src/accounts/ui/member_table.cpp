@@ -3,6 +3,10 @@
 #include "uikit/cards.h"
 #include "uikit/number_format.h"
 #include "uikit/phone_field.h"
+#include "uikit/status_views.h"
+
+#include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace accounts::parts {
 
@@ -20,6 +24,28 @@ MemberTable memberTable(const QString& actionHeader, std::vector<int> flexes, st
     members.tableOrEmpty->addWidget(members.table);
     members.tableOrEmpty->addWidget(members.empty);
     return members;
+}
+
+MemberList memberList(QWidget* page, const std::function<void(QStackedWidget*)>& addFirst,
+                      const uikit::PageHeaderBar::Options& header, const QString& actionHeader, std::vector<int> flexes,
+                      std::optional<QString> emptyText, std::function<std::vector<uikit::RowActionItem>(int)> rowActions) {
+    MemberList list;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    list.body = new QStackedWidget(page);
+    column->addWidget(list.body);
+    if (addFirst) addFirst(list.body);
+    list.loading = new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), list.body);
+    list.body->addWidget(list.loading);
+    list.pane = new QWidget(list.body);
+    auto* listColumn = new QVBoxLayout(list.pane);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    list.header = new uikit::PageHeaderBar(header, list.pane);
+    listColumn->addWidget(list.header);
+    list.members = memberTable(actionHeader, std::move(flexes), std::move(emptyText), std::move(rowActions), list.pane);
+    listColumn->addWidget(list.members.tableOrEmpty, 1);
+    list.body->addWidget(list.pane);
+    return list;
 }
 
 uikit::TableCell memberCell(int row, int column, const QString& name, const QString& address, const QString& phone,

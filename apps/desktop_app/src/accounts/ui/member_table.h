@@ -1,6 +1,7 @@
 #pragma once
 // The table that the business list and the user list of the management screens share: serial,
 // name, address, phone number, role and the actions column, stacked over the empty view.
+#include "uikit/headers.h"
 #include "uikit/l10n.h"
 #include "uikit/tables.h"
 
@@ -22,9 +23,24 @@ struct MemberTable {
     QWidget* empty;
 };
 
+// A management list page's views: a stack of the views `addFirst` adds (the offline text), the
+// loading view and the list pane, the header bar over the members' table.
+struct MemberList {
+    QStackedWidget* body = nullptr;
+    QWidget* loading = nullptr;
+    QWidget* pane = nullptr;
+    uikit::PageHeaderBar* header = nullptr;
+    MemberTable members{};
+};
+
 // The columns' flexes, the actions column's header and the empty view's text are the list's.
 MemberTable memberTable(const QString& actionHeader, std::vector<int> flexes, std::optional<QString> emptyText,
                         std::function<std::vector<uikit::RowActionItem>(int)> rowActions, QWidget* parent);
+
+// Lays the list out on `page` (16 around it); the table as memberTable makes it.
+MemberList memberList(QWidget* page, const std::function<void(QStackedWidget*)>& addFirst,
+                      const uikit::PageHeaderBar::Options& header, const QString& actionHeader, std::vector<int> flexes,
+                      std::optional<QString> emptyText, std::function<std::vector<uikit::RowActionItem>(int)> rowActions);
 
 // The cell of a member row: its serial, name, address, phone number and its role (with the
 // badge `roleBadge`); the actions column draws its own.

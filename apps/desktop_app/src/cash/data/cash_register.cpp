@@ -1,5 +1,7 @@
 #include "cash/data/cash_register.h"
 
+#include "cash/data/row_copies.h"
+
 #include "database/engine/query_rows.h"
 
 #include <QVariant>
@@ -8,78 +10,45 @@
 
 namespace cash {
 
+namespace {
+
+// A row and its companion name the same columns; the companion leaves id absent (a new UUID).
+template <typename Row, typename Id>
+Row cashCounterRow(const CashCounterStatus& c, Id id) {
+    return Row({.id = std::move(id),
+                CASH_ROW_COPIED(c, createdBy, updatedBy, createdAt, updatedAt, businessId, counterNo, deletedAt)});
+}
+
+template <typename Row, typename Id>
+Row cashRegisterRow(const CashRegister& r, Id id) {
+    return Row({.id = std::move(id),
+                CASH_ROW_COPIED(r, createdBy, updatedBy, createdAt, updatedAt, businessId, cashCounterId,
+                                openingBalance, closingBalance, openAt, closeAt, status, openingNote, closingNote,
+                                deletedAt)});
+}
+
+}  // namespace
+
 database::CashCounterTableData toCashCounterData(const CashCounterStatus& c) {
-    return database::CashCounterTableData({.id = c.id,
-                                           .createdBy = c.createdBy,
-                                           .updatedBy = c.updatedBy,
-                                           .createdAt = c.createdAt,
-                                           .updatedAt = c.updatedAt,
-                                           .businessId = c.businessId,
-                                           .counterNo = c.counterNo,
-                                           .deletedAt = c.deletedAt});
+    return cashCounterRow<database::CashCounterTableData>(c, c.id);
 }
 
 database::CashCounterTableCompanion toCashCounterCompanion(const CashCounterStatus& c) {
-    return database::CashCounterTableCompanion({.createdBy = c.createdBy,
-                                                .updatedBy = c.updatedBy,
-                                                .createdAt = c.createdAt,
-                                                .updatedAt = c.updatedAt,
-                                                .businessId = c.businessId,
-                                                .counterNo = c.counterNo,
-                                                .deletedAt = c.deletedAt});
+    return cashCounterRow<database::CashCounterTableCompanion>(c, database::Value<QString>::absent());
 }
 
 CashRegister cashRegisterFromData(const database::CashRegisterTableData& r) {
-    return CashRegister{.id = r.id(),
-                        .cashCounterId = r.cashCounterId(),
-                        .openingBalance = r.openingBalance(),
-                        .closingBalance = r.closingBalance(),
-                        .openAt = r.openAt(),
-                        .closeAt = r.closeAt(),
-                        .status = r.status(),
-                        .openingNote = r.openingNote(),
-                        .closingNote = r.closingNote(),
-                        .deletedAt = r.deletedAt(),
-                        .businessId = r.businessId(),
-                        .createdBy = r.createdBy(),
-                        .updatedBy = r.updatedBy(),
-                        .createdAt = r.createdAt(),
-                        .updatedAt = r.updatedAt()};
+    return CashRegister{CASH_ROW_READ(r, id, cashCounterId, openingBalance, closingBalance, openAt, closeAt, status,
+                                      openingNote, closingNote, deletedAt, businessId, createdBy, updatedBy, createdAt,
+                                      updatedAt)};
 }
 
 database::CashRegisterTableData toCashRegisterData(const CashRegister& r) {
-    return database::CashRegisterTableData({.id = r.id,
-                                            .createdBy = r.createdBy,
-                                            .updatedBy = r.updatedBy,
-                                            .createdAt = r.createdAt,
-                                            .updatedAt = r.updatedAt,
-                                            .businessId = r.businessId,
-                                            .cashCounterId = r.cashCounterId,
-                                            .openingBalance = r.openingBalance,
-                                            .closingBalance = r.closingBalance,
-                                            .openAt = r.openAt,
-                                            .closeAt = r.closeAt,
-                                            .status = r.status,
-                                            .openingNote = r.openingNote,
-                                            .closingNote = r.closingNote,
-                                            .deletedAt = r.deletedAt});
+    return cashRegisterRow<database::CashRegisterTableData>(r, r.id);
 }
 
 database::CashRegisterTableCompanion toCashRegisterCompanion(const CashRegister& r) {
-    return database::CashRegisterTableCompanion({.createdBy = r.createdBy,
-                                                 .updatedBy = r.updatedBy,
-                                                 .createdAt = r.createdAt,
-                                                 .updatedAt = r.updatedAt,
-                                                 .businessId = r.businessId,
-                                                 .cashCounterId = r.cashCounterId,
-                                                 .openingBalance = r.openingBalance,
-                                                 .closingBalance = r.closingBalance,
-                                                 .openAt = r.openAt,
-                                                 .closeAt = r.closeAt,
-                                                 .status = r.status,
-                                                 .openingNote = r.openingNote,
-                                                 .closingNote = r.closingNote,
-                                                 .deletedAt = r.deletedAt});
+    return cashRegisterRow<database::CashRegisterTableCompanion>(r, database::Value<QString>::absent());
 }
 
 RegisterTotals sumCashTotalsByType(const std::vector<RegisterTransactionRow>& rows, const RegisterSalesSummary& summary,

@@ -35,6 +35,12 @@ const QStringList& registerKinds() {
     return kinds;
 }
 
+// The tables a register's money rows read.
+QSet<QString> registerMoneyTables() {
+    return {QStringLiteral("transaction"), QStringLiteral("transaction_type"), QStringLiteral("mst_tbl_payment_mode"),
+            QStringLiteral("sales")};
+}
+
 // The open-register condition of "cash_register" rows under alias `r`.
 const char* const kOpen = "\"r\".\"status\" = 1 AND \"r\".\"deleted_at\" IS NULL";
 
@@ -51,6 +57,45 @@ void insertOrIgnore(WriteContext& write, const database::TableDef& table, const 
                       .arg(QString::fromUtf8(table.name), names.join(QStringLiteral(", ")),
                            database::engine::placeholders(names.size())),
                   values);
+}
+
+// Row i's money row of a register's period, its id read from idColumn.
+RegisterTransactionRow registerTransactionRowAt(const QueryResult& result, int i, const char* idColumn) {
+    const auto at = [&](const char* column) { return result.value(i, QString::fromLatin1(column)); };
+    return {.id = at(idColumn).toString(),
+            .transactionTypeContentKey = at("transaction_type_content_key").toString(),
+            .cash = at("cash").toDouble(),
+            .advancePay = at("advance_pay").toDouble(),
+            .advanceReceive = at("advance_receive").toDouble(),
+            .paymentModeName = at("payment_mode_name").toString(),
+            .paymentModeContentKey = at("payment_mode_content_key").toString(),
+            .saleTotalPaid = optionalReal(at("sale_total_paid")),
+            .saleTotalInvoiceAmount = optionalReal(at("sale_total_invoice_amount"))};
+}
+
+using ErrorCallback = database::engine::DatabaseClient::ErrorCallback;
+
+// A watch of the query over `tables`, each answer to onResult.
+template <typename OnResult>
+WatchSubscription watchQuery(database::engine::DatabaseClient& client, const RegisterQuery& query,
+                             const QSet<QString>& tables, OnResult onResult, const ErrorCallback& onError) {
+    return database::startWatch(
+        [&] { return client.watchTables(query.sql, query.params, tables, std::move(onResult), onError); }, onError);
+}
+
+// Each answer as `read` makes it, to onValue; a read that throws goes to onError instead.
+template <typename Read, typename OnValue>
+auto readAnswer(Read read, OnValue onValue, ErrorCallback onError) {
+    return [read = std::move(read), onValue = std::move(onValue), onError](const QueryResult& result) {
+        std::remove_cvref_t<std::invoke_result_t<const Read&, const QueryResult&>> value{};
+        try {
+            value = read(result);
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (onValue) onValue(value);
+    };
 }
 
 }  // namespace
@@ -88,24 +133,14 @@ CashCounterStatus CashCounterRepository::cashCounterStatusFromRow(const QueryRes
 
 WatchSubscription CashCounterRepository::watchCashCounters(const QString& businessId, ListCallback onList,
                                                            ErrorCallback onError) const {
-    const RegisterQuery query = cashCountersQuery(businessId);
-    auto deliver = [onList = std::move(onList), onError](const QueryResult& result) {
+    const auto read = [](const QueryResult& result) {
         std::vector<CashCounterStatus> counters;
-        try {
-            for (int i = 0; i < result.size(); ++i) counters.push_back(cashCounterStatusFromRow(result, i));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onList) onList(counters);
+        for (int i = 0; i < result.size(); ++i) counters.push_back(cashCounterStatusFromRow(result, i));
+        return counters;
     };
-    return database::startWatch(
-        [&] {
-            return client_.watchTables(query.sql, query.params,
-                                       {QStringLiteral("cash_counter"), QStringLiteral("cash_register")},
-                                       std::move(deliver), onError);
-        },
-        onError);
+    return watchQuery(client_, cashCountersQuery(businessId),
+                      {QStringLiteral("cash_counter"), QStringLiteral("cash_register")},
+                      readAnswer(read, std::move(onList), onError), onError);
 }
 
 database::RepositoryResult<> CashCounterRepository::insertCashCounter(const CashCounterStatus& counter) {
@@ -222,23 +257,14 @@ database::RepositoryResult<std::optional<double>> CashRegisterRepository::lastCl
 
 WatchSubscription CashRegisterRepository::watchOpenRegister(const RegisterQuery& query, RegisterCallback onRegister,
                                                             ErrorCallback onError) const {
-    auto deliver = [onRegister = std::move(onRegister), onError](const QueryResult& result) {
+    const auto read = [](const QueryResult& result) {
         std::optional<CashRegister> open;
-        try {
-            const auto rows = database::engine::toResultRows(result);
-            if (!rows.empty()) open = cashRegisterFromData(CashRegisterTable().mapRow(rows.front()));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onRegister) onRegister(open);
+        const auto rows = database::engine::toResultRows(result);
+        if (!rows.empty()) open = cashRegisterFromData(CashRegisterTable().mapRow(rows.front()));
+        return open;
     };
-    return database::startWatch(
-        [&] {
-            return client_.watchTables(query.sql, query.params, {QStringLiteral("cash_register")}, std::move(deliver),
-                                       onError);
-        },
-        onError);
+    return watchQuery(client_, query, {QStringLiteral("cash_register")},
+                      readAnswer(read, std::move(onRegister), onError), onError);
 }
 
 namespace {
@@ -316,16 +342,7 @@ std::vector<RegisterTransactionRow> CashRegisterRepository::registerTransactionR
     std::vector<RegisterTransactionRow> rows;
     rows.reserve(size_t(result.size()));
     for (int i = 0; i < result.size(); ++i) {
-        const auto at = [&](const char* column) { return result.value(i, QString::fromLatin1(column)); };
-        rows.push_back({.id = at("id").toString(),
-                        .transactionTypeContentKey = at("transaction_type_content_key").toString(),
-                        .cash = at("cash").toDouble(),
-                        .advancePay = at("advance_pay").toDouble(),
-                        .advanceReceive = at("advance_receive").toDouble(),
-                        .paymentModeName = at("payment_mode_name").toString(),
-                        .paymentModeContentKey = at("payment_mode_content_key").toString(),
-                        .saleTotalPaid = optionalReal(at("sale_total_paid")),
-                        .saleTotalInvoiceAmount = optionalReal(at("sale_total_invoice_amount"))});
+        rows.push_back(registerTransactionRowAt(result, i, "id"));
     }
     return rows;
 }
@@ -342,64 +359,37 @@ WatchSubscription CashRegisterRepository::watchRegisterTransactionRows(const QSt
                                                                        const QString& userId, qint64 from,
                                                                        std::optional<qint64> to, RowsCallback onRows,
                                                                        ErrorCallback onError) const {
-    const RegisterQuery query = registerTransactionRowsQuery(businessId, userId, from, to);
     auto deliver = [onRows = std::move(onRows)](const QueryResult& result) {
         if (onRows) onRows(registerTransactionRowsOf(result));
     };
-    return database::startWatch(
-        [&] {
-            return client_.watchTables(query.sql, query.params,
-                                       {QStringLiteral("transaction"), QStringLiteral("transaction_type"),
-                                        QStringLiteral("mst_tbl_payment_mode"), QStringLiteral("sales")},
-                                       std::move(deliver), onError);
-        },
-        onError);
+    return watchQuery(client_, registerTransactionRowsQuery(businessId, userId, from, to), registerMoneyTables(),
+                      std::move(deliver), onError);
 }
 
 WatchSubscription CashRegisterRepository::watchRegisterSalesSummary(const QString& businessId, const QString& userId,
                                                                     qint64 from, std::optional<qint64> to,
                                                                     SummaryCallback onSummary,
                                                                     ErrorCallback onError) const {
-    const RegisterQuery query = cashRegisterSalesSummarySql(businessId, userId, from, to);
     auto deliver = [onSummary = std::move(onSummary)](const QueryResult& result) {
         if (onSummary) onSummary(registerSalesSummaryOf(result));
     };
-    return database::startWatch(
-        [&] {
-            return client_.watchTables(query.sql, query.params, {QStringLiteral("sales")}, std::move(deliver),
-                                       onError);
-        },
-        onError);
+    return watchQuery(client_, cashRegisterSalesSummarySql(businessId, userId, from, to), {QStringLiteral("sales")},
+                      std::move(deliver), onError);
 }
 
 WatchSubscription CashRegisterRepository::watchRegisterTotals(const QString& businessId, const QString& userId,
                                                               qint64 from, double openingBalance,
                                                               std::optional<qint64> to, TotalsCallback onTotals,
                                                               ErrorCallback onError) const {
-    const RegisterQuery money = registerTransactionRowsQuery(businessId, userId, from, to);
     const RegisterQuery sales = cashRegisterSalesSummarySql(businessId, userId, from, to);
     database::engine::DatabaseClient* client = &client_;
-    auto deliver = [client, sales, openingBalance, onTotals = std::move(onTotals),
-                    onError](const QueryResult& result) {
-        RegisterTotals totals;
-        try {
-            // The summary of the same period, read once for this list of money rows.
-            const RegisterSalesSummary summary = registerSalesSummaryOf(client->select(sales.sql, sales.params));
-            totals = sumCashTotalsByType(registerTransactionRowsOf(result), summary, openingBalance);
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onTotals) onTotals(totals);
+    const auto read = [client, sales, openingBalance](const QueryResult& result) {
+        // The summary of the same period, read once for this list of money rows.
+        const RegisterSalesSummary summary = registerSalesSummaryOf(client->select(sales.sql, sales.params));
+        return sumCashTotalsByType(registerTransactionRowsOf(result), summary, openingBalance);
     };
-    return database::startWatch(
-        [&] {
-            return client_.watchTables(money.sql, money.params,
-                                       {QStringLiteral("transaction"), QStringLiteral("transaction_type"),
-                                        QStringLiteral("mst_tbl_payment_mode"), QStringLiteral("sales")},
-                                       std::move(deliver), onError);
-        },
-        onError);
+    return watchQuery(client_, registerTransactionRowsQuery(businessId, userId, from, to), registerMoneyTables(),
+                      readAnswer(read, std::move(onTotals), onError), onError);
 }
 
 database::RepositoryResult<RegisterTotals> CashRegisterRepository::readRegisterTotals(const QString& businessId,
@@ -494,16 +484,7 @@ std::vector<CashRegisterReportRow> CashRegisterRepository::cashRegisterReportRow
             rows.push_back(cashRegisterReportRowFromRow(result, i));
         }
         if (result.value(i, QStringLiteral("money_id")).isNull()) continue;
-        const auto at = [&](const char* column) { return result.value(i, QString::fromLatin1(column)); };
-        money.push_back({.id = at("money_id").toString(),
-                         .transactionTypeContentKey = at("transaction_type_content_key").toString(),
-                         .cash = at("cash").toDouble(),
-                         .advancePay = at("advance_pay").toDouble(),
-                         .advanceReceive = at("advance_receive").toDouble(),
-                         .paymentModeName = at("payment_mode_name").toString(),
-                         .paymentModeContentKey = at("payment_mode_content_key").toString(),
-                         .saleTotalPaid = optionalReal(at("sale_total_paid")),
-                         .saleTotalInvoiceAmount = optionalReal(at("sale_total_invoice_amount"))});
+        money.push_back(registerTransactionRowAt(result, i, "money_id"));
     }
     flush();
     return rows;

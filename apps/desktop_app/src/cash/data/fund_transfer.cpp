@@ -1,6 +1,7 @@
 #include "cash/data/fund_transfer.h"
 
 #include "cash/data/cash_book_texts.h"
+#include "cash/data/row_copies.h"
 
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
@@ -33,18 +34,8 @@ FundTransfer fundTransferCopyWith(const FundTransfer& t, const FundTransferChang
 }
 
 ContraTableData fundTransferToTableData(const FundTransfer& t) {
-    ContraTableData row({.id = t.id,
-                         .createdBy = t.createdBy,
-                         .updatedBy = t.updatedBy,
-                         .createdAt = t.createdAt,
-                         .updatedAt = t.updatedAt,
-                         .businessId = t.businessId,
-                         .attachment = t.attachment,
-                         .note = t.note,
-                         .date = t.date,
-                         .fromPaymentModeId = t.fromPaymentModeId,
-                         .toPaymentModeId = t.toPaymentModeId,
-                         .amount = t.amount});
+    ContraTableData row(
+        {CASH_ROW_STAMP(t), CASH_ROW_COPIED(t, attachment, note, date, fromPaymentModeId, toPaymentModeId, amount)});
     database::requireNonEmptyFields(row.toString(), {{"id", &t.id},
                                                      {"createdBy", &t.createdBy},
                                                      {"businessId", &t.businessId},
@@ -55,18 +46,9 @@ ContraTableData fundTransferToTableData(const FundTransfer& t) {
 
 FundTransfer fundTransferFromRow(const ContraTableData& row, const std::optional<database::PayModeTableData>& from,
                                  const std::optional<database::PayModeTableData>& to) {
-    FundTransfer t{.id = row.id(),
-                   .date = row.date(),
-                   .fromPaymentModeId = row.fromPaymentModeId(),
-                   .toPaymentModeId = row.toPaymentModeId(),
-                   .amount = row.amount(),
+    FundTransfer t{CASH_ROW_READ(row, id, date, fromPaymentModeId, toPaymentModeId, amount),
                    .note = row.note().value_or(QString()),
-                   .businessId = row.businessId(),
-                   .createdBy = row.createdBy(),
-                   .updatedBy = row.updatedBy(),
-                   .attachment = row.attachment(),
-                   .createdAt = row.createdAt(),
-                   .updatedAt = row.updatedAt()};
+                   CASH_ROW_READ(row, businessId, createdBy, updatedBy, attachment, createdAt, updatedAt)};
     if (from) t.fromPayMode = settings::payModeFromRow(*from);
     if (to) t.toPayMode = settings::payModeFromRow(*to);
     return t;

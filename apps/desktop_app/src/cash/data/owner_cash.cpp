@@ -1,6 +1,7 @@
 #include "cash/data/owner_cash.h"
 
 #include "cash/data/cash_book_texts.h"
+#include "cash/data/row_copies.h"
 
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
@@ -19,17 +20,7 @@ namespace {
 
 template <typename Row>
 Row ownerCashRow(const OwnerCashEntry& e) {
-    Row row({.id = e.id,
-             .createdBy = e.createdBy,
-             .updatedBy = e.updatedBy,
-             .createdAt = e.createdAt,
-             .updatedAt = e.updatedAt,
-             .businessId = e.businessId,
-             .attachment = e.attachment,
-             .note = e.note,
-             .date = e.date,
-             .amount = e.amount,
-             .paymentModeId = e.paymentModeId});
+    Row row({CASH_ROW_STAMP(e), CASH_ROW_COPIED(e, attachment, note, date, amount, paymentModeId)});
     database::requireNonEmptyFields(row.toString(), {{"id", &e.id},
                                                      {"businessId", &e.businessId},
                                                      {"createdBy", &e.createdBy},
@@ -39,17 +30,8 @@ Row ownerCashRow(const OwnerCashEntry& e) {
 
 template <typename Row>
 OwnerCashEntry ownerCashFromRow(const Row& row) {
-    return OwnerCashEntry{.id = row.id(),
-                          .date = row.date(),
-                          .amount = row.amount(),
-                          .note = row.note(),
-                          .businessId = row.businessId(),
-                          .createdBy = row.createdBy(),
-                          .updatedBy = row.updatedBy(),
-                          .attachment = row.attachment(),
-                          .createdAt = row.createdAt(),
-                          .updatedAt = row.updatedAt(),
-                          .paymentModeId = row.paymentModeId()};
+    return OwnerCashEntry{CASH_ROW_READ(row, id, date, amount, note, businessId, createdBy, updatedBy, attachment,
+                                        createdAt, updatedAt, paymentModeId)};
 }
 
 template <typename Entry>

@@ -1,6 +1,6 @@
 #include "cash/data/voucher_ledger.h"
 
-#include "database/schema/model_values.h"
+#include "database/schema/model_fields.h"
 
 #include "database/engine/app_database.h"
 #include "database/schema/integrity.h"
@@ -16,130 +16,70 @@ using database::TransactionTypeTableData;
 
 namespace {
 
-using database::replaceIfGiven;
 using database::requireNonEmptyFields;
 
 }  // namespace
 
+// The field tables (named apart from the other model files of a unity build). A copy keeps the
+// ids, the reference, the business and the creation; the kind is joined, never stored.
+namespace ledger_fields {
+
+using VoucherTransactionRow = TransactionTableData;
+constexpr auto transaction = std::tuple{
+    MODEL_STORED(VoucherTransaction, id),
+    MODEL_EDITED(VoucherTransaction, transactionTypeId, transactionDate),
+    MODEL_STORED(VoucherTransaction, referenceNo),
+    MODEL_EDITED(VoucherTransaction, note, customerId, supplierId, paymentModeId),
+    CASH_TRANSACTION_AMOUNTS(MODEL_FIELDS_EDITED_ONE, VoucherTransaction),
+    MODEL_STORED(VoucherTransaction, businessId, createdBy),
+    MODEL_EDITED(VoucherTransaction, updatedBy),
+    MODEL_STORED(VoucherTransaction, createdAt),
+    MODEL_EDITED(VoucherTransaction, updatedAt),
+    MODEL_COPIED(VoucherTransaction, details),
+};
+
+using TransactionDetailLineRow = TransactionDetailsTableData;
+constexpr auto detailLine = std::tuple{
+    MODEL_STORED(TransactionDetailLine, id, transactionId, referenceNo),
+    MODEL_EDITED(TransactionDetailLine, productId, serviceId, batchNo, totalAmount, quantity, unitPrice, discount,
+                 vat),
+    MODEL_STORED(TransactionDetailLine, businessId, createdBy),
+    MODEL_EDITED(TransactionDetailLine, updatedBy),
+    MODEL_STORED(TransactionDetailLine, createdAt),
+    MODEL_EDITED(TransactionDetailLine, updatedAt),
+};
+
+using TransactionTypeModelRow = TransactionTypeTableData;
+constexpr auto transactionType = std::tuple{
+    MODEL_STORED(TransactionTypeModel, id, name, contentKey, isStockChange, isCredit),
+};
+
+}  // namespace ledger_fields
+
 VoucherTransaction voucherTransactionCopyWith(const VoucherTransaction& t, const VoucherTransactionChanges& c) {
-    VoucherTransaction copy = t;
-    replaceIfGiven(copy.transactionTypeId, c.transactionTypeId);
-    replaceIfGiven(copy.transactionDate, c.transactionDate);
-    replaceIfGiven(copy.note, c.note);
-    replaceIfGiven(copy.customerId, c.customerId);
-    replaceIfGiven(copy.supplierId, c.supplierId);
-    replaceIfGiven(copy.paymentModeId, c.paymentModeId);
-    replaceIfGiven(copy.totalAmount, c.totalAmount);
-    replaceIfGiven(copy.vat, c.vat);
-    replaceIfGiven(copy.payable, c.payable);
-    replaceIfGiven(copy.receivable, c.receivable);
-    replaceIfGiven(copy.advancePay, c.advancePay);
-    replaceIfGiven(copy.advanceReceive, c.advanceReceive);
-    replaceIfGiven(copy.cash, c.cash);
-    replaceIfGiven(copy.othersIncome, c.othersIncome);
-    replaceIfGiven(copy.cashIn, c.cashIn);
-    replaceIfGiven(copy.cashOut, c.cashOut);
-    replaceIfGiven(copy.expenses, c.expenses);
-    replaceIfGiven(copy.capital, c.capital);
-    replaceIfGiven(copy.purchaseAdditionalCharges, c.purchaseAdditionalCharges);
-    replaceIfGiven(copy.purchaseDiscount, c.purchaseDiscount);
-    replaceIfGiven(copy.salesAdditionalCharges, c.salesAdditionalCharges);
-    replaceIfGiven(copy.salesDiscount, c.salesDiscount);
-    replaceIfGiven(copy.paymentDiscount, c.paymentDiscount);
-    replaceIfGiven(copy.purchaseReturnAdditionalCharges, c.purchaseReturnAdditionalCharges);
-    replaceIfGiven(copy.salesReturnAdditionalCharges, c.salesReturnAdditionalCharges);
-    replaceIfGiven(copy.updatedBy, c.updatedBy);
-    replaceIfGiven(copy.updatedAt, c.updatedAt);
-    replaceIfGiven(copy.details, c.details);
-    return copy;
+    return database::fields::copyWith(t, c, ledger_fields::transaction);
 }
 
 TransactionDetailLine transactionDetailLineCopyWith(const TransactionDetailLine& line,
                                                     const TransactionDetailLineChanges& c) {
-    TransactionDetailLine copy = line;
-    replaceIfGiven(copy.productId, c.productId);
-    replaceIfGiven(copy.serviceId, c.serviceId);
-    replaceIfGiven(copy.batchNo, c.batchNo);
-    replaceIfGiven(copy.totalAmount, c.totalAmount);
-    replaceIfGiven(copy.quantity, c.quantity);
-    replaceIfGiven(copy.unitPrice, c.unitPrice);
-    replaceIfGiven(copy.discount, c.discount);
-    replaceIfGiven(copy.vat, c.vat);
-    replaceIfGiven(copy.updatedBy, c.updatedBy);
-    replaceIfGiven(copy.updatedAt, c.updatedAt);
-    return copy;
+    return database::fields::copyWith(line, c, ledger_fields::detailLine);
 }
 
 VoucherTransaction voucherTransactionFromTableData(const TransactionTableData& row,
                                                    const std::optional<TransactionTypeModel>& transactionType,
                                                    std::vector<TransactionDetailLine> details) {
-    return VoucherTransaction{
-        .id = row.id(),
-        .transactionTypeId = row.transactionTypeId(),
-        .transactionDate = row.transactionDate(),
-        .referenceNo = row.referenceNo(),
-        .note = row.note(),
-        .customerId = row.customerId(),
-        .supplierId = row.supplierId(),
-        .paymentModeId = row.paymentModeId(),
-        .totalAmount = row.totalAmount(),
-        .vat = row.vat(),
-        .payable = row.payable(),
-        .receivable = row.receivable(),
-        .advancePay = row.advancePay(),
-        .advanceReceive = row.advanceReceive(),
-        .cash = row.cash(),
-        .othersIncome = row.othersIncome(),
-        .cashIn = row.cashIn(),
-        .cashOut = row.cashOut(),
-        .expenses = row.expenses(),
-        .capital = row.capital(),
-        .purchaseAdditionalCharges = row.purchaseAdditionalCharges(),
-        .purchaseDiscount = row.purchaseDiscount(),
-        .salesAdditionalCharges = row.salesAdditionalCharges(),
-        .salesDiscount = row.salesDiscount(),
-        .paymentDiscount = row.paymentDiscount(),
-        .purchaseReturnAdditionalCharges = row.purchaseReturnAdditionalCharges(),
-        .salesReturnAdditionalCharges = row.salesReturnAdditionalCharges(),
-        .businessId = row.businessId(),
-        .createdBy = row.createdBy(),
-        .updatedBy = row.updatedBy(),
-        .createdAt = row.createdAt(),
-        .updatedAt = row.updatedAt(),
-        .details = std::move(details),
-        .transactionType = transactionType,
-    };
+    VoucherTransaction t = database::fields::fromRow<VoucherTransaction>(row, ledger_fields::transaction);
+    t.details = std::move(details);
+    t.transactionType = transactionType;
+    return t;
 }
 
 TransactionTypeModel transactionTypeFromTableData(const TransactionTypeTableData& row) {
-    return TransactionTypeModel{
-        .id = row.id(),
-        .name = row.name(),
-        .contentKey = row.contentKey(),
-        .isStockChange = row.isStockChange(),
-        .isCredit = row.isCredit(),
-    };
+    return database::fields::fromRow<TransactionTypeModel>(row, ledger_fields::transactionType);
 }
 
 TransactionDetailLine transactionDetailLineFromTableData(const TransactionDetailsTableData& row) {
-    return TransactionDetailLine{
-        .id = row.id(),
-        .transactionId = row.transactionId(),
-        .referenceNo = row.referenceNo(),
-        .productId = row.productId(),
-        .serviceId = row.serviceId(),
-        .batchNo = row.batchNo(),
-        .totalAmount = row.totalAmount(),
-        .quantity = row.quantity(),
-        .unitPrice = row.unitPrice(),
-        .discount = row.discount(),
-        .vat = row.vat(),
-        .businessId = row.businessId(),
-        .createdBy = row.createdBy(),
-        .updatedBy = row.updatedBy(),
-        .createdAt = row.createdAt(),
-        .updatedAt = row.updatedAt(),
-    };
+    return database::fields::fromRow<TransactionDetailLine>(row, ledger_fields::detailLine);
 }
 
 TransactionTableData toTransactionData(const VoucherTransaction& t) {

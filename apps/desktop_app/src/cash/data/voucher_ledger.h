@@ -5,6 +5,7 @@
 // kind, never from a sign.
 #include "database/engine/database_client.h"
 #include "database/generated/schema_tables.h"
+#include "database/schema/model_fields.h"
 
 #include "uikit/shared_routines.h"
 
@@ -13,6 +14,15 @@
 
 #include <optional>
 #include <vector>
+
+// The money row's amounts, which a transaction and its changes both carry in this order: entry(m, name)
+// for each, separated by commas (CASH_AMOUNT_DECLARED makes them one declaration).
+#define CASH_TRANSACTION_AMOUNTS(entry, m)                                                                  \
+    MODEL_FIELDS_EACH(entry, m, totalAmount, vat, payable, receivable, advancePay, advanceReceive, cash,    \
+                      othersIncome, cashIn, cashOut, expenses, capital, purchaseAdditionalCharges,         \
+                      purchaseDiscount, salesAdditionalCharges, salesDiscount, paymentDiscount,            \
+                      purchaseReturnAdditionalCharges, salesReturnAdditionalCharges)
+#define CASH_AMOUNT_DECLARED(m, name) name{}
 
 namespace cash {
 
@@ -63,25 +73,7 @@ struct VoucherTransaction {
     std::optional<QString> supplierId{};
     // The pay mode through which `cash` moved.
     std::optional<QString> paymentModeId{};
-    std::optional<double> totalAmount{};
-    std::optional<double> vat{};
-    std::optional<double> payable{};
-    std::optional<double> receivable{};
-    std::optional<double> advancePay{};
-    std::optional<double> advanceReceive{};
-    std::optional<double> cash{};
-    std::optional<double> othersIncome{};
-    std::optional<double> cashIn{};
-    std::optional<double> cashOut{};
-    std::optional<double> expenses{};
-    std::optional<double> capital{};
-    std::optional<double> purchaseAdditionalCharges{};
-    std::optional<double> purchaseDiscount{};
-    std::optional<double> salesAdditionalCharges{};
-    std::optional<double> salesDiscount{};
-    std::optional<double> paymentDiscount{};
-    std::optional<double> purchaseReturnAdditionalCharges{};
-    std::optional<double> salesReturnAdditionalCharges{};
+    std::optional<double> CASH_TRANSACTION_AMOUNTS(CASH_AMOUNT_DECLARED, _);
     QString businessId{};
     QString createdBy{};
     std::optional<QString> updatedBy{};
@@ -101,25 +93,7 @@ struct VoucherTransactionChanges {
     std::optional<QString> customerId{};
     std::optional<QString> supplierId{};
     std::optional<QString> paymentModeId{};
-    std::optional<double> totalAmount{};
-    std::optional<double> vat{};
-    std::optional<double> payable{};
-    std::optional<double> receivable{};
-    std::optional<double> advancePay{};
-    std::optional<double> advanceReceive{};
-    std::optional<double> cash{};
-    std::optional<double> othersIncome{};
-    std::optional<double> cashIn{};
-    std::optional<double> cashOut{};
-    std::optional<double> expenses{};
-    std::optional<double> capital{};
-    std::optional<double> purchaseAdditionalCharges{};
-    std::optional<double> purchaseDiscount{};
-    std::optional<double> salesAdditionalCharges{};
-    std::optional<double> salesDiscount{};
-    std::optional<double> paymentDiscount{};
-    std::optional<double> purchaseReturnAdditionalCharges{};
-    std::optional<double> salesReturnAdditionalCharges{};
+    std::optional<double> CASH_TRANSACTION_AMOUNTS(CASH_AMOUNT_DECLARED, _);
     std::optional<QString> updatedBy{};
     std::optional<qint64> updatedAt{};
     std::optional<std::vector<TransactionDetailLine>> details{};

@@ -1,4 +1,5 @@
 #include "cash/state/cash_movement_cubits.h"
+#include "uikit/state_member.h"
 
 namespace cash {
 
@@ -55,9 +56,7 @@ void CashMovementCubit::load(const uikit::DateRange& period) {
 }
 
 void CashMovementCubit::setDateWiseFilter(bool on) {
-    CashMovementState s = state();
-    s.isDateWiseFilter = on;
-    emitState(s);
+    emitState(uikit::withMember(state(), &CashMovementState::isDateWiseFilter, on));
 }
 
 void CashMovementCubit::openDetails(VoucherTransaction transaction) {

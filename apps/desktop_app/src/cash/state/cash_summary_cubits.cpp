@@ -1,4 +1,5 @@
 #include "cash/state/cash_summary_cubits.h"
+#include "uikit/state_member.h"
 
 namespace cash {
 
@@ -44,9 +45,7 @@ void CashInHandCubit::loadCashInHand(const uikit::DateRange& range) {
 }
 
 void CashInHandCubit::setDateWiseFilter(bool on) {
-    CashInHandState s = state();
-    s.isDateWiseFilter = on;
-    emitState(s);
+    emitState(uikit::withMember(state(), &CashInHandState::isDateWiseFilter, on));
 }
 
 void CashInHandCubit::close() {
@@ -78,9 +77,7 @@ void CashFlowCubit::loadCashFlow(const uikit::DateRange& range) {
 }
 
 void CashFlowCubit::setDateWiseFilter(bool on) {
-    CashFlowState s = state();
-    s.isDateWiseFilter = on;
-    emitState(s);
+    emitState(uikit::withMember(state(), &CashFlowState::isDateWiseFilter, on));
 }
 
 void CashFlowCubit::close() { watch_.cancel(); }

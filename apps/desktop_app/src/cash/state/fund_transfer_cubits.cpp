@@ -6,6 +6,7 @@
 #include "uikit/number_format.h"
 
 #include <cmath>
+#include "uikit/state_member.h"
 
 namespace cash {
 
@@ -96,9 +97,7 @@ void FundTransferEntryCubit::pickTransferImage(uikit::PickSource source) { image
 void FundTransferEntryCubit::removeTransferImage() { image_.remove(); }
 
 void FundTransferEntryCubit::enableAlwaysValidate() {
-    FundTransferEntryState s = state();
-    s.validationMode = FormValidationMode::always;
-    emitState(s);
+    emitState(uikit::withMember(state(), &FundTransferEntryState::validationMode, FormValidationMode::always));
 }
 
 void FundTransferEntryCubit::fail(const QString& text) {

@@ -6,6 +6,7 @@
 #include "uikit/number_format.h"
 
 #include <cmath>
+#include "uikit/state_member.h"
 
 namespace cash {
 
@@ -291,9 +292,7 @@ void TotalOwnerCashInOutListCubit::loadTotalOwnerCashList(const uikit::DateRange
 }
 
 void TotalOwnerCashInOutListCubit::setOwnerCashDateFilter(bool on) {
-    TotalOwnerCashInOutListState s = state();
-    s.filterByDate = on;
-    emitState(s);
+    emitState(uikit::withMember(state(), &TotalOwnerCashInOutListState::filterByDate, on));
 }
 
 void TotalOwnerCashInOutListCubit::close() { watch_.cancel(); }

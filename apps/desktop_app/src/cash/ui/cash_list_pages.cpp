@@ -168,11 +168,7 @@ void CashMovementListBody::render() {
 
 FundTransferListPage::FundTransferListPage(std::unique_ptr<FundTransferListCubit> cubit,
                                            core::MenuPermission permission, OpenRoute open, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      permission_(std::move(permission)),
-      open_(std::move(open)),
-      items_(std::make_shared<const std::vector<FundTransfer>>()) {
+    : CashRecordListPage(std::move(cubit), std::move(permission), std::move(open), parent) {
     setObjectName(QStringLiteral("fundTransferListPage"));
     uikit::PageHeaderBar::Options options;
     options.title = uikit::tr2(t::totalFundTransfer);
@@ -208,12 +204,8 @@ FundTransferListPage::FundTransferListPage(std::unique_ptr<FundTransferListCubit
         };
         return a;
     });
-    body_ = uikit::loadingTableEmptyStack(host, table_, new uikit::EmptyRecordsView(false, std::nullopt, host));
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    render();
+    followState(host, new uikit::EmptyRecordsView(false, std::nullopt, host));
 }
-
-FundTransferListPage::~FundTransferListPage() { cubit_->close(); }
 
 void FundTransferListPage::render() {
     const FundTransferListState& s = cubit_->state();
@@ -299,11 +291,7 @@ uikit::Tx ownerKind(bool in) { return in ? t::ownerCashIn : t::ownerCashOut; }
 
 OwnerCashInOutListPage::OwnerCashInOutListPage(std::unique_ptr<OwnerCashInOutListCubit> cubit,
                                                core::MenuPermission permission, OpenRoute open, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      permission_(std::move(permission)),
-      open_(std::move(open)),
-      items_(std::make_shared<const std::vector<OwnerCashEntry>>()) {
+    : CashRecordListPage(std::move(cubit), std::move(permission), std::move(open), parent) {
     const bool in = cubit_->isCashIn();
     setObjectName(QStringLiteral("ownerCashListPage"));
     uikit::PageHeaderBar::Options options;
@@ -344,12 +332,8 @@ OwnerCashInOutListPage::OwnerCashInOutListPage(std::unique_ptr<OwnerCashInOutLis
         };
         return a;
     });
-    body_ = uikit::loadingTableEmptyStack(host, table_, new uikit::EmptyRecordsView(false, std::nullopt, host));
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    render();
+    followState(host, new uikit::EmptyRecordsView(false, std::nullopt, host));
 }
-
-OwnerCashInOutListPage::~OwnerCashInOutListPage() { cubit_->close(); }
 
 void OwnerCashInOutListPage::render() {
     const OwnerCashInOutListState& s = cubit_->state();
@@ -375,11 +359,7 @@ void OwnerCashInOutListPage::render() {
 TotalOwnerCashInOutListPage::TotalOwnerCashInOutListPage(std::unique_ptr<TotalOwnerCashInOutListCubit> cubit,
                                                          core::MenuPermission permission, OpenRoute open,
                                                          QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      permission_(std::move(permission)),
-      open_(std::move(open)),
-      items_(std::make_shared<const std::vector<OwnerCashEntry>>()) {
+    : CashRecordListPage(std::move(cubit), std::move(permission), std::move(open), parent) {
     const bool in = cubit_->isCashIn();
     setObjectName(QStringLiteral("totalOwnerCashListPage"));
     card_ = filterCard(
@@ -403,13 +383,8 @@ TotalOwnerCashInOutListPage::TotalOwnerCashInOutListPage(std::unique_ptr<TotalOw
     const QString empty = uikit::tr2(t::noOwnerCash) + QStringLiteral("-") +
                           (in ? QStringLiteral("In") : QStringLiteral("Out")) + QStringLiteral(" ") +
                           uikit::tr2(t::found) + QStringLiteral("!");
-    body_ = uikit::loadingTableEmptyStack(
-        host, table_, uikit::statusMessageView(host, true, uikit::StatusTextType::emptyOrNull, empty));
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    render();
+    followState(host, uikit::statusMessageView(host, true, uikit::StatusTextType::emptyOrNull, empty));
 }
-
-TotalOwnerCashInOutListPage::~TotalOwnerCashInOutListPage() { cubit_->close(); }
 
 void TotalOwnerCashInOutListPage::render() {
     const TotalOwnerCashInOutListState& s = cubit_->state();

@@ -7,6 +7,7 @@
 #include "core/foundation/page_state.h"
 #include "core/navigation/menu_permission.h"
 #include "core/navigation/route_extras.h"
+#include "uikit/record_tables.h"
 
 #include <QWidget>
 
@@ -24,6 +25,41 @@ class PeriodSummaryCard;
 namespace cash {
 
 using OpenRoute = std::function<void(const QString& route, const core::RouteExtras& extras)>;
+
+// What the cash book's record lists share: the state object (closed with the page), the menu's
+// rights, the route opener, the stack of the loading view, the table and the empty view, and the
+// rows the table shows.
+template <typename Cubit, typename Item>
+class CashRecordListPage : public QWidget {
+public:
+    ~CashRecordListPage() override { cubit_->close(); }
+    Cubit& cubit() { return *cubit_; }
+    uikit::FlexTable* table() const { return table_; }
+
+protected:
+    CashRecordListPage(std::unique_ptr<Cubit> cubit, core::MenuPermission permission, OpenRoute open,
+                       QWidget* parent)
+        : QWidget(parent),
+          cubit_(this, std::move(cubit)),
+          permission_(std::move(permission)),
+          open_(std::move(open)),
+          items_(std::make_shared<const std::vector<Item>>()) {}
+
+    // Stacks the loading view, the table and `empty` on host, then draws every state.
+    void followState(QWidget* host, QWidget* empty) {
+        body_ = uikit::loadingTableEmptyStack(host, table_, empty);
+        connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+        render();
+    }
+    virtual void render() = 0;
+
+    core::PageState<Cubit> cubit_;
+    core::MenuPermission permission_;
+    OpenRoute open_;
+    QStackedLayout* body_ = nullptr;
+    uikit::FlexTable* table_ = nullptr;
+    std::shared_ptr<const std::vector<Item>> items_;
+};
 
 // "Cash In" (moneyIn) or "Cash Out": the card with the total and the filter, and the table whose
 // "View" opens the voucher behind a row.
@@ -48,24 +84,15 @@ private:
 using CashInListBody = CashMovementListBody;
 using CashOutListBody = CashMovementListBody;
 
-class FundTransferListPage : public QWidget {
+class FundTransferListPage : public CashRecordListPage<FundTransferListCubit, FundTransfer> {
     Q_OBJECT
 public:
     FundTransferListPage(std::unique_ptr<FundTransferListCubit> cubit, core::MenuPermission permission, OpenRoute open,
                          QWidget* parent = nullptr);
-    ~FundTransferListPage() override;
-    FundTransferListCubit& cubit() { return *cubit_; }
-    uikit::FlexTable* table() const { return table_; }
 
 private:
-    void render();
-    core::PageState<FundTransferListCubit> cubit_;
-    core::MenuPermission permission_;
-    OpenRoute open_;
+    void render() override;
     uikit::PageHeaderBar* header_;
-    QStackedLayout* body_;
-    uikit::FlexTable* table_;
-    std::shared_ptr<const std::vector<FundTransfer>> items_;
 };
 
 class FundTransferDetailsPage : public QWidget {
@@ -79,44 +106,27 @@ private:
 };
 
 // The owner cash list of a period with its total, and add, edit, view and delete.
-class OwnerCashInOutListPage : public QWidget {
+class OwnerCashInOutListPage : public CashRecordListPage<OwnerCashInOutListCubit, OwnerCashEntry> {
     Q_OBJECT
 public:
     OwnerCashInOutListPage(std::unique_ptr<OwnerCashInOutListCubit> cubit, core::MenuPermission permission,
                            OpenRoute open, QWidget* parent = nullptr);
-    ~OwnerCashInOutListPage() override;
-    OwnerCashInOutListCubit& cubit() { return *cubit_; }
-    uikit::FlexTable* table() const { return table_; }
 
 private:
-    void render();
-    core::PageState<OwnerCashInOutListCubit> cubit_;
-    core::MenuPermission permission_;
-    OpenRoute open_;
+    void render() override;
     uikit::PageHeaderBar* header_;
-    QStackedLayout* body_;
-    uikit::FlexTable* table_;
-    std::shared_ptr<const std::vector<OwnerCashEntry>> items_;
 };
 
 // The owner cash of all time or of a period, with date and time; rows open their details only.
-class TotalOwnerCashInOutListPage : public QWidget {
+class TotalOwnerCashInOutListPage : public CashRecordListPage<TotalOwnerCashInOutListCubit, OwnerCashEntry> {
     Q_OBJECT
 public:
     TotalOwnerCashInOutListPage(std::unique_ptr<TotalOwnerCashInOutListCubit> cubit, core::MenuPermission permission,
                                 OpenRoute open, QWidget* parent = nullptr);
-    ~TotalOwnerCashInOutListPage() override;
-    uikit::FlexTable* table() const { return table_; }
 
 private:
-    void render();
-    core::PageState<TotalOwnerCashInOutListCubit> cubit_;
-    core::MenuPermission permission_;
-    OpenRoute open_;
+    void render() override;
     uikit::PeriodSummaryCard* card_;
-    QStackedLayout* body_;
-    uikit::FlexTable* table_;
-    std::shared_ptr<const std::vector<OwnerCashEntry>> items_;
 };
 
 // One owner cash record, read-only; its kind is its type.

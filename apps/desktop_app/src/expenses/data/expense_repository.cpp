@@ -3,6 +3,7 @@
 #include "expenses/data/expense_texts.h"
 
 #include "cash/data/ledger_fields.h"
+#include "cash/data/row_copies.h"
 #include "cash/data/transaction_type.h"
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
@@ -86,20 +87,13 @@ SaleChargeBalance chargeOf(const QVariantList& row, bool withBalance) {
 template <typename Row>
 ExpenseIncomeEntry entryFromRow(const Row& row, const QString& typeId, const std::optional<ExpenseTypeOption>& type,
                                 const std::optional<settings::PayMode>& payMode) {
-    return ExpenseIncomeEntry{.id = row.id(),
-                              .date = row.date(),
-                              .amount = row.amount(),
+    return ExpenseIncomeEntry{CASH_ROW_READ(row, id, date, amount),
                               .note = row.note().value_or(QString()),
                               .typeId = typeId,
                               .paymentModeId = row.paymentModeId(),
                               .type = type,
                               .payMode = payMode,
-                              .businessId = row.businessId(),
-                              .createdBy = row.createdBy(),
-                              .updatedBy = row.updatedBy(),
-                              .attachment = row.attachment(),
-                              .createdAt = row.createdAt(),
-                              .updatedAt = row.updatedAt()};
+                              CASH_ROW_READ(row, businessId, createdBy, updatedBy, attachment, createdAt, updatedAt)};
 }
 
 }  // namespace
@@ -119,34 +113,16 @@ ExpenseIncomeEntry otherIncomeEntryFromRow(const database::OtherIncomeTableData&
 }
 
 database::ExpenseTableData expenseToTableData(const ExpenseIncomeEntry& e) {
-    database::ExpenseTableData row({.id = e.id,
-                                    .businessId = e.businessId,
-                                    .createdBy = e.createdBy,
-                                    .updatedBy = e.updatedBy,
-                                    .createdAt = e.createdAt,
-                                    .updatedAt = e.updatedAt,
-                                    .attachment = e.attachment,
-                                    .note = e.note,
-                                    .date = e.date,
-                                    .amount = e.amount,
+    database::ExpenseTableData row({CASH_ROW_COPIED(e, id, businessId, createdBy, updatedBy, createdAt, updatedAt,
+                                                    attachment, note, date, amount),
                                     .expenseTypeId = e.typeId,
-                                    .paymentModeId = e.paymentModeId,
-                                    .additionalChargeId = e.additionalChargeId});
+                                    CASH_ROW_COPIED(e, paymentModeId, additionalChargeId)});
     requireEntryFields(row, e);
     return row;
 }
 
 database::OtherIncomeTableData otherIncomeToTableData(const ExpenseIncomeEntry& e) {
-    database::OtherIncomeTableData row({.id = e.id,
-                                        .createdBy = e.createdBy,
-                                        .updatedBy = e.updatedBy,
-                                        .createdAt = e.createdAt,
-                                        .updatedAt = e.updatedAt,
-                                        .businessId = e.businessId,
-                                        .attachment = e.attachment,
-                                        .note = e.note,
-                                        .date = e.date,
-                                        .amount = e.amount,
+    database::OtherIncomeTableData row({CASH_ROW_STAMP(e), CASH_ROW_COPIED(e, attachment, note, date, amount),
                                         .othersTypeId = e.typeId,
                                         .paymentModeId = e.paymentModeId});
     requireEntryFields(row, e);

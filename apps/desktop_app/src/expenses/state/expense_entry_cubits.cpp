@@ -12,23 +12,6 @@ namespace expenses {
 namespace {
 qint64 cents(double value) { return std::llround(value * 100.0); }
 
-template <typename State>
-void pickInto(const EntryFiles& files, uikit::PickSource source, const State& current,
-              const std::function<void(const State&)>& publish) {
-    State s = current;
-    s.message.clear();
-    publish(s);
-    if (!files.pickImage) return;
-    try {
-        const QString path = files.pickImage(source);
-        if (path.isEmpty()) return;
-        s.attachmentPath = path;
-    } catch (const uikit::PickException& e) {
-        s.message = e.message();
-    }
-    publish(s);
-}
-
 // The record the form describes: `base` (a new one of the session's business when there is none)
 // with the form's date, amount, note, type, pay mode and stored picture, updated now.
 template <typename State>
@@ -125,14 +108,16 @@ std::optional<QString> amountRequiredPositiveProblem(const QString& text) {
     return std::nullopt;
 }
 
-// ---------------------------------------------------------------- expense entry
+// ---------------------------------------------------------------- what both entries share
 
-ExpenseEntryCubit::ExpenseEntryCubit(ExpenseRepository& expenses, ExpenseTypeRepository& types,
-                                     settings::PayModeRepository& payModes, cash::TransactionRepository& transactions,
-                                     EntryFiles files, EntrySession session, std::optional<ExpenseIncomeEntry> edited,
-                                     Clock now, QObject* parent)
-    : core::Cubit<ExpenseEntryState>(
-          ExpenseEntryState{.date = edited ? uikit::epochMillisToDateTime(edited->date) : uikit::nowDateTime()}, parent),
+template <typename State>
+ExpenseIncomeEntryCubit<State>::ExpenseIncomeEntryCubit(State initial, ExpenseRepository& expenses,
+                                                        ExpenseTypeRepository& types,
+                                                        settings::PayModeRepository& payModes,
+                                                        cash::TransactionRepository& transactions, EntryFiles files,
+                                                        EntrySession session, std::optional<ExpenseIncomeEntry> edited,
+                                                        Clock now, QObject* parent)
+    : core::Cubit<State>(std::move(initial), parent),
       expenses_(expenses),
       types_(types),
       payModes_(payModes),
@@ -141,7 +126,56 @@ ExpenseEntryCubit::ExpenseEntryCubit(ExpenseRepository& expenses, ExpenseTypeRep
       session_(std::move(session)),
       edited_(std::move(edited)),
       entry_(edited_),
-      now_(now ? std::move(now) : Clock([] { return uikit::nowEpochMillis(); })) {
+      now_(now ? std::move(now) : Clock([] { return uikit::nowEpochMillis(); })) {}
+
+template <typename State>
+void ExpenseIncomeEntryCubit<State>::pickImage(uikit::PickSource source) {
+    State s = this->state();
+    s.message.clear();
+    this->emitState(s);
+    if (!files_.pickImage) return;
+    try {
+        const QString path = files_.pickImage(source);
+        if (path.isEmpty()) return;
+        s.attachmentPath = path;
+    } catch (const uikit::PickException& e) {
+        s.message = e.message();
+    }
+    this->emitState(s);
+}
+
+template <typename State>
+void ExpenseIncomeEntryCubit<State>::clearImage() {
+    State s = this->state();
+    s.attachmentPath.clear();
+    this->emitState(s);
+}
+
+template <typename State>
+void ExpenseIncomeEntryCubit<State>::enableValidation() {
+    State s = this->state();
+    s.validationMode = FormValidationMode::always;
+    this->emitState(s);
+}
+
+template <typename State>
+void ExpenseIncomeEntryCubit<State>::fail(const QString& text) {
+    this->emitState(withOutcome(this->state(), decltype(State::status)::failure, text));
+}
+
+template class ExpenseIncomeEntryCubit<ExpenseEntryState>;
+template class ExpenseIncomeEntryCubit<OtherIncomeEntryState>;
+
+// ---------------------------------------------------------------- expense entry
+
+ExpenseEntryCubit::ExpenseEntryCubit(ExpenseRepository& expenses, ExpenseTypeRepository& types,
+                                     settings::PayModeRepository& payModes, cash::TransactionRepository& transactions,
+                                     EntryFiles files, EntrySession session, std::optional<ExpenseIncomeEntry> edited,
+                                     Clock now, QObject* parent)
+    : ExpenseIncomeEntryCubit(
+          ExpenseEntryState{.date = edited ? uikit::epochMillisToDateTime(edited->date) : uikit::nowDateTime()},
+          expenses, types, payModes, transactions, std::move(files), std::move(session), std::move(edited),
+          std::move(now), parent) {
     typesWatch_ = types_.watchExpenseTypes(session_.businessId, [this](const std::vector<ExpenseTypeOption>& list) {
         ExpenseEntryState s = state();
         s.expenseTypes = list;
@@ -218,31 +252,17 @@ void ExpenseEntryCubit::changeExpenseEntry(const ExpenseEntryChanges& c) {
     emitState(s);
 }
 
-void ExpenseEntryCubit::pickExpenseImage(uikit::PickSource source) {
-    pickInto<ExpenseEntryState>(files_, source, state(), [this](const ExpenseEntryState& s) { emitState(s); });
-}
+void ExpenseEntryCubit::pickExpenseImage(uikit::PickSource source) { pickImage(source); }
 
-void ExpenseEntryCubit::clearExpenseImage() {
-    ExpenseEntryState s = state();
-    s.attachmentPath.clear();
-    emitState(s);
-}
+void ExpenseEntryCubit::clearExpenseImage() { clearImage(); }
 
-void ExpenseEntryCubit::enableExpenseAutovalidate() {
-    ExpenseEntryState s = state();
-    s.validationMode = FormValidationMode::always;
-    emitState(s);
-}
+void ExpenseEntryCubit::enableExpenseAutovalidate() { enableValidation(); }
 
 bool ExpenseEntryCubit::hasSufficientFunds() const {
     const ExpenseEntryState& s = state();
     // A pay mode with an account number can be spent below zero.
     if (settings::hasAccountNo(s.selectedPayMode)) return true;
     return cents(s.amount) <= cents(s.availableBalance);
-}
-
-void ExpenseEntryCubit::fail(const QString& text) {
-    emitState(withOutcome(state(), ExpenseEntryStatus::failure, text));
 }
 
 ExpenseIncomeEntry ExpenseEntryCubit::buildExpenseEntry(const std::optional<ExpenseIncomeEntry>& base) const {
@@ -287,18 +307,10 @@ OtherIncomeEntryCubit::OtherIncomeEntryCubit(ExpenseRepository& expenses, Expens
                                              cash::TransactionRepository& transactions, EntryFiles files,
                                              EntrySession session, std::optional<ExpenseIncomeEntry> edited, Clock now,
                                              QObject* parent)
-    : core::Cubit<OtherIncomeEntryState>(
+    : ExpenseIncomeEntryCubit(
           OtherIncomeEntryState{.date = edited ? uikit::epochMillisToDateTime(edited->date) : uikit::nowDateTime()},
-          parent),
-      expenses_(expenses),
-      types_(types),
-      payModes_(payModes),
-      transactions_(transactions),
-      files_(std::move(files)),
-      session_(std::move(session)),
-      edited_(std::move(edited)),
-      entry_(edited_),
-      now_(now ? std::move(now) : Clock([] { return uikit::nowEpochMillis(); })) {
+          expenses, types, payModes, transactions, std::move(files), std::move(session), std::move(edited),
+          std::move(now), parent) {
     typesWatch_ = types_.watchIncomeTypes(session_.businessId, [this](const std::vector<ExpenseTypeOption>& list) {
         OtherIncomeEntryState s = state();
         s.incomeTypes = list;
@@ -344,26 +356,11 @@ void OtherIncomeEntryCubit::updateIncomeFields(const OtherIncomeChanges& c) {
 
 void OtherIncomeEntryCubit::pickIncomeDate(const QDate& day) { updateIncomeFields({.date = QDateTime(day, QTime(0, 0))}); }
 
-void OtherIncomeEntryCubit::pickIncomeAttachment(uikit::PickSource source) {
-    pickInto<OtherIncomeEntryState>(files_, source, state(),
-                                    [this](const OtherIncomeEntryState& s) { emitState(s); });
-}
+void OtherIncomeEntryCubit::pickIncomeAttachment(uikit::PickSource source) { pickImage(source); }
 
-void OtherIncomeEntryCubit::clearIncomeAttachment() {
-    OtherIncomeEntryState s = state();
-    s.attachmentPath.clear();
-    emitState(s);
-}
+void OtherIncomeEntryCubit::clearIncomeAttachment() { clearImage(); }
 
-void OtherIncomeEntryCubit::enableAutovalidate() {
-    OtherIncomeEntryState s = state();
-    s.validationMode = FormValidationMode::always;
-    emitState(s);
-}
-
-void OtherIncomeEntryCubit::fail(const QString& text) {
-    emitState(withOutcome(state(), OtherIncomeEntryStatus::failure, text));
-}
+void OtherIncomeEntryCubit::enableAutovalidate() { enableValidation(); }
 
 ExpenseIncomeEntry OtherIncomeEntryCubit::buildIncomeEntry() const {
     return entryFromForm(entry_, session_, now_(), state(), storedAttachment_);

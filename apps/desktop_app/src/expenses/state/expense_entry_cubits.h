@@ -54,17 +54,46 @@ struct ExpenseEntryChanges {
     std::optional<settings::PayMode> payMode{};
 };
 
-class ExpenseEntryCubit : public core::Cubit<ExpenseEntryState> {
-    Q_OBJECT
+// What the expense and the income entry share: their repositories, files, session, the edited
+// record and the clock, and the steps on the picture, the validation and a failure.
+template <typename State>
+class ExpenseIncomeEntryCubit : public core::Cubit<State> {
 public:
     using Clock = std::function<qint64()>;  // milliseconds since the epoch
 
+    bool isEdit() const { return edited_.has_value(); }
+    const std::optional<ExpenseIncomeEntry>& entry() const { return entry_; }
+
+protected:
+    ExpenseIncomeEntryCubit(State initial, ExpenseRepository& expenses, ExpenseTypeRepository& types,
+                            settings::PayModeRepository& payModes, cash::TransactionRepository& transactions,
+                            EntryFiles files, EntrySession session, std::optional<ExpenseIncomeEntry> edited,
+                            Clock now, QObject* parent);
+
+    void pickImage(uikit::PickSource source);
+    void clearImage();
+    void enableValidation();
+    void fail(const QString& text);
+
+    ExpenseRepository& expenses_;
+    ExpenseTypeRepository& types_;
+    settings::PayModeRepository& payModes_;
+    cash::TransactionRepository& transactions_;
+    EntryFiles files_;
+    EntrySession session_;
+    std::optional<ExpenseIncomeEntry> edited_;
+    std::optional<ExpenseIncomeEntry> entry_;
+    QString storedAttachment_;
+    Clock now_;
+};
+
+class ExpenseEntryCubit : public ExpenseIncomeEntryCubit<ExpenseEntryState> {
+    Q_OBJECT
+public:
     ExpenseEntryCubit(ExpenseRepository& expenses, ExpenseTypeRepository& types, settings::PayModeRepository& payModes,
                       cash::TransactionRepository& transactions, EntryFiles files, EntrySession session,
                       std::optional<ExpenseIncomeEntry> edited, Clock now = {}, QObject* parent = nullptr);
 
-    bool isEdit() const { return edited_.has_value(); }
-    const std::optional<ExpenseIncomeEntry>& entry() const { return entry_; }
     const QString& storedAttachment() const { return storedAttachment_; }
 
     void changeExpenseEntry(const ExpenseEntryChanges& changes);
@@ -80,19 +109,8 @@ public:
 
 private:
     void applyPayModes(const std::vector<settings::PayMode>& list);
-    void fail(const QString& text);
     double balanceOf(const settings::PayMode& payMode) const;
 
-    ExpenseRepository& expenses_;
-    ExpenseTypeRepository& types_;
-    settings::PayModeRepository& payModes_;
-    cash::TransactionRepository& transactions_;
-    EntryFiles files_;
-    EntrySession session_;
-    std::optional<ExpenseIncomeEntry> edited_;
-    std::optional<ExpenseIncomeEntry> entry_;
-    QString storedAttachment_;
-    Clock now_;
     database::engine::WatchSubscription typesWatch_, chargesWatch_, payModesWatch_;
 };
 
@@ -122,18 +140,13 @@ struct OtherIncomeChanges {
     std::optional<settings::PayMode> selectedPayMode{};
 };
 
-class OtherIncomeEntryCubit : public core::Cubit<OtherIncomeEntryState> {
+class OtherIncomeEntryCubit : public ExpenseIncomeEntryCubit<OtherIncomeEntryState> {
     Q_OBJECT
 public:
-    using Clock = std::function<qint64()>;
-
     OtherIncomeEntryCubit(ExpenseRepository& expenses, ExpenseTypeRepository& types,
                           settings::PayModeRepository& payModes, cash::TransactionRepository& transactions,
                           EntryFiles files, EntrySession session, std::optional<ExpenseIncomeEntry> edited,
                           Clock now = {}, QObject* parent = nullptr);
-
-    bool isEdit() const { return edited_.has_value(); }
-    const std::optional<ExpenseIncomeEntry>& entry() const { return entry_; }
 
     void updateIncomeFields(const OtherIncomeChanges& changes);
     // A date picked in the chip counts from its midnight.
@@ -146,18 +159,6 @@ public:
     void close();
 
 private:
-    void fail(const QString& text);
-
-    ExpenseRepository& expenses_;
-    ExpenseTypeRepository& types_;
-    settings::PayModeRepository& payModes_;
-    cash::TransactionRepository& transactions_;
-    EntryFiles files_;
-    EntrySession session_;
-    std::optional<ExpenseIncomeEntry> edited_;
-    std::optional<ExpenseIncomeEntry> entry_;
-    QString storedAttachment_;
-    Clock now_;
     bool cashInHandRead_ = false;
     database::engine::WatchSubscription typesWatch_, payModesWatch_, cashInHandWatch_;
 };

@@ -3,6 +3,7 @@
 #include "uikit/dates.h"
 
 #include <QDateTime>
+#include "uikit/state_member.h"
 
 namespace settings {
 
@@ -97,9 +98,7 @@ AdditionalChargeEntryCubit::AdditionalChargeEntryCubit(AdditionalChargeRepositor
 AdditionalChargeEntryCubit::~AdditionalChargeEntryCubit() { close(); }
 
 void AdditionalChargeEntryCubit::setChargeType(AdditionalChargeType type) {
-    AdditionalChargeEntryState s = state();
-    s.chargeType = type;
-    emitState(s);
+    emitState(uikit::withMember(state(), &AdditionalChargeEntryState::chargeType, type));
 }
 
 std::optional<QString> AdditionalChargeEntryCubit::refusal(const QString& name, const QString& skipId,

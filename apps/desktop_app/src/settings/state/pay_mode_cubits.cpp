@@ -8,6 +8,7 @@
 #include <phonenumbers/phonenumberutil.h>
 
 #include <QDateTime>
+#include "uikit/state_member.h"
 
 namespace settings {
 
@@ -143,15 +144,11 @@ PayModeEntryCubit::PayModeEntryCubit(PayModeRepository& repository, const cash::
 }
 
 void PayModeEntryCubit::setPayModeKind(PayModeKind kind) {
-    PayModeEntryState s = state();
-    s.kind = kind;
-    emitState(s);
+    emitState(uikit::withMember(state(), &PayModeEntryState::kind, kind));
 }
 
 void PayModeEntryCubit::setHasOpeningBalance(bool on) {
-    PayModeEntryState s = state();
-    s.hasOpeningBalance = on;
-    emitState(s);
+    emitState(uikit::withMember(state(), &PayModeEntryState::hasOpeningBalance, on));
 }
 
 std::optional<QString> PayModeEntryCubit::duplicateName(const QString& name, const std::optional<QString>& except,
