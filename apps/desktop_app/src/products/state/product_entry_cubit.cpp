@@ -35,6 +35,24 @@ QList<ProductSerial> withBatchNo(const QList<ProductSerial>& serials, const std:
     return stamped;
 }
 
+// A removed serial: the list and the known serial numbers without it, or why it stays (it was
+// sold, or its history could not be read).
+struct SerialRemoval {
+    std::optional<QString> failure;
+    QList<ProductSerial> serials;
+    QStringList known;
+};
+
+SerialRemoval removeUnsoldSerial(const ProductRepository& products, QList<ProductSerial> serials, QStringList known,
+                                 const QString& serialNo) {
+    const auto sold = products.checkProductSerialHistory(serialNo);
+    if (!sold) return {.failure = sold.failureText()};
+    if (sold.value()) return {.failure = uikit::tr2(et::soldSerial)};
+    serials.removeIf([&](const ProductSerial& s) { return s.serialNo == serialNo; });
+    known.removeAll(serialNo);
+    return {.serials = std::move(serials), .known = std::move(known)};
+}
+
 }  // namespace
 
 ProductEntryCubit::ProductEntryCubit(ProductEntryRepositories repositories, ProductEntryFiles files,
@@ -254,14 +272,12 @@ void ProductEntryCubit::addProductSerial(const QString& serialNo) {
 }
 
 void ProductEntryCubit::removeProductSerial(const QString& serialNo) {
-    const auto sold = repositories_.products.checkProductSerialHistory(serialNo);
-    if (!sold) return fail(sold.failureText());
-    if (sold.value()) return fail(uikit::tr2(et::soldSerial));
-    QList<ProductSerial> serials = state().productSerials;
-    serials.removeIf([&](const ProductSerial& s) { return s.serialNo == serialNo; });
-    QStringList known = state().knownSerialNos;
-    known.removeAll(serialNo);
-    publish({.openingStock = double(serials.size()), .productSerials = serials, .knownSerialNos = known});
+    const SerialRemoval removal =
+        removeUnsoldSerial(repositories_.products, state().productSerials, state().knownSerialNos, serialNo);
+    if (removal.failure) return fail(*removal.failure);
+    publish({.openingStock = double(removal.serials.size()),
+             .productSerials = removal.serials,
+             .knownSerialNos = removal.known});
 }
 
 // ---------------------------------------------------------------- batch dialog
@@ -308,14 +324,10 @@ void ProductEntryCubit::addBatchEntrySerial(const QString& serialNo, const QStri
 }
 
 void ProductEntryCubit::removeBatchEntrySerial(const QString& serialNo) {
-    const auto sold = repositories_.products.checkProductSerialHistory(serialNo);
-    if (!sold) return fail(sold.failureText());
-    if (sold.value()) return fail(uikit::tr2(et::soldSerial));
-    QList<ProductSerial> serials = state().batchEntrySerials;
-    serials.removeIf([&](const ProductSerial& s) { return s.serialNo == serialNo; });
-    QStringList known = state().knownSerialNos;
-    known.removeAll(serialNo);
-    publish({.batchEntrySerials = serials, .knownSerialNos = known});
+    const SerialRemoval removal =
+        removeUnsoldSerial(repositories_.products, state().batchEntrySerials, state().knownSerialNos, serialNo);
+    if (removal.failure) return fail(*removal.failure);
+    publish({.batchEntrySerials = removal.serials, .knownSerialNos = removal.known});
 }
 
 void ProductEntryCubit::loadBatchSerialsIntoDialog(const QString& batchNo) {
