@@ -12,6 +12,12 @@
 // The row's getters as the record's members of the same names, in the record's member order.
 #define RECORD_READ(row, ...) MODEL_FIELDS_EACH(RECORD_READ_ONE, row, __VA_ARGS__)
 #define RECORD_READ_ONE(row, name) .name = (row).name()
+// Assigns `from`'s members to `to`'s of the same names, one statement each: `RECORD_ASSIGNED(p, s, a, b);`.
+#define RECORD_ASSIGNED(to, from, ...) MODEL_FIELDS_EACH(RECORD_ASSIGNED_ONE, (to, from), __VA_ARGS__)
+#define RECORD_ASSIGNED_ONE(pair, name) RECORD_ASSIGNED_PAIR(RECORD_ASSIGNED_UNPACK pair, name)
+#define RECORD_ASSIGNED_UNPACK(to, from) to, from
+#define RECORD_ASSIGNED_PAIR(...) RECORD_ASSIGNED_APPLY(__VA_ARGS__)
+#define RECORD_ASSIGNED_APPLY(to, from, name) ((to).name = (from).name)
 // The texts database::requireNonEmptyFields checks, each under its member's name, in that order.
 #define RECORD_REQUIRED_TEXTS(m, ...) {MODEL_FIELDS_EACH(RECORD_REQUIRED_TEXT_ONE, m, __VA_ARGS__)}
 #define RECORD_REQUIRED_TEXT_ONE(m, name) {#name, &(m).name}

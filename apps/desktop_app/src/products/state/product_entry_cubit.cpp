@@ -4,6 +4,7 @@
 
 #include "products/state/product_entry_texts.h"
 
+#include "catalogue/data/record_rows.h"
 #include "core/foundation/errors.h"
 #include "core/foundation/future_steps.h"
 #include "uikit/dates.h"
@@ -365,19 +366,8 @@ Product ProductEntryCubit::buildProductFromEntry(const std::optional<Product>& e
                                    .businessId = session_.businessId,
                                    .createdBy = session_.userId,
                                    .createdAt = stamp};
-    p.barcode = s.barcode;
-    p.name = s.name;
-    p.strength = s.strength;
-    p.netWeight = s.netWeight;
-    p.purchasePrice = s.purchasePrice;
-    p.mrpPrice = s.mrpPrice;
-    p.minStockLevel = s.minStockLevel;
-    p.discountPercentage = s.discountPercentage;
-    p.discountAmount = s.discountAmount;
-    p.salePrice = s.salePrice;
-    p.note = s.note;
-    p.isBatchWise = s.isBatchWise;
-    p.isManageStock = s.isManageStock;
+    RECORD_ASSIGNED(p, s, barcode, name, strength, netWeight, purchasePrice, mrpPrice, minStockLevel,
+                    discountPercentage, discountAmount, salePrice, note, isBatchWise, isManageStock);
     p.openingStock = s.isManageStock ? s.openingStock : 0.0;
     p.warrantyDays = s.hasWarranty ? s.warrantyDays : 0;
     p.vat = s.isVatIncluded ? 0.0 : s.vat;
