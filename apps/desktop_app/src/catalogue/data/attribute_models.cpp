@@ -1,5 +1,6 @@
 #include "catalogue/data/attribute_models.h"
 
+#include "catalogue/data/record_rows.h"
 #include "database/schema/integrity.h"
 #include "database/schema/model_fields.h"
 
@@ -7,45 +8,19 @@ namespace catalogue {
 
 database::AttributeTableData attributeToTableData(const Attribute& a) {
     database::AttributeTableData row({
-        .id = a.id,
-        .createdBy = a.createdBy,
-        .updatedBy = a.updatedBy,
-        .createdAt = a.createdAt,
-        .updatedAt = a.updatedAt,
-        .businessId = a.businessId,
-        .name = a.name,
-        .slug = a.slug,
-        .style = a.style,
-        .isVariant = a.isVariant,
-        .isRequired = a.isRequired,
-        .position = a.position,
-        .status = a.status,
+        RECORD_ROW_STAMP(a),
+        RECORD_ROW_COPIED(a, name, slug, style, isVariant, isRequired, position, status),
     });
-    database::requireNonEmptyFields(
-        row.toString(), {{"id", &a.id}, {"name", &a.name}, {"businessId", &a.businessId}, {"createdBy", &a.createdBy}});
+    database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(a, id, name, businessId, createdBy));
     return row;
 }
 
 database::AttributeValueTableData attributeValueToTableData(const AttributeValue& v) {
     database::AttributeValueTableData row({
-        .id = v.id,
-        .createdBy = v.createdBy,
-        .updatedBy = v.updatedBy,
-        .createdAt = v.createdAt,
-        .updatedAt = v.updatedAt,
-        .businessId = v.businessId,
-        .attributeId = v.attributeId,
-        .value = v.value,
-        .slug = v.slug,
-        .hexCode = v.hexCode,
-        .isDefault = v.isDefault,
-        .position = v.position,
-        .status = v.status,
+        RECORD_ROW_STAMP(v),
+        RECORD_ROW_COPIED(v, attributeId, value, slug, hexCode, isDefault, position, status),
     });
-    database::requireNonEmptyFields(row.toString(), {{"id", &v.id},
-                                                     {"attributeId", &v.attributeId},
-                                                     {"businessId", &v.businessId},
-                                                     {"createdBy", &v.createdBy}});
+    database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(v, id, attributeId, businessId, createdBy));
     return row;
 }
 

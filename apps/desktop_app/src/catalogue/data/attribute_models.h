@@ -1,6 +1,7 @@
 #pragma once
 // The variant attributes of the business ("attributes", a size or a colour) and their values
 // ("attribute_values", S, M, L), with their row conversions.
+#include "catalogue/data/record_stamps.h"
 #include "database/generated/rows.h"
 
 #include <QString>
@@ -19,10 +20,7 @@ struct Attribute {
     std::optional<qint64> position{};
     bool status = true;
     QString businessId;
-    QString createdBy;
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     bool operator==(const Attribute&) const = default;
 };
 
@@ -37,10 +35,7 @@ struct AttributeValue {
     std::optional<qint64> position{};
     bool status = true;
     QString businessId;
-    QString createdBy;
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     bool operator==(const AttributeValue&) const = default;
 };
 

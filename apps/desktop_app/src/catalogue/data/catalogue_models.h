@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue entries as a product carries them: category, brand, generic name and unit, with
 // their row conversions and JSON forms (keys in field order, absent values as null).
+#include "catalogue/data/record_stamps.h"
 #include "database/generated/rows.h"
 
 #include <nlohmann/json.hpp>
@@ -20,10 +21,7 @@ struct ProductCategory {
     bool isGlobal = false;
     std::optional<qint64> totalProduct{};
     std::optional<QString> businessId{};
-    QString createdBy;
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     bool operator==(const ProductCategory&) const = default;
 };
 
@@ -33,10 +31,7 @@ struct NamedCatalogueEntry {
     QString name;
     bool isGlobal = false;
     std::optional<QString> businessId{};
-    QString createdBy;
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     bool operator==(const NamedCatalogueEntry&) const = default;
 };
 struct ProductBrand : NamedCatalogueEntry {
@@ -52,10 +47,7 @@ struct Unit {
     QString shortName;
     bool isGlobal = false;
     std::optional<QString> businessId{};
-    QString createdBy;
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     // How many base units one of this unit holds; 1 unless a conversion says otherwise.
     double conversionRate = 1;
     bool operator==(const Unit&) const = default;

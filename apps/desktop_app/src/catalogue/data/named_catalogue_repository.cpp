@@ -1,6 +1,7 @@
 #include "catalogue/data/named_catalogue_repository.h"
 
 #include "catalogue/data/catalogue_texts.h"
+#include "catalogue/data/record_rows.h"
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
 #include "database/schema/integrity.h"
@@ -33,15 +34,9 @@ struct RowTraits<GenericName> {
 template <typename Row>
 Row namedRow(const NamedCatalogueEntry& e) {
     database::requireNonEmptyFields(QString::fromLatin1(Row::kClassName),
-                                    {{"id", &e.id}, {"name", &e.name}, {"createdBy", &e.createdBy}});
-    return Row(typename Row::Fields{.id = e.id,
-                                    .createdBy = e.createdBy,
-                                    .updatedBy = e.updatedBy,
-                                    .createdAt = e.createdAt,
-                                    .updatedAt = e.updatedAt,
-                                    .businessId = e.businessId,
-                                    .isGlobal = e.isGlobal,
-                                    .name = e.name});
+                                    RECORD_REQUIRED_TEXTS(e, id, name, createdBy));
+    return Row(typename Row::Fields{
+        .id = e.id, RECORD_ROW_COPIED(e, createdBy, updatedBy, createdAt, updatedAt, businessId, isGlobal, name)});
 }
 
 template <typename Item>
@@ -73,18 +68,13 @@ database::ProductGenericNameTableData genericNameToTableData(const GenericName& 
 
 database::ProductCategoryTableData categoryToTableData(const ProductCategory& c) {
     database::requireNonEmptyFields(QStringLiteral("ProductCategoryTableData"),
-                                    {{"id", &c.id}, {"name", &c.name}, {"createdBy", &c.createdBy}});
-    return database::ProductCategoryTableData({.id = c.id,
-                                               .createdBy = c.createdBy,
-                                               .updatedBy = c.updatedBy,
-                                               .createdAt = c.createdAt,
-                                               .updatedAt = c.updatedAt,
-                                               .businessId = c.businessId,
-                                               .isGlobal = c.isGlobal,
-                                               .name = c.name,
-                                               .isParent = c.isRoot,
-                                               .parentId = c.parentId,
-                                               .rootParentId = c.rootParentId});
+                                    RECORD_REQUIRED_TEXTS(c, id, name, createdBy));
+    return database::ProductCategoryTableData(
+        {.id = c.id,
+         RECORD_ROW_COPIED(c, createdBy, updatedBy, createdAt, updatedAt, businessId, isGlobal, name),
+         .isParent = c.isRoot,
+         .parentId = c.parentId,
+         .rootParentId = c.rootParentId});
 }
 
 template <typename Item>

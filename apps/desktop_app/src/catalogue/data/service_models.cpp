@@ -1,5 +1,6 @@
 #include "catalogue/data/service_models.h"
 
+#include "catalogue/data/record_rows.h"
 #include "database/schema/integrity.h"
 #include "database/schema/model_fields.h"
 
@@ -33,21 +34,11 @@ Service serviceFromTableData(const database::ServiceTableData& row) {
 
 database::ServiceTableData serviceToTableData(const Service& s) {
     database::ServiceTableData row({
-        .id = s.id,
-        .businessId = s.businessId,
-        .createdBy = s.createdBy,
-        .updatedBy = s.updatedBy,
-        .createdAt = s.createdAt,
-        .updatedAt = s.updatedAt,
-        .attachment = s.attachment,
-        .note = s.note,
-        .name = s.name,
-        .charge = s.charge,
-        .cost = s.cost,
+        RECORD_ROW_COPIED(s, id, businessId, createdBy, updatedBy, createdAt, updatedAt, attachment, note, name, charge,
+                          cost),
         .serviceCode = s.code,
     });
-    database::requireNonEmptyFields(
-        row.toString(), {{"id", &s.id}, {"name", &s.name}, {"businessId", &s.businessId}, {"createdBy", &s.createdBy}});
+    database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(s, id, name, businessId, createdBy));
     return row;
 }
 

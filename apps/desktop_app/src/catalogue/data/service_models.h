@@ -1,6 +1,7 @@
 #pragma once
 // A service item: something the shop sells that is not kept in stock. Its row conversions and
 // the JSON form the sale lines embed (business, user and time keys in snake case).
+#include "catalogue/data/record_stamps.h"
 #include "database/generated/rows.h"
 
 #include <nlohmann/json.hpp>
@@ -20,10 +21,7 @@ struct Service {
     QString note;
     std::optional<QString> attachment{};
     QString businessId;
-    QString createdBy;
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     bool operator==(const Service&) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "catalogue/data/unit_models.h"
 
+#include "catalogue/data/record_rows.h"
 #include "database/schema/integrity.h"
 #include "database/schema/model_fields.h"
 #include "uikit/shared_routines.h"
@@ -12,38 +13,20 @@ namespace catalogue {
 
 database::UnitTableData unitToTableData(const Unit& u) {
     database::UnitTableData row({
-        .id = u.id,
-        .createdBy = u.createdBy,
-        .updatedBy = u.updatedBy,
-        .createdAt = u.createdAt,
-        .updatedAt = u.updatedAt,
-        .businessId = u.businessId,
-        .isGlobal = u.isGlobal,
-        .name = u.name,
-        .shortName = u.shortName,
+        RECORD_ROW_STAMP(u),
+        RECORD_ROW_COPIED(u, isGlobal, name, shortName),
     });
-    database::requireNonEmptyFields(
-        row.toString(), {{"id", &u.id}, {"name", &u.name}, {"shortName", &u.shortName}, {"createdBy", &u.createdBy}});
+    database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(u, id, name, shortName, createdBy));
     return row;
 }
 
 database::UnitConversionTableData unitConversionToTableData(const UnitConversion& c) {
     database::UnitConversionTableData row({
-        .id = c.id,
-        .createdBy = c.createdBy,
-        .updatedBy = c.updatedBy,
-        .createdAt = c.createdAt,
-        .updatedAt = c.updatedAt,
-        .businessId = c.businessId,
-        .isGlobal = c.isGlobal,
-        .primaryUnitId = c.primaryUnitId,
-        .conversionUnitId = c.conversionUnitId,
-        .conversionRate = c.conversionRate,
+        RECORD_ROW_STAMP(c),
+        RECORD_ROW_COPIED(c, isGlobal, primaryUnitId, conversionUnitId, conversionRate),
     });
-    database::requireNonEmptyFields(row.toString(), {{"id", &c.id},
-                                                     {"primaryUnitId", &c.primaryUnitId},
-                                                     {"conversionUnitId", &c.conversionUnitId},
-                                                     {"createdBy", &c.createdBy}});
+    database::requireNonEmptyFields(row.toString(),
+                                    RECORD_REQUIRED_TEXTS(c, id, primaryUnitId, conversionUnitId, createdBy));
     return row;
 }
 

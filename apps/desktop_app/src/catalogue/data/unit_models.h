@@ -1,6 +1,7 @@
 #pragma once
 // Unit conversions (one primary unit equals a rate of conversion units), the rows of units and
 // conversions, and the texts that name a unit relative to a base unit and state a conversion.
+#include "catalogue/data/record_stamps.h"
 #include "catalogue/data/catalogue_models.h"
 #include "database/generated/rows.h"
 
@@ -19,10 +20,7 @@ struct UnitConversion {
     double conversionRate = 0;
     bool isGlobal = false;
     std::optional<QString> businessId{};
-    QString createdBy;
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     std::optional<Unit> primaryUnit{};
     std::optional<Unit> secondaryUnit{};
     bool operator==(const UnitConversion&) const = default;

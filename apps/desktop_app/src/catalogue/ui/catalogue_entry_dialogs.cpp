@@ -28,6 +28,15 @@ uikit::ModalOverlay* overlayFor(Dialog* dialog, QWidget* context) {
     return overlay;
 }
 
+// A brand's or a generic name's dialog over its own state object, as the author may write.
+template <typename Dialog, typename Cubit, typename Repository, typename Item>
+uikit::ModalOverlay* namedEntryOverlay(Repository& repository, const CatalogueAuthor& author, const QStringList& names,
+                                       std::optional<Item> edited, QWidget* context) {
+    auto* dialog = new Dialog(std::make_unique<Cubit>(repository, author.userId, author.businessId, author.canWrite),
+                              names, std::move(edited));
+    return overlayFor(dialog, context);
+}
+
 }  // namespace
 
 BrandEntryDialog::BrandEntryDialog(std::unique_ptr<ProductBrandEntryCubit> cubit, QStringList existingNames,
@@ -101,19 +110,15 @@ void CategoryEntryDialog::render() {
 uikit::ModalOverlay* showBrandEntryDialog(ProductBrandRepository& repository, const CatalogueAuthor& author,
                                           const QStringList& brandNames, std::optional<ProductBrand> edited,
                                           QWidget* context) {
-    auto* dialog = new BrandEntryDialog(
-        std::make_unique<ProductBrandEntryCubit>(repository, author.userId, author.businessId, author.canWrite),
-        brandNames, std::move(edited));
-    return overlayFor(dialog, context);
+    return namedEntryOverlay<BrandEntryDialog, ProductBrandEntryCubit>(repository, author, brandNames,
+                                                                       std::move(edited), context);
 }
 
 uikit::ModalOverlay* showGenericNameEntryDialog(GenericNameRepository& repository, const CatalogueAuthor& author,
                                                 const QStringList& existingNames, std::optional<GenericName> edited,
                                                 QWidget* context) {
-    auto* dialog = new GenericNameEntryDialog(
-        std::make_unique<GenericNameEntryCubit>(repository, author.userId, author.businessId, author.canWrite),
-        existingNames, std::move(edited));
-    return overlayFor(dialog, context);
+    return namedEntryOverlay<GenericNameEntryDialog, GenericNameEntryCubit>(repository, author, existingNames,
+                                                                            std::move(edited), context);
 }
 
 uikit::ModalOverlay* showCategoryEntryDialog(ProductCategoryRepository& repository, const CatalogueAuthor& author,

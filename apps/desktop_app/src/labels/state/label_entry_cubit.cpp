@@ -114,9 +114,7 @@ void BarcodeProductEntryCubit::selectLabelBatch(const std::optional<products::Ba
 
 void BarcodeProductEntryCubit::setLabelQuantity(int quantity) {
     if (quantity <= 0) return;
-    BarcodeProductEntryState next = state();
-    next.quantity = quantity;
-    emitState(std::move(next));
+    emitWith(&BarcodeProductEntryState::quantity, quantity);
 }
 
 void BarcodeProductEntryCubit::incrementLabelQuantity() { setLabelQuantity(state().quantity + 1); }
@@ -217,15 +215,11 @@ void BarcodeProductEntryCubit::removeLabelProduct(const BarcodeLabelProduct& lin
 }
 
 void BarcodeProductEntryCubit::setLabelPaperType(BarcodePaperType type) {
-    BarcodeProductEntryState next = state();
-    next.paperType = type;
-    emitState(std::move(next));
+    emitWith(&BarcodeProductEntryState::paperType, type);
 }
 
 void BarcodeProductEntryCubit::setLabelSize(BarcodeLabelSize size) {
-    BarcodeProductEntryState next = state();
-    next.labelSize = size;
-    emitState(std::move(next));
+    emitWith(&BarcodeProductEntryState::labelSize, size);
 }
 
 }  // namespace labels

@@ -1,5 +1,6 @@
 #include "parties/data/party_models.h"
 
+#include "catalogue/data/record_rows.h"
 #include "database/schema/model_fields.h"
 
 #include "database/schema/integrity.h"
@@ -83,30 +84,18 @@ Party partyFromRow(const database::PartyTableData& row, std::optional<PartyType>
 
 database::PartyTableData toPartyData(const Party& p) {
     database::PartyTableData row({
-        .id = p.id,
-        .createdBy = p.createdBy,
-        .updatedBy = p.updatedBy,
-        .createdAt = p.createdAt,
-        .updatedAt = p.updatedAt,
-        .businessId = p.businessId,
-        .attachment = p.attachment,
-        .note = p.note,
+        RECORD_ROW_STAMP(p),
+        RECORD_ROW_COPIED(p, attachment, note),
         .name = p.partyName,
         .companyName = p.companyName,
         .phone = p.mobileNumber,
         .address = p.address,
         .openingBalance = p.openingBalance,
         .openingBalanceType = qint64(p.openingBalanceType == OpeningBalanceType::advance ? 1 : 0),
-        .openingBalanceDate = p.openingBalanceDate,
-        .partyTypeId = p.partyTypeId,
-        .creditLimit = p.creditLimit,
+        RECORD_ROW_COPIED(p, openingBalanceDate, partyTypeId, creditLimit),
     });
-    database::requireNonEmptyFields(row.toString(), {{"id", &p.id},
-                                                     {"partyName", &p.partyName},
-                                                     {"mobileNumber", &p.mobileNumber},
-                                                     {"partyTypeId", &p.partyTypeId},
-                                                     {"businessId", &p.businessId},
-                                                     {"createdBy", &p.createdBy}});
+    database::requireNonEmptyFields(
+        row.toString(), RECORD_REQUIRED_TEXTS(p, id, partyName, mobileNumber, partyTypeId, businessId, createdBy));
     return row;
 }
 

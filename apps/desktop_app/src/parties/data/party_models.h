@@ -2,6 +2,7 @@
 // A customer or supplier of the business, its row conversions, its balances as the server's
 // summary gives them, and the opening-balance money row that carries what it owed at the start.
 #include "cash/data/voucher_ledger.h"
+#include "catalogue/data/record_stamps.h"
 #include "database/generated/rows.h"
 #include "uikit/l10n.h"
 
@@ -38,10 +39,7 @@ struct Party {
     std::optional<PartyType> partyType{};
     QString businessId;
     double creditLimit = 0;
-    QString createdBy;
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     // Balances: the plain form fills totalDue and totalAdvance, the split form receivable and payable.
     double totalDue = 0;
     double totalAdvance = 0;

@@ -1,6 +1,7 @@
 #include "parties/data/payment_models.h"
 
 #include "cash/data/ledger_fields.h"
+#include "catalogue/data/record_rows.h"
 #include "database/schema/integrity.h"
 #include "database/schema/model_fields.h"
 
@@ -43,30 +44,13 @@ PartyPayment partyPaymentCopyWith(const PartyPayment& payment, const PartyPaymen
 
 database::PartyPaymentTableData toPartyPaymentData(const PartyPayment& p) {
     database::PartyPaymentTableData row({
-        .id = p.id,
-        .createdBy = p.createdBy,
-        .updatedBy = p.updatedBy,
-        .createdAt = p.createdAt,
-        .updatedAt = p.updatedAt,
-        .businessId = p.businessId,
-        .attachment = p.attachment,
-        .note = p.note,
-        .invoiceNo = p.invoiceNo,
-        .invoiceDate = p.invoiceDate,
-        .amount = p.amount,
-        .discount = p.discount,
+        RECORD_ROW_STAMP(p),
+        RECORD_ROW_COPIED(p, attachment, note, invoiceNo, invoiceDate, amount, discount),
         .paymentType = qint64(static_cast<int>(p.paymentType)),
-        .partyId = p.partyId,
-        .paymentModeId = p.paymentModeId,
-        .saleInstallmentId = p.saleInstallmentId,
-        .previousBalance = p.previousBalance,
+        RECORD_ROW_COPIED(p, partyId, paymentModeId, saleInstallmentId, previousBalance),
     });
-    database::requireNonEmptyFields(row.toString(), {{"id", &p.id},
-                                                     {"invoiceNo", &p.invoiceNo},
-                                                     {"businessId", &p.businessId},
-                                                     {"partyId", &p.partyId},
-                                                     {"paymentModeId", &p.paymentModeId},
-                                                     {"createdBy", &p.createdBy}});
+    database::requireNonEmptyFields(
+        row.toString(), RECORD_REQUIRED_TEXTS(p, id, invoiceNo, businessId, partyId, paymentModeId, createdBy));
     return row;
 }
 

@@ -90,24 +90,18 @@ PaymentRepository::Query PaymentRepository::partyPaymentsQuery(const QString& bu
     Query q;
     QStringList where{QStringLiteral("\"party_receive_payments\".\"business_id\" = ?")};
     q.params << businessId;
-    if (filter.start) {
-        where << QStringLiteral("\"party_receive_payments\".\"invoice_date\" >= ?");
-        q.params << *filter.start;
-    }
-    if (filter.end) {
-        where << QStringLiteral("\"party_receive_payments\".\"invoice_date\" <= ?");
-        q.params << *filter.end;
-    }
+    // A condition of the filter only when its value is given.
+    const auto whereGiven = [&](const QString& condition, const auto& value) {
+        if (!value) return;
+        where << condition;
+        q.params << *value;
+    };
+    whereGiven(QStringLiteral("\"party_receive_payments\".\"invoice_date\" >= ?"), filter.start);
+    whereGiven(QStringLiteral("\"party_receive_payments\".\"invoice_date\" <= ?"), filter.end);
     where << QStringLiteral("\"party_receive_payments\".\"payment_type\" = ?");
     q.params << static_cast<int>(filter.type);
-    if (filter.payModeKey) {
-        where << QStringLiteral("\"mst_tbl_payment_mode\".\"content_key\" = ?");
-        q.params << *filter.payModeKey;
-    }
-    if (filter.partyId) {
-        where << QStringLiteral("\"party_receive_payments\".\"party_id\" = ?");
-        q.params << *filter.partyId;
-    }
+    whereGiven(QStringLiteral("\"mst_tbl_payment_mode\".\"content_key\" = ?"), filter.payModeKey);
+    whereGiven(QStringLiteral("\"party_receive_payments\".\"party_id\" = ?"), filter.partyId);
     q.sql = selectPartyPaymentsJoined() + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")) +
             QStringLiteral(" ORDER BY \"party_receive_payments\".\"invoice_date\" DESC");
     return q;

@@ -1,6 +1,7 @@
 #include "parties/state/party_entry_cubit.h"
 
 #include "core/foundation/errors.h"
+#include "database/schema/model_fields.h"
 #include "core/foundation/future_steps.h"
 #include "parties/state/quick_party_entry_cubit.h"
 #include "uikit/dates.h"
@@ -34,19 +35,19 @@ PartyEntryState PartyEntryState::failure(const QString& text) const {
     return partyEntryStateCopyWith(*this, {.status = PartyEntryStatus::failure, .message = text});
 }
 
+namespace {
+
+// Every member a change may replace (named apart from the quick entry's table of a unity build).
+using PartyEntryStateChanges = PartyEntryChange;
+constexpr auto partyEntryStateFields = std::tuple{
+    MODEL_COPIED(PartyEntryState, submitted, openingBalanceOn, openingBalanceType, status, message, alert, partyType,
+                 usedPhones, imagePath, note),
+};
+
+}  // namespace
+
 PartyEntryState partyEntryStateCopyWith(const PartyEntryState& state, const PartyEntryChange& change) {
-    PartyEntryState s = state;
-    if (change.submitted) s.submitted = *change.submitted;
-    if (change.openingBalanceOn) s.openingBalanceOn = *change.openingBalanceOn;
-    if (change.openingBalanceType) s.openingBalanceType = *change.openingBalanceType;
-    if (change.status) s.status = *change.status;
-    if (change.message) s.message = *change.message;
-    if (change.alert) s.alert = *change.alert;
-    if (change.partyType) s.partyType = *change.partyType;
-    if (change.usedPhones) s.usedPhones = *change.usedPhones;
-    if (change.imagePath) s.imagePath = *change.imagePath;
-    if (change.note) s.note = *change.note;
-    return s;
+    return database::fields::copyWith(state, change, partyEntryStateFields);
 }
 
 uikit::ValidationResult partyNameValidator(const QString& text) { return quickPartyNameValidator(text); }

@@ -1,5 +1,6 @@
 #include "parties/state/quick_party_entry_cubit.h"
 
+#include "database/schema/model_fields.h"
 #include "uikit/dates.h"
 #include "uikit/l10n.h"
 #include "parties/state/quick_party_entry_cubit_texts.h"
@@ -18,17 +19,19 @@ QuickPartyEntryState QuickPartyEntryState::failure(const QString& text) const {
     return quickPartyEntryStateCopyWith(*this, {.status = QuickPartyEntryStatus::failure, .message = text});
 }
 
+namespace {
+
+// Every member a change may replace (named apart from the full entry's table of a unity build).
+using QuickPartyEntryStateChanges = QuickPartyEntryChange;
+constexpr auto quickPartyEntryStateFields = std::tuple{
+    MODEL_COPIED(QuickPartyEntryState, status, message, validationMode, name, mobileNumber, companyName, usedPhones),
+};
+
+}  // namespace
+
 QuickPartyEntryState quickPartyEntryStateCopyWith(const QuickPartyEntryState& state,
                                                   const QuickPartyEntryChange& change) {
-    QuickPartyEntryState s = state;
-    if (change.status) s.status = *change.status;
-    if (change.message) s.message = *change.message;
-    if (change.validationMode) s.validationMode = *change.validationMode;
-    if (change.name) s.name = *change.name;
-    if (change.mobileNumber) s.mobileNumber = *change.mobileNumber;
-    if (change.companyName) s.companyName = *change.companyName;
-    if (change.usedPhones) s.usedPhones = *change.usedPhones;
-    return s;
+    return database::fields::copyWith(state, change, quickPartyEntryStateFields);
 }
 
 uikit::ValidationResult quickPartyNameValidator(const QString& text) {

@@ -1,5 +1,6 @@
 #include "products/data/product_models.h"
 
+#include "catalogue/data/record_rows.h"
 #include "database/schema/model_fields.h"
 
 #include "database/generated/schema_tables.h"
@@ -227,43 +228,13 @@ ProductPickItem productPickRowFromMap(const database::ResultRow& row) {
 
 database::ProductTableData productToTableData(const Product& p) {
     database::ProductTableData row({
-        .id = p.id,
-        .createdBy = p.createdBy,
-        .updatedBy = p.updatedBy,
-        .createdAt = p.createdAt,
-        .updatedAt = p.updatedAt,
-        .businessId = p.businessId,
-        .image = p.image,
-        .note = p.note,
-        .barcode = p.barcode,
-        .name = p.name,
-        .strength = p.strength,
-        .netWeight = p.netWeight,
-        .purchasePrice = p.purchasePrice,
-        .mrpPrice = p.mrpPrice,
-        .openingStock = p.openingStock,
-        .minStockLevel = p.minStockLevel,
-        .serialNo = p.serialNo,
-        .discountPercentage = p.discountPercentage,
-        .discountAmount = p.discountAmount,
-        .vat = p.vat,
-        .isBatchWise = p.isBatchWise,
-        .isManageStock = p.isManageStock,
-        .categoryId = p.categoryId,
-        .brandId = p.brandId,
-        .unitId = p.unitId,
-        .warrantyDays = p.warrantyDays,
-        .genericNameId = p.genericNameId,
-        .salePrice = p.salePrice,
-        .isSerialized = p.isSerialized,
+        RECORD_ROW_STAMP(p),
+        RECORD_ROW_COPIED(p, image, note, barcode, name, strength, netWeight, purchasePrice, mrpPrice, openingStock,
+                          minStockLevel, serialNo, discountPercentage, discountAmount, vat, isBatchWise, isManageStock,
+                          categoryId, brandId, unitId, warrantyDays, genericNameId, salePrice, isSerialized),
     });
-    database::requireNonEmptyFields(row.toString(), {{"id", &p.id},
-                                                     {"createdBy", &p.createdBy},
-                                                     {"businessId", &p.businessId},
-                                                     {"categoryId", &p.categoryId},
-                                                     {"unitId", &p.unitId},
-                                                     {"barcode", &p.barcode},
-                                                     {"name", &p.name}});
+    database::requireNonEmptyFields(
+        row.toString(), RECORD_REQUIRED_TEXTS(p, id, createdBy, businessId, categoryId, unitId, barcode, name));
     return row;
 }
 
@@ -272,13 +243,7 @@ std::vector<database::ProductSerialEntryTableData> productSerialsToTableData(con
     rows.reserve(size_t(serials.size()));
     for (const ProductSerial& s : serials) {
         rows.emplace_back(database::ProductSerialEntryTableData::Fields{
-            .id = s.id,
-            .createdBy = s.createdBy,
-            .createdAt = s.createdAt,
-            .businessId = s.businessId,
-            .serialNo = s.serialNo,
-            .productId = s.productId,
-            .batchNo = s.batchNo,
+            RECORD_ROW_COPIED(s, id, createdBy, createdAt, businessId, serialNo, productId, batchNo),
             .productVariantId = noneWhenEmpty(s.productVariantId),
         });
     }
@@ -287,60 +252,23 @@ std::vector<database::ProductSerialEntryTableData> productSerialsToTableData(con
 
 database::ProductVariantTableData productVariantToTableData(const ProductVariant& v) {
     database::ProductVariantTableData row({
-        .id = v.id,
-        .createdBy = v.createdBy,
-        .updatedBy = v.updatedBy,
-        .createdAt = v.createdAt,
-        .updatedAt = v.updatedAt,
-        .businessId = v.businessId,
-        .barcode = v.barcode,
-        .variantName = v.variantName,
-        .slug = v.slug,
-        .productId = v.productId,
-        .quantity = v.quantity,
-        .purchasePrice = v.purchasePrice,
-        .mrpPrice = v.mrpPrice,
-        .salePrice = v.salePrice,
-        .discountPercentage = v.discountPercentage,
-        .discountAmount = v.discountAmount,
-        .serialNo = v.serialNo,
-        .batchNo = v.batchNo,
-        .mfgDate = v.mfgDate,
-        .expDate = v.expDate,
-        .sku = v.sku,
-        .stockStatus = v.stockStatus,
-        .status = v.status,
-        .isDefault = v.isDefault,
-        .previewUrl = v.previewUrl,
-        .separator = v.separator,
+        RECORD_ROW_STAMP(v),
+        RECORD_ROW_COPIED(v, barcode, variantName, slug, productId, quantity, purchasePrice, mrpPrice, salePrice,
+                          discountPercentage, discountAmount, serialNo, batchNo, mfgDate, expDate, sku, stockStatus,
+                          status, isDefault, previewUrl, separator),
     });
-    database::requireNonEmptyFields(row.toString(), {{"id", &v.id},
-                                                     {"barcode", &v.barcode},
-                                                     {"variantName", &v.variantName},
-                                                     {"productId", &v.productId},
-                                                     {"businessId", &v.businessId},
-                                                     {"createdBy", &v.createdBy}});
+    database::requireNonEmptyFields(
+        row.toString(), RECORD_REQUIRED_TEXTS(v, id, barcode, variantName, productId, businessId, createdBy));
     return row;
 }
 
 database::VariantAttributeValueTableData variantAttributeValueToTableData(const VariantAttributeValue& v) {
     database::VariantAttributeValueTableData row({
-        .id = v.id,
-        .createdBy = v.createdBy,
-        .updatedBy = v.updatedBy,
-        .createdAt = v.createdAt,
-        .updatedAt = v.updatedAt,
-        .businessId = v.businessId,
-        .variantId = v.variantId,
-        .attributeId = v.attributeId,
-        .attributeValueId = v.attributeValueId,
+        RECORD_ROW_STAMP(v),
+        RECORD_ROW_COPIED(v, variantId, attributeId, attributeValueId),
     });
-    database::requireNonEmptyFields(row.toString(), {{"id", &v.id},
-                                                     {"variantId", &v.variantId},
-                                                     {"attributeId", &v.attributeId},
-                                                     {"attributeValueId", &v.attributeValueId},
-                                                     {"businessId", &v.businessId},
-                                                     {"createdBy", &v.createdBy}});
+    database::requireNonEmptyFields(
+        row.toString(), RECORD_REQUIRED_TEXTS(v, id, variantId, attributeId, attributeValueId, businessId, createdBy));
     return row;
 }
 
@@ -352,13 +280,7 @@ database::ProductOpeningEntryTableData openingBatchToTableData(const OpeningBatc
         .createdBy = b.createdBy,
         // The entry's creator also stands as its updater.
         .updatedBy = b.createdBy,
-        .createdAt = b.createdAt,
-        .updatedAt = b.updatedAt,
-        .businessId = b.businessId,
-        .batchNo = b.batchNo,
-        .mfgDate = b.mfgDate,
-        .expDate = b.expDate,
-        .quantity = b.quantity,
+        RECORD_ROW_COPIED(b, createdAt, updatedAt, businessId, batchNo, mfgDate, expDate, quantity),
         .productId = owner,
         .supplierId = b.supplierId,
         .stockAdjustmentId = b.stockAdjustmentId,

@@ -2,6 +2,7 @@
 // The product model every voucher screen passes around, its companions (opening batches, serials,
 // batch-wise stock, variants, the picker row), their copies, JSON forms and row conversions.
 #include "catalogue/data/catalogue_models.h"
+#include "catalogue/data/record_stamps.h"
 #include "database/generated/rows.h"
 
 #include <nlohmann/json.hpp>
@@ -15,10 +16,7 @@ namespace products {
 
 struct ProductSerial {
     QString id;
-    QString createdBy;
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     QString businessId;
     QString serialNo;
     QString productId;
@@ -38,10 +36,7 @@ struct OpeningBatch {
     QString productId;
     std::optional<QString> supplierId{};
     QString businessId;
-    QString createdBy;
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     std::optional<QString> stockAdjustmentId{};
     bool operator==(const OpeningBatch&) const = default;
 };
@@ -69,10 +64,7 @@ struct VariantAttributeValue {
     QString attributeId;
     QString attributeValueId;
     QString businessId;
-    QString createdBy;
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     bool operator==(const VariantAttributeValue&) const = default;
 };
 
@@ -99,10 +91,7 @@ struct ProductVariant {
     std::optional<QString> previewUrl{};
     std::optional<QString> separator{};
     QString businessId;
-    QString createdBy;
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     QList<VariantAttributeValue> attributeValues{};
     bool operator==(const ProductVariant&) const = default;
 };
@@ -147,10 +136,7 @@ struct Product {
     std::optional<double> salePrice{};
     std::optional<QString> genericNameId{};
     QString businessId;
-    QString createdBy;
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     // Filled only by the stock queries.
     std::optional<double> currentStock{};
     std::optional<double> currentStockValue{};

@@ -4,6 +4,7 @@
 
 #include "products/state/product_entry_texts.h"
 
+#include "catalogue/data/record_rows.h"
 #include "core/foundation/errors.h"
 #include "core/foundation/future_steps.h"
 #include "uikit/dates.h"
@@ -33,6 +34,24 @@ QList<ProductSerial> withBatchNo(const QList<ProductSerial>& serials, const std:
         stamped.append(std::move(serial));
     }
     return stamped;
+}
+
+// A removed serial: the list and the known serial numbers without it, or why it stays (it was
+// sold, or its history could not be read).
+struct SerialRemoval {
+    std::optional<QString> failure;
+    QList<ProductSerial> serials;
+    QStringList known;
+};
+
+SerialRemoval removeUnsoldSerial(const ProductRepository& products, QList<ProductSerial> serials, QStringList known,
+                                 const QString& serialNo) {
+    const auto sold = products.checkProductSerialHistory(serialNo);
+    if (!sold) return {.failure = sold.failureText()};
+    if (sold.value()) return {.failure = uikit::tr2(et::soldSerial)};
+    serials.removeIf([&](const ProductSerial& s) { return s.serialNo == serialNo; });
+    known.removeAll(serialNo);
+    return {.serials = std::move(serials), .known = std::move(known)};
 }
 
 }  // namespace
@@ -254,14 +273,12 @@ void ProductEntryCubit::addProductSerial(const QString& serialNo) {
 }
 
 void ProductEntryCubit::removeProductSerial(const QString& serialNo) {
-    const auto sold = repositories_.products.checkProductSerialHistory(serialNo);
-    if (!sold) return fail(sold.failureText());
-    if (sold.value()) return fail(uikit::tr2(et::soldSerial));
-    QList<ProductSerial> serials = state().productSerials;
-    serials.removeIf([&](const ProductSerial& s) { return s.serialNo == serialNo; });
-    QStringList known = state().knownSerialNos;
-    known.removeAll(serialNo);
-    publish({.openingStock = double(serials.size()), .productSerials = serials, .knownSerialNos = known});
+    const SerialRemoval removal =
+        removeUnsoldSerial(repositories_.products, state().productSerials, state().knownSerialNos, serialNo);
+    if (removal.failure) return fail(*removal.failure);
+    publish({.openingStock = double(removal.serials.size()),
+             .productSerials = removal.serials,
+             .knownSerialNos = removal.known});
 }
 
 // ---------------------------------------------------------------- batch dialog
@@ -308,14 +325,10 @@ void ProductEntryCubit::addBatchEntrySerial(const QString& serialNo, const QStri
 }
 
 void ProductEntryCubit::removeBatchEntrySerial(const QString& serialNo) {
-    const auto sold = repositories_.products.checkProductSerialHistory(serialNo);
-    if (!sold) return fail(sold.failureText());
-    if (sold.value()) return fail(uikit::tr2(et::soldSerial));
-    QList<ProductSerial> serials = state().batchEntrySerials;
-    serials.removeIf([&](const ProductSerial& s) { return s.serialNo == serialNo; });
-    QStringList known = state().knownSerialNos;
-    known.removeAll(serialNo);
-    publish({.batchEntrySerials = serials, .knownSerialNos = known});
+    const SerialRemoval removal =
+        removeUnsoldSerial(repositories_.products, state().batchEntrySerials, state().knownSerialNos, serialNo);
+    if (removal.failure) return fail(*removal.failure);
+    publish({.batchEntrySerials = removal.serials, .knownSerialNos = removal.known});
 }
 
 void ProductEntryCubit::loadBatchSerialsIntoDialog(const QString& batchNo) {
@@ -353,19 +366,8 @@ Product ProductEntryCubit::buildProductFromEntry(const std::optional<Product>& e
                                    .businessId = session_.businessId,
                                    .createdBy = session_.userId,
                                    .createdAt = stamp};
-    p.barcode = s.barcode;
-    p.name = s.name;
-    p.strength = s.strength;
-    p.netWeight = s.netWeight;
-    p.purchasePrice = s.purchasePrice;
-    p.mrpPrice = s.mrpPrice;
-    p.minStockLevel = s.minStockLevel;
-    p.discountPercentage = s.discountPercentage;
-    p.discountAmount = s.discountAmount;
-    p.salePrice = s.salePrice;
-    p.note = s.note;
-    p.isBatchWise = s.isBatchWise;
-    p.isManageStock = s.isManageStock;
+    RECORD_ASSIGNED(p, s, barcode, name, strength, netWeight, purchasePrice, mrpPrice, minStockLevel,
+                    discountPercentage, discountAmount, salePrice, note, isBatchWise, isManageStock);
     p.openingStock = s.isManageStock ? s.openingStock : 0.0;
     p.warrantyDays = s.hasWarranty ? s.warrantyDays : 0;
     p.vat = s.isVatIncluded ? 0.0 : s.vat;

@@ -2,6 +2,7 @@
 
 #include "stock/data/damaged_product_texts.h"
 
+#include "catalogue/data/record_rows.h"
 #include "database/engine/app_database.h"
 #include "database/engine/bound_values.h"
 #include "database/engine/query_rows.h"
@@ -61,22 +62,11 @@ database::ProductDamageTableData damagedProductToTableData(const DamagedProduct&
         .id = d.id,
         .createdBy = d.createdBy,
         .updatedBy = d.createdBy,
-        .createdAt = d.createdAt,
-        .updatedAt = d.updatedAt,
-        .businessId = d.businessId,
-        .damageDate = d.damageDate,
-        .batchNo = d.batchNo,
-        .quantity = d.quantity,
-        .price = d.price,
-        .unitId = d.unitId,
-        .productId = d.productId,
-        .stockAdjustmentId = d.stockAdjustmentId,
+        RECORD_ROW_COPIED(d, createdAt, updatedAt, businessId, damageDate, batchNo, quantity, price, unitId, productId,
+                          stockAdjustmentId),
     });
-    database::requireNonEmptyFields(row.toString(), {{"id", &d.id},
-                                                     {"unitId", &d.unitId},
-                                                     {"productId", &d.productId},
-                                                     {"businessId", &d.businessId},
-                                                     {"createdBy", &d.createdBy}});
+    database::requireNonEmptyFields(row.toString(),
+                                    RECORD_REQUIRED_TEXTS(d, id, unitId, productId, businessId, createdBy));
     return row;
 }
 
@@ -90,9 +80,7 @@ std::vector<database::DamageProductSerialTableData> damageSerialRows(const Damag
             .updatedBy = std::nullopt,
             .createdAt = item.createdAt,
             .updatedAt = std::nullopt,
-            .businessId = item.businessId,
-            .serialNo = item.serialNo,
-            .productId = item.productId,
+            RECORD_ROW_COPIED(item, businessId, serialNo, productId),
             .damageId = damageId,
         });
     }

@@ -3,6 +3,7 @@
 // serial numbers in "damage_product_serial", and a stock voucher of the kind "product_damage"
 // whose line the stock reads count as stock going out. The repository writes all of them in one
 // batch, so a damage and its voucher are stored, changed or removed together.
+#include "catalogue/data/record_stamps.h"
 #include "cash/data/voucher_ledger.h"
 #include "catalogue/data/catalogue_models.h"
 #include "core/foundation/logger.h"
@@ -31,10 +32,7 @@ struct DamagedProduct {
     QString unitId;
     QString productId;
     QString businessId;
-    QString createdBy;
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     std::optional<products::Product> product{};
     std::optional<catalogue::Unit> unit{};
     std::optional<QList<DamagedSerialItem>> serials{};

@@ -1,6 +1,8 @@
 #pragma once
 // The chosen serial numbers of a damaged product entry, and the two rules by which the entry adds
 // and removes one: its quantity is always the number of chosen serials.
+#include "catalogue/data/record_stamps.h"
+
 #include <nlohmann/json.hpp>
 #include <QList>
 #include <QString>
@@ -11,10 +13,7 @@ namespace stock {
 
 struct DamagedSerialItem {
     QString id;
-    QString createdBy;
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     QString businessId;
     QString serialNo;
     QString productId;

@@ -1,5 +1,6 @@
 #include "stock/data/reuse_product_record.h"
 
+#include "catalogue/data/record_rows.h"
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
@@ -43,22 +44,10 @@ ReuseProductRecord recordFromTableData(const database::ReuseProductHistoryTableD
 
 database::ReuseProductHistoryTableData toReuseProductHistoryData(const ReuseProductRecord& r) {
     database::ReuseProductHistoryTableData row({
-        .id = r.id,
-        .createdBy = r.createdBy,
-        .updatedBy = r.updatedBy,
-        .createdAt = r.createdAt,
-        .updatedAt = r.updatedAt,
-        .businessId = r.businessId,
-        .partyId = r.partyId,
-        .saleId = r.saleId,
-        .saleQuantity = r.saleQuantity,
-        .currentBalance = r.currentBalance,
-        .returnQty = r.returnQty,
-        .returnDate = r.returnDate,
+        RECORD_ROW_STAMP(r),
+        RECORD_ROW_COPIED(r, partyId, saleId, saleQuantity, currentBalance, returnQty, returnDate),
     });
-    database::requireNonEmptyFields(
-        row.toString(),
-        {{"id", &r.id}, {"partyId", &r.partyId}, {"businessId", &r.businessId}, {"createdBy", &r.createdBy}});
+    database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(r, id, partyId, businessId, createdBy));
     return row;
 }
 

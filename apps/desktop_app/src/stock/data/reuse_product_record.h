@@ -1,6 +1,7 @@
 #pragma once
 // Returnable items held per customer: each record says how many went out (with a sale or by hand),
 // how many came back, and the customer's balance after it; and the repository of those records.
+#include "catalogue/data/record_stamps.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/repository_result.h"
@@ -23,10 +24,7 @@ struct ReuseProductRecord {
     double returnQty = 0;
     qint64 returnDate = 0;
     QString businessId;
-    QString createdBy;
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     // Filled when read with its customer; not part of equality.
     std::optional<parties::Party> party{};
 

@@ -1,5 +1,6 @@
 #include "stock/data/stock_adjustment.h"
 
+#include "catalogue/data/record_rows.h"
 #include "database/engine/app_database.h"
 #include "database/engine/bound_values.h"
 #include "database/engine/query_rows.h"
@@ -13,28 +14,12 @@ using database::engine::Batch;
 
 database::ProductStockAdjustmentTableData stockAdjustmentToTableData(const StockAdjustment& a) {
     database::ProductStockAdjustmentTableData row({
-        .id = a.id,
-        .createdBy = a.createdBy,
-        .updatedBy = a.updatedBy,
-        .createdAt = a.createdAt,
-        .updatedAt = a.updatedAt,
-        .businessId = a.businessId,
-        .adjustmentDate = a.adjustmentDate,
-        .productId = a.productId,
-        .unitId = a.unitId,
-        .batchNo = a.batchNo,
-        .currentStockQty = a.currentStockQty,
-        .physicalStockQty = a.physicalStockQty,
-        .adjustmentQty = a.adjustmentQty,
-        .unitCost = a.unitCost,
-        .adjustmentValue = a.adjustmentValue,
-        .note = a.note,
+        RECORD_ROW_STAMP(a),
+        RECORD_ROW_COPIED(a, adjustmentDate, productId, unitId, batchNo, currentStockQty, physicalStockQty,
+                          adjustmentQty, unitCost, adjustmentValue, note),
     });
-    database::requireNonEmptyFields(row.toString(), {{"id", &a.id},
-                                                     {"productId", &a.productId},
-                                                     {"unitId", &a.unitId},
-                                                     {"businessId", &a.businessId},
-                                                     {"createdBy", &a.createdBy}});
+    database::requireNonEmptyFields(row.toString(),
+                                    RECORD_REQUIRED_TEXTS(a, id, productId, unitId, businessId, createdBy));
     return row;
 }
 

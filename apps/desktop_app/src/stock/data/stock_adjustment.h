@@ -2,6 +2,7 @@
 // A stock adjustment: a counted stock set against the ledger's. It never changes stock figures
 // itself; an increase is booked as an opening entry and a decrease as a damage, each with its
 // voucher, all carrying the adjustment's id, and written with the adjustment in one batch.
+#include "catalogue/data/record_stamps.h"
 #include "cash/data/transaction_repository.h"
 #include "cash/data/voucher_ledger.h"
 #include "catalogue/data/catalogue_models.h"
@@ -33,10 +34,7 @@ struct StockAdjustment {
     std::optional<double> adjustmentValue{};
     std::optional<QString> note{};
     QString businessId;
-    QString createdBy;
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     std::optional<products::Product> product{};  // only when read for the list
     std::optional<catalogue::Unit> unit{};
     bool operator==(const StockAdjustment&) const = default;

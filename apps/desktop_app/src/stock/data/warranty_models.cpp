@@ -1,5 +1,6 @@
 #include "stock/data/warranty_models.h"
 
+#include "catalogue/data/record_rows.h"
 #include "database/generated/schema_tables.h"
 #include "database/schema/integrity.h"
 #include "database/schema/model_fields.h"
@@ -56,32 +57,13 @@ sales::ProductWarranty productWarrantyWithSupplier(const database::WarrantyTable
 
 database::WarrantyDetailsTableData warrantyDetailToTableData(const WarrantyDetail& d) {
     database::WarrantyDetailsTableData row({
-        .id = d.id,
-        .createdBy = d.createdBy,
-        .updatedBy = d.updatedBy,
-        .createdAt = d.createdAt,
-        .updatedAt = d.updatedAt,
-        .businessId = d.businessId,
-        .warrantyVoucherNo = d.warrantyVoucherNo,
-        .warrantyDate = d.warrantyDate,
-        .claimDate = d.claimDate,
-        .receiveDate = d.receiveDate,
-        .deliveryDate = d.deliveryDate,
-        .saleVoucherNo = d.saleVoucherNo,
-        .productId = d.productId,
-        .productSerialNo = d.productSerialNo,
-        .replaceProductSerialNo = d.replaceProductSerialNo,
-        .deliveryProductSerialNo = d.deliveryProductSerialNo,
-        .isClaim = d.isClaim,
-        .isReceive = d.isReceive,
-        .isDelivery = d.isDelivery,
+        RECORD_ROW_STAMP(d),
+        RECORD_ROW_COPIED(d, warrantyVoucherNo, warrantyDate, claimDate, receiveDate, deliveryDate, saleVoucherNo,
+                          productId, productSerialNo, replaceProductSerialNo, deliveryProductSerialNo, isClaim,
+                          isReceive, isDelivery),
     });
-    database::requireNonEmptyFields(row.toString(), {{"id", &d.id},
-                                                     {"warrantyVoucherNo", &d.warrantyVoucherNo},
-                                                     {"productId", &d.productId},
-                                                     {"productSerialNo", &d.productSerialNo},
-                                                     {"businessId", &d.businessId},
-                                                     {"createdBy", &d.createdBy}});
+    database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(d, id, warrantyVoucherNo, productId,
+                                                                          productSerialNo, businessId, createdBy));
     return row;
 }
 

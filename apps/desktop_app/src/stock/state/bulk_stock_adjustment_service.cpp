@@ -13,6 +13,17 @@ namespace stock {
 
 namespace {
 QString asError(const QString& failure) { return QStringLiteral("Exception: ") + failure; }
+
+// A booked record's stamps: made by the user at `now`, not changed since.
+template <typename Record>
+Record bookedWithStamps(Record record, const QString& businessId, const QString& userId, qint64 now) {
+    record.businessId = businessId;
+    record.createdBy = userId;
+    record.updatedBy = QString();
+    record.createdAt = now;
+    record.updatedAt = 0;
+    return record;
+}
 }  // namespace
 
 QString bulkSaveSummaryText(const BulkSaveSummary& s) {
@@ -172,30 +183,20 @@ std::optional<QString> BulkStockAdjustmentService::saveRow(const BulkStockAdjust
                                            .createdAt = now};
     StockAdjustmentBooking booking;
     if (increase) {
-        booking.openingBatch = products::OpeningBatch{.id = bookedId,
-                                                      .batchNo = batch,
-                                                      .quantity = q,
-                                                      .productId = ledger.productId,
-                                                      .businessId = businessId_,
-                                                      .createdBy = userId_,
-                                                      .updatedBy = QString(),
-                                                      .createdAt = now,
-                                                      .updatedAt = 0};
+        booking.openingBatch = bookedWithStamps(
+            products::OpeningBatch{.id = bookedId, .batchNo = batch, .quantity = q, .productId = ledger.productId},
+            businessId_, userId_, now);
         booking.openingVoucher = voucher;
         booking.openingLine = line;
     } else {
-        booking.damage = DamagedProduct{.id = bookedId,
-                                        .damageDate = now,
-                                        .batchNo = batch,
-                                        .quantity = q,
-                                        .price = cost,
-                                        .unitId = ledger.unitId,
-                                        .productId = ledger.productId,
-                                        .businessId = businessId_,
-                                        .createdBy = userId_,
-                                        .updatedBy = QString(),
-                                        .createdAt = now,
-                                        .updatedAt = 0};
+        booking.damage = bookedWithStamps(DamagedProduct{.id = bookedId,
+                                                         .damageDate = now,
+                                                         .batchNo = batch,
+                                                         .quantity = q,
+                                                         .price = cost,
+                                                         .unitId = ledger.unitId,
+                                                         .productId = ledger.productId},
+                                          businessId_, userId_, now);
         booking.damageVoucher = voucher;
         booking.damageLine = line;
     }

@@ -56,12 +56,7 @@ DamagedProductListPage::DamagedProductListPage(std::unique_ptr<DamagedProductLis
                                .flexes = {1, 5, 3, 3, 3, 3, 3},
                                .actionColumn = 6,
                                .rowActions = [this](int row) { return rowActions(row); }});
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    retitleOnLanguageChange(this, header_, list_, [] { return uikit::tr2(kTotalProduct); }, columnTitles, [this] {
-        shown_.reset();
-        render();
-    });
-    render();
+    drawAndFollow([] { return uikit::tr2(kTotalProduct); }, columnTitles, [this] { render(); });
 }
 
 std::vector<uikit::RowActionItem> DamagedProductListPage::rowActions(int row) {
@@ -95,12 +90,8 @@ void DamagedProductListPage::deleteRow(int row) {
 
 void DamagedProductListPage::render() {
     const DamagedProductListState& s = cubit_->state();
-    const bool rowsChanged = !shown_ || s.shown() != shown_->shown() || s.isSearching != shown_->isSearching;
-    shown_ = s;
-    header_->setBadgeValue(double(s.shown().size()));
-    if (!rowsChanged) return;
-    showStockRecords(
-        list_, s.shown(),
+    showChangedRecords(
+        s, &DamagedProductListState::shown, &DamagedProductListState::isSearching, double(s.shown().size()),
         [](const DamagedProduct& d, int row, int column) {
             switch (column) {
                 case 0:
@@ -121,8 +112,7 @@ void DamagedProductListPage::render() {
                 default:
                     return TableCell{};
             }
-        },
-        s.isSearching);
+        });
 }
 
 }  // namespace stock

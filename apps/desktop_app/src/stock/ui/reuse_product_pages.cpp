@@ -117,13 +117,8 @@ void ReuseProductHistoryPage::render() {
         !s.message.isEmpty() && (!shown_ || shown_->message != s.message || shown_->status != s.status);
     if (newMessage && s.status == ReuseProductHistoryStatus::failure)
         uikit::showStatusToast(this, s.message, std::nullopt, uikit::ScaffoldStatus::error);
-    const bool rowsChanged =
-        !shown_ || s.shownRecords() != shown_->shownRecords() || s.searchActive != shown_->searchActive;
-    shown_ = s;
-    header_->setBadgeValue(s.totalBalance());
-    if (!rowsChanged) return;
-    showStockRecords(
-        list_, s.shownRecords(),
+    showChangedRecords(
+        s, &ReuseProductHistoryState::shownRecords, &ReuseProductHistoryState::searchActive, s.totalBalance(),
         [](const ReuseProductRecord& r, int row, int column) {
             switch (column) {
                 case 0:
@@ -142,8 +137,7 @@ void ReuseProductHistoryPage::render() {
                 default:
                     return TableCell{};
             }
-        },
-        s.searchActive);
+        });
 }
 
 // ---- Entry -------------------------------------------------------------------------------

@@ -2,7 +2,9 @@
 // The views every stock list shows under its header: its table, or one of the two empty views (no
 // records yet; none found by the search). The pages differ in their table's name, flexes and row
 // actions, and the empty view's message.
+#include "core/foundation/cubit.h"
 #include "core/foundation/page_state.h"
+#include "uikit/headers.h"
 #include "uikit/record_rows.h"
 #include "uikit/tables.h"
 
@@ -77,6 +79,29 @@ public:
 
 protected:
     StockRecordsPage(std::unique_ptr<Cubit> cubit, QWidget* parent) : QWidget(parent), cubit_(this, std::move(cubit)) {}
+
+    // Draws the state now and on each change; on each language switch the header's title and the
+    // column titles again, then the state drawn anew (what was shown last forgotten).
+    void drawAndFollow(std::function<QString()> title, std::function<QStringList()> columnTitles,
+                       std::function<void()> draw) {
+        QObject::connect(cubit_.get(), &core::CubitBase::stateChanged, this, draw);
+        retitleOnLanguageChange(this, header_, list_, std::move(title), std::move(columnTitles), [this, draw] {
+            shown_.reset();
+            draw();
+        });
+        draw();
+    }
+
+    // Remembers `s` as shown and puts `badge` in the header; shows the rows `rowsOf` answers
+    // through `cell` when they, or whether a search narrows them, differ from those shown last.
+    template <typename RowsOf, typename Cell>
+    void showChangedRecords(const State& s, RowsOf rowsOf, bool State::*searching, double badge, Cell cell) {
+        const bool rowsChanged =
+            !shown_ || std::invoke(rowsOf, s) != std::invoke(rowsOf, *shown_) || s.*searching != (*shown_).*searching;
+        shown_ = s;
+        header_->setBadgeValue(badge);
+        if (rowsChanged) showStockRecords(list_, std::invoke(rowsOf, s), std::move(cell), s.*searching);
+    }
 
     core::PageState<Cubit> cubit_;
     uikit::PageHeaderBar* header_ = nullptr;

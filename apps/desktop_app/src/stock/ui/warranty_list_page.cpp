@@ -95,12 +95,7 @@ WarrantyListPage::WarrantyListPage(std::unique_ptr<WarrantyListCubit> cubit, Act
                                .rowActions = [this](int row) { return rowActions(row); }});
     stack_->addWidget(body);
     stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    retitleOnLanguageChange(this, header_, list_, [] { return uikit::tr2(kTotalProduct); }, columnTitles, [this] {
-        shown_.reset();
-        render();
-    });
-    render();
+    drawAndFollow([] { return uikit::tr2(kTotalProduct); }, columnTitles, [this] { render(); });
 }
 
 std::vector<uikit::RowActionItem> WarrantyListPage::rowActions(int row) {
@@ -138,13 +133,8 @@ void WarrantyListPage::render() {
     const bool newMessage = !s.message.isEmpty() && (!shown_ || shown_->message != s.message);
     if (newMessage && s.status == WarrantyListStatus::failure)
         uikit::showStatusToast(this, s.message, std::nullopt, uikit::ScaffoldStatus::error);
-    const bool rowsChanged = !shown_ || s.shownDetails() != shown_->shownDetails() ||
-                             s.isSearching != shown_->isSearching;
-    shown_ = s;
-    header_->setBadgeValue(double(s.shownDetails().size()));
-    if (!rowsChanged) return;
-    showStockRecords(
-        list_, s.shownDetails(),
+    showChangedRecords(
+        s, &WarrantyListState::shownDetails, &WarrantyListState::isSearching, double(s.shownDetails().size()),
         [](const WarrantyDetail& d, int row, int column) {
             switch (column) {
                 case 0:
@@ -163,8 +153,7 @@ void WarrantyListPage::render() {
                 default:
                     return TableCell{};
             }
-        },
-        s.isSearching);
+        });
 }
 
 }  // namespace stock

@@ -1,5 +1,6 @@
 #include "messages/notes/data/note_models.h"
 
+#include "catalogue/data/record_rows.h"
 #include "database/schema/integrity.h"
 
 #include <QDir>
@@ -21,17 +22,9 @@ Note noteFromRow(const database::NoteTableData& row) {
 
 database::NoteTableData noteToRow(const Note& n) {
     database::NoteTableData row({.id = n.id,
-                                 .businessId = n.businessId,
-                                 .createdBy = n.createdBy,
-                                 .updatedBy = n.updatedBy,
-                                 .createdAt = n.createdAt,
-                                 .updatedAt = n.updatedAt,
-                                 .attachment = n.attachment,
-                                 .note = n.note,
-                                 .date = n.date,
-                                 .deletedAt = n.deletedAt});
-    database::requireNonEmptyFields(
-        row.toString(), {{"id", &n.id}, {"businessId", &n.businessId}, {"createdBy", &n.createdBy}, {"note", &n.note}});
+                                 RECORD_ROW_COPIED(n, businessId, createdBy, updatedBy, createdAt, updatedAt,
+                                                   attachment, note, date, deletedAt)});
+    database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(n, id, businessId, createdBy, note));
     return row;
 }
 

@@ -86,7 +86,9 @@ void openAttachment(QWidget* over, const QString& path) {
 
 NoteListPage::NoteListPage(std::unique_ptr<NoteListCubit> cubit, core::MenuPermission permission,
                            NotePageActions actions, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), permission_(permission), actions_(std::move(actions)) {
+    : RecordListPage(std::move(cubit), parent),
+      permission_(permission),
+      actions_(std::move(actions)) {
     setObjectName(QStringLiteral("noteListPage"));
     uikit::PageHeaderBar::Options options;
     options.title = uikit::tr2(t::totalNotes);
@@ -104,10 +106,8 @@ NoteListPage::NoteListPage(std::unique_ptr<NoteListCubit> cubit, core::MenuPermi
     uikit::ListPageParts parts = uikit::headerBarListParts(header_, options, cubit_->state().range,
                                                            [this](QWidget* host) { return listTable(host); });
     parts.emptyMessage = uikit::tr2(t::noRecords);
-    frame_ = uikit::buildListPage(this, parts);
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    rows_->followLanguage(this, table_, [] { return listTitles(); });
-    render();
+    layOutAndFollow(
+        parts, [] { return listTitles(); }, [this] { render(); });
 }
 
 QWidget* NoteListPage::listTable(QWidget* host) {

@@ -6,6 +6,7 @@
 #include "core/foundation/page_state.h"
 #include "core/foundation/subscription.h"
 #include "core/navigation/menu_permission.h"
+#include "messages/ui/record_list_page.h"
 #include "uikit/list_page.h"
 
 #include <QWidget>
@@ -38,15 +39,11 @@ struct NotePageActions {
     std::function<void(const std::optional<Note>&)> openEntry;
 };
 
-class NoteListPage : public QWidget {
+class NoteListPage : public RecordListPage<NoteListCubit, NoteListState> {
     Q_OBJECT
 public:
     NoteListPage(std::unique_ptr<NoteListCubit> cubit, core::MenuPermission permission, NotePageActions actions,
                  QWidget* parent = nullptr);
-    NoteListCubit& cubit() const { return *cubit_; }
-    uikit::PageHeaderBar* header() const { return header_; }
-    uikit::FlexTable* table() const { return table_; }
-    uikit::WindowedListModel* model() const { return model_; }
     std::vector<uikit::RowActionItem> rowActions(int row);
 
 private:
@@ -56,15 +53,8 @@ private:
     void setFeed();
     std::optional<Note> shownNote(int row) const;
 
-    core::PageState<NoteListCubit> cubit_;
     core::MenuPermission permission_;
     NotePageActions actions_;
-    uikit::ListPageFrame frame_;
-    uikit::PageHeaderBar* header_;
-    uikit::FlexTable* table_;
-    uikit::WindowedListModel* model_;
-    std::unique_ptr<uikit::PagedListRows> rows_;
-    NoteListState shown_;
 };
 
 class NoteDetailsPage : public QWidget {

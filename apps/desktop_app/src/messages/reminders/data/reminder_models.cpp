@@ -1,5 +1,6 @@
 #include "messages/reminders/data/reminder_models.h"
 
+#include "catalogue/data/record_rows.h"
 #include "database/schema/integrity.h"
 
 namespace messages {
@@ -41,19 +42,13 @@ Reminder reminderFromRow(const database::RemindersTableData& row) {
 }
 
 database::RemindersTableData reminderToRow(const Reminder& r) {
-    database::RemindersTableData row({.id = r.id,
-                                      .createdBy = r.createdBy,
-                                      .updatedBy = r.updatedBy,
-                                      .createdAt = r.createdAt,
-                                      .updatedAt = r.updatedAt,
-                                      .businessId = r.businessId,
-                                      .date = r.date,
-                                      .reminderType = qint64(r.reminderType),
-                                      .isComplete = r.isComplete,
-                                      .title = r.title});
-    database::requireNonEmptyFields(
-        row.toString(),
-        {{"id", &r.id}, {"businessId", &r.businessId}, {"createdBy", &r.createdBy}, {"title", &r.title}});
+    database::RemindersTableData row(
+        {.id = r.id,
+         RECORD_ROW_COPIED(r, createdBy, updatedBy, createdAt, updatedAt, businessId, date),
+         .reminderType = qint64(r.reminderType),
+         .isComplete = r.isComplete,
+         .title = r.title});
+    database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(r, id, businessId, createdBy, title));
     return row;
 }
 

@@ -131,29 +131,13 @@ ReminderEntryCubit::ReminderEntryCubit(ReminderRepository& repository, QString u
       edited_(std::move(reminder)),
       now_(now ? std::move(now) : Clock(systemNow)) {}
 
-void ReminderEntryCubit::titleChanged(const QString& text) {
-    ReminderEntryState s = state();
-    s.title = text.trimmed();
-    emitState(std::move(s));
-}
+void ReminderEntryCubit::titleChanged(const QString& text) { emitWith(&ReminderEntryState::title, text.trimmed()); }
 
-void ReminderEntryCubit::dateChanged(const QDateTime& date) {
-    ReminderEntryState s = state();
-    s.date = date;
-    emitState(std::move(s));
-}
+void ReminderEntryCubit::dateChanged(const QDateTime& date) { emitWith(&ReminderEntryState::date, date); }
 
-void ReminderEntryCubit::typeChanged(ReminderType type) {
-    ReminderEntryState s = state();
-    s.reminderType = type;
-    emitState(std::move(s));
-}
+void ReminderEntryCubit::typeChanged(ReminderType type) { emitWith(&ReminderEntryState::reminderType, type); }
 
-void ReminderEntryCubit::completedChanged(bool complete) {
-    ReminderEntryState s = state();
-    s.isComplete = complete;
-    emitState(std::move(s));
-}
+void ReminderEntryCubit::completedChanged(bool complete) { emitWith(&ReminderEntryState::isComplete, complete); }
 
 void ReminderEntryCubit::saveReminder() {
     if (state().status == ReminderEntryStatus::loading) return;

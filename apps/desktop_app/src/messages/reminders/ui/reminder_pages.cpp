@@ -203,7 +203,8 @@ uikit::ModalOverlay* showReminderEntryDialog(ReminderEntryDialog* dialog, QWidge
 ReminderListPage::ReminderListPage(std::unique_ptr<ReminderListCubit> cubit,
                                    std::function<void(const std::optional<Reminder>&, QWidget*)> openDialog,
                                    QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), openDialog_(std::move(openDialog)) {
+    : RecordListPage(std::move(cubit), parent),
+      openDialog_(std::move(openDialog)) {
     setObjectName(QStringLiteral("reminderListPage"));
     uikit::PageHeaderBar::Options options;
     options.title = uikit::tr2(t::reminders);
@@ -223,10 +224,8 @@ ReminderListPage::ReminderListPage(std::unique_ptr<ReminderListCubit> cubit,
     uikit::ListPageParts parts = uikit::headerBarListParts(header_, options, cubit_->state().range,
                                                            [this](QWidget* host) { return listTable(host); });
     parts.withSearchingEmptyView = false;
-    frame_ = uikit::buildListPage(this, parts);
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    rows_->followLanguage(this, table_, [] { return listTitles(); });
-    render();
+    layOutAndFollow(
+        parts, [] { return listTitles(); }, [this] { render(); });
 }
 
 QWidget* ReminderListPage::listTable(QWidget* host) {

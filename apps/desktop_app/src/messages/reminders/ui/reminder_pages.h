@@ -3,6 +3,7 @@
 #include "messages/reminders/state/reminder_cubits.h"
 
 #include "core/foundation/page_state.h"
+#include "messages/ui/record_list_page.h"
 #include "uikit/list_page.h"
 
 #include <QFrame>
@@ -71,17 +72,13 @@ private:
 // a successful save.
 uikit::ModalOverlay* showReminderEntryDialog(ReminderEntryDialog* dialog, QWidget* context);
 
-class ReminderListPage : public QWidget {
+class ReminderListPage : public RecordListPage<ReminderListCubit, ReminderListState> {
     Q_OBJECT
 public:
     // `openDialog`: the entry dialog for the reminder (none: a new one) over the page.
     ReminderListPage(std::unique_ptr<ReminderListCubit> cubit,
                      std::function<void(const std::optional<Reminder>&, QWidget* over)> openDialog,
                      QWidget* parent = nullptr);
-    ReminderListCubit& cubit() const { return *cubit_; }
-    uikit::PageHeaderBar* header() const { return header_; }
-    uikit::FlexTable* table() const { return table_; }
-    uikit::WindowedListModel* model() const { return model_; }
     std::vector<uikit::RowActionItem> rowActions(int row);
 
 private:
@@ -91,14 +88,7 @@ private:
     void setFeed();
     std::optional<Reminder> shownReminder(int row) const;
 
-    core::PageState<ReminderListCubit> cubit_;
     std::function<void(const std::optional<Reminder>&, QWidget*)> openDialog_;
-    uikit::ListPageFrame frame_;
-    uikit::PageHeaderBar* header_;
-    uikit::FlexTable* table_;
-    uikit::WindowedListModel* model_;
-    std::unique_ptr<uikit::PagedListRows> rows_;
-    ReminderListState shown_;
 };
 
 }  // namespace messages

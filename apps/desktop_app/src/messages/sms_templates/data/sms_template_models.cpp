@@ -1,5 +1,6 @@
 #include "messages/sms_templates/data/sms_template_models.h"
 
+#include "catalogue/data/record_rows.h"
 #include "database/schema/integrity.h"
 #include "messages/sms_templates/data/sms_template_models_texts.h"
 
@@ -131,18 +132,10 @@ SmsTemplateEntry smsTemplateEntryFromRow(const database::SmsTemplateTableData& r
 }
 
 database::SmsTemplateTableData smsTemplateEntryToRow(const SmsTemplateEntry& e) {
-    database::SmsTemplateTableData row({.id = e.id,
-                                        .createdBy = e.createdBy,
-                                        .updatedBy = e.updatedBy,
-                                        .createdAt = e.createdAt,
-                                        .updatedAt = e.updatedAt,
-                                        .businessId = e.businessId,
-                                        .isGlobal = e.isGlobal,
-                                        .smsType = e.smsType,
-                                        .message = e.message});
-    database::requireNonEmptyFields(
-        row.toString(),
-        {{"id", &e.id}, {"smsType", &e.smsType}, {"message", &e.message}, {"createdBy", &e.createdBy}});
+    database::SmsTemplateTableData row(
+        {.id = e.id,
+         RECORD_ROW_COPIED(e, createdBy, updatedBy, createdAt, updatedAt, businessId, isGlobal, smsType, message)});
+    database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(e, id, smsType, message, createdBy));
     return row;
 }
 

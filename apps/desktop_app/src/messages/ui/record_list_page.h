@@ -1,0 +1,52 @@
+#pragma once
+// What the notes' and the reminders' lists hold: the state object, the list page's frame, its
+// header, table, model and rows, and the state drawn last. The pages differ in their header,
+// columns, row actions and what a state shows.
+#include "core/foundation/cubit.h"
+#include "core/foundation/page_state.h"
+#include "uikit/list_page.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace uikit {
+class PageHeaderBar;
+class WindowedListModel;
+}  // namespace uikit
+
+namespace messages {
+
+template <typename Cubit, typename State>
+class RecordListPage : public QWidget {
+public:
+    Cubit& cubit() const { return *cubit_; }
+    uikit::PageHeaderBar* header() const { return header_; }
+    uikit::FlexTable* table() const { return table_; }
+    uikit::WindowedListModel* model() const { return model_; }
+
+protected:
+    RecordListPage(std::unique_ptr<Cubit> cubit, QWidget* parent) : QWidget(parent), cubit_(this, std::move(cubit)) {}
+
+    // Lays the page out from `parts` (whose table sets table_, model_ and rows_), then draws the
+    // state now and on each change; in another language the table takes `titles` again.
+    void layOutAndFollow(const uikit::ListPageParts& parts, std::function<QStringList()> titles,
+                         std::function<void()> draw) {
+        frame_ = uikit::buildListPage(this, parts);
+        QObject::connect(cubit_.get(), &core::CubitBase::stateChanged, this, draw);
+        rows_->followLanguage(this, table_, std::move(titles));
+        draw();
+    }
+
+    core::PageState<Cubit> cubit_;
+    uikit::ListPageFrame frame_;
+    uikit::PageHeaderBar* header_ = nullptr;
+    uikit::FlexTable* table_ = nullptr;
+    uikit::WindowedListModel* model_ = nullptr;
+    std::unique_ptr<uikit::PagedListRows> rows_;
+    State shown_;
+};
+
+}  // namespace messages
