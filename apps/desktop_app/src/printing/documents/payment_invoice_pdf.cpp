@@ -42,17 +42,10 @@ uikit::Tx paymentInvoiceTitle(const parties::PartyPayment& payment) {
 
 namespace {
 
-struct PaymentInvoiceBuild {
-    const PaymentInvoicePdf& builder;
+struct PaymentInvoiceBuild : VoucherPageBuild {
     const parties::PartyPayment& payment;
-    RegularInvoicePrintSettings st;
-    double s = 1;
-    bool a5 = false;
-    QLocale locale;
 
     bool received() const { return payment.paymentType == parties::PaymentType::received; }
-    QString t(const uikit::Tx& text) const { return builder.context().text(text); }
-    QString money(double amount) const { return uikit::formatTakaAmount(amount, locale); }
 };
 
 BoxPtr paymentInvoiceInfo(const PaymentInvoiceBuild& b) {
@@ -165,10 +158,7 @@ PaymentInvoicePdf::PaymentInvoicePdf(parties::PartyPayment payment, accounts::Bu
     : RegularInvoicePdfBuilder(std::move(business), std::move(context)), payment_(std::move(payment)) {}
 
 PdfDocument PaymentInvoicePdf::build() const {
-    PaymentInvoiceBuild b{*this, payment_, settings()};
-    b.s = invoiceDocumentScale(b.st.pageFormat);
-    b.a5 = isA5InvoiceFormat(b.st.pageFormat);
-    b.locale = context().locale();
+    PaymentInvoiceBuild b{VoucherPageBuild(*this), payment_};
     const double s = b.s;
 
     std::vector<BoxPtr> body;

@@ -68,17 +68,9 @@ double printedReturnChargeAmount(const returns::SaleReturnAdditionalCharge& char
 
 namespace {
 
-struct ReturnInvoiceBuild {
-    const SaleReturnInvoicePdf& builder;
+struct ReturnInvoiceBuild : VoucherPageBuild {
     const returns::SaleReturn& saleReturn;
-    RegularInvoicePrintSettings st;
-    double s = 1;
-    bool a5 = false;
-    QLocale locale;
     SaleReturnDocumentFigures figures;
-
-    QString t(const uikit::Tx& text) const { return builder.context().text(text); }
-    QString money(double amount) const { return uikit::formatTakaAmount(amount, locale); }
 };
 
 BoxPtr returnFacts(const ReturnInvoiceBuild& b) {
@@ -174,18 +166,10 @@ BoxPtr returnSummary(const ReturnInvoiceBuild& b) {
                                       QStringLiteral("+") + b.money(printedReturnChargeAmount(charge, f.itemsTotal)), s));
     if (!charges.empty()) right.push_back(boldLabelValueRow(b.t(tx::totalBillAmount), b.money(r.totalAmount), s));
     right.push_back(gap(2));
-    if (f.previousBalance != 0) {
-        right.push_back(gap(2));
-        right.push_back(labelValueRow(b.t(f.previousBalance > 0 ? tx::previousDue : tx::previousAdvance),
-                                      b.money(std::abs(f.previousBalance)), s));
-    }
+    addPreviousBalanceRow(right, b, f.previousBalance);
     right.push_back(gap(2));
     right.push_back(boldLabelValueRow(b.t(tx::paidAmount), b.money(f.paid), s));
-    if (f.currentBalance != 0) {
-        right.push_back(gap(2));
-        right.push_back(labelValueRow(b.t(f.currentBalance > 0 ? tx::currentDue : tx::currentAdvance),
-                                      b.money(std::abs(f.currentBalance)), s));
-    }
+    addCurrentBalanceRow(right, b, f.currentBalance);
     return row({expanded(column(std::move(left))), expanded(padding(30 * s, 0, 0, 0, column(std::move(right))))},
                RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::center});
 }
@@ -197,10 +181,7 @@ SaleReturnInvoicePdf::SaleReturnInvoicePdf(returns::SaleReturn saleReturn, accou
     : RegularInvoicePdfBuilder(std::move(business), std::move(context)), saleReturn_(std::move(saleReturn)) {}
 
 PdfDocument SaleReturnInvoicePdf::build() const {
-    ReturnInvoiceBuild b{*this, saleReturn_, settings()};
-    b.s = invoiceDocumentScale(b.st.pageFormat);
-    b.a5 = isA5InvoiceFormat(b.st.pageFormat);
-    b.locale = context().locale();
+    ReturnInvoiceBuild b{VoucherPageBuild(*this), saleReturn_};
     b.figures = saleReturnDocumentFigures(saleReturn_);
     const std::vector<returns::ReturnLine> lines = printedReturnLines(
         saleReturn_.lines.value_or(std::vector<returns::ReturnLine>{}), b.st.showItemsAlphabetically);
