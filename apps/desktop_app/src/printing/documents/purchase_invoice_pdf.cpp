@@ -196,15 +196,11 @@ std::vector<BoxPtr> purchaseClosingBlocks(const PurchaseInvoiceBuild& b) {
 
 }  // namespace
 
-PurchaseInvoicePdf::PurchaseInvoicePdf(purchases::Purchase purchase, accounts::Business business,
-                                       DocumentContext context)
-    : RegularInvoicePdfBuilder(std::move(business), std::move(context)), purchase_(std::move(purchase)) {}
-
 PdfDocument PurchaseInvoicePdf::build() const {
-    PurchaseInvoiceBuild b{VoucherPageBuild(*this), purchase_};
-    b.figures = purchaseDocumentFigures(purchase_);
+    PurchaseInvoiceBuild b{VoucherPageBuild(*this), purchase()};
+    b.figures = purchaseDocumentFigures(purchase());
     const std::vector<purchases::PurchaseLine> lines = printedPurchaseLines(
-        purchase_.lines.value_or(std::vector<purchases::PurchaseLine>{}), b.st.showItemsAlphabetically);
+        purchase().lines.value_or(std::vector<purchases::PurchaseLine>{}), b.st.showItemsAlphabetically);
     const double s = b.s;
 
     std::vector<BoxPtr> body;
@@ -216,7 +212,7 @@ PdfDocument PurchaseInvoicePdf::build() const {
     body.push_back(purchaseItemsTable(b, lines));
     body.push_back(gap(20 * s));
     body.push_back(purchaseTotals(b));
-    const QString note = purchase_.note.value_or(QString());
+    const QString note = purchase().note.value_or(QString());
     if (b.st.showSalesNote && !note.isEmpty())
         body.push_back(voucherCentredNote(ptx::purchaseNotePrefix + note, s, b.a5));
     for (BoxPtr& block : purchaseClosingBlocks(b)) body.push_back(std::move(block));

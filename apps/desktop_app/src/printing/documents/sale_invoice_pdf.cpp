@@ -229,15 +229,12 @@ std::vector<BoxPtr> closingSection(const InvoiceBuild& b, const QByteArray& dueS
 
 }  // namespace
 
-SaleInvoicePdf::SaleInvoicePdf(sales::Sale sale, accounts::Business business, DocumentContext context)
-    : RegularInvoicePdfBuilder(std::move(business), std::move(context)), sale_(std::move(sale)) {}
-
 PdfDocument SaleInvoicePdf::build() const {
-    InvoiceBuild b{VoucherPageBuild(*this), sale_};
+    InvoiceBuild b{VoucherPageBuild(*this), sale()};
     b.d = b.st.decimalPlaces;
-    b.figures = saleDocumentFigures(sale_, b.d);
+    b.figures = saleDocumentFigures(sale(), b.d);
     const std::vector<sales::SaleLine> lines =
-        printedSaleLines(sale_.lines.value_or(std::vector<sales::SaleLine>{}), b.st.showItemsAlphabetically);
+        printedSaleLines(sale().lines.value_or(std::vector<sales::SaleLine>{}), b.st.showItemsAlphabetically);
     const QByteArray shopLogo = loadShopLogoBytes();
     const QByteArray dueStamp = voucherStampBytes(true);
     const QByteArray paidStamp = voucherStampBytes(false);
@@ -248,14 +245,14 @@ PdfDocument SaleInvoicePdf::build() const {
     body.push_back(gap(4 * s));
     // The customer at the left and the invoice facts at the top right of one band: stacked, they
     // pushed an ordinary sale's signatures onto a page of their own.
-    body.push_back(row({expanded(voucherCustomerBlock(context(), sale_.customer.value_or(parties::Party{}), s, b.a5)),
+    body.push_back(row({expanded(voucherCustomerBlock(context(), sale().customer.value_or(parties::Party{}), s, b.a5)),
                         {invoiceInfo(b)}},
                        RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start}));
     body.push_back(gap(10 * s));
     body.push_back(itemsTable(b, lines));
     body.push_back(gap(10 * s));
     body.push_back(totalsSection(b));
-    const QString note = sale_.note.value_or(QString());
+    const QString note = sale().note.value_or(QString());
     if (b.st.showSalesNote && !note.isEmpty())
         body.push_back(voucherCentredNote(tx::salesNotePrefix + note, s, b.a5));
     for (BoxPtr& block : closingSection(b, dueStamp, paidStamp)) body.push_back(std::move(block));

@@ -176,22 +176,18 @@ BoxPtr returnSummary(const ReturnInvoiceBuild& b) {
 
 }  // namespace
 
-SaleReturnInvoicePdf::SaleReturnInvoicePdf(returns::SaleReturn saleReturn, accounts::Business business,
-                                           DocumentContext context)
-    : RegularInvoicePdfBuilder(std::move(business), std::move(context)), saleReturn_(std::move(saleReturn)) {}
-
 PdfDocument SaleReturnInvoicePdf::build() const {
-    ReturnInvoiceBuild b{VoucherPageBuild(*this), saleReturn_};
-    b.figures = saleReturnDocumentFigures(saleReturn_);
+    ReturnInvoiceBuild b{VoucherPageBuild(*this), saleReturn()};
+    b.figures = saleReturnDocumentFigures(saleReturn());
     const std::vector<returns::ReturnLine> lines = printedReturnLines(
-        saleReturn_.lines.value_or(std::vector<returns::ReturnLine>{}), b.st.showItemsAlphabetically);
+        saleReturn().lines.value_or(std::vector<returns::ReturnLine>{}), b.st.showItemsAlphabetically);
     const double s = b.s;
 
     std::vector<BoxPtr> body;
     body.push_back(voucherShopHeader(*this, b.st, loadShopLogoBytes()));
     body.push_back(gap(4 * s));
     body.push_back(
-        row({expanded(voucherCustomerBlock(context(), saleReturn_.customer.value_or(parties::Party{}), s, b.a5)),
+        row({expanded(voucherCustomerBlock(context(), saleReturn().customer.value_or(parties::Party{}), s, b.a5)),
              {returnFacts(b)}},
             RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start}));
     body.push_back(gap(10 * s));
@@ -199,7 +195,7 @@ PdfDocument SaleReturnInvoicePdf::build() const {
     body.push_back(gap(10 * s));
     body.push_back(returnSummary(b));
     body.push_back(gap(20 * s));
-    const QString note = saleReturn_.note.value_or(QString());
+    const QString note = saleReturn().note.value_or(QString());
     if (b.st.showSalesNote && !note.isEmpty())
         body.push_back(voucherCentredNote(context().text(tx::note) + QStringLiteral(": ") + note, s, b.a5));
     body.push_back(gap(5 * s));
@@ -212,7 +208,7 @@ PdfDocument SaleReturnInvoicePdf::build() const {
                                        b.st.showSeal ? voucherStampBytes(b.figures.dueStamp) : QByteArray()));
     body.push_back(gap(20 * s));
     body.push_back(voucherSignatureRow(s, b.t(tx::customerSignature), b.t(tx::authorizedSignature)));
-    return pageDocument(QStringLiteral("Sale Return - ") + saleReturn_.returnNo, std::move(body));
+    return pageDocument(QStringLiteral("Sale Return - ") + saleReturn().returnNo, std::move(body));
 }
 
 }  // namespace printing
