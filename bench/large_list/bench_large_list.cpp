@@ -3,8 +3,10 @@
 // in-memory model with every row held: time to the first painted rows, to the last row by the
 // End key, one Page Down, and the re-showing of one changed row (from the commit, or the new
 // list, to the repainted table), each beside its budget. It also counts the model's resets.
+#include "bench_timing.h"
 #include "large_list_fixture.h"
 #include "product_list_demo.h"
+#include "stall_meter.h"
 
 #include "uikit/tables.h"
 #include "uikit/windowed_list.h"
@@ -27,17 +29,8 @@ using namespace large_list;
 
 namespace {
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-double timeMs(const std::function<void()>& fn) {
-    QElapsedTimer timer;
-    timer.start();
-    fn();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
+using bench::median;
+using bench::timeMs;
 
 void press(QWidget* target, Qt::Key key) {
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
@@ -220,18 +213,7 @@ int main(int argc, char** argv) {
             }
             waitFor([&] { return demo.model()->rowCount() > 0 && demo.model()->rowAt(0).has_value(); });
             QScrollBar* bar = demo.table()->view()->verticalScrollBar();
-            QElapsedTimer clock;
-            clock.start();
-            qint64 last = 0;
-            double longest = 0;
-            QTimer heartbeat;
-            heartbeat.setTimerType(Qt::PreciseTimer);
-            heartbeat.setInterval(1);
-            QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-                const qint64 now = clock.nsecsElapsed();
-                longest = std::max(longest, double(now - last) / 1e6);
-                last = now;
-            });
+            bench::StallHeartbeat heartbeat;
             QTimer scroller;
             scroller.setInterval(16);
             quint32 seed = 12345;
@@ -249,7 +231,6 @@ int main(int argc, char** argv) {
                 });
             });
             const int readBefore = demo.model()->pagesRead();
-            last = clock.nsecsElapsed();
             heartbeat.start();
             scroller.start();
             committer.start();
@@ -264,7 +245,7 @@ int main(int argc, char** argv) {
             std::printf("  %s: %d pages read, %d commits\n",
                         onTheWindowsThread ? "pages read on the window's thread" : "pages read on the workers",
                         demo.model()->pagesRead() - readBefore, commits);
-            return longest;
+            return heartbeat.longestMs();
         };
         const double beside = stall(false);
         const double onWindow = stall(true);

@@ -6,6 +6,8 @@
 // and the window's longest stall while a search is typed.
 #include "bench_timing.h"
 #include "download_fill.h"
+#include "first_page_feed.h"
+#include "stall_meter.h"
 #include "database/engine/app_database.h"
 #include "database/engine/paged_query.h"
 #include "database/engine/query_rows.h"
@@ -203,16 +205,20 @@ int main(int argc, char** argv) {
     // the shown page of 100 read again after each answer (as the windowed model does).
     cash::TransactionRepository transactions(client);
     parties::PartyListCubit list(repository, transactions, kBusiness);
-    auto waitForRevision = [&](quint64 revision) {
+    // Waits in the event loop, looking every millisecond, until `reached` holds or 5 s have passed.
+    auto waitForState = [](const std::function<bool()>& reached) {
         QEventLoop wait;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
-            if (list.state().revision >= revision) wait.quit();
+            if (reached()) wait.quit();
         });
         poll.start(1);
         QTimer::singleShot(5000, &wait, &QEventLoop::quit);
-        if (list.state().revision < revision) wait.exec();
-        return list.state().revision >= revision;
+        if (!reached()) wait.exec();
+        return reached();
+    };
+    auto waitForRevision = [&](quint64 revision) {
+        return waitForState([&] { return list.state().revision >= revision; });
     };
     if (!waitForRevision(1) || list.state().summary.count != kParties)
         std::fprintf(stderr, "the paged list counts %d parties\n", list.state().summary.count);
@@ -249,15 +255,7 @@ int main(int argc, char** argv) {
     // list's answer (count and totals, read on the workers) and its first page of 100 read on a
     // worker, as the screen's feed reads it.
     auto waitForGeneration = [&](quint64 generation) {
-        QEventLoop wait;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
-            if (list.state().generation >= generation) wait.quit();
-        });
-        poll.start(1);
-        QTimer::singleShot(5000, &wait, &QEventLoop::quit);
-        if (list.state().generation < generation) wait.exec();
-        return list.state().generation >= generation;
+        return waitForState([&] { return list.state().generation >= generation; });
     };
     auto firstPageOnAWorker = [&] {
         int rows = -1;
@@ -314,54 +312,23 @@ int main(int argc, char** argv) {
     for (int n = 1; n <= word.size(); ++n) typed << word.left(n);
     for (int n = word.size() - 1; n >= 0; --n) typed << word.left(n);
     auto typedStall = [&](bool onTheWindowsThread) {
-        QElapsedTimer clock;
-        clock.start();
-        qint64 last = clock.nsecsElapsed();
-        double longest = 0;
-        QTimer heartbeat;
-        heartbeat.setTimerType(Qt::PreciseTimer);
-        heartbeat.setInterval(1);
-        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, double(now - last) / 1e6);
-            last = now;
-        });
         // The screen: each new list's first page read on a worker.
-        WatchSubscription pageRead;
-        bool pageShown = true;
-        quint64 shownGeneration = list.state().generation;
-        const QMetaObject::Connection screen = QObject::connect(&list, &core::CubitBase::stateChanged, [&] {
-            if (list.state().generation == shownGeneration) return;
-            shownGeneration = list.state().generation;
-            pageShown = false;
-            pageRead = list.query()->readRows<int>(
-                0, 100, [](const QueryResult& page) { return int(parties::PartyRepository::partiesOfPage(page).size()); },
-                [&](const int&) { pageShown = true; }, [&](const QString&) { pageShown = true; });
+        const bench::FirstPageFeed screen(list, 100, [](const QueryResult& page) {
+            return int(parties::PartyRepository::partiesOfPage(page).size());
         });
-        QTimer typist;
-        typist.setInterval(60);
-        int key = 0;
+        const int keys = 3 * int(typed.size());
         quint64 generationAtLastKey = 0;
-        QEventLoop done;
-        QObject::connect(&typist, &QTimer::timeout, [&] {
-            const QString text = typed[key % typed.size()];
-            list.applyPartyFilter(uikit::OptionKey::all, text);
-            if (onTheWindowsThread) (void)repository.readPartyListSummary(list.query()->spec());
-            if (++key == 3 * int(typed.size())) {
-                generationAtLastKey = list.state().generation;
-                typist.stop();
-                done.quit();
-            }
-        });
-        last = clock.nsecsElapsed();
-        heartbeat.start();
-        typist.start();
-        done.exec();
-        // Until the last search's answer and its first page are in, still under the heartbeat.
-        bench::settleUntil([&] { return list.state().generation > generationAtLastKey && pageShown; });
-        if (!pageShown) std::fprintf(stderr, "the last search was not shown\n");
-        heartbeat.stop();
-        QObject::disconnect(screen);
+        const double longest = bench::longestStallWhileTyping(
+            keys,
+            [&](int key) {
+                const QString text = typed[key % typed.size()];
+                list.applyPartyFilter(uikit::OptionKey::all, text);
+                if (onTheWindowsThread) (void)repository.readPartyListSummary(list.query()->spec());
+                if (key + 1 == keys) generationAtLastKey = list.state().generation;
+            },
+            // Until the last search's answer and its first page are in, still under the heartbeat.
+            [&] { return list.state().generation > generationAtLastKey && screen.shown(); });
+        if (!screen.shown()) std::fprintf(stderr, "the last search was not shown\n");
         return longest;
     };
     std::printf("\nparty list by name, %d parties listed (medians)\n", kParties);

@@ -9,6 +9,7 @@
 #include "bench_timing.h"
 #include "database/engine/app_database.h"
 #include "large_fixture.h"
+#include "save_timing.h"
 #include "purchases/data/purchase_return_builders.h"
 #include "purchases/data/purchase_return_repository.h"
 #include "purchases/data/purchase_return_rows.h"
@@ -138,25 +139,13 @@ int main(int argc, char** argv) {
 
     purchases::PurchaseReturnRepository repository(client);
     constexpr int kRuns = 200;
-    std::vector<double> saveMs, plainMs, serialsMs;
-    int failures = 0;
+    bench::SaveFigures f = bench::timeSavesAgainstPlain(
+        *db, *sameDb, kRuns, [&](int n) { return draftOf(productIds, purchaseIds, n); },
+        [&](const purchases::PurchaseReturnDraft& d) { return repository.saveNewPurchaseReturn(d); }, plainRows);
+    int& failures = f.failures;
+    std::vector<double> serialsMs;
     size_t serialsFound = 0;
     QElapsedTimer timer;
-    for (int n = 0; n < kRuns; ++n) {
-        const purchases::PurchaseReturnDraft d = draftOf(productIds, purchaseIds, n);
-        timer.start();
-        const auto result = repository.saveNewPurchaseReturn(d);
-        saveMs.push_back(msSince(timer));
-        if (!result.ok()) {
-            ++failures;
-            std::fprintf(stderr, "%s\n", qPrintable(result.failureText()));
-        }
-        const auto plain = plainRows(draftOf(productIds, purchaseIds, n + kRuns));
-        timer.start();
-        bench::plainSave(*sameDb, plain);
-        plainMs.push_back(msSince(timer));
-        bench::drainUploadQueue(*db);
-    }
     for (int n = 0; n < kRuns; ++n) {
         const int p = (n * 97) % kSerialProducts;
         timer.start();
@@ -169,11 +158,7 @@ int main(int argc, char** argv) {
     for (const auto& row : client.select("EXPLAIN QUERY PLAN " + plan.sql, plan.params).rows)
         std::printf("returnable serials plan: %s\n", qPrintable(row.value(3).toString()));
 
-    const double save = median(saveMs), plain = median(plainMs);
-    std::printf("\n%-72s %10s\n", "measure", "value");
-    std::printf("%-72s %8.3f ms\n", "10-line purchase return through saveNewPurchaseReturn (median of 200)", save);
-    std::printf("%-72s %8.3f ms\n", "same rows by plain prepared INSERTs, copy of the filled file", plain);
-    std::printf("%-72s %8.2f x\n", "ratio", plain > 0 ? save / plain : 0.0);
+    bench::printSaveAgainstPlain("10-line purchase return through saveNewPurchaseReturn (median of 200)", f);
     std::printf("%-72s %8.3f ms (%.1f serials)\n", "returnable serials of one bill line (median of 200)",
                 median(serialsMs), double(serialsFound) / kRuns);
     std::printf("%-72s %8d\n", "refused", failures);

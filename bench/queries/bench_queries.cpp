@@ -4,8 +4,10 @@
 // each beside its budget and, where there is one, the plain-SQL limit: the same rows read by the
 // simplest statement (no joins, no client).
 #include "database/engine/app_database.h"
+#include "bench_timing.h"
 #include "large_fixture.h"
 #include "settings/data/pay_mode_repository.h"
+#include "stall_meter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,17 +29,8 @@ namespace {
 
 const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-double timeMs(const std::function<void()>& fn) {
-    QElapsedTimer timer;
-    timer.start();
-    fn();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
+using bench::median;
+using bench::timeMs;
 
 void printRow(const char* measure, double value, const char* budget, std::optional<double> limit = {}) {
     if (limit)

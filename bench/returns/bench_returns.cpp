@@ -7,6 +7,7 @@
 #include "bench_timing.h"
 #include "database/engine/app_database.h"
 #include "large_fixture.h"
+#include "save_timing.h"
 #include "returns/data/sale_return_repository.h"
 #include "returns/data/sale_return_rows.h"
 #include "uikit/dates.h"
@@ -79,29 +80,10 @@ int main(int argc, char** argv) {
 
     returns::SaleReturnRepository repository(client);
     constexpr int kRuns = 200;
-    std::vector<double> saveMs, plainMs;
-    int failures = 0;
-    QElapsedTimer timer;
-    for (int n = 0; n < kRuns; ++n) {
-        const returns::SaleReturnDraft d = draftOf(productIds, n);
-        timer.start();
-        const auto result = repository.saveNewSaleReturn(d);
-        saveMs.push_back(msSince(timer));
-        if (!result.ok()) {
-            ++failures;
-            std::fprintf(stderr, "%s\n", qPrintable(result.failureText()));
-        }
-        const auto plain = plainRows(draftOf(productIds, n + kRuns));
-        timer.start();
-        plainSave(*sameDb, plain);
-        plainMs.push_back(msSince(timer));
-        bench::drainUploadQueue(*db);
-    }
-    const double save = median(saveMs), plain = median(plainMs);
-    std::printf("\n%-72s %10s\n", "measure", "value");
-    std::printf("%-72s %8.3f ms\n", "10-line sale return through saveNewSaleReturn (median of 200)", save);
-    std::printf("%-72s %8.3f ms\n", "same rows by plain prepared INSERTs, copy of the filled file", plain);
-    std::printf("%-72s %8.2f x\n", "ratio", plain > 0 ? save / plain : 0.0);
-    std::printf("%-72s %8d\n", "returns refused", failures);
-    return failures == 0 ? 0 : 1;
+    const bench::SaveFigures f = bench::timeSavesAgainstPlain(
+        *db, *sameDb, kRuns, [&](int n) { return draftOf(productIds, n); },
+        [&](const returns::SaleReturnDraft& d) { return repository.saveNewSaleReturn(d); }, plainRows);
+    bench::printSaveAgainstPlain("10-line sale return through saveNewSaleReturn (median of 200)", f);
+    std::printf("%-72s %8d\n", "returns refused", f.failures);
+    return f.failures == 0 ? 0 : 1;
 }

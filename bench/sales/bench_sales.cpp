@@ -109,31 +109,25 @@ void measureLineEditor(SyncDatabase& db, DatabaseClient& client) {
         searched.push_back(msSince(t));
     }
     // The first keystrokes: every one of the 100,000 names starts with them.
-    std::vector<double> shortTexts;
-    std::vector<double> byLength[3];
-    for (int i = 0; i < 21; ++i) {
-        QElapsedTimer t;
-        t.start();
-        searchOnce(QStringLiteral("Product").left(1 + i % 3));
-        shortTexts.push_back(msSince(t));
-        byLength[i % 3].push_back(shortTexts.back());
-    }
-    for (int n = 0; n < 3; ++n)
-        std::printf("  search of %-4s median %8.3f ms\n", qPrintable(QStringLiteral("Product").left(n + 1)),
-                    median(byLength[n]));
+    // Its first one, two and three letters searched in turn, 21 searches: their times, and each
+    // length's median printed.
+    auto searchesOfPrefixes = [&](const QString& word) {
+        std::vector<double> times;
+        std::vector<double> byLength[3];
+        for (int i = 0; i < 21; ++i) {
+            QElapsedTimer t;
+            t.start();
+            searchOnce(word.left(1 + i % 3));
+            times.push_back(msSince(t));
+            byLength[i % 3].push_back(times.back());
+        }
+        for (int n = 0; n < 3; ++n)
+            std::printf("  search of %-4s median %8.3f ms\n", qPrintable(word.left(n + 1)), median(byLength[n]));
+        return times;
+    };
+    const std::vector<double> shortTexts = searchesOfPrefixes(QStringLiteral("Product"));
     // Texts no name holds: "Qz" and shorter have no trigram, so the contains groups read every name.
-    std::vector<double> missTexts;
-    std::vector<double> missByLength[3];
-    for (int i = 0; i < 21; ++i) {
-        QElapsedTimer t;
-        t.start();
-        searchOnce(QStringLiteral("Qzx").left(1 + i % 3));
-        missTexts.push_back(msSince(t));
-        missByLength[i % 3].push_back(missTexts.back());
-    }
-    for (int n = 0; n < 3; ++n)
-        std::printf("  search of %-4s median %8.3f ms\n", qPrintable(QStringLiteral("Qzx").left(n + 1)),
-                    median(missByLength[n]));
+    const std::vector<double> missTexts = searchesOfPrefixes(QStringLiteral("Qzx"));
     products::ProductRepository productRepo(client);
     sales::SaleLineReads lineReads(client, productRepo);
     std::vector<double> lookups;

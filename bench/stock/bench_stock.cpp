@@ -6,6 +6,8 @@
 // window's longest stall while a search is typed into that screen.
 #include "bench_timing.h"
 #include "download_fill.h"
+#include "first_page_feed.h"
+#include "stall_meter.h"
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
@@ -144,6 +146,38 @@ void report(const char* what, double ms, const char* budget = "") {
     std::printf("%-66s %9.3f ms %10s\n", what, ms, budget);
 }
 
+// Times a watch's answers to one-line commits: the watch opened by `open` with its listener,
+// `settleMs` for its first answer, then `runs` times `commit(i)` and the wait for the answer, which
+// `answered` gets with the time since the commit began; `commitMs`, when given, gets the commit's
+// own time.
+void timeCommitsAgainstWatch(int runs, int settleMs,
+                             const std::function<WatchSubscription(std::function<void()>)>& open,
+                             const std::function<void(int)>& commit,
+                             const std::function<void(const QElapsedTimer&)>& answered,
+                             std::vector<double>* commitMs = nullptr) {
+    QElapsedTimer sinceCommit;
+    bool waiting = false;
+    QEventLoop loop;
+    WatchSubscription watch = open([&] {
+        if (!waiting) return;
+        waiting = false;
+        answered(sinceCommit);
+        loop.quit();
+    });
+    QTimer::singleShot(settleMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    for (int i = 0; i < runs; ++i) {
+        // 40 ms apart: a watch runs at most once per throttle interval (30 ms).
+        QTimer::singleShot(40, &loop, &QEventLoop::quit);
+        loop.exec();
+        waiting = true;
+        sinceCommit.start();
+        commit(i);
+        if (commitMs) commitMs->push_back(double(sinceCommit.nsecsElapsed()) / 1e6);
+        if (waiting) loop.exec();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,32 +213,15 @@ int main(int argc, char** argv) {
         }));
     std::printf("stock list rows: %lld\n", static_cast<long long>(listed));
     std::vector<double> reEmissions, listCommits, pageCommits;
-    {
-        QElapsedTimer sinceCommit;
-        bool waiting = false;
-        QEventLoop loop;
-        WatchSubscription watch = repository.watchProductStockList(
-            kBusiness, false,
-            [&](const QList<stock::ProductStockItem>&) {
-                if (!waiting) return;
-                waiting = false;
-                reEmissions.push_back(double(sinceCommit.nsecsElapsed()) / 1e6);
-                loop.quit();
-            },
-            onError);
-        QTimer::singleShot(200, &loop, &QEventLoop::quit);
-        loop.exec();
-        for (int i = 0; i < 20; ++i) {
-            // 40 ms apart: a watch runs at most once per throttle interval (30 ms).
-            QTimer::singleShot(40, &loop, &QEventLoop::quit);
-            loop.exec();
-            waiting = true;
-            sinceCommit.start();
-            writeLocalVoucher(client, QStringLiteral("one-line-%1").arg(i), 5000 + i, 1);
-            listCommits.push_back(double(sinceCommit.nsecsElapsed()) / 1e6);
-            if (waiting) loop.exec();
-        }
-    }
+    timeCommitsAgainstWatch(
+        20, 200,
+        [&](std::function<void()> answered) {
+            return repository.watchProductStockList(
+                kBusiness, false, [answered](const QList<stock::ProductStockItem>&) { answered(); }, onError);
+        },
+        [&](int i) { writeLocalVoucher(client, QStringLiteral("one-line-%1").arg(i), 5000 + i, 1); },
+        [&](const QElapsedTimer& sinceCommit) { reEmissions.push_back(double(sinceCommit.nsecsElapsed()) / 1e6); },
+        &listCommits);
 
     // The same list in pages, as a list of every product is shown: the count and the first 100
     // rows, then after a one-line commit the count's answer and the shown page read again.
@@ -224,35 +241,17 @@ int main(int argc, char** argv) {
         if (round == 0)
             std::printf("stock list in pages: %d rows, first page %lld\n", count, static_cast<long long>(items.size()));
     }
-    {
-        QElapsedTimer sinceCommit;
-        bool waiting = false;
-        QEventLoop loop;
-        WatchSubscription watch = paged.watchCount(
-            [&](int) {
-                if (!waiting) return;
-                const double counted = double(sinceCommit.nsecsElapsed()) / 1e6;
-                (void)readPage();
-                pageReads.push_back(double(sinceCommit.nsecsElapsed()) / 1e6 - counted);
-                pageCounted.push_back(counted);
-                waiting = false;
-                pageReEmissions.push_back(double(sinceCommit.nsecsElapsed()) / 1e6);
-                loop.quit();
-            },
-            onError);
-        QTimer::singleShot(200, &loop, &QEventLoop::quit);
-        loop.exec();
-        for (int i = 0; i < 20; ++i) {
-            // 40 ms apart: a watch runs at most once per throttle interval (30 ms).
-            QTimer::singleShot(40, &loop, &QEventLoop::quit);
-            loop.exec();
-            waiting = true;
-            sinceCommit.start();
-            writeLocalVoucher(client, QStringLiteral("page-line-%1").arg(i), 7000 + i, 1);
-            pageCommits.push_back(double(sinceCommit.nsecsElapsed()) / 1e6);
-            if (waiting) loop.exec();
-        }
-    }
+    timeCommitsAgainstWatch(
+        20, 200, [&](std::function<void()> answered) { return paged.watchCount([answered](int) { answered(); }, onError); },
+        [&](int i) { writeLocalVoucher(client, QStringLiteral("page-line-%1").arg(i), 7000 + i, 1); },
+        [&](const QElapsedTimer& sinceCommit) {
+            const double counted = double(sinceCommit.nsecsElapsed()) / 1e6;
+            (void)readPage();
+            pageReads.push_back(double(sinceCommit.nsecsElapsed()) / 1e6 - counted);
+            pageCounted.push_back(counted);
+            pageReEmissions.push_back(double(sinceCommit.nsecsElapsed()) / 1e6);
+        },
+        &pageCommits);
 
     // The stock list screen (lowest stock first, zero stock left out): the whole list watched, as
     // it was read, and the same list in pages, as it is read now; each after a one-line commit.
@@ -260,25 +259,9 @@ int main(int argc, char** argv) {
     int screenCount = 0;
     auto oneLineCommits = [&](const QString& prefix, int base, std::vector<double>& delivered,
                               const std::function<WatchSubscription(std::function<void()>)>& watch) {
-        QElapsedTimer sinceCommit;
-        bool waiting = false;
-        QEventLoop loop;
-        WatchSubscription subscription = watch([&] {
-            if (!waiting) return;
-            waiting = false;
-            delivered.push_back(double(sinceCommit.nsecsElapsed()) / 1e6);
-            loop.quit();
-        });
-        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-        loop.exec();
-        for (int i = 0; i < 10; ++i) {
-            QTimer::singleShot(40, &loop, &QEventLoop::quit);
-            loop.exec();
-            waiting = true;
-            sinceCommit.start();
-            writeLocalVoucher(client, prefix + QString::number(i), base + i, 1);
-            if (waiting) loop.exec();
-        }
+        timeCommitsAgainstWatch(
+            10, 3000, watch, [&](int i) { writeLocalVoucher(client, prefix + QString::number(i), base + i, 1); },
+            [&](const QElapsedTimer& sinceCommit) { delivered.push_back(double(sinceCommit.nsecsElapsed()) / 1e6); });
     };
     stock::StockListRepository stockList(client);
     oneLineCommits(QStringLiteral("screen-whole-"), 9000, screenWhole, [&](std::function<void()> done) {
@@ -461,55 +444,24 @@ int main(int argc, char** argv) {
     for (int n = word.size() - 1; n >= 0; --n) typed << word.left(n);
     std::vector<double> searchCalls;
     auto typedStall = [&](bool onTheWindowsThread, int rounds) {
-        QElapsedTimer clock;
-        clock.start();
-        qint64 last = clock.nsecsElapsed();
-        double longest = 0;
-        QTimer heartbeat;
-        heartbeat.setTimerType(Qt::PreciseTimer);
-        heartbeat.setInterval(1);
-        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, double(now - last) / 1e6);
-            last = now;
+        const bench::FirstPageFeed shown(screen, 400, [](const QueryResult& page) {
+            return int(stock::stockListItemsOfPage(page).size());
         });
-        WatchSubscription pageRead;
-        bool pageShown = true;
-        quint64 shownGeneration = screen.state().generation;
-        const QMetaObject::Connection shown = QObject::connect(&screen, &core::CubitBase::stateChanged, [&] {
-            if (screen.state().generation == shownGeneration) return;
-            shownGeneration = screen.state().generation;
-            pageShown = false;
-            pageRead = screen.query()->readRows<int>(
-                0, 400, [](const QueryResult& page) { return int(stock::stockListItemsOfPage(page).size()); },
-                [&](const int&) { pageShown = true; }, [&](const QString&) { pageShown = true; });
-        });
-        QTimer typist;
-        typist.setInterval(60);
-        int key = 0;
+        const int keys = rounds * int(typed.size());
         quint64 generationAtLastKey = 0;
-        QEventLoop done;
-        QObject::connect(&typist, &QTimer::timeout, [&] {
-            QElapsedTimer call;
-            call.start();
-            screen.applyStockListFilters({.searchText = typed[key % typed.size()]});
-            if (!onTheWindowsThread) searchCalls.push_back(double(call.nsecsElapsed()) / 1e6);
-            if (onTheWindowsThread) (void)screen.query()->count();
-            if (++key == rounds * int(typed.size())) {
-                generationAtLastKey = screen.state().generation;
-                typist.stop();
-                done.quit();
-            }
-        });
-        last = clock.nsecsElapsed();
-        heartbeat.start();
-        typist.start();
-        done.exec();
-        // Until the last search's answer and its first page are in, still under the heartbeat.
-        bench::settleUntil([&] { return screen.state().generation > generationAtLastKey && pageShown; });
-        if (!pageShown) std::fprintf(stderr, "the last search was not shown\n");
-        heartbeat.stop();
-        QObject::disconnect(shown);
+        const double longest = bench::longestStallWhileTyping(
+            keys,
+            [&](int key) {
+                QElapsedTimer call;
+                call.start();
+                screen.applyStockListFilters({.searchText = typed[key % typed.size()]});
+                if (!onTheWindowsThread) searchCalls.push_back(double(call.nsecsElapsed()) / 1e6);
+                if (onTheWindowsThread) (void)screen.query()->count();
+                if (key + 1 == keys) generationAtLastKey = screen.state().generation;
+            },
+            // Until the last search's answer and its first page are in, still under the heartbeat.
+            [&] { return screen.state().generation > generationAtLastKey && shown.shown(); });
+        if (!shown.shown()) std::fprintf(stderr, "the last search was not shown\n");
         return longest;
     };
     const double searchStall = typedStall(false, 3);

@@ -86,6 +86,45 @@ std::string tokenOf(const httplib::Request& req, const char* scheme) {
 
 std::string bearer(const httplib::Request& req) { return tokenOf(req, "Bearer"); }
 
+// An upload without one multipart part named "file", or with a text that is not UTF-8, is answered
+// with its refusal here.
+bool refusedFileUpload(const httplib::Request& req, httplib::Response& res) {
+    if (!req.is_multipart_form_data() || !req.has_file("file")) {
+        send(res, {400, ojson{{"success", false}, {"message", "Expected one multipart file part named file"}}});
+        return true;
+    }
+    if (!multipartIsUtf8(req)) {
+        refuseNonUtf8(res);
+        return true;
+    }
+    return false;
+}
+
+using Handler = httplib::Server::Handler;
+
+// Routes the backend answers from one call: with the request's body, the caller's token, or both;
+// or the caller's token and the path's first capture.
+template <class Call>
+Handler withBody(Backend& b, Call call) {
+    return [&b, call](const httplib::Request& req, httplib::Response& res) { send(res, (b.*call)(req.body)); };
+}
+template <class Call>
+Handler withToken(Backend& b, Call call) {
+    return [&b, call](const httplib::Request& req, httplib::Response& res) { send(res, (b.*call)(bearer(req))); };
+}
+template <class Call>
+Handler withTokenAndBody(Backend& b, Call call) {
+    return [&b, call](const httplib::Request& req, httplib::Response& res) {
+        send(res, (b.*call)(bearer(req), req.body));
+    };
+}
+template <class Call>
+Handler withTokenAndCapture(Backend& b, Call call) {
+    return [&b, call](const httplib::Request& req, httplib::Response& res) {
+        send(res, (b.*call)(bearer(req), req.matches[1]));
+    };
+}
+
 void installCommon(httplib::Server& server, std::size_t maxBody) {
     server.set_payload_max_length(maxBody);
     // An answer's header and body go out as two writes: without this the second waits for the
@@ -214,51 +253,24 @@ void StandInServer::addApiRoutes() {
     Backend& b = *backend_;
     s.Get(R"(/api/Auth/findUser/([^/]+))",
           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.findUser(req.matches[1])); });
-    s.Post("/api/Auth/sendOtp",
-           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.sendOtp(req.body)); });
-    s.Post("/api/Auth/verifyOtp",
-           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.verifyOtp(req.body)); });
-    s.Post("/api/Auth/login",
-           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.login(bearer(req), req.body)); });
-    s.Post("/api/Auth/signup",
-           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.signup(bearer(req), req.body)); });
-    s.Post("/api/Auth/logout2",
-           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.logout(req.body)); });
-    s.Post("/api/Auth/refresh-token2",
-           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.refreshToken(req.body)); });
-    s.Post("/api/Auth/business/select2", [&b](const httplib::Request& req, httplib::Response& res) {
-        send(res, b.selectBusiness(bearer(req), req.body));
-    });
-    s.Post("/api/Auth/resetPin",
-           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.resetPin(bearer(req), req.body)); });
-    s.Patch("/api/Auth/changePin", [&b](const httplib::Request& req, httplib::Response& res) {
-        send(res, b.changePin(bearer(req), req.body));
-    });
-    s.Get(R"(/api/Auth/userBusiness/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) {
-        send(res, b.userBusinesses(bearer(req), req.matches[1]));
-    });
-    s.Post("/api/Auth/business/create", [&b](const httplib::Request& req, httplib::Response& res) {
-        send(res, b.createBusiness(bearer(req), req.body));
-    });
-    s.Delete(R"(/api/Auth/business/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) {
-        send(res, b.deleteBusiness(bearer(req), req.matches[1]));
-    });
+    s.Post("/api/Auth/sendOtp", withBody(b, &Backend::sendOtp));
+    s.Post("/api/Auth/verifyOtp", withBody(b, &Backend::verifyOtp));
+    s.Post("/api/Auth/login", withTokenAndBody(b, &Backend::login));
+    s.Post("/api/Auth/signup", withTokenAndBody(b, &Backend::signup));
+    s.Post("/api/Auth/logout2", withBody(b, &Backend::logout));
+    s.Post("/api/Auth/refresh-token2", withBody(b, &Backend::refreshToken));
+    s.Post("/api/Auth/business/select2", withTokenAndBody(b, &Backend::selectBusiness));
+    s.Post("/api/Auth/resetPin", withTokenAndBody(b, &Backend::resetPin));
+    s.Patch("/api/Auth/changePin", withTokenAndBody(b, &Backend::changePin));
+    s.Get(R"(/api/Auth/userBusiness/([^/]+))", withTokenAndCapture(b, &Backend::userBusinesses));
+    s.Post("/api/Auth/business/create", withTokenAndBody(b, &Backend::createBusiness));
+    s.Delete(R"(/api/Auth/business/([^/]+))", withTokenAndCapture(b, &Backend::deleteBusiness));
     s.Get("/api/BusinessType", [&b](const httplib::Request&, httplib::Response& res) { send(res, b.businessTypes()); });
-    s.Get(R"(/api/Auth/businessUser/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) {
-        send(res, b.businessUsers(bearer(req), req.matches[1]));
-    });
-    s.Get(R"(/api/Auth/findBusinessUser/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) {
-        send(res, b.findBusinessUser(bearer(req), req.matches[1]));
-    });
-    s.Post("/api/Auth/user/add", [&b](const httplib::Request& req, httplib::Response& res) {
-        send(res, b.addBusinessUser(bearer(req), req.body));
-    });
-    s.Patch("/api/Auth/user/roleChange", [&b](const httplib::Request& req, httplib::Response& res) {
-        send(res, b.changeBusinessUserRole(bearer(req), req.body));
-    });
-    s.Delete(R"(/api/Auth/user/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) {
-        send(res, b.deleteBusinessUser(bearer(req), req.matches[1]));
-    });
+    s.Get(R"(/api/Auth/businessUser/([^/]+))", withTokenAndCapture(b, &Backend::businessUsers));
+    s.Get(R"(/api/Auth/findBusinessUser/([^/]+))", withTokenAndCapture(b, &Backend::findBusinessUser));
+    s.Post("/api/Auth/user/add", withTokenAndBody(b, &Backend::addBusinessUser));
+    s.Patch("/api/Auth/user/roleChange", withTokenAndBody(b, &Backend::changeBusinessUserRole));
+    s.Delete(R"(/api/Auth/user/([^/]+))", withTokenAndCapture(b, &Backend::deleteBusinessUser));
 
     s.Get("/api/Auth/verify-referral-code", [&b](const httplib::Request& req, httplib::Response& res) {
         send(res, b.verifyReferralCode(req.get_param_value("otherReferralCode")));
@@ -274,22 +286,12 @@ void StandInServer::addApiRoutes() {
                                              req.get_param_value("referral_code")));
     });
 
-    s.Get("/api/SMSPackage",
-          [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.smsBundles(bearer(req))); });
-    s.Get(R"(/api/SMSPackage/SmsBalance/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) {
-        send(res, b.smsBalance(bearer(req), req.matches[1]));
-    });
-    s.Get(R"(/api/SMSPackage/SmsSentHistories/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) {
-        send(res, b.smsSentHistory(bearer(req), req.matches[1]));
-    });
-    s.Get(R"(/api/SMSPackage/SmsPurchaseHistories/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) {
-        send(res, b.smsPurchaseHistory(bearer(req), req.matches[1]));
-    });
-    s.Post("/api/SMSPackage/SMSPreviewList", [&b](const httplib::Request& req, httplib::Response& res) {
-        send(res, b.smsPreviews(bearer(req), req.body));
-    });
-    s.Post("/api/SMSPackage/SMSSend",
-           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.smsSend(bearer(req), req.body)); });
+    s.Get("/api/SMSPackage", withToken(b, &Backend::smsBundles));
+    s.Get(R"(/api/SMSPackage/SmsBalance/([^/]+))", withTokenAndCapture(b, &Backend::smsBalance));
+    s.Get(R"(/api/SMSPackage/SmsSentHistories/([^/]+))", withTokenAndCapture(b, &Backend::smsSentHistory));
+    s.Get(R"(/api/SMSPackage/SmsPurchaseHistories/([^/]+))", withTokenAndCapture(b, &Backend::smsPurchaseHistory));
+    s.Post("/api/SMSPackage/SMSPreviewList", withTokenAndBody(b, &Backend::smsPreviews));
+    s.Post("/api/SMSPackage/SMSSend", withTokenAndBody(b, &Backend::smsSend));
     s.Post(R"(/api/SMSPackage/SMSPreviewList(Sales|PaymentReceive|PartyPayment|SaleReturn|Purchase|PurchaseOrder))",
            [&b](const httplib::Request& req, httplib::Response& res) {
                send(res, b.voucherSms(bearer(req), req.matches[1], req.body));
@@ -297,9 +299,7 @@ void StandInServer::addApiRoutes() {
     s.Post("/api/Bkash", [this, &b](const httplib::Request& req, httplib::Response& res) {
         send(res, b.createBkashPayment(req.body, "http://" + std::string(kHost) + ":" + std::to_string(apiPort_)));
     });
-    s.Post("/api/Bkash/Verify", [&b](const httplib::Request& req, httplib::Response& res) {
-        send(res, b.verifyBkashPayment(bearer(req), req.body));
-    });
+    s.Post("/api/Bkash/Verify", withTokenAndBody(b, &Backend::verifyBkashPayment));
     // The local checkout page: its two links lead to the return address the application watches.
     s.Get("/standin/bkash/checkout", [](const httplib::Request& req, httplib::Response& res) {
         std::string id;
@@ -322,14 +322,7 @@ void StandInServer::addApiRoutes() {
     });
 
     s.Post("/api/purchase-invoice-scans/scan", [&b](const httplib::Request& req, httplib::Response& res) {
-        if (!req.is_multipart_form_data() || !req.has_file("file")) {
-            send(res, {400, ojson{{"success", false}, {"message", "Expected one multipart file part named file"}}});
-            return;
-        }
-        if (!multipartIsUtf8(req)) {
-            refuseNonUtf8(res);
-            return;
-        }
+        if (refusedFileUpload(req, res)) return;
         const auto field = [&](const char* name) {
             return req.has_file(name) ? req.get_file_value(name).content : std::string();
         };
@@ -340,9 +333,7 @@ void StandInServer::addApiRoutes() {
     s.Get("/api/purchase-invoice-scans/review-list", [&b](const httplib::Request& req, httplib::Response& res) {
         send(res, b.listInvoiceScans(bearer(req), req.get_param_value("business_id"), req.get_param_value("status")));
     });
-    s.Post("/api/purchase-invoice-scans/confirm-review", [&b](const httplib::Request& req, httplib::Response& res) {
-        send(res, b.confirmInvoiceReview(bearer(req), req.body));
-    });
+    s.Post("/api/purchase-invoice-scans/confirm-review", withTokenAndBody(b, &Backend::confirmInvoiceReview));
     s.Delete(R"(/api/purchase-invoice-scans/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) {
         send(res, b.deleteInvoiceScan(bearer(req), req.matches[1], req.get_param_value("business_id")));
     });
@@ -377,14 +368,7 @@ void StandInServer::addApiRoutes() {
     });
 
     s.Post("/api/Attachment/Upload", [&b](const httplib::Request& req, httplib::Response& res) {
-        if (!req.is_multipart_form_data() || !req.has_file("file")) {
-            send(res, {400, ojson{{"success", false}, {"message", "Expected one multipart file part named file"}}});
-            return;
-        }
-        if (!multipartIsUtf8(req)) {
-            refuseNonUtf8(res);
-            return;
-        }
+        if (refusedFileUpload(req, res)) return;
         const auto file = req.get_file_value("file");
         const std::string name = req.has_param("fileName") ? req.get_param_value("fileName") : file.filename;
         send(res, b.uploadAttachment(bearer(req), name, file.content, file.content_type));
@@ -394,9 +378,7 @@ void StandInServer::addApiRoutes() {
         res.status = reply.status;
         res.set_content(reply.content, reply.contentType.c_str());
     });
-    s.Delete(R"(/api/Attachment/Delete/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) {
-        send(res, b.deleteAttachment(bearer(req), req.matches[1]));
-    });
+    s.Delete(R"(/api/Attachment/Delete/([^/]+))", withTokenAndCapture(b, &Backend::deleteAttachment));
     s.Get("/api/Tutorial", [this, &b](const httplib::Request& req, httplib::Response& res) {
         send(res, b.tutorials(bearer(req), "http://" + std::string(kHost) + ":" + std::to_string(apiPort_)));
     });
@@ -438,9 +420,7 @@ void StandInServer::addApiRoutes() {
         if (forcedImportAnswer(res)) return;
         send(res, b.productImportConfirm(bearer(req), req.body));
     });
-    s.Post("/api/Product/check-barcodes", [&b](const httplib::Request& req, httplib::Response& res) {
-        send(res, b.checkBarcodes(bearer(req), req.body));
-    });
+    s.Post("/api/Product/check-barcodes", withTokenAndBody(b, &Backend::checkBarcodes));
 }
 
 void StandInServer::addSyncRoutes() {

@@ -149,9 +149,8 @@ ojson Backend::classifyImportRow(const std::string& businessId, ojson row, const
 
 Reply Backend::productImportPreview(const std::string& bearer, const std::string& content) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
-        if (!membership(claims->userId, claims->businessId))
+        const Claims claims = businessClaims(bearer);
+        if (!membership(claims.userId, claims.businessId))
             throw BadRequest{403, "The user is not a member of this business"};
         const auto sheet = readXlsx(content);
         if (!sheet) return refused("The file is not a readable xlsx workbook");
@@ -170,7 +169,7 @@ Reply Backend::productImportPreview(const std::string& bearer, const std::string
                 continue;
             std::string failure;
             ojson row = rowFromSheet(int(r + 1), cells, failure);
-            row = classifyImportRow(claims->businessId, row, failure, seen);
+            row = classifyImportRow(claims.businessId, row, failure, seen);
             const std::string status = row["status"].get<std::string>();
             if (status == "imported" || status == "updated")
                 ++valid;
@@ -184,18 +183,17 @@ Reply Backend::productImportPreview(const std::string& bearer, const std::string
 
 Reply Backend::productImportConfirm(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
+        const Claims claims = businessClaims(bearer);
         const json o = parseRequestJson(body);
         if (o.is_discarded()) throw BadRequest{400, "Malformed JSON body"};
         if (!o.is_object()) throw BadRequest{400, "The body must be a JSON object"};
         // Whose rows these are comes from the token; a body naming another business is refused.
         if (o.contains("business_id") && !(o["business_id"].is_string() &&
-                                           o["business_id"].get<std::string>() == claims->businessId))
+                                           o["business_id"].get<std::string>() == claims.businessId))
             throw BadRequest{403, "The token belongs to another business"};
         if (!o.contains("rows") || !o["rows"].is_array()) throw BadRequest{400, "Missing or invalid key: rows"};
-        const std::string businessId = claims->businessId;
-        const std::string userId = claims->userId;
+        const std::string businessId = claims.businessId;
+        const std::string userId = claims.userId;
         // The membership as it is now: a removed member or a role without the write right imports nothing.
         const Rights rights = rightsInBusiness(userId, businessId);
         if (!rights.member) throw BadRequest{403, "The user is not a member of this business"};

@@ -45,10 +45,9 @@ Reply Backend::uploadInvoiceScan(const std::string& bearer, const std::string& b
                                  const std::string& supplierId, const std::string& fileName, const std::string& content,
                                  const std::string& mediaType) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
+        const Claims claims = businessClaims(bearer);
         if (businessId.empty()) throw BadRequest{400, "Missing or invalid key: businessId"};
-        if (businessId != claims->businessId) throw BadRequest{403, "The token belongs to another business"};
+        if (businessId != claims.businessId) throw BadRequest{403, "The token belongs to another business"};
         if (content.empty()) throw BadRequest{400, "The file is empty"};
         std::string supplierName;
         if (!supplierId.empty()) {
@@ -165,9 +164,8 @@ Reply Backend::uploadInvoiceScan(const std::string& bearer, const std::string& b
 
 Reply Backend::listInvoiceScans(const std::string& bearer, const std::string& businessId, const std::string& status) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
-        if (businessId != claims->businessId) throw BadRequest{403, "The token belongs to another business"};
+        const Claims claims = businessClaims(bearer);
+        if (businessId != claims.businessId) throw BadRequest{403, "The token belongs to another business"};
         if (status != "needs_review" && status != "reviewed") throw BadRequest{400, "Missing or invalid key: status"};
         ojson list = ojson::array();
         for (auto& r : store_->query(
@@ -180,14 +178,13 @@ Reply Backend::listInvoiceScans(const std::string& bearer, const std::string& bu
 
 Reply Backend::confirmInvoiceReview(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
+        const Claims claims = businessClaims(bearer);
         const json o = parseRequestJson(body);
         if (!o.is_object()) throw BadRequest{400, "Malformed JSON body"};
         for (const char* key : {"scan_id", "business_id", "status"})
             if (!o.contains(key) || !o[key].is_string())
                 throw BadRequest{400, std::string("Missing or invalid key: ") + key};
-        if (o["business_id"] != json(claims->businessId))
+        if (o["business_id"] != json(claims.businessId))
             throw BadRequest{403, "The token belongs to another business"};
         if (o["status"] != "reviewed") throw BadRequest{400, "Missing or invalid key: status"};
         auto rows = store_->query("SELECT document FROM srv_scans WHERE scan_id = ? AND business_id = ?",
@@ -221,9 +218,8 @@ Reply Backend::confirmInvoiceReview(const std::string& bearer, const std::string
 
 Reply Backend::deleteInvoiceScan(const std::string& bearer, const std::string& scanId, const std::string& businessId) {
     return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
-        if (businessId != claims->businessId) throw BadRequest{403, "The token belongs to another business"};
+        const Claims claims = businessClaims(bearer);
+        if (businessId != claims.businessId) throw BadRequest{403, "The token belongs to another business"};
         if (store_->run("DELETE FROM srv_scans WHERE scan_id = ? AND business_id = ?", {scanId, businessId}) == 0)
             throw BadRequest{404, "Unknown scan"};
         return success({{"message", "Scan deleted"}});

@@ -393,19 +393,10 @@ void seedMenusAndSettings(Store& store) {
         ++serial;
     }
     const auto roles = store.query("SELECT id, auth_level FROM roles");
-    serial = 1;
-    for (const auto& m : kMenus) {
-        const std::string groupId = idOf("menu_groups", m.group);
-        const json route = m.route ? json(m.route) : json(nullptr);
-        const std::string existing = idOf("menus", m.key);
-        if (!existing.empty()) {
-            // A data file from before a menu had its route gets it now.
-            const auto row = store.row(*store.table("menus"), existing);
-            if (row && ((*row)["route"].dump() != route.dump() || (*row)["group_id"].dump() != json(groupId).dump()))
-                store.patchRow(*store.table("menus"), existing, {{"route", route}, {"group_id", groupId}});
-            ++serial;
-            continue;
-        }
+    // A new menu, and each role's rights on it: reading from the menu's level, the rest from the
+    // seeded role of the same level (none for a level no role is seeded with).
+    auto putMenu = [&store, &roles](const SeededMenu& m, const json& route, const json& parentId,
+                                    const std::string& groupId, int serialNo) {
         const std::string menuId = newUuid();
         put(store, "menus", menuId,
             {{"name", m.name},
@@ -413,47 +404,9 @@ void seedMenusAndSettings(Store& store) {
              {"is_menu", 1},
              {"route", route},
              {"is_parent", 0},
-             {"parent_id", nullptr},
+             {"parent_id", parentId},
              {"group_id", groupId},
-             {"serial_no", serial++}});
-        for (const auto& role : roles) {
-            const int level = int(role["auth_level"].get<std::int64_t>());
-            const RoleSeed* seed = nullptr;
-            for (const auto& r : kRoles)
-                if (r.authLevel == level) seed = &r;
-            if (!seed) continue;
-            put(store, "menu_permissions", newUuid(),
-                {{"name", m.name},
-                 {"is_read", level >= m.readLevel ? 1 : 0},
-                 {"is_write", seed->write ? 1 : 0},
-                 {"is_delete", seed->remove ? 1 : 0},
-                 {"is_print", seed->print ? 1 : 0},
-                 {"role_id", role["id"].get<std::string>()},
-                 {"menu_id", menuId}});
-        }
-    }
-    for (const auto& [key, name] : kReportGroups) {
-        if (idOf("menu_groups", key).empty())
-            put(store, "menu_groups", newUuid(), {{"name", name}, {"content_key", key}, {"serial_no", serial}});
-        ++serial;
-    }
-    const std::string reportsMenuId = idOf("menus", "reports");
-    serial = 100;
-    for (const auto& m : kReportMenus) {
-        if (reportsMenuId.empty() || !idOf("menus", m.key).empty()) {
-            ++serial;
-            continue;
-        }
-        const std::string menuId = newUuid();
-        put(store, "menus", menuId,
-            {{"name", m.name},
-             {"content_key", m.key},
-             {"is_menu", 1},
-             {"route", m.route},
-             {"is_parent", 0},
-             {"parent_id", reportsMenuId},
-             {"group_id", idOf("menu_groups", m.group)},
-             {"serial_no", serial++}});
+             {"serial_no", serialNo}});
         for (const auto& role : roles) {
             const int level = int(role["auth_level"].get<std::int64_t>());
             for (const auto& r : kRoles) {
@@ -468,6 +421,35 @@ void seedMenusAndSettings(Store& store) {
                      {"menu_id", menuId}});
             }
         }
+    };
+    serial = 1;
+    for (const auto& m : kMenus) {
+        const std::string groupId = idOf("menu_groups", m.group);
+        const json route = m.route ? json(m.route) : json(nullptr);
+        const std::string existing = idOf("menus", m.key);
+        if (!existing.empty()) {
+            // A data file from before a menu had its route gets it now.
+            const auto row = store.row(*store.table("menus"), existing);
+            if (row && ((*row)["route"].dump() != route.dump() || (*row)["group_id"].dump() != json(groupId).dump()))
+                store.patchRow(*store.table("menus"), existing, {{"route", route}, {"group_id", groupId}});
+            ++serial;
+            continue;
+        }
+        putMenu(m, route, nullptr, groupId, serial++);
+    }
+    for (const auto& [key, name] : kReportGroups) {
+        if (idOf("menu_groups", key).empty())
+            put(store, "menu_groups", newUuid(), {{"name", name}, {"content_key", key}, {"serial_no", serial}});
+        ++serial;
+    }
+    const std::string reportsMenuId = idOf("menus", "reports");
+    serial = 100;
+    for (const auto& m : kReportMenus) {
+        if (reportsMenuId.empty() || !idOf("menus", m.key).empty()) {
+            ++serial;
+            continue;
+        }
+        putMenu(m, m.route, reportsMenuId, idOf("menu_groups", m.group), serial++);
     }
     std::string settingsId = idOf("settings", "settings");
     if (settingsId.empty()) {

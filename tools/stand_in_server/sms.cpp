@@ -62,11 +62,10 @@ std::string composeVoucherText(const std::string& kind, const json& p, const std
 }  // namespace
 
 Claims Backend::requireBusiness(const std::string& bearer, const std::string& businessId) {
-    auto claims = verify(bearer);
-    if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
-    if (!businessId.empty() && businessId != claims->businessId)
+    const Claims claims = businessClaims(bearer);
+    if (!businessId.empty() && businessId != claims.businessId)
         throw BadRequest{403, "The token belongs to another business"};
-    return *claims;
+    return claims;
 }
 
 Reply Backend::smsBundles(const std::string& bearer) {

@@ -32,19 +32,10 @@ PaymentPrinting::PaymentPrinting(SalePrintingDeps deps, QObject* parent)
     business();
 }
 
-printing::DocumentContext PaymentPrinting::documentContext() const {
-    printing::DocumentContext context;
-    context.settings = &deps_.printSettings();
-    context.language = uikit::currentLanguage();
-    context.attachmentsDirectory = deps_.attachmentsDirectory ? deps_.attachmentsDirectory() : QString();
-    return context;
-}
-
-bool PaymentPrinting::thermal() const { return deps_.localSettings ? deps_.localSettings().thermalPrinter : false; }
+printing::DocumentContext PaymentPrinting::documentContext() const { return printDocumentContext(deps_); }
 
 std::shared_ptr<printing::InvoicePdfBuilder> PaymentPrinting::paymentDocument(const parties::PartyPayment& payment) {
-    if (thermal()) return std::make_shared<printing::PaymentReceiptPdf>(payment, business(), documentContext());
-    return std::make_shared<printing::PaymentInvoicePdf>(payment, business(), documentContext());
+    return chosenDocument<printing::PaymentReceiptPdf, printing::PaymentInvoicePdf>(deps_, payment, business());
 }
 
 QFuture<parties::PartyPayment> PaymentPrinting::withRecorderName(const parties::PartyPayment& payment) {

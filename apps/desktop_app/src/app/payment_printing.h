@@ -49,7 +49,6 @@ private:
     printing::DocumentContext documentContext() const;
     const accounts::Business& business() { return business_.get(); }
     void withBusiness(std::function<void()> then) { business_.whenRead(std::move(then)); }
-    bool thermal() const;
     void printNamedPayment(const parties::PartyPayment& payment, std::shared_ptr<QPromise<void>> promise,
                            QPointer<core::Navigator> navigator);
     // The payment with its creator's name in the business (kept when the creator has none).

@@ -21,18 +21,18 @@ SalePrinting::SalePrinting(SalePrintingDeps deps, QObject* parent)
     business();
 }
 
-printing::DocumentContext SalePrinting::documentContext() const {
+printing::DocumentContext printDocumentContext(const SalePrintingDeps& deps) {
     printing::DocumentContext context;
-    context.settings = &deps_.printSettings();
+    context.settings = &deps.printSettings();
     context.language = uikit::currentLanguage();
-    context.attachmentsDirectory = deps_.attachmentsDirectory ? deps_.attachmentsDirectory() : QString();
+    context.attachmentsDirectory = deps.attachmentsDirectory ? deps.attachmentsDirectory() : QString();
     return context;
 }
 
+printing::DocumentContext SalePrinting::documentContext() const { return printDocumentContext(deps_); }
+
 std::shared_ptr<printing::InvoicePdfBuilder> SalePrinting::saleDocument(const sales::Sale& sale) {
-    const bool thermal = deps_.localSettings ? deps_.localSettings().thermalPrinter : false;
-    if (thermal) return std::make_shared<printing::SaleReceiptPdf>(sale, business(), documentContext());
-    return std::make_shared<printing::SaleInvoicePdf>(sale, business(), documentContext());
+    return chosenDocument<printing::SaleReceiptPdf, printing::SaleInvoicePdf>(deps_, sale, business());
 }
 
 QFuture<void> SalePrinting::printWithoutPage(
@@ -90,9 +90,7 @@ QFuture<void> SalePrinting::printSale(const sales::Sale& sale) {
 }
 
 std::shared_ptr<printing::InvoicePdfBuilder> SalePrinting::purchaseDocument(const purchases::Purchase& purchase) {
-    const bool thermal = deps_.localSettings ? deps_.localSettings().thermalPrinter : false;
-    if (thermal) return std::make_shared<printing::PurchaseReceiptPdf>(purchase, business(), documentContext());
-    return std::make_shared<printing::PurchaseInvoicePdf>(purchase, business(), documentContext());
+    return chosenDocument<printing::PurchaseReceiptPdf, printing::PurchaseInvoicePdf>(deps_, purchase, business());
 }
 
 QFuture<void> SalePrinting::printPurchase(const purchases::Purchase& purchase) {
@@ -109,9 +107,7 @@ QFuture<void> SalePrinting::printPurchase(const purchases::Purchase& purchase) {
 }
 
 std::shared_ptr<printing::InvoicePdfBuilder> SalePrinting::saleReturnDocument(const returns::SaleReturn& saleReturn) {
-    const bool thermal = deps_.localSettings ? deps_.localSettings().thermalPrinter : false;
-    if (thermal) return std::make_shared<printing::SaleReturnReceiptPdf>(saleReturn, business(), documentContext());
-    return std::make_shared<printing::SaleReturnInvoicePdf>(saleReturn, business(), documentContext());
+    return chosenDocument<printing::SaleReturnReceiptPdf, printing::SaleReturnInvoicePdf>(deps_, saleReturn, business());
 }
 
 std::any SalePrinting::saleReturnPrintPageExtra(const returns::SaleReturn& saleReturn) {

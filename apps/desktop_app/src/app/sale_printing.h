@@ -35,6 +35,20 @@ struct SalePrintingDeps {
     std::function<QString()> attachmentsDirectory;
 };
 
+// A document's context from the deps: their print settings, the current language and the
+// attachments folder.
+printing::DocumentContext printDocumentContext(const SalePrintingDeps& deps);
+
+// The device's choice: the roll receipt of `record` with the thermal printer on, else its page
+// invoice.
+template <class Receipt, class Invoice, class Record>
+std::shared_ptr<printing::InvoicePdfBuilder> chosenDocument(const SalePrintingDeps& deps, const Record& record,
+                                                            const accounts::Business& business) {
+    const bool thermal = deps.localSettings ? deps.localSettings().thermalPrinter : false;
+    if (thermal) return std::make_shared<Receipt>(record, business, printDocumentContext(deps));
+    return std::make_shared<Invoice>(record, business, printDocumentContext(deps));
+}
+
 class SalePrinting final : public QObject, public sales::SalePrintHook, public sales::SaleChallanPrintHook {
 public:
     explicit SalePrinting(SalePrintingDeps deps, QObject* parent = nullptr);

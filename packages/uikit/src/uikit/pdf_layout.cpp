@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "uikit/pdf_alignment.h"
 #include "uikit/small_views.h"
 
 namespace uikit {
@@ -140,25 +141,6 @@ const QImage& pointDevice() {
     return device;
 }
 
-Qt::Alignment textAlignment(PdfTextAlign align, PdfTextDirection direction) {
-    const bool rtl = direction == PdfTextDirection::rightToLeft;
-    switch (align) {
-        case PdfTextAlign::left:
-            return Qt::AlignLeft;
-        case PdfTextAlign::right:
-            return Qt::AlignRight;
-        case PdfTextAlign::start:
-            return rtl ? Qt::AlignRight : Qt::AlignLeft;
-        case PdfTextAlign::end:
-            return rtl ? Qt::AlignLeft : Qt::AlignRight;
-        case PdfTextAlign::center:
-            return Qt::AlignHCenter;
-        case PdfTextAlign::justify:
-            return Qt::AlignJustify;
-    }
-    return Qt::AlignLeft;
-}
-
 }  // namespace
 
 int pdfHeaderPieceCount(PdfHeaderForm form) { return form == PdfHeaderForm::dayClosing ? 4 : 5; }
@@ -212,7 +194,7 @@ void paintPdfLayout(QPainter& painter, const PdfLayout& layout, QPointF origin) 
             painter.save();
             painter.setClipRect(placed.box);
             painter.drawText(placed.box,
-                             int(textAlignment(text->align, text->direction)) | Qt::AlignTop | Qt::TextWordWrap,
+                             int(pdfLineAlignment(text->align, text->direction)) | Qt::AlignTop | Qt::TextWordWrap,
                              text->text);
             painter.restore();
         } else if (const auto* image = std::get_if<PdfImageElement>(&placed.item)) {

@@ -11,6 +11,7 @@
 #include <list>
 #include <mutex>
 
+#include "uikit/pdf_alignment.h"
 #include "uikit/theme.h"
 
 namespace uikit {
@@ -38,23 +39,10 @@ ShapedTextImageAxis axisOf(PdfTextAlign align) {
 
 namespace {
 
+// Left and right stay where they are whatever the direction.
 Qt::Alignment qtAlignment(PdfTextAlign align, PdfTextDirection direction) {
-    const bool rtl = direction == PdfTextDirection::rightToLeft;
-    switch (align) {
-        case PdfTextAlign::left:
-            return Qt::AlignLeft | Qt::AlignAbsolute;
-        case PdfTextAlign::right:
-            return Qt::AlignRight | Qt::AlignAbsolute;
-        case PdfTextAlign::start:
-            return rtl ? Qt::AlignRight : Qt::AlignLeft;
-        case PdfTextAlign::end:
-            return rtl ? Qt::AlignLeft : Qt::AlignRight;
-        case PdfTextAlign::center:
-            return Qt::AlignHCenter;
-        case PdfTextAlign::justify:
-            break;
-    }
-    return Qt::AlignJustify;
+    const Qt::Alignment line = pdfLineAlignment(align, direction);
+    return align == PdfTextAlign::left || align == PdfTextAlign::right ? line | Qt::AlignAbsolute : line;
 }
 
 // A paint device at 72 dots per inch, so that a point of the font is one pixel.

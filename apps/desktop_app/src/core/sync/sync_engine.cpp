@@ -18,6 +18,7 @@
 #include <QUrlQuery>
 
 #include <atomic>
+#include <optional>
 
 namespace core {
 
@@ -595,54 +596,63 @@ void SyncEngine::connect(SyncBackendConnector connector, SyncEngineOptions optio
     active_ = true;
     const quint64 generation = ++generation_;
     database_->updateStatus([](SyncStatus& s) { s.connecting = true; });
-    thenOn(callConnector<SyncCredentials>(connector_.fetchCredentials), context_.get(),
-           [this, generation](QFuture<SyncCredentials> done) {
-               if (!current(generation)) return;
-               try {
-                   SyncCredentials credentials = done.result();
-                   checkEndpoint(credentials.endpoint);
-                   QMetaObject::invokeMethod(
-                       worker_,
-                       [w = worker_, generation, credentials, delay = options_.retryDelay] {
-                           w->start(generation, credentials, delay);
-                       },
-                       Qt::QueuedConnection);
-               } catch (...) {
-                   const QString error = errorText(std::current_exception());
-                   engineLog().warning(QStringLiteral("Sync credentials could not be fetched"), error);
-                   database_->updateStatus([error](SyncStatus& s) {
-                       s.connecting = false;
-                       s.downloadError = error;
-                   });
-                   schedule(options_.retryDelay, [this, generation] {
-                       if (current(generation)) connect(connector_, options_);
-                   });
-               }
-           });
+    requestCredentials(
+        generation,
+        [this, generation](const SyncCredentials& credentials) {
+            QMetaObject::invokeMethod(
+                worker_,
+                [w = worker_, generation, credentials, delay = options_.retryDelay] {
+                    w->start(generation, credentials, delay);
+                },
+                Qt::QueuedConnection);
+        },
+        [this, generation](const QString& error) {
+            engineLog().warning(QStringLiteral("Sync credentials could not be fetched"), error);
+            database_->updateStatus([error](SyncStatus& s) {
+                s.connecting = false;
+                s.downloadError = error;
+            });
+            schedule(options_.retryDelay, [this, generation] {
+                if (current(generation)) connect(connector_, options_);
+            });
+        });
     triggerUpload();
+}
+
+void SyncEngine::requestCredentials(quint64 generation, std::function<void(const SyncCredentials&)> arrived,
+                                    std::function<void(const QString&)> failed) {
+    thenOn(callConnector<SyncCredentials>(connector_.fetchCredentials), context_.get(),
+           [this, generation, arrived = std::move(arrived), failed = std::move(failed)](QFuture<SyncCredentials> done) {
+               if (!current(generation)) return;
+               std::optional<SyncCredentials> credentials;
+               try {
+                   credentials = done.result();
+                   checkEndpoint(credentials->endpoint);
+               } catch (...) {
+                   failed(errorText(std::current_exception()));
+                   return;
+               }
+               arrived(*credentials);
+           });
 }
 
 void SyncEngine::fetchCredentials(quint64 generation, bool expired) {
     if (!current(generation)) return;
-    thenOn(callConnector<SyncCredentials>(connector_.fetchCredentials), context_.get(),
-           [this, generation, expired](QFuture<SyncCredentials> done) {
-               if (!current(generation)) return;
-               try {
-                   SyncCredentials credentials = done.result();
-                   checkEndpoint(credentials.endpoint);
-                   QMetaObject::invokeMethod(
-                       worker_,
-                       [w = worker_, generation, credentials, expired] {
-                           w->credentialsArrived(generation, credentials, expired);
-                       },
-                       Qt::QueuedConnection);
-               } catch (...) {
-                   const QString error = errorText(std::current_exception());
-                   QMetaObject::invokeMethod(
-                       worker_, [w = worker_, generation, error] { w->credentialsFailed(generation, error); },
-                       Qt::QueuedConnection);
-               }
-           });
+    requestCredentials(
+        generation,
+        [this, generation, expired](const SyncCredentials& credentials) {
+            QMetaObject::invokeMethod(
+                worker_,
+                [w = worker_, generation, credentials, expired] {
+                    w->credentialsArrived(generation, credentials, expired);
+                },
+                Qt::QueuedConnection);
+        },
+        [this, generation](const QString& error) {
+            QMetaObject::invokeMethod(
+                worker_, [w = worker_, generation, error] { w->credentialsFailed(generation, error); },
+                Qt::QueuedConnection);
+        });
 }
 
 void SyncEngine::disconnect() {

@@ -106,6 +106,10 @@ private:
 
     // Credentials for the worker (on this thread, through the connector).
     void fetchCredentials(quint64 generation, bool expired);
+    // Asks the connector for credentials: `arrived` with credentials of a valid endpoint, else
+    // `failed` with the error's text; neither once the connection of `generation` has ended.
+    void requestCredentials(quint64 generation, std::function<void(const SyncCredentials&)> arrived,
+                            std::function<void(const QString&)> failed);
     // The worker applied a checkpoint of that connection.
     void syncCompleted(quint64 generation);
 

@@ -40,6 +40,13 @@ void DashboardCubit::replace(Slot slot, WatchSubscription subscription) {
     slots_[size_t(slot)] = std::move(subscription);
 }
 
+template <typename T, typename Watch>
+void DashboardCubit::rewatch(Slot slot, const char* query, std::function<Changes(const T&)> change,
+                             const Watch& watch) {
+    slots_[size_t(slot)].cancel();
+    replace(slot, watch(listener<T>(std::move(change)), errorLogger(query)));
+}
+
 void DashboardCubit::loadDashboard() {
     loadReceivablePayable();
     loadDashboardGraph(state().dateRange);
@@ -58,118 +65,96 @@ void DashboardCubit::loadDashboardGraph(const uikit::DateRange& range) {
     const qint64 start = range.from.toMSecsSinceEpoch();
     const qint64 end = range.to.toMSecsSinceEpoch();
     // Each old subscription ends before its replacement starts: nothing of the old period arrives.
-    slots_[size_t(Slot::cashFlowSummary)].cancel();
-    replace(Slot::cashFlowSummary,
-            queries_.watchCashFlowSummary(businessId_, start, end,
-                                          listener<cash::CashInHandSummary>([](const cash::CashInHandSummary& s) {
-                                              return Changes{.cashFlowSummary = s};
-                                          }),
-                                          errorLogger("watchCashFlowSummary")));
-    slots_[size_t(Slot::cashInHand)].cancel();
-    replace(Slot::cashInHand,
-            queries_.watchCashInHandSummary(
-                businessId_, listener<double>([](const double& amount) { return Changes{.cashInHand = amount}; }),
-                errorLogger("watchCashInHandSummary")));
-    slots_[size_t(Slot::graph)].cancel();
-    replace(Slot::graph, queries_.watchSalesPurchaseGraph(
-                             businessId_, start, end,
-                             listener<QList<cash::SalesPurchaseGraphPoint>>(
-                                 [](const QList<cash::SalesPurchaseGraphPoint>& points) {
-                                     return Changes{.graphPoints = points};
-                                 }),
-                             errorLogger("watchSalesPurchaseGraph")));
+    rewatch<cash::CashInHandSummary>(
+        Slot::cashFlowSummary, "watchCashFlowSummary",
+        [](const cash::CashInHandSummary& s) { return Changes{.cashFlowSummary = s}; },
+        [&](auto deliver, auto failed) {
+            return queries_.watchCashFlowSummary(businessId_, start, end, deliver, failed);
+        });
+    rewatch<double>(
+        Slot::cashInHand, "watchCashInHandSummary", [](const double& amount) { return Changes{.cashInHand = amount}; },
+        [&](auto deliver, auto failed) { return queries_.watchCashInHandSummary(businessId_, deliver, failed); });
+    rewatch<QList<cash::SalesPurchaseGraphPoint>>(
+        Slot::graph, "watchSalesPurchaseGraph",
+        [](const QList<cash::SalesPurchaseGraphPoint>& points) { return Changes{.graphPoints = points}; },
+        [&](auto deliver, auto failed) {
+            return queries_.watchSalesPurchaseGraph(businessId_, start, end, deliver, failed);
+        });
 }
 
 void DashboardCubit::loadReceivablePayable() {
     if (closed_) return;
-    slots_[size_t(Slot::receivablePayable)].cancel();
-    replace(Slot::receivablePayable,
-            queries_.watchReceivablePayable(businessId_,
-                                            listener<cash::ReceivablePayable>([](const cash::ReceivablePayable& r) {
-                                                return Changes{.totalReceivable = r.totalReceivable,
-                                                               .totalPayable = r.totalPayable};
-                                            }),
-                                            errorLogger("watchReceivablePayable")));
+    rewatch<cash::ReceivablePayable>(
+        Slot::receivablePayable, "watchReceivablePayable",
+        [](const cash::ReceivablePayable& r) {
+            return Changes{.totalReceivable = r.totalReceivable, .totalPayable = r.totalPayable};
+        },
+        [&](auto deliver, auto failed) { return queries_.watchReceivablePayable(businessId_, deliver, failed); });
 }
 
 void DashboardCubit::loadBankBalances() {
     if (closed_) return;
-    slots_[size_t(Slot::bankBalances)].cancel();
-    replace(Slot::bankBalances,
-            queries_.watchBankBalanceSummary(businessId_,
-                                             listener<cash::BankBalanceSummary>([](const cash::BankBalanceSummary& b) {
-                                                 return Changes{.bankBalances = b};
-                                             }),
-                                             errorLogger("watchBankBalanceSummary")));
+    rewatch<cash::BankBalanceSummary>(
+        Slot::bankBalances, "watchBankBalanceSummary",
+        [](const cash::BankBalanceSummary& b) { return Changes{.bankBalances = b}; },
+        [&](auto deliver, auto failed) { return queries_.watchBankBalanceSummary(businessId_, deliver, failed); });
 }
 
 void DashboardCubit::loadStockSummary() {
     if (closed_) return;
-    slots_[size_t(Slot::stockSummary)].cancel();
-    replace(Slot::stockSummary,
-            queries_.watchStockSummaryTotals(businessId_,
-                                             listener<stock::StockSummaryTotals>([](const stock::StockSummaryTotals& t) {
-                                                 return Changes{.stockSummary = t};
-                                             }),
-                                             errorLogger("watchStockSummaryTotals")));
+    rewatch<stock::StockSummaryTotals>(
+        Slot::stockSummary, "watchStockSummaryTotals",
+        [](const stock::StockSummaryTotals& t) { return Changes{.stockSummary = t}; },
+        [&](auto deliver, auto failed) { return queries_.watchStockSummaryTotals(businessId_, deliver, failed); });
 }
 
 void DashboardCubit::loadStockItems() {
     if (closed_) return;
-    slots_[size_t(Slot::stockItems)].cancel();
-    replace(Slot::stockItems, queries_.watchLowStockItems(businessId_, false, true, kDashboardStockRows,
-                                                          listener<QList<stock::StockListItem>>(
-                                                              [](const QList<stock::StockListItem>& items) {
-                                                                  return Changes{.stockItems = items};
-                                                              }),
-                                                          errorLogger("watchLowStockItems")));
+    rewatch<QList<stock::StockListItem>>(
+        Slot::stockItems, "watchLowStockItems",
+        [](const QList<stock::StockListItem>& items) { return Changes{.stockItems = items}; },
+        [&](auto deliver, auto failed) {
+            return queries_.watchLowStockItems(businessId_, false, true, kDashboardStockRows, deliver, failed);
+        });
 }
 
 void DashboardCubit::loadLowStockItems() {
     if (closed_) return;
-    slots_[size_t(Slot::lowStockItems)].cancel();
-    replace(Slot::lowStockItems, queries_.watchLowStockItems(businessId_, true, false, kDashboardStockRows,
-                                                             listener<QList<stock::StockListItem>>(
-                                                                 [](const QList<stock::StockListItem>& items) {
-                                                                     return Changes{.lowStockItems = items};
-                                                                 }),
-                                                             errorLogger("watchLowStockItems")));
+    rewatch<QList<stock::StockListItem>>(
+        Slot::lowStockItems, "watchLowStockItems",
+        [](const QList<stock::StockListItem>& items) { return Changes{.lowStockItems = items}; },
+        [&](auto deliver, auto failed) {
+            return queries_.watchLowStockItems(businessId_, true, false, kDashboardStockRows, deliver, failed);
+        });
 }
 
 void DashboardCubit::loadExpiringBatches(std::optional<int> days) {
     if (closed_) return;
-    slots_[size_t(Slot::expiringBatches)].cancel();
-    replace(Slot::expiringBatches,
-            queries_.watchExpiringBatches(businessId_, days.value_or(stock::kDefaultExpiryDays), now(),
-                                          listener<QList<stock::ExpiringBatch>>(
-                                              [](const QList<stock::ExpiringBatch>& batches) {
-                                                  return Changes{.expiringBatches = batches};
-                                              }),
-                                          errorLogger("watchExpiringBatches")));
+    rewatch<QList<stock::ExpiringBatch>>(
+        Slot::expiringBatches, "watchExpiringBatches",
+        [](const QList<stock::ExpiringBatch>& batches) { return Changes{.expiringBatches = batches}; },
+        [&](auto deliver, auto failed) {
+            return queries_.watchExpiringBatches(businessId_, days.value_or(stock::kDefaultExpiryDays), now(), deliver,
+                                                 failed);
+        });
 }
 
 void DashboardCubit::loadTopSellingProducts() {
     if (closed_) return;
-    slots_[size_t(Slot::topSellingProducts)].cancel();
-    replace(Slot::topSellingProducts,
-            queries_.watchTopSellingProducts(businessId_,
-                                             listener<QList<products::TopSellingProduct>>(
-                                                 [](const QList<products::TopSellingProduct>& list) {
-                                                     return Changes{.topSellingProducts = list};
-                                                 }),
-                                             errorLogger("watchTopSellingProducts")));
+    rewatch<QList<products::TopSellingProduct>>(
+        Slot::topSellingProducts, "watchTopSellingProducts",
+        [](const QList<products::TopSellingProduct>& list) { return Changes{.topSellingProducts = list}; },
+        [&](auto deliver, auto failed) { return queries_.watchTopSellingProducts(businessId_, deliver, failed); });
 }
 
 void DashboardCubit::loadUpcomingReminders() {
     if (closed_) return;
-    slots_[size_t(Slot::upcomingReminders)].cancel();
-    replace(Slot::upcomingReminders,
-            queries_.watchUpcomingReminders(businessId_, now(),
-                                            listener<std::vector<messages::Reminder>>(
-                                                [](const std::vector<messages::Reminder>& list) {
-                                                    return Changes{.upcomingReminders = list};
-                                                }),
-                                            errorLogger("watchUpcomingReminders")));
+    rewatch<std::vector<messages::Reminder>>(
+        Slot::upcomingReminders, "watchUpcomingReminders",
+        [](const std::vector<messages::Reminder>& list) { return Changes{.upcomingReminders = list}; },
+        [&](auto deliver, auto failed) {
+            return queries_.watchUpcomingReminders(businessId_, now(), deliver, failed);
+        });
 }
 
 void DashboardCubit::changeExpiryScope(ExpiryScope scope) {

@@ -64,6 +64,11 @@ private:
     Deliver<T> listener(std::function<DashboardState::Changes(const T&)> change);
     ErrorCallback errorLogger(const char* query) const;
     void replace(Slot slot, WatchSubscription subscription);
+    // Ends the slot's subscription, then keeps `watch(listener, errorLogger)` in it: `change` maps
+    // each delivery onto the state, `query` names the watch in the log.
+    template <typename T, typename Watch>
+    void rewatch(Slot slot, const char* query, std::function<DashboardState::Changes(const T&)> change,
+                 const Watch& watch);
     qint64 now() const;
 
     QString businessId_;

@@ -173,18 +173,11 @@ QList<ClientPrinter> BluetoothLePrinterClient::found() const {
 
 void BluetoothLePrinterClient::report() {
     const QList<ClientPrinter> printers = found();
-    const Listeners listeners = *listeners_;
-    for (const auto& [id, listener] : listeners)
-        if (listeners_->count(id)) listener(printers);
+    listeners_.report(printers);
 }
 
 core::Subscription BluetoothLePrinterClient::watchDevices(DevicesListener listener) {
-    const int id = nextId_++;
-    listeners_->emplace(id, std::move(listener));
-    std::weak_ptr<Listeners> weak = listeners_;
-    return core::Subscription([weak, id] {
-        if (auto alive = weak.lock()) alive->erase(id);
-    });
+    return listeners_.add(std::move(listener));
 }
 
 QFuture<bool> BluetoothLePrinterClient::isBluetoothOn() {

@@ -13,8 +13,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <map>
-
 namespace printers {
 
 // The longest write a link takes: an attribute value holds at most 512 bytes, a write at most
@@ -27,14 +25,7 @@ public:
     explicit BluetoothLePrinterClient(int connectTimeoutMs = 10000, QObject* parent = nullptr);
     ~BluetoothLePrinterClient() override;
 
-    void startDiscovery(const QList<ClientConnectionType>& types) override;
-    core::Subscription watchDevices(DevicesListener listener) override;
-    QFuture<bool> isBluetoothOn() override;
-    QFuture<void> turnOnBluetooth() override;
-    bool isBluetoothDeviceConnected(const QString& bleDeviceId) const override;
-    QFuture<bool> connect(const ClientPrinter& printer) override;
-    QFuture<std::optional<QString>> print(const ClientPrinter& printer, const QByteArray& bytes,
-                                          int chunkLength) override;
+    BRIVANO_THERMAL_PRINTER_CLIENT_OVERRIDES
 
 private:
     QList<ClientPrinter> found() const;
@@ -46,9 +37,7 @@ private:
     QList<QBluetoothDeviceInfo> devices_;
     QHash<QString, QPointer<QLowEnergyController>> controllers_;
     core::Logger logger_;
-    using Listeners = std::map<int, DevicesListener>;
-    std::shared_ptr<Listeners> listeners_ = std::make_shared<Listeners>();
-    int nextId_ = 1;
+    DeviceListeners listeners_;
 };
 
 }  // namespace printers

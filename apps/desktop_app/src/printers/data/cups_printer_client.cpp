@@ -119,7 +119,7 @@ CupsPrinterClient::CupsPrinterClient(QString server, int rereadIntervalMs, QObje
     rereadTimer_.setInterval(rereadIntervalMs);
     QObject::connect(&rereadTimer_, &QTimer::timeout, this, [this] {
         // Nobody listens any more: the re-reads wait for the next discovery start.
-        if (listeners_->empty()) return rereadTimer_.stop();
+        if (listeners_.empty()) return rereadTimer_.stop();
         reread();
     });
 }
@@ -161,18 +161,11 @@ void CupsPrinterClient::reread() {
 }
 
 void CupsPrinterClient::report(const QList<ClientPrinter>& printers) {
-    const Listeners listeners = *listeners_;
-    for (const auto& [id, listener] : listeners)
-        if (listeners_->count(id)) listener(printers);
+    listeners_.report(printers);
 }
 
 core::Subscription CupsPrinterClient::watchDevices(DevicesListener listener) {
-    const int id = nextId_++;
-    listeners_->emplace(id, std::move(listener));
-    std::weak_ptr<Listeners> weak = listeners_;
-    return core::Subscription([weak, id] {
-        if (auto alive = weak.lock()) alive->erase(id);
-    });
+    return listeners_.add(std::move(listener));
 }
 
 QFuture<bool> CupsPrinterClient::isBluetoothOn() { return QtFuture::makeReadyFuture(false); }

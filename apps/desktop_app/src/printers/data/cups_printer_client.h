@@ -10,8 +10,6 @@
 #include <QThreadPool>
 #include <QTimer>
 
-#include <map>
-
 namespace printers {
 
 inline constexpr char kSpoolerJobTitle[] = "ESC/POS Print Job";
@@ -36,14 +34,7 @@ public:
     // Whether the queues are re-read (while someone listens).
     bool isRereading() const { return rereadTimer_.isActive(); }
 
-    void startDiscovery(const QList<ClientConnectionType>& types) override;
-    core::Subscription watchDevices(DevicesListener listener) override;
-    QFuture<bool> isBluetoothOn() override;
-    QFuture<void> turnOnBluetooth() override;
-    bool isBluetoothDeviceConnected(const QString& bleDeviceId) const override;
-    QFuture<bool> connect(const ClientPrinter& printer) override;
-    QFuture<std::optional<QString>> print(const ClientPrinter& printer, const QByteArray& bytes,
-                                          int chunkLength) override;
+    BRIVANO_THERMAL_PRINTER_CLIENT_OVERRIDES
 
 private:
     void reread();
@@ -56,9 +47,7 @@ private:
     bool readAgain_ = false;
     QString lastFailure_;
     core::Logger logger_;
-    using Listeners = std::map<int, DevicesListener>;
-    std::shared_ptr<Listeners> listeners_ = std::make_shared<Listeners>();
-    int nextId_ = 1;
+    DeviceListeners listeners_;
 };
 
 }  // namespace printers

@@ -24,19 +24,11 @@ void FakeThermalPrinterClient::startDiscovery(const QList<ClientConnectionType>&
 }
 
 void FakeThermalPrinterClient::report() {
-    // A listener may end its own or another's subscription while the list is handed out.
-    const Listeners listeners = *listeners_;
-    for (const auto& [id, listener] : listeners)
-        if (listeners_->count(id)) listener(devices_);
+    listeners_.report(devices_);
 }
 
 core::Subscription FakeThermalPrinterClient::watchDevices(DevicesListener listener) {
-    const int id = nextId_++;
-    listeners_->emplace(id, std::move(listener));
-    std::weak_ptr<Listeners> weak = listeners_;
-    return core::Subscription([weak, id] {
-        if (auto alive = weak.lock()) alive->erase(id);
-    });
+    return listeners_.add(std::move(listener));
 }
 
 QFuture<bool> FakeThermalPrinterClient::isBluetoothOn() { return QtFuture::makeReadyFuture(bluetoothOn_); }

@@ -8,8 +8,6 @@
 #include <QPromise>
 #include <QSet>
 
-#include <map>
-
 namespace printers {
 
 class FakeThermalPrinterClient : public QObject, public ThermalPrinterClient {
@@ -47,16 +45,9 @@ public:
     const QList<Job>& jobs() const { return jobs_; }
     const QList<QString>& connectCalls() const { return connectCalls_; }
     int turnOnCalls() const { return turnOnCalls_; }
-    int listenerCount() const { return int(listeners_->size()); }
+    int listenerCount() const { return listeners_.size(); }
 
-    void startDiscovery(const QList<ClientConnectionType>& types) override;
-    core::Subscription watchDevices(DevicesListener listener) override;
-    QFuture<bool> isBluetoothOn() override;
-    QFuture<void> turnOnBluetooth() override;
-    bool isBluetoothDeviceConnected(const QString& bleDeviceId) const override;
-    QFuture<bool> connect(const ClientPrinter& printer) override;
-    QFuture<std::optional<QString>> print(const ClientPrinter& printer, const QByteArray& bytes,
-                                          int chunkLength) override;
+    BRIVANO_THERMAL_PRINTER_CLIENT_OVERRIDES
 
 private:
     void report();
@@ -79,9 +70,7 @@ private:
         bool answer = false;
     };
     QList<HeldConnect> held_;
-    using Listeners = std::map<int, DevicesListener>;
-    std::shared_ptr<Listeners> listeners_ = std::make_shared<Listeners>();
-    int nextId_ = 1;
+    DeviceListeners listeners_;
 };
 
 }  // namespace printers

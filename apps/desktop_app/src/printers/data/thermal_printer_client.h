@@ -9,6 +9,8 @@
 #include <QList>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace printers {
 
@@ -36,6 +38,43 @@ public:
     // Hands the whole job over; none when the printer took it, else the failure's text.
     virtual QFuture<std::optional<QString>> print(const ClientPrinter& printer, const QByteArray& bytes,
                                                   int chunkLength) = 0;
+};
+
+// The overrides every client declares, the interface's calls in its order.
+#define BRIVANO_THERMAL_PRINTER_CLIENT_OVERRIDES                                                      \
+    void startDiscovery(const QList<ClientConnectionType>& types) override;                          \
+    core::Subscription watchDevices(DevicesListener listener) override;                              \
+    QFuture<bool> isBluetoothOn() override;                                                          \
+    QFuture<void> turnOnBluetooth() override;                                                        \
+    bool isBluetoothDeviceConnected(const QString& bleDeviceId) const override;                      \
+    QFuture<bool> connect(const ClientPrinter& printer) override;                                    \
+    QFuture<std::optional<QString>> print(const ClientPrinter& printer, const QByteArray& bytes,     \
+                                          int chunkLength) override;
+
+// A client's listeners of the found printers. A listener may end its own or another's
+// subscription while a list is handed out; one that ended meanwhile gets nothing.
+class DeviceListeners {
+public:
+    core::Subscription add(ThermalPrinterClient::DevicesListener listener) {
+        const int id = nextId_++;
+        listeners_->emplace(id, std::move(listener));
+        std::weak_ptr<Listeners> weak = listeners_;
+        return core::Subscription([weak, id] {
+            if (auto alive = weak.lock()) alive->erase(id);
+        });
+    }
+    void report(const QList<ClientPrinter>& printers) const {
+        const Listeners listeners = *listeners_;
+        for (const auto& [id, listener] : listeners)
+            if (listeners_->count(id)) listener(printers);
+    }
+    bool empty() const { return listeners_->empty(); }
+    int size() const { return int(listeners_->size()); }
+
+private:
+    using Listeners = std::map<int, ThermalPrinterClient::DevicesListener>;
+    std::shared_ptr<Listeners> listeners_ = std::make_shared<Listeners>();
+    int nextId_ = 1;
 };
 
 }  // namespace printers

@@ -26,6 +26,16 @@ QString printerConnectFailureText() {
 }
 
 namespace {
+// The future's result, or `fallback` when it failed.
+template <typename T>
+T resultOr(QFuture<T>& future, T fallback) {
+    try {
+        return future.result();
+    } catch (...) {
+        return fallback;
+    }
+}
+
 bool sameAlert(const uikit::StatusAlert& a, const uikit::StatusAlert& b) {
     return a.type == b.type && a.closeType == b.closeType && a.message == b.message && a.title == b.title &&
            a.detail == b.detail && a.actionLabel == b.actionLabel && bool(a.onClose) == bool(b.onClose) &&
@@ -94,11 +104,7 @@ void PrinterListCubit::onPrinterList(const QList<AppPrinter>& printers) {
     for (const AppPrinter& printer : printers) {
         if (saved.isEmpty() || printer.address != saved) continue;
         core::whenFinished(this, isSavedPrinterConnected(saved), [this, saved, publish](QFuture<bool> connected) {
-            bool isConnected = false;
-            try {
-                isConnected = connected.result();
-            } catch (...) {
-            }
+            const bool isConnected = resultOr(connected, false);
             if (isConnected) return publish();
             // A failed reconnection leaves the list as it came.
             core::whenFinished(this, connectPrinter(saved), [publish](QFuture<bool>) { publish(); });
@@ -113,11 +119,7 @@ void PrinterListCubit::selectPrinter(const std::optional<QString>& address) {
     emitState(state().loading());
     const QString chosen = *address;
     core::whenFinished(this, connectPrinter(chosen), [this, chosen](QFuture<bool> connected) {
-        bool ok = false;
-        try {
-            ok = connected.result();
-        } catch (...) {
-        }
+        const bool ok = resultOr(connected, false);
         if (closed_) return;
         if (ok) {
             loadPrinters(false, [this, chosen] { selection_.setSelectedPrinterAddress(chosen); });
@@ -137,21 +139,13 @@ QFuture<bool> PrinterListCubit::connectPrinter(const QString& address) {
     };
     core::whenFinished(this, service_.findPrinterByAddress(address),
                        [this, answer](QFuture<std::optional<ClientPrinter>> found) {
-                           std::optional<ClientPrinter> printer;
-                           try {
-                               printer = found.result();
-                           } catch (...) {
-                           }
+                           const auto printer = resultOr(found, std::optional<ClientPrinter>{});
                            if (!printer) return answer(false);
                            if (printer->connected) return answer(true);
                            const bool usb = printer->type == ClientConnectionType::usb;
                            core::whenFinished(this, service_.client().connect(*printer),
                                               [answer, usb](QFuture<bool> connected) {
-                                                  bool value = false;
-                                                  try {
-                                                      value = connected.result();
-                                                  } catch (...) {
-                                                  }
+                                                  const bool value = resultOr(connected, false);
                                                   // A USB printer needs no connection: the spooler takes the job.
                                                   answer(usb || value);
                                               });
@@ -165,11 +159,7 @@ QFuture<bool> PrinterListCubit::isSavedPrinterConnected(const QString& address) 
     QFuture<bool> out = promise->future();
     core::whenFinished(this, service_.findPrinterByAddress(address),
                        [this, promise](QFuture<std::optional<ClientPrinter>> found) {
-                           std::optional<ClientPrinter> printer;
-                           try {
-                               printer = found.result();
-                           } catch (...) {
-                           }
+                           const auto printer = resultOr(found, std::optional<ClientPrinter>{});
                            promise->addResult(printer ? service_.isPrinterConnected(*printer) : false);
                            promise->finish();
                        });

@@ -34,21 +34,7 @@ RegularInvoicePrintSettings readRegularPrintSettings(const PrintSettingsSource& 
 }
 
 ThermalInvoicePrintSettings readRollPrintSettings(const PrintSettingsSource& source) {
-    const RegularInvoicePrintSettings all = readRegularPrintSettings(source);
-    ThermalInvoicePrintSettings s;
-    s.dateType = all.dateType;
-    s.showShopLogo = all.showShopLogo;
-    s.showShopName = all.showShopName;
-    s.showShopAddress = all.showShopAddress;
-    s.showPaymentMode = all.showPaymentMode;
-    s.showBusinessEmail = all.showBusinessEmail;
-    s.showBusinessServices = all.showBusinessServices;
-    s.decimalPlaces = all.decimalPlaces;
-    s.pageFormat = all.pageFormat;
-    s.showDiscount = all.showDiscount;
-    s.showItemsAlphabetically = all.showItemsAlphabetically;
-    s.showSalesNote = all.showSalesNote;
-    return s;
+    return readRegularPrintSettings(source);
 }
 
 }  // namespace printing

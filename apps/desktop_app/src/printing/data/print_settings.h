@@ -16,32 +16,6 @@ public:
     virtual settings::BusinessSettingFlags businessSettingFlags() const = 0;
 };
 
-// Page documents (A4, A5).
-struct RegularInvoicePrintSettings {
-    uikit::DateType dateType = uikit::DateType::simpleDate;
-    bool showShopLogo = false;
-    bool showShopName = false;
-    bool showShopAddress = false;
-    bool showPaymentMode = false;
-    bool showBusinessEmail = false;
-    bool showBusinessServices = false;
-    int decimalPlaces = 2;
-    PdfPageFormat pageFormat;
-    bool showDiscount = false;
-    bool showItemsAlphabetically = false;
-    bool showSalesNote = false;
-    bool showInvoiceNote = false;
-    bool showDate = false;
-    bool showTitle = false;
-    bool showLogoWatermark = false;
-    bool showSeal = false;
-    bool showBrandInSales = false;
-    bool showItemWiseDiscount = false;
-    bool showItemWiseVat = false;
-    bool showItemWiseNote = false;
-    bool operator==(const RegularInvoicePrintSettings&) const = default;
-};
-
 // Roll receipts: the first twelve fields of the page documents' settings.
 struct ThermalInvoicePrintSettings {
     uikit::DateType dateType = uikit::DateType::simpleDate;
@@ -57,6 +31,20 @@ struct ThermalInvoicePrintSettings {
     bool showItemsAlphabetically = false;
     bool showSalesNote = false;
     bool operator==(const ThermalInvoicePrintSettings&) const = default;
+};
+
+// Page documents (A4, A5): the roll receipts' fields and these.
+struct RegularInvoicePrintSettings : ThermalInvoicePrintSettings {
+    bool showInvoiceNote = false;
+    bool showDate = false;
+    bool showTitle = false;
+    bool showLogoWatermark = false;
+    bool showSeal = false;
+    bool showBrandInSales = false;
+    bool showItemWiseDiscount = false;
+    bool showItemWiseVat = false;
+    bool showItemWiseNote = false;
+    bool operator==(const RegularInvoicePrintSettings&) const = default;
 };
 
 RegularInvoicePrintSettings readRegularPrintSettings(const PrintSettingsSource& source);

@@ -49,9 +49,6 @@ std::vector<BoxPtr> stretchedColumn(std::vector<BoxPtr> blocks) {
 
 }  // namespace
 
-CashDrawerSlipPdf::CashDrawerSlipPdf(CashCounterPeriod period, accounts::Business business, DocumentContext context)
-    : ThermalReceiptPdfBuilder(std::move(business), std::move(context)), period_(std::move(period)) {}
-
 PdfDocument CashDrawerSlipPdf::build() const {
     const ThermalInvoicePrintSettings st = settings();
     const CashCounterRows r{context(), context().locale()};
@@ -59,14 +56,14 @@ PdfDocument CashDrawerSlipPdf::build() const {
     std::vector<BoxPtr> blocks;
     blocks.push_back(receiptHeader(t(pay::cashDrawer), st.pageFormat.width));
     blocks.push_back(receiptDashedRule());
-    blocks.push_back(r.row(pay::counterNumber, period_.counterNumberText()));
-    blocks.push_back(r.row(pay::counterUser, period_.counterUserName));
+    blocks.push_back(r.row(pay::counterNumber, period().counterNumberText()));
+    blocks.push_back(r.row(pay::counterUser, period().counterUserName));
     blocks.push_back(receiptDashedRule());
-    blocks.push_back(r.money(pay::dayOpening, period_.totals.openingBalance));
-    blocks.push_back(r.money(pay::expectedDayClosing, period_.totals.calculatedClosingAmount));
-    if (period_.closed()) {
-        blocks.push_back(r.money(pay::physicalDayClosing, period_.cashRegister.closingBalance.value_or(0.0), true));
-        blocks.push_back(r.money(pay::difference, period_.difference()));
+    blocks.push_back(r.money(pay::dayOpening, period().totals.openingBalance));
+    blocks.push_back(r.money(pay::expectedDayClosing, period().totals.calculatedClosingAmount));
+    if (period().closed()) {
+        blocks.push_back(r.money(pay::physicalDayClosing, period().cashRegister.closingBalance.value_or(0.0), true));
+        blocks.push_back(r.money(pay::difference, period().difference()));
     }
     blocks.push_back(receiptDashedRule());
     blocks.push_back(gap(8));
@@ -84,31 +81,28 @@ PdfDocument CashDrawerSlipPdf::build() const {
                          RowOptions{MainAxisAlignment::start, CrossAxisAlignment::center}));
     blocks.push_back(gap(20));
     blocks.push_back(receiptFooter());
-    return rollDocument(QStringLiteral("Cash Drawer - Counter ") + period_.counterNumberText(),
+    return rollDocument(QStringLiteral("Cash Drawer - Counter ") + period().counterNumberText(),
                         stretchedColumn(std::move(blocks)));
 }
-
-DayClosingReportPdf::DayClosingReportPdf(CashCounterPeriod period, accounts::Business business, DocumentContext context)
-    : ThermalReceiptPdfBuilder(std::move(business), std::move(context)), period_(std::move(period)) {}
 
 PdfDocument DayClosingReportPdf::build() const {
     const ThermalInvoicePrintSettings st = settings();
     const CashCounterRows r{context(), context().locale()};
-    const cash::RegisterTotals& totals = period_.totals;
+    const cash::RegisterTotals& totals = period().totals;
     auto t = [this](const uikit::Tx& text) { return context().text(text); };
     std::vector<BoxPtr> blocks;
     blocks.push_back(receiptHeader(t(pay::dayClosingReport), st.pageFormat.width));
     blocks.push_back(receiptDashedRule());
-    blocks.push_back(r.row(pay::openingTime, r.time(period_.cashRegister.openAt)));
-    if (period_.closed()) blocks.push_back(r.row(pay::closingTime, r.time(period_.cashRegister.closeAt)));
-    blocks.push_back(r.row(pay::counterNumber, period_.counterNumberText()));
-    blocks.push_back(r.row(pay::counterUser, period_.counterUserName));
+    blocks.push_back(r.row(pay::openingTime, r.time(period().cashRegister.openAt)));
+    if (period().closed()) blocks.push_back(r.row(pay::closingTime, r.time(period().cashRegister.closeAt)));
+    blocks.push_back(r.row(pay::counterNumber, period().counterNumberText()));
+    blocks.push_back(r.row(pay::counterUser, period().counterUserName));
     blocks.push_back(receiptDashedRule());
     blocks.push_back(receiptCenteredBoldText(t(pay::salesSummary)));
     blocks.push_back(receiptDashedRule());
     blocks.push_back(r.money(pay::totalNetSales, totals.totalNetSales));
     blocks.push_back(r.row(pay::totalOrders, QString::number(totals.totalOrders)));
-    blocks.push_back(r.money(pay::averageBillValue, period_.averageBillValue()));
+    blocks.push_back(r.money(pay::averageBillValue, period().averageBillValue()));
     blocks.push_back(r.money(pay::salesReturnRefund, totals.salesReturnTotal));
     blocks.push_back(gap(4));
     blocks.push_back(receiptCenteredBoldText(t(pay::paymentDetails)));
@@ -124,13 +118,13 @@ PdfDocument DayClosingReportPdf::build() const {
     blocks.push_back(r.money(pay::netPaymentTotal, totals.netPaymentTotal, true));
     blocks.push_back(r.money(pay::openingBalance, totals.openingBalance));
     blocks.push_back(r.money(pay::calculatedClosingAmount, totals.calculatedClosingAmount, true));
-    if (period_.closed()) {
-        blocks.push_back(r.money(pay::physicalClosingBalance, period_.cashRegister.closingBalance.value_or(0.0), true));
-        blocks.push_back(r.money(pay::difference, period_.difference()));
+    if (period().closed()) {
+        blocks.push_back(r.money(pay::physicalClosingBalance, period().cashRegister.closingBalance.value_or(0.0), true));
+        blocks.push_back(r.money(pay::difference, period().difference()));
     }
     blocks.push_back(gap(20));
     blocks.push_back(receiptFooter());
-    return rollDocument(QStringLiteral("Day Closing - Counter ") + period_.counterNumberText(),
+    return rollDocument(QStringLiteral("Day Closing - Counter ") + period().counterNumberText(),
                         stretchedColumn(std::move(blocks)));
 }
 

@@ -23,24 +23,18 @@ struct CashCounterPeriod {
     QString counterNumberText() const;
 };
 
-class CashDrawerSlipPdf final : public ThermalReceiptPdfBuilder {
+class CashDrawerSlipPdf final : public RecordPdfBuilder<ThermalReceiptPdfBuilder, CashCounterPeriod> {
 public:
-    CashDrawerSlipPdf(CashCounterPeriod period, accounts::Business business, DocumentContext context);
+    using RecordPdfBuilder::RecordPdfBuilder;
     layout::PdfDocument build() const override;
-    const CashCounterPeriod& period() const { return period_; }
-
-private:
-    CashCounterPeriod period_;
+    const CashCounterPeriod& period() const { return record_; }
 };
 
-class DayClosingReportPdf final : public ThermalReceiptPdfBuilder {
+class DayClosingReportPdf final : public RecordPdfBuilder<ThermalReceiptPdfBuilder, CashCounterPeriod> {
 public:
-    DayClosingReportPdf(CashCounterPeriod period, accounts::Business business, DocumentContext context);
+    using RecordPdfBuilder::RecordPdfBuilder;
     layout::PdfDocument build() const override;
-    const CashCounterPeriod& period() const { return period_; }
-
-private:
-    CashCounterPeriod period_;
+    const CashCounterPeriod& period() const { return record_; }
 };
 
 }  // namespace printing

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "accounts/data/business_repository.h"
@@ -119,5 +120,16 @@ uikit::ScreenTextStyle documentTextStyle(double size, int weight = 400);
 
 // The PDF file of a document.
 QByteArray documentPdfBytes(const layout::PdfDocument& document);
+
+// A document over one record (a voucher, a payment, a counter period), which the builder keeps.
+template <class Builder, class Record>
+class RecordPdfBuilder : public Builder {
+public:
+    RecordPdfBuilder(Record record, accounts::Business business, DocumentContext context)
+        : Builder(std::move(business), std::move(context)), record_(std::move(record)) {}
+
+protected:
+    Record record_;
+};
 
 }  // namespace printing

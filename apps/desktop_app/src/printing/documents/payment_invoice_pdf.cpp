@@ -42,17 +42,10 @@ uikit::Tx paymentInvoiceTitle(const parties::PartyPayment& payment) {
 
 namespace {
 
-struct PaymentInvoiceBuild {
-    const PaymentInvoicePdf& builder;
+struct PaymentInvoiceBuild : VoucherPageBuild {
     const parties::PartyPayment& payment;
-    RegularInvoicePrintSettings st;
-    double s = 1;
-    bool a5 = false;
-    QLocale locale;
 
     bool received() const { return payment.paymentType == parties::PaymentType::received; }
-    QString t(const uikit::Tx& text) const { return builder.context().text(text); }
-    QString money(double amount) const { return uikit::formatTakaAmount(amount, locale); }
 };
 
 BoxPtr paymentInvoiceInfo(const PaymentInvoiceBuild& b) {
@@ -160,21 +153,14 @@ BoxPtr paymentInvoiceSummary(const PaymentInvoiceBuild& b) {
 
 }  // namespace
 
-PaymentInvoicePdf::PaymentInvoicePdf(parties::PartyPayment payment, accounts::Business business,
-                                     DocumentContext context)
-    : RegularInvoicePdfBuilder(std::move(business), std::move(context)), payment_(std::move(payment)) {}
-
 PdfDocument PaymentInvoicePdf::build() const {
-    PaymentInvoiceBuild b{*this, payment_, settings()};
-    b.s = invoiceDocumentScale(b.st.pageFormat);
-    b.a5 = isA5InvoiceFormat(b.st.pageFormat);
-    b.locale = context().locale();
+    PaymentInvoiceBuild b{VoucherPageBuild(*this), payment()};
     const double s = b.s;
 
     std::vector<BoxPtr> body;
     body.push_back(voucherShopHeader(*this, b.st, loadShopLogoBytes()));
     std::vector<BoxPtr> right;
-    if (b.st.showTitle) right.push_back(documentText(b.t(paymentInvoiceTitle(payment_)), 20 * s));
+    if (b.st.showTitle) right.push_back(documentText(b.t(paymentInvoiceTitle(payment())), 20 * s));
     right.push_back(gap(10 * s));
     right.push_back(paymentInvoiceInfo(b));
     body.push_back(column(std::move(right), ColumnOptions{CrossAxisAlignment::end}));
@@ -183,7 +169,7 @@ PdfDocument PaymentInvoicePdf::build() const {
     body.push_back(gap(2 * s));
     body.push_back(paymentInvoiceTable(b));
     body.push_back(gap(10 * s));
-    const QString note = payment_.note.value_or(QString());
+    const QString note = payment().note.value_or(QString());
     if (!note.isEmpty())
         body.push_back(align(Alignment::topCenter(), documentText(payment_document_texts::notePrefix + note, 10 * s,
                                                                   400, b.a5 ? 200 : 500, std::nullopt,

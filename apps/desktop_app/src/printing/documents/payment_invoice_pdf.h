@@ -21,14 +21,11 @@ std::vector<PaymentBalanceLine> paymentBalanceLines(const parties::PartyPayment&
 // The title of a payment's page document: paid, received, or received for an installment.
 uikit::Tx paymentInvoiceTitle(const parties::PartyPayment& payment);
 
-class PaymentInvoicePdf final : public RegularInvoicePdfBuilder {
+class PaymentInvoicePdf final : public RecordPdfBuilder<RegularInvoicePdfBuilder, parties::PartyPayment> {
 public:
-    PaymentInvoicePdf(parties::PartyPayment payment, accounts::Business business, DocumentContext context);
+    using RecordPdfBuilder::RecordPdfBuilder;
     layout::PdfDocument build() const override;
-    const parties::PartyPayment& payment() const { return payment_; }
-
-private:
-    parties::PartyPayment payment_;
+    const parties::PartyPayment& payment() const { return record_; }
 };
 
 }  // namespace printing

@@ -5,14 +5,11 @@
 
 namespace printing {
 
-class PaymentReceiptPdf final : public ThermalReceiptPdfBuilder {
+class PaymentReceiptPdf final : public RecordPdfBuilder<ThermalReceiptPdfBuilder, parties::PartyPayment> {
 public:
-    PaymentReceiptPdf(parties::PartyPayment payment, accounts::Business business, DocumentContext context);
+    using RecordPdfBuilder::RecordPdfBuilder;
     layout::PdfDocument build() const override;
-    const parties::PartyPayment& payment() const { return payment_; }
-
-private:
-    parties::PartyPayment payment_;
+    const parties::PartyPayment& payment() const { return record_; }
 };
 
 }  // namespace printing

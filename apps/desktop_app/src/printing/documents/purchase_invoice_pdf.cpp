@@ -64,17 +64,10 @@ double printedPurchaseChargeAmount(const purchases::PurchaseAdditionalCharge& ch
 
 namespace {
 
-struct PurchaseInvoiceBuild {
-    const PurchaseInvoicePdf& builder;
+struct PurchaseInvoiceBuild : VoucherPageBuild {
     const purchases::Purchase& purchase;
-    RegularInvoicePrintSettings st;
-    double s = 1;
-    bool a5 = false;
-    QLocale locale;
     PurchaseDocumentFigures figures;
 
-    QString t(const uikit::Tx& text) const { return builder.context().text(text); }
-    QString money(double amount) const { return uikit::formatTakaAmount(amount, locale); }
     double contentWidth() const {
         return purchases::purchaseInvoicePdfContentWidth(
             a5 ? purchases::kA5InvoiceFormat : purchases::PageFormat{});
@@ -176,17 +169,9 @@ BoxPtr purchaseTotals(const PurchaseInvoiceBuild& b) {
     }
     if (discount > 0 || !charges.empty())
         right.push_back(boldLabelValueRow(b.t(tx::totalBillAmount), b.money(purchase.totalBill), s));
-    if (f.previousBalance != 0) {
-        right.push_back(gap(2));
-        right.push_back(labelValueRow(b.t(f.previousBalance > 0 ? tx::previousDue : tx::previousAdvance),
-                                      b.money(std::abs(f.previousBalance)), s));
-    }
+    addPreviousBalanceRow(right, b, f.previousBalance);
     right.push_back(boldLabelValueRow(b.t(tx::paidAmount), b.money(f.paid), s));
-    if (f.currentBalance != 0) {
-        right.push_back(gap(2));
-        right.push_back(labelValueRow(b.t(f.currentBalance > 0 ? tx::currentDue : tx::currentAdvance),
-                                      b.money(std::abs(f.currentBalance)), s));
-    }
+    addCurrentBalanceRow(right, b, f.currentBalance);
     return column({row({expanded(column(std::move(left))),
                         expanded(padding(30 * s, 0, 0, 0, column(std::move(right))))},
                        RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::center}),
@@ -211,18 +196,11 @@ std::vector<BoxPtr> purchaseClosingBlocks(const PurchaseInvoiceBuild& b) {
 
 }  // namespace
 
-PurchaseInvoicePdf::PurchaseInvoicePdf(purchases::Purchase purchase, accounts::Business business,
-                                       DocumentContext context)
-    : RegularInvoicePdfBuilder(std::move(business), std::move(context)), purchase_(std::move(purchase)) {}
-
 PdfDocument PurchaseInvoicePdf::build() const {
-    PurchaseInvoiceBuild b{*this, purchase_, settings()};
-    b.s = invoiceDocumentScale(b.st.pageFormat);
-    b.a5 = isA5InvoiceFormat(b.st.pageFormat);
-    b.locale = context().locale();
-    b.figures = purchaseDocumentFigures(purchase_);
+    PurchaseInvoiceBuild b{VoucherPageBuild(*this), purchase()};
+    b.figures = purchaseDocumentFigures(purchase());
     const std::vector<purchases::PurchaseLine> lines = printedPurchaseLines(
-        purchase_.lines.value_or(std::vector<purchases::PurchaseLine>{}), b.st.showItemsAlphabetically);
+        purchase().lines.value_or(std::vector<purchases::PurchaseLine>{}), b.st.showItemsAlphabetically);
     const double s = b.s;
 
     std::vector<BoxPtr> body;
@@ -234,7 +212,7 @@ PdfDocument PurchaseInvoicePdf::build() const {
     body.push_back(purchaseItemsTable(b, lines));
     body.push_back(gap(20 * s));
     body.push_back(purchaseTotals(b));
-    const QString note = purchase_.note.value_or(QString());
+    const QString note = purchase().note.value_or(QString());
     if (b.st.showSalesNote && !note.isEmpty())
         body.push_back(voucherCentredNote(ptx::purchaseNotePrefix + note, s, b.a5));
     for (BoxPtr& block : purchaseClosingBlocks(b)) body.push_back(std::move(block));

@@ -26,14 +26,11 @@ std::vector<purchases::PurchaseLine> printedPurchaseLines(const std::vector<purc
 QString printedPurchaseChargeName(const purchases::PurchaseAdditionalCharge& charge);
 double printedPurchaseChargeAmount(const purchases::PurchaseAdditionalCharge& charge, double linesTotal);
 
-class PurchaseInvoicePdf final : public RegularInvoicePdfBuilder {
+class PurchaseInvoicePdf final : public RecordPdfBuilder<RegularInvoicePdfBuilder, purchases::Purchase> {
 public:
-    PurchaseInvoicePdf(purchases::Purchase purchase, accounts::Business business, DocumentContext context);
+    using RecordPdfBuilder::RecordPdfBuilder;
     layout::PdfDocument build() const override;
-    const purchases::Purchase& purchase() const { return purchase_; }
-
-private:
-    purchases::Purchase purchase_;
+    const purchases::Purchase& purchase() const { return record_; }
 };
 
 }  // namespace printing

@@ -40,16 +40,9 @@ QString purchaseOrderTotalQuantityText(const std::vector<PurchaseOrderLine>& lin
 
 namespace {
 
-struct PurchaseOrderBuild {
-    const PurchaseOrderPdf& builder;
+struct PurchaseOrderBuild : VoucherPageBuild {
     const purchase_orders::PurchaseOrder& order;
-    RegularInvoicePrintSettings st;
-    double s = 1;
-    bool a5 = false;
-    QLocale locale;
 
-    QString t(const uikit::Tx& text) const { return builder.context().text(text); }
-    QString money(double amount) const { return uikit::formatTakaAmount(amount, locale); }
     QString date(qint64 millis) const { return uikit::formatEpochMillisAsDate(locale, millis, st.dateType); }
 };
 
@@ -167,10 +160,7 @@ PurchaseOrderPdf::PurchaseOrderPdf(purchase_orders::PurchaseOrder order, bool wi
     : RegularInvoicePdfBuilder(std::move(business), std::move(context)), order_(std::move(order)), withPrice_(withPrice) {}
 
 PdfDocument PurchaseOrderPdf::build() const {
-    PurchaseOrderBuild b{*this, order_, settings()};
-    b.s = invoiceDocumentScale(b.st.pageFormat);
-    b.a5 = isA5InvoiceFormat(b.st.pageFormat);
-    b.locale = context().locale();
+    PurchaseOrderBuild b{VoucherPageBuild(*this), order_};
     const double s = b.s;
 
     std::vector<BoxPtr> body;

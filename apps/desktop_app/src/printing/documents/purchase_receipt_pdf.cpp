@@ -96,19 +96,15 @@ PurchaseReceiptLineRow buildPurchaseReceiptLine(bool narrow, const DocumentConte
     return out;
 }
 
-PurchaseReceiptPdf::PurchaseReceiptPdf(purchases::Purchase purchase, accounts::Business business,
-                                       DocumentContext context)
-    : ThermalReceiptPdfBuilder(std::move(business), std::move(context)), purchase_(std::move(purchase)) {}
-
 PdfDocument PurchaseReceiptPdf::build() const {
     const ThermalInvoicePrintSettings st = settings();
     const QLocale locale = context().locale();
     const PdfPageFormat& format = st.pageFormat;
     const double w = format.contentWidth();
     const bool narrow = isRollFormat57(format);
-    const PurchaseDocumentFigures f = purchaseDocumentFigures(purchase_);
+    const PurchaseDocumentFigures f = purchaseDocumentFigures(purchase());
     const std::vector<purchases::PurchaseLine> lines = printedPurchaseLines(
-        purchase_.lines.value_or(std::vector<purchases::PurchaseLine>{}), st.showItemsAlphabetically);
+        purchase().lines.value_or(std::vector<purchases::PurchaseLine>{}), st.showItemsAlphabetically);
     auto t = [this](const uikit::Tx& text) { return context().text(text); };
     auto money = [&locale](double amount) { return uikit::formatTakaAmount(amount, locale); };
     const QString colon = QStringLiteral(": ");
@@ -119,12 +115,12 @@ PdfDocument PurchaseReceiptPdf::build() const {
     std::vector<BoxPtr> captions{receiptText(t(ptx::billNo) + colon), receiptText(t(tx::date) + colon), gap(2),
                                  receiptText(t(ptx::partyName) + colon)};
     std::vector<BoxPtr> values{
-        receiptText(purchase_.billNo),
-        receiptText(uikit::formatEpochMillisAsDate(locale, purchase_.billDate, st.dateType)), gap(2),
-        receiptText(purchase_.supplier ? purchase_.supplier->partyName : t(tx::generalCustomer))};
-    if (purchase_.supplier && purchase_.supplier->mobileNumber != QStringLiteral("N/A")) {
+        receiptText(purchase().billNo),
+        receiptText(uikit::formatEpochMillisAsDate(locale, purchase().billDate, st.dateType)), gap(2),
+        receiptText(purchase().supplier ? purchase().supplier->partyName : t(tx::generalCustomer))};
+    if (purchase().supplier && purchase().supplier->mobileNumber != QStringLiteral("N/A")) {
         captions.push_back(receiptText(t(tx::phoneNumber) + colon));
-        values.push_back(receiptText(purchase_.supplier->mobileNumber));
+        values.push_back(receiptText(purchase().supplier->mobileNumber));
     }
     blocks.push_back(row({{column(std::move(captions))}, {gap(2)}, expanded(column(std::move(values)))},
                          RowOptions{MainAxisAlignment::start, CrossAxisAlignment::center}));
@@ -141,10 +137,10 @@ PdfDocument PurchaseReceiptPdf::build() const {
 
     using uikit::PdfLineAlignment;
     blocks.push_back(receiptSummaryRow(purchaseReceiptView(t(tx::subTotal)), purchaseReceiptView(money(f.linesTotal))));
-    const double discount = purchase_.discountAmount.value_or(0.0);
+    const double discount = purchase().discountAmount.value_or(0.0);
     if (discount > 0) {
         const QString label =
-            voucherDiscountLabel(t(tx::discount), st.showDiscount, purchase_.discountPercentage.value_or(0.0), locale);
+            voucherDiscountLabel(t(tx::discount), st.showDiscount, purchase().discountPercentage.value_or(0.0), locale);
         blocks.push_back(
             receiptSummaryRow(purchaseReceiptView(label), purchaseReceiptView(QStringLiteral("-") + money(discount)), PdfLineAlignment::end));
     }
@@ -157,7 +153,7 @@ PdfDocument PurchaseReceiptPdf::build() const {
             purchaseReceiptView(money(f.linesDiscount + discount), size, 400, 50, 2), PdfLineAlignment::center));
     }
     for (const purchases::PurchaseAdditionalCharge& charge :
-         purchase_.charges.value_or(std::vector<purchases::PurchaseAdditionalCharge>{})) {
+         purchase().charges.value_or(std::vector<purchases::PurchaseAdditionalCharge>{})) {
         QString label = printedPurchaseChargeName(charge) + QStringLiteral(" ");
         if (charge.additionalCharge && charge.additionalCharge->isPercentage)
             label += QStringLiteral("(") + uikit::formatNumberForDisplay(charge.amount) + QStringLiteral("%)  ");
@@ -170,7 +166,7 @@ PdfDocument PurchaseReceiptPdf::build() const {
             PdfLineAlignment::end));
     }
     blocks.push_back(receiptSummaryRow(purchaseReceiptView(t(tx::totalBillAmount) + QStringLiteral(":"), 7, 700),
-                                       purchaseReceiptView(money(purchase_.totalBill), 7, 700)));
+                                       purchaseReceiptView(money(purchase().totalBill), 7, 700)));
     if (f.previousBalance != 0)
         blocks.push_back(
             receiptSummaryRow(purchaseReceiptView(t(f.previousBalance > 0 ? tx::previousDue : tx::previousAdvance), 8, 400, 0.65 * w),
@@ -184,11 +180,11 @@ PdfDocument PurchaseReceiptPdf::build() const {
     if (st.showPaymentMode)
         blocks.push_back(receiptSummaryRow(
             purchaseReceiptView(t(tx::paymentMethod), 8, 400, 0.45 * w),
-            purchaseReceiptView(uikit::textOrNA(purchase_.paymentMode ? purchase_.paymentMode->name : QString()), 8, 400, 0.5 * w)));
+            purchaseReceiptView(uikit::textOrNA(purchase().paymentMode ? purchase().paymentMode->name : QString()), 8, 400, 0.5 * w)));
     blocks.push_back(receiptSummaryRow(purchaseReceiptView(t(ptx::receivedBy), 8, 400, 0.45 * w),
-                                       purchaseReceiptView(uikit::textOrNA(purchase_.creatorName), 8, 400, 0.5 * w)));
+                                       purchaseReceiptView(uikit::textOrNA(purchase().creatorName), 8, 400, 0.5 * w)));
     blocks.push_back(receiptFooter());
-    return rollDocument(QStringLiteral("Purchase - ") + purchase_.billNo, std::move(blocks));
+    return rollDocument(QStringLiteral("Purchase - ") + purchase().billNo, std::move(blocks));
 }
 
 }  // namespace printing

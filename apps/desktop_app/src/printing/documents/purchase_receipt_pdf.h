@@ -34,14 +34,11 @@ PurchaseReceiptLineRow buildPurchaseReceiptLine(bool narrow, const DocumentConte
                                                 const purchases::PurchaseLine& line, const QString& number,
                                                 std::optional<double> contentWidth = std::nullopt);
 
-class PurchaseReceiptPdf final : public ThermalReceiptPdfBuilder {
+class PurchaseReceiptPdf final : public RecordPdfBuilder<ThermalReceiptPdfBuilder, purchases::Purchase> {
 public:
-    PurchaseReceiptPdf(purchases::Purchase purchase, accounts::Business business, DocumentContext context);
+    using RecordPdfBuilder::RecordPdfBuilder;
     layout::PdfDocument build() const override;
-    const purchases::Purchase& purchase() const { return purchase_; }
-
-private:
-    purchases::Purchase purchase_;
+    const purchases::Purchase& purchase() const { return record_; }
 };
 
 }  // namespace printing

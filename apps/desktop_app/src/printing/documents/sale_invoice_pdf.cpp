@@ -21,18 +21,10 @@ constexpr double kA5ContentWidth = 379.5275590551181;
 constexpr double kA4TableWidth = 527;
 
 // Everything one build reads, taken once.
-struct InvoiceBuild {
-    const SaleInvoicePdf& builder;
+struct InvoiceBuild : VoucherPageBuild {
     const sales::Sale& sale;
-    RegularInvoicePrintSettings st;
-    double s = 1;
     int d = 2;
-    bool a5 = false;
-    QLocale locale;
     SaleDocumentFigures figures;
-
-    QString t(const uikit::Tx& text) const { return builder.context().text(text); }
-    QString money(double amount) const { return uikit::formatTakaAmount(amount, locale); }
 };
 
 BoxPtr invoiceInfo(const InvoiceBuild& b) {
@@ -157,11 +149,7 @@ BoxPtr totalsSection(const InvoiceBuild& b) {
     if (discount > 0 || !charges.empty())
         right.push_back(boldLabelValueRow(b.t(tx::totalBillAmount), b.money(f.grandTotal), s));
     right.push_back(gap(2));
-    if (f.previousBalance != 0) {
-        right.push_back(gap(2));
-        right.push_back(labelValueRow(b.t(f.previousBalance > 0 ? tx::previousDue : tx::previousAdvance),
-                                      b.money(std::abs(f.previousBalance)), s));
-    }
+    addPreviousBalanceRow(right, b, f.previousBalance);
     right.push_back(gap(2));
     right.push_back(boldLabelValueRow(b.t(tx::paidAmount), b.money(f.paid), s));
     if (sale.receiveAmount && *sale.receiveAmount != 0 && *sale.receiveAmount != f.paid) {
@@ -170,11 +158,7 @@ BoxPtr totalsSection(const InvoiceBuild& b) {
         right.push_back(gap(1));
         right.push_back(boldLabelValueRow(b.t(tx::changeAmount), b.money(*sale.receiveAmount - f.paid), s));
     }
-    if (f.currentBalance != 0) {
-        right.push_back(gap(2));
-        right.push_back(labelValueRow(b.t(f.currentBalance > 0 ? tx::currentDue : tx::currentAdvance),
-                                      b.money(std::abs(f.currentBalance)), s));
-    }
+    addCurrentBalanceRow(right, b, f.currentBalance);
     return column({row({expanded(column(std::move(left))), expanded(column(std::move(right)))},
                        RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::center}),
                    gap(20 * s)});
@@ -245,18 +229,12 @@ std::vector<BoxPtr> closingSection(const InvoiceBuild& b, const QByteArray& dueS
 
 }  // namespace
 
-SaleInvoicePdf::SaleInvoicePdf(sales::Sale sale, accounts::Business business, DocumentContext context)
-    : RegularInvoicePdfBuilder(std::move(business), std::move(context)), sale_(std::move(sale)) {}
-
 PdfDocument SaleInvoicePdf::build() const {
-    InvoiceBuild b{*this, sale_, settings()};
-    b.s = invoiceDocumentScale(b.st.pageFormat);
+    InvoiceBuild b{VoucherPageBuild(*this), sale()};
     b.d = b.st.decimalPlaces;
-    b.a5 = isA5InvoiceFormat(b.st.pageFormat);
-    b.locale = context().locale();
-    b.figures = saleDocumentFigures(sale_, b.d);
+    b.figures = saleDocumentFigures(sale(), b.d);
     const std::vector<sales::SaleLine> lines =
-        printedSaleLines(sale_.lines.value_or(std::vector<sales::SaleLine>{}), b.st.showItemsAlphabetically);
+        printedSaleLines(sale().lines.value_or(std::vector<sales::SaleLine>{}), b.st.showItemsAlphabetically);
     const QByteArray shopLogo = loadShopLogoBytes();
     const QByteArray dueStamp = voucherStampBytes(true);
     const QByteArray paidStamp = voucherStampBytes(false);
@@ -267,14 +245,14 @@ PdfDocument SaleInvoicePdf::build() const {
     body.push_back(gap(4 * s));
     // The customer at the left and the invoice facts at the top right of one band: stacked, they
     // pushed an ordinary sale's signatures onto a page of their own.
-    body.push_back(row({expanded(voucherCustomerBlock(context(), sale_.customer.value_or(parties::Party{}), s, b.a5)),
+    body.push_back(row({expanded(voucherCustomerBlock(context(), sale().customer.value_or(parties::Party{}), s, b.a5)),
                         {invoiceInfo(b)}},
                        RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start}));
     body.push_back(gap(10 * s));
     body.push_back(itemsTable(b, lines));
     body.push_back(gap(10 * s));
     body.push_back(totalsSection(b));
-    const QString note = sale_.note.value_or(QString());
+    const QString note = sale().note.value_or(QString());
     if (b.st.showSalesNote && !note.isEmpty())
         body.push_back(voucherCentredNote(tx::salesNotePrefix + note, s, b.a5));
     for (BoxPtr& block : closingSection(b, dueStamp, paidStamp)) body.push_back(std::move(block));

@@ -7,14 +7,11 @@
 
 namespace printing {
 
-class SaleInvoicePdf final : public RegularInvoicePdfBuilder {
+class SaleInvoicePdf final : public RecordPdfBuilder<RegularInvoicePdfBuilder, sales::Sale> {
 public:
-    SaleInvoicePdf(sales::Sale sale, accounts::Business business, DocumentContext context);
+    using RecordPdfBuilder::RecordPdfBuilder;
     layout::PdfDocument build() const override;
-    const sales::Sale& sale() const { return sale_; }
-
-private:
-    sales::Sale sale_;
+    const sales::Sale& sale() const { return record_; }
 };
 
 }  // namespace printing

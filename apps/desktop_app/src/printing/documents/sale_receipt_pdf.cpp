@@ -35,9 +35,6 @@ ReceiptLineCellWidths receiptLineCellWidths(const PdfPageFormat& format) {
     return w;
 }
 
-SaleReceiptPdf::SaleReceiptPdf(sales::Sale sale, accounts::Business business, DocumentContext context)
-    : ThermalReceiptPdfBuilder(std::move(business), std::move(context)), sale_(std::move(sale)) {}
-
 ReceiptLineRow SaleReceiptPdf::buildReceiptLine(int d, const PdfPageFormat& format, const sales::SaleLine& line,
                                                 const QString& position) const {
     const QLocale locale = context().locale();
@@ -100,8 +97,8 @@ PdfDocument SaleReceiptPdf::build() const {
     const PdfPageFormat& format = st.pageFormat;
     const double w = format.contentWidth();
     const bool narrow = isRollFormat57(format);
-    const SaleDocumentFigures f = saleDocumentFigures(sale_, d);
-    const std::vector<sales::SaleLine> allLines = sale_.lines.value_or(std::vector<sales::SaleLine>{});
+    const SaleDocumentFigures f = saleDocumentFigures(sale(), d);
+    const std::vector<sales::SaleLine> allLines = sale().lines.value_or(std::vector<sales::SaleLine>{});
     const std::vector<sales::SaleLine> lines = printedSaleLines(allLines, st.showItemsAlphabetically);
     auto t = [this](const uikit::Tx& text) { return context().text(text); };
     auto money = [&locale](double amount) { return uikit::formatTakaAmount(amount, locale); };
@@ -113,13 +110,13 @@ PdfDocument SaleReceiptPdf::build() const {
 
     std::vector<BoxPtr> captions{receiptText(t(tx::invoiceNo) + colon), receiptText(t(tx::date) + colon), gap(2),
                                  receiptText(t(tx::customer) + colon)};
-    std::vector<BoxPtr> values{receiptText(sale_.invoiceNo),
-                               receiptText(uikit::formatEpochMillisAsDate(locale, sale_.invoiceDate, st.dateType)),
+    std::vector<BoxPtr> values{receiptText(sale().invoiceNo),
+                               receiptText(uikit::formatEpochMillisAsDate(locale, sale().invoiceDate, st.dateType)),
                                gap(2),
-                               receiptText(sale_.customer ? sale_.customer->partyName : t(tx::generalCustomer))};
-    if (sale_.customer && sale_.customer->mobileNumber != QStringLiteral("N/A")) {
+                               receiptText(sale().customer ? sale().customer->partyName : t(tx::generalCustomer))};
+    if (sale().customer && sale().customer->mobileNumber != QStringLiteral("N/A")) {
         captions.push_back(receiptText(t(tx::phoneNumber) + colon));
-        values.push_back(receiptText(sale_.customer->mobileNumber));
+        values.push_back(receiptText(sale().customer->mobileNumber));
     }
     blocks.push_back(row({{column(std::move(captions))}, expanded(column(std::move(values)))},
                          RowOptions{MainAxisAlignment::start, CrossAxisAlignment::center, 0.5}));
@@ -135,10 +132,10 @@ PdfDocument SaleReceiptPdf::build() const {
 
     using uikit::PdfLineAlignment;
     blocks.push_back(receiptSummaryRow(view(t(tx::subTotal)), view(money(f.salesAmount))));
-    const double discount = sale_.discountAmount.value_or(0.0);
+    const double discount = sale().discountAmount.value_or(0.0);
     if (discount > 0) {
         const QString label =
-            voucherDiscountLabel(t(tx::discount), st.showDiscount, sale_.discountPercentage.value_or(0.0), locale);
+            voucherDiscountLabel(t(tx::discount), st.showDiscount, sale().discountPercentage.value_or(0.0), locale);
         blocks.push_back(
             receiptSummaryRow(view(label), view(QStringLiteral("-") + money(discount)), PdfLineAlignment::end));
     }
@@ -152,7 +149,7 @@ PdfDocument SaleReceiptPdf::build() const {
             view(money(lineDiscounts + discount), size, 400, 40, 2), PdfLineAlignment::center));
     }
     for (const sales::SaleAdditionalCharge& charge :
-         sale_.additionalCharges.value_or(std::vector<sales::SaleAdditionalCharge>{})) {
+         sale().additionalCharges.value_or(std::vector<sales::SaleAdditionalCharge>{})) {
         if (charge.isMyExpense) continue;
         QString label = printedChargeName(charge);
         if (isPercentageCharge(charge))
@@ -175,13 +172,13 @@ PdfDocument SaleReceiptPdf::build() const {
     }
     blocks.push_back(gap(2));
     blocks.push_back(receiptSummaryRow(view(t(tx::paid), 7, 700), view(money(f.paid), 7, 700)));
-    if (sale_.receiveAmount && *sale_.receiveAmount != 0 && *sale_.receiveAmount != f.paid) {
+    if (sale().receiveAmount && *sale().receiveAmount != 0 && *sale().receiveAmount != f.paid) {
         blocks.push_back(gap(1));
         blocks.push_back(receiptSummaryRow(view(t(tx::receivedAmount), 7, 700),
-                                           view(money(*sale_.receiveAmount), 7, 700)));
+                                           view(money(*sale().receiveAmount), 7, 700)));
         blocks.push_back(gap(1));
         blocks.push_back(receiptSummaryRow(view(t(tx::changeAmount), 7, 700),
-                                           view(money(*sale_.receiveAmount - f.paid), 7, 700)));
+                                           view(money(*sale().receiveAmount - f.paid), 7, 700)));
     }
     if (f.currentBalance != 0) {
         blocks.push_back(gap(2));
@@ -192,17 +189,17 @@ PdfDocument SaleReceiptPdf::build() const {
     blocks.push_back(receiptDashedRule());
     if (st.showPaymentMode)
         blocks.push_back(receiptSummaryRow(view(t(tx::paymentMethod), 8, 400, 0.45 * w),
-                                           view(sale_.paymentMode ? sale_.paymentMode->name : QString(), 8, 400,
+                                           view(sale().paymentMode ? sale().paymentMode->name : QString(), 8, 400,
                                                 0.5 * w)));
     blocks.push_back(receiptSummaryRow(view(tx::soldByReceipt, 8, 400, 0.45 * w),
-                                       view(sale_.soldByName.value_or(QString()), 8, 400, 0.5 * w)));
-    const QString note = sale_.note.value_or(QString());
+                                       view(sale().soldByName.value_or(QString()), 8, 400, 0.5 * w)));
+    const QString note = sale().note.value_or(QString());
     if (st.showSalesNote && !note.isEmpty()) {
         blocks.push_back(gap(2));
         blocks.push_back(receiptNoteText(tx::salesNotePrefix + note));
     }
     blocks.push_back(receiptFooter());
-    return rollDocument(QStringLiteral("Sale - ") + sale_.invoiceNo, std::move(blocks));
+    return rollDocument(QStringLiteral("Sale - ") + sale().invoiceNo, std::move(blocks));
 }
 
 }  // namespace printing

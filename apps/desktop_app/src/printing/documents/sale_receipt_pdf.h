@@ -18,17 +18,14 @@ struct ReceiptLineRow {
     BoxPtr box() const;
 };
 
-class SaleReceiptPdf final : public ThermalReceiptPdfBuilder {
+class SaleReceiptPdf final : public RecordPdfBuilder<ThermalReceiptPdfBuilder, sales::Sale> {
 public:
-    SaleReceiptPdf(sales::Sale sale, accounts::Business business, DocumentContext context);
+    using RecordPdfBuilder::RecordPdfBuilder;
     layout::PdfDocument build() const override;
-    const sales::Sale& sale() const { return sale_; }
+    const sales::Sale& sale() const { return record_; }
 
     ReceiptLineRow buildReceiptLine(int d, const PdfPageFormat& format, const sales::SaleLine& line,
                                     const QString& position) const;
-
-private:
-    sales::Sale sale_;
 };
 
 // The widths of a line's cells on a roll format: name, quantity, rate, total.

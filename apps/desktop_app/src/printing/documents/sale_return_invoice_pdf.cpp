@@ -68,17 +68,9 @@ double printedReturnChargeAmount(const returns::SaleReturnAdditionalCharge& char
 
 namespace {
 
-struct ReturnInvoiceBuild {
-    const SaleReturnInvoicePdf& builder;
+struct ReturnInvoiceBuild : VoucherPageBuild {
     const returns::SaleReturn& saleReturn;
-    RegularInvoicePrintSettings st;
-    double s = 1;
-    bool a5 = false;
-    QLocale locale;
     SaleReturnDocumentFigures figures;
-
-    QString t(const uikit::Tx& text) const { return builder.context().text(text); }
-    QString money(double amount) const { return uikit::formatTakaAmount(amount, locale); }
 };
 
 BoxPtr returnFacts(const ReturnInvoiceBuild& b) {
@@ -174,43 +166,28 @@ BoxPtr returnSummary(const ReturnInvoiceBuild& b) {
                                       QStringLiteral("+") + b.money(printedReturnChargeAmount(charge, f.itemsTotal)), s));
     if (!charges.empty()) right.push_back(boldLabelValueRow(b.t(tx::totalBillAmount), b.money(r.totalAmount), s));
     right.push_back(gap(2));
-    if (f.previousBalance != 0) {
-        right.push_back(gap(2));
-        right.push_back(labelValueRow(b.t(f.previousBalance > 0 ? tx::previousDue : tx::previousAdvance),
-                                      b.money(std::abs(f.previousBalance)), s));
-    }
+    addPreviousBalanceRow(right, b, f.previousBalance);
     right.push_back(gap(2));
     right.push_back(boldLabelValueRow(b.t(tx::paidAmount), b.money(f.paid), s));
-    if (f.currentBalance != 0) {
-        right.push_back(gap(2));
-        right.push_back(labelValueRow(b.t(f.currentBalance > 0 ? tx::currentDue : tx::currentAdvance),
-                                      b.money(std::abs(f.currentBalance)), s));
-    }
+    addCurrentBalanceRow(right, b, f.currentBalance);
     return row({expanded(column(std::move(left))), expanded(padding(30 * s, 0, 0, 0, column(std::move(right))))},
                RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::center});
 }
 
 }  // namespace
 
-SaleReturnInvoicePdf::SaleReturnInvoicePdf(returns::SaleReturn saleReturn, accounts::Business business,
-                                           DocumentContext context)
-    : RegularInvoicePdfBuilder(std::move(business), std::move(context)), saleReturn_(std::move(saleReturn)) {}
-
 PdfDocument SaleReturnInvoicePdf::build() const {
-    ReturnInvoiceBuild b{*this, saleReturn_, settings()};
-    b.s = invoiceDocumentScale(b.st.pageFormat);
-    b.a5 = isA5InvoiceFormat(b.st.pageFormat);
-    b.locale = context().locale();
-    b.figures = saleReturnDocumentFigures(saleReturn_);
+    ReturnInvoiceBuild b{VoucherPageBuild(*this), saleReturn()};
+    b.figures = saleReturnDocumentFigures(saleReturn());
     const std::vector<returns::ReturnLine> lines = printedReturnLines(
-        saleReturn_.lines.value_or(std::vector<returns::ReturnLine>{}), b.st.showItemsAlphabetically);
+        saleReturn().lines.value_or(std::vector<returns::ReturnLine>{}), b.st.showItemsAlphabetically);
     const double s = b.s;
 
     std::vector<BoxPtr> body;
     body.push_back(voucherShopHeader(*this, b.st, loadShopLogoBytes()));
     body.push_back(gap(4 * s));
     body.push_back(
-        row({expanded(voucherCustomerBlock(context(), saleReturn_.customer.value_or(parties::Party{}), s, b.a5)),
+        row({expanded(voucherCustomerBlock(context(), saleReturn().customer.value_or(parties::Party{}), s, b.a5)),
              {returnFacts(b)}},
             RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start}));
     body.push_back(gap(10 * s));
@@ -218,7 +195,7 @@ PdfDocument SaleReturnInvoicePdf::build() const {
     body.push_back(gap(10 * s));
     body.push_back(returnSummary(b));
     body.push_back(gap(20 * s));
-    const QString note = saleReturn_.note.value_or(QString());
+    const QString note = saleReturn().note.value_or(QString());
     if (b.st.showSalesNote && !note.isEmpty())
         body.push_back(voucherCentredNote(context().text(tx::note) + QStringLiteral(": ") + note, s, b.a5));
     body.push_back(gap(5 * s));
@@ -231,7 +208,7 @@ PdfDocument SaleReturnInvoicePdf::build() const {
                                        b.st.showSeal ? voucherStampBytes(b.figures.dueStamp) : QByteArray()));
     body.push_back(gap(20 * s));
     body.push_back(voucherSignatureRow(s, b.t(tx::customerSignature), b.t(tx::authorizedSignature)));
-    return pageDocument(QStringLiteral("Sale Return - ") + saleReturn_.returnNo, std::move(body));
+    return pageDocument(QStringLiteral("Sale Return - ") + saleReturn().returnNo, std::move(body));
 }
 
 }  // namespace printing

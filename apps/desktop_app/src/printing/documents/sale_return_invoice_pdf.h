@@ -31,14 +31,11 @@ double saleReturnInvoiceContentWidth(const PdfPageFormat& format);
 QString printedReturnChargeCaption(const returns::SaleReturnAdditionalCharge& charge);
 double printedReturnChargeAmount(const returns::SaleReturnAdditionalCharge& charge, double itemsTotal);
 
-class SaleReturnInvoicePdf final : public RegularInvoicePdfBuilder {
+class SaleReturnInvoicePdf final : public RecordPdfBuilder<RegularInvoicePdfBuilder, returns::SaleReturn> {
 public:
-    SaleReturnInvoicePdf(returns::SaleReturn saleReturn, accounts::Business business, DocumentContext context);
+    using RecordPdfBuilder::RecordPdfBuilder;
     layout::PdfDocument build() const override;
-    const returns::SaleReturn& saleReturn() const { return saleReturn_; }
-
-private:
-    returns::SaleReturn saleReturn_;
+    const returns::SaleReturn& saleReturn() const { return record_; }
 };
 
 }  // namespace printing

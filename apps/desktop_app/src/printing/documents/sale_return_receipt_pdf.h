@@ -35,14 +35,11 @@ std::vector<BoxPtr> returnReceiptDetailRows(const returns::SaleReturnLineBase& l
 ReturnReceiptLineRow buildReturnReceiptLine(const PdfPageFormat& format, const DocumentContext& context,
                                             const returns::SaleReturnLineBase& line, int position);
 
-class SaleReturnReceiptPdf final : public ThermalReceiptPdfBuilder {
+class SaleReturnReceiptPdf final : public RecordPdfBuilder<ThermalReceiptPdfBuilder, returns::SaleReturn> {
 public:
-    SaleReturnReceiptPdf(returns::SaleReturn saleReturn, accounts::Business business, DocumentContext context);
+    using RecordPdfBuilder::RecordPdfBuilder;
     layout::PdfDocument build() const override;
-    const returns::SaleReturn& saleReturn() const { return saleReturn_; }
-
-private:
-    returns::SaleReturn saleReturn_;
+    const returns::SaleReturn& saleReturn() const { return record_; }
 };
 
 }  // namespace printing

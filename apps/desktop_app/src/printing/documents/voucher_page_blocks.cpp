@@ -1,5 +1,7 @@
 #include "printing/documents/voucher_page_blocks.h"
 
+#include <cmath>
+
 #include <QFile>
 #include <QImage>
 
@@ -19,6 +21,13 @@ BoxPtr voucherSignature(double s, const QString& caption, CrossAxisAlignment sid
     return column({gap(30 * s), sized(90 * s, std::nullopt, dashedLine(0.5, 3 * s, Qt::black)),
                    documentText(caption, 10 * s, 400, std::nullopt)},
                   ColumnOptions{side});
+}
+
+void addBalanceRow(std::vector<BoxPtr>& rows, const VoucherPageBuild& b, double balance, const uikit::Tx& due,
+                   const uikit::Tx& advance) {
+    if (balance == 0) return;
+    rows.push_back(gap(2));
+    rows.push_back(labelValueRow(b.t(balance > 0 ? due : advance), b.money(std::abs(balance)), b.s));
 }
 
 }  // namespace
@@ -131,6 +140,14 @@ QByteArray voucherStampBytes(bool due) {
                                     : QStringLiteral("packages/uikit/assets/images/paid.png")));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
+}
+
+void addPreviousBalanceRow(std::vector<BoxPtr>& rows, const VoucherPageBuild& b, double balance) {
+    addBalanceRow(rows, b, balance, tx::previousDue, tx::previousAdvance);
+}
+
+void addCurrentBalanceRow(std::vector<BoxPtr>& rows, const VoucherPageBuild& b, double balance) {
+    addBalanceRow(rows, b, balance, tx::currentDue, tx::currentAdvance);
 }
 
 BoxPtr voucherSignatureRow(double s, const QString& leftCaption, const QString& rightCaption) {

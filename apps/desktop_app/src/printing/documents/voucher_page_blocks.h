@@ -9,9 +9,32 @@
 #include <vector>
 
 #include "parties/data/party_models.h"
+#include "printing/data/invoice_page_formats.h"
 #include "printing/documents/invoice_blocks.h"
+#include "uikit/l10n.h"
+#include "uikit/number_format.h"
 
 namespace printing {
+
+// What one build of a page voucher reads, taken once: its builder, the settings, the scale, the
+// A5 choice and the locale. A voucher's build derives it and adds its record and figures.
+struct VoucherPageBuild {
+    explicit VoucherPageBuild(const RegularInvoicePdfBuilder& pdf)
+        : builder(pdf),
+          st(pdf.settings()),
+          s(invoiceDocumentScale(st.pageFormat)),
+          a5(isA5InvoiceFormat(st.pageFormat)),
+          locale(pdf.context().locale()) {}
+
+    const RegularInvoicePdfBuilder& builder;
+    RegularInvoicePrintSettings st;
+    double s = 1;
+    bool a5 = false;
+    QLocale locale;
+
+    QString t(const uikit::Tx& text) const { return builder.context().text(text); }
+    QString money(double amount) const { return uikit::formatTakaAmount(amount, locale); }
+};
 
 // Logo, shop lines and the printing date across the top of the first page.
 BoxPtr voucherShopHeader(const RegularInvoicePdfBuilder& builder, const RegularInvoicePrintSettings& st,
@@ -35,6 +58,10 @@ BoxPtr voucherNoteAndStamp(double s, double contentWidth, BoxPtr note, const QBy
 BoxPtr voucherItemsTable(layout::TableSpec spec);
 // The discount's caption, "(percentage%)" after it when shown, and a closing space.
 QString voucherDiscountLabel(const QString& caption, bool showPercentage, double percentage, const QLocale& locale);
+// The previous or the current balance under the summary's rows before it (2 apart): "due" above
+// nil, "advance" below, nothing at nil.
+void addPreviousBalanceRow(std::vector<BoxPtr>& rows, const VoucherPageBuild& b, double balance);
+void addCurrentBalanceRow(std::vector<BoxPtr>& rows, const VoucherPageBuild& b, double balance);
 // Two dashed signature lines with their captions, at the left and the right edge.
 BoxPtr voucherSignatureRow(double s, const QString& leftCaption, const QString& rightCaption);
 

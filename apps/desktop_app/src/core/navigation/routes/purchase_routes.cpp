@@ -1,19 +1,6 @@
 #include "core/navigation/routes/purchase_routes.h"
 
 namespace core {
-namespace {
-
-template <typename T>
-Parsed<EntryRequiredArgs<T>> purchaseEntryRequired(const RouteExtras& extras) {
-    ExtrasReader in(extras, MapMark::required);
-    EntryRequiredArgs<T> args;
-    args.entry = in.required<Ref<T>>("entry");
-    args.permission = in.required<MenuPermission>("permission");
-    return in.finish(args);
-}
-
-}  // namespace
-
 Parsed<PurchaseEntryArgs> parsePurchaseEntry(const RouteExtras& extras) {
     ExtrasReader in(extras, MapMark::required);
     PurchaseEntryArgs args;
@@ -25,7 +12,7 @@ Parsed<PurchaseEntryArgs> parsePurchaseEntry(const RouteExtras& extras) {
 }
 
 Parsed<PurchaseDetailsArgs> parsePurchaseDetails(const RouteExtras& extras) {
-    return purchaseEntryRequired<purchases::Purchase>(extras);
+    return parseEntryRequired<purchases::Purchase>(extras);
 }
 
 Parsed<TotalPurchaseListArgs> parseTotalPurchaseList(const RouteExtras& extras) {
@@ -49,7 +36,7 @@ Parsed<PurchaseReturnEntryArgs> parsePurchaseReturnEntry(const RouteExtras& extr
 }
 
 Parsed<PurchaseReturnDetailsArgs> parsePurchaseReturnDetails(const RouteExtras& extras) {
-    return purchaseEntryRequired<purchases::PurchaseReturn>(extras);
+    return parseEntryRequired<purchases::PurchaseReturn>(extras);
 }
 
 Parsed<TotalPurchaseReturnArgs> parseTotalPurchaseReturn(const RouteExtras& extras) {

@@ -6,17 +6,6 @@ QString routeVoucherNo(const RouteSession& session) {
     return uikit::generateVoucherNo(uikit::lastThreeChars(session.userId));
 }
 
-namespace {
-template <typename T>
-Parsed<EntryRequiredArgs<T>> entryRequired(const RouteExtras& extras) {
-    ExtrasReader in(extras, MapMark::required);
-    EntryRequiredArgs<T> args;
-    args.entry = in.required<Ref<T>>("entry");
-    args.permission = in.required<MenuPermission>("permission");
-    return in.finish(args);
-}
-}  // namespace
-
 Parsed<SaleReturnEntryArgs> parseSaleReturnEntry(const RouteExtras& extras, const RouteSession& session) {
     SaleReturnEntryArgs args;
     const Ref<returns::SaleReturn>* entry = nullptr;
@@ -34,7 +23,7 @@ Parsed<SaleReturnEntryArgs> parseSaleReturnEntry(const RouteExtras& extras, cons
 }
 
 Parsed<SaleReturnDetailsArgs> parseSaleReturnDetails(const RouteExtras& extras) {
-    return entryRequired<returns::SaleReturn>(extras);
+    return parseEntryRequired<returns::SaleReturn>(extras);
 }
 
 Parsed<TotalSaleReturnArgs> parseTotalSaleReturn(const RouteExtras& extras) {

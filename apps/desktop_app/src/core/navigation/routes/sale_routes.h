@@ -11,6 +11,16 @@ struct EntryRequiredArgs {
 };
 using SaleReturnDetailsArgs = EntryRequiredArgs<returns::SaleReturn>;
 
+// The details routes' extras: the entry and the menu permission, both required.
+template <typename T>
+Parsed<EntryRequiredArgs<T>> parseEntryRequired(const RouteExtras& extras) {
+    ExtrasReader in(extras, MapMark::required);
+    EntryRequiredArgs<T> args;
+    args.entry = in.required<Ref<T>>("entry");
+    args.permission = in.required<MenuPermission>("permission");
+    return in.finish(args);
+}
+
 // The ranged total lists: what their state object starts with and which menu's permission it reads.
 template <typename Type>
 struct TotalListArgs {
