@@ -55,16 +55,7 @@ class StockTakingFromThePanel : public testing_support::ApplicationOnStandIn {
 protected:
     StockTakingFromThePanel() : ApplicationOnStandIn("stock-adjustment-e2e-signing-key", "brivano-stock-adjustment-e2e") {}
 
-    database::engine::DatabaseClient& client() {
-        core::DependencyBundle bundle;
-        services->fillBundle(bundle);
-        return *bundle.databaseClient;
-    }
-    QString typeId(const char* contentKey) {
-        const auto row = client().getFirstOrNull(QStringLiteral("SELECT id FROM transaction_type WHERE content_key = ?"),
-                                                 {QString::fromLatin1(contentKey)});
-        return row ? row->at(0).toString() : QString();
-    }
+    QString typeId(const char* contentKey) { return idOf("transaction_type", contentKey); }
     // The stock list's row of the product, as the table shows it ("7 pc"), or empty.
     static QString stockShown(stock::StockListPage* list, const QString& name) {
         auto* model = list->table()->model();

@@ -47,16 +47,6 @@ class WarrantyFromThePanel : public testing_support::ApplicationOnStandIn {
 protected:
     WarrantyFromThePanel() : ApplicationOnStandIn("warranty-e2e-signing-key", "brivano-warranty-e2e") {}
 
-    database::engine::DatabaseClient& client() {
-        core::DependencyBundle bundle;
-        services->fillBundle(bundle);
-        return *bundle.databaseClient;
-    }
-    QString idOf(const char* table, const char* contentKey) {
-        const auto row = client().getFirstOrNull(QStringLiteral("SELECT id FROM %1 WHERE content_key = ?").arg(table),
-                                                 {QString::fromLatin1(contentKey)});
-        return row ? row->at(0).toString() : QString();
-    }
     void clickCard(QWidget* card) {
         ASSERT_TRUE(card);
         QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(10, 10));
