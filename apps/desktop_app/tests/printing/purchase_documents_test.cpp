@@ -192,10 +192,13 @@ TEST(PurchaseInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
          },
          [](const Ctx& c) { EXPECT_TRUE(c.doc.has(QStringLiteral("Purchase Note: Check the seals"))); }},
     };
-    checkEveryCase(cases, pageSettings(),
-                   settings::BusinessSettingFlags{.showTitle = false, .showPaymentMode = false, .showSalesNoteInInvoice = false},
-                   basePurchase, [](const purchases::Purchase& purchase, const accounts::Business& business,
-                                    const DocumentContext& dc) { return readDocument(PurchaseInvoicePdf(purchase, business, dc)); });
+    checkEveryCase(
+        cases, pageSettings(),
+        settings::BusinessSettingFlags{.showTitle = false, .showPaymentMode = false, .showSalesNoteInInvoice = false},
+        basePurchase,
+        [](const purchases::Purchase& purchase, const accounts::Business& business, const DocumentContext& dc) {
+            return readDocument(PurchaseInvoicePdf(purchase, business, dc));
+        });
 }
 
 TEST(PurchaseInvoice, LinesPrintNewestFirstOrByNameIgnoringCase) {
@@ -369,9 +372,10 @@ TEST(PurchaseReceipt, EveryEdgeOfTheRollReceiptInBothLanguages) {
          },
          [](const Ctx& c) { EXPECT_EQ(c.doc.valueOf(QStringLiteral("Tip (10%)  ")), QStringLiteral("+") + c.money(10)); }},
     };
-    checkEveryCase(cases, rollSettings(), settings::BusinessSettingFlags{.showDiscount = true, .showPaymentMode = false},
-                   basePurchase, [](const purchases::Purchase& purchase, const accounts::Business& business,
-                                    const DocumentContext& dc) { return readDocument(PurchaseReceiptPdf(purchase, business, dc)); });
+    checkEveryCase(cases, rollSettings(),
+                   settings::BusinessSettingFlags{.showDiscount = true, .showPaymentMode = false}, basePurchase,
+                   [](const purchases::Purchase& purchase, const accounts::Business& business,
+                      const DocumentContext& dc) { return readDocument(PurchaseReceiptPdf(purchase, business, dc)); });
 }
 
 TEST(PurchaseReceipt, OnTheNarrowRollALongNameWrapsToTwoLinesInItsBox) {

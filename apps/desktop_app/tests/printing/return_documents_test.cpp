@@ -260,10 +260,16 @@ TEST(SaleReturnInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
          [](const Ctx& c) { EXPECT_TRUE(c.doc.has(c.t(tx::note) + QStringLiteral(": Seal broken"))); }},
     };
     checkEveryCase(cases, pageSettings(),
-                   settings::BusinessSettingFlags{.saleShowItemWiseDiscount = false, .showItemWiseVat = false, .showTitle = false,
-                                                  .showPaymentMode = false, .showSalesNoteInInvoice = false, .showSeal = true},
-                   baseReturn, [](const returns::SaleReturn& r, const accounts::Business& business,
-                                  const DocumentContext& dc) { return readDocument(SaleReturnInvoicePdf(r, business, dc)); });
+                   settings::BusinessSettingFlags{.saleShowItemWiseDiscount = false,
+                                                  .showItemWiseVat = false,
+                                                  .showTitle = false,
+                                                  .showPaymentMode = false,
+                                                  .showSalesNoteInInvoice = false,
+                                                  .showSeal = true},
+                   baseReturn,
+                   [](const returns::SaleReturn& r, const accounts::Business& business, const DocumentContext& dc) {
+                       return readDocument(SaleReturnInvoicePdf(r, business, dc));
+                   });
 }
 
 // The Product column's share of the table, by the item-wise columns.
