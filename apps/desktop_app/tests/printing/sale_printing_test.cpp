@@ -14,6 +14,7 @@
 #include "testing/memory_store.h"
 #include "core/navigation/routes/route_models.h"
 #include "print_fixture.h"
+#include "wired_printing.h"
 #include "printing/documents/delivery_challan_pdf.h"
 #include "printing/documents/purchase_invoice_pdf.h"
 #include "printing/documents/purchase_receipt_pdf.h"
@@ -94,26 +95,15 @@ QStringList pageTexts(const printing::PrintedDocumentRef& document) {
     return texts;
 }
 
-struct Wired {
-    PrinterBench bench;
-    settings::LocalSettings local;
+struct Wired : WiredBench {
     std::unique_ptr<app::SalePrinting> printing;
     explicit Wired(ShopDatabase* shop = nullptr) {
-        app::SalePrintingDeps deps;
-        deps.printSettings = [this]() -> const printing::PrintSettingsSource& { return bench.settings; };
-        deps.localSettings = [this] { return local; };
-        deps.printers = [this]() -> printers::PrinterService& { return bench.service; };
-        deps.selection = [this]() -> const printers::PrinterSelectionStore& { return bench.selection; };
-        deps.systemPrint = [this]() -> printing::SystemPrintService& { return bench.systemPrint; };
+        app::SalePrintingDeps deps = benchDeps();
         if (shop) {
             deps.businesses = [shop]() -> accounts::BusinessRepository& { return shop->businesses; };
             deps.businessId = [] { return QStringLiteral("biz-1"); };
         }
         printing = std::make_unique<app::SalePrinting>(std::move(deps));
-    }
-    void use(const settings::LocalSettings& settings) {
-        local = settings;
-        bench.settings.local = settings;
     }
 };
 
