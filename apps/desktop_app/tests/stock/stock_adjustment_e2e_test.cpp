@@ -56,6 +56,17 @@ protected:
     StockTakingFromThePanel() : ApplicationOnStandIn("stock-adjustment-e2e-signing-key", "brivano-stock-adjustment-e2e") {}
 
     QString typeId(const char* contentKey) { return idOf("transaction_type", contentKey); }
+    // The signed-up business and user; once the master rows have come, the business's own
+    // category and unit are seeded, and `now` taken.
+    void seedShop(const char* category) {
+        business = services->readCurrentBusiness().businessId;
+        user = services->readSignedInUser().id;
+        ASSERT_TRUE(waitUntil(
+            [&] { return !typeId("product_opening_entry").isEmpty() && !typeId("product_damage").isEmpty(); }, 30000))
+            << "the master rows arrive";
+        testing_support::seedOwnCategoryAndUnit(client(), business, user, category);
+        now = QDateTime::currentMSecsSinceEpoch();
+    }
     // The stock list's row of the product, as the table shows it ("7 pc"), or empty.
     static QString stockShown(stock::StockListPage* list, const QString& name) {
         auto* model = list->table()->model();
@@ -63,6 +74,10 @@ protected:
             if (model->cellAt(r, 1).text.startsWith(name)) return model->cellAt(r, 4).text;
         return {};
     }
+
+    QString business;
+    QString user;
+    qint64 now = 0;
 };
 
 TEST_F(StockTakingFromThePanel, CountedStockIsSavedFromTheGridAndADeletedAdjustmentGivesItBack) {
@@ -71,13 +86,8 @@ TEST_F(StockTakingFromThePanel, CountedStockIsSavedFromTheGridAndADeletedAdjustm
     signUpIntoANewBusiness(screen, *launcher, kAccount);
     if (HasFatalFailure()) return;
 
-    const QString business = services->readCurrentBusiness().businessId;
-    const QString user = services->readSignedInUser().id;
-    ASSERT_TRUE(waitUntil([&] { return !typeId("product_opening_entry").isEmpty() && !typeId("product_damage").isEmpty(); },
-                          30000))
-        << "the master rows arrive";
-    testing_support::seedOwnCategoryAndUnit(client(), business, user, "Grocery");
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    seedShop("Grocery");
+    if (HasFatalFailure()) return;
     products::ProductRepository productRepository(client());
     for (const auto& [id, name, price] : {std::tuple{"p-atta", "Atta", 50.0}, std::tuple{"p-rice", "Rice", 20.0}})
         ASSERT_TRUE(productRepository
@@ -161,13 +171,8 @@ TEST_F(StockTakingFromThePanel, ADamageOfTwoSerialsLowersTheListsAndTheStockDeta
                             .address = "Khulna"});
     if (HasFatalFailure()) return;
 
-    const QString business = services->readCurrentBusiness().businessId;
-    const QString user = services->readSignedInUser().id;
-    ASSERT_TRUE(waitUntil([&] { return !typeId("product_opening_entry").isEmpty() && !typeId("product_damage").isEmpty(); },
-                          30000))
-        << "the master rows arrive";
-    testing_support::seedOwnCategoryAndUnit(client(), business, user, "Phones");
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    seedShop("Phones");
+    if (HasFatalFailure()) return;
     QList<products::ProductSerial> serials;
     for (const char* number : {"SN-D-1", "SN-D-2", "SN-D-3"})
         serials.append({.id = QStringLiteral("ps-") + number,
