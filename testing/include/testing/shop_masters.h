@@ -1,0 +1,24 @@
+#pragma once
+// The master rows a shop's products name, as the server sends them: the business type "type-1",
+// the business (Shop, 01700000000, Dhaka), the global category "cat-1" (Grocery) and the global
+// unit "unit-1" (Piece, pc), written by `user`.
+#include "testing/app_database.h"
+
+#include <QString>
+
+namespace testing_support {
+
+inline void downloadShopMasters(TempAppDatabase& database, const QString& business, const QString& user) {
+    database.download("business_types", "type-1", {{"name", "Grocery"}, {"content_key", "grocery"}});
+    database.download("businesses", business,
+                      {{"business_name", "Shop"},
+                       {"business_phone", "01700000000"},
+                       {"business_address", "Dhaka"},
+                       {"business_type_id", "type-1"}});
+    database.download("product_categories", "cat-1",
+                      {{"name", "Grocery"}, {"is_global", 1}, {"is_parent", 1}, {"created_by", user}, {"created_at", 1}});
+    database.download("mst_tbl_units", "unit-1",
+                      {{"name", "Piece"}, {"short_name", "pc"}, {"is_global", 1}, {"created_by", user}, {"created_at", 1}});
+}
+
+}  // namespace testing_support
