@@ -21,6 +21,7 @@
 #include "printing/documents/sale_invoice_pdf.h"
 #include "printing/documents/sale_receipt_pdf.h"
 #include "testing/event_loop.h"
+#include "testing/shop_masters.h"
 
 using namespace printing_test;
 using testing_support::waitUntil;
@@ -72,12 +73,7 @@ struct ShopDatabase {
     core::ApiClient api{core::ApiEndpoints{"http://127.0.0.1:9", "http://127.0.0.1:9"}};
     accounts::BusinessRepository businesses{api, *database.client, *storage, connectivity};
     ShopDatabase() {
-        database.download("business_types", "type-1", {{"name", "Grocery"}, {"content_key", "grocery"}});
-        database.download("businesses", "biz-1",
-                          {{"business_name", "Karim Traders"},
-                           {"business_phone", "01700000000"},
-                           {"business_address", "Dhaka"},
-                           {"business_type_id", "type-1"}});
+        testing_support::downloadBusiness(database, QStringLiteral("biz-1"), QStringLiteral("Karim Traders"));
     }
 };
 
