@@ -123,46 +123,30 @@ TEST(PurchaseModelMapping, EveryColumnOfAChargeRowIsRead) {
 
 TEST(PurchaseModelMapping, ACopyReplacesEveryGivenMemberAndKeepsTheIdentity) {
     const Purchase original{.id = "pu-1", .businessId = "bu-1", .createdAt = 1, .createdBy = "us-1", .billNo = "P-1"};
-    const PurchaseChanges all{.updatedAt = 2,
-                              .updatedBy = "us-2",
-                              .billNo = "P-2",
-                              .billDate = 3,
-                              .discountPercentage = 4,
-                              .discountAmount = 5,
-                              .totalBill = 6,
-                              .previousBalance = 7,
-                              .duePay = 8,
-                              .advancePay = 9,
-                              .totalPaid = 10,
-                              .supplierId = "su-1",
-                              .paymentModeId = "pm-1",
-                              .supplier = parties::Party{.id = "su-1"},
-                              .paymentMode = settings::PayMode{.id = "pm-1"},
-                              .lines = std::vector<PurchaseLine>{fullLine()},
-                              .charges = std::vector<PurchaseAdditionalCharge>{fullCharge()},
-                              .attachment = "img",
-                              .note = "n",
-                              .creatorName = "Rahim"};
-    EXPECT_EQ(purchaseCopyWith(original, all),
-              (stamped(Purchase{.id = "pu-1",
-                                .billNo = "P-2",
-                                .billDate = 3,
-                                .discountPercentage = 4,
-                                .discountAmount = 5,
-                                .totalBill = 6,
-                                .previousBalance = 7,
-                                .duePay = 8,
-                                .advancePay = 9,
-                                .totalPaid = 10,
-                                .supplierId = "su-1",
-                                .paymentModeId = "pm-1",
-                                .supplier = parties::Party{.id = "su-1"},
-                                .paymentMode = settings::PayMode{.id = "pm-1"},
-                                .lines = std::vector<PurchaseLine>{fullLine()},
-                                .charges = std::vector<PurchaseAdditionalCharge>{fullCharge()},
-                                .attachment = "img",
-                                .note = "n",
-                                .creatorName = "Rahim"})));
+    const Purchase expected = stamped(Purchase{.id = "pu-1",
+                                               .billNo = "P-2",
+                                               .billDate = 3,
+                                               .discountPercentage = 4,
+                                               .discountAmount = 5,
+                                               .totalBill = 6,
+                                               .previousBalance = 7,
+                                               .duePay = 8,
+                                               .advancePay = 9,
+                                               .totalPaid = 10,
+                                               .supplierId = "su-1",
+                                               .paymentModeId = "pm-1",
+                                               .supplier = parties::Party{.id = "su-1"},
+                                               .paymentMode = settings::PayMode{.id = "pm-1"},
+                                               .lines = std::vector<PurchaseLine>{fullLine()},
+                                               .charges = std::vector<PurchaseAdditionalCharge>{fullCharge()},
+                                               .attachment = "img",
+                                               .note = "n",
+                                               .creatorName = "Rahim"});
+    const PurchaseChanges all{MODEL_PIN_COPIED(expected, updatedAt, updatedBy, billNo, billDate, discountPercentage,
+                                               discountAmount, totalBill, previousBalance, duePay, advancePay,
+                                               totalPaid, supplierId, paymentModeId, supplier, paymentMode, lines,
+                                               charges, attachment, note, creatorName)};
+    EXPECT_EQ(purchaseCopyWith(original, all), expected);
     const Purchase full = purchaseCopyWith(original, all);
     EXPECT_EQ(purchaseCopyWith(full, {}), full);
 }
@@ -210,19 +194,6 @@ TEST(PurchaseReturnModelMapping, EveryColumnOfTheReturnRowsIsRead) {
 TEST(PurchaseReturnModelMapping, ACopyReplacesEveryGivenMemberAndKeepsTheIdentityAndNumber) {
     const PurchaseReturn original{
         .id = "pr-1", .returnNo = "R-1", .businessId = "bu-1", .createdAt = 1, .createdBy = "us-1"};
-    const PurchaseReturnChanges all{.returnDate = 2,
-                                    .totalAmount = 3,
-                                    .totalPaid = 4,
-                                    .supplierId = "su-1",
-                                    .paymentModeId = "pm-1",
-                                    .updatedAt = 5,
-                                    .updatedBy = "us-2",
-                                    .attachment = "img",
-                                    .note = "n",
-                                    .supplier = parties::Party{.id = "su-1"},
-                                    .paymentMode = settings::PayMode{.id = "pm-1"},
-                                    .lines = std::vector<PurchaseReturnLine>{PurchaseReturnLine{.id = "rl-1"}},
-                                    .charges = std::vector<PurchaseReturnAdditionalCharge>{{.id = "rc-1"}}};
     const PurchaseReturn expected =
         stamped(PurchaseReturn{.id = "pr-1",
                                .returnNo = "R-1",
@@ -238,5 +209,8 @@ TEST(PurchaseReturnModelMapping, ACopyReplacesEveryGivenMemberAndKeepsTheIdentit
                                .lines = std::vector<PurchaseReturnLine>{PurchaseReturnLine{.id = "rl-1"}},
                                .charges = std::vector<PurchaseReturnAdditionalCharge>{{.id = "rc-1"}}},
                 1, 5);
+    const PurchaseReturnChanges all{MODEL_PIN_COPIED(expected, returnDate, totalAmount, totalPaid, supplierId,
+                                                     paymentModeId, updatedAt, updatedBy, attachment, note, supplier,
+                                                     paymentMode, lines, charges)};
     model_pins::expectCopyKeeps(purchaseReturnCopyWith, original, all, expected);
 }

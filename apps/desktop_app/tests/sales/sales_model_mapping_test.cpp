@@ -215,29 +215,6 @@ TEST(SaleModelMapping, EveryColumnOfTheSaleRowsIsRead) {
 
 TEST(SaleModelMapping, ASaleCopyReplacesEveryGivenMemberAndKeepsItsIdentity) {
     const Sale original{.id = "sa-1", .isQuickSale = true, .businessId = "bu-1", .createdAt = 1, .createdBy = "us-1"};
-    const SaleChanges all{.invoiceNo = "S-2",
-                          .invoiceDate = 2,
-                          .discountPercentage = 3,
-                          .discountAmount = 4,
-                          .totalInvoiceAmount = 5,
-                          .overPriceTotal = 6,
-                          .dueCollection = 7,
-                          .advanceCollection = 8,
-                          .totalPaid = 9,
-                          .previousBalance = 10,
-                          .receiveAmount = 11,
-                          .customerId = "cu-1",
-                          .paymentModeId = "pm-1",
-                          .updatedAt = 12,
-                          .updatedBy = "us-2",
-                          .attachment = "img",
-                          .note = "n",
-                          .soldByName = "Rahim",
-                          .customer = parties::Party{.id = "cu-1"},
-                          .paymentMode = settings::PayMode{.id = "pm-1"},
-                          .lines = std::vector<SaleLine>{fullLine()},
-                          .additionalCharges = std::vector<SaleAdditionalCharge>{fullCharge()},
-                          .installments = std::vector<SaleInstallment>{fullInstallment()}};
     const Sale expected = stamped(Sale{.id = "sa-1",
                                        .invoiceNo = "S-2",
                                        .invoiceDate = 2,
@@ -262,6 +239,11 @@ TEST(SaleModelMapping, ASaleCopyReplacesEveryGivenMemberAndKeepsItsIdentity) {
                                        .additionalCharges = std::vector<SaleAdditionalCharge>{fullCharge()},
                                        .installments = std::vector<SaleInstallment>{fullInstallment()}},
                                   1, 12);
+    const SaleChanges all{MODEL_PIN_COPIED(expected, invoiceNo, invoiceDate, discountPercentage, discountAmount,
+                                           totalInvoiceAmount, overPriceTotal, dueCollection, advanceCollection,
+                                           totalPaid, previousBalance, receiveAmount, customerId, paymentModeId,
+                                           updatedAt, updatedBy, attachment, note, soldByName, customer, paymentMode,
+                                           lines, additionalCharges, installments)};
     model_pins::expectCopyKeeps(saleCopyWith, original, all, expected);
 }
 
