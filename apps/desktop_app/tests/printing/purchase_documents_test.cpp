@@ -23,16 +23,8 @@ namespace ptx = printing::purchase_document_texts;
 namespace {
 
 purchases::PurchaseLine purchaseLine(const QString& name, double quantity, double price, qint64 createdAt) {
-    purchases::PurchaseLine line;
-    line.id = QStringLiteral("pl-") + name;
-    line.product = products::Product{};
-    line.product->name = name;
-    line.quantity = quantity;
-    line.price = price;
-    line.createdAt = createdAt;
-    line.unit = catalogue::Unit{};
-    line.unit->shortName = QStringLiteral("kg");
-    return line;
+    return sampleProductLine<purchases::PurchaseLine>(QStringLiteral("pl-") + name, name, quantity, price, createdAt,
+                                                      QStringLiteral("kg"));
 }
 
 purchases::Purchase basePurchase() {

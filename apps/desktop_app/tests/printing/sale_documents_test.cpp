@@ -27,16 +27,9 @@ namespace tx = printing::sale_document_texts;
 namespace {
 
 sales::SaleLine productLine(const QString& name, double quantity, double price, qint64 createdAt) {
-    sales::SaleLine line;
-    line.id = QStringLiteral("line-") + name;
+    sales::SaleLine line = sampleProductLine<sales::SaleLine>(QStringLiteral("line-") + name, name, quantity, price,
+                                                              createdAt, QStringLiteral("pc"));
     line.productId = QStringLiteral("p-") + name;
-    line.product = products::Product{};
-    line.product->name = name;
-    line.quantity = quantity;
-    line.price = price;
-    line.createdAt = createdAt;
-    line.unit = catalogue::Unit{};
-    line.unit->shortName = QStringLiteral("pc");
     return line;
 }
 
