@@ -1,7 +1,7 @@
 #pragma once
 // The master rows a shop's products name, as the server sends them: the business and its type,
 // and (downloadShopMasters) the global category "cat-1" (Grocery) and the global unit "unit-1"
-// (Piece, pc) written by `user`.
+// (short name pc) written by `user`.
 #include "testing/app_database.h"
 
 #include <QString>
