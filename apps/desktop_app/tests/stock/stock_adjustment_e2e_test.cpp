@@ -15,6 +15,7 @@
 #include "stock/ui/stock_details_page.h"
 #include "stock/ui/stock_adjustment_history_page.h"
 #include "stock/ui/stock_list_page.h"
+#include "serialised_phone.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
 #include "testing/own_catalogue_rows.h"
@@ -183,18 +184,8 @@ TEST_F(StockTakingFromThePanel, ADamageOfTwoSerialsLowersTheListsAndTheStockDeta
                         .productId = "p-phone"});
     products::ProductRepository productRepository(client());
     ASSERT_TRUE(productRepository
-                    .insertProduct({.product = {.id = "p-phone",
-                                                .barcode = "p-phone-bc",
-                                                .name = "Phone",
-                                                .purchasePrice = 9000,
-                                                .mrpPrice = 12000,
-                                                .isSerialized = true,
-                                                .isManageStock = true,
-                                                .categoryId = "cat-1",
-                                                .unitId = "unit-1",
-                                                .businessId = business,
-                                                .createdBy = user,
-                                                .createdAt = now},
+                    .insertProduct({.product = stock_road::serialisedPhone("p-phone", "p-phone-bc", "Phone", business,
+                                                                           user, now),
                                     .serials = serials})
                     .ok());
 
