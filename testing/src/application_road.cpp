@@ -8,6 +8,7 @@
 #include "core/navigation/route_table.h"
 #include "core/storage/platform_store.h"
 #include "core/storage/storage_client.h"
+#include "core/startup/dependency_bundle.h"
 #include "core/startup/startup_settings.h"
 #include "settings/state/app_state.h"
 #include "testing/app_database.h"
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QComboBox>
+#include <QDateTime>
 #include <QCoreApplication>
 
 namespace testing_support {
@@ -94,6 +96,18 @@ QVariant ApplicationOnStandIn::localValue(const QString& sql, const QVariantList
     return row.isEmpty() ? QVariant() : row.at(0);
 }
 
+database::engine::DatabaseClient& ApplicationOnStandIn::client() {
+    core::DependencyBundle bundle;
+    services->fillBundle(bundle);
+    return *bundle.databaseClient;
+}
+
+QString ApplicationOnStandIn::idOf(const char* table, const char* contentKey) {
+    const auto row = client().getFirstOrNull(QStringLiteral("SELECT id FROM %1 WHERE content_key = ?").arg(table),
+                                             {QString::fromLatin1(contentKey)});
+    return row ? row->at(0).toString() : QString();
+}
+
 int ApplicationOnStandIn::localCount(const QString& sql, const QVariantList& params) const {
     const QVariantList row = localRow(sql, params);
     return row.isEmpty() ? -1 : row.at(0).toInt();
@@ -138,6 +152,33 @@ ServerMasterIds ApplicationOnStandIn::serverMasterIds(const std::string& busines
 void ApplicationOnStandIn::upload(const std::string& token, const std::string& txn, const UploadRows& rows,
                                   UploadCheck check) const {
     uploadAsAnotherDevice(*launcher, token, txn, rows, check);
+}
+
+void SignedUpRoad::signUpWithMasters(ScreenDriver& screen, const NewAccount& account,
+                                     std::initializer_list<std::string ServerMasterIds::*> needed) {
+    signedUp = signUpToNewBusiness(screen, account);
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(signedUp.token.empty());
+    server = serverMasterIds(signedUp.business);
+    for (std::string ServerMasterIds::*id : needed) ASSERT_FALSE((server.*id).empty());
+    now = QDateTime::currentMSecsSinceEpoch();
+}
+
+void ShelfOnStandIn::uploadShelf(std::initializer_list<ShelfProduct> products) {
+    signedIn_ = signedIn();
+    const ServerMasterIds server = serverMasterIds(signedIn_.business);
+    ASSERT_FALSE(server.unit.empty() || server.openingType.empty());
+    UploadRows rows;
+    auto put = [&](const char* table, nlohmann::json data) { rows.emplace_back(table, std::move(data)); };
+    put("product_categories", common({{"id", "road-cat"}, {"name", "Grocery"}, {"is_global", 0}, {"is_parent", 0}}));
+    for (const ShelfProduct& product : products) {
+        put("products", common(stockProduct(product.id, product.barcode, product.name, "road-cat", server.unit,
+                                            product.prices)));
+        put("transaction", common(openingEntry(product.openingEntry, server.openingType,
+                                               QDateTime::currentMSecsSinceEpoch() - 1000)));
+        put("transaction_detail", common(openingLine(product.openingEntry, 1, product.id, 10, 50, 500)));
+    }
+    upload(signedIn_.token, "other-device", rows);
 }
 
 void answerFileDialogWith(const QString& path) {

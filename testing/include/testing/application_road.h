@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <QVariantList>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +89,10 @@ protected:
     QVariantList localRow(const QString& sql, const QVariantList& params = {}) const;
     QVariant localValue(const QString& sql, const QVariantList& params = {}) const;
     int localCount(const QString& sql, const QVariantList& params = {}) const;
+    // The database client of the start-up services, and the id of its row of `table` whose content
+    // key is `contentKey` (empty where there is none).
+    database::engine::DatabaseClient& client();
+    QString idOf(const char* table, const char* contentKey);
 
     // Who is signed in now (the token and the ids of the current business and user).
     SignedUpBusiness signedIn() const;
@@ -117,6 +123,51 @@ protected:
 private:
     std::string signingKey_;
     QString applicationName_;
+};
+
+// A road that starts signed up into a new business: who signed up, the server's master ids its
+// rows name, and the time (ms) those rows are written at.
+class SignedUpRoad : public ApplicationOnStandIn {
+protected:
+    using ApplicationOnStandIn::ApplicationOnStandIn;
+
+    // The sign-up road, then the master ids, each of `needed` found, and `now`. Fails the test
+    // (fatally) where the road stops, no token came or a needed id is missing.
+    void signUpWithMasters(ScreenDriver& screen, const NewAccount& account,
+                           std::initializer_list<std::string ServerMasterIds::*> needed);
+    // A row's data as the signed-up user writes it at `now`.
+    nlohmann::json common(nlohmann::json data) const { return signedUp.owned(std::move(data), now); }
+
+    SignedUpBusiness signedUp;
+    ServerMasterIds server;
+    qint64 now = 0;
+};
+
+// A product of a road's shelf, as another device enters it: kept in stock by the server's unit,
+// with these prices, and an opening entry `openingEntry` of 10 at 50.
+struct ShelfProduct {
+    std::string id;
+    std::string barcode;
+    std::string name;
+    std::string openingEntry;
+    nlohmann::json prices;
+};
+
+// A road whose products another device of the signed-in user uploads.
+class ShelfOnStandIn : public ApplicationOnStandIn {
+protected:
+    using ApplicationOnStandIn::ApplicationOnStandIn;
+
+    // A row's data as the signed-in user writes it now.
+    nlohmann::json common(nlohmann::json data) const {
+        return signedIn_.owned(std::move(data), QDateTime::currentMSecsSinceEpoch());
+    }
+    // Who is signed in now, then one upload of the category "road-cat" (Grocery) and each product
+    // with its opening stock. Fails the test (fatally) where the unit or the opening type is
+    // missing or the server does not answer.
+    void uploadShelf(std::initializer_list<ShelfProduct> products);
+
+    SignedUpBusiness signedIn_;
 };
 
 // From "no business yet": the create-business form with the business type of this name (empty:

@@ -6,6 +6,11 @@
 
 #include <vector>
 
+// The four stamp fields that open most rows' designated initialisers:
+// `XTableData({SEEDED_ROW_STAMP(id, author, createdAt, business), .name = n})`.
+#define SEEDED_ROW_STAMP(rowId, author, created, business) \
+    .id = rowId, .createdBy = author, .createdAt = created, .businessId = business
+
 namespace testing_support {
 
 // Each row a generated `…TableData`; all of them written in one batch.

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QtGlobal>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,6 +66,28 @@ inline nlohmann::json stockProduct(const std::string& id, const std::string& bar
                           {"unit_id", unit},    {"is_serialized", 0}};
     row.update(columns);
     return row;
+}
+
+// A sale to the walk-in customer paid in full in cash, as another device enters it: the sale
+// "e2e-sale" numbered `invoiceNo` at `date`, its one line "e2e-line" of `quantity` of `product` at
+// `price` in the server's unit, its money entry "e2e-sale-tx" and that entry's line "e2e-sale-1".
+struct UploadedSale {
+    nlohmann::json sale, line, entry, entryLine;
+};
+inline UploadedSale walkInCashSale(const ServerMasterIds& server, const std::string& invoiceNo,
+                                   const std::string& product, int quantity, int price, qint64 date) {
+    const int total = quantity * price;
+    return {.sale = {{"id", "e2e-sale"}, {"invoice_no", invoiceNo}, {"invoice_date", date},
+                     {"total_invoice_amount", total}, {"total_paid", total}, {"due_collection", 0},
+                     {"is_quick_sale", 0}, {"customer_id", server.walkIn}, {"payment_mode_id", server.cash}},
+            .line = {{"id", "e2e-line"}, {"quantity", quantity}, {"price", price}, {"sale_id", "e2e-sale"},
+                     {"product_id", product}, {"unit_id", server.unit}},
+            .entry = {{"id", "e2e-sale-tx"}, {"transaction_type_id", server.saleType}, {"transaction_date", date},
+                      {"reference_no", "e2e-sale"}, {"customer_id", server.walkIn},
+                      {"payment_mode_id", server.cash}, {"total_amount", total}, {"cash", total}},
+            .entryLine = {{"id", "e2e-sale-1"}, {"transaction_id", "e2e-sale-tx"}, {"reference_no", "e2e-line"},
+                          {"product_id", product}, {"quantity", quantity}, {"unit_price", price},
+                          {"total_amount", total}}};
 }
 
 // One upload transaction `txn`, as another device of the user sends it with its token. Fails the

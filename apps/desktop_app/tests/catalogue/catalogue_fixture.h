@@ -26,30 +26,18 @@ public:
                   const QString& business = kBusiness) {
         testing_support::seedRows(
             *client, database::ProductCategoryTableData(
-                         {.id = id,
-                          .createdBy = kUser,
-                          .createdAt = 1000,
-                          .businessId = global ? std::nullopt : std::optional<QString>(business),
-                          .isGlobal = global,
-                          .name = name,
-                          .isParent = parentId.isEmpty(),
+                         {SEEDED_ROW_STAMP(id, kUser, 1000, global ? std::nullopt : std::optional<QString>(business)),
+                          .isGlobal = global, .name = name, .isParent = parentId.isEmpty(),
                           .parentId = parentId.isEmpty() ? std::nullopt : std::optional<QString>(parentId)}));
     }
     void brand(const QString& id, const QString& name, const QString& business = kBusiness) {
-        testing_support::seedRows(*client, database::ProductBrandTableData({.id = id,
-                                                                            .createdBy = kUser,
-                                                                            .createdAt = 1000,
-                                                                            .businessId = business,
-                                                                            .isGlobal = false,
-                                                                            .name = name}));
+        testing_support::seedRows(*client, database::ProductBrandTableData({SEEDED_ROW_STAMP(id, kUser, 1000, business),
+                                                                            .isGlobal = false, .name = name}));
     }
     void genericName(const QString& id, const QString& name) {
-        testing_support::seedRows(*client, database::ProductGenericNameTableData({.id = id,
-                                                                                  .createdBy = kUser,
-                                                                                  .createdAt = 1000,
-                                                                                  .businessId = kBusiness,
-                                                                                  .isGlobal = false,
-                                                                                  .name = name}));
+        testing_support::seedRows(*client,
+                                  database::ProductGenericNameTableData(
+                                      {SEEDED_ROW_STAMP(id, kUser, 1000, kBusiness), .isGlobal = false, .name = name}));
     }
     struct ProductRefs {
         QString categoryId = QStringLiteral("c-products");
@@ -66,21 +54,12 @@ public:
                                                                         .isGlobal = true,
                                                                         .name = QStringLiteral("Piece"),
                                                                         .shortName = QStringLiteral("pc")}));
-        testing_support::seedRows(*client, database::ProductTableData({.id = id,
-                                                                       .createdBy = kUser,
-                                                                       .createdAt = refs.createdAt,
-                                                                       .businessId = kBusiness,
-                                                                       .barcode = refs.barcode,
-                                                                       .name = name,
-                                                                       .purchasePrice = 80,
-                                                                       .mrpPrice = 100,
-                                                                       .isBatchWise = false,
-                                                                       .isManageStock = true,
-                                                                       .categoryId = refs.categoryId,
-                                                                       .brandId = refs.brandId,
-                                                                       .unitId = QStringLiteral("unit-1"),
-                                                                       .genericNameId = refs.genericNameId,
-                                                                       .isSerialized = false}));
+        testing_support::seedRows(
+            *client, database::ProductTableData(
+                         {SEEDED_ROW_STAMP(id, kUser, refs.createdAt, kBusiness), .barcode = refs.barcode, .name = name,
+                          .purchasePrice = 80, .mrpPrice = 100, .isBatchWise = false, .isManageStock = true,
+                          .categoryId = refs.categoryId, .brandId = refs.brandId, .unitId = QStringLiteral("unit-1"),
+                          .genericNameId = refs.genericNameId, .isSerialized = false}));
     }
 
     std::unique_ptr<catalogue::ProductCategoryRepository> categories;

@@ -100,17 +100,9 @@ TEST(CatalogueModelMapping, FullEntriesJsonTextsArePinned) {
 }
 
 TEST(CatalogueModelMapping, EveryColumnOfTheEntryRowsIsRead) {
-    EXPECT_EQ(categoryFromTableData(database::ProductCategoryTableData({.id = "ca-1",
-                                                                        .createdBy = "us-1",
-                                                                        .updatedBy = "us-2",
-                                                                        .createdAt = 1,
-                                                                        .updatedAt = 2,
-                                                                        .businessId = "bu-1",
-                                                                        .isGlobal = true,
-                                                                        .name = "Tablet",
-                                                                        .isParent = true,
-                                                                        .parentId = "ca-0",
-                                                                        .rootParentId = "ca-r"})),
+    EXPECT_EQ(categoryFromTableData(database::ProductCategoryTableData(
+                  {MODEL_PIN_ROW_STAMP("ca-1", 1, 2), .isGlobal = true, .name = "Tablet", .isParent = true,
+                   .parentId = "ca-0", .rootParentId = "ca-r"})),
               (stamped(ProductCategory{.id = "ca-1",
                                        .name = "Tablet",
                                        .isRoot = true,
@@ -118,55 +110,30 @@ TEST(CatalogueModelMapping, EveryColumnOfTheEntryRowsIsRead) {
                                        .rootParentId = "ca-r",
                                        .isGlobal = true})));
     const NamedCatalogueEntry named = stamped(NamedCatalogueEntry{.id = "br-1", .name = "Acme", .isGlobal = true});
-    EXPECT_EQ(brandFromTableData(database::ProductBrandTableData({.id = "br-1",
-                                                                  .createdBy = "us-1",
-                                                                  .updatedBy = "us-2",
-                                                                  .createdAt = 1,
-                                                                  .updatedAt = 2,
-                                                                  .businessId = "bu-1",
-                                                                  .isGlobal = true,
-                                                                  .name = "Acme"})),
+    EXPECT_EQ(brandFromTableData(database::ProductBrandTableData(
+                  {MODEL_PIN_ROW_STAMP("br-1", 1, 2), .isGlobal = true, .name = "Acme"})),
               ProductBrand{named});
-    EXPECT_EQ(genericNameFromTableData(database::ProductGenericNameTableData({.id = "br-1",
-                                                                              .createdBy = "us-1",
-                                                                              .updatedBy = "us-2",
-                                                                              .createdAt = 1,
-                                                                              .updatedAt = 2,
-                                                                              .businessId = "bu-1",
-                                                                              .isGlobal = true,
-                                                                              .name = "Acme"})),
+    EXPECT_EQ(genericNameFromTableData(database::ProductGenericNameTableData(
+                  {MODEL_PIN_ROW_STAMP("br-1", 1, 2), .isGlobal = true, .name = "Acme"})),
               GenericName{named});
-    const database::UnitTableData unitRow({.id = "un-1",
-                                           .createdBy = "us-1",
-                                           .updatedBy = "us-2",
-                                           .createdAt = 1,
-                                           .updatedAt = 2,
-                                           .businessId = "bu-1",
-                                           .isGlobal = true,
-                                           .name = "Piece",
-                                           .shortName = "pc"});
+    const database::UnitTableData unitRow(
+        {MODEL_PIN_ROW_STAMP("un-1", 1, 2), .isGlobal = true, .name = "Piece", .shortName = "pc"});
     EXPECT_EQ(unitFromTableData(unitRow, 12), fullUnit("un-1"));
     Unit ownRate = fullUnit("un-1");
     ownRate.conversionRate = 1;
     EXPECT_EQ(unitFromTableData(unitRow), ownRate) << "no rate is the own unit's 1";
-    EXPECT_EQ(unitConversionFromTableData(database::UnitConversionTableData({.id = "uc-1",
-                                                                             .createdBy = "us-1",
-                                                                             .updatedBy = "us-2",
-                                                                             .createdAt = 1,
-                                                                             .updatedAt = 2,
-                                                                             .businessId = "bu-1",
-                                                                             .isGlobal = true,
-                                                                             .primaryUnitId = "un-1",
-                                                                             .conversionUnitId = "un-2",
-                                                                             .conversionRate = 12}),
-                                          fullUnit("un-1"), fullUnit("un-2")),
-              (stamped(UnitConversion{.id = "uc-1",
-                                      .primaryUnitId = "un-1",
-                                      .conversionUnitId = "un-2",
-                                      .conversionRate = 12,
-                                      .isGlobal = true,
-                                      .primaryUnit = fullUnit("un-1"),
-                                      .secondaryUnit = fullUnit("un-2")})));
+    EXPECT_EQ(
+        unitConversionFromTableData(database::UnitConversionTableData(
+                                        {MODEL_PIN_ROW_STAMP("uc-1", 1, 2), .isGlobal = true, .primaryUnitId = "un-1",
+                                         .conversionUnitId = "un-2", .conversionRate = 12}),
+                                    fullUnit("un-1"), fullUnit("un-2")),
+        (stamped(UnitConversion{.id = "uc-1",
+                                .primaryUnitId = "un-1",
+                                .conversionUnitId = "un-2",
+                                .conversionRate = 12,
+                                .isGlobal = true,
+                                .primaryUnit = fullUnit("un-1"),
+                                .secondaryUnit = fullUnit("un-2")})));
 }
 
 TEST(CatalogueModelMapping, EveryColumnOfTheServiceAndAttributeRowsIsRead) {
@@ -199,19 +166,9 @@ TEST(CatalogueModelMapping, EveryColumnOfTheServiceAndAttributeRowsIsRead) {
                   .note,
               "")
         << "no note reads empty";
-    EXPECT_EQ(attributeFromTableData(database::AttributeTableData({.id = "at-1",
-                                                                   .createdBy = "us-1",
-                                                                   .updatedBy = "us-2",
-                                                                   .createdAt = 1,
-                                                                   .updatedAt = 2,
-                                                                   .businessId = "bu-1",
-                                                                   .name = "Colour",
-                                                                   .slug = "colour",
-                                                                   .style = "swatch",
-                                                                   .isVariant = false,
-                                                                   .isRequired = true,
-                                                                   .position = 3,
-                                                                   .status = false})),
+    EXPECT_EQ(attributeFromTableData(database::AttributeTableData(
+                  {MODEL_PIN_ROW_STAMP("at-1", 1, 2), .name = "Colour", .slug = "colour", .style = "swatch",
+                   .isVariant = false, .isRequired = true, .position = 3, .status = false})),
               (stamped(Attribute{.id = "at-1",
                                  .name = "Colour",
                                  .slug = "colour",
@@ -220,19 +177,9 @@ TEST(CatalogueModelMapping, EveryColumnOfTheServiceAndAttributeRowsIsRead) {
                                  .isRequired = true,
                                  .position = 3,
                                  .status = false})));
-    EXPECT_EQ(attributeValueFromRow(database::AttributeValueTableData({.id = "av-1",
-                                                                       .createdBy = "us-1",
-                                                                       .updatedBy = "us-2",
-                                                                       .createdAt = 1,
-                                                                       .updatedAt = 2,
-                                                                       .businessId = "bu-1",
-                                                                       .attributeId = "at-1",
-                                                                       .value = "Red",
-                                                                       .slug = "red",
-                                                                       .hexCode = "ff0000",
-                                                                       .isDefault = true,
-                                                                       .position = 4,
-                                                                       .status = false})),
+    EXPECT_EQ(attributeValueFromRow(database::AttributeValueTableData(
+                  {MODEL_PIN_ROW_STAMP("av-1", 1, 2), .attributeId = "at-1", .value = "Red", .slug = "red",
+                   .hexCode = "ff0000", .isDefault = true, .position = 4, .status = false})),
               (stamped(AttributeValue{.id = "av-1",
                                       .attributeId = "at-1",
                                       .value = "Red",

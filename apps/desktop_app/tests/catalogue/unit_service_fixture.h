@@ -74,111 +74,60 @@ public:
             return column == QLatin1String(c) ? std::optional<QString>(id) : std::nullopt;
         };
         if (table == "products")
-            testing_support::seedRows(*client, ProductTableData({.id = rowId,
-                                                                 .createdBy = kAuthor,
-                                                                 .createdAt = 1000,
-                                                                 .businessId = kBusiness,
-                                                                 .barcode = QStringLiteral("111"),
-                                                                 .name = QStringLiteral("Rice"),
-                                                                 .isBatchWise = false,
-                                                                 .isManageStock = false,
-                                                                 .categoryId = QStringLiteral("c-1"),
-                                                                 .unitId = named("unit_id"),
-                                                                 .isSerialized = false}));
+            testing_support::seedRows(
+                *client, ProductTableData(
+                             {SEEDED_ROW_STAMP(rowId, kAuthor, 1000, kBusiness), .barcode = QStringLiteral("111"),
+                              .name = QStringLiteral("Rice"), .isBatchWise = false, .isManageStock = false,
+                              .categoryId = QStringLiteral("c-1"), .unitId = named("unit_id"), .isSerialized = false}));
         else if (table == "sale_details")
-            testing_support::seedRows(*client, SaleDetailsTableData({.id = rowId,
-                                                                     .createdBy = kAuthor,
-                                                                     .createdAt = 1000,
-                                                                     .businessId = kBusiness,
-                                                                     .quantity = 1,
-                                                                     .price = 10,
-                                                                     .saleId = QStringLiteral("sale-1"),
-                                                                     .unitId = optNamed("unit_id"),
-                                                                     .serviceId = optNamed("service_id"),
-                                                                     .unitConversionId = optNamed("unit_conversion_id")}));
+            testing_support::seedRows(
+                *client, SaleDetailsTableData({SEEDED_ROW_STAMP(rowId, kAuthor, 1000, kBusiness), .quantity = 1,
+                                               .price = 10, .saleId = QStringLiteral("sale-1"),
+                                               .unitId = optNamed("unit_id"), .serviceId = optNamed("service_id"),
+                                               .unitConversionId = optNamed("unit_conversion_id")}));
         else if (table == "purchase_details")
-            testing_support::seedRows(*client,
-                                      PurchaseDetailsTableData({.id = rowId,
-                                                                .createdBy = kAuthor,
-                                                                .createdAt = 1000,
-                                                                .businessId = kBusiness,
-                                                                .quantity = 1,
-                                                                .price = 10,
-                                                                .productId = QStringLiteral("p-1"),
-                                                                .purchaseId = QStringLiteral("pu-1"),
-                                                                .unitId = named("unit_id"),
-                                                                .unitConversionId = optNamed("unit_conversion_id")}));
+            testing_support::seedRows(
+                *client, PurchaseDetailsTableData({SEEDED_ROW_STAMP(rowId, kAuthor, 1000, kBusiness), .quantity = 1,
+                                                   .price = 10, .productId = QStringLiteral("p-1"),
+                                                   .purchaseId = QStringLiteral("pu-1"), .unitId = named("unit_id"),
+                                                   .unitConversionId = optNamed("unit_conversion_id")}));
         else if (table == "purchase_return_details")
-            testing_support::seedRows(*client,
-                                      PurchaseReturnDetailsTableData({.id = rowId,
-                                                                      .createdBy = kAuthor,
-                                                                      .createdAt = 1000,
-                                                                      .businessId = kBusiness,
-                                                                      .quantity = 1,
-                                                                      .price = 10,
-                                                                      .productId = QStringLiteral("p-1"),
-                                                                      .unitId = named("unit_id"),
-                                                                      .purchaseReturnId = QStringLiteral("pr-1"),
-                                                                      .purchaseDetailsId = QStringLiteral("pd-1"),
-                                                                      .billNo = QStringLiteral("B-1"),
-                                                                      .unitConversionId = optNamed("unit_conversion_id")}));
+            testing_support::seedRows(
+                *client, PurchaseReturnDetailsTableData(
+                             {SEEDED_ROW_STAMP(rowId, kAuthor, 1000, kBusiness), .quantity = 1, .price = 10,
+                              .productId = QStringLiteral("p-1"), .unitId = named("unit_id"),
+                              .purchaseReturnId = QStringLiteral("pr-1"), .purchaseDetailsId = QStringLiteral("pd-1"),
+                              .billNo = QStringLiteral("B-1"), .unitConversionId = optNamed("unit_conversion_id")}));
         else if (table == "sale_return_details")
-            testing_support::seedRows(*client,
-                                      SaleReturnDetailsTableData({.id = rowId,
-                                                                  .createdBy = kAuthor,
-                                                                  .createdAt = 1000,
-                                                                  .businessId = kBusiness,
-                                                                  .quantity = 1,
-                                                                  .price = 10,
-                                                                  .invoiceNo = QStringLiteral("I-1"),
-                                                                  .productId = QStringLiteral("p-1"),
-                                                                  .unitId = named("unit_id"),
-                                                                  .saleReturnId = QStringLiteral("sr-1"),
-                                                                  .saleDetailsId = QStringLiteral("sd-1"),
-                                                                  .unitConversionId = optNamed("unit_conversion_id")}));
+            testing_support::seedRows(
+                *client,
+                SaleReturnDetailsTableData(
+                    {SEEDED_ROW_STAMP(rowId, kAuthor, 1000, kBusiness), .quantity = 1, .price = 10,
+                     .invoiceNo = QStringLiteral("I-1"), .productId = QStringLiteral("p-1"), .unitId = named("unit_id"),
+                     .saleReturnId = QStringLiteral("sr-1"), .saleDetailsId = QStringLiteral("sd-1"),
+                     .unitConversionId = optNamed("unit_conversion_id")}));
         else if (table == "sale_return_details_quick")
             testing_support::seedRows(*client, SaleReturnDetailsQuickTableData(
-                                                   {.id = rowId,
-                                                    .createdBy = kAuthor,
-                                                    .createdAt = 1000,
-                                                    .businessId = kBusiness,
-                                                    .quantity = 1,
-                                                    .price = 10,
-                                                    .productId = QStringLiteral("p-1"),
-                                                    .unitId = named("unit_id"),
-                                                    .saleReturnId = QStringLiteral("sr-1"),
+                                                   {SEEDED_ROW_STAMP(rowId, kAuthor, 1000, kBusiness), .quantity = 1,
+                                                    .price = 10, .productId = QStringLiteral("p-1"),
+                                                    .unitId = named("unit_id"), .saleReturnId = QStringLiteral("sr-1"),
                                                     .unitConversionId = optNamed("unit_conversion_id")}));
         else if (table == "product_stock_adjustments")
-            testing_support::seedRows(*client, ProductStockAdjustmentTableData({.id = rowId,
-                                                                                .createdBy = kAuthor,
-                                                                                .createdAt = 1000,
-                                                                                .businessId = kBusiness,
-                                                                                .adjustmentDate = 1000,
-                                                                                .productId = QStringLiteral("p-1"),
-                                                                                .unitId = named("unit_id"),
-                                                                                .currentStockQty = 1,
-                                                                                .physicalStockQty = 2,
-                                                                                .adjustmentQty = 1}));
+            testing_support::seedRows(
+                *client, ProductStockAdjustmentTableData({SEEDED_ROW_STAMP(rowId, kAuthor, 1000, kBusiness),
+                                                          .adjustmentDate = 1000, .productId = QStringLiteral("p-1"),
+                                                          .unitId = named("unit_id"), .currentStockQty = 1,
+                                                          .physicalStockQty = 2, .adjustmentQty = 1}));
         else if (table == "product_damages")
-            testing_support::seedRows(*client, ProductDamageTableData({.id = rowId,
-                                                                       .createdBy = kAuthor,
-                                                                       .createdAt = 1000,
-                                                                       .businessId = kBusiness,
-                                                                       .damageDate = 1000,
-                                                                       .quantity = 1,
-                                                                       .price = 10,
-                                                                       .unitId = named("unit_id"),
-                                                                       .productId = QStringLiteral("p-1")}));
+            testing_support::seedRows(
+                *client, ProductDamageTableData({SEEDED_ROW_STAMP(rowId, kAuthor, 1000, kBusiness), .damageDate = 1000,
+                                                 .quantity = 1, .price = 10, .unitId = named("unit_id"),
+                                                 .productId = QStringLiteral("p-1")}));
         else if (table == "transaction_detail")
-            testing_support::seedRows(*client, TransactionDetailsTableData({.id = rowId,
-                                                                            .createdBy = kAuthor,
-                                                                            .createdAt = 1000,
-                                                                            .businessId = kBusiness,
-                                                                            .transactionId = QStringLiteral("t-1"),
-                                                                            .serviceId = optNamed("service_id"),
-                                                                            .quantity = 1,
-                                                                            .unitPrice = 10,
-                                                                            .totalAmount = 10}));
+            testing_support::seedRows(
+                *client, TransactionDetailsTableData(
+                             {SEEDED_ROW_STAMP(rowId, kAuthor, 1000, kBusiness), .transactionId = QStringLiteral("t-1"),
+                              .serviceId = optNamed("service_id"), .quantity = 1, .unitPrice = 10, .totalAmount = 10}));
         else if (table == "mst_tbl_unit_conversions")
             addConversion(conversion(rowId, column == "primary_unit_id" ? id : QStringLiteral("other"),
                                      column == "conversion_unit_id" ? id : QStringLiteral("other"), 3));

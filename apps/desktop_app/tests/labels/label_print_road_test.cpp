@@ -41,38 +41,20 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100007
                                           .business = "Rahim Store",
                                           .address = "Dhaka"};
 
-class LabelsOnTheSpooler : public testing_support::ApplicationOnStandIn {
+class LabelsOnTheSpooler : public testing_support::ShelfOnStandIn {
 protected:
-    LabelsOnTheSpooler() : ApplicationOnStandIn("label-print-road-signing-key", "brivano-label-print-road") {}
+    LabelsOnTheSpooler() : ShelfOnStandIn("label-print-road-signing-key", "brivano-label-print-road") {}
 
-    json common(json data) const { return signedIn_.owned(std::move(data), QDateTime::currentMSecsSinceEpoch()); }
     // Two products with opening stock, uploaded by another device of the user.
     void uploadProducts() {
-        signedIn_ = signedIn();
-        const testing_support::ServerMasterIds server = serverMasterIds(signedIn_.business);
-        ASSERT_FALSE(server.unit.empty() || server.openingType.empty());
-        testing_support::UploadRows rows;
-        auto put = [&](const char* table, json data) { rows.emplace_back(table, std::move(data)); };
-        put("product_categories", common({{"id", "road-cat"}, {"name", "Grocery"}, {"is_global", 0}, {"is_parent", 0}}));
-        const std::pair<const char*, const char*> products[] = {{"road-rice", "8801234500017"},
-                                                                 {"road-tea", "TEA-250"}};
-        const char* names[] = {"Miniket Rice", "Green Tea"};
-        for (int i = 0; i < 2; ++i) {
-            const std::string id = products[i].first;
-            put("products", common(testing_support::stockProduct(
-                                id, products[i].second, names[i], "road-cat", server.unit,
-                                {{"purchase_price", 50}, {"mrp_price", 60 + i * 190}, {"sale_price", 55}})));
-            put("transaction", common(testing_support::openingEntry(id + "-open", server.openingType,
-                                                                    QDateTime::currentMSecsSinceEpoch() - 1000)));
-            put("transaction_detail", common(testing_support::openingLine(id + "-open", 1, id, 10, 50, 500)));
-        }
-        upload(signedIn_.token, "other-device", rows);
+        uploadShelf({{"road-rice", "8801234500017", "Miniket Rice", "road-rice-open",
+                      {{"purchase_price", 50}, {"mrp_price", 60}, {"sale_price", 55}}},
+                     {"road-tea", "TEA-250", "Green Tea", "road-tea-open",
+                      {{"purchase_price", 50}, {"mrp_price", 250}, {"sale_price", 55}}}});
         if (HasFatalFailure()) return;
         ASSERT_TRUE(waitUntil([&] { return localCount("SELECT COUNT(*) FROM product_stock_summary") == 2; }, 30000))
             << "the stock came down";
     }
-
-    testing_support::SignedUpBusiness signedIn_;
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 // column read from its row, and which members a copy replaces.
 #include "parties/data/party_models.h"
 
+#include "testing/model_pins.h"
+
 #include <gtest/gtest.h>
 
 using namespace parties;
@@ -53,23 +55,10 @@ TEST(PartyModelMapping, AFullAndAnEmptyPartysJsonTextArePinned) {
 }
 
 TEST(PartyModelMapping, EveryColumnOfAPartyRowIsRead) {
-    const database::PartyTableData row({.id = "pa-1",
-                                        .createdBy = "us-1",
-                                        .updatedBy = "us-2",
-                                        .createdAt = 4,
-                                        .updatedAt = 5,
-                                        .businessId = "bu-1",
-                                        .attachment = "img",
-                                        .note = "n",
-                                        .name = "Karim",
-                                        .companyName = "Karim Traders",
-                                        .phone = "01700000000",
-                                        .address = "Dhaka",
-                                        .openingBalance = 1.5,
-                                        .openingBalanceType = 1,
-                                        .openingBalanceDate = 2,
-                                        .partyTypeId = "pt-1",
-                                        .creditLimit = 3.5});
+    const database::PartyTableData row({MODEL_PIN_ROW_STAMP("pa-1", 4, 5), .attachment = "img", .note = "n",
+                                        .name = "Karim", .companyName = "Karim Traders", .phone = "01700000000",
+                                        .address = "Dhaka", .openingBalance = 1.5, .openingBalanceType = 1,
+                                        .openingBalanceDate = 2, .partyTypeId = "pt-1", .creditLimit = 3.5});
     Party expected = fullParty();
     expected.partyType.reset();
     expected.totalDue = 0;
@@ -100,28 +89,10 @@ TEST(PartyModelMapping, EveryColumnOfAPartyRowIsRead) {
 
 TEST(PartyModelMapping, ACopyReplacesEveryGivenMember) {
     const Party full = fullParty();
-    const PartyChange every{.id = full.id,
-                            .partyName = full.partyName,
-                            .companyName = full.companyName,
-                            .mobileNumber = full.mobileNumber,
-                            .address = full.address,
-                            .openingBalance = full.openingBalance,
-                            .openingBalanceType = full.openingBalanceType,
-                            .openingBalanceDate = full.openingBalanceDate,
-                            .partyTypeId = full.partyTypeId,
-                            .partyType = full.partyType,
-                            .businessId = full.businessId,
-                            .creditLimit = full.creditLimit,
-                            .createdBy = full.createdBy,
-                            .updatedBy = full.updatedBy,
-                            .createdAt = full.createdAt,
-                            .updatedAt = full.updatedAt,
-                            .totalDue = full.totalDue,
-                            .totalAdvance = full.totalAdvance,
-                            .receivable = full.receivable,
-                            .payable = full.payable,
-                            .note = full.note,
-                            .attachment = full.attachment};
+    const PartyChange every{MODEL_PIN_COPIED(full, id, partyName, companyName, mobileNumber, address, openingBalance,
+                                             openingBalanceType, openingBalanceDate, partyTypeId, partyType, businessId,
+                                             creditLimit, createdBy, updatedBy, createdAt, updatedAt, totalDue,
+                                             totalAdvance, receivable, payable, note, attachment)};
     EXPECT_EQ(partyCopyWith(Party{}, every), full);
     EXPECT_EQ(partyCopyWith(full, {}), full);
 }

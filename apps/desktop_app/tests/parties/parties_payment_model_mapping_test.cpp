@@ -2,6 +2,8 @@
 // members a copy replaces.
 #include "parties/data/payment_models.h"
 
+#include "testing/model_pins.h"
+
 #include <gtest/gtest.h>
 
 using namespace parties;
@@ -33,23 +35,10 @@ PartyPayment fullPayment() {
 }
 
 database::PartyPaymentTableData fullRow(qint64 paymentType) {
-    return database::PartyPaymentTableData({.id = "pp-1",
-                                            .createdBy = "us-1",
-                                            .updatedBy = "us-2",
-                                            .createdAt = 4,
-                                            .updatedAt = 5,
-                                            .businessId = "bu-1",
-                                            .attachment = "img",
-                                            .note = "n",
-                                            .invoiceNo = "PAY-1",
-                                            .invoiceDate = 1,
-                                            .amount = 2.5,
-                                            .discount = 0.5,
-                                            .paymentType = paymentType,
-                                            .partyId = "pa-1",
-                                            .paymentModeId = "pm-1",
-                                            .saleInstallmentId = "in-1",
-                                            .previousBalance = 3.5});
+    return database::PartyPaymentTableData({MODEL_PIN_ROW_STAMP("pp-1", 4, 5), .attachment = "img", .note = "n",
+                                            .invoiceNo = "PAY-1", .invoiceDate = 1, .amount = 2.5, .discount = 0.5,
+                                            .paymentType = paymentType, .partyId = "pa-1", .paymentModeId = "pm-1",
+                                            .saleInstallmentId = "in-1", .previousBalance = 3.5});
 }
 
 }  // namespace
@@ -71,19 +60,9 @@ TEST(PartyPaymentModelMapping, EveryColumnOfAPaymentRowIsRead) {
 
 TEST(PartyPaymentModelMapping, ACopyReplacesEveryGivenMemberAndKeepsTheRest) {
     const PartyPayment full = fullPayment();
-    const PartyPaymentChanges every{.invoiceDate = full.invoiceDate,
-                                    .partyId = full.partyId,
-                                    .amount = full.amount,
-                                    .attachment = full.attachment,
-                                    .saleInstallment = full.saleInstallment,
-                                    .createdByName = full.createdByName,
-                                    .updatedBy = full.updatedBy,
-                                    .party = full.party,
-                                    .updatedAt = full.updatedAt,
-                                    .discount = full.discount,
-                                    .payMode = full.payMode,
-                                    .note = full.note,
-                                    .paymentModeId = full.paymentModeId};
+    const PartyPaymentChanges every{MODEL_PIN_COPIED(full, invoiceDate, partyId, amount, attachment, saleInstallment,
+                                                     createdByName, updatedBy, party, updatedAt, discount, payMode,
+                                                     note, paymentModeId)};
     const PartyPayment kept{.id = "pp-1",
                             .invoiceNo = "PAY-1",
                             .businessId = "bu-1",

@@ -50,6 +50,19 @@ protected:
             PartyEntryFiles{}, PaymentEntrySession{kBusiness, kUser, QStringLiteral("Selim")}, type,
             std::move(entry), std::move(party));
     }
+    // The customer's received payment "r1" of `amount` with `discount` stored beside the party's
+    // summary, and read back into its edit page; the page's form.
+    PaymentEntryForm* editReceived(double amount, double discount) {
+        PartyPayment entry = PaymentLedger::payment("r1", PaymentType::received, 5000, amount);
+        entry.discount = discount;
+        ledger.store(entry, 10);
+        ledger.summary("cu-1", 40, 0);
+        const auto stored = *ledger.payments.readPartyPaymentOnce(kBusiness, "r1").value();
+        auto* page = show(new PaymentEntryPage(
+            [this, stored](bool) { return entryCubit(PaymentType::received, stored, "cu-1"); },
+            PaymentEntryForm::Actions{}, false, std::function<void()>()));
+        return page->form();
+    }
     static QString cell(uikit::FlexTable* table, int row, int column) {
         auto* model = table->view()->model();
         return model->data(model->index(row, column)).toString();
@@ -62,14 +75,7 @@ protected:
 };
 
 TEST_F(PaymentPagesTest, AnEditShowsThePartyBalanceWithoutItsOwnPayment) {
-    PartyPayment entry = PaymentLedger::payment("r1", PaymentType::received, 5000, 100);
-    entry.discount = 10;
-    ledger.store(entry, 10);
-    ledger.summary("cu-1", 40, 0);
-    const auto stored = *ledger.payments.readPartyPaymentOnce(kBusiness, "r1").value();
-    auto* page = show(new PaymentEntryPage([&](bool) { return entryCubit(PaymentType::received, stored, "cu-1"); },
-                                           PaymentEntryForm::Actions{}, false, std::function<void()>()));
-    PaymentEntryForm* form = page->form();
+    PaymentEntryForm* form = editReceived(100, 10);
     ASSERT_TRUE(waitUntil([&] { return form->previousBalanceLabel()->text() == "Previous Receivable: ৳ 150"; }));
     EXPECT_EQ(form->amountField()->text(), "100");
     EXPECT_EQ(form->discountField()->text(), "10");
@@ -81,14 +87,7 @@ TEST_F(PaymentPagesTest, AnEditShowsThePartyBalanceWithoutItsOwnPayment) {
 // An edited payment of a thousand or more is written "1,500" into its field; that text is still
 // the amount: once another field was typed into, a shown "1,200" discount read as 0.
 TEST_F(PaymentPagesTest, AnEditedAmountWithGroupSeparatorsKeepsItsValue) {
-    PartyPayment entry = PaymentLedger::payment("r1", PaymentType::received, 5000, 1500);
-    entry.discount = 1200;
-    ledger.store(entry, 10);
-    ledger.summary("cu-1", 40, 0);
-    const auto stored = *ledger.payments.readPartyPaymentOnce(kBusiness, "r1").value();
-    auto* page = show(new PaymentEntryPage([&](bool) { return entryCubit(PaymentType::received, stored, "cu-1"); },
-                                           PaymentEntryForm::Actions{}, false, std::function<void()>()));
-    PaymentEntryForm* form = page->form();
+    PaymentEntryForm* form = editReceived(1500, 1200);
     ASSERT_TRUE(waitUntil([&] { return form->amountField()->text() == "1,500"; }));
     EXPECT_EQ(form->discountField()->text(), "1,200");
     ASSERT_TRUE(waitUntil([&] { return form->cubit()->state().amount == 1500; })) << form->cubit()->state().amount;

@@ -1,8 +1,7 @@
 #include "parties/state/payment_sms_service.h"
 
 #include "core/tokens/session_token_repository.h"
-#include "testing/sms_server.h"
-#include "testing/memory_store.h"
+#include "testing/party_sms_server.h"
 
 #include <gtest/gtest.h>
 
@@ -12,26 +11,8 @@ using namespace parties;
 
 namespace payment_sms_service_test {
 
-class PaymentSmsServiceServer : public testing_support::SmsServerTest {
+class PaymentSmsServiceServer : public testing_support::PartySmsServerTest {
 protected:
-    void SetUp() override {
-        SmsServerTest::SetUp();
-        storage = testing_support::makeStorage(std::make_shared<testing_support::MemoryStore>());
-        core::writeTokenRecord(*storage, core::TokenRecord{.token = token});
-        connectivity = std::make_unique<core::ConnectivityService>(
-            [this] { return QtFuture::makeReadyFuture(online); }, std::chrono::milliseconds(600000));
-        balances = std::make_unique<messages::SmsRepository>(*client, *storage);
-        sender = std::make_unique<messages::PartySmsRepository>(*client, *storage, *connectivity);
-    }
-    // The business's SMS left through the entry's service, as freshly read (after the last known
-    // value, when there is one); none when nothing was delivered.
-    std::optional<int> balanceOf(ApiPaymentSms& sms, const QString& business) {
-        const size_t expected = balances->lastKnownBalance(business) ? 2 : 1;
-        std::vector<int> delivered;
-        core::Subscription watch = sms.watchSmsBalance(business, [&](int n) { delivered.push_back(n); });
-        testing_support::waitUntil([&] { return delivered.size() >= expected; }, 3000);
-        return delivered.size() >= expected ? std::optional<int>(delivered.back()) : std::nullopt;
-    }
     static Party karim() {
         Party p;
         p.id = QStringLiteral("pa-1");
@@ -47,12 +28,6 @@ protected:
         p.previousBalance = 500;
         return p;
     }
-
-    std::unique_ptr<core::StorageClient> storage;
-    std::unique_ptr<core::ConnectivityService> connectivity;
-    std::unique_ptr<messages::SmsRepository> balances;
-    std::unique_ptr<messages::PartySmsRepository> sender;
-    bool online = true;
 };
 
 }  // namespace payment_sms_service_test

@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <functional>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -142,6 +145,37 @@ struct Ctx {
     QString t(const uikit::Tx& text) const { return dc.text(text); }
     QString money(double amount) const { return uikit::formatTakaAmount(amount, dc.locale()); }
 };
+
+// A case of a voucher's document: what it changes of the voucher and of the flags, and what it
+// checks of the document.
+template <class Voucher>
+struct VoucherCase {
+    const char* name;
+    std::function<void(Voucher&, settings::BusinessSettingFlags&)> setup;
+    std::function<void(const Ctx&)> check;
+};
+
+// Every case in both languages: the settings `local` and the flags `flags` made afresh, the voucher
+// `base()` changed by the case, its document read back by `read(voucher, business, context)` on
+// one page, then the case's checks.
+template <class Voucher, std::size_t N, class Base, class ReadVoucher>
+void checkEveryCase(const VoucherCase<Voucher> (&cases)[N], const settings::LocalSettings& local,
+                    const settings::BusinessSettingFlags& flags, Base base, ReadVoucher read) {
+    Fixture f;
+    for (const Language& language : kLanguages) {
+        for (const VoucherCase<Voucher>& testCase : cases) {
+            SCOPED_TRACE(std::string(language.name) + ": " + testCase.name);
+            f.settings.local = local;
+            f.settings.flags = flags;
+            Voucher voucher = base();
+            testCase.setup(voucher, f.settings.flags);
+            const DocumentContext dc = f.context(language.language);
+            const Read doc = read(voucher, sampleBusiness(language.language == uikit::Language::bengali), dc);
+            ASSERT_EQ(doc.pages, 1);
+            testCase.check(Ctx{doc, dc});
+        }
+    }
+}
 
 inline QImage kitPicture(const char* name) {
     return QImage(QStringLiteral(":/packages/uikit/assets/images/") + QString::fromLatin1(name))

@@ -8,6 +8,7 @@
 #include "app/payment_printing.h"
 #include "core/navigation/route_table.h"
 #include "print_fixture.h"
+#include "wired_printing.h"
 #include "printing/documents/payment_invoice_pdf.h"
 #include "printing/documents/payment_receipt_pdf.h"
 #include "printing/documents/purchase_order_pdf.h"
@@ -28,9 +29,7 @@ parties::PartyPayment aPayment() {
     return payment;
 }
 
-struct WiredPayments {
-    PrinterBench bench;
-    settings::LocalSettings local;
+struct WiredPayments : WiredBench {
     std::unique_ptr<app::PaymentPrinting> printing;
     core::Navigator navigator{[] {
         core::Navigator::Options options;
@@ -38,18 +37,8 @@ struct WiredPayments {
         return options;
     }()};
     WiredPayments() {
-        app::SalePrintingDeps deps;
-        deps.printSettings = [this]() -> const printing::PrintSettingsSource& { return bench.settings; };
-        deps.localSettings = [this] { return local; };
-        deps.printers = [this]() -> printers::PrinterService& { return bench.service; };
-        deps.selection = [this]() -> const printers::PrinterSelectionStore& { return bench.selection; };
-        deps.systemPrint = [this]() -> printing::SystemPrintService& { return bench.systemPrint; };
-        printing = std::make_unique<app::PaymentPrinting>(std::move(deps));
+        printing = std::make_unique<app::PaymentPrinting>(benchDeps());
         navigator.go(QStringLiteral("dashboard"));
-    }
-    void use(const settings::LocalSettings& settings) {
-        local = settings;
-        bench.settings.local = settings;
     }
 };
 

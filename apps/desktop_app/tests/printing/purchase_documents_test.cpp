@@ -23,16 +23,8 @@ namespace ptx = printing::purchase_document_texts;
 namespace {
 
 purchases::PurchaseLine purchaseLine(const QString& name, double quantity, double price, qint64 createdAt) {
-    purchases::PurchaseLine line;
-    line.id = QStringLiteral("pl-") + name;
-    line.product = products::Product{};
-    line.product->name = name;
-    line.quantity = quantity;
-    line.price = price;
-    line.createdAt = createdAt;
-    line.unit = catalogue::Unit{};
-    line.unit->shortName = QStringLiteral("kg");
-    return line;
+    return sampleProductLine<purchases::PurchaseLine>(QStringLiteral("pl-") + name, name, quantity, price, createdAt,
+                                                      QStringLiteral("kg"));
 }
 
 purchases::Purchase basePurchase() {
@@ -59,11 +51,7 @@ void setBalance(purchases::Purchase& p, double previous, double bill, double pai
     p.totalPaid = paid;
 }
 
-struct PurchaseCase {
-    const char* name;
-    std::function<void(purchases::Purchase&, settings::BusinessSettingFlags&)> setup;
-    std::function<void(const Ctx&)> check;
-};
+using PurchaseCase = VoucherCase<purchases::Purchase>;
 
 QString colonAfter(const QString& caption) { return caption + QStringLiteral(": "); }
 
@@ -196,24 +184,13 @@ TEST(PurchaseInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
          },
          [](const Ctx& c) { EXPECT_TRUE(c.doc.has(QStringLiteral("Purchase Note: Check the seals"))); }},
     };
-    Fixture f;
-    for (const Language& language : kLanguages) {
-        for (const PurchaseCase& testCase : cases) {
-            SCOPED_TRACE(std::string(language.name) + ": " + testCase.name);
-            f.settings.local = pageSettings();
-            f.settings.flags = settings::BusinessSettingFlags{};
-            f.settings.flags.showTitle = false;
-            f.settings.flags.showPaymentMode = false;
-            f.settings.flags.showSalesNoteInInvoice = false;
-            purchases::Purchase purchase = basePurchase();
-            testCase.setup(purchase, f.settings.flags);
-            const DocumentContext dc = f.context(language.language);
-            const Read doc = readDocument(
-                PurchaseInvoicePdf(purchase, sampleBusiness(language.language == uikit::Language::bengali), dc));
-            ASSERT_EQ(doc.pages, 1);
-            testCase.check(Ctx{doc, dc});
-        }
-    }
+    checkEveryCase(
+        cases, pageSettings(),
+        settings::BusinessSettingFlags{.showTitle = false, .showPaymentMode = false, .showSalesNoteInInvoice = false},
+        basePurchase,
+        [](const purchases::Purchase& purchase, const accounts::Business& business, const DocumentContext& dc) {
+            return readDocument(PurchaseInvoicePdf(purchase, business, dc));
+        });
 }
 
 TEST(PurchaseInvoice, LinesPrintNewestFirstOrByNameIgnoringCase) {
@@ -387,23 +364,10 @@ TEST(PurchaseReceipt, EveryEdgeOfTheRollReceiptInBothLanguages) {
          },
          [](const Ctx& c) { EXPECT_EQ(c.doc.valueOf(QStringLiteral("Tip (10%)  ")), QStringLiteral("+") + c.money(10)); }},
     };
-    Fixture f;
-    for (const Language& language : kLanguages) {
-        for (const PurchaseCase& testCase : cases) {
-            SCOPED_TRACE(std::string(language.name) + ": " + testCase.name);
-            f.settings.local = rollSettings();
-            f.settings.flags = settings::BusinessSettingFlags{};
-            f.settings.flags.showPaymentMode = false;
-            f.settings.flags.showDiscount = true;
-            purchases::Purchase purchase = basePurchase();
-            testCase.setup(purchase, f.settings.flags);
-            const DocumentContext dc = f.context(language.language);
-            const Read doc = readDocument(
-                PurchaseReceiptPdf(purchase, sampleBusiness(language.language == uikit::Language::bengali), dc));
-            ASSERT_EQ(doc.pages, 1);
-            testCase.check(Ctx{doc, dc});
-        }
-    }
+    checkEveryCase(cases, rollSettings(),
+                   settings::BusinessSettingFlags{.showDiscount = true, .showPaymentMode = false}, basePurchase,
+                   [](const purchases::Purchase& purchase, const accounts::Business& business,
+                      const DocumentContext& dc) { return readDocument(PurchaseReceiptPdf(purchase, business, dc)); });
 }
 
 TEST(PurchaseReceipt, OnTheNarrowRollALongNameWrapsToTwoLinesInItsBox) {

@@ -76,11 +76,7 @@ void setBalance(returns::SaleReturn& r, std::optional<double> previous, double t
 
 returns::SaleReturnLineBase& firstLine(returns::SaleReturn& r) { return returns::baseOf((*r.lines)[0]); }
 
-struct ReturnCase {
-    const char* name;
-    std::function<void(returns::SaleReturn&, settings::BusinessSettingFlags&)> setup;
-    std::function<void(const Ctx&)> check;
-};
+using ReturnCase = VoucherCase<returns::SaleReturn>;
 
 QString colonAfter(const QString& caption) { return caption + QStringLiteral(": "); }
 
@@ -263,27 +259,17 @@ TEST(SaleReturnInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
          },
          [](const Ctx& c) { EXPECT_TRUE(c.doc.has(c.t(tx::note) + QStringLiteral(": Seal broken"))); }},
     };
-    Fixture f;
-    for (const Language& language : kLanguages) {
-        for (const ReturnCase& testCase : cases) {
-            SCOPED_TRACE(std::string(language.name) + ": " + testCase.name);
-            f.settings.local = pageSettings();
-            f.settings.flags = settings::BusinessSettingFlags{};
-            f.settings.flags.showTitle = false;
-            f.settings.flags.showPaymentMode = false;
-            f.settings.flags.showSalesNoteInInvoice = false;
-            f.settings.flags.saleShowItemWiseDiscount = false;
-            f.settings.flags.showItemWiseVat = false;
-            f.settings.flags.showSeal = true;
-            returns::SaleReturn r = baseReturn();
-            testCase.setup(r, f.settings.flags);
-            const DocumentContext dc = f.context(language.language);
-            const Read doc =
-                readDocument(SaleReturnInvoicePdf(r, sampleBusiness(language.language == uikit::Language::bengali), dc));
-            ASSERT_EQ(doc.pages, 1);
-            testCase.check(Ctx{doc, dc});
-        }
-    }
+    checkEveryCase(cases, pageSettings(),
+                   settings::BusinessSettingFlags{.saleShowItemWiseDiscount = false,
+                                                  .showItemWiseVat = false,
+                                                  .showTitle = false,
+                                                  .showPaymentMode = false,
+                                                  .showSalesNoteInInvoice = false,
+                                                  .showSeal = true},
+                   baseReturn,
+                   [](const returns::SaleReturn& r, const accounts::Business& business, const DocumentContext& dc) {
+                       return readDocument(SaleReturnInvoicePdf(r, business, dc));
+                   });
 }
 
 // The Product column's share of the table, by the item-wise columns.
@@ -471,22 +457,11 @@ TEST(SaleReturnReceipt, EveryEdgeOfTheRollReceiptInBothLanguages) {
              EXPECT_TRUE(c.doc.has(uikit::formatAmountPlain(2, locale, 0) + QStringLiteral(". Apple")));
          }},
     };
-    Fixture f;
-    for (const Language& language : kLanguages) {
-        for (const ReturnCase& testCase : cases) {
-            SCOPED_TRACE(std::string(language.name) + ": " + testCase.name);
-            f.settings.local = rollSettings();
-            f.settings.flags = settings::BusinessSettingFlags{};
-            f.settings.flags.showPaymentMode = false;
-            returns::SaleReturn r = baseReturn();
-            testCase.setup(r, f.settings.flags);
-            const DocumentContext dc = f.context(language.language);
-            const SaleReturnReceiptPdf builder(r, sampleBusiness(language.language == uikit::Language::bengali), dc);
-            const Read doc = readDocument(builder);
-            ASSERT_EQ(doc.pages, 1);
-            testCase.check(Ctx{doc, dc});
-        }
-    }
+    checkEveryCase(cases, rollSettings(), settings::BusinessSettingFlags{.showPaymentMode = false}, baseReturn,
+                   [](const returns::SaleReturn& r, const accounts::Business& business, const DocumentContext& dc) {
+                       const SaleReturnReceiptPdf builder(r, business, dc);
+                       return readDocument(builder);
+                   });
 }
 
 TEST(SaleReturnReceipt, TheLineCellsFollowTheRollAndTheAmountStaysOnIt) {

@@ -27,16 +27,9 @@ namespace tx = printing::sale_document_texts;
 namespace {
 
 sales::SaleLine productLine(const QString& name, double quantity, double price, qint64 createdAt) {
-    sales::SaleLine line;
-    line.id = QStringLiteral("line-") + name;
+    sales::SaleLine line = sampleProductLine<sales::SaleLine>(QStringLiteral("line-") + name, name, quantity, price,
+                                                              createdAt, QStringLiteral("pc"));
     line.productId = QStringLiteral("p-") + name;
-    line.product = products::Product{};
-    line.product->name = name;
-    line.quantity = quantity;
-    line.price = price;
-    line.createdAt = createdAt;
-    line.unit = catalogue::Unit{};
-    line.unit->shortName = QStringLiteral("pc");
     return line;
 }
 
@@ -72,11 +65,7 @@ sales::SaleAdditionalCharge charge(const QString& name, double amount, bool perc
     return c;
 }
 
-struct InvoiceCase {
-    const char* name;
-    std::function<void(sales::Sale&, settings::BusinessSettingFlags&)> setup;
-    std::function<void(const Ctx&)> check;
-};
+using InvoiceCase = VoucherCase<sales::Sale>;
 
 TEST(SaleInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
     const InvoiceCase cases[] = {
@@ -304,21 +293,11 @@ TEST(SaleInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
              EXPECT_TRUE(c.doc.has(uikit::formatAmountUpTo6(c.dc.locale(), 215)));
          }},
     };
-    Fixture f;
-    for (const Language& language : kLanguages) {
-        for (const InvoiceCase& testCase : cases) {
-            SCOPED_TRACE(std::string(language.name) + ": " + testCase.name);
-            f.settings.local = pageSettings();
-            f.settings.flags = settings::BusinessSettingFlags{};
-            sales::Sale sale = baseSale();
-            testCase.setup(sale, f.settings.flags);
-            const DocumentContext dc = f.context(language.language);
-            const SaleInvoicePdf invoice(sale, sampleBusiness(language.language == uikit::Language::bengali), dc);
-            const Read doc = readDocument(invoice);
-            ASSERT_EQ(doc.pages, 1);
-            testCase.check(Ctx{doc, dc});
-        }
-    }
+    checkEveryCase(cases, pageSettings(), settings::BusinessSettingFlags{}, baseSale,
+                   [](const sales::Sale& sale, const accounts::Business& business, const DocumentContext& dc) {
+                       const SaleInvoicePdf invoice(sale, business, dc);
+                       return readDocument(invoice);
+                   });
 }
 
 TEST(SaleInvoice, TheStampFollowsPaidAndTheCurrentBalance) {

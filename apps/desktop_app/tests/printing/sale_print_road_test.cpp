@@ -50,34 +50,20 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100004
                                           .business = "Nasrin Corner Shop",
                                           .address = "Khulna"};
 
-class ReceiptOnTheSpooler : public testing_support::ApplicationOnStandIn {
+class ReceiptOnTheSpooler : public testing_support::ShelfOnStandIn {
 protected:
-    ReceiptOnTheSpooler() : ApplicationOnStandIn("sale-print-road-signing-key", "brivano-sale-print-road") {}
+    ReceiptOnTheSpooler() : ShelfOnStandIn("sale-print-road-signing-key", "brivano-sale-print-road") {}
 
-    json common(json data) const { return signedIn_.owned(std::move(data), QDateTime::currentMSecsSinceEpoch()); }
     // Rice at 60 with an opening stock of 10, uploaded by another device of the user.
     void uploadRice() {
-        signedIn_ = signedIn();
-        const testing_support::ServerMasterIds server = serverMasterIds(signedIn_.business);
-        ASSERT_FALSE(server.unit.empty() || server.openingType.empty());
-        testing_support::UploadRows rows;
-        auto put = [&](const char* table, json data) { rows.emplace_back(table, std::move(data)); };
-        put("product_categories", common({{"id", "road-cat"}, {"name", "Grocery"}, {"is_global", 0}, {"is_parent", 0}}));
-        put("products", common(testing_support::stockProduct(
-                            "road-rice", "880100", "Miniket Rice", "road-cat", server.unit,
-                            {{"purchase_price", 50}, {"mrp_price", 60}, {"sale_price", 55}})));
-        put("transaction", common(testing_support::openingEntry("road-open", server.openingType,
-                                                                QDateTime::currentMSecsSinceEpoch() - 1000)));
-        put("transaction_detail", common(testing_support::openingLine("road-open", 1, "road-rice", 10, 50, 500)));
-        upload(signedIn_.token, "other-device", rows);
+        uploadShelf({{"road-rice", "880100", "Miniket Rice", "road-open",
+                      {{"purchase_price", 50}, {"mrp_price", 60}, {"sale_price", 55}}}});
         if (HasFatalFailure()) return;
         ASSERT_TRUE(waitUntil(
             [&] { return localCount("SELECT COUNT(*) FROM product_stock_summary WHERE product_id = 'road-rice'") == 1; },
             30000))
             << "the stock came down";
     }
-
-    testing_support::SignedUpBusiness signedIn_;
 };
 
 }  // namespace

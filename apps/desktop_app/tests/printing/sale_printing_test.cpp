@@ -14,12 +14,14 @@
 #include "testing/memory_store.h"
 #include "core/navigation/routes/route_models.h"
 #include "print_fixture.h"
+#include "wired_printing.h"
 #include "printing/documents/delivery_challan_pdf.h"
 #include "printing/documents/purchase_invoice_pdf.h"
 #include "printing/documents/purchase_receipt_pdf.h"
 #include "printing/documents/sale_invoice_pdf.h"
 #include "printing/documents/sale_receipt_pdf.h"
 #include "testing/event_loop.h"
+#include "testing/shop_masters.h"
 
 using namespace printing_test;
 using testing_support::waitUntil;
@@ -71,12 +73,7 @@ struct ShopDatabase {
     core::ApiClient api{core::ApiEndpoints{"http://127.0.0.1:9", "http://127.0.0.1:9"}};
     accounts::BusinessRepository businesses{api, *database.client, *storage, connectivity};
     ShopDatabase() {
-        database.download("business_types", "type-1", {{"name", "Grocery"}, {"content_key", "grocery"}});
-        database.download("businesses", "biz-1",
-                          {{"business_name", "Karim Traders"},
-                           {"business_phone", "01700000000"},
-                           {"business_address", "Dhaka"},
-                           {"business_type_id", "type-1"}});
+        testing_support::downloadBusiness(database, QStringLiteral("biz-1"), QStringLiteral("Karim Traders"));
     }
 };
 
@@ -94,26 +91,15 @@ QStringList pageTexts(const printing::PrintedDocumentRef& document) {
     return texts;
 }
 
-struct Wired {
-    PrinterBench bench;
-    settings::LocalSettings local;
+struct Wired : WiredBench {
     std::unique_ptr<app::SalePrinting> printing;
     explicit Wired(ShopDatabase* shop = nullptr) {
-        app::SalePrintingDeps deps;
-        deps.printSettings = [this]() -> const printing::PrintSettingsSource& { return bench.settings; };
-        deps.localSettings = [this] { return local; };
-        deps.printers = [this]() -> printers::PrinterService& { return bench.service; };
-        deps.selection = [this]() -> const printers::PrinterSelectionStore& { return bench.selection; };
-        deps.systemPrint = [this]() -> printing::SystemPrintService& { return bench.systemPrint; };
+        app::SalePrintingDeps deps = benchDeps();
         if (shop) {
             deps.businesses = [shop]() -> accounts::BusinessRepository& { return shop->businesses; };
             deps.businessId = [] { return QStringLiteral("biz-1"); };
         }
         printing = std::make_unique<app::SalePrinting>(std::move(deps));
-    }
-    void use(const settings::LocalSettings& settings) {
-        local = settings;
-        bench.settings.local = settings;
     }
 };
 

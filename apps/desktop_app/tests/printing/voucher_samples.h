@@ -18,6 +18,23 @@ Charge sampleCharge(const QString& name, double amount, bool percentage) {
     return c;
 }
 
+// A voucher's line `id` of `quantity` of the product `name` at `price`, in the unit of the short
+// name `unit`, made at `createdAt`.
+template <typename Line>
+Line sampleProductLine(const QString& id, const QString& name, double quantity, double price, qint64 createdAt,
+                       const QString& unit) {
+    Line line;
+    line.id = id;
+    line.product.emplace();
+    line.product->name = name;
+    line.quantity = quantity;
+    line.price = price;
+    line.createdAt = createdAt;
+    line.unit.emplace();
+    line.unit->shortName = unit;
+    return line;
+}
+
 // The party a voucher names, with what its document prints of it.
 inline parties::Party sampleParty(const QString& name, const QString& mobile, const QString& address) {
     parties::Party party;

@@ -6,6 +6,7 @@
 
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/shop_masters.h"
 
 #include <QJsonObject>
 
@@ -24,12 +25,7 @@ const QString kUser = QStringLiteral("user-1");
 class AttributeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        database.download("business_types", "type-1", {{"name", "Grocery"}, {"content_key", "grocery"}});
-        database.download("businesses", kBusiness,
-                          {{"business_name", "Shop"},
-                           {"business_phone", "01700000000"},
-                           {"business_address", "Dhaka"},
-                           {"business_type_id", "type-1"}});
+        testing_support::downloadBusiness(database, kBusiness, QStringLiteral("Shop"));
     }
     void attribute(const QString& id, const QString& name, int position, bool active = true,
                    const QString& business = kBusiness) {

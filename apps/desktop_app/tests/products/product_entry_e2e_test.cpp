@@ -106,19 +106,8 @@ TEST_F(ProductEntryOnTheApplication, AProductWithBatchesAndSerialsIsSavedReopene
             if (u.name == "Carton") return true;
         return false;
     }));
-    // The unit just added is chosen by itself.
-    ASSERT_TRUE(waitUntil([&] {
-        const auto& u = entry->form()->cubit().state().unit;
-        return u && u->name == "Carton";
-    }));
-    ASSERT_TRUE(waitUntil([&] { return entry->form()->cubit().state().unit.has_value(); }));
-    screen.typeInto(line(screen, "purchasePriceField"), "400");
-    screen.typeInto(line(screen, "mrpField"), "550");
-    screen.click("basicNext");
-    ASSERT_TRUE(waitUntil([&] { return entry->form()->tabs()->currentIndex() == 1; }));
-
-    flip(screen, "manageStockCard");
-    flip(screen, "batchWiseCard");
+    cartonPricedToBatchWiseStock(screen, entry);
+    if (HasFatalFailure()) return;
     addBatch(screen, "PB-1", {"PB1-001", "PB1-002"}, true);
     if (HasFatalFailure()) return;
     addBatch(screen, "PB-2", {"PB2-001"}, false);

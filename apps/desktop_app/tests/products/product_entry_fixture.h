@@ -6,6 +6,7 @@
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
 #include "testing/ready_future.h"
+#include "testing/shop_masters.h"
 #include "uikit/file_picking.h"
 
 #include <QJsonObject>
@@ -45,16 +46,7 @@ struct FakeFiles {
 class EntryDatabase {
 public:
     explicit EntryDatabase(bool withOpeningType = true) {
-        download("business_types", "type-1", {{"name", "Grocery"}, {"content_key", "grocery"}});
-        download("businesses", kBusiness,
-                 {{"business_name", "Shop"},
-                  {"business_phone", "01700000000"},
-                  {"business_address", "Dhaka"},
-                  {"business_type_id", "type-1"}});
-        download("product_categories", "cat-1",
-                 {{"name", "Grocery"}, {"is_global", 1}, {"is_parent", 1}, {"created_by", kUser}, {"created_at", 1}});
-        download("mst_tbl_units", "unit-1",
-                 {{"name", "Piece"}, {"short_name", "pc"}, {"is_global", 1}, {"created_by", kUser}, {"created_at", 1}});
+        testing_support::downloadShopMasters(database, kBusiness, kUser);
         if (withOpeningType)
             download("transaction_type", "tt-open",
                      {{"name", "Opening"},

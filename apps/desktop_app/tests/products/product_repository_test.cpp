@@ -9,6 +9,7 @@
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
 #include "testing/row_builders.h"
+#include "testing/shop_masters.h"
 
 #include <QJsonObject>
 
@@ -27,16 +28,7 @@ protected:
     void SetUp() override {
         repository = std::make_unique<ProductRepository>(*client);
         // Master rows arrive from the server: applied as a download, they queue nothing.
-        download("business_types", "type-1", {{"name", "Grocery"}, {"content_key", "grocery"}});
-        download("businesses", kBusiness,
-                 {{"business_name", "Shop"},
-                  {"business_phone", "01700000000"},
-                  {"business_address", "Dhaka"},
-                  {"business_type_id", "type-1"}});
-        download("product_categories", "cat-1",
-                 {{"name", "Grocery"}, {"is_global", 1}, {"is_parent", 1}, {"created_by", kUser}, {"created_at", 1}});
-        download("mst_tbl_units", "unit-1",
-                 {{"name", "Piece"}, {"short_name", "pc"}, {"is_global", 1}, {"created_by", kUser}, {"created_at", 1}});
+        testing_support::downloadShopMasters(database, kBusiness, kUser);
         download("product_brands", "brand-1",
                  {{"name", "Acme"}, {"is_global", 1}, {"created_by", kUser}, {"created_at", 1}});
         download("product_generic_names", "gen-1",
@@ -86,6 +78,16 @@ protected:
                             .businessId = kBusiness,
                             .createdBy = kUser,
                             .createdAt = 5};
+    }
+    // The variant "v1" of p1: Red, barcode 111.
+    static ProductVariant redVariant() {
+        return ProductVariant{.id = "v1",
+                              .barcode = "111",
+                              .variantName = "Red",
+                              .productId = "p1",
+                              .businessId = kBusiness,
+                              .createdBy = kUser,
+                              .createdAt = 5};
     }
     static ProductSerial serial(const QString& id, const QString& productId, const QString& number,
                                 std::optional<QString> purchaseId = std::nullopt) {
@@ -252,13 +254,7 @@ TEST_F(ProductRepositoryTest, AnEditRewritesOpeningSerialsAndKeepsPurchasedOnes)
 
 TEST_F(ProductRepositoryTest, ARefusedRowMidBatchChangesNoTable) {
     const Product p = product("p1", 100);
-    const ProductVariant good{.id = "v1",
-                              .barcode = "111",
-                              .variantName = "Red",
-                              .productId = "p1",
-                              .businessId = kBusiness,
-                              .createdBy = kUser,
-                              .createdAt = 5};
+    const ProductVariant good = redVariant();
     ProductVariant noBarcode = good;
     noBarcode.id = "v2";
     noBarcode.barcode.clear();
@@ -279,13 +275,7 @@ TEST_F(ProductRepositoryTest, ARefusedRowMidBatchChangesNoTable) {
 TEST_F(ProductRepositoryTest, DeleteIsRefusedWhileVoucherLinesNameTheProductAndTakesItsChildrenOtherwise) {
     const Product p = product("p1", 100);
     const OpeningBatch b = batch("o1", "p1", QString("A"), 4);
-    const ProductVariant variant{.id = "v1",
-                                 .barcode = "111",
-                                 .variantName = "Red",
-                                 .productId = "p1",
-                                 .businessId = kBusiness,
-                                 .createdBy = kUser,
-                                 .createdAt = 5};
+    const ProductVariant variant = redVariant();
     const VariantAttributeValue value{.id = "av1",
                                       .variantId = "v1",
                                       .attributeId = "attr-1",

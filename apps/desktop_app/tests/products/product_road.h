@@ -55,6 +55,22 @@ protected:
         ASSERT_TRUE(section);
         screen.click(section->switchRow()->toggle());
     }
+    // Once the unit "Carton" is saved from the entry's first tab: it is chosen by itself, the
+    // purchase price 400 and the MRP 550 typed, Next to the stock tab, and stock kept batch-wise.
+    template <class EntryPage>
+    void cartonPricedToBatchWiseStock(testing_support::ScreenDriver& screen, EntryPage* entry) {
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            const auto& u = entry->form()->cubit().state().unit;
+            return u && u->name == "Carton";
+        }));
+        ASSERT_TRUE(testing_support::waitUntil([&] { return entry->form()->cubit().state().unit.has_value(); }));
+        screen.typeInto(line(screen, "purchasePriceField"), "400");
+        screen.typeInto(line(screen, "mrpField"), "550");
+        screen.click("basicNext");
+        ASSERT_TRUE(testing_support::waitUntil([&] { return entry->form()->tabs()->currentIndex() == 1; }));
+        flip(screen, "manageStockCard");
+        flip(screen, "batchWiseCard");
+    }
 
 private:
     // The voucher kinds come from the server; the opening voucher needs its own.

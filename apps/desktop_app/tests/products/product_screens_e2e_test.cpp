@@ -101,18 +101,8 @@ TEST_F(ProductScreensOnTheApplication, ListAddFindDetailsTraceASerialAndDelete) 
     screen.typeInto(line(screen, "unitShortNameField"), "ctn");
     screen.click("unitEntrySave");
     ASSERT_TRUE(waitUntil([&] { return !entry->form()->cubit().state().units.isEmpty(); }));
-    // The unit just added is chosen by itself.
-    ASSERT_TRUE(waitUntil([&] {
-        const auto& u = entry->form()->cubit().state().unit;
-        return u && u->name == "Carton";
-    }));
-    ASSERT_TRUE(waitUntil([&] { return entry->form()->cubit().state().unit.has_value(); }));
-    screen.typeInto(line(screen, "purchasePriceField"), "400");
-    screen.typeInto(line(screen, "mrpField"), "550");
-    screen.click("basicNext");
-    ASSERT_TRUE(waitUntil([&] { return entry->form()->tabs()->currentIndex() == 1; }));
-    flip(screen, "manageStockCard");
-    flip(screen, "batchWiseCard");
+    cartonPricedToBatchWiseStock(screen, entry);
+    if (HasFatalFailure()) return;
     screen.click("addNewBatch");
     ASSERT_TRUE(screen.waitForText("Batch Entry"));
     screen.typeInto(line(screen, "batchNoField"), "PB-1");

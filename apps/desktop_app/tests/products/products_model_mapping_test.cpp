@@ -167,12 +167,7 @@ TEST(ProductModelMapping, FullRecordsJsonTextsArePinned) {
 }
 
 TEST(ProductModelMapping, EveryColumnOfTheProductRowsIsRead) {
-    const database::ProductTableData row({.id = "pr-1",
-                                          .createdBy = "us-1",
-                                          .updatedBy = "us-2",
-                                          .createdAt = 10,
-                                          .updatedAt = 11,
-                                          .businessId = "bu-1",
+    const database::ProductTableData row({MODEL_PIN_ROW_STAMP("pr-1", 10, 11),
                                           .image = "img",
                                           .note = "n",
                                           .barcode = "123",
@@ -196,10 +191,8 @@ TEST(ProductModelMapping, EveryColumnOfTheProductRowsIsRead) {
                                           .genericNameId = "gn-1",
                                           .salePrice = 9.5,
                                           .isSerialized = true});
-    Product expected = fullProduct();
-    expected.currentStock.reset();
-    expected.currentStockValue.reset();
-    expected.lastStockUpdate.reset();
+    Product expected = model_pins::without(fullProduct(), &Product::currentStock, &Product::currentStockValue,
+                                           &Product::lastStockUpdate);
     expected.openingBatches.clear();
     expected.currentBatchStock.clear();
     expected.productSerials.clear();
@@ -227,53 +220,23 @@ TEST(ProductModelMapping, EveryColumnOfTheProductRowsIsRead) {
                        .createdAt = 1}))
         << "absent columns read as 0 or empty";
 
-    EXPECT_EQ(openingBatchFromTableData(database::ProductOpeningEntryTableData({.id = "ob-1",
-                                                                                .createdBy = "us-1",
-                                                                                .updatedBy = "us-2",
-                                                                                .createdAt = 6,
-                                                                                .updatedAt = 7,
-                                                                                .businessId = "bu-1",
-                                                                                .batchNo = "B-1",
-                                                                                .mfgDate = 3,
-                                                                                .expDate = 4,
-                                                                                .quantity = 5.5,
-                                                                                .productId = "pr-1",
-                                                                                .supplierId = "su-1",
-                                                                                .stockAdjustmentId = "sa-1"})),
+    EXPECT_EQ(openingBatchFromTableData(database::ProductOpeningEntryTableData(
+                  {MODEL_PIN_ROW_STAMP("ob-1", 6, 7), .batchNo = "B-1", .mfgDate = 3, .expDate = 4, .quantity = 5.5,
+                   .productId = "pr-1", .supplierId = "su-1", .stockAdjustmentId = "sa-1"})),
               fullBatch());
-    EXPECT_EQ(productSerialFromTableData(database::ProductSerialEntryTableData({.id = "ps-1",
-                                                                                .createdBy = "us-1",
-                                                                                .updatedBy = "us-2",
-                                                                                .createdAt = 1,
-                                                                                .updatedAt = 2,
-                                                                                .businessId = "bu-1",
-                                                                                .serialNo = "SN-1",
-                                                                                .productId = "pr-1",
-                                                                                .purchaseId = "pu-1",
-                                                                                .batchNo = "B-1",
-                                                                                .productVariantId = "pv-1"})),
+    EXPECT_EQ(productSerialFromTableData(database::ProductSerialEntryTableData(
+                  {MODEL_PIN_ROW_STAMP("ps-1", 1, 2), .serialNo = "SN-1", .productId = "pr-1", .purchaseId = "pu-1",
+                   .batchNo = "B-1", .productVariantId = "pv-1"})),
               fullSerial());
-    EXPECT_EQ(
-        variantAttributeValueFromTableData(database::VariantAttributeValueTableData({.id = "va-1",
-                                                                                     .createdBy = "us-1",
-                                                                                     .updatedBy = "us-2",
-                                                                                     .createdAt = 1,
-                                                                                     .updatedAt = 2,
-                                                                                     .businessId = "bu-1",
-                                                                                     .variantId = "pv-1",
-                                                                                     .attributeId = "at-1",
-                                                                                     .attributeValueId = "av-1"})),
-        (stamped(VariantAttributeValue{
-            .id = "va-1", .variantId = "pv-1", .attributeId = "at-1", .attributeValueId = "av-1"})));
+    EXPECT_EQ(variantAttributeValueFromTableData(
+                  database::VariantAttributeValueTableData({MODEL_PIN_ROW_STAMP("va-1", 1, 2), .variantId = "pv-1",
+                                                            .attributeId = "at-1", .attributeValueId = "av-1"})),
+              (stamped(VariantAttributeValue{
+                  .id = "va-1", .variantId = "pv-1", .attributeId = "at-1", .attributeValueId = "av-1"})));
 }
 
 TEST(ProductModelMapping, EveryColumnOfAVariantRowIsRead) {
-    const database::ProductVariantTableData row({.id = "pv-1",
-                                                 .createdBy = "us-1",
-                                                 .updatedBy = "us-2",
-                                                 .createdAt = 1,
-                                                 .updatedAt = 2,
-                                                 .businessId = "bu-1",
+    const database::ProductVariantTableData row({MODEL_PIN_ROW_STAMP("pv-1", 1, 2),
                                                  .barcode = "123",
                                                  .variantName = "Red",
                                                  .slug = "red",
@@ -301,40 +264,11 @@ TEST(ProductModelMapping, EveryColumnOfAVariantRowIsRead) {
 
 TEST(ProductModelMapping, ACopyReplacesExactlyItsChangeableMembers) {
     const Product full = fullProduct();
-    const ProductChange every{.id = full.id,
-                              .barcode = full.barcode,
-                              .name = full.name,
-                              .strength = full.strength,
-                              .netWeight = full.netWeight,
-                              .purchasePrice = full.purchasePrice,
-                              .mrpPrice = full.mrpPrice,
-                              .openingStock = full.openingStock,
-                              .minStockLevel = full.minStockLevel,
-                              .isBatchWise = full.isBatchWise,
-                              .isSerialized = full.isSerialized,
-                              .isManageStock = full.isManageStock,
-                              .discountPercentage = full.discountPercentage,
-                              .discountAmount = full.discountAmount,
-                              .vat = full.vat,
-                              .image = full.image,
-                              .note = full.note,
-                              .categoryId = full.categoryId,
-                              .brandId = full.brandId,
-                              .unitId = full.unitId,
-                              .warrantyDays = full.warrantyDays,
-                              .salePrice = full.salePrice,
-                              .genericNameId = full.genericNameId,
-                              .createdBy = full.createdBy,
-                              .updatedBy = full.updatedBy,
-                              .createdAt = full.createdAt,
-                              .updatedAt = full.updatedAt,
-                              .genericName = full.genericName,
-                              .category = full.category,
-                              .brand = full.brand,
-                              .unit = full.unit,
-                              .openingBatches = full.openingBatches,
-                              .currentBatchStock = full.currentBatchStock,
-                              .productSerials = full.productSerials};
+    const ProductChange every{MODEL_PIN_COPIED(
+        full, id, barcode, name, strength, netWeight, purchasePrice, mrpPrice, openingStock, minStockLevel, isBatchWise,
+        isSerialized, isManageStock, discountPercentage, discountAmount, vat, image, note, categoryId, brandId, unitId,
+        warrantyDays, salePrice, genericNameId, createdBy, updatedBy, createdAt, updatedAt, genericName, category,
+        brand, unit, openingBatches, currentBatchStock, productSerials)};
     Product expected = full;
     expected.serialNo = "";
     expected.businessId = "";
@@ -345,17 +279,9 @@ TEST(ProductModelMapping, ACopyReplacesExactlyItsChangeableMembers) {
     EXPECT_EQ(productCopyWith(full, {}), full);
 
     const OpeningBatch batch = fullBatch();
-    const OpeningBatchChange everyBatch{.id = batch.id,
-                                        .batchNo = batch.batchNo,
-                                        .mfgDate = batch.mfgDate,
-                                        .expDate = batch.expDate,
-                                        .quantity = batch.quantity,
-                                        .productId = batch.productId,
-                                        .supplierId = batch.supplierId,
-                                        .updatedBy = batch.updatedBy,
-                                        .createdAt = batch.createdAt,
-                                        .updatedAt = batch.updatedAt,
-                                        .stockAdjustmentId = batch.stockAdjustmentId};
+    const OpeningBatchChange everyBatch{MODEL_PIN_COPIED(batch, id, batchNo, mfgDate, expDate, quantity, productId,
+                                                         supplierId, updatedBy, createdAt, updatedAt,
+                                                         stockAdjustmentId)};
     OpeningBatch expectedBatch = batch;
     expectedBatch.businessId = "";
     expectedBatch.createdBy = "";
@@ -363,23 +289,9 @@ TEST(ProductModelMapping, ACopyReplacesExactlyItsChangeableMembers) {
     EXPECT_EQ(openingBatchCopyWith(batch, {}), batch);
 
     const ProductVariant variant = fullVariant();
-    const ProductVariantChange everyVariant{.barcode = variant.barcode,
-                                            .variantName = variant.variantName,
-                                            .productId = variant.productId,
-                                            .quantity = variant.quantity,
-                                            .purchasePrice = variant.purchasePrice,
-                                            .mrpPrice = variant.mrpPrice,
-                                            .salePrice = variant.salePrice,
-                                            .discountPercentage = variant.discountPercentage,
-                                            .discountAmount = variant.discountAmount,
-                                            .batchNo = variant.batchNo,
-                                            .mfgDate = variant.mfgDate,
-                                            .expDate = variant.expDate,
-                                            .stockStatus = variant.stockStatus,
-                                            .status = variant.status,
-                                            .isDefault = variant.isDefault,
-                                            .previewUrl = variant.previewUrl,
-                                            .attributeValues = variant.attributeValues};
+    const ProductVariantChange everyVariant{MODEL_PIN_COPIED(
+        variant, barcode, variantName, productId, quantity, purchasePrice, mrpPrice, salePrice, discountPercentage,
+        discountAmount, batchNo, mfgDate, expDate, stockStatus, status, isDefault, previewUrl, attributeValues)};
     const ProductVariant changed = productVariantCopyWith(ProductVariant{}, everyVariant);
     ProductVariant expectedVariant = variant;
     expectedVariant.id = "";

@@ -49,27 +49,11 @@ PurchaseOrderLine fullLine() {
 }  // namespace
 
 TEST(PurchaseOrderModelMapping, EveryColumnOfAnOrderRowIsReadAndWritten) {
-    const database::PurchaseOrderTableData row({.id = "po-1",
-                                                .createdBy = "us-1",
-                                                .updatedBy = "us-2",
-                                                .createdAt = 1,
-                                                .updatedAt = 2,
-                                                .businessId = "bu-1",
-                                                .attachment = "img",
-                                                .poNumber = "PO-1",
-                                                .supplierId = "su-1",
-                                                .brandId = "br-1",
-                                                .poDate = 3,
-                                                .deliveryDate = 4,
-                                                .supplierReferenceNo = "REF-1",
-                                                .notes = "n",
-                                                .status = "submitted",
-                                                .subTotal = 5,
-                                                .vatTotal = 6,
-                                                .grandTotal = 11,
-                                                .submittedBy = "us-3",
-                                                .submittedAt = 7,
-                                                .deletedAt = 8});
+    const database::PurchaseOrderTableData row(
+        {MODEL_PIN_ROW_STAMP("po-1", 1, 2), .attachment = "img", .poNumber = "PO-1", .supplierId = "su-1",
+         .brandId = "br-1", .poDate = 3, .deliveryDate = 4, .supplierReferenceNo = "REF-1", .notes = "n",
+         .status = "submitted", .subTotal = 5, .vatTotal = 6, .grandTotal = 11, .submittedBy = "us-3", .submittedAt = 7,
+         .deletedAt = 8});
     EXPECT_EQ(purchaseOrderFromTableData(row), fullOrder());
     EXPECT_EQ(toPurchaseOrderTableData(fullOrder()).fields(),
               row.copyWith([](auto& f) { f.deletedAt.reset(); }).fields());
@@ -79,24 +63,10 @@ TEST(PurchaseOrderModelMapping, EveryColumnOfAnOrderRowIsReadAndWritten) {
 }
 
 TEST(PurchaseOrderModelMapping, EveryColumnOfALineRowIsReadAndWritten) {
-    const database::PurchaseOrderDetailsTableData row({.id = "pl-1",
-                                                       .createdBy = "us-1",
-                                                       .updatedBy = "us-2",
-                                                       .createdAt = 1,
-                                                       .updatedAt = 2,
-                                                       .businessId = "bu-1",
-                                                       .purchaseOrderId = "po-1",
-                                                       .productId = "pr-1",
-                                                       .productVariantId = "pv-1",
-                                                       .description = "d",
-                                                       .sku = "SKU-1",
-                                                       .quantity = 2.5,
-                                                       .uomId = "un-1",
-                                                       .unitPrice = 4,
-                                                       .vatPercentage = 5,
-                                                       .baseAmount = 10,
-                                                       .vatAmount = 0.5,
-                                                       .lineTotal = 10.5});
+    const database::PurchaseOrderDetailsTableData row(
+        {MODEL_PIN_ROW_STAMP("pl-1", 1, 2), .purchaseOrderId = "po-1", .productId = "pr-1", .productVariantId = "pv-1",
+         .description = "d", .sku = "SKU-1", .quantity = 2.5, .uomId = "un-1", .unitPrice = 4, .vatPercentage = 5,
+         .baseAmount = 10, .vatAmount = 0.5, .lineTotal = 10.5});
     EXPECT_EQ(purchaseOrderLineFromTableData(row), fullLine());
     EXPECT_EQ(toPurchaseOrderDetailsTableData(fullLine()).fields(), row.fields());
 }

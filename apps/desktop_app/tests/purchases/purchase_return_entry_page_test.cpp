@@ -5,6 +5,7 @@
 
 #include "purchase_return_fixture.h"
 #include "testing/page_actions.h"
+#include "testing/return_entry_page_test.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "uikit/buttons.h"
@@ -26,8 +27,10 @@ using testing_support::waitUntil;
 
 namespace {
 
-class PurchaseReturnEntryPageTest : public ::testing::Test {
+class PurchaseReturnEntryPageTest
+    : public testing_support::ReturnEntryPageTest<PurchaseReturnDatabase, PurchaseReturnEntryPage> {
 protected:
+    PurchaseReturnEntryPageTest() : ReturnEntryPageTest(kShop, QStringLiteral("purchases")) {}
     void SetUp() override {
         uikit::setCurrentLanguage(uikit::Language::english);
         db.database.sql("UPDATE mst_tbl_payment_mode SET is_global = 1 WHERE id = 'pm-cash'");
@@ -54,30 +57,8 @@ protected:
         window.show();
         window.activateWindow();
     }
-    void pick(uikit::SearchableDropdown* field, const QString& text) {
-        testing_support::pickFirstMatch(screen, field, text);
-    }
-    void retype(uikit::LabeledTextField* field, const QString& text) {
-        testing_support::retypeLine(screen, field->lineEdit(), text);
-    }
-    double stockOf(const QString& productId) {
-        const auto read = stock.getCurrentStock(kShop, productId);
-        EXPECT_TRUE(read.ok());
-        return read.ok() ? read.value().currentStock.value_or(0) : -1;
-    }
     PurchaseReturnLineEditor* editor() const { return page->lineEditor(); }
     PurchaseReturnPaymentPanel* panel() const { return page->panel(); }
-
-    PurchaseReturnDatabase db;
-    settings::PayModeRepository payModes{*db.database.client};
-    settings::AdditionalChargeRepository charges{*db.database.client};
-    parties::PartyRepository parties{*db.database.client};
-    stock::StockRepository stock{*db.database.client};
-    catalogue::UnitRepository units{*db.database.client};
-    QWidget window;
-    PurchaseReturnEntryPage* page = nullptr;
-    int closed = 0;
-    testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("purchases")};
 };
 
 }  // namespace

@@ -46,9 +46,9 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100009
                                            .business = "Mita Store",
                                            .address = "Rajshahi"};
 
-class PurchaseReturnRoad : public testing_support::ApplicationOnStandIn {
+class PurchaseReturnRoad : public testing_support::SignedUpRoad {
 protected:
-    PurchaseReturnRoad() : ApplicationOnStandIn("purchase-return-e2e-signing-key", "brivano-purchase-return-e2e") {}
+    PurchaseReturnRoad() : SignedUpRoad("purchase-return-e2e-signing-key", "brivano-purchase-return-e2e") {}
 
     double localStock(const QString& productId) {
         const auto read = stock::StockRepository(local()).getCurrentStock(business_, productId);
@@ -141,13 +141,10 @@ protected:
 
 TEST_F(PurchaseReturnRoad, AReturnOfPartOfABillLineLowersStockAndThePayableAndIsListedEditedAndDeleted) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "purchases_e2e");
-    const testing_support::SignedUpBusiness signedUp = signUpToNewBusiness(screen, kAccount);
+    using Ids = testing_support::ServerMasterIds;
+    signUpWithMasters(screen, kAccount, {&Ids::unit, &Ids::supplierType, &Ids::cash});
     if (HasFatalFailure()) return;
     business_ = QString::fromStdString(signedUp.business);
-    const testing_support::ServerMasterIds server = serverMasterIds(signedUp.business);
-    ASSERT_FALSE(signedUp.token.empty() || server.unit.empty() || server.supplierType.empty() || server.cash.empty());
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    auto common = [&](json data) { return signedUp.owned(std::move(data), now); };
     upload(signedUp.token, "other-device-1",
            {{"product_categories", common({{"id", "e2e-cat"}, {"name", "Electric"}})},
             {"products", common({{"id", "e2e-fan"},

@@ -46,9 +46,9 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100009
                                           .business = "Rana Store",
                                           .address = "Bogura"};
 
-class PurchaseRoad : public testing_support::ApplicationOnStandIn {
+class PurchaseRoad : public testing_support::SignedUpRoad {
 protected:
-    PurchaseRoad() : ApplicationOnStandIn("purchase-e2e-signing-key", "brivano-purchase-e2e") {}
+    PurchaseRoad() : SignedUpRoad("purchase-e2e-signing-key", "brivano-purchase-e2e") {}
 
     std::optional<double> localStock(const QString& productId) {
         const auto read = stock::StockRepository(local()).getCurrentStock(business_, productId);
@@ -114,13 +114,10 @@ protected:
 
 TEST_F(PurchaseRoad, ABillKeyedInRaisesTheStockThePayableAndIsListedAsDue) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "purchases_e2e");
-    const testing_support::SignedUpBusiness signedUp = signUpToNewBusiness(screen, kAccount);
+    using Ids = testing_support::ServerMasterIds;
+    signUpWithMasters(screen, kAccount, {&Ids::unit, &Ids::supplierType, &Ids::cash});
     if (HasFatalFailure()) return;
     business_ = QString::fromStdString(signedUp.business);
-    const testing_support::ServerMasterIds server = serverMasterIds(signedUp.business);
-    ASSERT_FALSE(signedUp.token.empty() || server.unit.empty() || server.supplierType.empty() || server.cash.empty());
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    auto common = [&](json data) { return signedUp.owned(std::move(data), now); };
     auto productRow = [&](const char* id, const char* barcode, const char* name) {
         return common({{"id", id}, {"barcode", barcode}, {"name", name}, {"is_batch_wise", 1}, {"is_manage_stock", 1},
                        {"category_id", "e2e-cat"}, {"unit_id", server.unit}, {"is_serialized", 1},

@@ -2,8 +2,7 @@
 
 #include "core/tokens/session_token_repository.h"
 #include "purchase_fixture.h"
-#include "testing/sms_server.h"
-#include "testing/memory_store.h"
+#include "testing/party_sms_server.h"
 
 #include <gtest/gtest.h>
 
@@ -13,37 +12,12 @@ using namespace purchases;
 
 namespace {
 
-class PurchaseSmsServer : public testing_support::SmsServerTest {
+class PurchaseSmsServer : public testing_support::PartySmsServerTest {
 protected:
-    void SetUp() override {
-        SmsServerTest::SetUp();
-        storage = testing_support::makeStorage(std::make_shared<testing_support::MemoryStore>());
-        core::writeTokenRecord(*storage, core::TokenRecord{.token = token});
-        connectivity = std::make_unique<core::ConnectivityService>(
-            [this] { return QtFuture::makeReadyFuture(online); }, std::chrono::milliseconds(600000));
-        balances = std::make_unique<messages::SmsRepository>(*client, *storage);
-        sender = std::make_unique<messages::PartySmsRepository>(*client, *storage, *connectivity);
-    }
     QFuture<bool> send(const QString& business) {
         return sender->sendPurchaseSms(business, purchases_test::supplier(), purchases_test::PurchaseDatabase::purchase(),
                                        userId);
     }
-    // The business's SMS left through the entry's service, as freshly read (after the last known
-    // value, when there is one); none when nothing was delivered.
-    std::optional<int> balanceOf(ApiPurchaseSms& sms, const QString& business) {
-        const size_t expected = balances->lastKnownBalance(business) ? 2 : 1;
-        std::vector<int> delivered;
-        core::Subscription watch = sms.watchSmsBalance(business, [&](int n) { delivered.push_back(n); });
-        // A failed read delivers nothing: wait a moment for a delivery that may not come.
-        testing_support::waitUntil([&] { return delivered.size() >= expected; }, 3000);
-        return delivered.size() >= expected ? std::optional<int>(delivered.back()) : std::nullopt;
-    }
-
-    std::unique_ptr<core::StorageClient> storage;
-    std::unique_ptr<core::ConnectivityService> connectivity;
-    std::unique_ptr<messages::SmsRepository> balances;
-    std::unique_ptr<messages::PartySmsRepository> sender;
-    bool online = true;
 };
 
 }  // namespace

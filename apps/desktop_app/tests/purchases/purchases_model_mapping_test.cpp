@@ -82,25 +82,10 @@ TEST(PurchaseModelMapping, AFullChargesJsonTextIsPinned) {
 }
 
 TEST(PurchaseModelMapping, EveryColumnOfAPurchaseRowIsRead) {
-    const database::PurchaseTableData row({.id = "pu-1",
-                                           .createdBy = "us-1",
-                                           .updatedBy = "us-2",
-                                           .createdAt = 11,
-                                           .updatedAt = 12,
-                                           .businessId = "bu-1",
-                                           .attachment = "img",
-                                           .note = "n",
-                                           .billNo = "P-1",
-                                           .billDate = 13,
-                                           .discountPercentage = 1,
-                                           .discountAmount = 2,
-                                           .totalBill = 3,
-                                           .duePay = 4,
-                                           .advancePay = 5,
-                                           .totalPaid = 6,
-                                           .supplierId = "su-1",
-                                           .paymentModeId = "pm-1",
-                                           .previousBalance = 7});
+    const database::PurchaseTableData row(
+        {MODEL_PIN_ROW_STAMP("pu-1", 11, 12), .attachment = "img", .note = "n", .billNo = "P-1", .billDate = 13,
+         .discountPercentage = 1, .discountAmount = 2, .totalBill = 3, .duePay = 4, .advancePay = 5, .totalPaid = 6,
+         .supplierId = "su-1", .paymentModeId = "pm-1", .previousBalance = 7});
     EXPECT_EQ(purchaseFromRow(row), (stamped(Purchase{.id = "pu-1",
                                                       .billNo = "P-1",
                                                       .billDate = 13,
@@ -119,43 +104,18 @@ TEST(PurchaseModelMapping, EveryColumnOfAPurchaseRowIsRead) {
 }
 
 TEST(PurchaseModelMapping, EveryColumnOfALineRowIsRead) {
-    const database::PurchaseDetailsTableData row({.id = "l-1",
-                                                  .createdBy = "us-1",
-                                                  .updatedBy = "us-2",
-                                                  .createdAt = 1003,
-                                                  .updatedAt = 1004,
-                                                  .businessId = "bu-1",
-                                                  .quantity = 2.5,
-                                                  .price = 11,
-                                                  .minSalePrice = 12,
-                                                  .batchNo = "B-1",
-                                                  .mrpPrice = 13.5,
-                                                  .mfgDate = 1001,
-                                                  .expDate = 1002,
-                                                  .discountPercentage = 4,
-                                                  .discount = 1.5,
-                                                  .productId = "pr-1",
-                                                  .purchaseId = "pu-1",
-                                                  .unitId = "un-1",
-                                                  .unitConversionId = "uc-1"});
-    PurchaseLine expected = fullLine();
-    expected.product.reset();
-    expected.unit.reset();
-    expected.unitConversion.reset();
-    expected.productSerials.reset();
+    const database::PurchaseDetailsTableData row(
+        {MODEL_PIN_ROW_STAMP("l-1", 1003, 1004), .quantity = 2.5, .price = 11, .minSalePrice = 12, .batchNo = "B-1",
+         .mrpPrice = 13.5, .mfgDate = 1001, .expDate = 1002, .discountPercentage = 4, .discount = 1.5,
+         .productId = "pr-1", .purchaseId = "pu-1", .unitId = "un-1", .unitConversionId = "uc-1"});
+    PurchaseLine expected = model_pins::without(fullLine(), &PurchaseLine::product, &PurchaseLine::unit,
+                                                &PurchaseLine::unitConversion, &PurchaseLine::productSerials);
     EXPECT_EQ(purchaseLineFromRow(row), expected);
 }
 
 TEST(PurchaseModelMapping, EveryColumnOfAChargeRowIsRead) {
-    const database::PurchaseAdditionalChargeTableData row({.id = "c-1",
-                                                           .createdBy = "us-1",
-                                                           .updatedBy = "us-2",
-                                                           .createdAt = 2001,
-                                                           .updatedAt = 2002,
-                                                           .businessId = "bu-1",
-                                                           .amount = 7.25,
-                                                           .additionalChargeId = "ac-1",
-                                                           .purchaseId = "pu-1"});
+    const database::PurchaseAdditionalChargeTableData row(
+        {MODEL_PIN_ROW_STAMP("c-1", 2001, 2002), .amount = 7.25, .additionalChargeId = "ac-1", .purchaseId = "pu-1"});
     PurchaseAdditionalCharge expected = fullCharge();
     expected.additionalCharge.reset();
     EXPECT_EQ(purchaseChargeFromRow(row), expected);
@@ -163,65 +123,38 @@ TEST(PurchaseModelMapping, EveryColumnOfAChargeRowIsRead) {
 
 TEST(PurchaseModelMapping, ACopyReplacesEveryGivenMemberAndKeepsTheIdentity) {
     const Purchase original{.id = "pu-1", .businessId = "bu-1", .createdAt = 1, .createdBy = "us-1", .billNo = "P-1"};
-    const PurchaseChanges all{.updatedAt = 2,
-                              .updatedBy = "us-2",
-                              .billNo = "P-2",
-                              .billDate = 3,
-                              .discountPercentage = 4,
-                              .discountAmount = 5,
-                              .totalBill = 6,
-                              .previousBalance = 7,
-                              .duePay = 8,
-                              .advancePay = 9,
-                              .totalPaid = 10,
-                              .supplierId = "su-1",
-                              .paymentModeId = "pm-1",
-                              .supplier = parties::Party{.id = "su-1"},
-                              .paymentMode = settings::PayMode{.id = "pm-1"},
-                              .lines = std::vector<PurchaseLine>{fullLine()},
-                              .charges = std::vector<PurchaseAdditionalCharge>{fullCharge()},
-                              .attachment = "img",
-                              .note = "n",
-                              .creatorName = "Rahim"};
-    EXPECT_EQ(purchaseCopyWith(original, all),
-              (stamped(Purchase{.id = "pu-1",
-                                .billNo = "P-2",
-                                .billDate = 3,
-                                .discountPercentage = 4,
-                                .discountAmount = 5,
-                                .totalBill = 6,
-                                .previousBalance = 7,
-                                .duePay = 8,
-                                .advancePay = 9,
-                                .totalPaid = 10,
-                                .supplierId = "su-1",
-                                .paymentModeId = "pm-1",
-                                .supplier = parties::Party{.id = "su-1"},
-                                .paymentMode = settings::PayMode{.id = "pm-1"},
-                                .lines = std::vector<PurchaseLine>{fullLine()},
-                                .charges = std::vector<PurchaseAdditionalCharge>{fullCharge()},
-                                .attachment = "img",
-                                .note = "n",
-                                .creatorName = "Rahim"})));
+    const Purchase expected = stamped(Purchase{.id = "pu-1",
+                                               .billNo = "P-2",
+                                               .billDate = 3,
+                                               .discountPercentage = 4,
+                                               .discountAmount = 5,
+                                               .totalBill = 6,
+                                               .previousBalance = 7,
+                                               .duePay = 8,
+                                               .advancePay = 9,
+                                               .totalPaid = 10,
+                                               .supplierId = "su-1",
+                                               .paymentModeId = "pm-1",
+                                               .supplier = parties::Party{.id = "su-1"},
+                                               .paymentMode = settings::PayMode{.id = "pm-1"},
+                                               .lines = std::vector<PurchaseLine>{fullLine()},
+                                               .charges = std::vector<PurchaseAdditionalCharge>{fullCharge()},
+                                               .attachment = "img",
+                                               .note = "n",
+                                               .creatorName = "Rahim"});
+    const PurchaseChanges all{MODEL_PIN_COPIED(expected, updatedAt, updatedBy, billNo, billDate, discountPercentage,
+                                               discountAmount, totalBill, previousBalance, duePay, advancePay,
+                                               totalPaid, supplierId, paymentModeId, supplier, paymentMode, lines,
+                                               charges, attachment, note, creatorName)};
+    EXPECT_EQ(purchaseCopyWith(original, all), expected);
     const Purchase full = purchaseCopyWith(original, all);
     EXPECT_EQ(purchaseCopyWith(full, {}), full);
 }
 
 TEST(PurchaseReturnModelMapping, EveryColumnOfTheReturnRowsIsRead) {
-    const database::PurchaseReturnTableData header({.id = "pr-1",
-                                                    .createdBy = "us-1",
-                                                    .updatedBy = "us-2",
-                                                    .createdAt = 1,
-                                                    .updatedAt = 2,
-                                                    .businessId = "bu-1",
-                                                    .attachment = "img",
-                                                    .note = "n",
-                                                    .returnNo = "R-1",
-                                                    .returnDate = 3,
-                                                    .totalAmount = 4,
-                                                    .totalPaid = 5,
-                                                    .supplierId = "su-1",
-                                                    .paymentModeId = "pm-1"});
+    const database::PurchaseReturnTableData header({MODEL_PIN_ROW_STAMP("pr-1", 1, 2), .attachment = "img", .note = "n",
+                                                    .returnNo = "R-1", .returnDate = 3, .totalAmount = 4,
+                                                    .totalPaid = 5, .supplierId = "su-1", .paymentModeId = "pm-1"});
     EXPECT_EQ(purchaseReturnFromRow(header), (stamped(PurchaseReturn{.id = "pr-1",
                                                                      .returnNo = "R-1",
                                                                      .returnDate = 3,
@@ -231,22 +164,10 @@ TEST(PurchaseReturnModelMapping, EveryColumnOfTheReturnRowsIsRead) {
                                                                      .paymentModeId = "pm-1",
                                                                      .attachment = "img",
                                                                      .note = "n"})));
-    const database::PurchaseReturnDetailsTableData line({.id = "rl-1",
-                                                         .createdBy = "us-1",
-                                                         .updatedBy = "us-2",
-                                                         .createdAt = 1,
-                                                         .updatedAt = 2,
-                                                         .businessId = "bu-1",
-                                                         .quantity = 3,
-                                                         .price = 4,
-                                                         .discountPercentage = 5,
-                                                         .discount = 6,
-                                                         .productId = "p-1",
-                                                         .unitId = "un-1",
-                                                         .purchaseReturnId = "pr-1",
-                                                         .purchaseDetailsId = "l-1",
-                                                         .billNo = "P-1",
-                                                         .unitConversionId = "uc-1"});
+    const database::PurchaseReturnDetailsTableData line(
+        {MODEL_PIN_ROW_STAMP("rl-1", 1, 2), .quantity = 3, .price = 4, .discountPercentage = 5, .discount = 6,
+         .productId = "p-1", .unitId = "un-1", .purchaseReturnId = "pr-1", .purchaseDetailsId = "l-1", .billNo = "P-1",
+         .unitConversionId = "uc-1"});
     EXPECT_EQ(purchaseReturnLineFromRow(line), (stamped(PurchaseReturnLine{.id = "rl-1",
                                                                            .quantity = 3,
                                                                            .price = 4,
@@ -258,27 +179,13 @@ TEST(PurchaseReturnModelMapping, EveryColumnOfTheReturnRowsIsRead) {
                                                                            .unitId = "un-1",
                                                                            .unitConversionId = "uc-1",
                                                                            .purchaseDetailsId = "l-1"})));
-    const database::PurchaseReturnAdditionalChargeTableData charge({.id = "rc-1",
-                                                                    .createdBy = "us-1",
-                                                                    .updatedBy = "us-2",
-                                                                    .createdAt = 1,
-                                                                    .updatedAt = 2,
-                                                                    .businessId = "bu-1",
-                                                                    .amount = 3,
-                                                                    .additionalChargeId = "ac-1",
-                                                                    .purchaseReturnId = "pr-1"});
+    const database::PurchaseReturnAdditionalChargeTableData charge(
+        {MODEL_PIN_ROW_STAMP("rc-1", 1, 2), .amount = 3, .additionalChargeId = "ac-1", .purchaseReturnId = "pr-1"});
     EXPECT_EQ(purchaseReturnChargeFromRow(charge),
               (stamped(PurchaseReturnAdditionalCharge{
                   .id = "rc-1", .amount = 3, .additionalChargeId = "ac-1", .purchaseReturnId = "pr-1"})));
-    const database::PurchaseReturnProductSerialTableData serial({.id = "rs-1",
-                                                                 .createdBy = "us-1",
-                                                                 .updatedBy = "us-2",
-                                                                 .createdAt = 1,
-                                                                 .updatedAt = 2,
-                                                                 .businessId = "bu-1",
-                                                                 .serialNo = "SN-1",
-                                                                 .productId = "p-1",
-                                                                 .purchaseReturnId = "pr-1"});
+    const database::PurchaseReturnProductSerialTableData serial(
+        {MODEL_PIN_ROW_STAMP("rs-1", 1, 2), .serialNo = "SN-1", .productId = "p-1", .purchaseReturnId = "pr-1"});
     EXPECT_EQ(purchaseReturnSerialFromRow(serial),
               (stamped(PurchaseReturnSerial{
                   .id = "rs-1", .serialNo = "SN-1", .productId = "p-1", .purchaseReturnId = "pr-1"})));
@@ -287,19 +194,6 @@ TEST(PurchaseReturnModelMapping, EveryColumnOfTheReturnRowsIsRead) {
 TEST(PurchaseReturnModelMapping, ACopyReplacesEveryGivenMemberAndKeepsTheIdentityAndNumber) {
     const PurchaseReturn original{
         .id = "pr-1", .returnNo = "R-1", .businessId = "bu-1", .createdAt = 1, .createdBy = "us-1"};
-    const PurchaseReturnChanges all{.returnDate = 2,
-                                    .totalAmount = 3,
-                                    .totalPaid = 4,
-                                    .supplierId = "su-1",
-                                    .paymentModeId = "pm-1",
-                                    .updatedAt = 5,
-                                    .updatedBy = "us-2",
-                                    .attachment = "img",
-                                    .note = "n",
-                                    .supplier = parties::Party{.id = "su-1"},
-                                    .paymentMode = settings::PayMode{.id = "pm-1"},
-                                    .lines = std::vector<PurchaseReturnLine>{PurchaseReturnLine{.id = "rl-1"}},
-                                    .charges = std::vector<PurchaseReturnAdditionalCharge>{{.id = "rc-1"}}};
     const PurchaseReturn expected =
         stamped(PurchaseReturn{.id = "pr-1",
                                .returnNo = "R-1",
@@ -315,5 +209,8 @@ TEST(PurchaseReturnModelMapping, ACopyReplacesEveryGivenMemberAndKeepsTheIdentit
                                .lines = std::vector<PurchaseReturnLine>{PurchaseReturnLine{.id = "rl-1"}},
                                .charges = std::vector<PurchaseReturnAdditionalCharge>{{.id = "rc-1"}}},
                 1, 5);
+    const PurchaseReturnChanges all{MODEL_PIN_COPIED(expected, returnDate, totalAmount, totalPaid, supplierId,
+                                                     paymentModeId, updatedAt, updatedBy, attachment, note, supplier,
+                                                     paymentMode, lines, charges)};
     model_pins::expectCopyKeeps(purchaseReturnCopyWith, original, all, expected);
 }

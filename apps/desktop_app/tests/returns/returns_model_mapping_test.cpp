@@ -27,21 +27,9 @@ SaleReturnLineBase fullBase() {
 }  // namespace
 
 TEST(SaleReturnModelMapping, EveryColumnOfTheHeaderAndChargeRowsIsRead) {
-    const database::SaleReturnTableData header({.id = "sr-1",
-                                                .createdBy = "us-1",
-                                                .updatedBy = "us-2",
-                                                .createdAt = 1,
-                                                .updatedAt = 2,
-                                                .businessId = "bu-1",
-                                                .attachment = "img",
-                                                .note = "n",
-                                                .returnNo = "R-1",
-                                                .returnDate = 3,
-                                                .totalAmount = 4,
-                                                .totalPaid = 5,
-                                                .customerId = "cu-1",
-                                                .paymentModeId = "pm-1",
-                                                .previousBalance = 6});
+    const database::SaleReturnTableData header({MODEL_PIN_ROW_STAMP("sr-1", 1, 2), .attachment = "img", .note = "n",
+                                                .returnNo = "R-1", .returnDate = 3, .totalAmount = 4, .totalPaid = 5,
+                                                .customerId = "cu-1", .paymentModeId = "pm-1", .previousBalance = 6});
     EXPECT_EQ(saleReturnFromRow(header), (stamped(SaleReturn{.id = "sr-1",
                                                              .returnNo = "R-1",
                                                              .returnDate = 3,
@@ -52,61 +40,28 @@ TEST(SaleReturnModelMapping, EveryColumnOfTheHeaderAndChargeRowsIsRead) {
                                                              .paymentModeId = "pm-1",
                                                              .attachment = "img",
                                                              .note = "n"})));
-    const database::SaleReturnAdditionalChargeTableData charge({.id = "rc-1",
-                                                                .createdBy = "us-1",
-                                                                .updatedBy = "us-2",
-                                                                .createdAt = 1,
-                                                                .updatedAt = 2,
-                                                                .businessId = "bu-1",
-                                                                .amount = 3,
-                                                                .additionalChargeId = "ac-1",
-                                                                .saleReturnId = "sr-1"});
+    const database::SaleReturnAdditionalChargeTableData charge(
+        {MODEL_PIN_ROW_STAMP("rc-1", 1, 2), .amount = 3, .additionalChargeId = "ac-1", .saleReturnId = "sr-1"});
     EXPECT_EQ(saleReturnChargeFromRow(charge),
               (stamped(SaleReturnAdditionalCharge{
                   .id = "rc-1", .amount = 3, .additionalChargeId = "ac-1", .saleReturnId = "sr-1"})));
 }
 
 TEST(SaleReturnModelMapping, EveryColumnOfBothLineRowsIsRead) {
-    const database::SaleReturnDetailsTableData row({.id = "rl-1",
-                                                    .createdBy = "us-1",
-                                                    .updatedBy = "us-2",
-                                                    .createdAt = 1,
-                                                    .updatedAt = 2,
-                                                    .businessId = "bu-1",
-                                                    .quantity = 2,
-                                                    .price = 10,
-                                                    .discount = 1.5,
-                                                    .discountPercentage = 3,
-                                                    .purchasePrice = 7.5,
-                                                    .vat = 5,
-                                                    .invoiceNo = "S-1",
-                                                    .productId = "pr-1",
-                                                    .unitId = "un-1",
-                                                    .saleReturnId = "sr-1",
-                                                    .saleDetailsId = "sl-1",
-                                                    .unitConversionId = "uc-1"});
+    const database::SaleReturnDetailsTableData row(
+        {MODEL_PIN_ROW_STAMP("rl-1", 1, 2), .quantity = 2, .price = 10, .discount = 1.5, .discountPercentage = 3,
+         .purchasePrice = 7.5, .vat = 5, .invoiceNo = "S-1", .productId = "pr-1", .unitId = "un-1",
+         .saleReturnId = "sr-1", .saleDetailsId = "sl-1", .unitConversionId = "uc-1"});
     SaleReturnLine expected;
     static_cast<SaleReturnLineBase&>(expected) = fullBase();
     expected.saleDetailsId = "sl-1";
     expected.invoiceNo = "S-1";
     EXPECT_EQ(saleReturnLineFromRow(row), expected);
 
-    const database::SaleReturnDetailsQuickTableData quick({.id = "rl-1",
-                                                           .createdBy = "us-1",
-                                                           .updatedBy = "us-2",
-                                                           .createdAt = 1,
-                                                           .updatedAt = 2,
-                                                           .businessId = "bu-1",
-                                                           .quantity = 2,
-                                                           .price = 10,
-                                                           .discount = 1.5,
-                                                           .discountPercentage = 3,
-                                                           .purchasePrice = 7.5,
-                                                           .vat = 5,
-                                                           .productId = "pr-1",
-                                                           .unitId = "un-1",
-                                                           .saleReturnId = "sr-1",
-                                                           .unitConversionId = "uc-1"});
+    const database::SaleReturnDetailsQuickTableData quick(
+        {MODEL_PIN_ROW_STAMP("rl-1", 1, 2), .quantity = 2, .price = 10, .discount = 1.5, .discountPercentage = 3,
+         .purchasePrice = 7.5, .vat = 5, .productId = "pr-1", .unitId = "un-1", .saleReturnId = "sr-1",
+         .unitConversionId = "uc-1"});
     QuickSaleReturnLine expectedQuick;
     static_cast<SaleReturnLineBase&>(expectedQuick) = fullBase();
     EXPECT_EQ(quickSaleReturnLineFromRow(quick), expectedQuick);
@@ -124,15 +79,8 @@ TEST(SaleReturnModelMapping, EveryColumnOfBothLineRowsIsRead) {
 }
 
 TEST(SaleReturnModelMapping, ASerialRowLeavesTheUpdateEmpty) {
-    const database::SaleReturnProductSerialTableData row({.id = "rs-1",
-                                                          .createdBy = "us-1",
-                                                          .updatedBy = "us-2",
-                                                          .createdAt = 1,
-                                                          .updatedAt = 2,
-                                                          .businessId = "bu-1",
-                                                          .serialNo = "SN-1",
-                                                          .productId = "pr-1",
-                                                          .saleReturnId = "sr-1"});
+    const database::SaleReturnProductSerialTableData row(
+        {MODEL_PIN_ROW_STAMP("rs-1", 1, 2), .serialNo = "SN-1", .productId = "pr-1", .saleReturnId = "sr-1"});
     EXPECT_EQ(saleReturnSerialFromRow(row), (SaleReturnProductSerial{.id = "rs-1",
                                                                      .createdBy = "us-1",
                                                                      .createdAt = 1,

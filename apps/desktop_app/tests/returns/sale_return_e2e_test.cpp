@@ -47,9 +47,9 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100004
                                           .business = "Rupa Electronics",
                                           .address = "Rajshahi"};
 
-class SaleReturnOnTheApplication : public testing_support::ApplicationOnStandIn {
+class SaleReturnOnTheApplication : public testing_support::SignedUpRoad {
 protected:
-    SaleReturnOnTheApplication() : ApplicationOnStandIn("returns-e2e-signing-key", "brivano-returns-e2e") {}
+    SaleReturnOnTheApplication() : SignedUpRoad("returns-e2e-signing-key", "brivano-returns-e2e") {}
 
     int localCount(const QString& table) const {
         return ApplicationOnStandIn::localCount(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table));
@@ -63,15 +63,9 @@ protected:
 
 TEST_F(SaleReturnOnTheApplication, AnInvoiceLineWithItsSerialAChargeAndARefundAreReturnedAndCountedBack) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "returns_e2e");
-    const testing_support::SignedUpBusiness signedUp = signUpToNewBusiness(screen, kAccount);
+    using Ids = testing_support::ServerMasterIds;
+    signUpWithMasters(screen, kAccount, {&Ids::cash, &Ids::saleType, &Ids::openingType, &Ids::unit, &Ids::walkIn});
     if (HasFatalFailure()) return;
-    ASSERT_FALSE(signedUp.token.empty());
-
-    const testing_support::ServerMasterIds server = serverMasterIds(signedUp.business);
-    ASSERT_FALSE(server.cash.empty() || server.saleType.empty() || server.openingType.empty() ||
-        server.unit.empty() || server.walkIn.empty());
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    auto common = [&](json data) { return signedUp.owned(std::move(data), now); };
     // Five phones in stock, then a sale of two of them with their serials.
     upload(signedUp.token, "other-device-1",
            {{"product_categories", common({{"id", "e2e-cat"}, {"name", "Phones"}})},
@@ -81,24 +75,17 @@ TEST_F(SaleReturnOnTheApplication, AnInvoiceLineWithItsSerialAChargeAndARefundAr
             {"transaction", common(testing_support::openingEntry("e2e-open", server.openingType, now - 1000))},
             {"transaction_detail", common(testing_support::openingLine("e2e-open", 1, "e2e-phone", 5, 50, 250))}},
            UploadCheck::accepted);
+    const testing_support::UploadedSale sale =
+        testing_support::walkInCashSale(server, "INV-E2E-44", "e2e-phone", 2, 60, now);
     upload(signedUp.token, "other-device-2",
-           {{"sales", common({{"id", "e2e-sale"}, {"invoice_no", "INV-E2E-44"}, {"invoice_date", now},
-                              {"total_invoice_amount", 120}, {"total_paid", 120}, {"due_collection", 0},
-                              {"is_quick_sale", 0}, {"customer_id", server.walkIn}, {"payment_mode_id", server.cash}})},
-            {"sale_details", common({{"id", "e2e-line"}, {"quantity", 2}, {"price", 60}, {"sale_id", "e2e-sale"},
-                                     {"product_id", "e2e-phone"}, {"unit_id", server.unit}})},
+           {{"sales", common(sale.sale)},
+            {"sale_details", common(sale.line)},
             {"sale_product_serial", common({{"id", "e2e-sn-1"}, {"serial_no", "IMEI-001"}, {"product_id", "e2e-phone"},
                                             {"sale_id", "e2e-sale"}})},
             {"sale_product_serial", common({{"id", "e2e-sn-2"}, {"serial_no", "IMEI-002"}, {"product_id", "e2e-phone"},
                                             {"sale_id", "e2e-sale"}})},
-            {"transaction", common({{"id", "e2e-sale-tx"}, {"transaction_type_id", server.saleType},
-                                    {"transaction_date", now}, {"reference_no", "e2e-sale"},
-                                    {"customer_id", server.walkIn}, {"payment_mode_id", server.cash},
-                                    {"total_amount", 120},
-                                    {"cash", 120}})},
-            {"transaction_detail", common({{"id", "e2e-sale-1"}, {"transaction_id", "e2e-sale-tx"},
-                                           {"reference_no", "e2e-line"}, {"product_id", "e2e-phone"},
-                                           {"quantity", 2}, {"unit_price", 60}, {"total_amount", 120}})}},
+            {"transaction", common(sale.entry)},
+            {"transaction_detail", common(sale.entryLine)}},
            UploadCheck::accepted);
     ASSERT_TRUE(waitUntil([&] {
         return serverValue("SELECT current_stock FROM product_stock_summary WHERE product_id = 'e2e-phone'") == json(3.0);

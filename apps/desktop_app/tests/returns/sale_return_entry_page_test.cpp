@@ -10,6 +10,7 @@
 #include "returns/ui/sale_return_line_editor.h"
 #include "stock/data/stock_repository.h"
 #include "testing/page_actions.h"
+#include "testing/return_entry_page_test.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "uikit/buttons.h"
@@ -30,8 +31,9 @@ using testing_support::waitUntil;
 
 namespace {
 
-class SaleReturnEntryPageTest : public ::testing::Test {
+class SaleReturnEntryPageTest : public testing_support::ReturnEntryPageTest<ReturnDatabase, SaleReturnEntryPage> {
 protected:
+    SaleReturnEntryPageTest() : ReturnEntryPageTest(kBusiness, QStringLiteral("returns")) {}
     void SetUp() override {
         // A bank pay mode: one with an account number is never short of funds.
         settings::PayMode bank = payMode("pm-bank", "bank");
@@ -43,8 +45,8 @@ protected:
         SaleReturnEntryServices services{.returns = db.repository,
                                          .payModes = payModes,
                                          .charges = charges,
-                                         .parties = partyRepository};
-        services.stock = &stockRepository;
+                                         .parties = parties};
+        services.stock = &stock;
         services.units = &units;
         auto cubit = std::make_unique<SaleReturnEntryCubit>(
             services, SaleReturnEntrySetup{.businessId = kBusiness, .userId = kUser, .canWrite = true});
@@ -56,22 +58,9 @@ protected:
         window.activateWindow();
     }
 
-    // Types into the drop-down, walks into its list and chooses the first match.
-    void pick(uikit::SearchableDropdown* field, const QString& text) {
-        testing_support::pickFirstMatch(screen, field, text);
-    }
-    // Replaces the field's text as a person does: all selected, then typed over.
-    void retype(uikit::LabeledTextField* field, const QString& text) {
-        testing_support::retypeLine(screen, field->lineEdit(), text);
-    }
     SaleReturnLineEditor* editor() const { return page->lineEditor(); }
     SaleReturnPaymentPanel* panel() const { return page->panel(); }
     QString payModeShown() const { return panel()->payModeField()->comboBox()->currentText(); }
-    double stockOf(const QString& productId) {
-        const auto read = stockRepository.getCurrentStock(kBusiness, productId);
-        EXPECT_TRUE(read.ok());
-        return read.ok() ? read.value().currentStock.value_or(0) : -1;
-    }
     // The invoice and one of its sold lines chosen in the editor.
     void chooseSoldLine(const QString& product) {
         ASSERT_TRUE(waitUntil([&] { return !editor()->invoiceField()->entries().empty(); }));
@@ -80,17 +69,6 @@ protected:
         pick(editor()->soldLineField(), product);
         ASSERT_TRUE(waitUntil([&] { return !editor()->priceField()->text().isEmpty(); }));
     }
-
-    ReturnDatabase db;
-    settings::PayModeRepository payModes{*db.database.client};
-    settings::AdditionalChargeRepository charges{*db.database.client};
-    parties::PartyRepository partyRepository{*db.database.client};
-    stock::StockRepository stockRepository{*db.database.client};
-    catalogue::UnitRepository units{*db.database.client};
-    QWidget window;
-    SaleReturnEntryPage* page = nullptr;
-    int closed = 0;
-    testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("returns")};
 };
 
 }  // namespace

@@ -32,9 +32,9 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100008
                                           .business = "Mitu Traders",
                                           .address = "Khulna"};
 
-class SalesFromThePanel : public testing_support::ApplicationOnStandIn {
+class SalesFromThePanel : public testing_support::SignedUpRoad {
 protected:
-    SalesFromThePanel() : ApplicationOnStandIn("sales-e2e-signing-key", "brivano-sales-e2e") {}
+    SalesFromThePanel() : SignedUpRoad("sales-e2e-signing-key", "brivano-sales-e2e") {}
 
     int localCount(const QString& table, const QString& id) const {
         return ApplicationOnStandIn::localCount(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE id = ?").arg(table), {id});
@@ -43,15 +43,9 @@ protected:
 
 TEST_F(SalesFromThePanel, ASaleFromTheServerIsListedOpenedAndDeletedHereAndThere) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sales_e2e");
-    const testing_support::SignedUpBusiness signedUp = signUpToNewBusiness(screen, kAccount);
+    using Ids = testing_support::ServerMasterIds;
+    signUpWithMasters(screen, kAccount, {&Ids::cash, &Ids::saleType, &Ids::openingType, &Ids::unit, &Ids::walkIn});
     if (HasFatalFailure()) return;
-    ASSERT_FALSE(signedUp.token.empty());
-
-    const testing_support::ServerMasterIds server = serverMasterIds(signedUp.business);
-    ASSERT_FALSE(server.cash.empty() || server.saleType.empty() || server.openingType.empty() ||
-        server.unit.empty() || server.walkIn.empty());
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    auto common = [&](json data) { return signedUp.owned(std::move(data), now); };
     // The product with an opening stock of 10, then a sale of 3 of it.
     upload(signedUp.token, "other-device-1",
            {{"product_categories", common({{"id", "e2e-cat"}, {"name", "Grains"}})},
@@ -60,20 +54,13 @@ TEST_F(SalesFromThePanel, ASaleFromTheServerIsListedOpenedAndDeletedHereAndThere
             {"transaction", common(testing_support::openingEntry("e2e-open", server.openingType, now - 1000))},
             {"transaction_detail", common(testing_support::openingLine("e2e-open", 1, "e2e-rice", 10, 50, 500))}},
            UploadCheck::accepted);
+    const testing_support::UploadedSale sale =
+        testing_support::walkInCashSale(server, "INV-E2E-1", "e2e-rice", 3, 60, now);
     upload(signedUp.token, "other-device-2",
-           {{"sales", common({{"id", "e2e-sale"}, {"invoice_no", "INV-E2E-1"}, {"invoice_date", now},
-                              {"total_invoice_amount", 180}, {"total_paid", 180}, {"due_collection", 0},
-                              {"is_quick_sale", 0}, {"customer_id", server.walkIn}, {"payment_mode_id", server.cash}})},
-            {"sale_details", common({{"id", "e2e-line"}, {"quantity", 3}, {"price", 60}, {"sale_id", "e2e-sale"},
-                                     {"product_id", "e2e-rice"}, {"unit_id", server.unit}})},
-            {"transaction", common({{"id", "e2e-sale-tx"}, {"transaction_type_id", server.saleType},
-                                    {"transaction_date", now}, {"reference_no", "e2e-sale"},
-                                    {"customer_id", server.walkIn}, {"payment_mode_id", server.cash},
-                                    {"total_amount", 180},
-                                    {"cash", 180}})},
-            {"transaction_detail", common({{"id", "e2e-sale-1"}, {"transaction_id", "e2e-sale-tx"},
-                                           {"reference_no", "e2e-line"}, {"product_id", "e2e-rice"},
-                                           {"quantity", 3}, {"unit_price", 60}, {"total_amount", 180}})}},
+           {{"sales", common(sale.sale)},
+            {"sale_details", common(sale.line)},
+            {"transaction", common(sale.entry)},
+            {"transaction_detail", common(sale.entryLine)}},
            UploadCheck::accepted);
     ASSERT_TRUE(waitUntil([&] {
         return serverValue("SELECT current_stock FROM product_stock_summary WHERE product_id = 'e2e-rice'") == json(7.0);

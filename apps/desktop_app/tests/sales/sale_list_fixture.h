@@ -12,6 +12,7 @@
 #include "stock/data/reuse_product_record.h"
 #include "testing/event_loop.h"
 #include "testing/memory_store.h"
+#include "testing/shop_masters.h"
 
 #include <QDateTime>
 
@@ -47,12 +48,7 @@ public:
                 .id = "pm-bank", .createdBy = kUser, .createdAt = 1, .name = "City Bank", .contentKey = "bank"}));
         // Server rows arrive only once the local writes are uploaded.
         database.sql("DELETE FROM ps_crud");
-        database.download("business_types", "type-1", {{"name", "Grocery"}, {"content_key", "grocery"}});
-        database.download("businesses", kBusiness,
-                          {{"business_name", "Karim Traders"},
-                           {"business_phone", "01700000000"},
-                           {"business_address", "Dhaka"},
-                           {"business_type_id", "type-1"}});
+        testing_support::downloadBusiness(database, kBusiness, QStringLiteral("Karim Traders"));
         database.sql("DELETE FROM ps_crud");
     }
 

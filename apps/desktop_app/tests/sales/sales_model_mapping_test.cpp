@@ -146,27 +146,11 @@ TEST(SaleModelMapping, EmptyRecordsJsonTextsArePinned) {
 }
 
 TEST(SaleModelMapping, EveryColumnOfTheSaleRowsIsRead) {
-    const database::SaleTableData header({.id = "sa-1",
-                                          .createdBy = "us-1",
-                                          .updatedBy = "us-2",
-                                          .createdAt = 1,
-                                          .updatedAt = 2,
-                                          .businessId = "bu-1",
-                                          .attachment = "img",
-                                          .note = "n",
-                                          .invoiceNo = "S-1",
-                                          .invoiceDate = 3,
-                                          .discountPercentage = 4,
-                                          .discountAmount = 5,
-                                          .totalInvoiceAmount = 6,
-                                          .dueCollection = 7,
-                                          .advanceCollection = 8,
-                                          .totalPaid = 9,
-                                          .isQuickSale = true,
-                                          .customerId = "cu-1",
-                                          .paymentModeId = "pm-1",
-                                          .previousBalance = 10,
-                                          .receiveAmount = 11});
+    const database::SaleTableData header(
+        {MODEL_PIN_ROW_STAMP("sa-1", 1, 2), .attachment = "img", .note = "n", .invoiceNo = "S-1", .invoiceDate = 3,
+         .discountPercentage = 4, .discountAmount = 5, .totalInvoiceAmount = 6, .dueCollection = 7,
+         .advanceCollection = 8, .totalPaid = 9, .isQuickSale = true, .customerId = "cu-1", .paymentModeId = "pm-1",
+         .previousBalance = 10, .receiveAmount = 11});
     EXPECT_EQ(saleFromTableData(header), (stamped(Sale{.id = "sa-1",
                                                        .invoiceNo = "S-1",
                                                        .invoiceDate = 3,
@@ -183,34 +167,13 @@ TEST(SaleModelMapping, EveryColumnOfTheSaleRowsIsRead) {
                                                        .paymentModeId = "pm-1",
                                                        .attachment = "img",
                                                        .note = "n"})));
-    const database::SaleDetailsTableData line({.id = "sl-1",
-                                               .createdBy = "us-1",
-                                               .updatedBy = "us-2",
-                                               .createdAt = 11,
-                                               .updatedAt = 12,
-                                               .businessId = "bu-1",
-                                               .note = "n",
-                                               .quantity = 2.5,
-                                               .price = 10,
-                                               .batchNo = "B-1",
-                                               .discount = 1.5,
-                                               .purchasePrice = 8.5,
-                                               .discountPercentage = 3,
-                                               .vat = 5,
-                                               .productId = "pr-1",
-                                               .saleId = "sa-1",
-                                               .unitId = "un-1",
-                                               .serviceId = "se-1",
-                                               .unitConversionId = "uc-1"});
-    SaleLine expectedLine = fullLine();
-    expectedLine.product.reset();
-    expectedLine.service.reset();
-    expectedLine.unit.reset();
-    expectedLine.unitConversion.reset();
-    expectedLine.warranties.reset();
-    expectedLine.productSerials.reset();
-    expectedLine.overPrice.reset();
-    expectedLine.brand.reset();
+    const database::SaleDetailsTableData line({MODEL_PIN_ROW_STAMP("sl-1", 11, 12), .note = "n", .quantity = 2.5,
+                                               .price = 10, .batchNo = "B-1", .discount = 1.5, .purchasePrice = 8.5,
+                                               .discountPercentage = 3, .vat = 5, .productId = "pr-1", .saleId = "sa-1",
+                                               .unitId = "un-1", .serviceId = "se-1", .unitConversionId = "uc-1"});
+    SaleLine expectedLine = model_pins::without(fullLine(), &SaleLine::product, &SaleLine::service, &SaleLine::unit,
+                                                &SaleLine::unitConversion, &SaleLine::warranties,
+                                                &SaleLine::productSerials, &SaleLine::overPrice, &SaleLine::brand);
     EXPECT_EQ(saleLineFromTableData(line), expectedLine);
     const database::SaleDetailsTableData costless({.id = "sl-2",
                                                    .createdBy = "us-1",
@@ -221,69 +184,29 @@ TEST(SaleModelMapping, EveryColumnOfTheSaleRowsIsRead) {
                                                    .saleId = "sa-1"});
     EXPECT_EQ(saleLineFromTableData(costless).purchasePrice, 0) << "an absent cost reads as 0";
 
-    const database::SaleAdditionalChargeTableData charge({.id = "sc-1",
-                                                          .createdBy = "us-1",
-                                                          .updatedBy = "us-2",
-                                                          .createdAt = 21,
-                                                          .updatedAt = 22,
-                                                          .businessId = "bu-1",
-                                                          .amount = 4.5,
-                                                          .additionalChargeId = "ac-1",
-                                                          .saleId = "sa-1",
+    const database::SaleAdditionalChargeTableData charge({MODEL_PIN_ROW_STAMP("sc-1", 21, 22), .amount = 4.5,
+                                                          .additionalChargeId = "ac-1", .saleId = "sa-1",
                                                           .isMyExpense = true});
     SaleAdditionalCharge expectedCharge = fullCharge();
     expectedCharge.additionalCharge.reset();
     EXPECT_EQ(saleAdditionalChargeFromTableData(charge), expectedCharge);
 
-    const database::SaleInstallmentTableData installment({.id = "in-1",
-                                                          .createdBy = "us-1",
-                                                          .updatedBy = "us-2",
-                                                          .createdAt = 32,
-                                                          .updatedAt = 33,
-                                                          .businessId = "bu-1",
-                                                          .name = "Karim",
-                                                          .phone = "01700000000",
-                                                          .address = "Dhaka",
-                                                          .saleId = "sa-1",
-                                                          .installmentNumber = 6,
-                                                          .installmentType = 2,
-                                                          .serialNo = 1,
-                                                          .dueDate = 31,
-                                                          .amount = 100.5,
-                                                          .isCredit = true});
-    SaleInstallment expectedInstallment = fullInstallment();
-    expectedInstallment.customerName.reset();
-    expectedInstallment.customerPhone.reset();
-    expectedInstallment.customerAddress.reset();
-    expectedInstallment.invoiceNo.reset();
-    expectedInstallment.partyId.reset();
+    const database::SaleInstallmentTableData installment({MODEL_PIN_ROW_STAMP("in-1", 32, 33), .name = "Karim",
+                                                          .phone = "01700000000", .address = "Dhaka", .saleId = "sa-1",
+                                                          .installmentNumber = 6, .installmentType = 2, .serialNo = 1,
+                                                          .dueDate = 31, .amount = 100.5, .isCredit = true});
+    SaleInstallment expectedInstallment =
+        model_pins::without(fullInstallment(), &SaleInstallment::customerName, &SaleInstallment::customerPhone,
+                            &SaleInstallment::customerAddress, &SaleInstallment::invoiceNo, &SaleInstallment::partyId);
     EXPECT_EQ(saleInstallmentFromData(installment), expectedInstallment);
 
-    const database::SaleProductSerialTableData serial({.id = "ss-1",
-                                                       .createdBy = "us-1",
-                                                       .updatedBy = "us-2",
-                                                       .createdAt = 1,
-                                                       .updatedAt = 2,
-                                                       .businessId = "bu-1",
-                                                       .serialNo = "SN-1",
-                                                       .productId = "pr-1",
-                                                       .saleId = "sa-1"});
+    const database::SaleProductSerialTableData serial(
+        {MODEL_PIN_ROW_STAMP("ss-1", 1, 2), .serialNo = "SN-1", .productId = "pr-1", .saleId = "sa-1"});
     EXPECT_EQ(saleProductSerialToJson(saleProductSerialFromRow(serial)).dump(), serialText);
 
-    const database::WarrantyTableData warranty({.id = "wa-1",
-                                                .createdBy = "us-1",
-                                                .updatedBy = "us-2",
-                                                .createdAt = 6,
-                                                .updatedAt = 7,
-                                                .businessId = "bu-1",
-                                                .purchaseVoucherNo = "P-1",
-                                                .purchaseDate = 3,
-                                                .supplierId = "su-1",
-                                                .productId = "pr-1",
-                                                .saleVoucherNo = "S-1",
-                                                .productSerialNo = "SN-1",
-                                                .saleDate = 4,
-                                                .lastWarrantyDate = 5});
+    const database::WarrantyTableData warranty(
+        {MODEL_PIN_ROW_STAMP("wa-1", 6, 7), .purchaseVoucherNo = "P-1", .purchaseDate = 3, .supplierId = "su-1",
+         .productId = "pr-1", .saleVoucherNo = "S-1", .productSerialNo = "SN-1", .saleDate = 4, .lastWarrantyDate = 5});
     ProductWarranty expectedWarranty = fullWarranty();
     expectedWarranty.warrantyDays = 0;
     expectedWarranty.supplier.reset();
@@ -292,29 +215,6 @@ TEST(SaleModelMapping, EveryColumnOfTheSaleRowsIsRead) {
 
 TEST(SaleModelMapping, ASaleCopyReplacesEveryGivenMemberAndKeepsItsIdentity) {
     const Sale original{.id = "sa-1", .isQuickSale = true, .businessId = "bu-1", .createdAt = 1, .createdBy = "us-1"};
-    const SaleChanges all{.invoiceNo = "S-2",
-                          .invoiceDate = 2,
-                          .discountPercentage = 3,
-                          .discountAmount = 4,
-                          .totalInvoiceAmount = 5,
-                          .overPriceTotal = 6,
-                          .dueCollection = 7,
-                          .advanceCollection = 8,
-                          .totalPaid = 9,
-                          .previousBalance = 10,
-                          .receiveAmount = 11,
-                          .customerId = "cu-1",
-                          .paymentModeId = "pm-1",
-                          .updatedAt = 12,
-                          .updatedBy = "us-2",
-                          .attachment = "img",
-                          .note = "n",
-                          .soldByName = "Rahim",
-                          .customer = parties::Party{.id = "cu-1"},
-                          .paymentMode = settings::PayMode{.id = "pm-1"},
-                          .lines = std::vector<SaleLine>{fullLine()},
-                          .additionalCharges = std::vector<SaleAdditionalCharge>{fullCharge()},
-                          .installments = std::vector<SaleInstallment>{fullInstallment()}};
     const Sale expected = stamped(Sale{.id = "sa-1",
                                        .invoiceNo = "S-2",
                                        .invoiceDate = 2,
@@ -339,64 +239,29 @@ TEST(SaleModelMapping, ASaleCopyReplacesEveryGivenMemberAndKeepsItsIdentity) {
                                        .additionalCharges = std::vector<SaleAdditionalCharge>{fullCharge()},
                                        .installments = std::vector<SaleInstallment>{fullInstallment()}},
                                   1, 12);
+    const SaleChanges all{MODEL_PIN_COPIED(expected, invoiceNo, invoiceDate, discountPercentage, discountAmount,
+                                           totalInvoiceAmount, overPriceTotal, dueCollection, advanceCollection,
+                                           totalPaid, previousBalance, receiveAmount, customerId, paymentModeId,
+                                           updatedAt, updatedBy, attachment, note, soldByName, customer, paymentMode,
+                                           lines, additionalCharges, installments)};
     model_pins::expectCopyKeeps(saleCopyWith, original, all, expected);
 }
 
 TEST(SaleModelMapping, ALineAndAnInstallmentCopyReplaceEveryMember) {
     const SaleLine full = fullLine();
-    const SaleLineChanges everyLineMember{.id = full.id,
-                                          .quantity = full.quantity,
-                                          .price = full.price,
-                                          .purchasePrice = full.purchasePrice,
-                                          .batchNo = full.batchNo,
-                                          .discount = full.discount,
-                                          .discountPercentage = full.discountPercentage,
-                                          .vat = full.vat,
-                                          .productId = full.productId,
-                                          .serviceId = full.serviceId,
-                                          .saleId = full.saleId,
-                                          .unitId = full.unitId,
-                                          .unitConversionId = full.unitConversionId,
-                                          .note = full.note,
-                                          .businessId = full.businessId,
-                                          .createdBy = full.createdBy,
-                                          .updatedBy = full.updatedBy,
-                                          .createdAt = full.createdAt,
-                                          .updatedAt = full.updatedAt,
-                                          .product = full.product,
-                                          .service = full.service,
-                                          .unit = full.unit,
-                                          .unitConversion = full.unitConversion,
-                                          .warranties = full.warranties,
-                                          .productSerials = full.productSerials,
-                                          .overPrice = full.overPrice,
-                                          .brand = full.brand};
+    const SaleLineChanges everyLineMember{MODEL_PIN_COPIED(
+        full, id, quantity, price, purchasePrice, batchNo, discount, discountPercentage, vat, productId, serviceId,
+        saleId, unitId, unitConversionId, note, businessId, createdBy, updatedBy, createdAt, updatedAt, product,
+        service, unit, unitConversion, warranties, productSerials, overPrice, brand)};
     EXPECT_EQ(saleLineCopyWith(SaleLine{}, everyLineMember), full);
     EXPECT_EQ(saleLineToJson(saleLineCopyWith(SaleLine{}, everyLineMember)).dump(), saleLineToJson(full).dump());
     EXPECT_EQ(saleLineCopyWith(full, {}), full);
 
     const SaleInstallment plan = fullInstallment();
-    const SaleInstallmentChanges everyInstallmentMember{.id = plan.id,
-                                                        .name = plan.name,
-                                                        .phone = plan.phone,
-                                                        .address = plan.address,
-                                                        .saleId = plan.saleId,
-                                                        .installmentNumber = plan.installmentNumber,
-                                                        .installmentType = plan.installmentType,
-                                                        .serialNo = plan.serialNo,
-                                                        .dueDate = plan.dueDate,
-                                                        .amount = plan.amount,
-                                                        .isCredit = plan.isCredit,
-                                                        .businessId = plan.businessId,
-                                                        .createdBy = plan.createdBy,
-                                                        .updatedBy = plan.updatedBy,
-                                                        .createdAt = plan.createdAt,
-                                                        .updatedAt = plan.updatedAt,
-                                                        .customerName = plan.customerName,
-                                                        .customerPhone = plan.customerPhone,
-                                                        .customerAddress = plan.customerAddress,
-                                                        .invoiceNo = plan.invoiceNo,
-                                                        .partyId = plan.partyId};
+    const SaleInstallmentChanges everyInstallmentMember{
+        MODEL_PIN_COPIED(plan, id, name, phone, address, saleId, installmentNumber, installmentType, serialNo, dueDate,
+                         amount, isCredit, businessId, createdBy, updatedBy, createdAt, updatedAt, customerName,
+                         customerPhone, customerAddress, invoiceNo, partyId)};
     EXPECT_EQ(saleInstallmentCopyWith(SaleInstallment{}, everyInstallmentMember), plan);
     EXPECT_EQ(saleInstallmentCopyWith(plan, {}), plan);
 }

@@ -45,41 +45,22 @@ public:
     void chargeLine(const QString& table, const QString& voucherColumn, const QString& chargeId) {
         const QString id = table + "-line";
         if (table == "sale_additional_charges")
-            testing_support::seedRows(*client, database::SaleAdditionalChargeTableData({.id = id,
-                                                                                        .createdBy = kAuthor,
-                                                                                        .createdAt = 1000,
-                                                                                        .businessId = kBusiness,
-                                                                                        .amount = 50,
-                                                                                        .additionalChargeId = chargeId,
-                                                                                        .saleId = kVoucher,
-                                                                                        .isMyExpense = false}));
-        else if (table == "sale_return_additional_charges")
-            testing_support::seedRows(*client,
-                                      database::SaleReturnAdditionalChargeTableData({.id = id,
-                                                                                     .createdBy = kAuthor,
-                                                                                     .createdAt = 1000,
-                                                                                     .businessId = kBusiness,
-                                                                                     .amount = 50,
-                                                                                     .additionalChargeId = chargeId,
-                                                                                     .saleReturnId = kVoucher}));
-        else if (table == "purchase_additional_charges")
-            testing_support::seedRows(*client,
-                                      database::PurchaseAdditionalChargeTableData({.id = id,
-                                                                                   .createdBy = kAuthor,
-                                                                                   .createdAt = 1000,
-                                                                                   .businessId = kBusiness,
-                                                                                   .amount = 50,
-                                                                                   .additionalChargeId = chargeId,
-                                                                                   .purchaseId = kVoucher}));
-        else if (table == "purchase_return_additional_charges")
             testing_support::seedRows(
-                *client, database::PurchaseReturnAdditionalChargeTableData({.id = id,
-                                                                            .createdBy = kAuthor,
-                                                                            .createdAt = 1000,
-                                                                            .businessId = kBusiness,
-                                                                            .amount = 50,
-                                                                            .additionalChargeId = chargeId,
-                                                                            .purchaseReturnId = kVoucher}));
+                *client, database::SaleAdditionalChargeTableData({SEEDED_ROW_STAMP(id, kAuthor, 1000, kBusiness),
+                                                                  .amount = 50, .additionalChargeId = chargeId,
+                                                                  .saleId = kVoucher, .isMyExpense = false}));
+        else if (table == "sale_return_additional_charges")
+            testing_support::seedRows(*client, database::SaleReturnAdditionalChargeTableData(
+                                                   {SEEDED_ROW_STAMP(id, kAuthor, 1000, kBusiness), .amount = 50,
+                                                    .additionalChargeId = chargeId, .saleReturnId = kVoucher}));
+        else if (table == "purchase_additional_charges")
+            testing_support::seedRows(*client, database::PurchaseAdditionalChargeTableData(
+                                                   {SEEDED_ROW_STAMP(id, kAuthor, 1000, kBusiness), .amount = 50,
+                                                    .additionalChargeId = chargeId, .purchaseId = kVoucher}));
+        else if (table == "purchase_return_additional_charges")
+            testing_support::seedRows(*client, database::PurchaseReturnAdditionalChargeTableData(
+                                                   {SEEDED_ROW_STAMP(id, kAuthor, 1000, kBusiness), .amount = 50,
+                                                    .additionalChargeId = chargeId, .purchaseReturnId = kVoucher}));
         else
             ADD_FAILURE() << "no charge line table " << table.toStdString() << " (" << voucherColumn.toStdString()
                           << ")";

@@ -40,14 +40,8 @@ struct Ledger : settings_test::SettingsDatabase {
         type("tt-expense", "expense", false);
         type("tt-income", "other_income", true);
         type("tt-fund", "fund_transfer", false);
-        seed(database::PartyTableData({.id = "p-1",
-                                       .createdBy = kUser,
-                                       .createdAt = 0,
-                                       .businessId = kBusiness,
-                                       .name = "Rahim Traders",
-                                       .companyName = "Rahim Traders Ltd",
-                                       .phone = "01711111111",
-                                       .address = "Khulna",
+        seed(database::PartyTableData({SEEDED_ROW_STAMP("p-1", kUser, 0, kBusiness), .name = "Rahim Traders",
+                                       .companyName = "Rahim Traders Ltd", .phone = "01711111111", .address = "Khulna",
                                        .partyTypeId = "pt-1"}));
         seed(database::ExpenseTypeTableData(
             {.id = "et-1", .createdBy = kUser, .createdAt = 0, .isGlobal = false, .name = "Rent"}));
@@ -65,81 +59,40 @@ struct Ledger : settings_test::SettingsDatabase {
     }
     void payMode(const QString& id, const QString& name, const QString& key, bool global, QVariant opening = QVariant(),
                  QVariant accountNo = QVariant()) {
-        seed(database::PayModeTableData({.id = id,
-                                         .createdBy = kUser,
-                                         .createdAt = 0,
-                                         .businessId = kBusiness,
-                                         .isGlobal = global,
-                                         .name = name,
-                                         .contentKey = key,
-                                         .bankAccountNo = textOrNone(accountNo),
+        seed(database::PayModeTableData({SEEDED_ROW_STAMP(id, kUser, 0, kBusiness), .isGlobal = global, .name = name,
+                                         .contentKey = key, .bankAccountNo = textOrNone(accountNo),
                                          .openingBalance = numberOrNone(opening)}));
     }
     void transaction(const QString& id, const QString& typeId, const QString& referenceNo, qint64 date,
                      QVariant payModeId = QVariant(), double amount = 0) {
-        seed(database::TransactionTableData({.id = id,
-                                             .createdBy = kUser,
-                                             .createdAt = 0,
-                                             .businessId = kBusiness,
-                                             .transactionTypeId = typeId,
-                                             .transactionDate = date,
-                                             .referenceNo = referenceNo,
-                                             .totalAmount = amount,
+        seed(database::TransactionTableData({SEEDED_ROW_STAMP(id, kUser, 0, kBusiness), .transactionTypeId = typeId,
+                                             .transactionDate = date, .referenceNo = referenceNo, .totalAmount = amount,
                                              .paymentModeId = textOrNone(payModeId)}));
     }
     // A sale and its transaction row.
     void sale(const QString& id, const QString& payModeId, qint64 date, double total, QVariant paid,
               const QString& typeId = "tt-sale") {
-        seed(database::SaleTableData({.id = id,
-                                      .createdBy = kUser,
-                                      .createdAt = 0,
-                                      .businessId = kBusiness,
-                                      .invoiceNo = id,
-                                      .invoiceDate = date,
-                                      .totalInvoiceAmount = total,
-                                      .totalPaid = numberOrNone(paid),
-                                      .isQuickSale = false,
-                                      .customerId = "p-1",
-                                      .paymentModeId = payModeId}));
+        seed(database::SaleTableData({SEEDED_ROW_STAMP(id, kUser, 0, kBusiness), .invoiceNo = id, .invoiceDate = date,
+                                      .totalInvoiceAmount = total, .totalPaid = numberOrNone(paid),
+                                      .isQuickSale = false, .customerId = "p-1", .paymentModeId = payModeId}));
         transaction("t-" + id, typeId, id, date, payModeId);
     }
     void purchase(const QString& id, const QString& payModeId, qint64 date, double total, double paid) {
-        seed(database::PurchaseTableData({.id = id,
-                                          .createdBy = kUser,
-                                          .createdAt = 0,
-                                          .businessId = kBusiness,
-                                          .billNo = id,
-                                          .billDate = date,
-                                          .totalBill = total,
-                                          .totalPaid = paid,
-                                          .supplierId = "p-1",
+        seed(database::PurchaseTableData({SEEDED_ROW_STAMP(id, kUser, 0, kBusiness), .billNo = id, .billDate = date,
+                                          .totalBill = total, .totalPaid = paid, .supplierId = "p-1",
                                           .paymentModeId = payModeId}));
         transaction("t-" + id, "tt-purchase", id, date, payModeId);
     }
     void saleReturn(const QString& id, const QString& payModeId, qint64 date, double paid) {
-        seed(database::SaleReturnTableData({.id = id,
-                                            .createdBy = kUser,
-                                            .createdAt = 0,
-                                            .businessId = kBusiness,
-                                            .returnNo = id,
-                                            .returnDate = date,
-                                            .totalAmount = paid,
-                                            .totalPaid = paid,
-                                            .customerId = QString("p-1"),
-                                            .paymentModeId = payModeId}));
+        seed(database::SaleReturnTableData({SEEDED_ROW_STAMP(id, kUser, 0, kBusiness), .returnNo = id,
+                                            .returnDate = date, .totalAmount = paid, .totalPaid = paid,
+                                            .customerId = QString("p-1"), .paymentModeId = payModeId}));
         transaction("t-" + id, "tt-sale-return", id, date, payModeId);
     }
     void purchaseReturn(const QString& id, const QString& payModeId, qint64 date, double paid) {
-        seed(database::PurchaseReturnTableData({.id = id,
-                                                .createdBy = kUser,
-                                                .createdAt = 0,
-                                                .businessId = kBusiness,
-                                                .returnNo = id,
-                                                .returnDate = date,
-                                                .totalAmount = paid,
-                                                .totalPaid = paid,
-                                                .supplierId = "p-1",
-                                                .paymentModeId = payModeId}));
+        seed(database::PurchaseReturnTableData({SEEDED_ROW_STAMP(id, kUser, 0, kBusiness), .returnNo = id,
+                                                .returnDate = date, .totalAmount = paid, .totalPaid = paid,
+                                                .supplierId = "p-1", .paymentModeId = payModeId}));
         transaction("t-" + id, "tt-purchase-return", id, date, payModeId);
     }
     void expense(const QString& id, const QString& payModeId, qint64 date, double amount) {
@@ -154,42 +107,23 @@ struct Ledger : settings_test::SettingsDatabase {
         transaction("t-" + id, "tt-expense", id, date, payModeId);
     }
     void income(const QString& id, const QString& payModeId, qint64 date, double amount) {
-        seed(database::OtherIncomeTableData({.id = id,
-                                             .createdBy = kUser,
-                                             .createdAt = 0,
-                                             .businessId = kBusiness,
-                                             .date = date,
-                                             .amount = amount,
-                                             .othersTypeId = "ot-1",
-                                             .paymentModeId = payModeId}));
+        seed(database::OtherIncomeTableData({SEEDED_ROW_STAMP(id, kUser, 0, kBusiness), .date = date, .amount = amount,
+                                             .othersTypeId = "ot-1", .paymentModeId = payModeId}));
         transaction("t-" + id, "tt-income", id, date, payModeId);
     }
     // payment_type 1: received from the party; without a transaction row when `withTransaction` is false.
     void partyPayment(const QString& id, const QString& payModeId, qint64 date, double amount, bool received,
                       bool withTransaction = true) {
-        seed(database::PartyPaymentTableData({.id = id,
-                                              .createdBy = kUser,
-                                              .createdAt = 0,
-                                              .businessId = kBusiness,
-                                              .invoiceNo = id,
-                                              .invoiceDate = date,
-                                              .amount = amount,
-                                              .paymentType = received ? 1 : 2,
-                                              .partyId = "p-1",
-                                              .paymentModeId = payModeId,
-                                              .previousBalance = 0}));
+        seed(database::PartyPaymentTableData({SEEDED_ROW_STAMP(id, kUser, 0, kBusiness), .invoiceNo = id,
+                                              .invoiceDate = date, .amount = amount, .paymentType = received ? 1 : 2,
+                                              .partyId = "p-1", .paymentModeId = payModeId, .previousBalance = 0}));
         if (withTransaction) transaction("t-" + id, received ? "tt-receive" : "tt-pay", id, date, payModeId);
     }
     // Cash in and cash out rows have the same columns.
     template <class Row>
     void seedCashRow(const QString& id, const QString& payModeId, qint64 date, double amount) {
-        seed(Row({.id = id,
-                  .createdBy = kUser,
-                  .createdAt = 0,
-                  .businessId = kBusiness,
-                  .date = date,
-                  .amount = amount,
-                  .paymentModeId = payModeId}));
+        seed(Row(
+            {SEEDED_ROW_STAMP(id, kUser, 0, kBusiness), .date = date, .amount = amount, .paymentModeId = payModeId}));
     }
     void cashMove(const QString& id, bool in, const QString& payModeId, qint64 date, double amount) {
         if (in)
@@ -200,14 +134,8 @@ struct Ledger : settings_test::SettingsDatabase {
     }
     void transfer(const QString& id, const QString& from, const QString& to, qint64 date, double amount,
                   bool withTransaction = true) {
-        seed(database::ContraTableData({.id = id,
-                                        .createdBy = kUser,
-                                        .createdAt = 0,
-                                        .businessId = kBusiness,
-                                        .date = date,
-                                        .fromPaymentModeId = from,
-                                        .toPaymentModeId = to,
-                                        .amount = amount}));
+        seed(database::ContraTableData({SEEDED_ROW_STAMP(id, kUser, 0, kBusiness), .date = date,
+                                        .fromPaymentModeId = from, .toPaymentModeId = to, .amount = amount}));
         if (withTransaction) transaction("t-" + id, "tt-fund", id, date);
     }
     qint64 count(const QString& query, const QVariantList& params = {}) {

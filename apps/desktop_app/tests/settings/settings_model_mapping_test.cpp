@@ -42,22 +42,10 @@ TEST(PayModeModelMapping, AFullAndAnEmptyPayModesJsonTextArePinned) {
 }
 
 TEST(PayModeModelMapping, EveryColumnOfAPayModeRowIsRead) {
-    const database::PayModeTableData row({.id = "pm-1",
-                                          .createdBy = "us-1",
-                                          .updatedBy = "us-2",
-                                          .createdAt = 1,
-                                          .updatedAt = 2,
-                                          .businessId = "bu-1",
-                                          .isGlobal = true,
-                                          .name = "City Bank",
-                                          .contentKey = "bank",
-                                          .bankShortName = "CB",
-                                          .bankAccountName = "Shop",
-                                          .bankAccountNo = "123",
-                                          .bankPhone = "01700000000",
-                                          .bankAddress = "Dhaka",
-                                          .openingBalance = 3.5,
-                                          .openingBalanceDate = 4});
+    const database::PayModeTableData row({MODEL_PIN_ROW_STAMP("pm-1", 1, 2), .isGlobal = true, .name = "City Bank",
+                                          .contentKey = "bank", .bankShortName = "CB", .bankAccountName = "Shop",
+                                          .bankAccountNo = "123", .bankPhone = "01700000000", .bankAddress = "Dhaka",
+                                          .openingBalance = 3.5, .openingBalanceDate = 4});
     PayMode expected = fullPayMode();
     expected.balance.reset();
     EXPECT_EQ(payModeFromRow(row), expected);
@@ -65,18 +53,9 @@ TEST(PayModeModelMapping, EveryColumnOfAPayModeRowIsRead) {
 
 TEST(PayModeModelMapping, ACopyReplacesEveryGivenMemberButTheIdentityAndCreation) {
     const PayMode full = fullPayMode();
-    const PayModeChanges every{.updatedBy = full.updatedBy,
-                               .updatedAt = full.updatedAt,
-                               .name = full.name,
-                               .contentKey = full.contentKey,
-                               .bankShortName = full.bankShortName,
-                               .bankAccountName = full.bankAccountName,
-                               .bankAccountNo = full.bankAccountNo,
-                               .bankPhone = full.bankPhone,
-                               .bankAddress = full.bankAddress,
-                               .openingBalance = full.openingBalance,
-                               .openingBalanceDate = full.openingBalanceDate,
-                               .balance = full.balance};
+    const PayModeChanges every{MODEL_PIN_COPIED(full, updatedBy, updatedAt, name, contentKey, bankShortName,
+                                                bankAccountName, bankAccountNo, bankPhone, bankAddress, openingBalance,
+                                                openingBalanceDate, balance)};
     const PayMode identity{.id = "pm-1", .isGlobal = true, .createdBy = "us-1", .createdAt = 1, .businessId = "bu-1"};
     EXPECT_EQ(payModeCopyWith(identity, every), full);
     EXPECT_EQ(payModeCopyWith(PayMode{}, every).id, "") << "the id is kept";

@@ -15,6 +15,7 @@
 #include "stock/ui/stock_details_page.h"
 #include "stock/ui/stock_adjustment_history_page.h"
 #include "stock/ui/stock_list_page.h"
+#include "serialised_phone.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
 #include "testing/own_catalogue_rows.h"
@@ -55,15 +56,17 @@ class StockTakingFromThePanel : public testing_support::ApplicationOnStandIn {
 protected:
     StockTakingFromThePanel() : ApplicationOnStandIn("stock-adjustment-e2e-signing-key", "brivano-stock-adjustment-e2e") {}
 
-    database::engine::DatabaseClient& client() {
-        core::DependencyBundle bundle;
-        services->fillBundle(bundle);
-        return *bundle.databaseClient;
-    }
-    QString typeId(const char* contentKey) {
-        const auto row = client().getFirstOrNull(QStringLiteral("SELECT id FROM transaction_type WHERE content_key = ?"),
-                                                 {QString::fromLatin1(contentKey)});
-        return row ? row->at(0).toString() : QString();
+    QString typeId(const char* contentKey) { return idOf("transaction_type", contentKey); }
+    // The signed-up business and user; once the master rows have come, the business's own
+    // category and unit are seeded, and `now` taken.
+    void seedShop(const char* category) {
+        business = services->readCurrentBusiness().businessId;
+        user = services->readSignedInUser().id;
+        ASSERT_TRUE(waitUntil(
+            [&] { return !typeId("product_opening_entry").isEmpty() && !typeId("product_damage").isEmpty(); }, 30000))
+            << "the master rows arrive";
+        testing_support::seedOwnCategoryAndUnit(client(), business, user, category);
+        now = QDateTime::currentMSecsSinceEpoch();
     }
     // The stock list's row of the product, as the table shows it ("7 pc"), or empty.
     static QString stockShown(stock::StockListPage* list, const QString& name) {
@@ -72,6 +75,10 @@ protected:
             if (model->cellAt(r, 1).text.startsWith(name)) return model->cellAt(r, 4).text;
         return {};
     }
+
+    QString business;
+    QString user;
+    qint64 now = 0;
 };
 
 TEST_F(StockTakingFromThePanel, CountedStockIsSavedFromTheGridAndADeletedAdjustmentGivesItBack) {
@@ -80,13 +87,8 @@ TEST_F(StockTakingFromThePanel, CountedStockIsSavedFromTheGridAndADeletedAdjustm
     signUpIntoANewBusiness(screen, *launcher, kAccount);
     if (HasFatalFailure()) return;
 
-    const QString business = services->readCurrentBusiness().businessId;
-    const QString user = services->readSignedInUser().id;
-    ASSERT_TRUE(waitUntil([&] { return !typeId("product_opening_entry").isEmpty() && !typeId("product_damage").isEmpty(); },
-                          30000))
-        << "the master rows arrive";
-    testing_support::seedOwnCategoryAndUnit(client(), business, user, "Grocery");
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    seedShop("Grocery");
+    if (HasFatalFailure()) return;
     products::ProductRepository productRepository(client());
     for (const auto& [id, name, price] : {std::tuple{"p-atta", "Atta", 50.0}, std::tuple{"p-rice", "Rice", 20.0}})
         ASSERT_TRUE(productRepository
@@ -170,13 +172,8 @@ TEST_F(StockTakingFromThePanel, ADamageOfTwoSerialsLowersTheListsAndTheStockDeta
                             .address = "Khulna"});
     if (HasFatalFailure()) return;
 
-    const QString business = services->readCurrentBusiness().businessId;
-    const QString user = services->readSignedInUser().id;
-    ASSERT_TRUE(waitUntil([&] { return !typeId("product_opening_entry").isEmpty() && !typeId("product_damage").isEmpty(); },
-                          30000))
-        << "the master rows arrive";
-    testing_support::seedOwnCategoryAndUnit(client(), business, user, "Phones");
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    seedShop("Phones");
+    if (HasFatalFailure()) return;
     QList<products::ProductSerial> serials;
     for (const char* number : {"SN-D-1", "SN-D-2", "SN-D-3"})
         serials.append({.id = QStringLiteral("ps-") + number,
@@ -187,18 +184,8 @@ TEST_F(StockTakingFromThePanel, ADamageOfTwoSerialsLowersTheListsAndTheStockDeta
                         .productId = "p-phone"});
     products::ProductRepository productRepository(client());
     ASSERT_TRUE(productRepository
-                    .insertProduct({.product = {.id = "p-phone",
-                                                .barcode = "p-phone-bc",
-                                                .name = "Phone",
-                                                .purchasePrice = 9000,
-                                                .mrpPrice = 12000,
-                                                .isSerialized = true,
-                                                .isManageStock = true,
-                                                .categoryId = "cat-1",
-                                                .unitId = "unit-1",
-                                                .businessId = business,
-                                                .createdBy = user,
-                                                .createdAt = now},
+                    .insertProduct({.product = stock_road::serialisedPhone("p-phone", "p-phone-bc", "Phone", business,
+                                                                           user, now),
                                     .serials = serials})
                     .ok());
 

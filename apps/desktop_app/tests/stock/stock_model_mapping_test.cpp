@@ -10,25 +10,11 @@ using namespace stock;
 using model_pins::stamped;
 
 TEST(WarrantyModelMapping, EveryColumnOfAWarrantyCaseRowIsReadAndWritten) {
-    const database::WarrantyDetailsTableData row({.id = "wd-1",
-                                                  .createdBy = "us-1",
-                                                  .updatedBy = "us-2",
-                                                  .createdAt = 1,
-                                                  .updatedAt = 2,
-                                                  .businessId = "bu-1",
-                                                  .warrantyVoucherNo = "wa-1",
-                                                  .warrantyDate = 3,
-                                                  .claimDate = 4,
-                                                  .receiveDate = 5,
-                                                  .deliveryDate = 6,
-                                                  .saleVoucherNo = "S-1",
-                                                  .productId = "pr-1",
-                                                  .productSerialNo = "SN-1",
-                                                  .replaceProductSerialNo = "SN-2",
-                                                  .deliveryProductSerialNo = "SN-3",
-                                                  .isClaim = true,
-                                                  .isReceive = false,
-                                                  .isDelivery = true});
+    const database::WarrantyDetailsTableData row(
+        {MODEL_PIN_ROW_STAMP("wd-1", 1, 2), .warrantyVoucherNo = "wa-1", .warrantyDate = 3, .claimDate = 4,
+         .receiveDate = 5, .deliveryDate = 6, .saleVoucherNo = "S-1", .productId = "pr-1", .productSerialNo = "SN-1",
+         .replaceProductSerialNo = "SN-2", .deliveryProductSerialNo = "SN-3", .isClaim = true, .isReceive = false,
+         .isDelivery = true});
     const WarrantyDetail expected = stamped(WarrantyDetail{.id = "wd-1",
                                                            .warrantyVoucherNo = "wa-1",
                                                            .warrantyDate = 3,

@@ -11,6 +11,7 @@
 #include "sales/data/sale_repository.h"
 #include "stock/ui/warranty_details_page.h"
 #include "stock/ui/warranty_list_page.h"
+#include "serialised_phone.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
 #include "testing/own_catalogue_rows.h"
@@ -47,16 +48,6 @@ class WarrantyFromThePanel : public testing_support::ApplicationOnStandIn {
 protected:
     WarrantyFromThePanel() : ApplicationOnStandIn("warranty-e2e-signing-key", "brivano-warranty-e2e") {}
 
-    database::engine::DatabaseClient& client() {
-        core::DependencyBundle bundle;
-        services->fillBundle(bundle);
-        return *bundle.databaseClient;
-    }
-    QString idOf(const char* table, const char* contentKey) {
-        const auto row = client().getFirstOrNull(QStringLiteral("SELECT id FROM %1 WHERE content_key = ?").arg(table),
-                                                 {QString::fromLatin1(contentKey)});
-        return row ? row->at(0).toString() : QString();
-    }
     void clickCard(QWidget* card) {
         ASSERT_TRUE(card);
         QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(10, 10));
@@ -111,21 +102,10 @@ TEST_F(WarrantyFromThePanel, ASoldSerialIsClaimedReceivedAndDeliveredToItsCustom
                                        .productId = "p-e2e"};
     };
     products::ProductRepository productRepository(client());
+    products::Product phone = stock_road::serialisedPhone("p-e2e", "8801", "Phone X", business, user, now);
+    phone.warrantyDays = 365;
     ASSERT_TRUE(productRepository
-                    .insertProduct({.product = {.id = "p-e2e",
-                                                .barcode = "8801",
-                                                .name = "Phone X",
-                                                .purchasePrice = 9000,
-                                                .mrpPrice = 12000,
-                                                .isSerialized = true,
-                                                .isManageStock = true,
-                                                .categoryId = "cat-1",
-                                                .unitId = "unit-1",
-                                                .warrantyDays = 365,
-                                                .businessId = business,
-                                                .createdBy = user,
-                                                .createdAt = now},
-                                    .serials = {serial("ps-1", "SN-E2E-1"), serial("ps-2", "SN-E2E-2")}})
+                    .insertProduct({.product = phone, .serials = {serial("ps-1", "SN-E2E-1"), serial("ps-2", "SN-E2E-2")}})
                     .ok());
 
     // One serial sold: the sale writes its line, the sold serial and the serial's warranty.

@@ -18,6 +18,23 @@ namespace {
 
 class SyncEndToEnd : public StandInFixture {};
 
+// An upload entry of another device: a customer `id` named `name` in the business.
+json customerEntry(const std::string& id, const std::string& name, const QString& businessId) {
+    return {{"txn", "1"},
+            {"method", "PUT"},
+            {"location", "parties"},
+            {"data",
+             {{"id", id},
+              {"name", name},
+              {"company_name", ""},
+              {"phone", "01700000000"},
+              {"address", "Dhaka"},
+              {"party_type_id", standin::kCustomerPartyTypeId},
+              {"business_id", businessId.toStdString()},
+              {"created_by", "u"},
+              {"created_at", 1}}}};
+}
+
 RowValues partyRow(const QString& id, const QString& businessId, const QString& name) {
     return {{"id", id},
             {"name", name},
@@ -389,19 +406,7 @@ TEST_F(SyncEndToEnd, ACorruptedDataLineIsNeverAppliedAndTheBucketIsFetchedAgain)
     server().backend().setStreamFaults(corrupt);
     json entries = json::array();
     for (const char* id : {"c-1", "c-2"})
-        entries.push_back({{"txn", "1"},
-                           {"method", "PUT"},
-                           {"location", "parties"},
-                           {"data",
-                            {{"id", id},
-                             {"name", id},
-                             {"company_name", ""},
-                             {"phone", "01700000000"},
-                             {"address", "Dhaka"},
-                             {"party_type_id", standin::kCustomerPartyTypeId},
-                             {"business_id", s.businessId.toStdString()},
-                             {"created_by", "u"},
-                             {"created_at", 1}}}});
+        entries.push_back(customerEntry(id, id, s.businessId));
     ASSERT_EQ(post("/api/sync", entries, s.token)["success"], true);
     ASSERT_TRUE(waitUntil([&] { return a->count("parties", "id IN ('c-1', 'c-2')", {}) == 2; }, 15000));
     core::Logger::removeListener(logListener);
@@ -426,19 +431,7 @@ TEST_F(SyncEndToEnd, TheDownloadProgressCountsTheOpsOfTheServersCheckpoint) {
     json entries = json::array();
     for (int i = 0; i < 4000; ++i) {
         const std::string id = "bulk-" + std::to_string(i);
-        entries.push_back({{"txn", "1"},
-                           {"method", "PUT"},
-                           {"location", "parties"},
-                           {"data",
-                            {{"id", id},
-                             {"name", id},
-                             {"company_name", ""},
-                             {"phone", "01700000000"},
-                             {"address", "Dhaka"},
-                             {"party_type_id", standin::kCustomerPartyTypeId},
-                             {"business_id", s.businessId.toStdString()},
-                             {"created_by", "u"},
-                             {"created_at", 1}}}});
+        entries.push_back(customerEntry(id, id, s.businessId));
     }
     ASSERT_EQ(post("/api/sync", entries, s.token)["success"], true);
 
@@ -524,19 +517,7 @@ TEST_F(ShortTokens, AnExpiringTokenIsRefreshedAndTheStreamGoesOn) {
     const json fresh = post("/api/Auth/refresh-token2", {{"refresh_token", *refresh}});
     *refresh = fresh.value("refresh_token", *refresh);
     ASSERT_EQ(post("/api/sync",
-                   json::array({{{"txn", "1"},
-                                 {"method", "PUT"},
-                                 {"location", "parties"},
-                                 {"data",
-                                  {{"id", "late"},
-                                   {"name", "Late"},
-                                   {"company_name", ""},
-                                   {"phone", "01700000000"},
-                                   {"address", "Dhaka"},
-                                   {"party_type_id", standin::kCustomerPartyTypeId},
-                                   {"business_id", s.businessId.toStdString()},
-                                   {"created_by", "u"},
-                                   {"created_at", 1}}}}}),
+                   json::array({customerEntry("late", "Late", s.businessId)}),
                    fresh.value("token", ""))["success"],
               true);
     ASSERT_TRUE(waitUntil([&] { return a->count("parties", "id = ?", {"late"}) == 1; }, 10000));
