@@ -42,7 +42,6 @@ class PurchaseListPage
 public:
     PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, core::MenuPermission permission,
                      PurchasePageActions actions, QWidget* parent = nullptr);
-    PurchaseListCubit* cubit() const { return cubit_.get(); }
 
     void addNew();
     void viewRow(int row);
@@ -84,7 +83,6 @@ class TotalPurchaseListPage
 public:
     TotalPurchaseListPage(std::unique_ptr<TotalPurchaseListCubit> cubit, core::MenuPermission permission,
                           PurchasePageActions actions, QWidget* parent = nullptr);
-    TotalPurchaseListCubit* cubit() const { return cubit_.get(); }
 
 private:
     void render() override;

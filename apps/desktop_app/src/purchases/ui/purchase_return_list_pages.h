@@ -21,7 +21,6 @@ class PurchaseReturnListPage : public vouchers::VoucherListPage<PurchaseReturnLi
 public:
     PurchaseReturnListPage(std::unique_ptr<PurchaseReturnListCubit> cubit, core::MenuPermission permission,
                            PurchaseReturnPageActions actions, QWidget* parent = nullptr);
-    PurchaseReturnListCubit* cubit() const { return cubit_.get(); }
 
     void addNew();
     void viewRow(int row);
@@ -59,7 +58,6 @@ class TotalPurchaseReturnListPage
 public:
     TotalPurchaseReturnListPage(std::unique_ptr<TotalPurchaseReturnListCubit> cubit, PurchaseReturnPageActions actions,
                                 QWidget* parent = nullptr);
-    TotalPurchaseReturnListCubit* cubit() const { return cubit_.get(); }
 
 private:
     void render() override;

@@ -259,11 +259,7 @@ void InstallmentListPage::editRow(int row) {
 
 void InstallmentListPage::unpayRow(int row) {
     const auto i = shownRow(row);
-    if (!i || !i->isCredit) return;
-    if (!permission_.isDelete) {
-        core::permissionGuardOf(this).showPermissionRequired();
-        return;
-    }
+    if (!i || !i->isCredit || !rowDeleteAllowed()) return;
     const SaleInstallment chosen = *i;
     uikit::confirmOnListPage(this, kUnpaidQuestion, [this, chosen] { cubit_->undoInstallmentCollection(chosen); });
 }

@@ -169,11 +169,7 @@ void SaleReturnListPage::printRow(int row) {
 
 void SaleReturnListPage::deleteRow(int row) {
     const auto item = shownItem(row);
-    if (!item) return;
-    if (!permission_.isDelete) {
-        core::permissionGuardOf(this).showPermissionRequired();
-        return;
-    }
+    if (!item || !rowDeleteAllowed()) return;
     const QString id = item->row.id;
     uikit::confirmOnListPage(this,
                              uikit::tr2(texts::deleteWord) + QStringLiteral(" ") + uikit::tr2(texts::returnNo) +

@@ -157,11 +157,7 @@ void SaleListScreen::printRow(int row) {
 
 void SaleListScreen::deleteRow(int row) {
     const auto item = shownItem(row);
-    if (!item) return;
-    if (!permission_.isDelete) {
-        core::permissionGuardOf(this).showPermissionRequired();
-        return;
-    }
+    if (!item || !rowDeleteAllowed()) return;
     const SaleListItem sale = *item;
     uikit::confirmOnListPage(this,
                              uikit::tr2(kDelete) + QStringLiteral(" ") + uikit::tr2(kInvoiceNo) + QStringLiteral(": ") +

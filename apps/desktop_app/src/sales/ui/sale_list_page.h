@@ -37,7 +37,6 @@ public:
                    QWidget* parent = nullptr);
     ~SaleListScreen() override;
 
-    SaleListCubit* cubit() const { return cubit_.get(); }
     uikit::WindowedListModel* model() const { return model_; }
     // The row actions as a press runs them (the permission checks included).
     void viewRow(int row);

@@ -32,7 +32,6 @@ public:
     TotalSaleListScreen(std::unique_ptr<TotalSaleListCubit> cubit, Actions actions, QWidget* parent = nullptr);
     ~TotalSaleListScreen() override;
 
-    TotalSaleListCubit* cubit() const { return cubit_.get(); }
     QWidget* emptyView() const { return frame_.empty; }
     void viewRow(int row);
     // What the check box and the custom period of the chooser do.

@@ -7,6 +7,7 @@
 #include "core/foundation/cubit.h"
 #include "core/foundation/page_state.h"
 #include "core/navigation/menu_permission.h"
+#include "core/navigation/permission_guard.h"
 #include "database/engine/paged_query.h"
 #include "uikit/form_views.h"
 #include "uikit/headers.h"
@@ -35,6 +36,7 @@ namespace vouchers {
 template <class Cubit, class Actions>
 class VoucherListPage : public QWidget {
 public:
+    Cubit* cubit() const { return cubit_.get(); }
     uikit::PageHeaderBar* header() const { return header_; }
     uikit::FlexTable* table() const { return table_; }
     // Null on a page without empty views.
@@ -45,6 +47,12 @@ protected:
         : QWidget(parent), cubit_(this, std::move(cubit)), permission_(permission), actions_(std::move(actions)) {}
 
     virtual void render() = 0;
+    // A row's delete: true with the delete right, else the permission notice over the page.
+    bool rowDeleteAllowed() {
+        if (permission_.isDelete) return true;
+        core::permissionGuardOf(this).showPermissionRequired();
+        return false;
+    }
     // Lays the page out from its parts; each change of the state is drawn.
     void buildList(const uikit::ListPageParts& parts) {
         frame_ = uikit::buildListPage(this, parts);
@@ -110,6 +118,7 @@ protected:
 template <class Cubit, class Actions, class Voucher>
 class VoucherTotalListPage : public QWidget {
 public:
+    Cubit* cubit() const { return cubit_.get(); }
     uikit::PeriodSummaryCard* card() const { return card_; }
     uikit::FlexTable* table() const { return table_; }
     // Null on a list without an empty text.
