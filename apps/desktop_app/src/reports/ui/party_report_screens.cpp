@@ -132,16 +132,39 @@ void AllPartyReportScreen::exportPdf() {
 
 // ---- Sale Purchase By Party ----
 
+namespace {
+
+// A row's text in a column, as the table and the PDF show it (the last column past the end).
+constexpr int kSalePurchaseByPartyColumns = 6;
+QString salePurchaseByPartyCell(const SalePurchaseByPartyRow& row, int index, int column, const QLocale& loc) {
+    switch (column) {
+        case 0:
+            return uikit::formatAmountPlain(index + 1, loc);
+        case 1:
+            return row.name;
+        case 2:
+            return uikit::formatAmountPlain(row.totalPurchaseQty, loc, 2);
+        case 3:
+            return uikit::formatTakaAmount(row.totalPurchasePrice, loc);
+        case 4:
+            return uikit::formatAmountPlain(row.totalSalesQty, loc, 2);
+        default:
+            return uikit::formatTakaAmount(row.totalSalesPrice, loc);
+    }
+}
+
+}  // namespace
+
 PdfDocument SalePurchaseByPartyPdf::build() const {
     namespace texts = sale_purchase_by_party_texts;
     const QLocale loc = locale();
     std::vector<QStringList> body;
     body.reserve(size_t(rows_.size()));
     for (int i = 0; i < rows_.size(); ++i) {
-        const SalePurchaseByPartyRow& r = rows_[i];
-        body.push_back({uikit::formatAmountPlain(i + 1, loc), r.name, uikit::formatAmountPlain(r.totalPurchaseQty, loc, 2),
-                        uikit::formatTakaAmount(r.totalPurchasePrice, loc), uikit::formatAmountPlain(r.totalSalesQty, loc, 2),
-                        uikit::formatTakaAmount(r.totalSalesPrice, loc)});
+        QStringList line;
+        for (int column = 0; column < kSalePurchaseByPartyColumns; ++column)
+            line << salePurchaseByPartyCell(rows_[i], i, column, loc);
+        body.push_back(line);
     }
     return reportPdfStandardDocument(
         {reportPdfTable({30, 155, 90, 90, 92, 90},
@@ -172,22 +195,7 @@ void SalePurchaseByPartyScreen::showState(const SalePurchaseByPartyState& state)
     if (!shown_ || shown_->rows != state.rows) {
         table_->setRows(centredRowSource(
             state.rows,
-            [](const SalePurchaseByPartyRow& row, int index, int column, const QLocale& loc) -> QString {
-                switch (column) {
-                    case 0:
-                        return uikit::formatAmountPlain(index + 1, loc);
-                    case 1:
-                        return row.name;
-                    case 2:
-                        return uikit::formatAmountPlain(row.totalPurchaseQty, loc, 2);
-                    case 3:
-                        return uikit::formatTakaAmount(row.totalPurchasePrice, loc);
-                    case 4:
-                        return uikit::formatAmountPlain(row.totalSalesQty, loc, 2);
-                    default:
-                        return uikit::formatTakaAmount(row.totalSalesPrice, loc);
-                }
-            }));
+            salePurchaseByPartyCell));
     }
     shown_ = state;
 }

@@ -105,6 +105,21 @@ DocNoCopyDelegate::DocNoCopyDelegate(std::function<void(int row)> onCopy, QObjec
     : QStyledItemDelegate(parent),
       onCopy_(std::move(onCopy)) {}
 
+namespace {
+
+// Paints a cell as the report table does without its text: the highlighted row's ground, then the
+// cell's ground and the row's bottom line; takes the text out of `opt` and answers it.
+QString paintCellGround(QPainter* painter, QStyleOptionViewItem& opt, const QModelIndex& index) {
+    const QString text = opt.text;
+    opt.text.clear();
+    const QVariant background = index.data(Qt::BackgroundRole);
+    if (background.canConvert<QColor>()) painter->fillRect(opt.rect, background.value<QColor>());
+    (opt.widget ? opt.widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    return text;
+}
+
+}  // namespace
+
 QRect DocNoCopyDelegate::glyphRect(const QStyleOptionViewItem& option, const QString& text) const {
     if (text.isEmpty()) return {};
     const int textWidth = option.fontMetrics.horizontalAdvance(text);
@@ -116,13 +131,7 @@ QRect DocNoCopyDelegate::glyphRect(const QStyleOptionViewItem& option, const QSt
 void DocNoCopyDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    const QString text = opt.text;
-    opt.text.clear();
-    // The highlighted row's ground, as the report table paints it.
-    const QVariant background = index.data(Qt::BackgroundRole);
-    if (background.canConvert<QColor>()) painter->fillRect(opt.rect, background.value<QColor>());
-    // The cell's ground and the row's bottom line as the table draws them, without the text.
-    (opt.widget ? opt.widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    const QString text = paintCellGround(painter, opt, index);
     if (text.isEmpty()) return;
     const QRect glyph = glyphRect(opt, text);
     painter->save();
@@ -160,11 +169,7 @@ StatusPillDelegate::StatusPillDelegate(QObject* parent) : QStyledItemDelegate(pa
 void StatusPillDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    const QString text = opt.text;
-    opt.text.clear();
-    const QVariant background = index.data(Qt::BackgroundRole);
-    if (background.canConvert<QColor>()) painter->fillRect(opt.rect, background.value<QColor>());
-    (opt.widget ? opt.widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    const QString text = paintCellGround(painter, opt, index);
     const QVariant tone = index.data(uikit::KitTableModel::BadgeToneRole);
     if (text.isEmpty() || !tone.isValid()) return;
     const QColor color = uikit::conditionColor(uikit::ConditionTextType(tone.toInt()));
