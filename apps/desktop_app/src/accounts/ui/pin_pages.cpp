@@ -45,12 +45,7 @@ void leaveAfterPin(const QString& from, bool entryScreen, AccountSession& sessio
 
 PinEntryPage::PinEntryPage(std::unique_ptr<PinEntryCubit> cubit, PinRoute route, AccountSession& session,
                            AccountNavigation navigation, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      route_(std::move(route)),
-      session_(session),
-      navigation_(std::move(navigation)),
-      shown_(cubit_->state()) {
+    : PinPage(std::move(cubit), std::move(route), session, std::move(navigation), parent) {
     const bool verifyMode =
         route_.from == from_values::kInitialRoute || route_.from == from_values::kAddNewBusinessUser;
     const bool forgot = route_.from == from_values::kSignIn || route_.from == from_values::kInitialRoute;
@@ -124,12 +119,7 @@ void PinEntryPage::render(const PinEntryState& previous, const PinEntryState& no
 
 PinSetPage::PinSetPage(std::unique_ptr<PinSetCubit> cubit, PinRoute route, AccountSession& session,
                        AccountNavigation navigation, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      route_(std::move(route)),
-      session_(session),
-      navigation_(std::move(navigation)),
-      shown_(cubit_->state()) {
+    : PinPage(std::move(cubit), std::move(route), session, std::move(navigation), parent) {
     uikit::PinPad::Callbacks callbacks;
     callbacks.onNewPinChanged = [this](const QString& pin) { cubit_->setPin(pin); };
     callbacks.onConfirmPinChanged = [this](const QString& pin) { cubit_->setConfirmPin(pin); };

@@ -183,10 +183,7 @@ void rebuildPictureHeader(QVBoxLayout* formHeader, uikit::Tx title, const QStrin
 // ---- User profile ----
 
 UserProfilePage::UserProfilePage(std::unique_ptr<UserProfileCubit> cubit, PicturePath picturePath, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      picturePath_(std::move(picturePath)),
-      shown_(cubit_->state()) {
+    : ProfilePage(std::move(cubit), std::move(picturePath), parent) {
     const ProfileStack stack = profileStack(this);
     std::tie(pages_, view_, viewLayout_, formHeader_, progress_, fields_) = stack.faces();
     QVBoxLayout* fieldsLayout = stack.fieldsLayout;
@@ -281,10 +278,7 @@ void UserProfilePage::render(const UserProfileState& previous, const UserProfile
 
 BusinessProfilePage::BusinessProfilePage(std::unique_ptr<BusinessProfileCubit> cubit, PicturePath picturePath,
                                          QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      picturePath_(std::move(picturePath)),
-      shown_(cubit_->state()) {
+    : ProfilePage(std::move(cubit), std::move(picturePath), parent) {
     const ProfileStack stack = profileStack(this);
     std::tie(pages_, view_, viewLayout_, formHeader_, progress_, fields_) = stack.faces();
     QVBoxLayout* fieldsLayout = stack.fieldsLayout;

@@ -13,6 +13,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -31,13 +33,40 @@ namespace accounts {
 // The local file of an attachment name (empty when there is none).
 using PicturePath = std::function<QString(const QString& name)>;
 
-class UserProfilePage : public QWidget {
+// What the user and the business profile pages share: the state object, the picture's path, the
+// view and the form with their parts, the form's inputs and the state shown.
+template <typename Cubit, typename State, typename Field>
+class ProfilePage : public QWidget {
+public:
+    Cubit& cubit() const { return *cubit_; }
+    QWidget* editButton() const { return edit_; }
+
+protected:
+    ProfilePage(std::unique_ptr<Cubit> cubit, PicturePath picturePath, QWidget* parent)
+        : QWidget(parent),
+          cubit_(this, std::move(cubit)),
+          picturePath_(std::move(picturePath)),
+          shown_(cubit_->state()) {}
+
+    core::PageState<Cubit> cubit_;
+    PicturePath picturePath_;
+    QStackedWidget* pages_;
+    QWidget* view_;
+    QVBoxLayout* viewLayout_;
+    QWidget* edit_ = nullptr;
+    QWidget* form_;
+    QVBoxLayout* formHeader_;
+    QWidget* fields_;
+    QWidget* progress_;
+    std::vector<std::pair<Field, uikit::LabeledTextField*>> inputs_;
+    State shown_;
+};
+
+class UserProfilePage : public ProfilePage<UserProfileCubit, UserProfileState, UserProfileField> {
     Q_OBJECT
 public:
     UserProfilePage(std::unique_ptr<UserProfileCubit> cubit, PicturePath picturePath, QWidget* parent = nullptr);
-    UserProfileCubit& cubit() const { return *cubit_; }
     uikit::LabeledTextField* field(UserProfileField field) const;
-    QWidget* editButton() const { return edit_; }
     // Validates the form, then saves it.
     void save();
 
@@ -46,29 +75,15 @@ private:
     void rebuildView(const UserProfileState& now);
     void rebuildFormHeader(const UserProfileState& now);
     void fillForm(const UserProfileState& now);
-    core::PageState<UserProfileCubit> cubit_;
-    PicturePath picturePath_;
-    QStackedWidget* pages_;
-    QWidget* view_;
-    QVBoxLayout* viewLayout_;
-    QWidget* edit_ = nullptr;
-    QWidget* form_;
-    QVBoxLayout* formHeader_;
-    QWidget* fields_;
-    QWidget* progress_;
-    std::vector<std::pair<UserProfileField, uikit::LabeledTextField*>> inputs_;
-    UserProfileState shown_;
 };
 
-class BusinessProfilePage : public QWidget {
+class BusinessProfilePage : public ProfilePage<BusinessProfileCubit, BusinessProfileState, BusinessProfileField> {
     Q_OBJECT
 public:
     BusinessProfilePage(std::unique_ptr<BusinessProfileCubit> cubit, PicturePath picturePath,
                         QWidget* parent = nullptr);
-    BusinessProfileCubit& cubit() const { return *cubit_; }
     uikit::LabeledTextField* field(BusinessProfileField field) const;
     uikit::BusinessTypeDropdown* typeBox() const { return types_; }
-    QWidget* editButton() const { return edit_; }
     void save();
 
 private:
@@ -77,19 +92,7 @@ private:
     void rebuildFormHeader(const BusinessProfileState& now);
     void fillForm(const BusinessProfileState& now);
     bool validateFields();
-    core::PageState<BusinessProfileCubit> cubit_;
-    PicturePath picturePath_;
-    QStackedWidget* pages_;
-    QWidget* view_;
-    QVBoxLayout* viewLayout_;
-    QWidget* edit_ = nullptr;
-    QWidget* form_;
-    QVBoxLayout* formHeader_;
-    QWidget* fields_;
-    QWidget* progress_;
     uikit::BusinessTypeDropdown* types_;
-    std::vector<std::pair<BusinessProfileField, uikit::LabeledTextField*>> inputs_;
-    BusinessProfileState shown_;
 };
 
 class PinChangePage : public QWidget {

@@ -67,6 +67,20 @@ uikit::PeriodSummaryCard* filterCard(QWidget* parent, const QString& title, bool
     return new uikit::PeriodSummaryCard(options, parent);
 }
 
+// The same card over a state object: the check box sets the filter and reloads the state's period.
+template <typename Cubit>
+uikit::PeriodSummaryCard* filterCard(QWidget* parent, const QString& title, Cubit* cubit, bool filterOn,
+                                     void (Cubit::*setFilter)(bool),
+                                     void (Cubit::*load)(const uikit::DateRange&)) {
+    return filterCard(
+        parent, title, filterOn,
+        [cubit, setFilter, load](bool on) {
+            (cubit->*setFilter)(on);
+            (cubit->*load)(cubit->state().dateRange);
+        },
+        [cubit, load](const uikit::DateRange& r) { (cubit->*load)(r); });
+}
+
 // The card's check box, its tip, the period and the total, as the state holds them.
 void showFilterCard(uikit::PeriodSummaryCard* card, bool filterOn, const uikit::DateRange& range, double total) {
     card->setDateWiseFilterOn(filterOn);
@@ -106,13 +120,8 @@ CashMovementListBody::CashMovementListBody(std::unique_ptr<CashMovementCubit> cu
       items_(std::make_shared<const std::vector<VoucherTransaction>>()) {
     const bool in = cubit_->moneyIn();
     setObjectName(in ? QStringLiteral("cashInListBody") : QStringLiteral("cashOutListBody"));
-    card_ = filterCard(
-        this, uikit::tr2(in ? t::cashIn : t::cashOut), cubit_->state().isDateWiseFilter,
-        [this](bool on) {
-            cubit_->setDateWiseFilter(on);
-            cubit_->load(cubit_->state().dateRange);
-        },
-        [this](const uikit::DateRange& r) { cubit_->load(r); });
+    card_ = filterCard(this, uikit::tr2(in ? t::cashIn : t::cashOut), cubit_.get(), cubit_->state().isDateWiseFilter,
+                       &CashMovementCubit::setDateWiseFilter, &CashMovementCubit::load);
     QWidget* host = listColumn(this, card_);
     table_ = uikit::recordTable(
         in ? "cashInTable" : "cashOutTable", {t::sn, t::transactions, t::date, t::time, t::amount, t::note, t::action},
@@ -362,13 +371,9 @@ TotalOwnerCashInOutListPage::TotalOwnerCashInOutListPage(std::unique_ptr<TotalOw
     : CashRecordListPage(std::move(cubit), std::move(permission), std::move(open), parent) {
     const bool in = cubit_->isCashIn();
     setObjectName(QStringLiteral("totalOwnerCashListPage"));
-    card_ = filterCard(
-        this, uikit::tr2(in ? t::totalOwnerCashIn : t::totalOwnerCashOut), cubit_->state().filterByDate,
-        [this](bool on) {
-            cubit_->setOwnerCashDateFilter(on);
-            cubit_->loadTotalOwnerCashList(cubit_->state().dateRange);
-        },
-        [this](const uikit::DateRange& r) { cubit_->loadTotalOwnerCashList(r); });
+    card_ = filterCard(this, uikit::tr2(in ? t::totalOwnerCashIn : t::totalOwnerCashOut), cubit_.get(),
+                       cubit_->state().filterByDate, &TotalOwnerCashInOutListCubit::setOwnerCashDateFilter,
+                       &TotalOwnerCashInOutListCubit::loadTotalOwnerCashList);
     QWidget* host = listColumn(this, card_);
     table_ = uikit::recordTable("totalOwnerCashTable", {t::sn, t::type, t::date, t::time, t::amount, t::action},
                                 {1, 4, 3, 3, 4, 3}, host);
