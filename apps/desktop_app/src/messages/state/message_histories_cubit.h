@@ -3,16 +3,12 @@
 // once each time the machine is online. A failed read ends in failure with its text instead of
 // leaving both tabs loading.
 #include "core/foundation/cubit.h"
+#include "core/network/connectivity_service.h"
 #include "messages/data/sms_repository.h"
 
 #include <QList>
 
 #include <memory>
-
-namespace core {
-class ConnectivityService;
-class OnlineStatusWatch;
-}  // namespace core
 
 namespace messages {
 

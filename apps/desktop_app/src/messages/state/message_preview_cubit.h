@@ -4,6 +4,7 @@
 // with the failure's text (never endless loading), and a second "Send" while one runs is refused,
 // so nobody pays twice.
 #include "core/foundation/cubit.h"
+#include "core/network/connectivity_service.h"
 #include "uikit/l10n.h"
 #include "core/navigation/routes/route_models.h"
 #include "messages/data/party_sms_repository.h"
@@ -13,11 +14,6 @@
 #include <QList>
 
 #include <memory>
-
-namespace core {
-class ConnectivityService;
-class OnlineStatusWatch;
-}  // namespace core
 
 namespace messages {
 

@@ -3,17 +3,13 @@
 // its checkout sheet. A failed read of the bundles ends in failure with its text; a failed
 // balance read keeps the balance shown and says why.
 #include "core/foundation/cubit.h"
+#include "core/network/connectivity_service.h"
 #include "core/navigation/routes/route_models.h"
 #include "messages/data/sms_repository.h"
 
 #include <QList>
 
 #include <memory>
-
-namespace core {
-class ConnectivityService;
-class OnlineStatusWatch;
-}  // namespace core
 
 namespace messages {
 

@@ -1,4 +1,5 @@
 #include "stock/data/damaged_product.h"
+#include "stock/data/watch_delivery.h"
 
 #include "stock/data/damaged_product_texts.h"
 
@@ -89,15 +90,7 @@ std::vector<database::DamageProductSerialTableData> damageSerialRows(const Damag
 
 DamagedSerialItem damagedSerialItemFromTableData(const database::DamageProductSerialTableData& row) {
     return DamagedSerialItem{
-        .id = row.id(),
-        .createdBy = row.createdBy(),
-        .updatedBy = row.updatedBy(),
-        .createdAt = row.createdAt(),
-        .updatedAt = row.updatedAt(),
-        .businessId = row.businessId(),
-        .serialNo = row.serialNo(),
-        .productId = row.productId(),
-        .damageId = row.damageId(),
+        RECORD_READ(row, id, createdBy, updatedBy, createdAt, updatedAt, businessId, serialNo, productId, damageId),
     };
 }
 
@@ -105,15 +98,7 @@ DamagedProduct damagedProductFromRow(const ResultRow& row) {
     const auto damage = database::ProductDamageTable().readTable(row);
     const auto unit = catalogue::unitFromTableData(database::UnitTable().readTable(row));
     DamagedProduct d{
-        .id = damage.id(),
-        .damageDate = damage.damageDate(),
-        .batchNo = damage.batchNo(),
-        .quantity = damage.quantity(),
-        .price = damage.price(),
-        .unitId = damage.unitId(),
-        .productId = damage.productId(),
-        .businessId = damage.businessId(),
-        .createdBy = damage.createdBy(),
+        RECORD_READ(damage, id, damageDate, batchNo, quantity, price, unitId, productId, businessId, createdBy),
         .updatedBy = damage.createdBy(),
         .createdAt = damage.createdAt(),
         .updatedAt = damage.updatedAt(),
@@ -219,20 +204,11 @@ RepositoryResult<QList<DamagedSerialItem>> DamagedProductRepository::readDamageS
 
 database::engine::WatchSubscription DamagedProductRepository::watchDamagedProducts(
     const QString& businessId, DamagesCallback onData, database::engine::DatabaseClient::ErrorCallback onError) const {
-    auto deliver = [this, onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        QList<DamagedProduct> damages;
-        try {
-            for (const ResultRow& row : database::engine::toResultRows(result)) {
-                DamagedProduct d = damagedProductFromRow(row);
-                d.serials = serialsOf(d.id, d.productId);
-                damages.append(std::move(d));
-            }
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(damages);
-    };
+    auto deliver = deliverEachRow<QList<DamagedProduct>>(std::move(onData), onError, [this](const ResultRow& row) {
+        DamagedProduct d = damagedProductFromRow(row);
+        d.serials = serialsOf(d.id, d.productId);
+        return d;
+    });
     return database::startWatch(
         [&] {
             return client_.watchTables(

@@ -1,4 +1,5 @@
 #include "stock/data/reuse_product_record.h"
+#include "stock/data/watch_delivery.h"
 
 #include "catalogue/data/record_rows.h"
 #include "database/engine/app_database.h"
@@ -25,18 +26,8 @@ const QString kReadFailed = QStringLiteral("Couldn't read records!");
 
 ReuseProductRecord recordFromTableData(const database::ReuseProductHistoryTableData& row) {
     return ReuseProductRecord{
-        .id = row.id(),
-        .partyId = row.partyId(),
-        .saleId = row.saleId(),
-        .saleQuantity = row.saleQuantity(),
-        .currentBalance = row.currentBalance(),
-        .returnQty = row.returnQty(),
-        .returnDate = row.returnDate(),
-        .businessId = row.businessId(),
-        .createdBy = row.createdBy(),
-        .updatedBy = row.updatedBy(),
-        .createdAt = row.createdAt(),
-        .updatedAt = row.updatedAt(),
+        RECORD_READ(row, id, partyId, saleId, saleQuantity, currentBalance, returnQty, returnDate, businessId,
+                    createdBy, updatedBy, createdAt, updatedAt),
     };
 }
 
@@ -110,16 +101,7 @@ database::engine::WatchSubscription ReuseProductRecordRepository::watchReuseProd
     const QString sql = selectReuseProductHistory() + QStringLiteral(
                                                           " WHERE \"reuse_product_history\".\"business_id\" = ? "
                                                           "ORDER BY \"reuse_product_history\".\"return_date\" DESC");
-    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        QList<ReuseProductRecord> records;
-        try {
-            records = reuseRecordsFromRows(database::engine::toResultRows(result));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(records);
-    };
+    auto deliver = deliverRows<QList<ReuseProductRecord>>(std::move(onData), onError, reuseRecordsFromRows);
     return database::startWatch(
         [&] {
             return client_.watchTables(sql, {businessId},

@@ -1,4 +1,5 @@
 #include "stock/data/stock_adjustment.h"
+#include "stock/data/watch_delivery.h"
 
 #include "catalogue/data/record_rows.h"
 #include "database/engine/app_database.h"
@@ -26,22 +27,8 @@ database::ProductStockAdjustmentTableData stockAdjustmentToTableData(const Stock
 StockAdjustment stockAdjustmentFromRow(const ResultRow& row) {
     const auto a = database::ProductStockAdjustmentTable().readTable(row);
     return StockAdjustment{
-        .id = a.id(),
-        .adjustmentDate = a.adjustmentDate(),
-        .productId = a.productId(),
-        .unitId = a.unitId(),
-        .batchNo = a.batchNo(),
-        .currentStockQty = a.currentStockQty(),
-        .physicalStockQty = a.physicalStockQty(),
-        .adjustmentQty = a.adjustmentQty(),
-        .unitCost = a.unitCost(),
-        .adjustmentValue = a.adjustmentValue(),
-        .note = a.note(),
-        .businessId = a.businessId(),
-        .createdBy = a.createdBy(),
-        .updatedBy = a.updatedBy(),
-        .createdAt = a.createdAt(),
-        .updatedAt = a.updatedAt(),
+        RECORD_READ(a, id, adjustmentDate, productId, unitId, batchNo, currentStockQty, physicalStockQty, adjustmentQty,
+                    unitCost, adjustmentValue, note, businessId, createdBy, updatedBy, createdAt, updatedAt),
         .product = products::productFromTableData(database::ProductTable().readTable(row), std::nullopt, std::nullopt,
                                                   std::nullopt, std::nullopt),
         .unit = catalogue::unitFromTableData(database::UnitTable().readTable(row)),
@@ -150,17 +137,7 @@ QString StockAdjustmentRepository::stockAdjustmentsSql() {
 
 database::engine::WatchSubscription StockAdjustmentRepository::watchStockAdjustments(
     const QString& businessId, AdjustmentsCallback onData, database::engine::DatabaseClient::ErrorCallback onError) const {
-    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        QList<StockAdjustment> adjustments;
-        try {
-            for (const ResultRow& row : database::engine::toResultRows(result))
-                adjustments.append(stockAdjustmentFromRow(row));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(adjustments);
-    };
+    auto deliver = deliverEachRow<QList<StockAdjustment>>(std::move(onData), onError, stockAdjustmentFromRow);
     return database::startWatch(
         [&] {
             return client_.watchTables(stockAdjustmentsSql(), {businessId},

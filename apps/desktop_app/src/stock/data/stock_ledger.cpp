@@ -1,4 +1,5 @@
 #include "stock/data/stock_ledger.h"
+#include "stock/data/watch_delivery.h"
 
 #include "database/engine/query_rows.h"
 #include "database/engine/repository_result.h"
@@ -59,16 +60,7 @@ StockLedgerRow stockLedgerRowFromRow(const database::ResultRow& row) {
 database::engine::WatchSubscription StockLedgerRepository::bulkAdjustmentLedgerQuery(
     const QString& businessId, RowsCallback onData, database::engine::DatabaseClient::ErrorCallback onError) const {
     const StockLedgerQuery q = bulkAdjustmentLedgerSql(businessId);
-    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        QList<StockLedgerRow> rows;
-        try {
-            for (const auto& row : database::engine::toResultRows(result)) rows.append(stockLedgerRowFromRow(row));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(rows);
-    };
+    auto deliver = deliverEachRow<QList<StockLedgerRow>>(std::move(onData), onError, stockLedgerRowFromRow);
     return database::startWatch(
         [&] {
             return client_.watchTables(q.sql, q.params,

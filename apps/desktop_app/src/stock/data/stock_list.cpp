@@ -1,4 +1,5 @@
 #include "stock/data/stock_list.h"
+#include "stock/data/watch_delivery.h"
 
 #include "stock/data/stock_repository.h"
 
@@ -184,16 +185,7 @@ database::engine::WatchSubscription StockListRepository::watchLowStockItems(
     const QString& businessId, ItemsCallback onData, bool lowStockOnly, bool nonZeroStockOnly,
     database::engine::DatabaseClient::ErrorCallback onError, std::optional<int> limit) const {
     const StockListQuery q = lowStockItemsQuery(businessId, lowStockOnly, nonZeroStockOnly, limit);
-    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        QList<StockListItem> items;
-        try {
-            for (const auto& row : database::engine::toResultRows(result)) items.append(stockListItemFromRow(row));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(items);
-    };
+    auto deliver = deliverEachRow<QList<StockListItem>>(std::move(onData), onError, stockListItemFromRow);
     return database::startWatch(
         [&] {
             return client_.watchTables(q.sql, q.params,

@@ -11,13 +11,7 @@ Note noteFromRow(const database::NoteTableData& row) {
     return Note{.id = row.id(),
                 .date = row.date(),
                 .note = row.note().value_or(QString()),
-                .businessId = row.businessId(),
-                .createdBy = row.createdBy(),
-                .updatedBy = row.updatedBy(),
-                .attachment = row.attachment(),
-                .deletedAt = row.deletedAt(),
-                .createdAt = row.createdAt(),
-                .updatedAt = row.updatedAt()};
+                RECORD_READ(row, businessId, createdBy, updatedBy, attachment, deletedAt, createdAt, updatedAt)};
 }
 
 database::NoteTableData noteToRow(const Note& n) {

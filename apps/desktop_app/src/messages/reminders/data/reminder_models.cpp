@@ -31,14 +31,7 @@ ReminderType reminderTypeOfIndex(qint64 index) {
 Reminder reminderFromRow(const database::RemindersTableData& row) {
     return Reminder{.id = row.id(),
                     .reminderType = reminderTypeOfIndex(row.reminderType()),
-                    .title = row.title(),
-                    .isComplete = row.isComplete(),
-                    .businessId = row.businessId(),
-                    .createdBy = row.createdBy(),
-                    .updatedBy = row.updatedBy(),
-                    .date = row.date(),
-                    .createdAt = row.createdAt(),
-                    .updatedAt = row.updatedAt()};
+                    RECORD_READ(row, title, isComplete, businessId, createdBy, updatedBy, date, createdAt, updatedAt)};
 }
 
 database::RemindersTableData reminderToRow(const Reminder& r) {

@@ -120,15 +120,8 @@ QString smsTemplateEntryJson(const SmsTemplateEntry& e) {
 }
 
 SmsTemplateEntry smsTemplateEntryFromRow(const database::SmsTemplateTableData& row) {
-    return SmsTemplateEntry{.id = row.id(),
-                            .smsType = row.smsType(),
-                            .message = row.message(),
-                            .isGlobal = row.isGlobal(),
-                            .businessId = row.businessId(),
-                            .createdBy = row.createdBy(),
-                            .updatedBy = row.updatedBy(),
-                            .createdAt = row.createdAt(),
-                            .updatedAt = row.updatedAt()};
+    return SmsTemplateEntry{
+        RECORD_READ(row, id, smsType, message, isGlobal, businessId, createdBy, updatedBy, createdAt, updatedAt)};
 }
 
 database::SmsTemplateTableData smsTemplateEntryToRow(const SmsTemplateEntry& e) {
