@@ -139,10 +139,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(stored.failureText()));
         return 1;
     }
-    std::vector<double> commits;
-    for (int k = 0; k < 50; ++k) {
+    // Commit k's name: " (Mirpur)" added on even commits, taken away on odd ones.
+    auto renamedParty = [&](int k) {
         parties::Party renamed = stored.value();
         renamed.partyName = partyName(1234) + (k % 2 == 0 ? QStringLiteral(" (Mirpur)") : QString());
+        return renamed;
+    };
+    std::vector<double> commits;
+    for (int k = 0; k < 50; ++k) {
+        const parties::Party renamed = renamedParty(k);
         const int before = delivered;
         waiting = true;
         sinceCommit.start();
@@ -159,8 +164,7 @@ int main(int argc, char** argv) {
     const QString sql = parties::PartyRepository::partiesByNameQuery();
     std::vector<double> coldQuery, warmQuery, mapping, stepped;
     for (int k = 0; k < 21; ++k) {
-        parties::Party renamed = stored.value();
-        renamed.partyName = partyName(1234) + (k % 2 == 0 ? QStringLiteral(" (Mirpur)") : QString());
+        const parties::Party renamed = renamedParty(k);
         (void)repository.updateParty(renamed);
         QElapsedTimer t;
         t.start();
@@ -191,8 +195,7 @@ int main(int argc, char** argv) {
                                     {kBusiness}});
     std::vector<double> pagedMs;
     for (int k = 0; k < 21; ++k) {
-        parties::Party renamed = stored.value();
-        renamed.partyName = partyName(1234) + (k % 2 == 0 ? QStringLiteral(" (Mirpur)") : QString());
+        const parties::Party renamed = renamedParty(k);
         (void)repository.updateParty(renamed);
         QElapsedTimer t;
         t.start();
@@ -224,8 +227,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the paged list counts %d parties\n", list.state().summary.count);
     std::vector<double> listRedelivery;
     for (int k = 0; k < 50; ++k) {
-        parties::Party renamed = stored.value();
-        renamed.partyName = partyName(1234) + (k % 2 == 0 ? QStringLiteral(" (Mirpur)") : QString());
+        const parties::Party renamed = renamedParty(k);
         const quint64 before = list.state().revision;
         QElapsedTimer t;
         t.start();
@@ -241,8 +243,7 @@ int main(int argc, char** argv) {
     // The answer alone (count and totals), without the wait for the watch's throttle.
     std::vector<double> summaryMs;
     for (int k = 0; k < 21; ++k) {
-        parties::Party renamed = stored.value();
-        renamed.partyName = partyName(1234) + (k % 2 == 0 ? QStringLiteral(" (Mirpur)") : QString());
+        const parties::Party renamed = renamedParty(k);
         (void)repository.updateParty(renamed);
         QElapsedTimer t;
         t.start();

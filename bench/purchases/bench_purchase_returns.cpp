@@ -8,6 +8,7 @@
 #include "bench_return_draft.h"
 #include "bench_timing.h"
 #include "database/engine/app_database.h"
+#include "download_fill.h"
 #include "large_fixture.h"
 #include "save_timing.h"
 #include "purchases/data/purchase_return_builders.h"
@@ -44,10 +45,6 @@ void fillSerials(SyncDatabase& db, const QStringList& productIds, const QStringL
         return row;
     };
     std::vector<ServerOp> ops;
-    auto flush = [&] {
-        if (!db.applyServerChanges(ops)) std::fprintf(stderr, "download held back\n");
-        ops.clear();
-    };
     for (int p = 0; p < kSerialProducts; ++p) {
         for (int k = 0; k < kSerialsPerProduct; ++k) {
             const int i = p * kSerialsPerProduct + k;
@@ -78,9 +75,9 @@ void fillSerials(SyncDatabase& db, const QStringList& productIds, const QStringL
                                base({{"serial_no", serial}, {"product_id", productIds.at(p)}, {"damage_id", "d-x"}},
                                     i)});
         }
-        if (ops.size() >= 20000) flush();
+        bench::applyGathered(db, ops, 20000);
     }
-    flush();
+    bench::applyGathered(db, ops, 0);
 }
 
 purchases::PurchaseReturnDraft draftOf(const QStringList& productIds, const QStringList& purchaseIds, int n) {

@@ -6,6 +6,7 @@
 #include "bench_timing.h"
 #include "database/engine/app_database.h"
 #include "database/engine/paged_query.h"
+#include "download_fill.h"
 #include "large_fixture.h"
 #include "parties/data/installment_repository.h"
 #include "returns/data/sale_return_repository.h"
@@ -51,12 +52,9 @@ QStringList fillInstallments(SyncDatabase& db, DatabaseClient& client) {
                                        {"created_by", "u1"},
                                        {"created_at", double(bench::kFirstDay)}}});
         }
-        if (ops.size() >= 6000) {
-            if (!db.applyServerChanges(ops)) std::fprintf(stderr, "download held back\n");
-            ops.clear();
-        }
+        bench::applyGathered(db, ops, 6000);
     }
-    if (!ops.empty() && !db.applyServerChanges(ops)) std::fprintf(stderr, "download held back\n");
+    bench::applyGathered(db, ops, 1);
     std::printf("%d sales, %s installments stored\n", int(sales.rows.size()),
                 qPrintable(client.select("SELECT count(*) FROM sale_installment").rows.front().value(0).toString()));
     return ids;
@@ -77,12 +75,9 @@ void fillSaleLines(SyncDatabase& db, DatabaseClient& client) {
                                    {"business_id", kBusiness},
                                    {"created_by", "u1"},
                                    {"created_at", double(bench::kFirstDay)}}});
-        if (ops.size() >= 6000) {
-            if (!db.applyServerChanges(ops)) std::fprintf(stderr, "download held back\n");
-            ops.clear();
-        }
+        bench::applyGathered(db, ops, 6000);
     }
-    if (!ops.empty() && !db.applyServerChanges(ops)) std::fprintf(stderr, "download held back\n");
+    bench::applyGathered(db, ops, 1);
     client.customStatement("UPDATE sales SET is_quick_sale = 0");
     bench::drainUploadQueue(db);
     std::printf("%s sales offered to the invoice picker\n",

@@ -76,11 +76,13 @@ void measureLineEditor(SyncDatabase& db, DatabaseClient& client) {
     const double setMs = msSince(setTimer);
     std::vector<double> typeAhead;
     size_t matched = 0;
-    for (int i = 0; i < 200; ++i) {
-        // What a cashier types: a growing part of a name, or of a barcode.
+    // What a cashier types at search i: a growing part of a name, or of a barcode.
+    auto typedText = [](int i) {
         const QString name = QStringLiteral("Product %1").arg((i * 7919) % 100000);
-        const QString typed =
-            i % 4 == 3 ? QString::number(8900000000000LL + (i * 7919) % 100000).right(5) : name.left(9 + i % 4);
+        return i % 4 == 3 ? QString::number(8900000000000LL + (i * 7919) % 100000).right(5) : name.left(9 + i % 4);
+    };
+    for (int i = 0; i < 200; ++i) {
+        const QString typed = typedText(i);
         QElapsedTimer t;
         t.start();
         matched += uikit::rankDropdownMatches(lowered, typed).size();
@@ -100,9 +102,7 @@ void measureLineEditor(SyncDatabase& db, DatabaseClient& client) {
     std::vector<double> searched;
     size_t found = 0;
     for (int i = 0; i < 200; ++i) {
-        const QString name = QStringLiteral("Product %1").arg((i * 7919) % 100000);
-        const QString typed =
-            i % 4 == 3 ? QString::number(8900000000000LL + (i * 7919) % 100000).right(5) : name.left(9 + i % 4);
+        const QString typed = typedText(i);
         QElapsedTimer t;
         t.start();
         found += searchOnce(typed);
