@@ -11,6 +11,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "vouchers/entry/ui/entry_fields.h"
+#include "vouchers/entry/ui/scrolled_column.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -79,17 +80,12 @@ PurchaseDiscountChargesDialog::PurchaseDiscountChargesDialog(PurchaseEntryCubit&
     discounts->addWidget(amount_, 1);
     column->addLayout(discounts);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("purchaseChargeRows"));
-    scroll->setFixedHeight(200);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* rows = new QWidget(scroll);
-    chargeRows_ = new QVBoxLayout(rows);
-    chargeRows_->setContentsMargins(0, 0, 0, 0);
+    const vouchers::entry::ScrolledColumn scrolled = vouchers::entry::scrolledColumn(this);
+    scrolled.scroll->setObjectName(QStringLiteral("purchaseChargeRows"));
+    scrolled.scroll->setFixedHeight(200);
+    chargeRows_ = scrolled.column;
     chargeRows_->addStretch(1);
-    scroll->setWidget(rows);
-    column->addWidget(scroll);
+    column->addWidget(scrolled.scroll);
 
     addCharge_ = new QPushButton(this);
     addCharge_->setObjectName(QStringLiteral("purchaseAddCharge"));

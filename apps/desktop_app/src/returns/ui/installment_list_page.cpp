@@ -71,7 +71,9 @@ SaleInstallment installmentOf(const QVariantList& values) { return values.value(
 
 InstallmentAmountDialog::InstallmentAmountDialog(InstallmentListCubit& cubit, SaleInstallment installment,
                                                  QWidget* parent)
-    : ClosingFrame(parent), cubit_(cubit), installment_(std::move(installment)) {
+    : ClosingFrame(parent),
+      cubit_(cubit),
+      installment_(std::move(installment)) {
     setObjectName(QStringLiteral("installmentAmountDialog"));
     setStyleSheet(QStringLiteral("#installmentAmountDialog { background: white; border-radius: 12px; }"));
     auto* column = new QVBoxLayout(this);

@@ -41,7 +41,9 @@ QLabel* line(const QString& text, QWidget* parent, const char* name) {
 
 InstallmentPaymentDialog::InstallmentPaymentDialog(std::unique_ptr<InstallmentPaymentCubit> cubit, bool smsAllowed,
                                                    QWidget* parent)
-    : ClosingFrame(parent), cubit_(this, std::move(cubit)), smsAllowed_(smsAllowed) {
+    : ClosingFrame(parent),
+      cubit_(this, std::move(cubit)),
+      smsAllowed_(smsAllowed) {
     setObjectName(QStringLiteral("installmentPaymentDialog"));
     setStyleSheet(QStringLiteral("#installmentPaymentDialog { background: white; border-radius: 12px; }"));
     const sales::SaleInstallment& installment = cubit_->state().installment;

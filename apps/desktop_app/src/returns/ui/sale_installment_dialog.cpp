@@ -12,6 +12,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "returns/ui/sale_installment_dialog_texts.h"
+#include "vouchers/entry/ui/scrolled_column.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -66,16 +67,11 @@ InstallmentScheduleList::InstallmentScheduleList(InstallmentPlanCubit& cubit, in
     setObjectName(QStringLiteral("installmentScheduleList"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* host = new QWidget(scroll);
-    rows_ = new QVBoxLayout(host);
-    rows_->setContentsMargins(0, 0, 0, 0);
+    const vouchers::entry::ScrolledColumn scrolled = vouchers::entry::scrolledColumn(this);
+    rows_ = scrolled.column;
     rows_->setSpacing(6);
     rows_->addStretch(1);
-    scroll->setWidget(host);
-    outer->addWidget(scroll);
+    outer->addWidget(scrolled.scroll);
     // At most 400 high; less when the window is short, so that Save stays on screen.
     setMinimumHeight(140);
     setMaximumHeight(400);
@@ -138,7 +134,9 @@ void InstallmentScheduleList::follow(const std::vector<sales::SaleInstallment>& 
 
 SaleInstallmentDialog::SaleInstallmentDialog(std::unique_ptr<InstallmentPlanCubit> cubit, int decimals, Save onSave,
                                              QWidget* parent)
-    : ClosingFrame(parent), cubit_(std::move(cubit)), onSave_(std::move(onSave)) {
+    : ClosingFrame(parent),
+      cubit_(std::move(cubit)),
+      onSave_(std::move(onSave)) {
     setObjectName(QStringLiteral("saleInstallmentDialog"));
     setStyleSheet(QStringLiteral("#saleInstallmentDialog { background: white; border-radius: 12px; }"));
     setFixedWidth(600);
