@@ -12,6 +12,7 @@
 #include "uikit/theme.h"
 #include "vouchers/entry/ui/entry_fields.h"
 #include "vouchers/entry/ui/scrolled_column.h"
+#include "vouchers/entry/ui/dialog_card.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -56,19 +57,14 @@ PurchaseDiscountChargesDialog::PurchaseDiscountChargesDialog(PurchaseEntryCubit&
                                                              std::function<void(QWidget* over)> addCharge,
                                                              QWidget* parent)
     : QFrame(parent), cubit_(cubit) {
-    setObjectName(QStringLiteral("purchaseDiscountChargesDialog"));
-    setStyleSheet(QStringLiteral("#purchaseDiscountChargesDialog { background: white; border-radius: 12px; }"));
+    vouchers::entry::dressDialogCard(this, QStringLiteral("purchaseDiscountChargesDialog"));
     setFixedWidth(500);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(12);
 
-    auto* title = new QLabel(this);
-    title->setObjectName(QStringLiteral("purchaseDiscountChargesTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(uikit::appFont(16, 600));
-    uikit::bindText(title, texts::discountChargesTitle);
-    column->addWidget(title);
+    vouchers::entry::addDialogTitle(column, this, QStringLiteral("purchaseDiscountChargesTitle"),
+                                    texts::discountChargesTitle);
 
     auto* discounts = new QHBoxLayout;
     percent_ = entryAmountField(texts::discountLabel, QStringLiteral("purchaseDiscountPercent"), this);

@@ -24,6 +24,7 @@
 #include "uikit/windowed_list.h"
 #include "vouchers/lists/ui/voucher_list_header.h"
 #include "returns/ui/installment_list_page_texts.h"
+#include "vouchers/entry/ui/dialog_card.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -74,8 +75,7 @@ InstallmentAmountDialog::InstallmentAmountDialog(InstallmentListCubit& cubit, Sa
     : ClosingFrame(parent),
       cubit_(cubit),
       installment_(std::move(installment)) {
-    setObjectName(QStringLiteral("installmentAmountDialog"));
-    setStyleSheet(QStringLiteral("#installmentAmountDialog { background: white; border-radius: 12px; }"));
+    vouchers::entry::dressDialogCard(this, QStringLiteral("installmentAmountDialog"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(12);

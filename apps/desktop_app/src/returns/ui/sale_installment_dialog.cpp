@@ -13,6 +13,7 @@
 #include "uikit/theme.h"
 #include "returns/ui/sale_installment_dialog_texts.h"
 #include "vouchers/entry/ui/scrolled_column.h"
+#include "vouchers/entry/ui/dialog_card.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -137,18 +138,12 @@ SaleInstallmentDialog::SaleInstallmentDialog(std::unique_ptr<InstallmentPlanCubi
     : ClosingFrame(parent),
       cubit_(std::move(cubit)),
       onSave_(std::move(onSave)) {
-    setObjectName(QStringLiteral("saleInstallmentDialog"));
-    setStyleSheet(QStringLiteral("#saleInstallmentDialog { background: white; border-radius: 12px; }"));
+    vouchers::entry::dressDialogCard(this, QStringLiteral("saleInstallmentDialog"));
     setFixedWidth(600);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(10);
-    auto* title = new QLabel(this);
-    title->setObjectName(QStringLiteral("saleInstallmentTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(uikit::appFont(16, 600));
-    uikit::bindText(title, kPlanTitle);
-    column->addWidget(title);
+    vouchers::entry::addDialogTitle(column, this, QStringLiteral("saleInstallmentTitle"), kPlanTitle);
 
     auto* info = new QHBoxLayout;
     info->addWidget(rowLabel(kGuarantorInfo, this));
