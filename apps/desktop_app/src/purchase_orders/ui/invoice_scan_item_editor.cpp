@@ -52,7 +52,7 @@ void styleFilledScanButton(QPushButton* button) {
 }
 
 QPushButton* makeScanButton(QWidget* page, const QIcon& icon, const QString& text, const QString& name,
-                        void (*style)(QPushButton*), std::function<void()> clicked) {
+                            void (*style)(QPushButton*), std::function<void()> clicked) {
     auto* button = new QPushButton(icon, text, page);
     button->setObjectName(name);
     style(button);
@@ -75,7 +75,7 @@ QPushButton* addScanBar(QWidget* page, QHBoxLayout* bar, const QString& backName
     bar->addWidget(heading);
     bar->addStretch(1);
     QPushButton* button = makeScanButton(page, scanRefreshIcon(), QStringLiteral("Refresh"), refreshName,
-                                     styleOutlinedScanButton, std::move(refresh));
+                                         styleOutlinedScanButton, std::move(refresh));
     bar->addWidget(button);
     return button;
 }
@@ -91,7 +91,9 @@ QIcon scanSpinnerIcon(int angle, const QColor& colour) {
 }
 
 ScanButtonSpinner::ScanButtonSpinner(QPushButton* button, QIcon resting, QObject* parent)
-    : QTimer(parent), button_(button), resting_(std::move(resting)) {
+    : QTimer(parent),
+      button_(button),
+      resting_(std::move(resting)) {
     setInterval(80);
     connect(this, &QTimer::timeout, this, [this] {
         angle_ = (angle_ + 30) % 360;

@@ -36,7 +36,7 @@ void styleOutlinedScanButton(QPushButton* button);
 void styleFilledScanButton(QPushButton* button);
 // A scan page's button named `name`, dressed by `style`, that calls `clicked`.
 QPushButton* makeScanButton(QWidget* page, const QIcon& icon, const QString& text, const QString& name,
-                        void (*style)(QPushButton*), std::function<void()> clicked);
+                            void (*style)(QPushButton*), std::function<void()> clicked);
 // The scan pages' bar in `bar`: a back arrow named `backName` (none without `back`), the title and
 // a "Refresh" button named `refreshName` that calls `refresh`; answers that button.
 QPushButton* addScanBar(QWidget* page, QHBoxLayout* bar, const QString& backName, std::function<void()> back,

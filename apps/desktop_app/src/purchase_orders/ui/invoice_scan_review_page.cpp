@@ -144,8 +144,8 @@ PurchaseInvoiceScanReviewPage::PurchaseInvoiceScanReviewPage(std::unique_ptr<Pur
         QStringLiteral("Purchase Invoice Review"), QStringLiteral("invoiceReviewRefresh"),
         [this] { cubit_->loadInvoiceScans(); });
     confirm_ = makeScanButton(this, uikit::kitIcon(uikit::KitIcon::check, uikit::colors::onPrimary),
-                          QStringLiteral("Confirm && Save"), QStringLiteral("invoiceReviewConfirm"), styleFilledScanButton,
-                          [this] { cubit_->confirmScanReview(); });
+                              QStringLiteral("Confirm && Save"), QStringLiteral("invoiceReviewConfirm"),
+                              styleFilledScanButton, [this] { cubit_->confirmScanReview(); });
     bar->addWidget(confirm_);
     page->addLayout(bar);
     page->addWidget(scanDivider(Qt::Horizontal, this));
@@ -224,8 +224,8 @@ PurchaseInvoiceScanReviewPage::PurchaseInvoiceScanReviewPage(std::unique_ptr<Pur
     titleRow->addWidget(title_);
     titleRow->addSpacing(12);
     viewImage_ = makeScanButton(reviewPane_, uikit::kitIcon(uikit::KitIcon::image, uikit::colors::primary),
-                            QStringLiteral("View Invoice Image"), QStringLiteral("invoiceReviewViewImage"),
-                            styleOutlinedScanButton, [this] { showInvoiceImage(); });
+                                QStringLiteral("View Invoice Image"), QStringLiteral("invoiceReviewViewImage"),
+                                styleOutlinedScanButton, [this] { showInvoiceImage(); });
     titleRow->addWidget(viewImage_);
     titleRow->addStretch(1);
     review->addLayout(titleRow);

@@ -77,8 +77,9 @@ PurchaseInvoiceScanUploadPage::PurchaseInvoiceScanUploadPage(std::unique_ptr<Pur
     auto* header = new QHBoxLayout;
     std::function<void()> back;
     if (actions_.close) back = [this] { actions_.close(); };
-    refresh_ = addScanBar(this, header, QStringLiteral("invoiceScanBack"), std::move(back), QStringLiteral("Scan Invoice"),
-                          QStringLiteral("invoiceScanRefresh"), [this] { cubit_->refreshScans(); });
+    refresh_ =
+        addScanBar(this, header, QStringLiteral("invoiceScanBack"), std::move(back), QStringLiteral("Scan Invoice"),
+                   QStringLiteral("invoiceScanRefresh"), [this] { cubit_->refreshScans(); });
     column->addLayout(header);
 
     // Upload panel.
@@ -112,12 +113,12 @@ PurchaseInvoiceScanUploadPage::PurchaseInvoiceScanUploadPage(std::unique_ptr<Pur
     fileBox->setFixedHeight(supplier_->field()->sizeHint().height() - 8);
     panel->addWidget(fileBox, 2, Qt::AlignBottom);
     upload_ = makeScanButton(this, uikit::kitIcon(uikit::KitIcon::attachFile, uikit::colors::primary),
-                         QStringLiteral("Upload Image / PDF"), QStringLiteral("invoiceScanUpload"),
-                         styleOutlinedScanButton, [this] { cubit_->pickInvoiceFile(); });
+                             QStringLiteral("Upload Image / PDF"), QStringLiteral("invoiceScanUpload"),
+                             styleOutlinedScanButton, [this] { cubit_->pickInvoiceFile(); });
     panel->addWidget(upload_, 0, Qt::AlignBottom);
     scan_ = makeScanButton(this, uikit::kitIcon(uikit::KitIcon::preview, uikit::colors::onPrimary),
-                       QStringLiteral("Scan Selected"), QStringLiteral("invoiceScanScan"), styleFilledScanButton,
-                       [this] { cubit_->scanInvoicePressed(); });
+                           QStringLiteral("Scan Selected"), QStringLiteral("invoiceScanScan"), styleFilledScanButton,
+                           [this] { cubit_->scanInvoicePressed(); });
     panel->addWidget(scan_, 0, Qt::AlignBottom);
     column->addLayout(panel);
 

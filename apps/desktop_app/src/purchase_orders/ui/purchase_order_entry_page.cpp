@@ -15,6 +15,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "vouchers/entry/ui/scrolled_column.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -300,11 +301,8 @@ PurchaseOrderEntryPage::PurchaseOrderEntryPage(std::unique_ptr<PurchaseOrderEntr
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
     column->addWidget(buildTitleBar());
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
-    auto* sections = new QVBoxLayout(content);
+    const vouchers::entry::ScrolledColumn scrolled = vouchers::entry::scrolledColumn(this);
+    QVBoxLayout* sections = scrolled.column;
     sections->setContentsMargins(0, 8, 0, 8);
     sections->setSpacing(12);
     sections->addWidget(buildDetails());
@@ -312,8 +310,7 @@ PurchaseOrderEntryPage::PurchaseOrderEntryPage(std::unique_ptr<PurchaseOrderEntr
     sections->addWidget(buildNotes());
     sections->addWidget(buildTotals());
     sections->addStretch(1);
-    scroll->setWidget(content);
-    column->addWidget(scroll, 1);
+    column->addWidget(scrolled.scroll, 1);
 
     const PurchaseOrder& order = cubit_->state().order;
     poNumber_->setText(order.poNumber);

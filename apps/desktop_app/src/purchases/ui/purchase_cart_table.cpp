@@ -29,7 +29,8 @@ QString productNameOf(const PurchaseLine& line) { return line.product ? line.pro
 }  // namespace
 
 PurchaseCartTable::PurchaseCartTable(PurchaseEntryCubit& cubit, QWidget* editFocus, QWidget* parent)
-    : LineCartTable(cartLook(), editFocus, parent), cubit_(cubit) {
+    : LineCartTable(cartLook(), editFocus, parent),
+      cubit_(cubit) {
     watch_ = cubit_.subscribe([this](const PurchaseEntryState& s) { follow(s); });
     follow(cubit_.state());
 }
@@ -74,7 +75,8 @@ void PurchaseCartTable::viewLine(int row) {
     QPointer<PurchaseCartTable> self(this);
     showPurchaseLineDetailsDialog(line, uikit::DateType::simpleDate, this, [self, line, name] {
         if (!self) return;
-        self->askRemoval(line, name, std::nullopt, [self](const PurchaseLine& l) { self->cubit_.removePurchaseLine(l); });
+        self->askRemoval(line, name, std::nullopt,
+                         [self](const PurchaseLine& l) { self->cubit_.removePurchaseLine(l); });
     });
 }
 

@@ -11,6 +11,8 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "vouchers/entry/ui/entry_fields.h"
+#include "vouchers/entry/ui/scrolled_column.h"
+#include "vouchers/entry/ui/dialog_card.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -55,19 +57,14 @@ PurchaseDiscountChargesDialog::PurchaseDiscountChargesDialog(PurchaseEntryCubit&
                                                              std::function<void(QWidget* over)> addCharge,
                                                              QWidget* parent)
     : QFrame(parent), cubit_(cubit) {
-    setObjectName(QStringLiteral("purchaseDiscountChargesDialog"));
-    setStyleSheet(QStringLiteral("#purchaseDiscountChargesDialog { background: white; border-radius: 12px; }"));
+    vouchers::entry::dressDialogCard(this, QStringLiteral("purchaseDiscountChargesDialog"));
     setFixedWidth(500);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(12);
 
-    auto* title = new QLabel(this);
-    title->setObjectName(QStringLiteral("purchaseDiscountChargesTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(uikit::appFont(16, 600));
-    uikit::bindText(title, texts::discountChargesTitle);
-    column->addWidget(title);
+    vouchers::entry::addDialogTitle(column, this, QStringLiteral("purchaseDiscountChargesTitle"),
+                                    texts::discountChargesTitle);
 
     auto* discounts = new QHBoxLayout;
     percent_ = entryAmountField(texts::discountLabel, QStringLiteral("purchaseDiscountPercent"), this);
@@ -79,17 +76,12 @@ PurchaseDiscountChargesDialog::PurchaseDiscountChargesDialog(PurchaseEntryCubit&
     discounts->addWidget(amount_, 1);
     column->addLayout(discounts);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("purchaseChargeRows"));
-    scroll->setFixedHeight(200);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* rows = new QWidget(scroll);
-    chargeRows_ = new QVBoxLayout(rows);
-    chargeRows_->setContentsMargins(0, 0, 0, 0);
+    const vouchers::entry::ScrolledColumn scrolled = vouchers::entry::scrolledColumn(this);
+    scrolled.scroll->setObjectName(QStringLiteral("purchaseChargeRows"));
+    scrolled.scroll->setFixedHeight(200);
+    chargeRows_ = scrolled.column;
     chargeRows_->addStretch(1);
-    scroll->setWidget(rows);
-    column->addWidget(scroll);
+    column->addWidget(scrolled.scroll);
 
     addCharge_ = new QPushButton(this);
     addCharge_->setObjectName(QStringLiteral("purchaseAddCharge"));

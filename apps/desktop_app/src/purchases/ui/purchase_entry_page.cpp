@@ -23,6 +23,7 @@
 #include "uikit/toasts.h"
 #include "vouchers/entry/ui/dropdown_search.h"
 #include "vouchers/entry/ui/entry_state_follow.h"
+#include "vouchers/entry/ui/busy_bar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -211,10 +212,7 @@ PurchaseSummaryPanel::PurchaseSummaryPanel(PurchaseEntryCubit& cubit, const Purc
     buttonRow->addWidget(save_, 3);
     buttonRow->addWidget(savePrint_, 4);
     bottom->addWidget(buttons_);
-    auto* progress = new QProgressBar(bottom_);
-    progress->setObjectName(QStringLiteral("purchaseSaving"));
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
+    QProgressBar* progress = vouchers::entry::busyBar(bottom_, QStringLiteral("purchaseSaving"));
     progress_ = progress;
     bottom->addWidget(progress_);
     outer->addWidget(bottom_);

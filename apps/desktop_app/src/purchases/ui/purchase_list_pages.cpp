@@ -19,6 +19,7 @@
 #include "vouchers/lists/ui/voucher_details_parts.h"
 #include "vouchers/lists/ui/voucher_list_header.h"
 #include "vouchers/lists/ui/voucher_total_list.h"
+#include "vouchers/lists/ui/voucher_badges.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -79,26 +80,18 @@ std::vector<PurchaseBadge> totalRowBadges(const Purchase& p) {
     return badges;
 }
 
-QString badgesText(const std::vector<PurchaseBadge>& badges) {
-    QStringList out;
-    for (const PurchaseBadge& b : badges) out << b.text;
-    return out.join(QStringLiteral(" "));
-}
+QString badgesText(const std::vector<PurchaseBadge>& badges) { return vouchers::joinedBadgeTexts(badges); }
 
 }  // namespace
 
 // ---- Badges ----
 
 PurchaseBadgesDelegate::PurchaseBadgesDelegate(BadgesOf badgesOf, QObject* parent)
-    : uikit::ListBadgesDelegate(
-          [badgesOf = std::move(badgesOf)](int row) {
-              std::vector<uikit::ListBadgePill> pills;
-              if (!badgesOf) return pills;
-              for (const PurchaseBadge& badge : badgesOf(row))
-                  pills.push_back({badge.text, uikit::conditionColor(badge.tone)});
-              return pills;
-          },
-          parent) {}
+    : uikit::ListBadgesDelegate(vouchers::badgePills(std::move(badgesOf),
+                                                     [](const PurchaseBadge& badge) -> uikit::ListBadgePill {
+                                                         return {badge.text, uikit::conditionColor(badge.tone)};
+                                                     }),
+                                parent) {}
 
 std::vector<PurchaseBadge> purchaseListRowBadges(const PurchaseListItem& item) {
     const PurchaseListBadges b = purchaseListBadges(item);

@@ -25,6 +25,7 @@
 #include "uikit/toasts.h"
 #include "uikit/validators.h"
 #include "vouchers/entry/ui/entry_state_follow.h"
+#include "vouchers/entry/ui/dialog_card.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -323,8 +324,7 @@ void PurchaseReturnLinesTable::askDelete(const PurchaseReturnLine& line) {
 
 void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget* context) {
     auto* frame = new QFrame;
-    frame->setObjectName(QStringLiteral("purchaseReturnLineDetails"));
-    frame->setStyleSheet(QStringLiteral("#purchaseReturnLineDetails { background: white; border-radius: 12px; }"));
+    vouchers::entry::dressDialogCard(frame, QStringLiteral("purchaseReturnLineDetails"));
     frame->setMinimumWidth(420);
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(20, 16, 20, 20);

@@ -12,6 +12,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "vouchers/entry/ui/entry_state_follow.h"
+#include "vouchers/entry/ui/scrolled_column.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,16 +69,11 @@ PurchaseSerialEditorSheet::PurchaseSerialEditorSheet(PurchaseEntryCubit& cubit, 
     tools->addWidget(generate);
     column->addLayout(tools);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMinimumHeight(220);
-    auto* holder = new QWidget(scroll);
-    list_ = new QVBoxLayout(holder);
-    list_->setContentsMargins(0, 0, 0, 0);
+    const vouchers::entry::ScrolledColumn scrolled = vouchers::entry::scrolledColumn(this);
+    scrolled.scroll->setMinimumHeight(220);
+    list_ = scrolled.column;
     list_->addStretch(1);
-    scroll->setWidget(holder);
-    column->addWidget(scroll, 1);
+    column->addWidget(scrolled.scroll, 1);
 
     auto* down = new QToolButton(this);
     down->setObjectName(QStringLiteral("purchaseSerialSheetClose"));

@@ -24,6 +24,7 @@
 #include "uikit/windowed_list.h"
 #include "vouchers/lists/ui/voucher_list_header.h"
 #include "returns/ui/installment_list_page_texts.h"
+#include "vouchers/entry/ui/dialog_card.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -71,9 +72,10 @@ SaleInstallment installmentOf(const QVariantList& values) { return values.value(
 
 InstallmentAmountDialog::InstallmentAmountDialog(InstallmentListCubit& cubit, SaleInstallment installment,
                                                  QWidget* parent)
-    : ClosingFrame(parent), cubit_(cubit), installment_(std::move(installment)) {
-    setObjectName(QStringLiteral("installmentAmountDialog"));
-    setStyleSheet(QStringLiteral("#installmentAmountDialog { background: white; border-radius: 12px; }"));
+    : ClosingFrame(parent),
+      cubit_(cubit),
+      installment_(std::move(installment)) {
+    vouchers::entry::dressDialogCard(this, QStringLiteral("installmentAmountDialog"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(12);

@@ -16,6 +16,7 @@
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 #include "returns/ui/installment_payment_dialog_texts.h"
+#include "vouchers/entry/ui/dialog_card.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -41,9 +42,10 @@ QLabel* line(const QString& text, QWidget* parent, const char* name) {
 
 InstallmentPaymentDialog::InstallmentPaymentDialog(std::unique_ptr<InstallmentPaymentCubit> cubit, bool smsAllowed,
                                                    QWidget* parent)
-    : ClosingFrame(parent), cubit_(this, std::move(cubit)), smsAllowed_(smsAllowed) {
-    setObjectName(QStringLiteral("installmentPaymentDialog"));
-    setStyleSheet(QStringLiteral("#installmentPaymentDialog { background: white; border-radius: 12px; }"));
+    : ClosingFrame(parent),
+      cubit_(this, std::move(cubit)),
+      smsAllowed_(smsAllowed) {
+    vouchers::entry::dressDialogCard(this, QStringLiteral("installmentPaymentDialog"));
     const sales::SaleInstallment& installment = cubit_->state().installment;
     const bool collected = installment.isCredit;
     auto* column = new QVBoxLayout(this);

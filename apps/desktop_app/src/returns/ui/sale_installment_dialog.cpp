@@ -12,6 +12,8 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "returns/ui/sale_installment_dialog_texts.h"
+#include "vouchers/entry/ui/scrolled_column.h"
+#include "vouchers/entry/ui/dialog_card.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -66,16 +68,11 @@ InstallmentScheduleList::InstallmentScheduleList(InstallmentPlanCubit& cubit, in
     setObjectName(QStringLiteral("installmentScheduleList"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* host = new QWidget(scroll);
-    rows_ = new QVBoxLayout(host);
-    rows_->setContentsMargins(0, 0, 0, 0);
+    const vouchers::entry::ScrolledColumn scrolled = vouchers::entry::scrolledColumn(this);
+    rows_ = scrolled.column;
     rows_->setSpacing(6);
     rows_->addStretch(1);
-    scroll->setWidget(host);
-    outer->addWidget(scroll);
+    outer->addWidget(scrolled.scroll);
     // At most 400 high; less when the window is short, so that Save stays on screen.
     setMinimumHeight(140);
     setMaximumHeight(400);
@@ -138,19 +135,15 @@ void InstallmentScheduleList::follow(const std::vector<sales::SaleInstallment>& 
 
 SaleInstallmentDialog::SaleInstallmentDialog(std::unique_ptr<InstallmentPlanCubit> cubit, int decimals, Save onSave,
                                              QWidget* parent)
-    : ClosingFrame(parent), cubit_(std::move(cubit)), onSave_(std::move(onSave)) {
-    setObjectName(QStringLiteral("saleInstallmentDialog"));
-    setStyleSheet(QStringLiteral("#saleInstallmentDialog { background: white; border-radius: 12px; }"));
+    : ClosingFrame(parent),
+      cubit_(std::move(cubit)),
+      onSave_(std::move(onSave)) {
+    vouchers::entry::dressDialogCard(this, QStringLiteral("saleInstallmentDialog"));
     setFixedWidth(600);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(10);
-    auto* title = new QLabel(this);
-    title->setObjectName(QStringLiteral("saleInstallmentTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(uikit::appFont(16, 600));
-    uikit::bindText(title, kPlanTitle);
-    column->addWidget(title);
+    vouchers::entry::addDialogTitle(column, this, QStringLiteral("saleInstallmentTitle"), kPlanTitle);
 
     auto* info = new QHBoxLayout;
     info->addWidget(rowLabel(kGuarantorInfo, this));

@@ -35,7 +35,9 @@ QString productNameOf(const SaleLine& line) { return uikit::textOrNA(line.produc
 }  // namespace
 
 SaleCartTable::SaleCartTable(SaleEntryCubit& cubit, QWidget* returnFocus, QWidget* editFocus, QWidget* parent)
-    : LineCartTable(cartLook(), editFocus, parent), cubit_(cubit), returnFocus_(returnFocus) {
+    : LineCartTable(cartLook(), editFocus, parent),
+      cubit_(cubit),
+      returnFocus_(returnFocus) {
     // An empty first state changes nothing in follow(): the cart starts as the empty one.
     watch_ = cubit_.subscribe([this](const SaleEntryState& s) { follow(s); });
     follow(cubit_.state());
@@ -85,8 +87,8 @@ void SaleCartTable::viewLine(int row) {
         line, cubit_.state().decimalPoint, this,
         [self, line, name, refocus] {
             if (!self) return;
-            self->askRemoval(line, name, std::nullopt, [self](const SaleLine& l) { self->cubit_.removeLine(l); },
-                             refocus);
+            self->askRemoval(
+                line, name, std::nullopt, [self](const SaleLine& l) { self->cubit_.removeLine(l); }, refocus);
         },
         refocus);
 }
@@ -100,10 +102,11 @@ void SaleCartTable::removeLine(int row) {
     if (!line) return;
     const QString name = productNameOf(*line);
     QPointer<SaleCartTable> self(this);
-    askRemoval(*line, name, uikit::tr2(kCartRemoveFromList).arg(name),
-               [this](const SaleLine& l) { cubit_.removeLine(l); }, [self] {
-                   if (self && self->returnFocus_) self->returnFocus_->setFocus();
-               });
+    askRemoval(
+        *line, name, uikit::tr2(kCartRemoveFromList).arg(name), [this](const SaleLine& l) { cubit_.removeLine(l); },
+        [self] {
+            if (self && self->returnFocus_) self->returnFocus_->setFocus();
+        });
 }
 
 }  // namespace sales

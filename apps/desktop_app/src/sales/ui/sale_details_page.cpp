@@ -13,6 +13,7 @@
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 #include "core/foundation/future_steps.h"
+#include "vouchers/entry/ui/scrolled_column.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,15 +76,11 @@ SaleDetailsView::SaleDetailsView(std::unique_ptr<SaleDetailsCubit> cubit, core::
     headerRow->addWidget(invoiceNo_, 1);
     headerRow->addWidget(date_);
     column->addWidget(header);
-    auto* scroll = new QScrollArea(content_);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* scrolled = new QWidget(scroll);
-    body_ = new QVBoxLayout(scrolled);
+    const vouchers::entry::ScrolledColumn scrolled = vouchers::entry::scrolledColumn(content_);
+    body_ = scrolled.column;
     body_->setContentsMargins(16, 16, 16, 16);
     body_->setSpacing(16);
-    scroll->setWidget(scrolled);
-    column->addWidget(scroll, 1);
+    column->addWidget(scrolled.scroll, 1);
     if (actions_.printer) {
         auto* printRow = new QHBoxLayout;
         printRow->setContentsMargins(16, 8, 16, 16);

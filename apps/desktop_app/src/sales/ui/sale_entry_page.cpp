@@ -4,6 +4,7 @@
 
 #include "uikit/dialogs.h"
 #include "uikit/searchable_dropdown.h"
+#include "vouchers/entry/ui/busy_bar.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,10 +31,7 @@ SaleEntryPage::SaleEntryPage(std::unique_ptr<SaleEntryPageCubit> cubit, TabFacto
     layout->addWidget(stack_);
     auto* waiting = new QWidget(stack_);
     auto* waitingLayout = new QVBoxLayout(waiting);
-    auto* busy = new QProgressBar(waiting);
-    busy->setObjectName(QStringLiteral("saleEntryBusy"));
-    busy->setRange(0, 0);
-    busy->setTextVisible(false);
+    QProgressBar* busy = vouchers::entry::busyBar(waiting, QStringLiteral("saleEntryBusy"));
     busy_ = busy;
     // Said in place of the indicator when a read the page needs failed.
     failure_ = new QLabel(waiting);

@@ -7,6 +7,7 @@
 #include "uikit/searchable_dropdown.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "vouchers/entry/ui/busy_bar.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -33,10 +34,7 @@ SaleEntryTabFrame::SaleEntryTabFrame(std::unique_ptr<SaleEntryCubit> cubit, Sale
     outer->setContentsMargins(8, 8, 8, 8);
     stack_ = new QStackedWidget(this);
     outer->addWidget(stack_);
-    auto* busy = new QProgressBar(stack_);
-    busy->setObjectName(QStringLiteral("saleTabBusy"));
-    busy->setRange(0, 0);
-    busy->setTextVisible(false);
+    QProgressBar* busy = vouchers::entry::busyBar(stack_, QStringLiteral("saleTabBusy"));
     auto* waiting = new QWidget(stack_);
     auto* waitingLayout = new QVBoxLayout(waiting);
     waitingLayout->addStretch(1);

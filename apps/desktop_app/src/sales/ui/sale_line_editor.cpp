@@ -18,6 +18,7 @@
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 #include "vouchers/entry/ui/entry_rule.h"
+#include "vouchers/entry/ui/busy_bar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -278,10 +279,7 @@ void SaleLineEditor::build() {
         texts::addProduct, [this] { submit(); }, this);
     submit_->setObjectName(QStringLiteral("lineSubmitButton"));
     submit_->setFixedHeight(40);
-    busy_ = new QProgressBar(this);
-    busy_->setObjectName(QStringLiteral("lineSubmitting"));
-    busy_->setRange(0, 0);
-    busy_->setTextVisible(false);
+    busy_ = vouchers::entry::busyBar(this, QStringLiteral("lineSubmitting"));
     busy_->setFixedHeight(40);
     busy_->hide();
     summary->addWidget(submit_);

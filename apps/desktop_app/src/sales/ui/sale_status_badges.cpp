@@ -1,6 +1,7 @@
 #include "sales/ui/sale_status_badges.h"
 
 #include "uikit/theme.h"
+#include "vouchers/lists/ui/voucher_badges.h"
 
 #include <QStringList>
 
@@ -16,19 +17,8 @@ uikit::ListBadgePill pillOf(const SaleBadge& badge) {
 }  // namespace
 
 SaleBadgesDelegate::SaleBadgesDelegate(BadgesOf badgesOf, QObject* parent)
-    : uikit::ListBadgesDelegate(
-          [badgesOf = std::move(badgesOf)](int row) {
-              std::vector<uikit::ListBadgePill> pills;
-              if (!badgesOf) return pills;
-              for (const SaleBadge& badge : badgesOf(row)) pills.push_back(pillOf(badge));
-              return pills;
-          },
-          parent) {}
+    : uikit::ListBadgesDelegate(vouchers::badgePills(std::move(badgesOf), pillOf), parent) {}
 
-QString badgesText(const std::vector<SaleBadge>& badges) {
-    QStringList texts;
-    for (const SaleBadge& badge : badges) texts << badge.text;
-    return texts.join(QStringLiteral(" "));
-}
+QString badgesText(const std::vector<SaleBadge>& badges) { return vouchers::joinedBadgeTexts(badges); }
 
 }  // namespace sales

@@ -83,7 +83,8 @@ template <typename Line>
 class LineCartTable : public CartTable {
 protected:
     LineCartTable(CartTableLook look, QWidget* editFocus, QWidget* parent)
-        : CartTable(std::move(look), parent), editFocus_(editFocus) {}
+        : CartTable(std::move(look), parent),
+          editFocus_(editFocus) {}
 
     // The line at `row`; none outside the cart, nor (`editable`) for the line in the editor.
     std::optional<Line> lineAt(int row, bool editable) const {
