@@ -44,17 +44,14 @@ CashAndBankAccountsReportScreen::CashAndBankAccountsReportScreen(std::unique_ptr
 }
 
 void CashAndBankAccountsReportScreen::showState(const CashAndBankAccountsState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
-    frame_->showBody(state.status == CashAndBankAccountsReportStatus::loading, state.rows.isEmpty());
-    if (!shown_ || shown_->rows != state.rows) {
-        table_->setRows(centredRowSource(state.rows, [](uikit::TableCell& cell, const CashAndBankAccountsRow& row,
-                                                        int index, int column, const QLocale& loc) {
-            if (column == 0) cell.text = uikit::formatAmountPlain(index + 1, loc);
-            else if (column == 1) cell.text = row.paymentMode;
-            else cell.text = uikit::formatTakaAmount(row.balance, loc);
-        }));
+    if (showPeriodAndRows(state, state.status == CashAndBankAccountsReportStatus::loading,
+                          [](uikit::TableCell& cell, const CashAndBankAccountsRow& row, int index, int column,
+                             const QLocale& loc) {
+                              if (column == 0) cell.text = uikit::formatAmountPlain(index + 1, loc);
+                              else if (column == 1) cell.text = row.paymentMode;
+                              else cell.text = uikit::formatTakaAmount(row.balance, loc);
+                          }))
         frame_->setTotals({{true, uikit::tr2(at::totalBalance), cashAndBankAccountsTotal(state.rows)}});
-    }
     shown_ = state;
 }
 

@@ -44,22 +44,19 @@ DailyTransactionReportScreen::DailyTransactionReportScreen(std::unique_ptr<Daily
 }
 
 void DailyTransactionReportScreen::showState(const DailyTransactionReportState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
-    frame_->showBody(state.status == DailyTransactionStatus::loading, state.rows.isEmpty());
-    if (!shown_ || shown_->rows != state.rows) {
-        table_->setRows(centredRowSource(state.rows, [](uikit::TableCell& cell, const DailyTransactionRow& row,
-                                                        int index, int column, const QLocale& loc) {
-            switch (column) {
-                case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
-                case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.date); break;
-                case 2: cell.text = row.partyName; break;
-                case 3: cell.text = row.transaction; break;
-                case 4: cell.text = uikit::formatTakaAmount(row.moneyIn, loc); break;
-                case 5: cell.text = uikit::formatTakaAmount(row.moneyOut, loc); break;
-                default: cell.text = uikit::formatTakaAmount(row.amount, loc); break;
-            }
-        }));
-    }
+    showPeriodAndRows(state, state.status == DailyTransactionStatus::loading,
+                      [](uikit::TableCell& cell, const DailyTransactionRow& row, int index, int column,
+                         const QLocale& loc) {
+                          switch (column) {
+                              case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
+                              case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.date); break;
+                              case 2: cell.text = row.partyName; break;
+                              case 3: cell.text = row.transaction; break;
+                              case 4: cell.text = uikit::formatTakaAmount(row.moneyIn, loc); break;
+                              case 5: cell.text = uikit::formatTakaAmount(row.moneyOut, loc); break;
+                              default: cell.text = uikit::formatTakaAmount(row.amount, loc); break;
+                          }
+                      });
     shown_ = state;
 }
 

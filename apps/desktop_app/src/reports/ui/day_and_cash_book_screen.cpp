@@ -64,12 +64,9 @@ const uikit::Tx& DayAndCashBookReportScreen::title() const {
 }
 
 void DayAndCashBookReportScreen::showState(const DayAndCashBookReportState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     const bool loading = state.status == DayAndCashBookReportStatus::loading;
-    frame_->showBody(loading, state.rows.isEmpty());
-    if (!shown_ || shown_->rows != state.rows) {
-        table_->setRows(centredRowSource(state.rows, [](uikit::TableCell& cell, const DayAndCashBookRow& row,
-                                                        int index, int column, const QLocale& loc) {
+    if (showPeriodAndRows(state, loading, [](uikit::TableCell& cell, const DayAndCashBookRow& row, int index,
+                                             int column, const QLocale& loc) {
             const DayAndCashBookCells cells = dayAndCashBookCells(
                 row, loc, [&loc](qint64 ms) { return uikit::formatEpochMillisAsDate(loc, ms); });
             switch (column) {
@@ -80,7 +77,7 @@ void DayAndCashBookReportScreen::showState(const DayAndCashBookReportState& stat
                 case 4: cell.text = cells.cashOut; break;
                 default: cell.text = cells.balance; break;
             }
-        }));
+        })) {
         // One row: the opening, whose balance the state keeps as the first row's.
         const double closing =
             state.rows.size() == 1 ? state.firstRowBalance : dayAndCashBookClosingBalance(state.rows);

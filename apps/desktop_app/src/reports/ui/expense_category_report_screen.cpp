@@ -45,20 +45,16 @@ ExpenseCategoryReportScreen::ExpenseCategoryReportScreen(std::unique_ptr<Expense
 }
 
 void ExpenseCategoryReportScreen::showState(const ExpenseCategoryReportState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     // No loading view: the rows held stay shown while a new period loads.
-    frame_->showBody(false, state.rows.isEmpty());
-    if (!shown_ || shown_->rows != state.rows) {
-        table_->setRows(centredRowSource(
-            state.rows,
+    if (showPeriodAndRows(
+            state, false,
             [](uikit::TableCell& cell, const ExpenseCategoryRow& row, int index, int column, const QLocale& loc) {
                 if (column == 0) cell.text = uikit::formatAmountPlain(index + 1, loc);
                 else if (column == 1) cell.text = row.name;
                 else cell.text = uikit::formatTakaAmount(row.amount, loc);
             },
-            [](const ExpenseCategoryRow& row) { return row.name; }));
+            [](const ExpenseCategoryRow& row) { return row.name; }))
         frame_->setTotals({{true, uikit::tr2(texts::totalAmount), expenseCategoryTotal(state.rows)}});
-    }
     shown_ = state;
 }
 

@@ -52,24 +52,21 @@ MobileBankingReportScreen::MobileBankingReportScreen(std::unique_ptr<MobileBanki
 }
 
 void MobileBankingReportScreen::showState(const MobileBankingState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
-    frame_->showBody(state.status == MobileBankingReportStatus::loading, state.rows.isEmpty());
-    if (!shown_ || shown_->rows != state.rows) {
-        table_->setRows(centredRowSource(state.rows, [](uikit::TableCell& cell, const MobileBankingRow& row,
-                                                        int index, int column, const QLocale& loc) {
-            switch (column) {
-                case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
-                case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate); break;
-                case 2: cell.text = uikit::textOrNA(row.invoiceNo); break;
-                case 3: cell.text = uikit::textOrNA(row.partyName); break;
-                case 4: cell.text = mobileBankingTypeText(row); break;
-                case 5: cell.text = row.paymentMode; break;
-                case 6: cell.text = uikit::textOrNA(row.phone); break;
-                default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
-            }
-        }));
+    if (showPeriodAndRows(state, state.status == MobileBankingReportStatus::loading,
+                          [](uikit::TableCell& cell, const MobileBankingRow& row, int index, int column,
+                             const QLocale& loc) {
+                              switch (column) {
+                                  case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
+                                  case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate); break;
+                                  case 2: cell.text = uikit::textOrNA(row.invoiceNo); break;
+                                  case 3: cell.text = uikit::textOrNA(row.partyName); break;
+                                  case 4: cell.text = mobileBankingTypeText(row); break;
+                                  case 5: cell.text = row.paymentMode; break;
+                                  case 6: cell.text = uikit::textOrNA(row.phone); break;
+                                  default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
+                              }
+                          }))
         frame_->setTotals({{std::nullopt, uikit::tr2(mt::totalAmount), mobileBankingTotal(state.rows)}});
-    }
     shown_ = state;
 }
 

@@ -190,13 +190,7 @@ SalePurchaseByPartyScreen::SalePurchaseByPartyScreen(std::unique_ptr<SalePurchas
 }
 
 void SalePurchaseByPartyScreen::showState(const SalePurchaseByPartyState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
-    frame_->showBody(state.status == SalePurchaseByPartyStateStatus::loading, state.rows.isEmpty());
-    if (!shown_ || shown_->rows != state.rows) {
-        table_->setRows(centredRowSource(
-            state.rows,
-            salePurchaseByPartyCell));
-    }
+    showPeriodAndRows(state, state.status == SalePurchaseByPartyStateStatus::loading, salePurchaseByPartyCell);
     shown_ = state;
 }
 

@@ -64,6 +64,18 @@ protected:
         this->frame_->setTable(table_);
     }
 
+    // Shows the state's period and its body (`loading`, or no rows), and the table over its rows
+    // when they changed (`cells` and `key` as `centredRowSource` takes them); answers whether
+    // they changed, for the totals that follow them.
+    template <typename State, typename Cells, typename... Key>
+    bool showPeriodAndRows(const State& state, bool loading, Cells cells, Key... key) {
+        if (!this->shown_ || this->shown_->period != state.period) this->frame_->setPeriod(state.period);
+        this->frame_->showBody(loading, state.rows.isEmpty());
+        if (this->shown_ && this->shown_->rows == state.rows) return false;
+        table_->setRows(centredRowSource(state.rows, std::move(cells), std::move(key)...));
+        return true;
+    }
+
     ReportDataTable* table_ = nullptr;
 };
 
