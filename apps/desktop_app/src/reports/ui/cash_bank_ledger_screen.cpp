@@ -51,11 +51,9 @@ CashAndBankLedgerReportScreen::CashAndBankLedgerReportScreen(std::unique_ptr<Cas
                                                              ReportPageServices services, QWidget* parent)
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("cashBankLedgerReport"));
-    CashAndBankLedgerReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
-        lt::title, ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) { c->loadCashAndBankLedgerReport(period); }, [this] { exportPdf(); },
-        this);
+    makePeriodFrame(lt::title, ReportPeriodKind::monthToDate,
+                    &CashAndBankLedgerReportCubit::loadCashAndBankLedgerReport,
+                    &CashAndBankLedgerReportScreen::exportPdf);
 
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);

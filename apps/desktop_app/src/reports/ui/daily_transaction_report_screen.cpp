@@ -34,10 +34,8 @@ DailyTransactionReportScreen::DailyTransactionReportScreen(std::unique_ptr<Daily
                                                            ReportPageServices services, QWidget* parent)
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("dailyTransactionReport"));
-    DailyTransactionReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
-        dt::title, ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) { c->loadDailyTransactionReport(period); }, [this] { exportPdf(); }, this);
+    makePeriodFrame(dt::title, ReportPeriodKind::monthToDate, &DailyTransactionReportCubit::loadDailyTransactionReport,
+                    &DailyTransactionReportScreen::exportPdf);
     setReportTable({dt::sn, dt::date, dt::partyName, dt::transactionType, dt::moneyIn, dt::moneyOut, dt::amount},
                    {1, 3, 5, 4, 3, 3, 3});
     followState(&DailyTransactionReportScreen::showState);

@@ -51,10 +51,8 @@ DayAndCashBookReportScreen::DayAndCashBookReportScreen(std::unique_ptr<DayAndCas
                                                        ReportPageServices services, QWidget* parent)
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("dayAndCashBookReport"));
-    DayAndCashBookReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
-        title(), ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) { c->loadDayAndCashBookReport(period); }, [this] { exportPdf(); }, this);
+    makePeriodFrame(title(), ReportPeriodKind::monthToDate, &DayAndCashBookReportCubit::loadDayAndCashBookReport,
+                    &DayAndCashBookReportScreen::exportPdf);
     setReportTable({bt::sn, bt::date, bt::transactionType, bt::cashIn, bt::cashOut, bt::balance}, {1, 3, 4, 3, 3, 3});
     followState(&DayAndCashBookReportScreen::showState);
 }

@@ -53,10 +53,8 @@ DiscountReportScreen::DiscountReportScreen(std::unique_ptr<DiscountReportCubit> 
                                            QWidget* parent)
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("discountReport"));
-    DiscountReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
-        disc_tx::title, ReportPeriodKind::today, [c](const uikit::DateRange& period) { c->loadDiscountReport(period); },
-        [this] { exportPdf(); }, this);
+    makePeriodFrame(disc_tx::title, ReportPeriodKind::today, &DiscountReportCubit::loadDiscountReport,
+                    &DiscountReportScreen::exportPdf);
     setReportTable({disc_tx::invoiceNo, disc_tx::date, disc_tx::productCount, disc_tx::totalQty, disc_tx::grossAmt,
                     disc_tx::itemDisc, disc_tx::invoiceDisc, disc_tx::totalDisc, disc_tx::netAmt, disc_tx::invDiscPct,
                     disc_tx::actDiscPct},

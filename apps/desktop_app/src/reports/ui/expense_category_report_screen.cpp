@@ -36,10 +36,8 @@ ExpenseCategoryReportScreen::ExpenseCategoryReportScreen(std::unique_ptr<Expense
                                                          ReportPageServices services, QWidget* parent)
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("expenseCategoryReport"));
-    ExpenseCategoryReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
-        texts::title, ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) { c->loadExpenseCategoryReport(period); }, [this] { exportPdf(); }, this);
+    makePeriodFrame(texts::title, ReportPeriodKind::monthToDate, &ExpenseCategoryReportCubit::loadExpenseCategoryReport,
+                    &ExpenseCategoryReportScreen::exportPdf);
     setReportTable({texts::sn, texts::category, texts::expense}, {1, 5, 5});
     followState(&ExpenseCategoryReportScreen::showState);
 }

@@ -66,9 +66,8 @@ ExpenseReportScreen::ExpenseReportScreen(std::unique_ptr<ExpenseReportCubit> cub
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("expenseReport"));
     ExpenseReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
-        etexts::title, ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) { c->loadExpenseReport(period); }, [this] { exportPdf(); }, this);
+    makePeriodFrame(etexts::title, ReportPeriodKind::monthToDate, &ExpenseReportCubit::loadExpenseReport,
+                    &ExpenseReportScreen::exportPdf);
     picker_ = new uikit::SearchableDropdown(etexts::expenseType, frame_);
     picker_->setObjectName(QStringLiteral("expenseTypePicker"));
     picker_->setEmptyText(etexts::matchNotFound);

@@ -41,10 +41,8 @@ MobileBankingReportScreen::MobileBankingReportScreen(std::unique_ptr<MobileBanki
                                                      ReportPageServices services, QWidget* parent)
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("mobileBankingReport"));
-    MobileBankingCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
-        mt::title, ReportPeriodKind::monthToDate, [c](const uikit::DateRange& period) { c->loadMobileBanking(period); },
-        [this] { exportPdf(); }, this);
+    makePeriodFrame(mt::title, ReportPeriodKind::monthToDate, &MobileBankingCubit::loadMobileBanking,
+                    &MobileBankingReportScreen::exportPdf);
     setReportTable({mt::sn, mt::date, mt::invoiceNo, mt::customer, mt::transactionType, mt::paymentMethod,
                     mt::mobileNumber, mt::totalAmountColumn},
                    {1, 3, 4, 4, 4, 4, 4, 4});

@@ -179,10 +179,8 @@ SalePurchaseByPartyScreen::SalePurchaseByPartyScreen(std::unique_ptr<SalePurchas
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     namespace texts = sale_purchase_by_party_texts;
     setObjectName(QStringLiteral("salePurchaseByParty"));
-    SalePurchaseByPartyCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
-        texts::title, ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) { c->loadSalePurchaseByParty(period); }, [this] { exportPdf(); }, this);
+    makePeriodFrame(texts::title, ReportPeriodKind::monthToDate, &SalePurchaseByPartyCubit::loadSalePurchaseByParty,
+                    &SalePurchaseByPartyScreen::exportPdf);
     setReportTable(
         {common::sn, texts::parties, common::purchaseQty, texts::purchasePrice, common::salesQty, texts::salesPrice},
         {1, 4, 3, 3, 3, 3});

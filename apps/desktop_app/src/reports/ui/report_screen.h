@@ -35,6 +35,18 @@ protected:
         followReportState(static_cast<Screen*>(this), frame_, cubit_.get(), stateWatch_, shown_, show);
     }
 
+    // The frame titled `title` over a period of `kind`: a chosen period goes to the state
+    // object's `load`, "Export PDF" to the screen's `exportPdf`.
+    template <typename Screen>
+    void makePeriodFrame(const uikit::Tx& title, ReportPeriodKind kind, void (Cubit::*load)(const uikit::DateRange&),
+                         void (Screen::*exportPdf)()) {
+        Cubit* c = cubit_.get();
+        Screen* self = static_cast<Screen*>(this);
+        frame_ = new ReportPageFrame(
+            title, kind, [c, load](const uikit::DateRange& period) { (c->*load)(period); },
+            [self, exportPdf] { (self->*exportPdf)(); }, this);
+    }
+
     // The export of `Pdf` (context, extra...) for the state held now, under `title`.
     template <typename Pdf, typename... Extra>
     void exportReportPdf(const uikit::Tx& title, Extra&&... extra) {
