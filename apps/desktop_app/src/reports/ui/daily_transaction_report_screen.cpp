@@ -12,16 +12,16 @@ using namespace printing::layout;
 
 PdfDocument DailyTransactionReportPdf::build() const {
     const QLocale loc = locale();
-    std::vector<QStringList> body;
-    body.reserve(size_t(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i) {
-        const DailyTransactionRow& r = rows_[i];
-        body.push_back({uikit::formatAmountPlain(i + 1, loc),
-                        uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.date).toLocalTime(),
-                                                readReportDateFormat()),
-                        r.partyName, r.transaction, uikit::formatTakaAmount(r.moneyIn, loc),
-                        uikit::formatTakaAmount(r.moneyOut, loc), uikit::formatTakaAmount(r.amount, loc)});
-    }
+    const std::vector<QStringList> body = pdfBody(rows_, [&](const DailyTransactionRow& r, int i) -> QStringList {
+        return {
+            uikit::formatAmountPlain(i + 1, loc),
+            uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.date).toLocalTime(), readReportDateFormat()),
+            r.partyName,
+            r.transaction,
+            uikit::formatTakaAmount(r.moneyIn, loc),
+            uikit::formatTakaAmount(r.moneyOut, loc),
+            uikit::formatTakaAmount(r.amount, loc)};
+    });
     return reportPdfStandardDocument(
         {reportPdfTable({30, 50, 107, 100, 80, 80, 100},
                         {text(dt::sn), text(dt::date), text(dt::partyName), text(dt::transactionType),

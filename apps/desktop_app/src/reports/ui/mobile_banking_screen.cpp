@@ -13,16 +13,17 @@ using namespace printing::layout;
 
 PdfDocument MobileBankingReportPdf::build() const {
     const QLocale loc = locale();
-    std::vector<QStringList> body;
-    body.reserve(size_t(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i) {
-        const MobileBankingRow& r = rows_[i];
-        body.push_back({QString::number(i + 1),
-                        uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.transactionDate).toLocalTime(),
-                                                readReportDateFormat()),
-                        r.invoiceNo, uikit::textOrNA(r.partyName), mobileBankingTypeText(r), r.paymentMode,
-                        uikit::textOrNA(r.phone), uikit::formatTakaAmount(r.totalAmount, loc)});
-    }
+    const std::vector<QStringList> body = pdfBody(rows_, [&](const MobileBankingRow& r, int i) -> QStringList {
+        return {QString::number(i + 1),
+                uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.transactionDate).toLocalTime(),
+                                        readReportDateFormat()),
+                r.invoiceNo,
+                uikit::textOrNA(r.partyName),
+                mobileBankingTypeText(r),
+                r.paymentMode,
+                uikit::textOrNA(r.phone),
+                uikit::formatTakaAmount(r.totalAmount, loc)};
+    });
     BoxPtr totals = row({{reportPdfSignatureBlock()},
                          {padding(30, 0, 0, 0,
                                   reportPdfLabelValue(text(mt::totalAmount),
