@@ -12,11 +12,9 @@ using namespace printing::layout;
 
 PdfDocument CashAndBankAccountsReportPdf::build() const {
     const QLocale loc = locale();
-    std::vector<QStringList> body;
-    body.reserve(size_t(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i)
-        body.push_back({uikit::formatAmountPlain(i + 1, loc), rows_[i].paymentMode,
-                        uikit::formatTakaAmount(rows_[i].balance, loc)});
+    const std::vector<QStringList> body = pdfBody(rows_, [&](const CashAndBankAccountsRow& r, int i) -> QStringList {
+        return {uikit::formatAmountPlain(i + 1, loc), r.paymentMode, uikit::formatTakaAmount(r.balance, loc)};
+    });
     // The balance date once.
     const ReportPdfDateTexts dates = reportPdfDateTexts();
     const QString subtitle = dates.periodStart == dates.periodEnd ? dates.periodEnd : periodLine();

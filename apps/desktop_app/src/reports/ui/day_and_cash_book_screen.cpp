@@ -28,13 +28,10 @@ PdfDocument DayAndCashBookReportPdf::build() const {
     const auto formatDate = [&loc, dateType](qint64 ms) {
         return uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(ms).toLocalTime(), dateType);
     };
-    std::vector<QStringList> body;
-    body.reserve(size_t(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i) {
-        const DayAndCashBookCells cells = dayAndCashBookCells(rows_[i], loc, formatDate);
-        body.push_back({uikit::formatAmountPlain(i + 1, loc), cells.date, rows_[i].name, cells.cashIn, cells.cashOut,
-                        cells.balance});
-    }
+    const std::vector<QStringList> body = pdfBody(rows_, [&](const DayAndCashBookRow& r, int i) -> QStringList {
+        const DayAndCashBookCells cells = dayAndCashBookCells(r, loc, formatDate);
+        return {uikit::formatAmountPlain(i + 1, loc), cells.date, r.name, cells.cashIn, cells.cashOut, cells.balance};
+    });
     BoxPtr closing =
         row({{sized(240, std::nullopt,
                     reportPdfLabelGapValue(text(bt::closingBalance),

@@ -20,10 +20,9 @@ ExpenseCategoryReportPdf::ExpenseCategoryReportPdf(ReportPdfContext context, QLi
 
 PdfDocument ExpenseCategoryReportPdf::build() const {
     const QLocale loc = locale();
-    std::vector<QStringList> body;
-    body.reserve(size_t(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i)
-        body.push_back({uikit::formatAmountPlain(i + 1, loc), rows_[i].name, uikit::formatTakaAmount(rows_[i].amount, loc)});
+    const std::vector<QStringList> body = pdfBody(rows_, [&](const ExpenseCategoryRow& r, int i) -> QStringList {
+        return {uikit::formatAmountPlain(i + 1, loc), r.name, uikit::formatTakaAmount(r.amount, loc)};
+    });
     BoxPtr totals = row({{reportPdfSignatureBlock()},
                          expanded(reportPdfLabelValue(text(texts::totalAmount), uikit::formatTakaAmount(total_, loc)))},
                         RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});

@@ -38,12 +38,11 @@ AllPartyReportPdf::AllPartyReportPdf(ReportPdfContext context, std::optional<boo
 PdfDocument AllPartyReportPdf::build() const {
     namespace texts = all_party_texts;
     const QLocale loc = locale();
-    std::vector<QStringList> body;
-    body.reserve(size_t(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i)
-        body.push_back({uikit::formatAmountPlain(i + 1, loc), rows_[i].name,
-                        text(isReceivableBalance(rows_[i].opBalance) ? texts::receivable : texts::payable),
-                        uikit::formatTakaAmount(std::abs(rows_[i].opBalance), loc)});
+    const std::vector<QStringList> body = pdfBody(rows_, [&](const AllPartyReportRow& r, int i) -> QStringList {
+        return {uikit::formatAmountPlain(i + 1, loc), r.name,
+                text(isReceivableBalance(r.opBalance) ? texts::receivable : texts::payable),
+                uikit::formatTakaAmount(std::abs(r.opBalance), loc)};
+    });
     std::vector<BoxPtr> lines;
     if (!partyType_ || *partyType_)
         lines.push_back(padding(30, 0, 0, 0, reportPdfLabelValue(text(texts::totalReceivable),
