@@ -46,14 +46,11 @@ BrandWiseReportPdf::BrandWiseReportPdf(ReportPdfContext context, BrandWiseReport
 
 PdfDocument BrandWiseReportPdf::build() const {
     const QLocale loc = locale();
-    std::vector<QStringList> body;
-    body.reserve(size_t(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i) {
-        const BrandWiseReportRow& r = rows_[i];
-        body.push_back({uikit::formatAmountPlain(i + 1, loc), r.categoryName, r.productName,
-                        uikit::formatAmountPlain(r.quantity, loc, 2), r.unitName,
-                        uikit::formatTakaAmount(r.price, loc), uikit::formatTakaAmount(r.totalAmount, loc)});
-    }
+    const std::vector<QStringList> body = pdfBody(rows_, [&](const BrandWiseReportRow& r, int i) -> QStringList {
+        return {uikit::formatAmountPlain(i + 1, loc),         r.categoryName, r.productName,
+                uikit::formatAmountPlain(r.quantity, loc, 2), r.unitName,     uikit::formatTakaAmount(r.price, loc),
+                uikit::formatTakaAmount(r.totalAmount, loc)};
+    });
     const BrandWiseReportTotals totals = brandWiseReportTotals(rows_);
     BoxPtr totalsBlock = row({{sized(kReportPdfContentWidth - 220, std::nullopt)},
                               {sized(220, std::nullopt,

@@ -12,11 +12,9 @@ using namespace printing::layout;
 
 PdfDocument CashAndBankAccountsReportPdf::build() const {
     const QLocale loc = locale();
-    std::vector<QStringList> body;
-    body.reserve(size_t(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i)
-        body.push_back({uikit::formatAmountPlain(i + 1, loc), rows_[i].paymentMode,
-                        uikit::formatTakaAmount(rows_[i].balance, loc)});
+    const std::vector<QStringList> body = pdfBody(rows_, [&](const CashAndBankAccountsRow& r, int i) -> QStringList {
+        return {uikit::formatAmountPlain(i + 1, loc), r.paymentMode, uikit::formatTakaAmount(r.balance, loc)};
+    });
     // The balance date once.
     const ReportPdfDateTexts dates = reportPdfDateTexts();
     const QString subtitle = dates.periodStart == dates.periodEnd ? dates.periodEnd : periodLine();
@@ -44,17 +42,14 @@ CashAndBankAccountsReportScreen::CashAndBankAccountsReportScreen(std::unique_ptr
 }
 
 void CashAndBankAccountsReportScreen::showState(const CashAndBankAccountsState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
-    frame_->showBody(state.status == CashAndBankAccountsReportStatus::loading, state.rows.isEmpty());
-    if (!shown_ || shown_->rows != state.rows) {
-        table_->setRows(centredRowSource(state.rows, [](uikit::TableCell& cell, const CashAndBankAccountsRow& row,
-                                                        int index, int column, const QLocale& loc) {
-            if (column == 0) cell.text = uikit::formatAmountPlain(index + 1, loc);
-            else if (column == 1) cell.text = row.paymentMode;
-            else cell.text = uikit::formatTakaAmount(row.balance, loc);
-        }));
+    if (showPeriodAndRows(state, state.status == CashAndBankAccountsReportStatus::loading,
+                          [](uikit::TableCell& cell, const CashAndBankAccountsRow& row, int index, int column,
+                             const QLocale& loc) {
+                              if (column == 0) cell.text = uikit::formatAmountPlain(index + 1, loc);
+                              else if (column == 1) cell.text = row.paymentMode;
+                              else cell.text = uikit::formatTakaAmount(row.balance, loc);
+                          }))
         frame_->setTotals({{true, uikit::tr2(at::totalBalance), cashAndBankAccountsTotal(state.rows)}});
-    }
     shown_ = state;
 }
 

@@ -25,17 +25,19 @@ bool ledgerRowHasDate(const settings::PayModeLedgerEntry& row) { return row.date
 
 PdfDocument CashAndBankLedgerReportPdf::build() const {
     const QLocale loc = locale();
-    std::vector<QStringList> body;
-    body.reserve(size_t(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i) {
-        const settings::PayModeLedgerEntry& r = rows_[i];
-        const QString date =
-            ledgerRowHasDate(r)
-                ? uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(*r.date).toLocalTime(), readReportDateFormat())
-                : QString();
-        body.push_back({uikit::formatAmountPlain(i + 1, loc), date, r.partyName, r.transaction,
-                        uikit::formatTakaAmount(r.inAmount, loc), uikit::formatTakaAmount(r.outAmount, loc)});
-    }
+    const std::vector<QStringList> body =
+        pdfBody(rows_, [&](const settings::PayModeLedgerEntry& r, int i) -> QStringList {
+            const QString date = ledgerRowHasDate(r) ? uikit::formatDateByType(
+                                                           loc, QDateTime::fromMSecsSinceEpoch(*r.date).toLocalTime(),
+                                                           readReportDateFormat())
+                                                     : QString();
+            return {uikit::formatAmountPlain(i + 1, loc),
+                    date,
+                    r.partyName,
+                    r.transaction,
+                    uikit::formatTakaAmount(r.inAmount, loc),
+                    uikit::formatTakaAmount(r.outAmount, loc)};
+        });
     BoxPtr balance = row({{sized(240, std::nullopt,
                                  reportPdfLabelGapValue(text(lt::currentBalance),
                                                         uikit::formatTakaAmount(cashAndBankLedgerBalance(rows_), loc)))}},
@@ -51,11 +53,9 @@ CashAndBankLedgerReportScreen::CashAndBankLedgerReportScreen(std::unique_ptr<Cas
                                                              ReportPageServices services, QWidget* parent)
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("cashBankLedgerReport"));
-    CashAndBankLedgerReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
-        lt::title, ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) { c->loadCashAndBankLedgerReport(period); }, [this] { exportPdf(); },
-        this);
+    makePeriodFrame(lt::title, ReportPeriodKind::monthToDate,
+                    &CashAndBankLedgerReportCubit::loadCashAndBankLedgerReport,
+                    &CashAndBankLedgerReportScreen::exportPdf);
 
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);

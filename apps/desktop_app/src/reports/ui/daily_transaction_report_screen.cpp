@@ -12,16 +12,16 @@ using namespace printing::layout;
 
 PdfDocument DailyTransactionReportPdf::build() const {
     const QLocale loc = locale();
-    std::vector<QStringList> body;
-    body.reserve(size_t(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i) {
-        const DailyTransactionRow& r = rows_[i];
-        body.push_back({uikit::formatAmountPlain(i + 1, loc),
-                        uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.date).toLocalTime(),
-                                                readReportDateFormat()),
-                        r.partyName, r.transaction, uikit::formatTakaAmount(r.moneyIn, loc),
-                        uikit::formatTakaAmount(r.moneyOut, loc), uikit::formatTakaAmount(r.amount, loc)});
-    }
+    const std::vector<QStringList> body = pdfBody(rows_, [&](const DailyTransactionRow& r, int i) -> QStringList {
+        return {
+            uikit::formatAmountPlain(i + 1, loc),
+            uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.date).toLocalTime(), readReportDateFormat()),
+            r.partyName,
+            r.transaction,
+            uikit::formatTakaAmount(r.moneyIn, loc),
+            uikit::formatTakaAmount(r.moneyOut, loc),
+            uikit::formatTakaAmount(r.amount, loc)};
+    });
     return reportPdfStandardDocument(
         {reportPdfTable({30, 50, 107, 100, 80, 80, 100},
                         {text(dt::sn), text(dt::date), text(dt::partyName), text(dt::transactionType),
@@ -34,32 +34,27 @@ DailyTransactionReportScreen::DailyTransactionReportScreen(std::unique_ptr<Daily
                                                            ReportPageServices services, QWidget* parent)
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("dailyTransactionReport"));
-    DailyTransactionReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
-        dt::title, ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) { c->loadDailyTransactionReport(period); }, [this] { exportPdf(); }, this);
+    makePeriodFrame(dt::title, ReportPeriodKind::monthToDate, &DailyTransactionReportCubit::loadDailyTransactionReport,
+                    &DailyTransactionReportScreen::exportPdf);
     setReportTable({dt::sn, dt::date, dt::partyName, dt::transactionType, dt::moneyIn, dt::moneyOut, dt::amount},
                    {1, 3, 5, 4, 3, 3, 3});
     followState(&DailyTransactionReportScreen::showState);
 }
 
 void DailyTransactionReportScreen::showState(const DailyTransactionReportState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
-    frame_->showBody(state.status == DailyTransactionStatus::loading, state.rows.isEmpty());
-    if (!shown_ || shown_->rows != state.rows) {
-        table_->setRows(centredRowSource(state.rows, [](uikit::TableCell& cell, const DailyTransactionRow& row,
-                                                        int index, int column, const QLocale& loc) {
-            switch (column) {
-                case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
-                case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.date); break;
-                case 2: cell.text = row.partyName; break;
-                case 3: cell.text = row.transaction; break;
-                case 4: cell.text = uikit::formatTakaAmount(row.moneyIn, loc); break;
-                case 5: cell.text = uikit::formatTakaAmount(row.moneyOut, loc); break;
-                default: cell.text = uikit::formatTakaAmount(row.amount, loc); break;
-            }
-        }));
-    }
+    showPeriodAndRows(state, state.status == DailyTransactionStatus::loading,
+                      [](uikit::TableCell& cell, const DailyTransactionRow& row, int index, int column,
+                         const QLocale& loc) {
+                          switch (column) {
+                              case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
+                              case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.date); break;
+                              case 2: cell.text = row.partyName; break;
+                              case 3: cell.text = row.transaction; break;
+                              case 4: cell.text = uikit::formatTakaAmount(row.moneyIn, loc); break;
+                              case 5: cell.text = uikit::formatTakaAmount(row.moneyOut, loc); break;
+                              default: cell.text = uikit::formatTakaAmount(row.amount, loc); break;
+                          }
+                      });
     shown_ = state;
 }
 

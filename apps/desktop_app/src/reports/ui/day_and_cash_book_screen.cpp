@@ -28,13 +28,10 @@ PdfDocument DayAndCashBookReportPdf::build() const {
     const auto formatDate = [&loc, dateType](qint64 ms) {
         return uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(ms).toLocalTime(), dateType);
     };
-    std::vector<QStringList> body;
-    body.reserve(size_t(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i) {
-        const DayAndCashBookCells cells = dayAndCashBookCells(rows_[i], loc, formatDate);
-        body.push_back({uikit::formatAmountPlain(i + 1, loc), cells.date, rows_[i].name, cells.cashIn, cells.cashOut,
-                        cells.balance});
-    }
+    const std::vector<QStringList> body = pdfBody(rows_, [&](const DayAndCashBookRow& r, int i) -> QStringList {
+        const DayAndCashBookCells cells = dayAndCashBookCells(r, loc, formatDate);
+        return {uikit::formatAmountPlain(i + 1, loc), cells.date, r.name, cells.cashIn, cells.cashOut, cells.balance};
+    });
     BoxPtr closing =
         row({{sized(240, std::nullopt,
                     reportPdfLabelGapValue(text(bt::closingBalance),
@@ -51,10 +48,8 @@ DayAndCashBookReportScreen::DayAndCashBookReportScreen(std::unique_ptr<DayAndCas
                                                        ReportPageServices services, QWidget* parent)
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("dayAndCashBookReport"));
-    DayAndCashBookReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
-        title(), ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) { c->loadDayAndCashBookReport(period); }, [this] { exportPdf(); }, this);
+    makePeriodFrame(title(), ReportPeriodKind::monthToDate, &DayAndCashBookReportCubit::loadDayAndCashBookReport,
+                    &DayAndCashBookReportScreen::exportPdf);
     setReportTable({bt::sn, bt::date, bt::transactionType, bt::cashIn, bt::cashOut, bt::balance}, {1, 3, 4, 3, 3, 3});
     followState(&DayAndCashBookReportScreen::showState);
 }
@@ -64,12 +59,9 @@ const uikit::Tx& DayAndCashBookReportScreen::title() const {
 }
 
 void DayAndCashBookReportScreen::showState(const DayAndCashBookReportState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     const bool loading = state.status == DayAndCashBookReportStatus::loading;
-    frame_->showBody(loading, state.rows.isEmpty());
-    if (!shown_ || shown_->rows != state.rows) {
-        table_->setRows(centredRowSource(state.rows, [](uikit::TableCell& cell, const DayAndCashBookRow& row,
-                                                        int index, int column, const QLocale& loc) {
+    if (showPeriodAndRows(state, loading, [](uikit::TableCell& cell, const DayAndCashBookRow& row, int index,
+                                             int column, const QLocale& loc) {
             const DayAndCashBookCells cells = dayAndCashBookCells(
                 row, loc, [&loc](qint64 ms) { return uikit::formatEpochMillisAsDate(loc, ms); });
             switch (column) {
@@ -80,7 +72,7 @@ void DayAndCashBookReportScreen::showState(const DayAndCashBookReportState& stat
                 case 4: cell.text = cells.cashOut; break;
                 default: cell.text = cells.balance; break;
             }
-        }));
+        })) {
         // One row: the opening, whose balance the state keeps as the first row's.
         const double closing =
             state.rows.size() == 1 ? state.firstRowBalance : dayAndCashBookClosingBalance(state.rows);

@@ -28,18 +28,15 @@ QString discountDecimalText(double value) {
 
 PdfDocument DiscountReportPdf::build() const {
     const QLocale loc = locale();
-    std::vector<QStringList> body;
-    body.reserve(size_t(rows_.size()));
-    for (const DiscountReportRow& r : rows_) {
-        body.push_back({r.invoiceNo,
-                        uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.invoiceDate),
-                                                readReportDateFormat()),
-                        uikit::formatTakaAmount(r.grossSaleAmount, loc), uikit::formatTakaAmount(r.itemDiscount, loc),
-                        uikit::formatTakaAmount(r.invoiceDiscount, loc), uikit::formatTakaAmount(r.totalDiscount, loc),
-                        uikit::formatTakaAmount(r.netSaleAfterDiscount, loc),
-                        discountPercentText(r.overallInvoiceDiscountPercentage, 1, loc),
-                        discountPercentText(r.actualTotalDiscountPercentage, 1, loc)});
-    }
+    const std::vector<QStringList> body = pdfBody(rows_, [&](const DiscountReportRow& r, int) -> QStringList {
+        return {r.invoiceNo,
+                uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.invoiceDate), readReportDateFormat()),
+                uikit::formatTakaAmount(r.grossSaleAmount, loc), uikit::formatTakaAmount(r.itemDiscount, loc),
+                uikit::formatTakaAmount(r.invoiceDiscount, loc), uikit::formatTakaAmount(r.totalDiscount, loc),
+                uikit::formatTakaAmount(r.netSaleAfterDiscount, loc),
+                discountPercentText(r.overallInvoiceDiscountPercentage, 1, loc),
+                discountPercentText(r.actualTotalDiscountPercentage, 1, loc)};
+    });
     return reportPdfStandardDocument(
         {reportPdfTable({110, 65, 55, 50, 57, 60, 50, 50, 50},
                         pdfTexts({disc_tx::invoiceNo, disc_tx::invoiceDate, disc_tx::grossAmtPdf, disc_tx::itemDisc,
@@ -53,10 +50,8 @@ DiscountReportScreen::DiscountReportScreen(std::unique_ptr<DiscountReportCubit> 
                                            QWidget* parent)
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("discountReport"));
-    DiscountReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
-        disc_tx::title, ReportPeriodKind::today, [c](const uikit::DateRange& period) { c->loadDiscountReport(period); },
-        [this] { exportPdf(); }, this);
+    makePeriodFrame(disc_tx::title, ReportPeriodKind::today, &DiscountReportCubit::loadDiscountReport,
+                    &DiscountReportScreen::exportPdf);
     setReportTable({disc_tx::invoiceNo, disc_tx::date, disc_tx::productCount, disc_tx::totalQty, disc_tx::grossAmt,
                     disc_tx::itemDisc, disc_tx::invoiceDisc, disc_tx::totalDisc, disc_tx::netAmt, disc_tx::invDiscPct,
                     disc_tx::actDiscPct},

@@ -20,10 +20,9 @@ ExpenseCategoryReportPdf::ExpenseCategoryReportPdf(ReportPdfContext context, QLi
 
 PdfDocument ExpenseCategoryReportPdf::build() const {
     const QLocale loc = locale();
-    std::vector<QStringList> body;
-    body.reserve(size_t(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i)
-        body.push_back({uikit::formatAmountPlain(i + 1, loc), rows_[i].name, uikit::formatTakaAmount(rows_[i].amount, loc)});
+    const std::vector<QStringList> body = pdfBody(rows_, [&](const ExpenseCategoryRow& r, int i) -> QStringList {
+        return {uikit::formatAmountPlain(i + 1, loc), r.name, uikit::formatTakaAmount(r.amount, loc)};
+    });
     BoxPtr totals = row({{reportPdfSignatureBlock()},
                          expanded(reportPdfLabelValue(text(texts::totalAmount), uikit::formatTakaAmount(total_, loc)))},
                         RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
@@ -36,29 +35,23 @@ ExpenseCategoryReportScreen::ExpenseCategoryReportScreen(std::unique_ptr<Expense
                                                          ReportPageServices services, QWidget* parent)
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("expenseCategoryReport"));
-    ExpenseCategoryReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
-        texts::title, ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) { c->loadExpenseCategoryReport(period); }, [this] { exportPdf(); }, this);
+    makePeriodFrame(texts::title, ReportPeriodKind::monthToDate, &ExpenseCategoryReportCubit::loadExpenseCategoryReport,
+                    &ExpenseCategoryReportScreen::exportPdf);
     setReportTable({texts::sn, texts::category, texts::expense}, {1, 5, 5});
     followState(&ExpenseCategoryReportScreen::showState);
 }
 
 void ExpenseCategoryReportScreen::showState(const ExpenseCategoryReportState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     // No loading view: the rows held stay shown while a new period loads.
-    frame_->showBody(false, state.rows.isEmpty());
-    if (!shown_ || shown_->rows != state.rows) {
-        table_->setRows(centredRowSource(
-            state.rows,
+    if (showPeriodAndRows(
+            state, false,
             [](uikit::TableCell& cell, const ExpenseCategoryRow& row, int index, int column, const QLocale& loc) {
                 if (column == 0) cell.text = uikit::formatAmountPlain(index + 1, loc);
                 else if (column == 1) cell.text = row.name;
                 else cell.text = uikit::formatTakaAmount(row.amount, loc);
             },
-            [](const ExpenseCategoryRow& row) { return row.name; }));
+            [](const ExpenseCategoryRow& row) { return row.name; }))
         frame_->setTotals({{true, uikit::tr2(texts::totalAmount), expenseCategoryTotal(state.rows)}});
-    }
     shown_ = state;
 }
 

@@ -24,15 +24,12 @@ ExpenseReportPdf::ExpenseReportPdf(ReportPdfContext context, QList<ExpenseReport
 
 PdfDocument ExpenseReportPdf::build() const {
     const QLocale loc = locale();
-    std::vector<QStringList> body;
-    body.reserve(size_t(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i) {
-        const ExpenseReportRow& r = rows_[i];
-        body.push_back({uikit::formatAmountPlain(i + 1, loc),
-                        uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.date).toLocalTime(),
-                                                readReportDateFormat()),
-                        r.expenseType, r.note, uikit::formatTakaAmount(r.amount, loc)});
-    }
+    const std::vector<QStringList> body = pdfBody(rows_, [&](const ExpenseReportRow& r, int i) -> QStringList {
+        return {
+            uikit::formatAmountPlain(i + 1, loc),
+            uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.date).toLocalTime(), readReportDateFormat()),
+            r.expenseType, r.note, uikit::formatTakaAmount(r.amount, loc)};
+    });
     BoxPtr totals = row({{reportPdfSignatureBlock()},
                          expanded(reportPdfLabelValue(text(etexts::totalAmount), uikit::formatTakaAmount(total_, loc)))},
                         RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
@@ -66,9 +63,8 @@ ExpenseReportScreen::ExpenseReportScreen(std::unique_ptr<ExpenseReportCubit> cub
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("expenseReport"));
     ExpenseReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
-        etexts::title, ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) { c->loadExpenseReport(period); }, [this] { exportPdf(); }, this);
+    makePeriodFrame(etexts::title, ReportPeriodKind::monthToDate, &ExpenseReportCubit::loadExpenseReport,
+                    &ExpenseReportScreen::exportPdf);
     picker_ = new uikit::SearchableDropdown(etexts::expenseType, frame_);
     picker_->setObjectName(QStringLiteral("expenseTypePicker"));
     picker_->setEmptyText(etexts::matchNotFound);

@@ -84,9 +84,8 @@ InvoiceWiseProfitLossScreen::InvoiceWiseProfitLossScreen(std::unique_ptr<Invoice
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("invoiceWiseProfitLossReport"));
     InvoiceWiseProfitLossCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
-        iw_texts::title, ReportPeriodKind::today,
-        [c](const uikit::DateRange& period) { c->loadInvoiceWiseProfitLoss(period); }, [this] { exportPdf(); }, this);
+    makePeriodFrame(iw_texts::title, ReportPeriodKind::today, &InvoiceWiseProfitLossCubit::loadInvoiceWiseProfitLoss,
+                    &InvoiceWiseProfitLossScreen::exportPdf);
     search_ = new uikit::SearchTextField(iw_texts::searchSale, 20, frame_);
     search_->setObjectName(QStringLiteral("invoiceWiseSearch"));
     search_->setMinimumWidth(140);

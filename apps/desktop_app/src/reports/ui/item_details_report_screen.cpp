@@ -47,18 +47,15 @@ ItemDetailsReportPdf::ItemDetailsReportPdf(ReportPdfContext context, QList<ItemD
 
 PdfDocument ItemDetailsReportPdf::build() const {
     const QLocale loc = locale();
-    std::vector<QStringList> body;
-    body.reserve(size_t(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i) {
-        const ItemDetailsReportRow& r = rows_[i];
+    const std::vector<QStringList> body = pdfBody(rows_, [&](const ItemDetailsReportRow& r, int i) -> QStringList {
         const QString date = r.transactionDate == 0
                                  ? QString()
                                  : uikit::formatDateByType(loc, uikit::epochMillisToDateTime(r.transactionDate),
                                                            readReportDateFormat());
-        body.push_back({uikit::formatAmountPlain(i + 1, loc), date, itemMovementTypeText(itemMovementType(r)),
-                        uikit::formatAmountPlain(itemMovementQuantity(r), loc),
-                        uikit::formatAmountPlain(r.runningBalance, loc)});
-    }
+        return {uikit::formatAmountPlain(i + 1, loc), date, itemMovementTypeText(itemMovementType(r)),
+                uikit::formatAmountPlain(itemMovementQuantity(r), loc),
+                uikit::formatAmountPlain(r.runningBalance, loc)};
+    });
     return reportPdfStandardDocument(
         {reportPdfText(text(idtexts::productName) + QStringLiteral(": ") + productName_, 10), gap(5),
          reportPdfTable({21, 130, 132, 132, 132},

@@ -23,13 +23,11 @@ ItemWiseSaleAndPurchasePdf::ItemWiseSaleAndPurchasePdf(ReportPdfContext context,
 
 PdfDocument ItemWiseSaleAndPurchasePdf::build() const {
     const QLocale loc = locale();
-    std::vector<QStringList> body;
-    body.reserve(size_t(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i) {
-        const ItemWiseSaleAndPurchaseRow& r = rows_[i];
-        body.push_back({uikit::formatAmountPlain(i + 1, loc), r.id, r.name, uikit::formatAmountPlain(r.totalQuantity, loc),
-                        uikit::formatTakaAmount(r.totalPrice, loc)});
-    }
+    const std::vector<QStringList> body =
+        pdfBody(rows_, [&](const ItemWiseSaleAndPurchaseRow& r, int i) -> QStringList {
+            return {uikit::formatAmountPlain(i + 1, loc), r.id, r.name, uikit::formatAmountPlain(r.totalQuantity, loc),
+                    uikit::formatTakaAmount(r.totalPrice, loc)};
+        });
     const ItemWiseTotals totals = itemWiseTotals(rows_);
     BoxPtr foot = row({expanded(reportPdfSignatureBlock()),
                        expanded(column({reportPdfLabelValue(text(iw_tx::totalQuantity),

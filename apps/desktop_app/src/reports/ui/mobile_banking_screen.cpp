@@ -13,16 +13,17 @@ using namespace printing::layout;
 
 PdfDocument MobileBankingReportPdf::build() const {
     const QLocale loc = locale();
-    std::vector<QStringList> body;
-    body.reserve(size_t(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i) {
-        const MobileBankingRow& r = rows_[i];
-        body.push_back({QString::number(i + 1),
-                        uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.transactionDate).toLocalTime(),
-                                                readReportDateFormat()),
-                        r.invoiceNo, uikit::textOrNA(r.partyName), mobileBankingTypeText(r), r.paymentMode,
-                        uikit::textOrNA(r.phone), uikit::formatTakaAmount(r.totalAmount, loc)});
-    }
+    const std::vector<QStringList> body = pdfBody(rows_, [&](const MobileBankingRow& r, int i) -> QStringList {
+        return {QString::number(i + 1),
+                uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.transactionDate).toLocalTime(),
+                                        readReportDateFormat()),
+                r.invoiceNo,
+                uikit::textOrNA(r.partyName),
+                mobileBankingTypeText(r),
+                r.paymentMode,
+                uikit::textOrNA(r.phone),
+                uikit::formatTakaAmount(r.totalAmount, loc)};
+    });
     BoxPtr totals = row({{reportPdfSignatureBlock()},
                          {padding(30, 0, 0, 0,
                                   reportPdfLabelValue(text(mt::totalAmount),
@@ -41,10 +42,8 @@ MobileBankingReportScreen::MobileBankingReportScreen(std::unique_ptr<MobileBanki
                                                      ReportPageServices services, QWidget* parent)
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("mobileBankingReport"));
-    MobileBankingCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
-        mt::title, ReportPeriodKind::monthToDate, [c](const uikit::DateRange& period) { c->loadMobileBanking(period); },
-        [this] { exportPdf(); }, this);
+    makePeriodFrame(mt::title, ReportPeriodKind::monthToDate, &MobileBankingCubit::loadMobileBanking,
+                    &MobileBankingReportScreen::exportPdf);
     setReportTable({mt::sn, mt::date, mt::invoiceNo, mt::customer, mt::transactionType, mt::paymentMethod,
                     mt::mobileNumber, mt::totalAmountColumn},
                    {1, 3, 4, 4, 4, 4, 4, 4});
@@ -52,24 +51,21 @@ MobileBankingReportScreen::MobileBankingReportScreen(std::unique_ptr<MobileBanki
 }
 
 void MobileBankingReportScreen::showState(const MobileBankingState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
-    frame_->showBody(state.status == MobileBankingReportStatus::loading, state.rows.isEmpty());
-    if (!shown_ || shown_->rows != state.rows) {
-        table_->setRows(centredRowSource(state.rows, [](uikit::TableCell& cell, const MobileBankingRow& row,
-                                                        int index, int column, const QLocale& loc) {
-            switch (column) {
-                case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
-                case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate); break;
-                case 2: cell.text = uikit::textOrNA(row.invoiceNo); break;
-                case 3: cell.text = uikit::textOrNA(row.partyName); break;
-                case 4: cell.text = mobileBankingTypeText(row); break;
-                case 5: cell.text = row.paymentMode; break;
-                case 6: cell.text = uikit::textOrNA(row.phone); break;
-                default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
-            }
-        }));
+    if (showPeriodAndRows(state, state.status == MobileBankingReportStatus::loading,
+                          [](uikit::TableCell& cell, const MobileBankingRow& row, int index, int column,
+                             const QLocale& loc) {
+                              switch (column) {
+                                  case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
+                                  case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate); break;
+                                  case 2: cell.text = uikit::textOrNA(row.invoiceNo); break;
+                                  case 3: cell.text = uikit::textOrNA(row.partyName); break;
+                                  case 4: cell.text = mobileBankingTypeText(row); break;
+                                  case 5: cell.text = row.paymentMode; break;
+                                  case 6: cell.text = uikit::textOrNA(row.phone); break;
+                                  default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
+                              }
+                          }))
         frame_->setTotals({{std::nullopt, uikit::tr2(mt::totalAmount), mobileBankingTotal(state.rows)}});
-    }
     shown_ = state;
 }
 

@@ -38,12 +38,11 @@ AllPartyReportPdf::AllPartyReportPdf(ReportPdfContext context, std::optional<boo
 PdfDocument AllPartyReportPdf::build() const {
     namespace texts = all_party_texts;
     const QLocale loc = locale();
-    std::vector<QStringList> body;
-    body.reserve(size_t(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i)
-        body.push_back({uikit::formatAmountPlain(i + 1, loc), rows_[i].name,
-                        text(isReceivableBalance(rows_[i].opBalance) ? texts::receivable : texts::payable),
-                        uikit::formatTakaAmount(std::abs(rows_[i].opBalance), loc)});
+    const std::vector<QStringList> body = pdfBody(rows_, [&](const AllPartyReportRow& r, int i) -> QStringList {
+        return {uikit::formatAmountPlain(i + 1, loc), r.name,
+                text(isReceivableBalance(r.opBalance) ? texts::receivable : texts::payable),
+                uikit::formatTakaAmount(std::abs(r.opBalance), loc)};
+    });
     std::vector<BoxPtr> lines;
     if (!partyType_ || *partyType_)
         lines.push_back(padding(30, 0, 0, 0, reportPdfLabelValue(text(texts::totalReceivable),
@@ -179,10 +178,8 @@ SalePurchaseByPartyScreen::SalePurchaseByPartyScreen(std::unique_ptr<SalePurchas
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     namespace texts = sale_purchase_by_party_texts;
     setObjectName(QStringLiteral("salePurchaseByParty"));
-    SalePurchaseByPartyCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
-        texts::title, ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) { c->loadSalePurchaseByParty(period); }, [this] { exportPdf(); }, this);
+    makePeriodFrame(texts::title, ReportPeriodKind::monthToDate, &SalePurchaseByPartyCubit::loadSalePurchaseByParty,
+                    &SalePurchaseByPartyScreen::exportPdf);
     setReportTable(
         {common::sn, texts::parties, common::purchaseQty, texts::purchasePrice, common::salesQty, texts::salesPrice},
         {1, 4, 3, 3, 3, 3});
@@ -190,13 +187,7 @@ SalePurchaseByPartyScreen::SalePurchaseByPartyScreen(std::unique_ptr<SalePurchas
 }
 
 void SalePurchaseByPartyScreen::showState(const SalePurchaseByPartyState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
-    frame_->showBody(state.status == SalePurchaseByPartyStateStatus::loading, state.rows.isEmpty());
-    if (!shown_ || shown_->rows != state.rows) {
-        table_->setRows(centredRowSource(
-            state.rows,
-            salePurchaseByPartyCell));
-    }
+    showPeriodAndRows(state, state.status == SalePurchaseByPartyStateStatus::loading, salePurchaseByPartyCell);
     shown_ = state;
 }
 

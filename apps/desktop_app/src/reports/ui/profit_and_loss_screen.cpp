@@ -258,10 +258,8 @@ ProfitAndLossScreen::ProfitAndLossScreen(std::unique_ptr<ProfitAndLossCubit> cub
                                          QWidget* parent)
     : ReportScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("profitAndLossReport"));
-    ProfitAndLossCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
-        pl_texts::title, ReportPeriodKind::today, [c](const uikit::DateRange& period) { c->loadProfitAndLoss(period); },
-        [this] { exportProfitAndLossPdf(); }, this);
+    makePeriodFrame(pl_texts::title, ReportPeriodKind::today, &ProfitAndLossCubit::loadProfitAndLoss,
+                    &ProfitAndLossScreen::exportProfitAndLossPdf);
     addReportSubtitle(frame_, profit_texts::subtitle);
 
     scroll_ = new QScrollArea(frame_);

@@ -319,9 +319,8 @@ ProfitLossByItemReportScreen::ProfitLossByItemReportScreen(std::unique_ptr<Profi
     : ReportScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("itemWiseProfitLossReport"));
     ProfitLossByItemReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
-        it_texts::title, ReportPeriodKind::today,
-        [c](const uikit::DateRange& period) { c->loadProfitLossByItemReport(period); }, [this] { exportPdf(); }, this);
+    makePeriodFrame(it_texts::title, ReportPeriodKind::today, &ProfitLossByItemReportCubit::loadProfitLossByItemReport,
+                    &ProfitLossByItemReportScreen::exportPdf);
     addReportSubtitle(frame_, profit_texts::subtitle);
     search_ = new uikit::SearchTextField(it_texts::searchProducts, 20, frame_);
     search_->setObjectName(QStringLiteral("itemWiseSearch"));

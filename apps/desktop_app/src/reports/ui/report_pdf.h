@@ -84,6 +84,14 @@ public:
     static BoxPtr reportPdfTable(const std::vector<double>& widths, const QStringList& titles,
                                  const std::vector<QStringList>& body, double headerSize = 8, double bodySize = 8,
                                  double bodyPadding = 5);
+    // One list of cell texts per row, from `texts(row, index)`.
+    template <typename Row, typename Texts>
+    static std::vector<QStringList> pdfBody(const QList<Row>& rows, Texts texts) {
+        std::vector<QStringList> body;
+        body.reserve(size_t(rows.size()));
+        for (int i = 0; i < rows.size(); ++i) body.push_back(texts(rows[i], i));
+        return body;
+    }
     // The texts in the document's language.
     QStringList pdfTexts(std::initializer_list<uikit::Tx> txs) const;
 

@@ -35,6 +35,18 @@ protected:
         followReportState(static_cast<Screen*>(this), frame_, cubit_.get(), stateWatch_, shown_, show);
     }
 
+    // The frame titled `title` over a period of `kind`: a chosen period goes to the state
+    // object's `load`, "Export PDF" to the screen's `exportPdf`.
+    template <typename Screen>
+    void makePeriodFrame(const uikit::Tx& title, ReportPeriodKind kind, void (Cubit::*load)(const uikit::DateRange&),
+                         void (Screen::*exportPdf)()) {
+        Cubit* c = cubit_.get();
+        Screen* self = static_cast<Screen*>(this);
+        frame_ = new ReportPageFrame(
+            title, kind, [c, load](const uikit::DateRange& period) { (c->*load)(period); },
+            [self, exportPdf] { (self->*exportPdf)(); }, this);
+    }
+
     // The export of `Pdf` (context, extra...) for the state held now, under `title`.
     template <typename Pdf, typename... Extra>
     void exportReportPdf(const uikit::Tx& title, Extra&&... extra) {
@@ -62,6 +74,18 @@ protected:
     void setReportTable(std::vector<uikit::Tx> titles, std::vector<int> flexes) {
         table_ = new ReportDataTable(std::move(titles), std::move(flexes), this->frame_);
         this->frame_->setTable(table_);
+    }
+
+    // Shows the state's period and its body (`loading`, or no rows), and the table over its rows
+    // when they changed (`cells` and `key` as `centredRowSource` takes them); answers whether
+    // they changed, for the totals that follow them.
+    template <typename State, typename Cells, typename... Key>
+    bool showPeriodAndRows(const State& state, bool loading, Cells cells, Key... key) {
+        if (!this->shown_ || this->shown_->period != state.period) this->frame_->setPeriod(state.period);
+        this->frame_->showBody(loading, state.rows.isEmpty());
+        if (this->shown_ && this->shown_->rows == state.rows) return false;
+        table_->setRows(centredRowSource(state.rows, std::move(cells), std::move(key)...));
+        return true;
     }
 
     ReportDataTable* table_ = nullptr;

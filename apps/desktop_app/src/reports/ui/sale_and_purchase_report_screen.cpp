@@ -146,9 +146,8 @@ SaleAndPurchaseScreen::SaleAndPurchaseScreen(std::unique_ptr<SaleAndPurchaseCubi
     const bool isSales = cubit_->isSales();
     setObjectName(isSales ? QStringLiteral("salesTransactionReport") : QStringLiteral("purchaseTransactionReport"));
     SaleAndPurchaseCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
-        saleAndPurchaseTitle(isSales), ReportPeriodKind::today,
-        [c](const uikit::DateRange& period) { c->loadSaleAndPurchase(period); }, [this] { exportPdf(); }, this);
+    makePeriodFrame(saleAndPurchaseTitle(isSales), ReportPeriodKind::today, &SaleAndPurchaseCubit::loadSaleAndPurchase,
+                    &SaleAndPurchaseScreen::exportPdf);
     typeMenu_ = new uikit::ChoiceFilterMenu(cubit_->state().typeChoices, cubit_->state().transactionTypeFilter,
                                             [c](uikit::OptionKey type) { c->chooseType(type); }, frame_);
     frame_->filterSlot()->addWidget(typeMenu_);

@@ -108,9 +108,8 @@ SaleDetailsReportScreen::SaleDetailsReportScreen(std::unique_ptr<SaleDetailsRepo
     : ReportScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("saleDetailsReport"));
     SaleDetailsReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
-        sd_tx::title, ReportPeriodKind::today, [c](const uikit::DateRange& period) { c->loadSaleDetailsReport(period); },
-        [this] { exportPdf(); }, this);
+    makePeriodFrame(sd_tx::title, ReportPeriodKind::today, &SaleDetailsReportCubit::loadSaleDetailsReport,
+                    &SaleDetailsReportScreen::exportPdf);
     search_ = new uikit::SearchTextField(sd_tx::search, 20, frame_);
     search_->setFixedHeight(40);
     search_->setMinimumWidth(int(uikit::percentOfScreenWidth(this, uikit::isWideLayout(this) ? 25 : 15)));

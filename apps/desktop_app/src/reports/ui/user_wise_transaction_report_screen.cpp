@@ -64,16 +64,16 @@ UserWiseTransactionReportPdf::UserWiseTransactionReportPdf(ReportPdfContext cont
 
 PdfDocument UserWiseTransactionReportPdf::build() const {
     const QLocale loc = locale();
-    std::vector<QStringList> body;
-    body.reserve(size_t(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i) {
-        const UserWiseTransactionRow& r = rows_[i];
-        body.push_back({uikit::formatAmountPlain(i + 1, loc), r.transactionType,
-                        uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.transactionDate).toLocalTime(),
-                                                readReportDateFormat()),
-                        r.partyName, r.docNo, text(userWiseRowStatusText(userWiseRowStatus(r))),
-                        uikit::formatTakaAmount(r.totalAmount, loc)});
-    }
+    const std::vector<QStringList> body = pdfBody(rows_, [&](const UserWiseTransactionRow& r, int i) -> QStringList {
+        return {uikit::formatAmountPlain(i + 1, loc),
+                r.transactionType,
+                uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.transactionDate).toLocalTime(),
+                                        readReportDateFormat()),
+                r.partyName,
+                r.docNo,
+                text(userWiseRowStatusText(userWiseRowStatus(r))),
+                uikit::formatTakaAmount(r.totalAmount, loc)};
+    });
     std::vector<BoxPtr> items;
     for (const UserWiseTotalCard& card : userWiseTotalCards(userWiseTotals(rows_)))
         items.push_back(reportPdfBoldLabelValue(text(card.label), card.isCount
