@@ -1,5 +1,6 @@
 #include "catalogue/data/attribute_repository.h"
 
+#include "catalogue/data/watch_delivery.h"
 #include "catalogue/data/catalogue_texts.h"
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
@@ -26,16 +27,8 @@ template <typename Row, typename Item, typename Convert>
 WatchSubscription watchRows(database::engine::DatabaseClient& database, const QString& sql, const QVariantList& args,
                             const QString& table, std::function<void(const QList<Item>&)> onList, ErrorCallback onError,
                             Convert convert) {
-    auto deliver = [onList, onError, convert](const QueryResult& result) {
-        QList<Item> items;
-        try {
-            items = itemsOf<Row, Item>(result, convert);
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onList) onList(items);
-    };
+    auto deliver = deliverMapped<QList<Item>>(
+        onList, onError, [convert](const QueryResult& result) { return itemsOf<Row, Item>(result, convert); });
     return database::startWatch(
         [&] { return database.watchTables(sql, args, {table}, std::move(deliver), onError); }, onError);
 }

@@ -1,5 +1,6 @@
 #include "catalogue/data/catalogue_product_queries.h"
 
+#include "catalogue/data/watch_delivery.h"
 #include "database/engine/query_rows.h"
 #include "database/engine/repository_result.h"
 
@@ -16,17 +17,8 @@ const QString kColumns = QStringLiteral(
 database::engine::WatchSubscription watchPicks(database::engine::DatabaseClient& database,
                                                const CatalogueProductsQuery& query, const QSet<QString>& tables,
                                                ProductPickItemsCallback onData, QueryErrorCallback onError) {
-    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        QList<products::ProductPickItem> items;
-        try {
-            for (const database::ResultRow& row : database::engine::toResultRows(result))
-                items.append(products::productPickRowFromMap(row));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(items);
-    };
+    auto deliver =
+        deliverEachRow<QList<products::ProductPickItem>>(std::move(onData), onError, products::productPickRowFromMap);
     return database::startWatch(
         [&] { return database.watchTables(query.sql, query.params, tables, std::move(deliver), onError); }, onError);
 }

@@ -1,5 +1,6 @@
 #include "catalogue/data/product_category_repository.h"
 
+#include "catalogue/data/watch_delivery.h"
 #include "catalogue/data/catalogue_texts.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "database/engine/app_database.h"
@@ -46,16 +47,7 @@ QString ProductCategoryRepository::selectProductCategories() {
 
 WatchSubscription ProductCategoryRepository::watchProductCategories(const QString& businessId, ListCallback onList,
                                                                     ErrorCallback onError) {
-    auto deliver = [onList, onError](const QueryResult& result) {
-        QList<ProductCategory> categories;
-        try {
-            categories = categoriesOf(result);
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onList) onList(categories);
-    };
+    auto deliver = deliverMapped<QList<ProductCategory>>(onList, onError, categoriesOf);
     return database::startWatch(
         [&] {
             return database_.watchTables(selectProductCategories(), {businessId}, {kTable}, std::move(deliver),

@@ -1,5 +1,6 @@
 #include "parties/data/installment_repository.h"
 
+#include "catalogue/data/watch_delivery.h"
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
@@ -176,16 +177,8 @@ database::engine::WatchSubscription InstallmentRepository::watchInstallmentList(
                                                                                 qint64 startMs, qint64 endMs,
                                                                                 ListCallback onData,
                                                                                 ErrorCallback onError) const {
-    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        std::vector<sales::SaleInstallment> list;
-        try {
-            for (const database::ResultRow& row : database::engine::toResultRows(result)) list.push_back(listRowOf(row));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(list);
-    };
+    auto deliver =
+        catalogue::deliverEachRow<std::vector<sales::SaleInstallment>>(std::move(onData), onError, listRowOf);
     const QSet<QString> tables{QStringLiteral("sale_installment"), QStringLiteral("sales"), QStringLiteral("parties")};
     return database::startWatch(
         [&] {

@@ -1,5 +1,6 @@
 #include "parties/data/payment_repository.h"
 
+#include "catalogue/data/watch_delivery.h"
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
@@ -110,16 +111,7 @@ PaymentRepository::Query PaymentRepository::partyPaymentsQuery(const QString& bu
 WatchSubscription PaymentRepository::watchPartyPayments(const QString& businessId, const PaymentFilter& filter,
                                                         PaymentsCallback onData, ErrorCallback onError) const {
     const Query q = partyPaymentsQuery(businessId, filter);
-    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        std::vector<PartyPayment> payments;
-        try {
-            payments = paymentsOf(result);
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(payments);
-    };
+    auto deliver = catalogue::deliverMapped<std::vector<PartyPayment>>(std::move(onData), onError, paymentsOf);
     return database::startWatch(
         [&] { return client_.watchTables(q.sql, q.params, kPaymentTables, std::move(deliver), onError); }, onError);
 }
@@ -129,20 +121,12 @@ WatchSubscription PaymentRepository::watchPartyPaymentById(const QString& busine
     const QString sql = selectPartyPaymentsJoined() +
                         QStringLiteral(" WHERE \"party_receive_payments\".\"business_id\" = ? AND "
                                        "\"party_receive_payments\".\"id\" = ? LIMIT 1");
-    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        std::vector<PartyPayment> payments;
-        try {
-            payments = paymentsOf(result);
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (!onData) return;
-        if (payments.empty())
-            onData(std::nullopt);
-        else
-            onData(payments.front());
-    };
+    auto deliver = catalogue::deliverMapped<std::optional<PartyPayment>>(
+        std::move(onData), onError, [](const database::engine::QueryResult& result) -> std::optional<PartyPayment> {
+            const std::vector<PartyPayment> payments = paymentsOf(result);
+            if (payments.empty()) return std::nullopt;
+            return payments.front();
+        });
     return database::startWatch(
         [&] {
             return client_.watchTables(sql, {businessId, paymentId}, kPaymentTables, std::move(deliver), onError);

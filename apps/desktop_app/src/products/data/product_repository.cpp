@@ -1,5 +1,6 @@
 #include "products/data/product_repository.h"
 
+#include "catalogue/data/watch_delivery.h"
 #include "database/engine/bound_values.h"
 #include "database/schema/labelled_row.h"
 
@@ -183,17 +184,13 @@ RepositoryResult<QList<Product>> ProductRepository::readProductsByIds(const QStr
 
 WatchSubscription ProductRepository::watchProductById(const QString& businessId, const QString& productId,
                                                       ProductCallback onData, ErrorCallback onError) const {
-    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        std::optional<Product> product;
-        try {
+    auto deliver = catalogue::deliverMapped<std::optional<Product>>(
+        std::move(onData), onError, [](const database::engine::QueryResult& result) {
+            std::optional<Product> product;
             const std::vector<ResultRow> rows = database::engine::toResultRows(result);
             if (!rows.empty()) product = productFromJoinedRow(rows);
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(product);
-    };
+            return product;
+        });
     return database::startWatch(
         [&] {
             return client_.watchTables(
@@ -292,17 +289,9 @@ RepositoryResult<bool> ProductRepository::checkProductSerialHistory(const QStrin
 }
 
 WatchSubscription ProductRepository::watchStoredSerialNos(SerialNosCallback onData, ErrorCallback onError) const {
-    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        QStringList numbers;
-        try {
-            for (const ResultRow& row : database::engine::toResultRows(result))
-                numbers.append(database::LabelledRow(row, QStringLiteral("Invalid json: ")).textOrEmpty("serial_no"));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(numbers);
-    };
+    auto deliver = catalogue::deliverEachRow<QStringList>(std::move(onData), onError, [](const ResultRow& row) {
+        return database::LabelledRow(row, QStringLiteral("Invalid json: ")).textOrEmpty("serial_no");
+    });
     return database::startWatch(
         [&] {
             return client_.watchTables(QStringLiteral("SELECT \"serial_no\" FROM \"product_serial\""), {},

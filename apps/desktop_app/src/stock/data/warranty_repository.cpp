@@ -1,6 +1,7 @@
 #include "stock/data/warranty_repository.h"
 
 #include "core/foundation/errors.h"
+#include "catalogue/data/watch_delivery.h"
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
@@ -67,16 +68,7 @@ WatchSubscription WarrantyRepository::watchWarrantyList(const QString& businessI
                                                         ErrorCallback onError) const {
     const QString sql =
         selectWarrantyDetailsJoined() + QStringLiteral(" WHERE \"product_warranty_details\".\"business_id\" = ?");
-    auto deliver = [onList = std::move(onList), onError](const QueryResult& result) {
-        std::vector<WarrantyDetail> details;
-        try {
-            details = detailsOf(result);
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onList) onList(details);
-    };
+    auto deliver = catalogue::deliverMapped<std::vector<WarrantyDetail>>(std::move(onList), onError, detailsOf);
     return database::startWatch(
         [&] { return client_.watchTables(sql, {businessId}, readTables(), std::move(deliver), onError); }, onError);
 }
@@ -86,17 +78,13 @@ WatchSubscription WarrantyRepository::watchWarrantyDetail(const QString& busines
     const QString sql = selectWarrantyDetailsJoined() +
                         QStringLiteral(" WHERE \"product_warranty_details\".\"business_id\" = ? AND "
                                        "\"product_warranty_details\".\"id\" = ?");
-    auto deliver = [onDetail = std::move(onDetail), onError](const QueryResult& result) {
-        std::optional<WarrantyDetail> detail;
-        try {
+    auto deliver = catalogue::deliverMapped<std::optional<WarrantyDetail>>(
+        std::move(onDetail), onError, [](const QueryResult& result) {
+            std::optional<WarrantyDetail> detail;
             std::vector<WarrantyDetail> details = detailsOf(result);
             if (!details.empty()) detail = std::move(details.front());
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onDetail) onDetail(detail);
-    };
+            return detail;
+        });
     return database::startWatch(
         [&] { return client_.watchTables(sql, {businessId, detailId}, readTables(), std::move(deliver), onError); },
         onError);
