@@ -10,6 +10,14 @@
 namespace standin {
 
 namespace {
+
+// A row's columns under their JSON keys, in the keys' order.
+ojson columnsOf(ojson& row, std::initializer_list<std::pair<const char*, const char*>> keys) {
+    ojson out = ojson::object();
+    for (const auto& [key, column] : keys) out[key] = row[column];
+    return out;
+}
+
 using json = nlohmann::json;
 
 struct Bundle {
@@ -182,14 +190,14 @@ Reply Backend::smsSentHistory(const std::string& bearer, const std::string& busi
         ojson list = ojson::array();
         for (auto& r : store_->query(
                  "SELECT * FROM srv_sms_sent WHERE business_id = ? ORDER BY sent_date DESC, rowid DESC", {businessId}))
-            list.push_back({{"id", r["id"]},
-                            {"userId", r["user_id"]},
-                            {"businessId", r["business_id"]},
-                            {"partyId", r["party_id"]},
-                            {"partyName", r["party_name"]},
-                            {"partyPhone", r["party_phone"]},
-                            {"sentDate", r["sent_date"]},
-                            {"textMessage", r["text_message"]}});
+            list.push_back(columnsOf(r, {{"id", "id"},
+                                         {"userId", "user_id"},
+                                         {"businessId", "business_id"},
+                                         {"partyId", "party_id"},
+                                         {"partyName", "party_name"},
+                                         {"partyPhone", "party_phone"},
+                                         {"sentDate", "sent_date"},
+                                         {"textMessage", "text_message"}}));
         return {200, ojson{{"success", true}, {"smsSent", list}}};
     });
 }
@@ -199,16 +207,19 @@ Reply Backend::smsPurchaseHistory(const std::string& bearer, const std::string& 
         requireBusiness(bearer, businessId);
         ojson list = ojson::array();
         for (auto& r :
-             store_->query("SELECT * FROM srv_sms_purchase WHERE business_id = ? ORDER BY trx_date DESC", {businessId}))
-            list.push_back({{"userId", r["user_id"]},
-                            {"businessId", r["business_id"]},
-                            {"trxId", r["trx_id"]},
-                            {"trxDate", r["trx_date"]},
-                            {"payerMobile", r["payer_mobile"]},
-                            {"trxAmount", r["amount"].get<double>()},
-                            {"smsPackageId", r["package_id"]},
-                            {"smsPackage", r["package_name"]},
-                            {"subscriberPaymentMethod", r["method"]}});
+             store_->query("SELECT * FROM srv_sms_purchase WHERE business_id = ? ORDER BY trx_date DESC", {businessId})) {
+            ojson item = columnsOf(r, {{"userId", "user_id"},
+                                       {"businessId", "business_id"},
+                                       {"trxId", "trx_id"},
+                                       {"trxDate", "trx_date"},
+                                       {"payerMobile", "payer_mobile"},
+                                       {"trxAmount", "amount"},
+                                       {"smsPackageId", "package_id"},
+                                       {"smsPackage", "package_name"},
+                                       {"subscriberPaymentMethod", "method"}});
+            item["trxAmount"] = r["amount"].get<double>();  // in its place, read as a double
+            list.push_back(item);
+        }
         return {200, ojson{{"success", true}, {"smsPurchase", list}}};
     });
 }
