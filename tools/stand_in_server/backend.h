@@ -231,6 +231,14 @@ private:
     ojson classifyImportRow(const std::string& businessId, ojson row, const std::string& readFailure,
                             std::map<std::string, int>& seen);
     Claims requireBusiness(const std::string& bearer, const std::string& businessId);
+    // A party SMS request (preview or voucher): its JSON object body with the parties, the claims of
+    // the business it names and that business's shop name.
+    struct PartySmsRequest {
+        nlohmann::json body;
+        Claims claims;
+        std::string shop;
+    };
+    PartySmsRequest partySmsRequest(const std::string& bearer, const std::string& body);
     Reply sendMessages(const Claims& claims, const std::vector<ojson>& messages);
     void notifyOps();
     template <typename Fn>

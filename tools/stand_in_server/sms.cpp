@@ -10,6 +10,14 @@
 namespace standin {
 
 namespace {
+
+// A row's columns under their JSON keys, in the keys' order.
+ojson columnsOf(ojson& row, std::initializer_list<std::pair<const char*, const char*>> keys) {
+    ojson out = ojson::object();
+    for (const auto& [key, column] : keys) out[key] = row[column];
+    return out;
+}
+
 using json = nlohmann::json;
 
 struct Bundle {
@@ -96,23 +104,30 @@ Reply Backend::smsBalance(const std::string& bearer, const std::string& business
     });
 }
 
+Backend::PartySmsRequest Backend::partySmsRequest(const std::string& bearer, const std::string& body) {
+    PartySmsRequest request;
+    request.body = parseRequestJson(body);
+    const json& o = request.body;
+    if (!o.is_object()) throw BadRequest{400, "Malformed JSON body"};
+    request.claims = requireBusiness(bearer, text(o, "business_id"));
+    if (!o.contains("parties_id") || !o["parties_id"].is_array())
+        throw BadRequest{400, "Missing or invalid key: parties_id"};
+    auto business = store_->row(*store_->table("businesses"), request.claims.businessId);
+    request.shop = business ? (*business)["business_name"].get<std::string>() : std::string();
+    return request;
+}
+
 Reply Backend::smsPreviews(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
-        const json o = parseRequestJson(body);
-        if (!o.is_object()) throw BadRequest{400, "Malformed JSON body"};
-        const Claims claims = requireBusiness(bearer, text(o, "business_id"));
-        if (!o.contains("parties_id") || !o["parties_id"].is_array())
-            throw BadRequest{400, "Missing or invalid key: parties_id"};
-        auto business = store_->row(*store_->table("businesses"), claims.businessId);
-        const std::string shop = business ? (*business)["business_name"].get<std::string>() : std::string();
+        const PartySmsRequest request = partySmsRequest(bearer, body);
         ojson messages = ojson::array();
-        for (const auto& p : o["parties_id"]) {
+        for (const auto& p : request.body["parties_id"]) {
             if (!p.is_object()) throw BadRequest{400, "Every party must be a JSON object"};
             messages.push_back({{"partyId", text(p, "partyId")},
                                 {"partyName", text(p, "partyName")},
                                 {"to", text(p, "mobileNumber")},
-                                {"message", "Dear " + text(p, "partyName") + ", your due to " + shop + " is " +
-                                                amount(number(p, "dueAmount")) + " Tk."}});
+                                {"message", "Dear " + text(p, "partyName") + ", your due to " + request.shop +
+                                                " is " + amount(number(p, "dueAmount")) + " Tk."}});
         }
         return {200, ojson{{"success", true}, {"smsMessage", messages}}};
     });
@@ -157,22 +172,16 @@ Reply Backend::smsSend(const std::string& bearer, const std::string& body) {
 
 Reply Backend::voucherSms(const std::string& bearer, const std::string& kind, const std::string& body) {
     return inTransaction([&]() -> Reply {
-        const json o = parseRequestJson(body);
-        if (!o.is_object()) throw BadRequest{400, "Malformed JSON body"};
-        const Claims claims = requireBusiness(bearer, text(o, "business_id"));
-        if (!o.contains("parties_id") || !o["parties_id"].is_array())
-            throw BadRequest{400, "Missing or invalid key: parties_id"};
-        auto business = store_->row(*store_->table("businesses"), claims.businessId);
-        const std::string shop = business ? (*business)["business_name"].get<std::string>() : std::string();
+        const PartySmsRequest request = partySmsRequest(bearer, body);
         std::vector<ojson> messages;
-        for (const auto& p : o["parties_id"]) {
+        for (const auto& p : request.body["parties_id"]) {
             if (!p.is_object()) throw BadRequest{400, "Every party must be a JSON object"};
             messages.push_back({{"partyId", text(p, "partyId")},
                                 {"partyName", text(p, "partyName")},
                                 {"to", text(p, "mobileNumber")},
-                                {"message", composeVoucherText(kind, p, shop)}});
+                                {"message", composeVoucherText(kind, p, request.shop)}});
         }
-        return sendMessages(claims, messages);
+        return sendMessages(request.claims, messages);
     });
 }
 
@@ -182,14 +191,14 @@ Reply Backend::smsSentHistory(const std::string& bearer, const std::string& busi
         ojson list = ojson::array();
         for (auto& r : store_->query(
                  "SELECT * FROM srv_sms_sent WHERE business_id = ? ORDER BY sent_date DESC, rowid DESC", {businessId}))
-            list.push_back({{"id", r["id"]},
-                            {"userId", r["user_id"]},
-                            {"businessId", r["business_id"]},
-                            {"partyId", r["party_id"]},
-                            {"partyName", r["party_name"]},
-                            {"partyPhone", r["party_phone"]},
-                            {"sentDate", r["sent_date"]},
-                            {"textMessage", r["text_message"]}});
+            list.push_back(columnsOf(r, {{"id", "id"},
+                                         {"userId", "user_id"},
+                                         {"businessId", "business_id"},
+                                         {"partyId", "party_id"},
+                                         {"partyName", "party_name"},
+                                         {"partyPhone", "party_phone"},
+                                         {"sentDate", "sent_date"},
+                                         {"textMessage", "text_message"}}));
         return {200, ojson{{"success", true}, {"smsSent", list}}};
     });
 }
@@ -198,17 +207,20 @@ Reply Backend::smsPurchaseHistory(const std::string& bearer, const std::string& 
     return inTransaction([&]() -> Reply {
         requireBusiness(bearer, businessId);
         ojson list = ojson::array();
-        for (auto& r :
-             store_->query("SELECT * FROM srv_sms_purchase WHERE business_id = ? ORDER BY trx_date DESC", {businessId}))
-            list.push_back({{"userId", r["user_id"]},
-                            {"businessId", r["business_id"]},
-                            {"trxId", r["trx_id"]},
-                            {"trxDate", r["trx_date"]},
-                            {"payerMobile", r["payer_mobile"]},
-                            {"trxAmount", r["amount"].get<double>()},
-                            {"smsPackageId", r["package_id"]},
-                            {"smsPackage", r["package_name"]},
-                            {"subscriberPaymentMethod", r["method"]}});
+        for (auto& r : store_->query("SELECT * FROM srv_sms_purchase WHERE business_id = ? ORDER BY trx_date DESC",
+                                     {businessId})) {
+            ojson item = columnsOf(r, {{"userId", "user_id"},
+                                       {"businessId", "business_id"},
+                                       {"trxId", "trx_id"},
+                                       {"trxDate", "trx_date"},
+                                       {"payerMobile", "payer_mobile"},
+                                       {"trxAmount", "amount"},
+                                       {"smsPackageId", "package_id"},
+                                       {"smsPackage", "package_name"},
+                                       {"subscriberPaymentMethod", "method"}});
+            item["trxAmount"] = r["amount"].get<double>();  // in its place, read as a double
+            list.push_back(item);
+        }
         return {200, ojson{{"success", true}, {"smsPurchase", list}}};
     });
 }

@@ -248,58 +248,19 @@ private:
     BoxPtr child_;
 };
 
-class OpacityBox final : public Box {
+// A box as large as its child, painting the child through `paint` (which may dress it).
+class ChildPaintBox final : public Box {
 public:
-    OpacityBox(double value, BoxPtr child) : value_(value), child_(std::move(child)) {}
+    using Paint = std::function<void(QPainter&, const Laid& child, QPointF at)>;
+    ChildPaintBox(BoxPtr child, Paint paint) : child_(std::move(child)), paint_(std::move(paint)) {}
     Laid layout(const BoxConstraints& c) const override {
         const Laid inner = laidChild(child_, c);
-        return Laid{inner.size, [inner, value = value_](QPainter& p, QPointF at) {
-                        p.save();
-                        p.setOpacity(p.opacity() * value);
-                        paintChild(p, inner, at);
-                        p.restore();
-                    }};
+        return Laid{inner.size, [inner, paint = paint_](QPainter& p, QPointF at) { paint(p, inner, at); }};
     }
 
 private:
-    double value_;
     BoxPtr child_;
-};
-
-class ClipRoundedBox final : public Box {
-public:
-    ClipRoundedBox(double radius, BoxPtr child) : radius_(radius), child_(std::move(child)) {}
-    Laid layout(const BoxConstraints& c) const override {
-        const Laid inner = laidChild(child_, c);
-        return Laid{inner.size, [inner, radius = radius_](QPainter& p, QPointF at) {
-                        QPainterPath path;
-                        path.addRoundedRect(QRectF(at, inner.size), radius, radius);
-                        p.save();
-                        p.setClipPath(path, Qt::IntersectClip);
-                        paintChild(p, inner, at);
-                        p.restore();
-                    }};
-    }
-
-private:
-    double radius_;
-    BoxPtr child_;
-};
-
-class FilledBox final : public Box {
-public:
-    FilledBox(QColor colour, BoxPtr child) : colour_(colour), child_(std::move(child)) {}
-    Laid layout(const BoxConstraints& c) const override {
-        const Laid inner = laidChild(child_, c);
-        return Laid{inner.size, [inner, colour = colour_](QPainter& p, QPointF at) {
-                        p.fillRect(QRectF(at, inner.size), colour);
-                        paintChild(p, inner, at);
-                    }};
-    }
-
-private:
-    QColor colour_;
-    BoxPtr child_;
+    Paint paint_;
 };
 
 class RuleBox final : public Box {
@@ -672,9 +633,30 @@ BoxPtr sized(std::optional<double> width, std::optional<double> height, BoxPtr c
 }
 BoxPtr gap(double height) { return sized(std::nullopt, height); }
 BoxPtr align(Alignment alignment, BoxPtr child) { return std::make_shared<AlignBox>(alignment, std::move(child)); }
-BoxPtr opacity(double value, BoxPtr child) { return std::make_shared<OpacityBox>(value, std::move(child)); }
-BoxPtr clipRounded(double radius, BoxPtr child) { return std::make_shared<ClipRoundedBox>(radius, std::move(child)); }
-BoxPtr filled(QColor colour, BoxPtr child) { return std::make_shared<FilledBox>(colour, std::move(child)); }
+BoxPtr opacity(double value, BoxPtr child) {
+    return std::make_shared<ChildPaintBox>(std::move(child), [value](QPainter& p, const Laid& inner, QPointF at) {
+        p.save();
+        p.setOpacity(p.opacity() * value);
+        paintChild(p, inner, at);
+        p.restore();
+    });
+}
+BoxPtr clipRounded(double radius, BoxPtr child) {
+    return std::make_shared<ChildPaintBox>(std::move(child), [radius](QPainter& p, const Laid& inner, QPointF at) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(at, inner.size), radius, radius);
+        p.save();
+        p.setClipPath(path, Qt::IntersectClip);
+        paintChild(p, inner, at);
+        p.restore();
+    });
+}
+BoxPtr filled(QColor colour, BoxPtr child) {
+    return std::make_shared<ChildPaintBox>(std::move(child), [colour](QPainter& p, const Laid& inner, QPointF at) {
+        p.fillRect(QRectF(at, inner.size), colour);
+        paintChild(p, inner, at);
+    });
+}
 BoxPtr dashedLine(double thickness, double dash, QColor colour) {
     return kitPiece(uikit::pdfView(uikit::PdfDashedDivider{thickness, dash, colour}));
 }
