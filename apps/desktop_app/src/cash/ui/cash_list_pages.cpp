@@ -67,6 +67,13 @@ uikit::PeriodSummaryCard* filterCard(QWidget* parent, const QString& title, bool
     return new uikit::PeriodSummaryCard(options, parent);
 }
 
+// Opens `route` when the page's menu allows writing; says that it does not otherwise.
+void openToWrite(QWidget* page, const core::MenuPermission& permission, const OpenRoute& open, const QString& route,
+                 const core::RouteExtras& extras) {
+    if (!permission.isWrite) return void(uikit::showWarningToast(page, uikit::tr2(texts::noEditAccess)));
+    if (open) open(route, extras);
+}
+
 // The same card over a state object: the check box sets the filter and reloads the state's period.
 template <typename Cubit>
 uikit::PeriodSummaryCard* filterCard(QWidget* parent, const QString& title, Cubit* cubit, bool filterOn,
@@ -199,10 +206,8 @@ FundTransferListPage::FundTransferListPage(std::unique_ptr<FundTransferListCubit
             if (open_) open_(QStringLiteral("fund_transfer_details"), core::RouteExtras::map({{QStringLiteral("entry"), ref}}));
         };
         a.onEdit = [this, ref] {
-            if (!permission_.isWrite) return void(uikit::showWarningToast(this, uikit::tr2(texts::noEditAccess)));
-            if (open_)
-                open_(QStringLiteral("fund_transfer_entry"),
-                      core::RouteExtras::map({{QStringLiteral("entry"), ref}, {QStringLiteral("permission"), permission_}}));
+            openToWrite(this, permission_, open_, QStringLiteral("fund_transfer_entry"),
+                        core::RouteExtras::map({{QStringLiteral("entry"), ref}, {QStringLiteral("permission"), permission_}}));
         };
         a.onDelete = [this, transfer] {
             if (!permission_.isDelete) return void(uikit::showWarningToast(this, uikit::tr2(texts::noDeleteAccess)));
@@ -309,10 +314,8 @@ OwnerCashInOutListPage::OwnerCashInOutListPage(std::unique_ptr<OwnerCashInOutLis
     options.showDateFilter = true;
     options.dateCallbacks = periodLoader([this](const uikit::DateRange& r) { cubit_->loadOwnerCashList(r); });
     options.onAdd = [this, in] {
-        if (!permission_.isWrite) return void(uikit::showWarningToast(this, uikit::tr2(texts::noEditAccess)));
-        if (open_)
-            open_(QStringLiteral("owner_cash_in_out_entry"),
-                  core::RouteExtras::map({{QStringLiteral("isCashIn"), in}, {QStringLiteral("permission"), permission_}}));
+        openToWrite(this, permission_, open_, QStringLiteral("owner_cash_in_out_entry"),
+                    core::RouteExtras::map({{QStringLiteral("isCashIn"), in}, {QStringLiteral("permission"), permission_}}));
     };
     header_ = new uikit::PageHeaderBar(options, this);
     QWidget* host = listColumn(this, header_);
@@ -325,13 +328,11 @@ OwnerCashInOutListPage::OwnerCashInOutListPage(std::unique_ptr<OwnerCashInOutLis
                 open_(QStringLiteral("owner_cash_in_out_details"), ownerCashDetailsExtras(entry, in, permission_));
         };
         a.onEdit = [this, entry, in] {
-            if (!permission_.isWrite) return void(uikit::showWarningToast(this, uikit::tr2(texts::noEditAccess)));
-            if (open_)
-                open_(QStringLiteral("owner_cash_in_out_entry"),
-                      core::RouteExtras::map({{QStringLiteral("entry"),
-                                               core::Ref<OwnerCashEntry>(std::make_shared<const OwnerCashEntry>(entry))},
-                                              {QStringLiteral("isCashIn"), in},
-                                              {QStringLiteral("permission"), permission_}}));
+            openToWrite(this, permission_, open_, QStringLiteral("owner_cash_in_out_entry"),
+                        core::RouteExtras::map({{QStringLiteral("entry"),
+                                                 core::Ref<OwnerCashEntry>(std::make_shared<const OwnerCashEntry>(entry))},
+                                                {QStringLiteral("isCashIn"), in},
+                                                {QStringLiteral("permission"), permission_}}));
         };
         a.onDelete = [this, entry, in] {
             if (!permission_.isDelete) return void(uikit::showWarningToast(this, uikit::tr2(texts::noDeleteAccess)));
