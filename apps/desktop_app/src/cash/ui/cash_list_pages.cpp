@@ -74,6 +74,11 @@ void openToWrite(QWidget* page, const core::MenuPermission& permission, const Op
     if (open) open(route, extras);
 }
 
+// A row's View of an owner cash record: its details.
+void viewOwnerCash(const OpenRoute& open, const OwnerCashEntry& entry, bool in, const core::MenuPermission& permission) {
+    if (open) open(QStringLiteral("owner_cash_in_out_details"), ownerCashDetailsExtras(entry, in, permission));
+}
+
 // The same card over a state object: the check box sets the filter and reloads the state's period.
 template <typename Cubit>
 uikit::PeriodSummaryCard* filterCard(QWidget* parent, const QString& title, Cubit* cubit, bool filterOn,
@@ -323,10 +328,7 @@ OwnerCashInOutListPage::OwnerCashInOutListPage(std::unique_ptr<OwnerCashInOutLis
                                 {1, 4, 3, 3, 5, 3}, host);
     uikit::setRecordRowActions(table_, 5, items_, [this, in](const OwnerCashEntry& entry) {
         uikit::RowActions a;
-        a.onView = [this, entry, in] {
-            if (open_)
-                open_(QStringLiteral("owner_cash_in_out_details"), ownerCashDetailsExtras(entry, in, permission_));
-        };
+        a.onView = [this, entry, in] { viewOwnerCash(open_, entry, in, permission_); };
         a.onEdit = [this, entry, in] {
             openToWrite(this, permission_, open_, QStringLiteral("owner_cash_in_out_entry"),
                         core::RouteExtras::map({{QStringLiteral("entry"),
@@ -380,10 +382,7 @@ TotalOwnerCashInOutListPage::TotalOwnerCashInOutListPage(std::unique_ptr<TotalOw
                                 {1, 4, 3, 3, 4, 3}, host);
     uikit::setRecordRowActions(table_, 5, items_, [this, in](const OwnerCashEntry& entry) {
         uikit::RowActions a;
-        a.onView = [this, entry, in] {
-            if (open_)
-                open_(QStringLiteral("owner_cash_in_out_details"), ownerCashDetailsExtras(entry, in, permission_));
-        };
+        a.onView = [this, entry, in] { viewOwnerCash(open_, entry, in, permission_); };
         return a;
     });
     const QString empty = uikit::tr2(t::noOwnerCash) + QStringLiteral("-") +
