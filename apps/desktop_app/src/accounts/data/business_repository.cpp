@@ -85,11 +85,7 @@ Business toBusinessDetails(const database::engine::QueryResult& r, int row, cons
     b.businessName = textOrNone(r, row, "business_name").value_or(QString());
     b.businessPhone = textOrNone(r, row, "business_phone").value_or(QString());
     b.businessAddress = textOrNone(r, row, "business_address").value_or(QString());
-    b.billingAddress = textOrNone(r, row, "billing_address");
-    b.billingPhone = textOrNone(r, row, "billing_phone");
-    b.city = textOrNone(r, row, "city");
-    b.postalCode = textOrNone(r, row, "postal_code");
-    b.country = textOrNone(r, row, "country");
+    readBillingColumns(b, r, row);
     b.businessTypeId = textOrNone(r, row, "business_type_id").value_or(QString());
     b.businessType = type;
     b.image = textOrNone(r, row, "image").value_or(QString());

@@ -40,11 +40,7 @@ UserAccount userAccountFromRow(const database::engine::QueryResult& r, int row) 
     a.id = textOrNone(r, row, "id").value_or(QString());
     a.userName = textOrNone(r, row, "user_name");
     a.userPhone = textOrNone(r, row, "user_phone").value_or(QString());
-    a.billingAddress = textOrNone(r, row, "billing_address");
-    a.billingPhone = textOrNone(r, row, "billing_phone");
-    a.city = textOrNone(r, row, "city");
-    a.postalCode = textOrNone(r, row, "postal_code");
-    a.country = textOrNone(r, row, "country");
+    readBillingColumns(a, r, row);
     a.pin = textOrNone(r, row, "user_pin").value_or(QString());
     a.image = textOrNone(r, row, "image").value_or(QString());
     a.otherReferralCode = textOrNone(r, row, "other_referral_code");

@@ -39,6 +39,16 @@ enum class CurrentUserMode { empty, wait };
 QJsonObject userAccountToJson(const UserAccount& account);
 // The text in that row and column; none for NULL or a missing column.
 std::optional<QString> textOrNone(const database::engine::QueryResult& r, int row, const char* column);
+
+// The five billing columns that a user's row and a business's row both carry.
+template <typename Model>
+void readBillingColumns(Model& m, const database::engine::QueryResult& r, int row) {
+    m.billingAddress = textOrNone(r, row, "billing_address");
+    m.billingPhone = textOrNone(r, row, "billing_phone");
+    m.city = textOrNone(r, row, "city");
+    m.postalCode = textOrNone(r, row, "postal_code");
+    m.country = textOrNone(r, row, "country");
+}
 // Row `row` of a "users" query selecting the table's columns by name.
 UserAccount userAccountFromRow(const database::engine::QueryResult& result, int row);
 

@@ -67,6 +67,18 @@ uikit::PeriodSummaryCard* filterCard(QWidget* parent, const QString& title, bool
     return new uikit::PeriodSummaryCard(options, parent);
 }
 
+// Opens `route` when the page's menu allows writing; says that it does not otherwise.
+void openToWrite(QWidget* page, const core::MenuPermission& permission, const OpenRoute& open, const QString& route,
+                 const core::RouteExtras& extras) {
+    if (!permission.isWrite) return void(uikit::showWarningToast(page, uikit::tr2(texts::noEditAccess)));
+    if (open) open(route, extras);
+}
+
+// A row's View of an owner cash record: its details.
+void viewOwnerCash(const OpenRoute& open, const OwnerCashEntry& entry, bool in, const core::MenuPermission& permission) {
+    if (open) open(QStringLiteral("owner_cash_in_out_details"), ownerCashDetailsExtras(entry, in, permission));
+}
+
 // The same card over a state object: the check box sets the filter and reloads the state's period.
 template <typename Cubit>
 uikit::PeriodSummaryCard* filterCard(QWidget* parent, const QString& title, Cubit* cubit, bool filterOn,
@@ -199,10 +211,8 @@ FundTransferListPage::FundTransferListPage(std::unique_ptr<FundTransferListCubit
             if (open_) open_(QStringLiteral("fund_transfer_details"), core::RouteExtras::map({{QStringLiteral("entry"), ref}}));
         };
         a.onEdit = [this, ref] {
-            if (!permission_.isWrite) return void(uikit::showWarningToast(this, uikit::tr2(texts::noEditAccess)));
-            if (open_)
-                open_(QStringLiteral("fund_transfer_entry"),
-                      core::RouteExtras::map({{QStringLiteral("entry"), ref}, {QStringLiteral("permission"), permission_}}));
+            openToWrite(this, permission_, open_, QStringLiteral("fund_transfer_entry"),
+                        core::RouteExtras::map({{QStringLiteral("entry"), ref}, {QStringLiteral("permission"), permission_}}));
         };
         a.onDelete = [this, transfer] {
             if (!permission_.isDelete) return void(uikit::showWarningToast(this, uikit::tr2(texts::noDeleteAccess)));
@@ -309,10 +319,8 @@ OwnerCashInOutListPage::OwnerCashInOutListPage(std::unique_ptr<OwnerCashInOutLis
     options.showDateFilter = true;
     options.dateCallbacks = periodLoader([this](const uikit::DateRange& r) { cubit_->loadOwnerCashList(r); });
     options.onAdd = [this, in] {
-        if (!permission_.isWrite) return void(uikit::showWarningToast(this, uikit::tr2(texts::noEditAccess)));
-        if (open_)
-            open_(QStringLiteral("owner_cash_in_out_entry"),
-                  core::RouteExtras::map({{QStringLiteral("isCashIn"), in}, {QStringLiteral("permission"), permission_}}));
+        openToWrite(this, permission_, open_, QStringLiteral("owner_cash_in_out_entry"),
+                    core::RouteExtras::map({{QStringLiteral("isCashIn"), in}, {QStringLiteral("permission"), permission_}}));
     };
     header_ = new uikit::PageHeaderBar(options, this);
     QWidget* host = listColumn(this, header_);
@@ -320,18 +328,13 @@ OwnerCashInOutListPage::OwnerCashInOutListPage(std::unique_ptr<OwnerCashInOutLis
                                 {1, 4, 3, 3, 5, 3}, host);
     uikit::setRecordRowActions(table_, 5, items_, [this, in](const OwnerCashEntry& entry) {
         uikit::RowActions a;
-        a.onView = [this, entry, in] {
-            if (open_)
-                open_(QStringLiteral("owner_cash_in_out_details"), ownerCashDetailsExtras(entry, in, permission_));
-        };
+        a.onView = [this, entry, in] { viewOwnerCash(open_, entry, in, permission_); };
         a.onEdit = [this, entry, in] {
-            if (!permission_.isWrite) return void(uikit::showWarningToast(this, uikit::tr2(texts::noEditAccess)));
-            if (open_)
-                open_(QStringLiteral("owner_cash_in_out_entry"),
-                      core::RouteExtras::map({{QStringLiteral("entry"),
-                                               core::Ref<OwnerCashEntry>(std::make_shared<const OwnerCashEntry>(entry))},
-                                              {QStringLiteral("isCashIn"), in},
-                                              {QStringLiteral("permission"), permission_}}));
+            openToWrite(this, permission_, open_, QStringLiteral("owner_cash_in_out_entry"),
+                        core::RouteExtras::map({{QStringLiteral("entry"),
+                                                 core::Ref<OwnerCashEntry>(std::make_shared<const OwnerCashEntry>(entry))},
+                                                {QStringLiteral("isCashIn"), in},
+                                                {QStringLiteral("permission"), permission_}}));
         };
         a.onDelete = [this, entry, in] {
             if (!permission_.isDelete) return void(uikit::showWarningToast(this, uikit::tr2(texts::noDeleteAccess)));
@@ -379,10 +382,7 @@ TotalOwnerCashInOutListPage::TotalOwnerCashInOutListPage(std::unique_ptr<TotalOw
                                 {1, 4, 3, 3, 4, 3}, host);
     uikit::setRecordRowActions(table_, 5, items_, [this, in](const OwnerCashEntry& entry) {
         uikit::RowActions a;
-        a.onView = [this, entry, in] {
-            if (open_)
-                open_(QStringLiteral("owner_cash_in_out_details"), ownerCashDetailsExtras(entry, in, permission_));
-        };
+        a.onView = [this, entry, in] { viewOwnerCash(open_, entry, in, permission_); };
         return a;
     });
     const QString empty = uikit::tr2(t::noOwnerCash) + QStringLiteral("-") +

@@ -7,6 +7,7 @@
 #include "core/foundation/page_state.h"
 #include "core/navigation/menu_permission.h"
 #include "core/navigation/route_extras.h"
+#include "uikit/record_list_page.h"
 #include "uikit/record_tables.h"
 
 #include <QWidget>
@@ -26,39 +27,27 @@ namespace cash {
 
 using OpenRoute = std::function<void(const QString& route, const core::RouteExtras& extras)>;
 
-// What the cash book's record lists share: the state object (closed with the page), the menu's
-// rights, the route opener, the stack of the loading view, the table and the empty view, and the
-// rows the table shows.
+// What the cash book's record lists add to a record list: the menu's rights and the route opener,
+// and the stack of views that follows the state.
 template <typename Cubit, typename Item>
-class CashRecordListPage : public QWidget {
-public:
-    ~CashRecordListPage() override { cubit_->close(); }
-    Cubit& cubit() { return *cubit_; }
-    uikit::FlexTable* table() const { return table_; }
-
+class CashRecordListPage : public uikit::RecordListPage<core::PageState<Cubit>, Item> {
 protected:
     CashRecordListPage(std::unique_ptr<Cubit> cubit, core::MenuPermission permission, OpenRoute open,
                        QWidget* parent)
-        : QWidget(parent),
-          cubit_(this, std::move(cubit)),
+        : uikit::RecordListPage<core::PageState<Cubit>, Item>(std::move(cubit), parent),
           permission_(std::move(permission)),
-          open_(std::move(open)),
-          items_(std::make_shared<const std::vector<Item>>()) {}
+          open_(std::move(open)) {}
 
     // Stacks the loading view, the table and `empty` on host, then draws every state.
     void followState(QWidget* host, QWidget* empty) {
-        body_ = uikit::loadingTableEmptyStack(host, table_, empty);
-        connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+        this->body_ = uikit::loadingTableEmptyStack(host, this->table_, empty);
+        QObject::connect(this->cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
         render();
     }
     virtual void render() = 0;
 
-    core::PageState<Cubit> cubit_;
     core::MenuPermission permission_;
     OpenRoute open_;
-    QStackedLayout* body_ = nullptr;
-    uikit::FlexTable* table_ = nullptr;
-    std::shared_ptr<const std::vector<Item>> items_;
 };
 
 // "Cash In" (moneyIn) or "Cash Out": the card with the total and the filter, and the table whose

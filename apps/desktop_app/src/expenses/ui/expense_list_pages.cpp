@@ -118,11 +118,7 @@ core::RouteExtras detailsExtras(EntryKind kind, const ExpenseIncomeEntry& entry,
 
 EntryListScreen::EntryListScreen(std::unique_ptr<EntryListCubit> cubit, core::MenuPermission permission, OpenRoute open,
                                  QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      permission_(std::move(permission)),
-      open_(std::move(open)),
-      items_(std::make_shared<const std::vector<ExpenseIncomeEntry>>()) {
+    : RecordListPage(std::move(cubit), parent), permission_(std::move(permission)), open_(std::move(open)) {
     const EntryKind kind = cubit_->kind();
     const bool expense = kind == EntryKind::expense;
     setObjectName(expense ? QStringLiteral("expenseListScreen") : QStringLiteral("otherIncomeListView"));
@@ -186,8 +182,6 @@ EntryListScreen::EntryListScreen(std::unique_ptr<EntryListCubit> cubit, core::Me
     render();
 }
 
-EntryListScreen::~EntryListScreen() { cubit_->close(); }
-
 void EntryListScreen::render() {
     const EntryListState s = cubit_->state();
     header_->setBadgeValue(s.total());
@@ -220,10 +214,7 @@ void EntryListScreen::render() {
 
 TotalOtherExpenseListScreen::TotalOtherExpenseListScreen(std::unique_ptr<TotalOtherExpenseListCubit> cubit,
                                                          OpenRoute open, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      open_(std::move(open)),
-      items_(std::make_shared<const std::vector<ExpenseIncomeEntry>>()) {
+    : RecordListPage(std::move(cubit), parent), open_(std::move(open)) {
     setObjectName(QStringLiteral("totalOtherExpenseListScreen"));
     const bool expense = cubit_->isExpense();
     auto* column = new QVBoxLayout(this);
@@ -259,8 +250,6 @@ TotalOtherExpenseListScreen::TotalOtherExpenseListScreen(std::unique_ptr<TotalOt
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     render();
 }
-
-TotalOtherExpenseListScreen::~TotalOtherExpenseListScreen() { cubit_->close(); }
 
 void TotalOtherExpenseListScreen::render() {
     const TotalOtherExpenseListState& s = cubit_->state();

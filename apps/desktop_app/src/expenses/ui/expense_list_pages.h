@@ -6,6 +6,7 @@
 #include "core/foundation/page_state.h"
 #include "core/navigation/menu_permission.h"
 #include "core/navigation/route_extras.h"
+#include "uikit/record_list_page.h"
 
 #include <QWidget>
 
@@ -31,47 +32,34 @@ core::RouteExtras detailsExtras(EntryKind kind, const ExpenseIncomeEntry& entry,
 
 // The records of a period with their total, a search, and add, view, edit and delete under the
 // menu's rights; the button to the type list.
-class EntryListScreen : public QWidget {
+class EntryListScreen : public uikit::RecordListPage<core::PageState<EntryListCubit>, ExpenseIncomeEntry> {
     Q_OBJECT
 public:
     EntryListScreen(std::unique_ptr<EntryListCubit> cubit, core::MenuPermission permission, OpenRoute open,
                     QWidget* parent = nullptr);
-    ~EntryListScreen() override;
-    EntryListCubit& cubit() { return *cubit_; }
-    uikit::FlexTable* table() const { return table_; }
     uikit::PageHeaderBar* header() const { return header_; }
 
 private:
     void render();
-    core::PageState<EntryListCubit> cubit_;
     core::MenuPermission permission_;
     OpenRoute open_;
     EntryListState shown_;
     uikit::PageHeaderBar* header_;
-    QStackedLayout* body_;
-    uikit::FlexTable* table_;
-    std::shared_ptr<const std::vector<ExpenseIncomeEntry>> items_;
 };
 using ExpenseListScreen = EntryListScreen;
 using OtherIncomeListView = EntryListScreen;
 
-class TotalOtherExpenseListScreen : public QWidget {
+class TotalOtherExpenseListScreen
+    : public uikit::RecordListPage<core::PageState<TotalOtherExpenseListCubit>, ExpenseIncomeEntry> {
     Q_OBJECT
 public:
     TotalOtherExpenseListScreen(std::unique_ptr<TotalOtherExpenseListCubit> cubit, OpenRoute open,
                                 QWidget* parent = nullptr);
-    ~TotalOtherExpenseListScreen() override;
-    TotalOtherExpenseListCubit& cubit() { return *cubit_; }
-    uikit::FlexTable* table() const { return table_; }
 
 private:
     void render();
-    core::PageState<TotalOtherExpenseListCubit> cubit_;
     OpenRoute open_;
     uikit::PeriodSummaryCard* card_;
-    QStackedLayout* body_;
-    uikit::FlexTable* table_;
-    std::shared_ptr<const std::vector<ExpenseIncomeEntry>> items_;
 };
 using TotalOtherExpenseListPage = TotalOtherExpenseListScreen;
 

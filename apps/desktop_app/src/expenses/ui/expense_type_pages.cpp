@@ -99,10 +99,7 @@ uikit::ModalOverlay* showTypeDialog(const TypeEntryFactory& makeCubit, std::opti
 
 TypeListPage::TypeListPage(std::unique_ptr<TypeListCubit> cubit, TypeEntryFactory makeEntry, std::function<void()> back,
                            QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      makeEntry_(std::move(makeEntry)),
-      items_(std::make_shared<const std::vector<ExpenseTypeOption>>()) {
+    : RecordListPage(std::move(cubit), parent), makeEntry_(std::move(makeEntry)) {
     const bool expense = cubit_->kind() == TypeKind::expense;
     setObjectName(expense ? QStringLiteral("expenseTypeListPage") : QStringLiteral("otherIncomeTypeListPage"));
     auto* column = new QVBoxLayout(this);
@@ -147,8 +144,6 @@ TypeListPage::TypeListPage(std::unique_ptr<TypeListCubit> cubit, TypeEntryFactor
     shown_.status = TypeListStatus::failure;
     render();
 }
-
-TypeListPage::~TypeListPage() { cubit_->close(); }
 
 void TypeListPage::render() {
     const TypeListState s = cubit_->state();

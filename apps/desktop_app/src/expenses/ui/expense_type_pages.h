@@ -3,6 +3,7 @@
 #include "expenses/state/expense_type_cubits.h"
 
 #include "core/foundation/page_state.h"
+#include "uikit/record_list_page.h"
 
 #include <QFrame>
 #include <QWidget>
@@ -50,25 +51,18 @@ using TypeEntryFactory = std::function<std::unique_ptr<TypeEntryCubit>()>;
 uikit::ModalOverlay* showTypeDialog(const TypeEntryFactory& makeCubit, std::optional<ExpenseTypeOption> type,
                                     QWidget* context);
 
-class TypeListPage : public QWidget {
+class TypeListPage : public uikit::RecordListPage<core::PageState<TypeListCubit>, ExpenseTypeOption> {
     Q_OBJECT
 public:
     TypeListPage(std::unique_ptr<TypeListCubit> cubit, TypeEntryFactory makeEntry, std::function<void()> back,
                  QWidget* parent = nullptr);
-    ~TypeListPage() override;
-    TypeListCubit& cubit() { return *cubit_; }
-    uikit::FlexTable* table() const { return table_; }
     uikit::PageHeaderBar* header() const { return header_; }
 
 private:
     void render();
-    core::PageState<TypeListCubit> cubit_;
     TypeEntryFactory makeEntry_;
     TypeListState shown_;
     uikit::PageHeaderBar* header_;
-    QStackedLayout* body_;
-    uikit::FlexTable* table_;
-    std::shared_ptr<const std::vector<ExpenseTypeOption>> items_;
 };
 using ExpenseTypeListPage = TypeListPage;
 using OtherIncomeTypeListPage = TypeListPage;
