@@ -34,7 +34,14 @@ public:
     // Whether the queues are re-read (while someone listens).
     bool isRereading() const { return rereadTimer_.isActive(); }
 
-    BRIVANO_THERMAL_PRINTER_CLIENT_OVERRIDES
+    void startDiscovery(const QList<ClientConnectionType>& types) override;
+    core::Subscription watchDevices(DevicesListener listener) override;
+    QFuture<bool> isBluetoothOn() override;
+    QFuture<void> turnOnBluetooth() override;
+    bool isBluetoothDeviceConnected(const QString& bleDeviceId) const override;
+    QFuture<bool> connect(const ClientPrinter& printer) override;
+    QFuture<std::optional<QString>> print(const ClientPrinter& printer, const QByteArray& bytes,
+                                          int chunkLength) override;
 
 private:
     void reread();

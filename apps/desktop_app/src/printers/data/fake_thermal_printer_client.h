@@ -47,7 +47,14 @@ public:
     int turnOnCalls() const { return turnOnCalls_; }
     int listenerCount() const { return listeners_.size(); }
 
-    BRIVANO_THERMAL_PRINTER_CLIENT_OVERRIDES
+    void startDiscovery(const QList<ClientConnectionType>& types) override;
+    core::Subscription watchDevices(DevicesListener listener) override;
+    QFuture<bool> isBluetoothOn() override;
+    QFuture<void> turnOnBluetooth() override;
+    bool isBluetoothDeviceConnected(const QString& bleDeviceId) const override;
+    QFuture<bool> connect(const ClientPrinter& printer) override;
+    QFuture<std::optional<QString>> print(const ClientPrinter& printer, const QByteArray& bytes,
+                                          int chunkLength) override;
 
 private:
     void report();

@@ -40,17 +40,6 @@ public:
                                                   int chunkLength) = 0;
 };
 
-// The overrides every client declares, the interface's calls in its order.
-#define BRIVANO_THERMAL_PRINTER_CLIENT_OVERRIDES                                                      \
-    void startDiscovery(const QList<ClientConnectionType>& types) override;                          \
-    core::Subscription watchDevices(DevicesListener listener) override;                              \
-    QFuture<bool> isBluetoothOn() override;                                                          \
-    QFuture<void> turnOnBluetooth() override;                                                        \
-    bool isBluetoothDeviceConnected(const QString& bleDeviceId) const override;                      \
-    QFuture<bool> connect(const ClientPrinter& printer) override;                                    \
-    QFuture<std::optional<QString>> print(const ClientPrinter& printer, const QByteArray& bytes,     \
-                                          int chunkLength) override;
-
 // A client's listeners of the found printers. A listener may end its own or another's
 // subscription while a list is handed out; one that ended meanwhile gets nothing.
 class DeviceListeners {
