@@ -1,6 +1,6 @@
 #include "cash/data/cash_register.h"
 
-#include "cash/data/row_copies.h"
+#include "database/schema/model_fields.h"
 
 #include "database/engine/query_rows.h"
 
@@ -16,13 +16,13 @@ namespace {
 template <typename Row, typename Id>
 Row cashCounterRow(const CashCounterStatus& c, Id id) {
     return Row({.id = std::move(id),
-                CASH_ROW_COPIED(c, createdBy, updatedBy, createdAt, updatedAt, businessId, counterNo, deletedAt)});
+                ROW_COPIED(c, createdBy, updatedBy, createdAt, updatedAt, businessId, counterNo, deletedAt)});
 }
 
 template <typename Row, typename Id>
 Row cashRegisterRow(const CashRegister& r, Id id) {
     return Row({.id = std::move(id),
-                CASH_ROW_COPIED(r, createdBy, updatedBy, createdAt, updatedAt, businessId, cashCounterId,
+                ROW_COPIED(r, createdBy, updatedBy, createdAt, updatedAt, businessId, cashCounterId,
                                 openingBalance, closingBalance, openAt, closeAt, status, openingNote, closingNote,
                                 deletedAt)});
 }
@@ -38,7 +38,7 @@ database::CashCounterTableCompanion toCashCounterCompanion(const CashCounterStat
 }
 
 CashRegister cashRegisterFromData(const database::CashRegisterTableData& r) {
-    return CashRegister{CASH_ROW_READ(r, id, cashCounterId, openingBalance, closingBalance, openAt, closeAt, status,
+    return CashRegister{ROW_READ(r, id, cashCounterId, openingBalance, closingBalance, openAt, closeAt, status,
                                       openingNote, closingNote, deletedAt, businessId, createdBy, updatedBy, createdAt,
                                       updatedAt)};
 }

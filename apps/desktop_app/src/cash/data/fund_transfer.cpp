@@ -1,7 +1,7 @@
 #include "cash/data/fund_transfer.h"
 
 #include "cash/data/cash_book_texts.h"
-#include "cash/data/row_copies.h"
+#include "database/schema/model_fields.h"
 
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
@@ -35,7 +35,7 @@ FundTransfer fundTransferCopyWith(const FundTransfer& t, const FundTransferChang
 
 ContraTableData fundTransferToTableData(const FundTransfer& t) {
     ContraTableData row(
-        {CASH_ROW_STAMP(t), CASH_ROW_COPIED(t, attachment, note, date, fromPaymentModeId, toPaymentModeId, amount)});
+        {ROW_STAMP(t), ROW_COPIED(t, attachment, note, date, fromPaymentModeId, toPaymentModeId, amount)});
     database::requireNonEmptyFields(row.toString(), {{"id", &t.id},
                                                      {"createdBy", &t.createdBy},
                                                      {"businessId", &t.businessId},
@@ -46,9 +46,9 @@ ContraTableData fundTransferToTableData(const FundTransfer& t) {
 
 FundTransfer fundTransferFromRow(const ContraTableData& row, const std::optional<database::PayModeTableData>& from,
                                  const std::optional<database::PayModeTableData>& to) {
-    FundTransfer t{CASH_ROW_READ(row, id, date, fromPaymentModeId, toPaymentModeId, amount),
+    FundTransfer t{ROW_READ(row, id, date, fromPaymentModeId, toPaymentModeId, amount),
                    .note = row.note().value_or(QString()),
-                   CASH_ROW_READ(row, businessId, createdBy, updatedBy, attachment, createdAt, updatedAt)};
+                   ROW_READ(row, businessId, createdBy, updatedBy, attachment, createdAt, updatedAt)};
     if (from) t.fromPayMode = settings::payModeFromRow(*from);
     if (to) t.toPayMode = settings::payModeFromRow(*to);
     return t;

@@ -1,7 +1,7 @@
 #include "cash/data/owner_cash.h"
 
 #include "cash/data/cash_book_texts.h"
-#include "cash/data/row_copies.h"
+#include "database/schema/model_fields.h"
 
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
@@ -20,7 +20,7 @@ namespace {
 
 template <typename Row>
 Row ownerCashRow(const OwnerCashEntry& e) {
-    Row row({CASH_ROW_STAMP(e), CASH_ROW_COPIED(e, attachment, note, date, amount, paymentModeId)});
+    Row row({ROW_STAMP(e), ROW_COPIED(e, attachment, note, date, amount, paymentModeId)});
     database::requireNonEmptyFields(row.toString(), {{"id", &e.id},
                                                      {"businessId", &e.businessId},
                                                      {"createdBy", &e.createdBy},
@@ -30,7 +30,7 @@ Row ownerCashRow(const OwnerCashEntry& e) {
 
 template <typename Row>
 OwnerCashEntry ownerCashFromRow(const Row& row) {
-    return OwnerCashEntry{CASH_ROW_READ(row, id, date, amount, note, businessId, createdBy, updatedBy, attachment,
+    return OwnerCashEntry{ROW_READ(row, id, date, amount, note, businessId, createdBy, updatedBy, attachment,
                                         createdAt, updatedAt, paymentModeId)};
 }
 

@@ -8,8 +8,8 @@ namespace catalogue {
 
 database::AttributeTableData attributeToTableData(const Attribute& a) {
     database::AttributeTableData row({
-        RECORD_ROW_STAMP(a),
-        RECORD_ROW_COPIED(a, name, slug, style, isVariant, isRequired, position, status),
+        ROW_STAMP(a),
+        ROW_COPIED(a, name, slug, style, isVariant, isRequired, position, status),
     });
     database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(a, id, name, businessId, createdBy));
     return row;
@@ -17,8 +17,8 @@ database::AttributeTableData attributeToTableData(const Attribute& a) {
 
 database::AttributeValueTableData attributeValueToTableData(const AttributeValue& v) {
     database::AttributeValueTableData row({
-        RECORD_ROW_STAMP(v),
-        RECORD_ROW_COPIED(v, attributeId, value, slug, hexCode, isDefault, position, status),
+        ROW_STAMP(v),
+        ROW_COPIED(v, attributeId, value, slug, hexCode, isDefault, position, status),
     });
     database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(v, id, attributeId, businessId, createdBy));
     return row;

@@ -37,7 +37,7 @@ Row namedRow(const NamedCatalogueEntry& e) {
     database::requireNonEmptyFields(QString::fromLatin1(Row::kClassName),
                                     RECORD_REQUIRED_TEXTS(e, id, name, createdBy));
     return Row(typename Row::Fields{
-        .id = e.id, RECORD_ROW_COPIED(e, createdBy, updatedBy, createdAt, updatedAt, businessId, isGlobal, name)});
+        .id = e.id, ROW_COPIED(e, createdBy, updatedBy, createdAt, updatedAt, businessId, isGlobal, name)});
 }
 
 template <typename Item>
@@ -72,7 +72,7 @@ database::ProductCategoryTableData categoryToTableData(const ProductCategory& c)
                                     RECORD_REQUIRED_TEXTS(c, id, name, createdBy));
     return database::ProductCategoryTableData(
         {.id = c.id,
-         RECORD_ROW_COPIED(c, createdBy, updatedBy, createdAt, updatedAt, businessId, isGlobal, name),
+         ROW_COPIED(c, createdBy, updatedBy, createdAt, updatedAt, businessId, isGlobal, name),
          .isParent = c.isRoot,
          .parentId = c.parentId,
          .rootParentId = c.rootParentId});

@@ -3,15 +3,6 @@
 // named alike in the record and its row, and a refusal names the member.
 #include "database/schema/model_fields.h"
 
-// The record's members as the row's fields of the same names, in the row's field order:
-// `XTableData row({RECORD_ROW_COPIED(m, id, note), .name = m.partyName})`.
-#define RECORD_ROW_COPIED(m, ...) MODEL_FIELDS_EACH(RECORD_ROW_COPIED_ONE, m, __VA_ARGS__)
-#define RECORD_ROW_COPIED_ONE(m, name) .name = (m).name
-// The six stamp fields that open most rows' Fields.
-#define RECORD_ROW_STAMP(m) RECORD_ROW_COPIED(m, id, createdBy, updatedBy, createdAt, updatedAt, businessId)
-// The row's getters as the record's members of the same names, in the record's member order.
-#define RECORD_READ(row, ...) MODEL_FIELDS_EACH(RECORD_READ_ONE, row, __VA_ARGS__)
-#define RECORD_READ_ONE(row, name) .name = (row).name()
 // Assigns `from`'s members to `to`'s of the same names, one statement each: `RECORD_ASSIGNED(p, s, a, b);`.
 #define RECORD_ASSIGNED(to, from, ...) MODEL_FIELDS_EACH(RECORD_ASSIGNED_ONE, (to, from), __VA_ARGS__)
 #define RECORD_ASSIGNED_ONE(pair, name) RECORD_ASSIGNED_PAIR(RECORD_ASSIGNED_UNPACK pair, name)

@@ -34,7 +34,7 @@ Service serviceFromTableData(const database::ServiceTableData& row) {
 
 database::ServiceTableData serviceToTableData(const Service& s) {
     database::ServiceTableData row({
-        RECORD_ROW_COPIED(s, id, businessId, createdBy, updatedBy, createdAt, updatedAt, attachment, note, name, charge,
+        ROW_COPIED(s, id, businessId, createdBy, updatedBy, createdAt, updatedAt, attachment, note, name, charge,
                           cost),
         .serviceCode = s.code,
     });

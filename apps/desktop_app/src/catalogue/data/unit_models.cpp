@@ -13,8 +13,8 @@ namespace catalogue {
 
 database::UnitTableData unitToTableData(const Unit& u) {
     database::UnitTableData row({
-        RECORD_ROW_STAMP(u),
-        RECORD_ROW_COPIED(u, isGlobal, name, shortName),
+        ROW_STAMP(u),
+        ROW_COPIED(u, isGlobal, name, shortName),
     });
     database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(u, id, name, shortName, createdBy));
     return row;
@@ -22,8 +22,8 @@ database::UnitTableData unitToTableData(const Unit& u) {
 
 database::UnitConversionTableData unitConversionToTableData(const UnitConversion& c) {
     database::UnitConversionTableData row({
-        RECORD_ROW_STAMP(c),
-        RECORD_ROW_COPIED(c, isGlobal, primaryUnitId, conversionUnitId, conversionRate),
+        ROW_STAMP(c),
+        ROW_COPIED(c, isGlobal, primaryUnitId, conversionUnitId, conversionRate),
     });
     database::requireNonEmptyFields(row.toString(),
                                     RECORD_REQUIRED_TEXTS(c, id, primaryUnitId, conversionUnitId, createdBy));

@@ -225,6 +225,16 @@ Model copyWith(const Model& model, const Changes& changes, const std::tuple<Entr
 
 }  // namespace database::fields
 
+// Designated initialisers between a model and its row where their names agree, in the order of
+// the initialised type's fields: `XTableData row({ROW_STAMP(m), ROW_COPIED(m, note), .no = n})`
+// copies the model's members, `Model{ROW_READ(row, id, date), ...}` reads the row's getters.
+#define ROW_COPIED(m, ...) MODEL_FIELDS_EACH(ROW_FIELDS_COPIED_ONE, m, __VA_ARGS__)
+#define ROW_FIELDS_COPIED_ONE(m, name) .name = (m).name
+// The six stamp fields that open most rows' Fields.
+#define ROW_STAMP(m) ROW_COPIED(m, id, createdBy, updatedBy, createdAt, updatedAt, businessId)
+#define ROW_READ(r, ...) MODEL_FIELDS_EACH(ROW_FIELDS_READ_ONE, r, __VA_ARGS__)
+#define ROW_FIELDS_READ_ONE(r, name) .name = (r).name()
+
 // Entries for members named alike in Model, its row (an alias Model##Row in scope) and
 // Model##Changes, each keyed by its name, so that a table lists a run of plain members once:
 //   MODEL_STORED(Model, a, b)   field("a", &Model::a, &ModelRow::a), ...: read from the row

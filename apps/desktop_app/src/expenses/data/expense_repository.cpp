@@ -3,7 +3,7 @@
 #include "expenses/data/expense_texts.h"
 
 #include "cash/data/ledger_fields.h"
-#include "cash/data/row_copies.h"
+#include "database/schema/model_fields.h"
 #include "cash/data/transaction_type.h"
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
@@ -87,13 +87,13 @@ SaleChargeBalance chargeOf(const QVariantList& row, bool withBalance) {
 template <typename Row>
 ExpenseIncomeEntry entryFromRow(const Row& row, const QString& typeId, const std::optional<ExpenseTypeOption>& type,
                                 const std::optional<settings::PayMode>& payMode) {
-    return ExpenseIncomeEntry{CASH_ROW_READ(row, id, date, amount),
+    return ExpenseIncomeEntry{ROW_READ(row, id, date, amount),
                               .note = row.note().value_or(QString()),
                               .typeId = typeId,
                               .paymentModeId = row.paymentModeId(),
                               .type = type,
                               .payMode = payMode,
-                              CASH_ROW_READ(row, businessId, createdBy, updatedBy, attachment, createdAt, updatedAt)};
+                              ROW_READ(row, businessId, createdBy, updatedBy, attachment, createdAt, updatedAt)};
 }
 
 }  // namespace
@@ -113,16 +113,16 @@ ExpenseIncomeEntry otherIncomeEntryFromRow(const database::OtherIncomeTableData&
 }
 
 database::ExpenseTableData expenseToTableData(const ExpenseIncomeEntry& e) {
-    database::ExpenseTableData row({CASH_ROW_COPIED(e, id, businessId, createdBy, updatedBy, createdAt, updatedAt,
+    database::ExpenseTableData row({ROW_COPIED(e, id, businessId, createdBy, updatedBy, createdAt, updatedAt,
                                                     attachment, note, date, amount),
                                     .expenseTypeId = e.typeId,
-                                    CASH_ROW_COPIED(e, paymentModeId, additionalChargeId)});
+                                    ROW_COPIED(e, paymentModeId, additionalChargeId)});
     requireEntryFields(row, e);
     return row;
 }
 
 database::OtherIncomeTableData otherIncomeToTableData(const ExpenseIncomeEntry& e) {
-    database::OtherIncomeTableData row({CASH_ROW_STAMP(e), CASH_ROW_COPIED(e, attachment, note, date, amount),
+    database::OtherIncomeTableData row({ROW_STAMP(e), ROW_COPIED(e, attachment, note, date, amount),
                                         .othersTypeId = e.typeId,
                                         .paymentModeId = e.paymentModeId});
     requireEntryFields(row, e);

@@ -84,15 +84,15 @@ Party partyFromRow(const database::PartyTableData& row, std::optional<PartyType>
 
 database::PartyTableData toPartyData(const Party& p) {
     database::PartyTableData row({
-        RECORD_ROW_STAMP(p),
-        RECORD_ROW_COPIED(p, attachment, note),
+        ROW_STAMP(p),
+        ROW_COPIED(p, attachment, note),
         .name = p.partyName,
         .companyName = p.companyName,
         .phone = p.mobileNumber,
         .address = p.address,
         .openingBalance = p.openingBalance,
         .openingBalanceType = qint64(p.openingBalanceType == OpeningBalanceType::advance ? 1 : 0),
-        RECORD_ROW_COPIED(p, openingBalanceDate, partyTypeId, creditLimit),
+        ROW_COPIED(p, openingBalanceDate, partyTypeId, creditLimit),
     });
     database::requireNonEmptyFields(
         row.toString(), RECORD_REQUIRED_TEXTS(p, id, partyName, mobileNumber, partyTypeId, businessId, createdBy));

@@ -44,10 +44,10 @@ PartyPayment partyPaymentCopyWith(const PartyPayment& payment, const PartyPaymen
 
 database::PartyPaymentTableData toPartyPaymentData(const PartyPayment& p) {
     database::PartyPaymentTableData row({
-        RECORD_ROW_STAMP(p),
-        RECORD_ROW_COPIED(p, attachment, note, invoiceNo, invoiceDate, amount, discount),
+        ROW_STAMP(p),
+        ROW_COPIED(p, attachment, note, invoiceNo, invoiceDate, amount, discount),
         .paymentType = qint64(static_cast<int>(p.paymentType)),
-        RECORD_ROW_COPIED(p, partyId, paymentModeId, saleInstallmentId, previousBalance),
+        ROW_COPIED(p, partyId, paymentModeId, saleInstallmentId, previousBalance),
     });
     database::requireNonEmptyFields(
         row.toString(), RECORD_REQUIRED_TEXTS(p, id, invoiceNo, businessId, partyId, paymentModeId, createdBy));

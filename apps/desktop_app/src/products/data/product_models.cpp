@@ -228,8 +228,8 @@ ProductPickItem productPickRowFromMap(const database::ResultRow& row) {
 
 database::ProductTableData productToTableData(const Product& p) {
     database::ProductTableData row({
-        RECORD_ROW_STAMP(p),
-        RECORD_ROW_COPIED(p, image, note, barcode, name, strength, netWeight, purchasePrice, mrpPrice, openingStock,
+        ROW_STAMP(p),
+        ROW_COPIED(p, image, note, barcode, name, strength, netWeight, purchasePrice, mrpPrice, openingStock,
                           minStockLevel, serialNo, discountPercentage, discountAmount, vat, isBatchWise, isManageStock,
                           categoryId, brandId, unitId, warrantyDays, genericNameId, salePrice, isSerialized),
     });
@@ -243,7 +243,7 @@ std::vector<database::ProductSerialEntryTableData> productSerialsToTableData(con
     rows.reserve(size_t(serials.size()));
     for (const ProductSerial& s : serials) {
         rows.emplace_back(database::ProductSerialEntryTableData::Fields{
-            RECORD_ROW_COPIED(s, id, createdBy, createdAt, businessId, serialNo, productId, batchNo),
+            ROW_COPIED(s, id, createdBy, createdAt, businessId, serialNo, productId, batchNo),
             .productVariantId = noneWhenEmpty(s.productVariantId),
         });
     }
@@ -252,8 +252,8 @@ std::vector<database::ProductSerialEntryTableData> productSerialsToTableData(con
 
 database::ProductVariantTableData productVariantToTableData(const ProductVariant& v) {
     database::ProductVariantTableData row({
-        RECORD_ROW_STAMP(v),
-        RECORD_ROW_COPIED(v, barcode, variantName, slug, productId, quantity, purchasePrice, mrpPrice, salePrice,
+        ROW_STAMP(v),
+        ROW_COPIED(v, barcode, variantName, slug, productId, quantity, purchasePrice, mrpPrice, salePrice,
                           discountPercentage, discountAmount, serialNo, batchNo, mfgDate, expDate, sku, stockStatus,
                           status, isDefault, previewUrl, separator),
     });
@@ -264,8 +264,8 @@ database::ProductVariantTableData productVariantToTableData(const ProductVariant
 
 database::VariantAttributeValueTableData variantAttributeValueToTableData(const VariantAttributeValue& v) {
     database::VariantAttributeValueTableData row({
-        RECORD_ROW_STAMP(v),
-        RECORD_ROW_COPIED(v, variantId, attributeId, attributeValueId),
+        ROW_STAMP(v),
+        ROW_COPIED(v, variantId, attributeId, attributeValueId),
     });
     database::requireNonEmptyFields(
         row.toString(), RECORD_REQUIRED_TEXTS(v, id, variantId, attributeId, attributeValueId, businessId, createdBy));
@@ -280,7 +280,7 @@ database::ProductOpeningEntryTableData openingBatchToTableData(const OpeningBatc
         .createdBy = b.createdBy,
         // The entry's creator also stands as its updater.
         .updatedBy = b.createdBy,
-        RECORD_ROW_COPIED(b, createdAt, updatedAt, businessId, batchNo, mfgDate, expDate, quantity),
+        ROW_COPIED(b, createdAt, updatedAt, businessId, batchNo, mfgDate, expDate, quantity),
         .productId = owner,
         .supplierId = b.supplierId,
         .stockAdjustmentId = b.stockAdjustmentId,

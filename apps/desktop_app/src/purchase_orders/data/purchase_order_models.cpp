@@ -50,11 +50,11 @@ bool sameVariant(const PurchaseOrderLine& a, const PurchaseOrderLine& b) {
 
 database::PurchaseOrderTableData toPurchaseOrderTableData(const PurchaseOrder& o) {
     database::PurchaseOrderTableData row({
-        VOUCHER_ROW_STAMP(o),
-        VOUCHER_ROW_COPIED(o, attachment, poNumber, supplierId, brandId, poDate, deliveryDate, supplierReferenceNo,
+        ROW_STAMP(o),
+        ROW_COPIED(o, attachment, poNumber, supplierId, brandId, poDate, deliveryDate, supplierReferenceNo,
                            notes),
         .status = purchaseOrderStatusName(o.status),
-        VOUCHER_ROW_COPIED(o, subTotal, vatTotal, grandTotal, submittedBy, submittedAt),
+        ROW_COPIED(o, subTotal, vatTotal, grandTotal, submittedBy, submittedAt),
     });
     vouchers::requireStampThenTexts(row, o, {{"poNumber", &o.poNumber}, {"supplierId", &o.supplierId}});
     return row;
@@ -66,11 +66,11 @@ database::PurchaseOrderDetailsTableData toPurchaseOrderDetailsTableData(const Pu
     const std::optional<QString> variantId =
         l.productVariantId && !l.productVariantId->isEmpty() ? l.productVariantId : std::nullopt;
     database::PurchaseOrderDetailsTableData row({
-        VOUCHER_ROW_STAMP(l),
+        ROW_STAMP(l),
         .purchaseOrderId = orderId,
         .productId = l.productId,
         .productVariantId = variantId,
-        VOUCHER_ROW_COPIED(l, description, sku, quantity, uomId, unitPrice, vatPercentage, baseAmount, vatAmount,
+        ROW_COPIED(l, description, sku, quantity, uomId, unitPrice, vatPercentage, baseAmount, vatAmount,
                            lineTotal),
     });
     vouchers::requireRowTexts(row, l,

@@ -7,8 +7,8 @@ namespace purchases {
 
 database::PurchaseReturnTableData purchaseReturnToRow(const PurchaseReturn& r) {
     database::PurchaseReturnTableData row({
-        VOUCHER_ROW_STAMP(r),
-        VOUCHER_ROW_COPIED(r, attachment, note, returnNo, returnDate, totalAmount, totalPaid, supplierId,
+        ROW_STAMP(r),
+        ROW_COPIED(r, attachment, note, returnNo, returnDate, totalAmount, totalPaid, supplierId,
                            paymentModeId),
     });
     vouchers::requireRowTexts(
@@ -20,13 +20,13 @@ database::PurchaseReturnDetailsTableData purchaseReturnLineToRow(const PurchaseR
                                                                  const std::optional<QString>& purchaseReturnId) {
     const QString owner = purchaseReturnId.value_or(l.purchaseReturnId);
     database::PurchaseReturnDetailsTableData row({
-        VOUCHER_ROW_STAMP(l),
-        VOUCHER_ROW_COPIED(l, quantity, price),
+        ROW_STAMP(l),
+        ROW_COPIED(l, quantity, price),
         .discountPercentage = l.discountPercent,
         .discount = l.discountAmount,
-        VOUCHER_ROW_COPIED(l, productId, unitId),
+        ROW_COPIED(l, productId, unitId),
         .purchaseReturnId = owner,
-        VOUCHER_ROW_COPIED(l, purchaseDetailsId, billNo, unitConversionId),
+        ROW_COPIED(l, purchaseDetailsId, billNo, unitConversionId),
     });
     vouchers::requireRowTexts(row, l,
                               {{"billNo", &l.billNo},
@@ -48,7 +48,7 @@ std::vector<database::PurchaseReturnProductSerialTableData> purchaseReturnSerial
         lines, [](const PurchaseReturnLine& line) { return &line.returnsProductSerials; },
         [&](const PurchaseReturnSerial& s) {
             return database::PurchaseReturnProductSerialTableData({
-                VOUCHER_ROW_COPIED(s, id, createdBy, createdAt, businessId, serialNo, productId),
+                ROW_COPIED(s, id, createdBy, createdAt, businessId, serialNo, productId),
                 .purchaseReturnId = purchaseReturnId,
             });
         });

@@ -7,8 +7,8 @@ namespace purchases {
 
 database::PurchaseTableData purchaseToTableData(const Purchase& p) {
     database::PurchaseTableData row({
-        VOUCHER_ROW_STAMP(p),
-        VOUCHER_ROW_COPIED(p, attachment, note, billNo, billDate, discountPercentage, discountAmount, totalBill, duePay,
+        ROW_STAMP(p),
+        ROW_COPIED(p, attachment, note, billNo, billDate, discountPercentage, discountAmount, totalBill, duePay,
                            advancePay, totalPaid, supplierId, paymentModeId, previousBalance),
     });
     vouchers::requireStampThenTexts(
@@ -20,11 +20,11 @@ database::PurchaseDetailsTableData purchaseLineToTableData(const PurchaseLine& l
                                                            const std::optional<QString>& purchaseId) {
     const QString purchase = purchaseId ? *purchaseId : l.purchaseId;
     database::PurchaseDetailsTableData row({
-        VOUCHER_ROW_STAMP(l),
-        VOUCHER_ROW_COPIED(l, quantity, price, minSalePrice, batchNo, mrpPrice, mfgDate, expDate, discountPercentage,
+        ROW_STAMP(l),
+        ROW_COPIED(l, quantity, price, minSalePrice, batchNo, mrpPrice, mfgDate, expDate, discountPercentage,
                            discount, productId),
         .purchaseId = purchase,
-        VOUCHER_ROW_COPIED(l, unitId, unitConversionId),
+        ROW_COPIED(l, unitId, unitConversionId),
     });
     vouchers::requireRowTexts(row, l, {{"productId", &l.productId}, {"purchaseId", &purchase}, {"unitId", &l.unitId}});
     return row;
@@ -42,11 +42,11 @@ std::vector<database::ProductSerialEntryTableData> purchaseSerialRows(const std:
         if (!line.productSerials) continue;
         for (const products::ProductSerial& s : *line.productSerials) {
             database::ProductSerialEntryTableData row({
-                VOUCHER_ROW_COPIED(s, id, createdBy),
+                ROW_COPIED(s, id, createdBy),
                 .updatedBy = std::nullopt,
                 .createdAt = s.createdAt,
                 .updatedAt = std::nullopt,
-                VOUCHER_ROW_COPIED(s, businessId, serialNo, productId),
+                ROW_COPIED(s, businessId, serialNo, productId),
                 .purchaseId = purchaseId,
                 .batchNo = line.batchNo,
                 .productVariantId = std::nullopt,

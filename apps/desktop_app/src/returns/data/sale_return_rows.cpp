@@ -7,8 +7,8 @@ namespace returns {
 
 database::SaleReturnTableData toSaleReturnData(const SaleReturn& s) {
     database::SaleReturnTableData row({
-        VOUCHER_ROW_STAMP(s),
-        VOUCHER_ROW_COPIED(s, attachment, note, returnNo, returnDate, totalAmount, totalPaid, customerId, paymentModeId,
+        ROW_STAMP(s),
+        ROW_COPIED(s, attachment, note, returnNo, returnDate, totalAmount, totalPaid, customerId, paymentModeId,
                            previousBalance),
     });
     vouchers::requireRowTexts(row, s, {{"returnNo", &s.returnNo}, {"paymentModeId", &s.paymentModeId}});
@@ -18,12 +18,12 @@ database::SaleReturnTableData toSaleReturnData(const SaleReturn& s) {
 database::SaleReturnDetailsTableData toReturnLineData(const SaleReturnLine& l, const std::optional<QString>& saleReturnId) {
     const QString owner = saleReturnId.value_or(l.saleReturnId);
     database::SaleReturnDetailsTableData row({
-        VOUCHER_ROW_STAMP(l),
-        VOUCHER_ROW_COPIED(l, quantity, price),
+        ROW_STAMP(l),
+        ROW_COPIED(l, quantity, price),
         .discount = l.discountAmount,
-        VOUCHER_ROW_COPIED(l, discountPercentage, purchasePrice, vat, invoiceNo, productId, unitId),
+        ROW_COPIED(l, discountPercentage, purchasePrice, vat, invoiceNo, productId, unitId),
         .saleReturnId = owner,
-        VOUCHER_ROW_COPIED(l, saleDetailsId, unitConversionId),
+        ROW_COPIED(l, saleDetailsId, unitConversionId),
     });
     vouchers::requireRowTexts(row, l,
                               {{"productId", &l.productId},
@@ -38,10 +38,10 @@ database::SaleReturnDetailsQuickTableData toQuickReturnLineData(const QuickSaleR
                                                                 const std::optional<QString>& saleReturnId) {
     const QString owner = saleReturnId.value_or(l.saleReturnId);
     database::SaleReturnDetailsQuickTableData row({
-        VOUCHER_ROW_STAMP(l),
-        VOUCHER_ROW_COPIED(l, quantity, price),
+        ROW_STAMP(l),
+        ROW_COPIED(l, quantity, price),
         .discount = l.discountAmount,
-        VOUCHER_ROW_COPIED(l, discountPercentage, purchasePrice, vat, productId, unitId),
+        ROW_COPIED(l, discountPercentage, purchasePrice, vat, productId, unitId),
         .saleReturnId = owner,
         .unitConversionId = l.unitConversionId,
     });
@@ -65,7 +65,7 @@ std::vector<database::SaleReturnProductSerialTableData> serialRowsOfLines(const 
         },
         [&](const SaleReturnProductSerial& s) {
             return database::SaleReturnProductSerialTableData({
-                VOUCHER_ROW_COPIED(s, id, createdBy, createdAt, businessId, serialNo, productId),
+                ROW_COPIED(s, id, createdBy, createdAt, businessId, serialNo, productId),
                 .saleReturnId = saleReturnId,
             });
         });

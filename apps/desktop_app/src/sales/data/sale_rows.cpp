@@ -21,8 +21,8 @@ std::optional<QString> nonEmptyOrNull(const std::optional<QString>& text) {
 
 database::SaleTableData saleToTableData(const Sale& s) {
     database::SaleTableData row({
-        VOUCHER_ROW_STAMP(s),
-        VOUCHER_ROW_COPIED(s, attachment, note, invoiceNo, invoiceDate, discountPercentage, discountAmount,
+        ROW_STAMP(s),
+        ROW_COPIED(s, attachment, note, invoiceNo, invoiceDate, discountPercentage, discountAmount,
                            totalInvoiceAmount, dueCollection, advanceCollection, totalPaid, isQuickSale, customerId,
                            paymentModeId, previousBalance, receiveAmount),
     });
@@ -34,12 +34,12 @@ database::SaleTableData saleToTableData(const Sale& s) {
 database::SaleDetailsTableData saleLineToTableData(const SaleLine& l, const std::optional<QString>& saleId) {
     const QString sale = saleId ? *saleId : l.saleId.value_or(QString());
     database::SaleDetailsTableData row({
-        VOUCHER_ROW_STAMP(l),
-        VOUCHER_ROW_COPIED(l, note, quantity, price, batchNo, discount, purchasePrice, discountPercentage, vat),
+        ROW_STAMP(l),
+        ROW_COPIED(l, note, quantity, price, batchNo, discount, purchasePrice, discountPercentage, vat),
         .productId = nonEmptyOrNull(l.productId),
         .saleId = sale,
         .unitId = nonEmptyOrNull(l.unitId),
-        VOUCHER_ROW_COPIED(l, serviceId, unitConversionId),
+        ROW_COPIED(l, serviceId, unitConversionId),
     });
     // A product line names its product; a service line its service; a line with neither is refused.
     const QString item = l.productId && !l.productId->isEmpty() ? *l.productId : l.serviceId.value_or(QString());
@@ -60,8 +60,8 @@ qint64 lastWarrantyDateOf(qint64 saleDate, qint64 warrantyDays) {
 
 database::WarrantyTableData warrantyToTableData(const ProductWarranty& w, const std::optional<Sale>& sale) {
     database::WarrantyTableData row({
-        VOUCHER_ROW_STAMP(w),
-        VOUCHER_ROW_COPIED(w, purchaseVoucherNo, purchaseDate, supplierId, productId),
+        ROW_STAMP(w),
+        ROW_COPIED(w, purchaseVoucherNo, purchaseDate, supplierId, productId),
         .saleVoucherNo = sale ? std::optional<QString>(sale->invoiceNo) : w.saleVoucherNo,
         .productSerialNo = w.productSerialNo,
         .saleDate = sale ? sale->invoiceDate : w.saleDate,
@@ -77,10 +77,10 @@ database::WarrantyTableData warrantyToTableData(const ProductWarranty& w, const 
 
 database::SaleInstallmentTableData saleInstallmentToTableData(const SaleInstallment& i, const QString& saleId) {
     database::SaleInstallmentTableData row({
-        VOUCHER_ROW_STAMP(i),
-        VOUCHER_ROW_COPIED(i, name, phone, address),
+        ROW_STAMP(i),
+        ROW_COPIED(i, name, phone, address),
         .saleId = saleId,
-        VOUCHER_ROW_COPIED(i, installmentNumber, installmentType, serialNo, dueDate, amount, isCredit),
+        ROW_COPIED(i, installmentNumber, installmentType, serialNo, dueDate, amount, isCredit),
     });
     vouchers::requireRowTexts(row, i, {{"saleId", &saleId}});
     return row;
@@ -93,7 +93,7 @@ std::vector<database::SaleProductSerialTableData> saleSerialRows(const std::vect
         if (!line.productSerials) continue;
         for (const SaleProductSerial& s : *line.productSerials)
             rows.emplace_back(database::SaleProductSerialTableData::Fields{
-                VOUCHER_ROW_COPIED(s, id, createdBy, createdAt, businessId, serialNo, productId),
+                ROW_COPIED(s, id, createdBy, createdAt, businessId, serialNo, productId),
                 .saleId = saleId,
             });
     }

@@ -63,7 +63,7 @@ database::ProductDamageTableData damagedProductToTableData(const DamagedProduct&
         .id = d.id,
         .createdBy = d.createdBy,
         .updatedBy = d.createdBy,
-        RECORD_ROW_COPIED(d, createdAt, updatedAt, businessId, damageDate, batchNo, quantity, price, unitId, productId,
+        ROW_COPIED(d, createdAt, updatedAt, businessId, damageDate, batchNo, quantity, price, unitId, productId,
                           stockAdjustmentId),
     });
     database::requireNonEmptyFields(row.toString(),
@@ -81,7 +81,7 @@ std::vector<database::DamageProductSerialTableData> damageSerialRows(const Damag
             .updatedBy = std::nullopt,
             .createdAt = item.createdAt,
             .updatedAt = std::nullopt,
-            RECORD_ROW_COPIED(item, businessId, serialNo, productId),
+            ROW_COPIED(item, businessId, serialNo, productId),
             .damageId = damageId,
         });
     }
@@ -90,7 +90,7 @@ std::vector<database::DamageProductSerialTableData> damageSerialRows(const Damag
 
 DamagedSerialItem damagedSerialItemFromTableData(const database::DamageProductSerialTableData& row) {
     return DamagedSerialItem{
-        RECORD_READ(row, id, createdBy, updatedBy, createdAt, updatedAt, businessId, serialNo, productId, damageId),
+        ROW_READ(row, id, createdBy, updatedBy, createdAt, updatedAt, businessId, serialNo, productId, damageId),
     };
 }
 
@@ -98,7 +98,7 @@ DamagedProduct damagedProductFromRow(const ResultRow& row) {
     const auto damage = database::ProductDamageTable().readTable(row);
     const auto unit = catalogue::unitFromTableData(database::UnitTable().readTable(row));
     DamagedProduct d{
-        RECORD_READ(damage, id, damageDate, batchNo, quantity, price, unitId, productId, businessId, createdBy),
+        ROW_READ(damage, id, damageDate, batchNo, quantity, price, unitId, productId, businessId, createdBy),
         .updatedBy = damage.createdBy(),
         .createdAt = damage.createdAt(),
         .updatedAt = damage.updatedAt(),

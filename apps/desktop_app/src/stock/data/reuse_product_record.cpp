@@ -26,7 +26,7 @@ const QString kReadFailed = QStringLiteral("Couldn't read records!");
 
 ReuseProductRecord recordFromTableData(const database::ReuseProductHistoryTableData& row) {
     return ReuseProductRecord{
-        RECORD_READ(row, id, partyId, saleId, saleQuantity, currentBalance, returnQty, returnDate, businessId,
+        ROW_READ(row, id, partyId, saleId, saleQuantity, currentBalance, returnQty, returnDate, businessId,
                     createdBy, updatedBy, createdAt, updatedAt),
     };
 }
@@ -35,8 +35,8 @@ ReuseProductRecord recordFromTableData(const database::ReuseProductHistoryTableD
 
 database::ReuseProductHistoryTableData toReuseProductHistoryData(const ReuseProductRecord& r) {
     database::ReuseProductHistoryTableData row({
-        RECORD_ROW_STAMP(r),
-        RECORD_ROW_COPIED(r, partyId, saleId, saleQuantity, currentBalance, returnQty, returnDate),
+        ROW_STAMP(r),
+        ROW_COPIED(r, partyId, saleId, saleQuantity, currentBalance, returnQty, returnDate),
     });
     database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(r, id, partyId, businessId, createdBy));
     return row;

@@ -15,8 +15,8 @@ using database::engine::Batch;
 
 database::ProductStockAdjustmentTableData stockAdjustmentToTableData(const StockAdjustment& a) {
     database::ProductStockAdjustmentTableData row({
-        RECORD_ROW_STAMP(a),
-        RECORD_ROW_COPIED(a, adjustmentDate, productId, unitId, batchNo, currentStockQty, physicalStockQty,
+        ROW_STAMP(a),
+        ROW_COPIED(a, adjustmentDate, productId, unitId, batchNo, currentStockQty, physicalStockQty,
                           adjustmentQty, unitCost, adjustmentValue, note),
     });
     database::requireNonEmptyFields(row.toString(),
@@ -27,7 +27,7 @@ database::ProductStockAdjustmentTableData stockAdjustmentToTableData(const Stock
 StockAdjustment stockAdjustmentFromRow(const ResultRow& row) {
     const auto a = database::ProductStockAdjustmentTable().readTable(row);
     return StockAdjustment{
-        RECORD_READ(a, id, adjustmentDate, productId, unitId, batchNo, currentStockQty, physicalStockQty, adjustmentQty,
+        ROW_READ(a, id, adjustmentDate, productId, unitId, batchNo, currentStockQty, physicalStockQty, adjustmentQty,
                     unitCost, adjustmentValue, note, businessId, createdBy, updatedBy, createdAt, updatedAt),
         .product = products::productFromTableData(database::ProductTable().readTable(row), std::nullopt, std::nullopt,
                                                   std::nullopt, std::nullopt),

@@ -57,8 +57,8 @@ sales::ProductWarranty productWarrantyWithSupplier(const database::WarrantyTable
 
 database::WarrantyDetailsTableData warrantyDetailToTableData(const WarrantyDetail& d) {
     database::WarrantyDetailsTableData row({
-        RECORD_ROW_STAMP(d),
-        RECORD_ROW_COPIED(d, warrantyVoucherNo, warrantyDate, claimDate, receiveDate, deliveryDate, saleVoucherNo,
+        ROW_STAMP(d),
+        ROW_COPIED(d, warrantyVoucherNo, warrantyDate, claimDate, receiveDate, deliveryDate, saleVoucherNo,
                           productId, productSerialNo, replaceProductSerialNo, deliveryProductSerialNo, isClaim,
                           isReceive, isDelivery),
     });

@@ -12,17 +12,11 @@
 #include <utility>
 #include <vector>
 
-// Designated initialisers of a row's Fields copied from the model m's members of the same names,
-// in the row's field order: `XTableData row({VOUCHER_ROW_COPIED(m, id, note), .billNo = no})`.
-#define VOUCHER_ROW_COPIED(m, ...) MODEL_FIELDS_EACH(VOUCHER_ROW_COPIED_ONE, m, __VA_ARGS__)
-#define VOUCHER_ROW_COPIED_ONE(m, name) .name = (m).name
-// The six stamp fields that open a row's Fields.
-#define VOUCHER_ROW_STAMP(m) VOUCHER_ROW_COPIED(m, id, createdBy, updatedBy, createdAt, updatedAt, businessId)
 // The row of a voucher charge c: its stamp, amount and master charge, its voucher in the column
 // `owner` (ownerId, else the charge's own) and any further fields given, refused as
 // vouchers::requireVoucherChargeFields refuses.
 #define VOUCHER_CHARGE_ROW(Row, c, owner, ownerId, ...)                                                                \
-    ::vouchers::checkedChargeRow(Row({VOUCHER_ROW_STAMP(c), VOUCHER_ROW_COPIED(c, amount, additionalChargeId),         \
+    ::vouchers::checkedChargeRow(Row({ROW_STAMP(c), ROW_COPIED(c, amount, additionalChargeId),         \
                                       .owner = (ownerId).value_or((c).owner) __VA_OPT__(, ) __VA_ARGS__}),             \
                                  c, #owner, &Row::owner)
 

@@ -1,6 +1,8 @@
 #pragma once
 // The steps most of the voucher state objects take: their state with another status and message,
-// or with one member changed.
+// or with one member changed (the kit's).
+#include "uikit/state_member.h"
+
 #include <QString>
 
 #include <utility>
@@ -17,10 +19,6 @@ State withStatus(State state, Status status, QString message = {}) {
 }
 
 // The state with one member set to the value.
-template <typename State, typename Owner, typename Member, typename Value>
-State withMember(State state, Member Owner::*member, Value&& value) {
-    state.*member = std::forward<Value>(value);
-    return state;
-}
+using uikit::withMember;
 
 }  // namespace vouchers

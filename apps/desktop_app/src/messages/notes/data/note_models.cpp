@@ -11,12 +11,12 @@ Note noteFromRow(const database::NoteTableData& row) {
     return Note{.id = row.id(),
                 .date = row.date(),
                 .note = row.note().value_or(QString()),
-                RECORD_READ(row, businessId, createdBy, updatedBy, attachment, deletedAt, createdAt, updatedAt)};
+                ROW_READ(row, businessId, createdBy, updatedBy, attachment, deletedAt, createdAt, updatedAt)};
 }
 
 database::NoteTableData noteToRow(const Note& n) {
     database::NoteTableData row({.id = n.id,
-                                 RECORD_ROW_COPIED(n, businessId, createdBy, updatedBy, createdAt, updatedAt,
+                                 ROW_COPIED(n, businessId, createdBy, updatedBy, createdAt, updatedAt,
                                                    attachment, note, date, deletedAt)});
     database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(n, id, businessId, createdBy, note));
     return row;

@@ -31,13 +31,13 @@ ReminderType reminderTypeOfIndex(qint64 index) {
 Reminder reminderFromRow(const database::RemindersTableData& row) {
     return Reminder{.id = row.id(),
                     .reminderType = reminderTypeOfIndex(row.reminderType()),
-                    RECORD_READ(row, title, isComplete, businessId, createdBy, updatedBy, date, createdAt, updatedAt)};
+                    ROW_READ(row, title, isComplete, businessId, createdBy, updatedBy, date, createdAt, updatedAt)};
 }
 
 database::RemindersTableData reminderToRow(const Reminder& r) {
     database::RemindersTableData row(
         {.id = r.id,
-         RECORD_ROW_COPIED(r, createdBy, updatedBy, createdAt, updatedAt, businessId, date),
+         ROW_COPIED(r, createdBy, updatedBy, createdAt, updatedAt, businessId, date),
          .reminderType = qint64(r.reminderType),
          .isComplete = r.isComplete,
          .title = r.title});

@@ -121,13 +121,13 @@ QString smsTemplateEntryJson(const SmsTemplateEntry& e) {
 
 SmsTemplateEntry smsTemplateEntryFromRow(const database::SmsTemplateTableData& row) {
     return SmsTemplateEntry{
-        RECORD_READ(row, id, smsType, message, isGlobal, businessId, createdBy, updatedBy, createdAt, updatedAt)};
+        ROW_READ(row, id, smsType, message, isGlobal, businessId, createdBy, updatedBy, createdAt, updatedAt)};
 }
 
 database::SmsTemplateTableData smsTemplateEntryToRow(const SmsTemplateEntry& e) {
     database::SmsTemplateTableData row(
         {.id = e.id,
-         RECORD_ROW_COPIED(e, createdBy, updatedBy, createdAt, updatedAt, businessId, isGlobal, smsType, message)});
+         ROW_COPIED(e, createdBy, updatedBy, createdAt, updatedAt, businessId, isGlobal, smsType, message)});
     database::requireNonEmptyFields(row.toString(), RECORD_REQUIRED_TEXTS(e, id, smsType, message, createdBy));
     return row;
 }
