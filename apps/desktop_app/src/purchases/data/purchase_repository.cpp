@@ -104,6 +104,14 @@ const QSet<QString> kPurchaseTables{QStringLiteral("purchases"),
                                     QStringLiteral("mst_tbl_units"),
                                     QStringLiteral("mst_tbl_unit_conversions")};
 
+// The condition and its bound value added to the query when the value is given.
+template <typename Value>
+void andWhenGiven(PurchaseRepository::Query& q, const std::optional<Value>& value, const char* condition) {
+    if (!value) return;
+    q.sql += QString::fromLatin1(condition);
+    q.params << *value;
+}
+
 }  // namespace
 
 PurchaseRepository::PurchaseRepository(database::engine::DatabaseClient& client)
@@ -182,7 +190,7 @@ RepositoryResult<> PurchaseRepository::updatePurchase(
 
 QString PurchaseRepository::selectPurchasesJoined() {
     return QStringLiteral(
-               "SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9 FROM \"purchases\" "
+               "SELECT %1 FROM \"purchases\" "
                "LEFT OUTER JOIN \"parties\" ON \"parties\".\"id\" = \"purchases\".\"supplier_id\" "
                "INNER JOIN \"mst_tbl_payment_mode\" ON \"mst_tbl_payment_mode\".\"id\" = "
                "\"purchases\".\"payment_mode_id\" "
@@ -200,31 +208,18 @@ QString PurchaseRepository::selectPurchasesJoined() {
                "\"products\".\"unit_id\") OR (\"c\".\"primary_unit_id\" = \"products\".\"unit_id\" AND "
                "\"c\".\"conversion_unit_id\" = \"purchase_details\".\"unit_id\") ORDER BY \"c\".\"primary_unit_id\" = "
                "\"products\".\"unit_id\" DESC, \"c\".\"id\" LIMIT 1)")
-        .arg(database::PurchaseTable().selectColumns(), database::PartyTable().selectColumns(),
-             database::PayModeTable().selectColumns(), database::PurchaseDetailsTable().selectColumns(),
-             database::PurchaseAdditionalChargeTable().selectColumns(),
-             database::AdditionalChargeTable().selectColumns(), database::ProductTable().selectColumns(),
-             database::UnitTable().selectColumns(), database::UnitConversionTable().selectColumns());
+        .arg(vouchers::selectColumnsOf<database::PurchaseTable, database::PartyTable, database::PayModeTable,
+                                       database::PurchaseDetailsTable, database::PurchaseAdditionalChargeTable,
+                                       database::AdditionalChargeTable, database::ProductTable, database::UnitTable,
+                                       database::UnitConversionTable>());
 }
 
 PurchaseRepository::Query PurchaseRepository::purchasesQuery(const QString& businessId, const PurchaseFilter& f) {
     Query q{selectPurchasesJoined() + QStringLiteral(" WHERE \"purchases\".\"business_id\" = ?"), {businessId}};
-    if (f.from) {
-        q.sql += QStringLiteral(" AND \"purchases\".\"bill_date\" >= ?");
-        q.params << *f.from;
-    }
-    if (f.to) {
-        q.sql += QStringLiteral(" AND \"purchases\".\"bill_date\" <= ?");
-        q.params << *f.to;
-    }
-    if (f.supplierId) {
-        q.sql += QStringLiteral(" AND \"purchases\".\"supplier_id\" = ?");
-        q.params << *f.supplierId;
-    }
-    if (f.payModeKey) {
-        q.sql += QStringLiteral(" AND \"mst_tbl_payment_mode\".\"content_key\" = ?");
-        q.params << *f.payModeKey;
-    }
+    andWhenGiven(q, f.from, " AND \"purchases\".\"bill_date\" >= ?");
+    andWhenGiven(q, f.to, " AND \"purchases\".\"bill_date\" <= ?");
+    andWhenGiven(q, f.supplierId, " AND \"purchases\".\"supplier_id\" = ?");
+    andWhenGiven(q, f.payModeKey, " AND \"mst_tbl_payment_mode\".\"content_key\" = ?");
     if (f.type == PurchaseType::due) q.sql += QStringLiteral(" AND \"purchases\".\"due_pay\" > 0");
     if (f.type == PurchaseType::cash) q.sql += QStringLiteral(" AND \"purchases\".\"total_paid\" > 0");
     q.sql += QStringLiteral(
@@ -299,15 +294,15 @@ RepositoryResult<std::optional<Purchase>> PurchaseRepository::getPurchaseById(co
 
 QString PurchaseRepository::purchasesForReturnSql() {
     return QStringLiteral(
-               "SELECT %1, %2, %3, %4 FROM \"purchases\" "
+               "SELECT %1 FROM \"purchases\" "
                "INNER JOIN \"parties\" ON \"parties\".\"id\" = \"purchases\".\"supplier_id\" "
                "INNER JOIN \"purchase_details\" ON \"purchase_details\".\"purchase_id\" = \"purchases\".\"id\" "
                "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"purchase_details\".\"product_id\" "
                "WHERE \"purchases\".\"business_id\" = ? "
                "ORDER BY \"purchases\".\"bill_date\" DESC, \"purchases\".\"id\", \"purchase_details\".\"created_at\", "
                "\"purchase_details\".\"id\"")
-        .arg(database::PurchaseTable().selectColumns(), database::PartyTable().selectColumns(),
-             database::PurchaseDetailsTable().selectColumns(), database::ProductTable().selectColumns());
+        .arg(vouchers::selectColumnsOf<database::PurchaseTable, database::PartyTable, database::PurchaseDetailsTable,
+                                       database::ProductTable>());
 }
 
 std::vector<Purchase> PurchaseRepository::purchaseRowsForReturns(const std::vector<ResultRow>& rows) const {

@@ -340,7 +340,7 @@ std::vector<sales::SaleProductSerial> SaleReturnRepository::getReturnableSaleSer
 
 QString SaleReturnRepository::returnableSoldLinesQuery() {
     return QStringLiteral(
-               "SELECT %1, %2, %3, %4, %5, %6 FROM \"sale_details\" "
+               "SELECT %1 FROM \"sale_details\" "
                "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"sale_details\".\"product_id\" "
                "LEFT OUTER JOIN \"services\" ON \"services\".\"id\" = \"sale_details\".\"service_id\" "
                "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"sale_details\".\"unit_id\" "
@@ -353,9 +353,9 @@ QString SaleReturnRepository::returnableSoldLinesQuery() {
                "\"sale_details\".\"id\" "
                "WHERE \"sale_details\".\"sale_id\" = ? ORDER BY \"sale_details\".\"created_at\", "
                "\"sale_details\".\"id\"")
-        .arg(database::SaleDetailsTable().selectColumns(), database::ProductTable().selectColumns(),
-             database::ServiceTable().selectColumns(), database::UnitTable().selectColumns(),
-             database::UnitConversionTable().selectColumns(), database::SaleReturnDetailsTable().selectColumns());
+        .arg(vouchers::selectColumnsOf<database::SaleDetailsTable, database::ProductTable, database::ServiceTable,
+                                       database::UnitTable, database::UnitConversionTable,
+                                       database::SaleReturnDetailsTable>());
 }
 
 std::vector<sales::SaleLine> SaleReturnRepository::toReturnableSoldLines(const std::vector<ResultRow>& rows) const {
