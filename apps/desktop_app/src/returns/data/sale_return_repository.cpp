@@ -26,19 +26,8 @@ using namespace vouchers::repository_names;
 namespace {
 const QString kBySaleReturnId = QStringLiteral("\"sale_return_id\" = ?");
 
-class OrderedTexts {
-public:
-    void add(const QString& text) {
-        if (text.isEmpty() || seen_.contains(text)) return;
-        seen_.insert(text);
-        list_.append(text);
-    }
-    const QStringList& list() const { return list_; }
-
-private:
-    QSet<QString> seen_;
-    QStringList list_;
-};
+// Empty ids (a line without a product or unit) are not asked for.
+using OrderedTexts = vouchers::NonEmptyOrderedTexts;
 
 const QSet<QString>& joinedTables() {
     static const QSet<QString> tables{QStringLiteral("sale_returns"),

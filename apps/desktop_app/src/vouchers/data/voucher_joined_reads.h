@@ -35,6 +35,18 @@ std::optional<products::Product> joinedProduct(const database::ResultRow& row);
 // The row's joined unit at joinedUnitRate.
 std::optional<catalogue::Unit> joinedUnit(const database::ResultRow& row);
 
+// The texts in order of first appearance, each once, leaving out empty ones.
+class NonEmptyOrderedTexts {
+public:
+    void add(const QString& text) {
+        if (!text.isEmpty()) texts_.add(text);
+    }
+    const QStringList& list() const { return texts_.list(); }
+
+private:
+    database::engine::OrderedTexts texts_;
+};
+
 // The select columns of these tables, in this order, separated by ", ".
 template <typename... Tables>
 QString selectColumnsOf() {
