@@ -33,15 +33,12 @@ class PurchaseFolding {
 public:
     Purchase& purchaseOf(const ResultRow& row) {
         const database::PurchaseTableData header = database::PurchaseTable().readTable(row);
-        const auto it = at_.constFind(header.id());
-        if (it != at_.constEnd()) return purchases_[*it].purchase;
-        at_.insert(header.id(), purchases_.size());
-        purchases_.push_back({purchaseFromRow(header), {}, {}});
-        return purchases_.back().purchase;
+        return purchases_.voucherOf(header.id(), [&] { return Entry{purchaseFromRow(header), {}, {}}; }).purchase;
     }
     // The last row of a line replaces what an earlier one gave; its place stays the first one's.
+    // The purchase is the one purchaseOf gave for the same row.
     void putLine(const QString& purchaseId, PurchaseLine line) {
-        Entry& entry = purchases_[at_.value(purchaseId)];
+        Entry& entry = purchases_.voucherOf(purchaseId, [] { return Entry{}; });
         const auto it = entry.lineAt.constFind(line.id);
         if (it != entry.lineAt.constEnd()) {
             entry.lines[*it] = std::move(line);
@@ -51,9 +48,10 @@ public:
         entry.lines.push_back(std::move(line));
     }
     std::vector<Purchase> take() {
+        std::vector<Entry> entries = purchases_.take();
         std::vector<Purchase> out;
-        out.reserve(purchases_.size());
-        for (Entry& entry : purchases_) {
+        out.reserve(entries.size());
+        for (Entry& entry : entries) {
             entry.purchase.lines = std::move(entry.lines);
             out.push_back(std::move(entry.purchase));
         }
@@ -66,8 +64,7 @@ private:
         std::vector<PurchaseLine> lines;
         QHash<QString, std::size_t> lineAt;
     };
-    QHash<QString, std::size_t> at_;
-    std::vector<Entry> purchases_;
+    vouchers::VoucherFolding<Entry> purchases_;
 };
 
 struct RowKeys {
