@@ -109,6 +109,24 @@ void andWhenGiven(PurchaseRepository::Query& q, const std::optional<Value>& valu
     q.params << *value;
 }
 
+// The rows folded into purchases: lineOf(row, purchase) fills the row's purchase and gives its
+// line, if any, which gets the serials readSerials(product ids, purchase ids) gives its product.
+template <typename ReadSerials, typename LineOf>
+std::vector<Purchase> foldPurchases(const std::vector<ResultRow>& rows, ReadSerials readSerials, LineOf lineOf) {
+    const RowKeys keys = keysOf(rows);
+    const auto serials = groupSerials(readSerials(keys.productIds.list(), keys.purchaseIds.list()));
+    PurchaseFolding folding;
+    for (const ResultRow& row : rows) {
+        Purchase& purchase = folding.purchaseOf(row);
+        std::optional<PurchaseLine> line = lineOf(row, purchase);
+        if (!line) continue;
+        line->productSerials = serials.value(voucherProductKey(purchase.id, line->productId));
+        const QString purchaseId = purchase.id;
+        folding.putLine(purchaseId, std::move(*line));
+    }
+    return folding.take();
+}
+
 }  // namespace
 
 PurchaseRepository::PurchaseRepository(database::engine::DatabaseClient& client)
@@ -243,26 +261,24 @@ std::vector<products::ProductSerial> PurchaseRepository::getPurchaseSerials(cons
 }
 
 std::vector<Purchase> PurchaseRepository::purchasesFromRows(const std::vector<ResultRow>& rows) const {
-    const RowKeys keys = keysOf(rows);
-    const auto serials = groupSerials(getPurchaseSerials(keys.productIds.list(), keys.purchaseIds.list()));
-    PurchaseFolding folding;
-    for (const ResultRow& row : rows) {
-        Purchase& purchase = folding.purchaseOf(row);
-        if (const auto party = database::PartyTable().readTableOrNull(row))
-            purchase.supplier = parties::partyFromTableData(*party);
-        purchase.paymentMode = settings::payModeFromRow(database::PayModeTable().readTable(row));
-        vouchers::addJoinedCharge<database::PurchaseAdditionalChargeTable>(row, purchase.charges,
-                                                                           purchaseChargeFromRow);
-        if (const auto lineRow = database::PurchaseDetailsTable().readTableOrNull(row)) {
+    return foldPurchases(
+        rows,
+        [this](const QStringList& products, const QStringList& purchases) {
+            return getPurchaseSerials(products, purchases);
+        },
+        [](const ResultRow& row, Purchase& purchase) -> std::optional<PurchaseLine> {
+            if (const auto party = database::PartyTable().readTableOrNull(row))
+                purchase.supplier = parties::partyFromTableData(*party);
+            purchase.paymentMode = settings::payModeFromRow(database::PayModeTable().readTable(row));
+            vouchers::addJoinedCharge<database::PurchaseAdditionalChargeTable>(row, purchase.charges,
+                                                                               purchaseChargeFromRow);
+            const auto lineRow = database::PurchaseDetailsTable().readTableOrNull(row);
+            if (!lineRow) return std::nullopt;
             PurchaseLine line = purchaseLineFromRow(*lineRow);
             line.product = joinedProduct(row);
             line.unit = vouchers::joinedUnit(row);
-            line.productSerials = serials.value(voucherProductKey(purchase.id, line.productId));
-            const QString purchaseId = purchase.id;
-            folding.putLine(purchaseId, std::move(line));
-        }
-    }
-    return folding.take();
+            return line;
+        });
 }
 
 WatchSubscription PurchaseRepository::watchPurchases(const QString& businessId, const PurchaseFilter& filter,
@@ -282,10 +298,9 @@ RepositoryResult<std::optional<Purchase>> PurchaseRepository::getPurchaseById(co
             q.sql.replace(QStringLiteral(" WHERE \"purchases\".\"business_id\" = ?"),
                           QStringLiteral(" WHERE \"purchases\".\"business_id\" = ? AND \"purchases\".\"id\" = ?"));
             q.params << purchaseId;
-            std::vector<Purchase> purchases =
-                purchasesFromRows(database::engine::toResultRows(client_.select(q.sql, q.params)));
-            if (purchases.empty()) return std::nullopt;
-            return std::move(purchases.front());
+            return vouchers::readFirstFolded(client_, q.sql, q.params, [this](const std::vector<ResultRow>& rows) {
+                return purchasesFromRows(rows);
+            });
         });
 }
 
@@ -303,19 +318,18 @@ QString PurchaseRepository::purchasesForReturnSql() {
 }
 
 std::vector<Purchase> PurchaseRepository::purchaseRowsForReturns(const std::vector<ResultRow>& rows) const {
-    const RowKeys keys = keysOf(rows);
-    const auto serials = groupSerials(getPurchaseSerials(keys.productIds.list(), keys.purchaseIds.list()));
-    PurchaseFolding folding;
-    for (const ResultRow& row : rows) {
-        Purchase& purchase = folding.purchaseOf(row);
-        if (!purchase.supplier) purchase.supplier = parties::partyFromTableData(database::PartyTable().readTable(row));
-        PurchaseLine line = purchaseLineFromRow(database::PurchaseDetailsTable().readTable(row));
-        line.product = joinedProduct(row);
-        line.productSerials = serials.value(voucherProductKey(purchase.id, line.productId));
-        const QString purchaseId = purchase.id;
-        folding.putLine(purchaseId, std::move(line));
-    }
-    return folding.take();
+    return foldPurchases(
+        rows,
+        [this](const QStringList& products, const QStringList& purchases) {
+            return getPurchaseSerials(products, purchases);
+        },
+        [](const ResultRow& row, Purchase& purchase) -> std::optional<PurchaseLine> {
+            if (!purchase.supplier)
+                purchase.supplier = parties::partyFromTableData(database::PartyTable().readTable(row));
+            PurchaseLine line = purchaseLineFromRow(database::PurchaseDetailsTable().readTable(row));
+            line.product = joinedProduct(row);
+            return line;
+        });
 }
 
 WatchSubscription PurchaseRepository::watchPurchasesForReturn(const QString& businessId, PurchasesCallback onData,
