@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <functional>
 #include <utility>
 
 namespace purchases {
@@ -261,24 +262,20 @@ std::vector<products::ProductSerial> PurchaseRepository::getPurchaseSerials(cons
 }
 
 std::vector<Purchase> PurchaseRepository::purchasesFromRows(const std::vector<ResultRow>& rows) const {
-    return foldPurchases(
-        rows,
-        [this](const QStringList& products, const QStringList& purchases) {
-            return getPurchaseSerials(products, purchases);
-        },
-        [](const ResultRow& row, Purchase& purchase) -> std::optional<PurchaseLine> {
-            if (const auto party = database::PartyTable().readTableOrNull(row))
-                purchase.supplier = parties::partyFromTableData(*party);
-            purchase.paymentMode = settings::payModeFromRow(database::PayModeTable().readTable(row));
-            vouchers::addJoinedCharge<database::PurchaseAdditionalChargeTable>(row, purchase.charges,
-                                                                               purchaseChargeFromRow);
-            const auto lineRow = database::PurchaseDetailsTable().readTableOrNull(row);
-            if (!lineRow) return std::nullopt;
-            PurchaseLine line = purchaseLineFromRow(*lineRow);
-            line.product = joinedProduct(row);
-            line.unit = vouchers::joinedUnit(row);
-            return line;
-        });
+    return foldPurchases(rows, std::bind_front(&PurchaseRepository::getPurchaseSerials, this),
+                         [](const ResultRow& row, Purchase& purchase) -> std::optional<PurchaseLine> {
+                             if (const auto party = database::PartyTable().readTableOrNull(row))
+                                 purchase.supplier = parties::partyFromTableData(*party);
+                             purchase.paymentMode = settings::payModeFromRow(database::PayModeTable().readTable(row));
+                             vouchers::addJoinedCharge<database::PurchaseAdditionalChargeTable>(row, purchase.charges,
+                                                                                                purchaseChargeFromRow);
+                             const auto lineRow = database::PurchaseDetailsTable().readTableOrNull(row);
+                             if (!lineRow) return std::nullopt;
+                             PurchaseLine line = purchaseLineFromRow(*lineRow);
+                             line.product = joinedProduct(row);
+                             line.unit = vouchers::joinedUnit(row);
+                             return line;
+                         });
 }
 
 WatchSubscription PurchaseRepository::watchPurchases(const QString& businessId, const PurchaseFilter& filter,
@@ -318,18 +315,14 @@ QString PurchaseRepository::purchasesForReturnSql() {
 }
 
 std::vector<Purchase> PurchaseRepository::purchaseRowsForReturns(const std::vector<ResultRow>& rows) const {
-    return foldPurchases(
-        rows,
-        [this](const QStringList& products, const QStringList& purchases) {
-            return getPurchaseSerials(products, purchases);
-        },
-        [](const ResultRow& row, Purchase& purchase) -> std::optional<PurchaseLine> {
-            if (!purchase.supplier)
-                purchase.supplier = parties::partyFromTableData(database::PartyTable().readTable(row));
-            PurchaseLine line = purchaseLineFromRow(database::PurchaseDetailsTable().readTable(row));
-            line.product = joinedProduct(row);
-            return line;
-        });
+    return foldPurchases(rows, std::bind_front(&PurchaseRepository::getPurchaseSerials, this),
+                         [](const ResultRow& row, Purchase& purchase) -> std::optional<PurchaseLine> {
+                             if (!purchase.supplier)
+                                 purchase.supplier = parties::partyFromTableData(database::PartyTable().readTable(row));
+                             PurchaseLine line = purchaseLineFromRow(database::PurchaseDetailsTable().readTable(row));
+                             line.product = joinedProduct(row);
+                             return line;
+                         });
 }
 
 WatchSubscription PurchaseRepository::watchPurchasesForReturn(const QString& businessId, PurchasesCallback onData,
