@@ -111,7 +111,7 @@ RepositoryResult<> PurchaseOrderRepository::deletePurchaseOrder(const PurchaseOr
 
 QString PurchaseOrderRepository::selectPurchaseOrdersJoined() {
     return QStringLiteral(
-               "SELECT %1, %2, %3, %4, %5, %6, %7 FROM \"purchase_orders\" "
+               "SELECT %1 FROM \"purchase_orders\" "
                "LEFT OUTER JOIN \"parties\" ON \"parties\".\"id\" = \"purchase_orders\".\"supplier_id\" "
                "LEFT OUTER JOIN \"product_brands\" ON \"product_brands\".\"id\" = \"purchase_orders\".\"brand_id\" "
                "LEFT OUTER JOIN \"purchase_order_details\" ON \"purchase_order_details\".\"purchase_order_id\" = "
@@ -121,10 +121,9 @@ QString PurchaseOrderRepository::selectPurchaseOrdersJoined() {
                "\"purchase_order_details\".\"product_variant_id\" "
                "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"purchase_order_details\".\"uom_id\" "
                "WHERE \"purchase_orders\".\"deleted_at\" IS NULL")
-        .arg(database::PurchaseOrderTable().selectColumns(), database::PartyTable().selectColumns(),
-             database::ProductBrandTable().selectColumns(), database::PurchaseOrderDetailsTable().selectColumns(),
-             database::ProductTable().selectColumns(), database::ProductVariantTable().selectColumns(),
-             database::UnitTable().selectColumns());
+        .arg(vouchers::selectColumnsOf<database::PurchaseOrderTable, database::PartyTable, database::ProductBrandTable,
+                                       database::PurchaseOrderDetailsTable, database::ProductTable,
+                                       database::ProductVariantTable, database::UnitTable>());
 }
 
 std::vector<PurchaseOrder> PurchaseOrderRepository::purchaseOrdersFromRows(const std::vector<ResultRow>& rows) {

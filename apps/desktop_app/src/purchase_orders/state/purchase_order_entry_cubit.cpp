@@ -32,6 +32,17 @@ QList<PurchaseOrderLineRow> storedRows(const std::vector<PurchaseOrderLine>& lin
     return rows;
 }
 
+// A line's figure read from its text; a text that reads as no number changes nothing.
+void setLineNumber(PurchaseOrderEntryCubit& cubit, const QString& key, const QString& text,
+                   double PurchaseOrderLine::*figure) {
+    const auto value = readPurchaseOrderNumber(text);
+    if (!value) return;
+    cubit.updatePurchaseOrderLine(key, [&](PurchaseOrderLine l) {
+        l.*figure = *value;
+        return l;
+    });
+}
+
 }  // namespace
 
 PurchaseOrderEntryCubit::PurchaseOrderEntryCubit(PurchaseOrderEntryServices services, PurchaseOrderEntrySetup setup,
@@ -228,30 +239,15 @@ void PurchaseOrderEntryCubit::setPurchaseOrderLineUnit(const QString& key, const
 }
 
 void PurchaseOrderEntryCubit::setPurchaseOrderLineQuantity(const QString& key, const QString& text) {
-    const auto value = readPurchaseOrderNumber(text);
-    if (!value) return;
-    updatePurchaseOrderLine(key, [&](PurchaseOrderLine l) {
-        l.quantity = *value;
-        return l;
-    });
+    setLineNumber(*this, key, text, &PurchaseOrderLine::quantity);
 }
 
 void PurchaseOrderEntryCubit::setPurchaseOrderLineUnitPrice(const QString& key, const QString& text) {
-    const auto value = readPurchaseOrderNumber(text);
-    if (!value) return;
-    updatePurchaseOrderLine(key, [&](PurchaseOrderLine l) {
-        l.unitPrice = *value;
-        return l;
-    });
+    setLineNumber(*this, key, text, &PurchaseOrderLine::unitPrice);
 }
 
 void PurchaseOrderEntryCubit::setPurchaseOrderLineVat(const QString& key, const QString& text) {
-    const auto value = readPurchaseOrderNumber(text);
-    if (!value) return;
-    updatePurchaseOrderLine(key, [&](PurchaseOrderLine l) {
-        l.vatPercentage = *value;
-        return l;
-    });
+    setLineNumber(*this, key, text, &PurchaseOrderLine::vatPercentage);
 }
 
 // ---- The attachment ----

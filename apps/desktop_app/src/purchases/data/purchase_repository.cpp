@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <functional>
 #include <utility>
 
 namespace purchases {
@@ -33,15 +34,12 @@ class PurchaseFolding {
 public:
     Purchase& purchaseOf(const ResultRow& row) {
         const database::PurchaseTableData header = database::PurchaseTable().readTable(row);
-        const auto it = at_.constFind(header.id());
-        if (it != at_.constEnd()) return purchases_[*it].purchase;
-        at_.insert(header.id(), purchases_.size());
-        purchases_.push_back({purchaseFromRow(header), {}, {}});
-        return purchases_.back().purchase;
+        return purchases_.voucherOf(header.id(), [&] { return Entry{purchaseFromRow(header), {}, {}}; }).purchase;
     }
     // The last row of a line replaces what an earlier one gave; its place stays the first one's.
+    // The purchase is the one purchaseOf gave for the same row.
     void putLine(const QString& purchaseId, PurchaseLine line) {
-        Entry& entry = purchases_[at_.value(purchaseId)];
+        Entry& entry = purchases_.voucherOf(purchaseId, [] { return Entry{}; });
         const auto it = entry.lineAt.constFind(line.id);
         if (it != entry.lineAt.constEnd()) {
             entry.lines[*it] = std::move(line);
@@ -51,9 +49,10 @@ public:
         entry.lines.push_back(std::move(line));
     }
     std::vector<Purchase> take() {
+        std::vector<Entry> entries = purchases_.take();
         std::vector<Purchase> out;
-        out.reserve(purchases_.size());
-        for (Entry& entry : purchases_) {
+        out.reserve(entries.size());
+        for (Entry& entry : entries) {
             entry.purchase.lines = std::move(entry.lines);
             out.push_back(std::move(entry.purchase));
         }
@@ -66,8 +65,7 @@ private:
         std::vector<PurchaseLine> lines;
         QHash<QString, std::size_t> lineAt;
     };
-    QHash<QString, std::size_t> at_;
-    std::vector<Entry> purchases_;
+    vouchers::VoucherFolding<Entry> purchases_;
 };
 
 struct RowKeys {
@@ -103,6 +101,32 @@ const QSet<QString> kPurchaseTables{QStringLiteral("purchases"),
                                     QStringLiteral("product_serial"),
                                     QStringLiteral("mst_tbl_units"),
                                     QStringLiteral("mst_tbl_unit_conversions")};
+
+// The condition and its bound value added to the query when the value is given.
+template <typename Value>
+void andWhenGiven(PurchaseRepository::Query& q, const std::optional<Value>& value, const char* condition) {
+    if (!value) return;
+    q.sql += QString::fromLatin1(condition);
+    q.params << *value;
+}
+
+// The rows folded into purchases: lineOf(row, purchase) fills the row's purchase and gives its
+// line, if any, which gets the serials readSerials(product ids, purchase ids) gives its product.
+template <typename ReadSerials, typename LineOf>
+std::vector<Purchase> foldPurchases(const std::vector<ResultRow>& rows, ReadSerials readSerials, LineOf lineOf) {
+    const RowKeys keys = keysOf(rows);
+    const auto serials = groupSerials(readSerials(keys.productIds.list(), keys.purchaseIds.list()));
+    PurchaseFolding folding;
+    for (const ResultRow& row : rows) {
+        Purchase& purchase = folding.purchaseOf(row);
+        std::optional<PurchaseLine> line = lineOf(row, purchase);
+        if (!line) continue;
+        line->productSerials = serials.value(voucherProductKey(purchase.id, line->productId));
+        const QString purchaseId = purchase.id;
+        folding.putLine(purchaseId, std::move(*line));
+    }
+    return folding.take();
+}
 
 }  // namespace
 
@@ -182,7 +206,7 @@ RepositoryResult<> PurchaseRepository::updatePurchase(
 
 QString PurchaseRepository::selectPurchasesJoined() {
     return QStringLiteral(
-               "SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9 FROM \"purchases\" "
+               "SELECT %1 FROM \"purchases\" "
                "LEFT OUTER JOIN \"parties\" ON \"parties\".\"id\" = \"purchases\".\"supplier_id\" "
                "INNER JOIN \"mst_tbl_payment_mode\" ON \"mst_tbl_payment_mode\".\"id\" = "
                "\"purchases\".\"payment_mode_id\" "
@@ -200,31 +224,18 @@ QString PurchaseRepository::selectPurchasesJoined() {
                "\"products\".\"unit_id\") OR (\"c\".\"primary_unit_id\" = \"products\".\"unit_id\" AND "
                "\"c\".\"conversion_unit_id\" = \"purchase_details\".\"unit_id\") ORDER BY \"c\".\"primary_unit_id\" = "
                "\"products\".\"unit_id\" DESC, \"c\".\"id\" LIMIT 1)")
-        .arg(database::PurchaseTable().selectColumns(), database::PartyTable().selectColumns(),
-             database::PayModeTable().selectColumns(), database::PurchaseDetailsTable().selectColumns(),
-             database::PurchaseAdditionalChargeTable().selectColumns(),
-             database::AdditionalChargeTable().selectColumns(), database::ProductTable().selectColumns(),
-             database::UnitTable().selectColumns(), database::UnitConversionTable().selectColumns());
+        .arg(vouchers::selectColumnsOf<database::PurchaseTable, database::PartyTable, database::PayModeTable,
+                                       database::PurchaseDetailsTable, database::PurchaseAdditionalChargeTable,
+                                       database::AdditionalChargeTable, database::ProductTable, database::UnitTable,
+                                       database::UnitConversionTable>());
 }
 
 PurchaseRepository::Query PurchaseRepository::purchasesQuery(const QString& businessId, const PurchaseFilter& f) {
     Query q{selectPurchasesJoined() + QStringLiteral(" WHERE \"purchases\".\"business_id\" = ?"), {businessId}};
-    if (f.from) {
-        q.sql += QStringLiteral(" AND \"purchases\".\"bill_date\" >= ?");
-        q.params << *f.from;
-    }
-    if (f.to) {
-        q.sql += QStringLiteral(" AND \"purchases\".\"bill_date\" <= ?");
-        q.params << *f.to;
-    }
-    if (f.supplierId) {
-        q.sql += QStringLiteral(" AND \"purchases\".\"supplier_id\" = ?");
-        q.params << *f.supplierId;
-    }
-    if (f.payModeKey) {
-        q.sql += QStringLiteral(" AND \"mst_tbl_payment_mode\".\"content_key\" = ?");
-        q.params << *f.payModeKey;
-    }
+    andWhenGiven(q, f.from, " AND \"purchases\".\"bill_date\" >= ?");
+    andWhenGiven(q, f.to, " AND \"purchases\".\"bill_date\" <= ?");
+    andWhenGiven(q, f.supplierId, " AND \"purchases\".\"supplier_id\" = ?");
+    andWhenGiven(q, f.payModeKey, " AND \"mst_tbl_payment_mode\".\"content_key\" = ?");
     if (f.type == PurchaseType::due) q.sql += QStringLiteral(" AND \"purchases\".\"due_pay\" > 0");
     if (f.type == PurchaseType::cash) q.sql += QStringLiteral(" AND \"purchases\".\"total_paid\" > 0");
     q.sql += QStringLiteral(
@@ -251,26 +262,20 @@ std::vector<products::ProductSerial> PurchaseRepository::getPurchaseSerials(cons
 }
 
 std::vector<Purchase> PurchaseRepository::purchasesFromRows(const std::vector<ResultRow>& rows) const {
-    const RowKeys keys = keysOf(rows);
-    const auto serials = groupSerials(getPurchaseSerials(keys.productIds.list(), keys.purchaseIds.list()));
-    PurchaseFolding folding;
-    for (const ResultRow& row : rows) {
-        Purchase& purchase = folding.purchaseOf(row);
-        if (const auto party = database::PartyTable().readTableOrNull(row))
-            purchase.supplier = parties::partyFromTableData(*party);
-        purchase.paymentMode = settings::payModeFromRow(database::PayModeTable().readTable(row));
-        vouchers::addJoinedCharge<database::PurchaseAdditionalChargeTable>(row, purchase.charges,
-                                                                           purchaseChargeFromRow);
-        if (const auto lineRow = database::PurchaseDetailsTable().readTableOrNull(row)) {
-            PurchaseLine line = purchaseLineFromRow(*lineRow);
-            line.product = joinedProduct(row);
-            line.unit = vouchers::joinedUnit(row);
-            line.productSerials = serials.value(voucherProductKey(purchase.id, line.productId));
-            const QString purchaseId = purchase.id;
-            folding.putLine(purchaseId, std::move(line));
-        }
-    }
-    return folding.take();
+    return foldPurchases(rows, std::bind_front(&PurchaseRepository::getPurchaseSerials, this),
+                         [](const ResultRow& row, Purchase& purchase) -> std::optional<PurchaseLine> {
+                             if (const auto party = database::PartyTable().readTableOrNull(row))
+                                 purchase.supplier = parties::partyFromTableData(*party);
+                             purchase.paymentMode = settings::payModeFromRow(database::PayModeTable().readTable(row));
+                             vouchers::addJoinedCharge<database::PurchaseAdditionalChargeTable>(row, purchase.charges,
+                                                                                                purchaseChargeFromRow);
+                             const auto lineRow = database::PurchaseDetailsTable().readTableOrNull(row);
+                             if (!lineRow) return std::nullopt;
+                             PurchaseLine line = purchaseLineFromRow(*lineRow);
+                             line.product = joinedProduct(row);
+                             line.unit = vouchers::joinedUnit(row);
+                             return line;
+                         });
 }
 
 WatchSubscription PurchaseRepository::watchPurchases(const QString& businessId, const PurchaseFilter& filter,
@@ -290,40 +295,34 @@ RepositoryResult<std::optional<Purchase>> PurchaseRepository::getPurchaseById(co
             q.sql.replace(QStringLiteral(" WHERE \"purchases\".\"business_id\" = ?"),
                           QStringLiteral(" WHERE \"purchases\".\"business_id\" = ? AND \"purchases\".\"id\" = ?"));
             q.params << purchaseId;
-            std::vector<Purchase> purchases =
-                purchasesFromRows(database::engine::toResultRows(client_.select(q.sql, q.params)));
-            if (purchases.empty()) return std::nullopt;
-            return std::move(purchases.front());
+            return vouchers::readFirstFolded(client_, q.sql, q.params, [this](const std::vector<ResultRow>& rows) {
+                return purchasesFromRows(rows);
+            });
         });
 }
 
 QString PurchaseRepository::purchasesForReturnSql() {
     return QStringLiteral(
-               "SELECT %1, %2, %3, %4 FROM \"purchases\" "
+               "SELECT %1 FROM \"purchases\" "
                "INNER JOIN \"parties\" ON \"parties\".\"id\" = \"purchases\".\"supplier_id\" "
                "INNER JOIN \"purchase_details\" ON \"purchase_details\".\"purchase_id\" = \"purchases\".\"id\" "
                "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"purchase_details\".\"product_id\" "
                "WHERE \"purchases\".\"business_id\" = ? "
                "ORDER BY \"purchases\".\"bill_date\" DESC, \"purchases\".\"id\", \"purchase_details\".\"created_at\", "
                "\"purchase_details\".\"id\"")
-        .arg(database::PurchaseTable().selectColumns(), database::PartyTable().selectColumns(),
-             database::PurchaseDetailsTable().selectColumns(), database::ProductTable().selectColumns());
+        .arg(vouchers::selectColumnsOf<database::PurchaseTable, database::PartyTable, database::PurchaseDetailsTable,
+                                       database::ProductTable>());
 }
 
 std::vector<Purchase> PurchaseRepository::purchaseRowsForReturns(const std::vector<ResultRow>& rows) const {
-    const RowKeys keys = keysOf(rows);
-    const auto serials = groupSerials(getPurchaseSerials(keys.productIds.list(), keys.purchaseIds.list()));
-    PurchaseFolding folding;
-    for (const ResultRow& row : rows) {
-        Purchase& purchase = folding.purchaseOf(row);
-        if (!purchase.supplier) purchase.supplier = parties::partyFromTableData(database::PartyTable().readTable(row));
-        PurchaseLine line = purchaseLineFromRow(database::PurchaseDetailsTable().readTable(row));
-        line.product = joinedProduct(row);
-        line.productSerials = serials.value(voucherProductKey(purchase.id, line.productId));
-        const QString purchaseId = purchase.id;
-        folding.putLine(purchaseId, std::move(line));
-    }
-    return folding.take();
+    return foldPurchases(rows, std::bind_front(&PurchaseRepository::getPurchaseSerials, this),
+                         [](const ResultRow& row, Purchase& purchase) -> std::optional<PurchaseLine> {
+                             if (!purchase.supplier)
+                                 purchase.supplier = parties::partyFromTableData(database::PartyTable().readTable(row));
+                             PurchaseLine line = purchaseLineFromRow(database::PurchaseDetailsTable().readTable(row));
+                             line.product = joinedProduct(row);
+                             return line;
+                         });
 }
 
 WatchSubscription PurchaseRepository::watchPurchasesForReturn(const QString& businessId, PurchasesCallback onData,

@@ -41,13 +41,10 @@ PurchaseReturn buildPurchaseReturn(const PurchaseReturnDraft& draft, const std::
     PurchaseReturn r = vouchers::startVoucherRecord(stored, draft.businessId, draft.userId, draft.now);
     // An edit keeps its number.
     if (!stored) r.returnNo = draft.returnNo;
-    r.returnDate = draft.returnDate;
-    r.totalPaid = draft.paidAmount;
+    vouchers::takeDraftHead(r, draft);
     r.totalAmount = purchaseReturnLinesTotal(draft.lines);
     vouchers::takeChosen(r, &PurchaseReturn::supplierId, &PurchaseReturn::supplier, draft.supplier);
     vouchers::takeChosen(r, &PurchaseReturn::paymentModeId, &PurchaseReturn::paymentMode, draft.payMode);
-    r.attachment = draft.attachmentName;
-    r.note = draft.note;
     r.lines = draft.lines;
     r.charges = chargedOf(draft);
     return r;
@@ -62,15 +59,12 @@ cash::VoucherTransaction buildPurchaseReturnTransaction(const PurchaseReturnDraf
     const PurchaseReturnBalance balance = purchaseReturnBalance(linesTotal, draft.paidAmount);
     t.supplierId = saving.supplierId;
     if (draft.payMode) t.paymentModeId = draft.payMode->id;
-    t.transactionDate = saving.returnDate;
-    t.totalAmount = saving.totalAmount;
+    vouchers::finishReturnTransaction(t, saving, draft.userId);
     t.purchaseReturnAdditionalCharges = purchaseReturnChargesTotal(draft.charges, linesTotal);
     t.cash = saving.totalPaid.value_or(0);
     const bool owed = balance.kind == ReturnBalance::owed;
     t.receivable = owed ? balance.size : 0;
     t.advanceReceive = owed ? 0 : balance.size;
-    t.updatedAt = saving.updatedAt.value_or(0);
-    t.updatedBy = draft.userId;
     return t;
 }
 
@@ -82,12 +76,8 @@ cash::TransactionDetailLine buildPurchaseReturnStockLine(const PurchaseReturnDra
         vouchers::startVoucherStockRow(stored, {draft.businessId, draft.userId, line.createdAt}, transactionId, line.id);
     if (line.purchaseDetails && line.purchaseDetails->batchNo) d.batchNo = line.purchaseDetails->batchNo;
     d.totalAmount = purchaseReturnLineAmount(line);
-    d.quantity = line.quantity / rate;
-    d.unitPrice = line.price * rate;
-    d.productId = line.productId;
+    vouchers::finishReturnStockRow(d, line, rate, draft.userId);
     if (line.discountAmount) d.discount = line.discountAmount;
-    d.updatedAt = line.updatedAt.value_or(0);
-    d.updatedBy = draft.userId;
     return d;
 }
 

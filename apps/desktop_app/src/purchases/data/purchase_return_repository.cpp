@@ -11,6 +11,7 @@
 #include "vouchers/data/voucher_list_reads.h"
 #include "vouchers/data/voucher_money_builders.h"
 #include "vouchers/data/voucher_repository_names.h"
+#include "vouchers/data/voucher_return_reads.h"
 #include "vouchers/data/voucher_return_saves.h"
 #include "vouchers/data/voucher_rows.h"
 
@@ -44,14 +45,6 @@ const QSet<QString>& returnTables() {
 using vouchers::joinedProduct;
 using vouchers::joinedUnit;
 using vouchers::voucherProductKey;
-
-// One conversion between the unit and the product's, in either direction.
-const char* const kOneConversion =
-    "LEFT OUTER JOIN \"mst_tbl_unit_conversions\" ON \"mst_tbl_unit_conversions\".\"id\" = ("
-    "SELECT \"c\".\"id\" FROM \"mst_tbl_unit_conversions\" AS \"c\" WHERE "
-    "(\"c\".\"primary_unit_id\" = \"mst_tbl_units\".\"id\" AND \"c\".\"conversion_unit_id\" = "
-    "\"products\".\"unit_id\") OR (\"c\".\"primary_unit_id\" = \"products\".\"unit_id\" AND "
-    "\"c\".\"conversion_unit_id\" = \"mst_tbl_units\".\"id\") ORDER BY \"c\".\"id\" LIMIT 1)";
 
 }  // namespace
 
@@ -158,7 +151,7 @@ RepositoryResult<PurchaseReturn> PurchaseReturnRepository::saveEditedPurchaseRet
 QString PurchaseReturnRepository::purchaseReturnSelect() {
     const QString sql =
         QStringLiteral(
-            "SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9, %10 FROM \"purchase_returns\" "
+            "SELECT %1 FROM \"purchase_returns\" "
             "INNER JOIN \"parties\" ON \"parties\".\"id\" = \"purchase_returns\".\"supplier_id\" "
             "INNER JOIN \"mst_tbl_payment_mode\" ON \"mst_tbl_payment_mode\".\"id\" = "
             "\"purchase_returns\".\"payment_mode_id\" "
@@ -172,32 +165,24 @@ QString PurchaseReturnRepository::purchaseReturnSelect() {
             "\"purchase_return_additional_charges\".\"additional_charge_id\" "
             "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"purchase_return_details\".\"product_id\" "
             "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"purchase_return_details\".\"unit_id\" ")
-            .arg(database::PurchaseReturnTable().selectColumns(), database::PartyTable().selectColumns(),
-                 database::PayModeTable().selectColumns(), database::PurchaseReturnDetailsTable().selectColumns(),
-                 database::PurchaseDetailsTable().selectColumns(),
-                 database::PurchaseReturnAdditionalChargeTable().selectColumns(),
-                 database::AdditionalChargeTable().selectColumns(), database::ProductTable().selectColumns(),
-                 database::UnitTable().selectColumns(), database::UnitConversionTable().selectColumns());
-    return sql + QString::fromLatin1(kOneConversion);
+            .arg(vouchers::selectColumnsOf<database::PurchaseReturnTable, database::PartyTable, database::PayModeTable,
+                                           database::PurchaseReturnDetailsTable, database::PurchaseDetailsTable,
+                                           database::PurchaseReturnAdditionalChargeTable, database::AdditionalChargeTable,
+                                           database::ProductTable, database::UnitTable,
+                                           database::UnitConversionTable>());
+    return sql + vouchers::oneUnitConversionJoin();
 }
 
 PurchaseReturnQuery PurchaseReturnRepository::purchaseReturnsQuery(const QString& businessId,
                                                                    const PurchaseReturnFilter& filter) {
-    QStringList where{QStringLiteral("\"purchase_returns\".\"business_id\" = ?")};
-    QVariantList params{businessId};
-    const QString kindCondition = vouchers::returnKindCondition(
-        QStringLiteral("purchase_returns"), filter.type == PurchaseReturnType::due,
-        filter.type == PurchaseReturnType::cash);
-    vouchers::addVoucherListConditions(
-        where, params, QStringLiteral("\"purchase_returns\".\"return_date\""),
-        QStringLiteral("\"purchase_returns\".\"supplier_id\""),
-        {filter.from, filter.to, kindCondition, filter.supplierId, filter.payModeKey});
-    return {purchaseReturnSelect() + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")) +
-                QStringLiteral(" ORDER BY \"purchase_returns\".\"return_date\" DESC, \"purchase_returns\".\"id\", "
-                               "\"purchase_return_details\".\"created_at\", \"purchase_return_details\".\"id\", "
-                               "\"purchase_return_additional_charges\".\"created_at\"," 
-                               " \"purchase_return_additional_charges\".\"id\""),
-            params};
+    return vouchers::returnListQuery<PurchaseReturnQuery>(
+        purchaseReturnSelect(), QStringLiteral("purchase_returns"), QStringLiteral("\"supplier_id\""), businessId,
+        filter.type == PurchaseReturnType::due, filter.type == PurchaseReturnType::cash,
+        {filter.from, filter.to, {}, filter.supplierId, filter.payModeKey},
+        QStringLiteral(" ORDER BY \"purchase_returns\".\"return_date\" DESC, \"purchase_returns\".\"id\", "
+                       "\"purchase_return_details\".\"created_at\", \"purchase_return_details\".\"id\", "
+                       "\"purchase_return_additional_charges\".\"created_at\","
+                       " \"purchase_return_additional_charges\".\"id\""));
 }
 
 std::vector<PurchaseReturnSerial> PurchaseReturnRepository::readPurchaseReturnSerials(
@@ -224,18 +209,12 @@ std::vector<PurchaseReturn> PurchaseReturnRepository::purchaseReturnRowsToModels
     vouchers::VoucherFolding<PurchaseReturn> folding;
     for (const ResultRow& row : rows) {
         const database::PurchaseReturnTableData header = headers.readTable(row);
-        PurchaseReturn& r = folding.voucherOf(header.id(), [&] {
-            PurchaseReturn made = purchaseReturnFromRow(header);
-            made.lines.emplace();
-            return made;
-        });
+        PurchaseReturn& r = vouchers::foldedReturnOf(folding, header, purchaseReturnFromRow);
         r.supplier = parties::partyFromTableData(database::PartyTable().readTable(row));
         r.paymentMode = settings::payModeFromRow(database::PayModeTable().readTable(row));
 
         PurchaseReturnLine line = purchaseReturnLineFromRow(lineTable.readTable(row));
-        const bool present = std::any_of(r.lines->begin(), r.lines->end(),
-                                         [&](const PurchaseReturnLine& l) { return l.id == line.id; });
-        if (!present) {
+        if (!vouchers::holdsLine(*r.lines, line.id, [](const PurchaseReturnLine& l) { return l.id; })) {
             line.product = joinedProduct(row);
             line.unit = joinedUnit(row);
             if (const auto bought = database::PurchaseDetailsTable().readTableOrNull(row)) {
@@ -267,15 +246,11 @@ RepositoryResult<std::optional<PurchaseReturn>> PurchaseReturnRepository::getPur
     return database::runRepositoryOperation(
         logger_, QStringLiteral("getPurchaseReturnById"), uikit::tr2(texts::readPurchaseReturnFailed),
         [&]() -> std::optional<PurchaseReturn> {
-            return vouchers::readFirstFolded(
-                client_,
-                purchaseReturnSelect() +
-                    QStringLiteral(" WHERE \"purchase_returns\".\"id\" = ? AND \"purchase_returns\".\"business_id\" = ? "
-                                   "ORDER BY \"purchase_return_details\".\"created_at\", "
-                                   "\"purchase_return_details\".\"id\", "
-                                   "\"purchase_return_additional_charges\".\"created_at\", "
-                                   "\"purchase_return_additional_charges\".\"id\""),
-                {id, businessId},
+            return vouchers::readReturnById(
+                client_, purchaseReturnSelect(), QStringLiteral("purchase_returns"), id, businessId,
+                QStringLiteral("ORDER BY \"purchase_return_details\".\"created_at\", \"purchase_return_details\".\"id\", "
+                               "\"purchase_return_additional_charges\".\"created_at\", "
+                               "\"purchase_return_additional_charges\".\"id\""),
                 [this](const std::vector<ResultRow>& rows) { return purchaseReturnRowsToModels(rows); });
         });
 }
@@ -352,12 +327,12 @@ WatchSubscription PurchaseReturnRepository::watchPurchaseLinesForReturn(const QS
                                       QStringLiteral("damage_product_serial")};
     const QString sql =
         QStringLiteral(
-            "SELECT %1, %2, %3, %4 FROM \"purchase_details\" "
+            "SELECT %1 FROM \"purchase_details\" "
             "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"purchase_details\".\"product_id\" "
             "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"purchase_details\".\"unit_id\" ")
-            .arg(database::PurchaseDetailsTable().selectColumns(), database::ProductTable().selectColumns(),
-                 database::UnitTable().selectColumns(), database::UnitConversionTable().selectColumns()) +
-        QString::fromLatin1(kOneConversion) +
+            .arg(vouchers::selectColumnsOf<database::PurchaseDetailsTable, database::ProductTable, database::UnitTable,
+                                           database::UnitConversionTable>()) +
+        vouchers::oneUnitConversionJoin() +
         QStringLiteral(" WHERE \"purchase_details\".\"purchase_id\" = ? ORDER BY \"purchase_details\".\"created_at\", "
                        "\"purchase_details\".\"id\"");
     return vouchers::watchFolded<PurchaseLine>(

@@ -64,6 +64,39 @@ std::optional<Spread> coveredSpread(const std::vector<SaleInstallment>& sorted, 
     return spread;
 }
 
+// The plan around one installment whose amount becomes keptOf(its installment), with the
+// difference spread over the later ones; refused when it is not in the plan or the difference
+// cannot be spread (`notCovered`), or when it is the last one and its amount changes.
+struct Walk {
+    Located plan;
+    double kept = 0;
+    Spread spread;
+    std::optional<uikit::Tx> refusal;
+    const SaleInstallment& own() const { return plan.sorted[*plan.at]; }
+};
+
+template <typename KeptOf>
+Walk walkChange(const std::vector<SaleInstallment>& saleInstallments, const QString& installmentId, int decimals,
+                const uikit::Tx& notCovered, KeptOf keptOf) {
+    Walk walk{locate(saleInstallments, installmentId)};
+    if (!walk.plan.at) {
+        walk.refusal = notCovered;
+        return walk;
+    }
+    const SaleInstallment& own = walk.own();
+    walk.kept = keptOf(own);
+    if (*walk.plan.at + 1 == walk.plan.sorted.size() && !installmentAmountsEqual(walk.kept, own.amount, decimals)) {
+        walk.refusal = carry_texts::lastAmountFixed;
+        return walk;
+    }
+    const auto spread = coveredSpread(walk.plan.sorted, *walk.plan.at, own.amount - walk.kept, decimals);
+    if (!spread)
+        walk.refusal = notCovered;
+    else
+        walk.spread = *spread;
+    return walk;
+}
+
 }  // namespace
 
 std::vector<SaleInstallment> installmentsBySerial(std::vector<SaleInstallment> installments) {
@@ -86,28 +119,20 @@ InstallmentCarry carryInstallmentReceipt(const std::vector<SaleInstallment>& sal
                                          const QString& installmentId, double received, qint64 dueDate,
                                          int decimals) {
     InstallmentCarry out;
-    const auto [sorted, at] = locate(saleInstallments, installmentId);
-    if (!at) {
-        // Not in the plan: nothing to collect against.
-        out.refusal = carry_texts::receiptNotCovered;
+    // Not in the plan: nothing to collect against.
+    const Walk walk = walkChange(saleInstallments, installmentId, decimals, carry_texts::receiptNotCovered,
+                                 [&](const SaleInstallment&) { return received; });
+    if (walk.refusal) {
+        out.refusal = walk.refusal;
         return out;
     }
-    const SaleInstallment& own = sorted[*at];
-    if (*at + 1 == sorted.size() && !installmentAmountsEqual(received, own.amount, decimals)) {
-        out.refusal = carry_texts::lastAmountFixed;
-        return out;
-    }
-    const auto spread = coveredSpread(sorted, *at, own.amount - received, decimals);
-    if (!spread) {
-        out.refusal = carry_texts::receiptNotCovered;
-        return out;
-    }
-    for (const SaleInstallment& i : sorted) {
+    const SaleInstallment& own = walk.own();
+    for (const SaleInstallment& i : walk.plan.sorted) {
         SaleInstallment next = i;
         if (i.id == own.id) {
             next = sales::saleInstallmentCopyWith(i, {.dueDate = dueDate, .amount = received, .isCredit = true});
         } else {
-            for (const SaleInstallment& t : spread->touched)
+            for (const SaleInstallment& t : walk.spread.touched)
                 if (t.id == i.id) next = t;
         }
         if (next.id != own.id && isZero(next.amount, decimals) && !next.isCredit)
@@ -121,25 +146,17 @@ InstallmentCarry carryInstallmentReceipt(const std::vector<SaleInstallment>& sal
 InstallmentCarry carryInstallmentEdit(const std::vector<SaleInstallment>& saleInstallments,
                                       const QString& installmentId, double amount, qint64 dueDate, int decimals) {
     InstallmentCarry out;
-    const auto [sorted, at] = locate(saleInstallments, installmentId);
-    if (!at) {
-        out.refusal = carry_texts::editNotCovered;
+    const Walk walk = walkChange(
+        saleInstallments, installmentId, decimals, carry_texts::editNotCovered, [&](const SaleInstallment& own) {
+            return installmentAmountsEqual(amount, own.amount, decimals) ? own.amount : amount;
+        });
+    if (walk.refusal) {
+        out.refusal = walk.refusal;
         return out;
     }
-    const SaleInstallment& own = sorted[*at];
-    const bool amountChanges = !installmentAmountsEqual(amount, own.amount, decimals);
-    if (*at + 1 == sorted.size() && amountChanges) {
-        out.refusal = carry_texts::lastAmountFixed;
-        return out;
-    }
-    const double kept = amountChanges ? amount : own.amount;
-    const auto spread = coveredSpread(sorted, *at, own.amount - kept, decimals);
-    if (!spread) {
-        out.refusal = carry_texts::editNotCovered;
-        return out;
-    }
-    std::vector<SaleInstallment> changed{sales::saleInstallmentCopyWith(own, {.dueDate = dueDate, .amount = kept})};
-    changed.insert(changed.end(), spread->touched.begin(), spread->touched.end());
+    std::vector<SaleInstallment> changed{
+        sales::saleInstallmentCopyWith(walk.own(), {.dueDate = dueDate, .amount = walk.kept})};
+    changed.insert(changed.end(), walk.spread.touched.begin(), walk.spread.touched.end());
     for (const SaleInstallment& i : changed) {
         if (isZero(i.amount, decimals))
             out.changes.removedKeys.append(i.id);

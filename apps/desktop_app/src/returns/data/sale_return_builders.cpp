@@ -14,11 +14,8 @@ std::vector<SaleReturnAdditionalCharge> chargedOf(const SaleReturnDraft& draft) 
 SaleReturn buildSaleReturn(const SaleReturnDraft& draft, const std::optional<SaleReturn>& stored) {
     SaleReturn r = vouchers::startVoucherRecord(stored, draft.businessId, draft.userId, draft.now);
     r.returnNo = draft.returnNo;
-    r.returnDate = draft.returnDate;
-    r.totalPaid = draft.paidAmount;
+    vouchers::takeDraftHead(r, draft);
     r.totalAmount = saleReturnTotalOf(draft.lines, draft.charges);
-    r.attachment = draft.attachmentName;
-    r.note = draft.note;
     vouchers::takeChosen(r, &SaleReturn::customerId, &SaleReturn::customer, draft.customer);
     vouchers::takeChosen(r, &SaleReturn::paymentModeId, &SaleReturn::payMode, draft.payMode);
     if (!stored && draft.customer) r.previousBalance = draft.customer->totalDue - draft.customer->totalAdvance;
@@ -36,15 +33,12 @@ cash::VoucherTransaction buildSaleReturnTransaction(const SaleReturnDraft& draft
     const double subtotal = saleReturnLinesTotal(draft.lines);
     t.customerId = saving.customerId;
     t.paymentModeId = draft.payMode ? std::optional(draft.payMode->id) : t.paymentModeId;
-    t.transactionDate = saving.returnDate;
-    t.totalAmount = saving.totalAmount;
+    vouchers::finishReturnTransaction(t, saving, draft.userId);
     t.payable = std::max(0.0, saving.totalAmount - paid);
     t.advancePay = overpaidAmount(saving);
     t.vat = saleReturnVatOfLines(draft.lines);
     t.salesReturnAdditionalCharges = additionalChargesTotal(draft.charges, subtotal);
     t.cash = paid;
-    t.updatedAt = saving.updatedAt.value_or(0);
-    t.updatedBy = draft.userId;
     return t;
 }
 
@@ -58,13 +52,9 @@ cash::TransactionDetailLine buildSaleReturnDetailLine(const SaleReturnDraft& dra
     if (const auto* invoiceLine = std::get_if<SaleReturnLine>(&line))
         if (invoiceLine->saleDetails && invoiceLine->saleDetails->batchNo) d.batchNo = invoiceLine->saleDetails->batchNo;
     d.totalAmount = returnLineTotal(l);
-    d.quantity = l.quantity / rate;
-    d.unitPrice = l.price * rate;
-    d.productId = l.productId;
+    vouchers::finishReturnStockRow(d, l, rate, draft.userId);
     d.discount = l.discountAmount.value_or(0);
     d.vat = returnLineVatAmount(l);
-    d.updatedAt = l.updatedAt.value_or(0);
-    d.updatedBy = draft.userId;
     return d;
 }
 

@@ -10,6 +10,7 @@
 #include "vouchers/data/voucher_list_reads.h"
 #include "vouchers/data/voucher_money_builders.h"
 #include "vouchers/data/voucher_repository_names.h"
+#include "vouchers/data/voucher_return_reads.h"
 #include "vouchers/data/voucher_return_saves.h"
 #include "vouchers/data/voucher_rows.h"
 
@@ -25,19 +26,8 @@ using namespace vouchers::repository_names;
 namespace {
 const QString kBySaleReturnId = QStringLiteral("\"sale_return_id\" = ?");
 
-class OrderedTexts {
-public:
-    void add(const QString& text) {
-        if (text.isEmpty() || seen_.contains(text)) return;
-        seen_.insert(text);
-        list_.append(text);
-    }
-    const QStringList& list() const { return list_; }
-
-private:
-    QSet<QString> seen_;
-    QStringList list_;
-};
+// Empty ids (a line without a product or unit) are not asked for.
+using OrderedTexts = vouchers::NonEmptyOrderedTexts;
 
 const QSet<QString>& joinedTables() {
     static const QSet<QString> tables{QStringLiteral("sale_returns"),
@@ -196,7 +186,7 @@ RepositoryResult<SaleReturn> SaleReturnRepository::saveEditedSaleReturn(const Sa
 
 QString SaleReturnRepository::saleReturnJoinQuery() {
     return QStringLiteral(
-               "SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11 FROM \"sale_returns\" "
+               "SELECT %1 FROM \"sale_returns\" "
                "INNER JOIN \"parties\" ON \"parties\".\"id\" = \"sale_returns\".\"customer_id\" "
                "INNER JOIN \"mst_tbl_payment_mode\" ON \"mst_tbl_payment_mode\".\"id\" = "
                "\"sale_returns\".\"payment_mode_id\" "
@@ -213,35 +203,23 @@ QString SaleReturnRepository::saleReturnJoinQuery() {
                "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"sale_return_details\".\"product_id\" OR "
                "\"products\".\"id\" = \"sale_return_details_quick\".\"product_id\" "
                "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"sale_return_details\".\"unit_id\" OR "
-               "\"mst_tbl_units\".\"id\" = \"sale_return_details_quick\".\"unit_id\" "
-               // One conversion between the line's unit and the product's, in either direction.
-               "LEFT OUTER JOIN \"mst_tbl_unit_conversions\" ON \"mst_tbl_unit_conversions\".\"id\" = ("
-               "SELECT \"c\".\"id\" FROM \"mst_tbl_unit_conversions\" AS \"c\" WHERE "
-               "(\"c\".\"primary_unit_id\" = \"mst_tbl_units\".\"id\" AND \"c\".\"conversion_unit_id\" = "
-               "\"products\".\"unit_id\") OR (\"c\".\"primary_unit_id\" = \"products\".\"unit_id\" AND "
-               "\"c\".\"conversion_unit_id\" = \"mst_tbl_units\".\"id\") ORDER BY \"c\".\"id\" LIMIT 1)")
-        .arg(database::SaleReturnTable().selectColumns(), database::PartyTable().selectColumns(),
-             database::PayModeTable().selectColumns(), database::SaleReturnDetailsTable().selectColumns(),
-             database::SaleReturnDetailsQuickTable().selectColumns(), database::SaleDetailsTable().selectColumns(),
-             database::SaleReturnAdditionalChargeTable().selectColumns(),
-             database::AdditionalChargeTable().selectColumns(), database::ProductTable().selectColumns(),
-             database::UnitTable().selectColumns(), database::UnitConversionTable().selectColumns());
+               "\"mst_tbl_units\".\"id\" = \"sale_return_details_quick\".\"unit_id\" ")
+               .arg(vouchers::selectColumnsOf<database::SaleReturnTable, database::PartyTable, database::PayModeTable,
+                                              database::SaleReturnDetailsTable, database::SaleReturnDetailsQuickTable,
+                                              database::SaleDetailsTable, database::SaleReturnAdditionalChargeTable,
+                                              database::AdditionalChargeTable, database::ProductTable,
+                                              database::UnitTable, database::UnitConversionTable>()) +
+           vouchers::oneUnitConversionJoin();
 }
 
 BoundQuery SaleReturnRepository::saleReturnsQuery(const QString& businessId, const SaleReturnFilter& filter) {
-    QStringList where{QStringLiteral("\"sale_returns\".\"business_id\" = ?")};
-    QVariantList params{businessId};
-    const QString kindCondition = vouchers::returnKindCondition(
-        QStringLiteral("sale_returns"), filter.type == SaleReturnType::due, filter.type == SaleReturnType::cash);
-    vouchers::addVoucherListConditions(
-        where, params, QStringLiteral("\"sale_returns\".\"return_date\""),
-        QStringLiteral("\"sale_returns\".\"customer_id\""),
-        {filter.startDate, filter.endDate, kindCondition, filter.customerId, filter.payModeKey});
-    return {saleReturnJoinQuery() + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")) +
-                QStringLiteral(" ORDER BY \"sale_returns\".\"return_date\" DESC, \"sale_returns\".\"id\", "
-                               "\"sale_return_details\".\"created_at\", \"sale_return_details_quick\".\"created_at\", "
-                               "\"sale_return_additional_charges\".\"created_at\""),
-            params};
+    return vouchers::returnListQuery<BoundQuery>(
+        saleReturnJoinQuery(), QStringLiteral("sale_returns"), QStringLiteral("\"customer_id\""), businessId,
+        filter.type == SaleReturnType::due, filter.type == SaleReturnType::cash,
+        {filter.startDate, filter.endDate, {}, filter.customerId, filter.payModeKey},
+        QStringLiteral(" ORDER BY \"sale_returns\".\"return_date\" DESC, \"sale_returns\".\"id\", "
+                       "\"sale_return_details\".\"created_at\", \"sale_return_details_quick\".\"created_at\", "
+                       "\"sale_return_additional_charges\".\"created_at\""));
 }
 
 std::vector<SaleReturnProductSerial> SaleReturnRepository::readSaleReturnSerials(
@@ -269,11 +247,7 @@ std::vector<SaleReturn> SaleReturnRepository::collectSaleReturns(const std::vect
     vouchers::VoucherFolding<SaleReturn> folding;
     for (const ResultRow& row : rows) {
         const database::SaleReturnTableData header = headers.readTable(row);
-        SaleReturn& r = folding.voucherOf(header.id(), [&] {
-            SaleReturn made = saleReturnFromRow(header);
-            made.lines.emplace();
-            return made;
-        });
+        SaleReturn& r = vouchers::foldedReturnOf(folding, header, saleReturnFromRow);
         r.customer = parties::partyFromTableData(database::PartyTable().readTable(row));
         r.payMode = settings::payModeFromRow(database::PayModeTable().readTable(row));
 
@@ -299,9 +273,8 @@ std::vector<SaleReturn> SaleReturnRepository::collectSaleReturns(const std::vect
             line = std::move(l);
         }
         if (line) {
-            const bool present = std::any_of(r.lines->begin(), r.lines->end(),
-                                             [&](const ReturnLine& l) { return lineId(l) == lineId(*line); });
-            if (!present) r.lines->push_back(std::move(*line));
+            if (!vouchers::holdsLine(*r.lines, lineId(*line), [](const ReturnLine& l) { return lineId(l); }))
+                r.lines->push_back(std::move(*line));
         }
         vouchers::addJoinedCharge<database::SaleReturnAdditionalChargeTable>(row, r.additionalCharges,
                                                                              saleReturnChargeFromRow);
@@ -322,14 +295,12 @@ RepositoryResult<std::optional<SaleReturn>> SaleReturnRepository::readSaleReturn
     return database::runRepositoryOperation(
         logger_, QStringLiteral("readSaleReturnById"), uikit::tr2(texts::readSaleReturnFailed),
         [&]() -> std::optional<SaleReturn> {
-            return vouchers::readFirstFolded(
-                client_,
-                saleReturnJoinQuery() +
-                    QStringLiteral(" WHERE \"sale_returns\".\"id\" = ? AND \"sale_returns\".\"business_id\" = ? "
-                                   "ORDER BY \"sale_return_details\".\"created_at\", "
-                                   "\"sale_return_details_quick\".\"created_at\", "
-                                   "\"sale_return_additional_charges\".\"created_at\""),
-                {id, businessId}, [this](const std::vector<ResultRow>& rows) { return collectSaleReturns(rows); });
+            return vouchers::readReturnById(
+                client_, saleReturnJoinQuery(), QStringLiteral("sale_returns"), id, businessId,
+                QStringLiteral("ORDER BY \"sale_return_details\".\"created_at\", "
+                               "\"sale_return_details_quick\".\"created_at\", "
+                               "\"sale_return_additional_charges\".\"created_at\""),
+                [this](const std::vector<ResultRow>& rows) { return collectSaleReturns(rows); });
         });
 }
 
@@ -358,7 +329,7 @@ std::vector<sales::SaleProductSerial> SaleReturnRepository::getReturnableSaleSer
 
 QString SaleReturnRepository::returnableSoldLinesQuery() {
     return QStringLiteral(
-               "SELECT %1, %2, %3, %4, %5, %6 FROM \"sale_details\" "
+               "SELECT %1 FROM \"sale_details\" "
                "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"sale_details\".\"product_id\" "
                "LEFT OUTER JOIN \"services\" ON \"services\".\"id\" = \"sale_details\".\"service_id\" "
                "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"sale_details\".\"unit_id\" "
@@ -371,9 +342,9 @@ QString SaleReturnRepository::returnableSoldLinesQuery() {
                "\"sale_details\".\"id\" "
                "WHERE \"sale_details\".\"sale_id\" = ? ORDER BY \"sale_details\".\"created_at\", "
                "\"sale_details\".\"id\"")
-        .arg(database::SaleDetailsTable().selectColumns(), database::ProductTable().selectColumns(),
-             database::ServiceTable().selectColumns(), database::UnitTable().selectColumns(),
-             database::UnitConversionTable().selectColumns(), database::SaleReturnDetailsTable().selectColumns());
+        .arg(vouchers::selectColumnsOf<database::SaleDetailsTable, database::ProductTable, database::ServiceTable,
+                                       database::UnitTable, database::UnitConversionTable,
+                                       database::SaleReturnDetailsTable>());
 }
 
 std::vector<sales::SaleLine> SaleReturnRepository::toReturnableSoldLines(const std::vector<ResultRow>& rows) const {

@@ -98,6 +98,21 @@ auto readAll(database::engine::DatabaseClient& client, const QString& sql, const
     return items;
 }
 
+// The rows of `tableName` whose two columns are in these lists, each once as a JSON array; none
+// when either list is empty.
+template <typename Table, typename Convert>
+auto readBothIn(database::engine::DatabaseClient& client, const QString& tableName, const QString& firstColumn,
+                const QStringList& firstIds, const QString& secondColumn, const QStringList& secondIds,
+                Convert convert) {
+    using Row = decltype(Table().readTable(std::declval<const ResultRow&>()));
+    if (firstIds.isEmpty() || secondIds.isEmpty()) return std::vector<decltype(convert(std::declval<Row>()))>{};
+    const Table table;
+    return readAll<Row>(client,
+                        QStringLiteral("SELECT %1 FROM \"%2\" WHERE \"%3\" IN %5 AND \"%4\" IN %5")
+                            .arg(table.selectColumns(), tableName, firstColumn, secondColumn, kInJsonArray),
+                        {jsonArrayOf(firstIds), jsonArrayOf(secondIds)}, table, convert);
+}
+
 }  // namespace
 
 SaleRepository::SaleRepository(database::engine::DatabaseClient& client)
@@ -262,7 +277,7 @@ RepositoryResult<> SaleRepository::deleteSale(const Sale& sale,
 
 QString SaleRepository::selectSalesJoined() {
     return QStringLiteral(
-               "SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11 FROM \"sales\" "
+               "SELECT %1 FROM \"sales\" "
                "INNER JOIN \"parties\" ON \"parties\".\"id\" = \"sales\".\"customer_id\" "
                "INNER JOIN \"mst_tbl_payment_mode\" ON \"mst_tbl_payment_mode\".\"id\" = \"sales\".\"payment_mode_id\" "
                "LEFT OUTER JOIN \"sale_details\" ON \"sale_details\".\"sale_id\" = \"sales\".\"id\" "
@@ -281,34 +296,24 @@ QString SaleRepository::selectSalesJoined() {
                "\"sales\".\"id\" "
                "LEFT OUTER JOIN \"mst_tbl_additional_charges\" ON \"mst_tbl_additional_charges\".\"id\" = "
                "\"sale_additional_charges\".\"additional_charge_id\"")
-        .arg(database::SaleTable().selectColumns(), database::PartyTable().selectColumns(),
-             database::PayModeTable().selectColumns(), database::SaleDetailsTable().selectColumns(),
-             database::ProductTable().selectColumns(), database::ServiceTable().selectColumns(),
-             database::UnitTable().selectColumns(), database::ProductBrandTable().selectColumns(),
-             database::UnitConversionTable().selectColumns(), database::SaleAdditionalChargeTable().selectColumns(),
-             database::AdditionalChargeTable().selectColumns());
+        .arg(vouchers::selectColumnsOf<database::SaleTable, database::PartyTable, database::PayModeTable,
+                                       database::SaleDetailsTable, database::ProductTable, database::ServiceTable,
+                                       database::UnitTable, database::ProductBrandTable, database::UnitConversionTable,
+                                       database::SaleAdditionalChargeTable, database::AdditionalChargeTable>());
 }
 
 std::vector<SaleProductSerial> SaleRepository::getSaleSerials(const QStringList& productIds,
                                                               const QStringList& saleIds) const {
-    if (productIds.isEmpty() || saleIds.isEmpty()) return {};
-    const database::SaleProductSerialTable table;
-    return readAll<database::SaleProductSerialTableData>(
-        client_,
-        QStringLiteral("SELECT %1 FROM \"sale_product_serial\" WHERE \"product_id\" IN %2 AND \"sale_id\" IN %2")
-            .arg(table.selectColumns(), kInJsonArray),
-        {jsonArrayOf(productIds), jsonArrayOf(saleIds)}, table, saleProductSerialFromRow);
+    return readBothIn<database::SaleProductSerialTable>(client_, QStringLiteral("sale_product_serial"),
+                                                        QStringLiteral("product_id"), productIds,
+                                                        QStringLiteral("sale_id"), saleIds, saleProductSerialFromRow);
 }
 
 std::vector<ProductWarranty> SaleRepository::productWarrantyListFromRows(const QStringList& productIds,
                                                                          const QStringList& invoiceNos) const {
-    if (productIds.isEmpty() || invoiceNos.isEmpty()) return {};
-    const database::WarrantyTable table;
-    return readAll<database::WarrantyTableData>(
-        client_,
-        QStringLiteral("SELECT %1 FROM \"product_warranties\" WHERE \"product_id\" IN %2 AND \"sale_voucher_no\" IN %2")
-            .arg(table.selectColumns(), kInJsonArray),
-        {jsonArrayOf(productIds), jsonArrayOf(invoiceNos)}, table, productWarrantyFromRow);
+    return readBothIn<database::WarrantyTable>(client_, QStringLiteral("product_warranties"),
+                                               QStringLiteral("product_id"), productIds,
+                                               QStringLiteral("sale_voucher_no"), invoiceNos, productWarrantyFromRow);
 }
 
 std::vector<SaleInstallment> SaleRepository::getSaleInstallments(const QStringList& saleIds) const {
@@ -367,11 +372,10 @@ std::vector<Sale> SaleRepository::saleHeadersFromRows(const std::vector<ResultRo
 
 QString SaleRepository::selectSaleHeadersJoined() {
     return QStringLiteral(
-               "SELECT %1, %2, %3 FROM \"sales\" "
+               "SELECT %1 FROM \"sales\" "
                "INNER JOIN \"parties\" ON \"parties\".\"id\" = \"sales\".\"customer_id\" "
                "INNER JOIN \"mst_tbl_payment_mode\" ON \"mst_tbl_payment_mode\".\"id\" = \"sales\".\"payment_mode_id\"")
-        .arg(database::SaleTable().selectColumns(), database::PartyTable().selectColumns(),
-             database::PayModeTable().selectColumns());
+        .arg(vouchers::selectColumnsOf<database::SaleTable, database::PartyTable, database::PayModeTable>());
 }
 
 std::vector<Sale> SaleRepository::salesForWarrantyFromRows(const std::vector<ResultRow>& rows) const {
@@ -457,7 +461,7 @@ WatchSubscription SaleRepository::watchSalesForWarranty(const QString& businessI
                                                         ErrorCallback onError) const {
     const QString sql =
         QStringLiteral(
-            "SELECT %1, %2, %3, %4, %5, %6 FROM \"sales\" "
+            "SELECT %1 FROM \"sales\" "
             "INNER JOIN \"parties\" ON \"parties\".\"id\" = \"sales\".\"customer_id\" "
             "INNER JOIN \"sale_details\" ON \"sale_details\".\"sale_id\" = \"sales\".\"id\" "
             "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"sale_details\".\"unit_id\" "
@@ -467,9 +471,8 @@ WatchSubscription SaleRepository::watchSalesForWarranty(const QString& businessI
             "WHERE \"sales\".\"business_id\" = ? "
             "ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\", \"sale_details\".\"created_at\", "
             "\"sale_details\".\"id\"")
-            .arg(database::SaleTable().selectColumns(), database::PartyTable().selectColumns(),
-                 database::SaleDetailsTable().selectColumns(), database::UnitTable().selectColumns(),
-                 database::ProductTable().selectColumns(), database::ServiceTable().selectColumns());
+            .arg(vouchers::selectColumnsOf<database::SaleTable, database::PartyTable, database::SaleDetailsTable,
+                                           database::UnitTable, database::ProductTable, database::ServiceTable>());
     // The follow-up reads of warranties and serials count among the tables read.
     const QSet<QString> tables{QStringLiteral("sales"),
                                QStringLiteral("parties"),

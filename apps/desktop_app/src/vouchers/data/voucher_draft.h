@@ -41,4 +41,14 @@ void takeChosen(Record& record, Id IdOwner::*idMember, std::optional<Item> ItemO
     record.*itemMember = chosen;
 }
 
+// The draft's date, paid amount, image and note taken into the return (Return: returnDate,
+// totalPaid, attachment, note).
+template <typename Return>
+void takeDraftHead(Return& r, const ReturnDraftHead& draft) {
+    r.returnDate = draft.returnDate;
+    r.totalPaid = draft.paidAmount;
+    r.attachment = draft.attachmentName;
+    r.note = draft.note;
+}
+
 }  // namespace vouchers

@@ -35,6 +35,35 @@ std::optional<products::Product> joinedProduct(const database::ResultRow& row);
 // The row's joined unit at joinedUnitRate.
 std::optional<catalogue::Unit> joinedUnit(const database::ResultRow& row);
 
+// The texts in order of first appearance, each once, leaving out empty ones.
+class NonEmptyOrderedTexts {
+public:
+    void add(const QString& text) {
+        if (!text.isEmpty()) texts_.add(text);
+    }
+    const QStringList& list() const { return texts_.list(); }
+
+private:
+    database::engine::OrderedTexts texts_;
+};
+
+// The select columns of these tables, in this order, separated by ", ".
+template <typename... Tables>
+QString selectColumnsOf() {
+    return QStringList{Tables().selectColumns()...}.join(QStringLiteral(", "));
+}
+
+// The LEFT OUTER JOIN of "mst_tbl_unit_conversions" to one conversion between the joined
+// "mst_tbl_units" and the product's unit, in either direction (the lowest id).
+inline QString oneUnitConversionJoin() {
+    return QStringLiteral(
+        "LEFT OUTER JOIN \"mst_tbl_unit_conversions\" ON \"mst_tbl_unit_conversions\".\"id\" = ("
+        "SELECT \"c\".\"id\" FROM \"mst_tbl_unit_conversions\" AS \"c\" WHERE "
+        "(\"c\".\"primary_unit_id\" = \"mst_tbl_units\".\"id\" AND \"c\".\"conversion_unit_id\" = "
+        "\"products\".\"unit_id\") OR (\"c\".\"primary_unit_id\" = \"products\".\"unit_id\" AND "
+        "\"c\".\"conversion_unit_id\" = \"mst_tbl_units\".\"id\") ORDER BY \"c\".\"id\" LIMIT 1)");
+}
+
 // An item added once: one equal to an item present is left out (the list is made first).
 template <typename Item>
 void addOnce(std::optional<std::vector<Item>>& list, Item item) {

@@ -102,4 +102,25 @@ uikit::KeyDiff<Item> diffById(const std::vector<Item>& items, const std::optiona
     return uikit::diffListsByKey(items, [](const Item& item) { return item.id; }, stored);
 }
 
+// A return's money row finished from the return being saved: its date and total, and the update
+// stamp of this user (Return: returnDate, totalAmount, updatedAt).
+template <typename Return>
+void finishReturnTransaction(cash::VoucherTransaction& t, const Return& saving, const QString& userId) {
+    t.transactionDate = saving.returnDate;
+    t.totalAmount = saving.totalAmount;
+    t.updatedAt = saving.updatedAt.value_or(0);
+    t.updatedBy = userId;
+}
+
+// A return line's stock row finished: its quantity and unit price in the product's own unit (the
+// line's unit at `rate`), its product and the update stamp of this user.
+template <typename Line>
+void finishReturnStockRow(cash::TransactionDetailLine& d, const Line& line, double rate, const QString& userId) {
+    d.quantity = line.quantity / rate;
+    d.unitPrice = line.price * rate;
+    d.productId = line.productId;
+    d.updatedAt = line.updatedAt.value_or(0);
+    d.updatedBy = userId;
+}
+
 }  // namespace vouchers
