@@ -151,7 +151,9 @@ TEST_F(ProductEntryPagesTest, ANewProductWithBatchesAndSerialsIsSavedThenItsBatc
     ASSERT_TRUE(waitUntil([&] { return cubit().state().categories.size() == 2; }));
     // The category just added is the one chosen, without looking for it again.
     EXPECT_TRUE(waitUntil([&] { return cubit().state().category && cubit().state().category->name == "Mobiles"; }));
-    EXPECT_EQ(basic->categoryPicker()->dropdown()->lineEdit()->text(), "Mobiles");
+    // The field shows it once the page has drawn that state.
+    EXPECT_TRUE(waitUntil([&] { return basic->categoryPicker()->dropdown()->lineEdit()->text() == "Mobiles"; }))
+        << basic->categoryPicker()->dropdown()->lineEdit()->text().toStdString();
     EXPECT_TRUE(basic->unitPicker()->dropdown()->field()->labelText().endsWith("*")) << "the unit is required";
     choose(basic->categoryPicker(), "Mob");
     ASSERT_TRUE(waitUntil([&] { return cubit().state().category && cubit().state().category->name == "Mobiles"; }));
