@@ -9,11 +9,11 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "vouchers/entry/ui/dialog_keys.h"
+#include "vouchers/entry/ui/scrolled_column.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vouchers {
@@ -37,17 +37,12 @@ ReturnChargesFrame::ReturnChargesFrame(ReturnChargesLook look, OpenChargeEntry o
     uikit::bindText(title, look_.title);
     column->addWidget(title);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFixedHeight(200);
-    auto* holder = new QWidget(scroll);
-    list_ = new QVBoxLayout(holder);
-    list_->setContentsMargins(0, 0, 0, 0);
+    const entry::ScrolledColumn scrolled = entry::scrolledColumn(this);
+    scrolled.scroll->setFixedHeight(200);
+    list_ = scrolled.column;
     list_->setSpacing(8);
     list_->addStretch(1);
-    scroll->setWidget(holder);
-    column->addWidget(scroll);
+    column->addWidget(scrolled.scroll);
 
     auto* addNew = new QPushButton(this);
     addNew->setObjectName(p + QStringLiteral("AddNewCharge"));

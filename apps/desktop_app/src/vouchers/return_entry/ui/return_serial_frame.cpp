@@ -6,12 +6,12 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "vouchers/entry/ui/entry_rule.h"
+#include "vouchers/entry/ui/scrolled_column.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -61,15 +61,10 @@ ReturnSerialFrame::ReturnSerialFrame(ReturnSerialLook look, QWidget* parent) : Q
     count_ = new QLabel(this);
     count_->setObjectName(p + QStringLiteral("Count"));
     column->addWidget(count_);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget(scroll);
-    rows_ = new QVBoxLayout(holder);
-    rows_->setContentsMargins(0, 0, 0, 0);
+    const entry::ScrolledColumn scrolled = entry::scrolledColumn(this);
+    rows_ = scrolled.column;
     rows_->setSpacing(8);
-    scroll->setWidget(holder);
-    column->addWidget(scroll, 1);
+    column->addWidget(scrolled.scroll, 1);
     if (!look_.closeOnTop) column->addWidget(makeClose(), 0, Qt::AlignHCenter);
 }
 
