@@ -1,5 +1,7 @@
 #include "labels/state/label_entry_cubit.h"
 
+#include "uikit/state_member.h"
+
 #include <memory>
 
 namespace labels {
@@ -114,7 +116,7 @@ void BarcodeProductEntryCubit::selectLabelBatch(const std::optional<products::Ba
 
 void BarcodeProductEntryCubit::setLabelQuantity(int quantity) {
     if (quantity <= 0) return;
-    emitWith(&BarcodeProductEntryState::quantity, quantity);
+    emitState(uikit::withMember(state(), &BarcodeProductEntryState::quantity, quantity));
 }
 
 void BarcodeProductEntryCubit::incrementLabelQuantity() { setLabelQuantity(state().quantity + 1); }
@@ -215,11 +217,11 @@ void BarcodeProductEntryCubit::removeLabelProduct(const BarcodeLabelProduct& lin
 }
 
 void BarcodeProductEntryCubit::setLabelPaperType(BarcodePaperType type) {
-    emitWith(&BarcodeProductEntryState::paperType, type);
+    emitState(uikit::withMember(state(), &BarcodeProductEntryState::paperType, type));
 }
 
 void BarcodeProductEntryCubit::setLabelSize(BarcodeLabelSize size) {
-    emitWith(&BarcodeProductEntryState::labelSize, size);
+    emitState(uikit::withMember(state(), &BarcodeProductEntryState::labelSize, size));
 }
 
 }  // namespace labels

@@ -68,13 +68,6 @@ public:
 
 private:
     BarcodeProductEntryState cleared(BarcodeProductEntryState state) const;
-    // Publishes the state with one member replaced.
-    template <typename T, typename V>
-    void emitWith(T BarcodeProductEntryState::*member, V&& value) {
-        BarcodeProductEntryState next = state();
-        next.*member = std::forward<V>(value);
-        emitState(std::move(next));
-    }
 
     const stock::StockRepository& stock_;
     QString businessId_;

@@ -1,5 +1,7 @@
 #include "messages/reminders/state/reminder_cubits.h"
 
+#include "uikit/state_member.h"
+
 #include <QRegularExpression>
 
 namespace messages {
@@ -131,13 +133,21 @@ ReminderEntryCubit::ReminderEntryCubit(ReminderRepository& repository, QString u
       edited_(std::move(reminder)),
       now_(now ? std::move(now) : Clock(systemNow)) {}
 
-void ReminderEntryCubit::titleChanged(const QString& text) { emitWith(&ReminderEntryState::title, text.trimmed()); }
+void ReminderEntryCubit::titleChanged(const QString& text) {
+    emitState(uikit::withMember(state(), &ReminderEntryState::title, text.trimmed()));
+}
 
-void ReminderEntryCubit::dateChanged(const QDateTime& date) { emitWith(&ReminderEntryState::date, date); }
+void ReminderEntryCubit::dateChanged(const QDateTime& date) {
+    emitState(uikit::withMember(state(), &ReminderEntryState::date, date));
+}
 
-void ReminderEntryCubit::typeChanged(ReminderType type) { emitWith(&ReminderEntryState::reminderType, type); }
+void ReminderEntryCubit::typeChanged(ReminderType type) {
+    emitState(uikit::withMember(state(), &ReminderEntryState::reminderType, type));
+}
 
-void ReminderEntryCubit::completedChanged(bool complete) { emitWith(&ReminderEntryState::isComplete, complete); }
+void ReminderEntryCubit::completedChanged(bool complete) {
+    emitState(uikit::withMember(state(), &ReminderEntryState::isComplete, complete));
+}
 
 void ReminderEntryCubit::saveReminder() {
     if (state().status == ReminderEntryStatus::loading) return;

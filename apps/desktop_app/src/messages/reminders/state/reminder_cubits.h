@@ -101,14 +101,6 @@ public:
     void saveReminder();
 
 private:
-    // Publishes the state with one member replaced.
-    template <typename T, typename V>
-    void emitWith(T ReminderEntryState::*member, V&& value) {
-        ReminderEntryState s = state();
-        s.*member = std::forward<V>(value);
-        emitState(std::move(s));
-    }
-
     ReminderRepository& repository_;
     QString userId_;
     QString businessId_;
