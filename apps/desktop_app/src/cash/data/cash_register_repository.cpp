@@ -5,6 +5,7 @@
 #include "database/engine/app_database.h"
 #include "database/engine/bound_values.h"
 #include "database/engine/query_rows.h"
+#include "database/engine/watch_delivery.h"
 #include "database/generated/schema_tables.h"
 #include "database/schema/integrity.h"
 #include "database/schema/write_columns.h"
@@ -83,21 +84,6 @@ WatchSubscription watchQuery(database::engine::DatabaseClient& client, const Reg
         [&] { return client.watchTables(query.sql, query.params, tables, std::move(onResult), onError); }, onError);
 }
 
-// Each answer as `read` makes it, to onValue; a read that throws goes to onError instead.
-template <typename Read, typename OnValue>
-auto readAnswer(Read read, OnValue onValue, ErrorCallback onError) {
-    return [read = std::move(read), onValue = std::move(onValue), onError](const QueryResult& result) {
-        std::remove_cvref_t<std::invoke_result_t<const Read&, const QueryResult&>> value{};
-        try {
-            value = read(result);
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onValue) onValue(value);
-    };
-}
-
 }  // namespace
 
 // ---- counters ----
@@ -140,7 +126,7 @@ WatchSubscription CashCounterRepository::watchCashCounters(const QString& busine
     };
     return watchQuery(client_, cashCountersQuery(businessId),
                       {QStringLiteral("cash_counter"), QStringLiteral("cash_register")},
-                      readAnswer(read, std::move(onList), onError), onError);
+                      database::deliverMapped(std::move(onList), onError, read), onError);
 }
 
 database::RepositoryResult<> CashCounterRepository::insertCashCounter(const CashCounterStatus& counter) {
@@ -264,7 +250,7 @@ WatchSubscription CashRegisterRepository::watchOpenRegister(const RegisterQuery&
         return open;
     };
     return watchQuery(client_, query, {QStringLiteral("cash_register")},
-                      readAnswer(read, std::move(onRegister), onError), onError);
+                      database::deliverMapped(std::move(onRegister), onError, read), onError);
 }
 
 namespace {
@@ -389,7 +375,7 @@ WatchSubscription CashRegisterRepository::watchRegisterTotals(const QString& bus
         return sumCashTotalsByType(registerTransactionRowsOf(result), summary, openingBalance);
     };
     return watchQuery(client_, registerTransactionRowsQuery(businessId, userId, from, to), registerMoneyTables(),
-                      readAnswer(read, std::move(onTotals), onError), onError);
+                      database::deliverMapped(std::move(onTotals), onError, read), onError);
 }
 
 database::RepositoryResult<RegisterTotals> CashRegisterRepository::readRegisterTotals(const QString& businessId,

@@ -1,6 +1,6 @@
 #include "catalogue/data/attribute_repository.h"
 
-#include "catalogue/data/watch_delivery.h"
+#include "database/engine/watch_delivery.h"
 #include "catalogue/data/catalogue_texts.h"
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
@@ -27,7 +27,7 @@ template <typename Row, typename Item, typename Convert>
 WatchSubscription watchRows(database::engine::DatabaseClient& database, const QString& sql, const QVariantList& args,
                             const QString& table, std::function<void(const QList<Item>&)> onList, ErrorCallback onError,
                             Convert convert) {
-    auto deliver = deliverMapped<QList<Item>>(
+    auto deliver = database::deliverMapped<QList<Item>>(
         onList, onError, [convert](const QueryResult& result) { return itemsOf<Row, Item>(result, convert); });
     return database::startWatch(
         [&] { return database.watchTables(sql, args, {table}, std::move(deliver), onError); }, onError);

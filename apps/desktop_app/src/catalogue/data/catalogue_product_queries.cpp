@@ -1,6 +1,6 @@
 #include "catalogue/data/catalogue_product_queries.h"
 
-#include "catalogue/data/watch_delivery.h"
+#include "database/engine/watch_delivery.h"
 #include "database/engine/query_rows.h"
 #include "database/engine/repository_result.h"
 
@@ -17,8 +17,8 @@ const QString kColumns = QStringLiteral(
 database::engine::WatchSubscription watchPicks(database::engine::DatabaseClient& database,
                                                const CatalogueProductsQuery& query, const QSet<QString>& tables,
                                                ProductPickItemsCallback onData, QueryErrorCallback onError) {
-    auto deliver =
-        deliverEachRow<QList<products::ProductPickItem>>(std::move(onData), onError, products::productPickRowFromMap);
+    auto deliver = database::deliverEachRow<QList<products::ProductPickItem>>(std::move(onData), onError,
+                                                                              products::productPickRowFromMap);
     return database::startWatch(
         [&] { return database.watchTables(query.sql, query.params, tables, std::move(deliver), onError); }, onError);
 }

@@ -1,6 +1,6 @@
 #include "catalogue/data/named_catalogue_repository.h"
 
-#include "catalogue/data/watch_delivery.h"
+#include "database/engine/watch_delivery.h"
 #include "catalogue/data/catalogue_texts.h"
 #include "catalogue/data/record_rows.h"
 #include "database/engine/app_database.h"
@@ -91,7 +91,7 @@ NamedCatalogueRepository<Item>::NamedCatalogueRepository(database::engine::Datab
 template <typename Item>
 WatchSubscription NamedCatalogueRepository<Item>::watchEntries(const QString& businessId, ListCallback onList,
                                                                ErrorCallback onError) {
-    auto deliver = deliverMapped<QList<Item>>(onList, onError, itemsOf<Item>);
+    auto deliver = database::deliverMapped<QList<Item>>(onList, onError, itemsOf<Item>);
     return database::startWatch(
         [&] { return database_.watchTables(selectSql(table_), {businessId}, {table_}, std::move(deliver), onError); },
         onError);

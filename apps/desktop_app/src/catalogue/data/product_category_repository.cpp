@@ -1,6 +1,6 @@
 #include "catalogue/data/product_category_repository.h"
 
-#include "catalogue/data/watch_delivery.h"
+#include "database/engine/watch_delivery.h"
 #include "catalogue/data/catalogue_texts.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "database/engine/app_database.h"
@@ -47,7 +47,7 @@ QString ProductCategoryRepository::selectProductCategories() {
 
 WatchSubscription ProductCategoryRepository::watchProductCategories(const QString& businessId, ListCallback onList,
                                                                     ErrorCallback onError) {
-    auto deliver = deliverMapped<QList<ProductCategory>>(onList, onError, categoriesOf);
+    auto deliver = database::deliverMapped<QList<ProductCategory>>(onList, onError, categoriesOf);
     return database::startWatch(
         [&] {
             return database_.watchTables(selectProductCategories(), {businessId}, {kTable}, std::move(deliver),

@@ -1,6 +1,6 @@
 #include "parties/data/installment_repository.h"
 
-#include "catalogue/data/watch_delivery.h"
+#include "database/engine/watch_delivery.h"
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
@@ -177,8 +177,7 @@ database::engine::WatchSubscription InstallmentRepository::watchInstallmentList(
                                                                                 qint64 startMs, qint64 endMs,
                                                                                 ListCallback onData,
                                                                                 ErrorCallback onError) const {
-    auto deliver =
-        catalogue::deliverEachRow<std::vector<sales::SaleInstallment>>(std::move(onData), onError, listRowOf);
+    auto deliver = database::deliverEachRow<std::vector<sales::SaleInstallment>>(std::move(onData), onError, listRowOf);
     const QSet<QString> tables{QStringLiteral("sale_installment"), QStringLiteral("sales"), QStringLiteral("parties")};
     return database::startWatch(
         [&] {

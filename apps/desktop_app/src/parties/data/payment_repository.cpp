@@ -1,6 +1,6 @@
 #include "parties/data/payment_repository.h"
 
-#include "catalogue/data/watch_delivery.h"
+#include "database/engine/watch_delivery.h"
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
@@ -111,7 +111,7 @@ PaymentRepository::Query PaymentRepository::partyPaymentsQuery(const QString& bu
 WatchSubscription PaymentRepository::watchPartyPayments(const QString& businessId, const PaymentFilter& filter,
                                                         PaymentsCallback onData, ErrorCallback onError) const {
     const Query q = partyPaymentsQuery(businessId, filter);
-    auto deliver = catalogue::deliverMapped<std::vector<PartyPayment>>(std::move(onData), onError, paymentsOf);
+    auto deliver = database::deliverMapped<std::vector<PartyPayment>>(std::move(onData), onError, paymentsOf);
     return database::startWatch(
         [&] { return client_.watchTables(q.sql, q.params, kPaymentTables, std::move(deliver), onError); }, onError);
 }
@@ -121,7 +121,7 @@ WatchSubscription PaymentRepository::watchPartyPaymentById(const QString& busine
     const QString sql = selectPartyPaymentsJoined() +
                         QStringLiteral(" WHERE \"party_receive_payments\".\"business_id\" = ? AND "
                                        "\"party_receive_payments\".\"id\" = ? LIMIT 1");
-    auto deliver = catalogue::deliverMapped<std::optional<PartyPayment>>(
+    auto deliver = database::deliverMapped<std::optional<PartyPayment>>(
         std::move(onData), onError, [](const database::engine::QueryResult& result) -> std::optional<PartyPayment> {
             const std::vector<PartyPayment> payments = paymentsOf(result);
             if (payments.empty()) return std::nullopt;

@@ -1,6 +1,6 @@
 #include "products/data/product_repository.h"
 
-#include "catalogue/data/watch_delivery.h"
+#include "database/engine/watch_delivery.h"
 #include "database/engine/bound_values.h"
 #include "database/schema/labelled_row.h"
 
@@ -184,7 +184,7 @@ RepositoryResult<QList<Product>> ProductRepository::readProductsByIds(const QStr
 
 WatchSubscription ProductRepository::watchProductById(const QString& businessId, const QString& productId,
                                                       ProductCallback onData, ErrorCallback onError) const {
-    auto deliver = catalogue::deliverMapped<std::optional<Product>>(
+    auto deliver = database::deliverMapped<std::optional<Product>>(
         std::move(onData), onError, [](const database::engine::QueryResult& result) {
             std::optional<Product> product;
             const std::vector<ResultRow> rows = database::engine::toResultRows(result);
@@ -289,7 +289,7 @@ RepositoryResult<bool> ProductRepository::checkProductSerialHistory(const QStrin
 }
 
 WatchSubscription ProductRepository::watchStoredSerialNos(SerialNosCallback onData, ErrorCallback onError) const {
-    auto deliver = catalogue::deliverEachRow<QStringList>(std::move(onData), onError, [](const ResultRow& row) {
+    auto deliver = database::deliverEachRow<QStringList>(std::move(onData), onError, [](const ResultRow& row) {
         return database::LabelledRow(row, QStringLiteral("Invalid json: ")).textOrEmpty("serial_no");
     });
     return database::startWatch(

@@ -2,7 +2,7 @@
 
 #include "stock/data/damaged_product_texts.h"
 
-#include "catalogue/data/watch_delivery.h"
+#include "database/engine/watch_delivery.h"
 #include "catalogue/data/record_rows.h"
 #include "database/engine/app_database.h"
 #include "database/engine/bound_values.h"
@@ -205,7 +205,7 @@ RepositoryResult<QList<DamagedSerialItem>> DamagedProductRepository::readDamageS
 database::engine::WatchSubscription DamagedProductRepository::watchDamagedProducts(
     const QString& businessId, DamagesCallback onData, database::engine::DatabaseClient::ErrorCallback onError) const {
     auto deliver =
-        catalogue::deliverEachRow<QList<DamagedProduct>>(std::move(onData), onError, [this](const ResultRow& row) {
+        database::deliverEachRow<QList<DamagedProduct>>(std::move(onData), onError, [this](const ResultRow& row) {
             DamagedProduct d = damagedProductFromRow(row);
             d.serials = serialsOf(d.id, d.productId);
             return d;

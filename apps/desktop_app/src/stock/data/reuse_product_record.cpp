@@ -1,6 +1,6 @@
 #include "stock/data/reuse_product_record.h"
 
-#include "catalogue/data/watch_delivery.h"
+#include "database/engine/watch_delivery.h"
 #include "catalogue/data/record_rows.h"
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
@@ -101,7 +101,7 @@ database::engine::WatchSubscription ReuseProductRecordRepository::watchReuseProd
     const QString sql = selectReuseProductHistory() + QStringLiteral(
                                                           " WHERE \"reuse_product_history\".\"business_id\" = ? "
                                                           "ORDER BY \"reuse_product_history\".\"return_date\" DESC");
-    auto deliver = catalogue::deliverMapped<QList<ReuseProductRecord>>(
+    auto deliver = database::deliverMapped<QList<ReuseProductRecord>>(
         std::move(onData), onError,
         [](const database::engine::QueryResult& r) { return reuseRecordsFromRows(database::engine::toResultRows(r)); });
     return database::startWatch(

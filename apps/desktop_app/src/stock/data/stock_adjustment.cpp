@@ -1,6 +1,6 @@
 #include "stock/data/stock_adjustment.h"
 
-#include "catalogue/data/watch_delivery.h"
+#include "database/engine/watch_delivery.h"
 #include "catalogue/data/record_rows.h"
 #include "database/engine/app_database.h"
 #include "database/engine/bound_values.h"
@@ -137,8 +137,7 @@ QString StockAdjustmentRepository::stockAdjustmentsSql() {
 
 database::engine::WatchSubscription StockAdjustmentRepository::watchStockAdjustments(
     const QString& businessId, AdjustmentsCallback onData, database::engine::DatabaseClient::ErrorCallback onError) const {
-    auto deliver =
-        catalogue::deliverEachRow<QList<StockAdjustment>>(std::move(onData), onError, stockAdjustmentFromRow);
+    auto deliver = database::deliverEachRow<QList<StockAdjustment>>(std::move(onData), onError, stockAdjustmentFromRow);
     return database::startWatch(
         [&] {
             return client_.watchTables(stockAdjustmentsSql(), {businessId},

@@ -1,6 +1,6 @@
 #include "stock/data/stock_ledger.h"
 
-#include "catalogue/data/watch_delivery.h"
+#include "database/engine/watch_delivery.h"
 #include "database/engine/query_rows.h"
 #include "database/engine/repository_result.h"
 #include "database/schema/labelled_row.h"
@@ -60,7 +60,7 @@ StockLedgerRow stockLedgerRowFromRow(const database::ResultRow& row) {
 database::engine::WatchSubscription StockLedgerRepository::bulkAdjustmentLedgerQuery(
     const QString& businessId, RowsCallback onData, database::engine::DatabaseClient::ErrorCallback onError) const {
     const StockLedgerQuery q = bulkAdjustmentLedgerSql(businessId);
-    auto deliver = catalogue::deliverEachRow<QList<StockLedgerRow>>(std::move(onData), onError, stockLedgerRowFromRow);
+    auto deliver = database::deliverEachRow<QList<StockLedgerRow>>(std::move(onData), onError, stockLedgerRowFromRow);
     return database::startWatch(
         [&] {
             return client_.watchTables(q.sql, q.params,

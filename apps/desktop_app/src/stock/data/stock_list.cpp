@@ -2,7 +2,7 @@
 
 #include "stock/data/stock_repository.h"
 
-#include "catalogue/data/watch_delivery.h"
+#include "database/engine/watch_delivery.h"
 #include "database/engine/query_rows.h"
 #include "database/engine/repository_result.h"
 #include "database/schema/labelled_row.h"
@@ -185,7 +185,7 @@ database::engine::WatchSubscription StockListRepository::watchLowStockItems(
     const QString& businessId, ItemsCallback onData, bool lowStockOnly, bool nonZeroStockOnly,
     database::engine::DatabaseClient::ErrorCallback onError, std::optional<int> limit) const {
     const StockListQuery q = lowStockItemsQuery(businessId, lowStockOnly, nonZeroStockOnly, limit);
-    auto deliver = catalogue::deliverEachRow<QList<StockListItem>>(std::move(onData), onError, stockListItemFromRow);
+    auto deliver = database::deliverEachRow<QList<StockListItem>>(std::move(onData), onError, stockListItemFromRow);
     return database::startWatch(
         [&] {
             return client_.watchTables(q.sql, q.params,

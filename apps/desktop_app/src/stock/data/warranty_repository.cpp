@@ -1,7 +1,7 @@
 #include "stock/data/warranty_repository.h"
 
 #include "core/foundation/errors.h"
-#include "catalogue/data/watch_delivery.h"
+#include "database/engine/watch_delivery.h"
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
@@ -68,7 +68,7 @@ WatchSubscription WarrantyRepository::watchWarrantyList(const QString& businessI
                                                         ErrorCallback onError) const {
     const QString sql =
         selectWarrantyDetailsJoined() + QStringLiteral(" WHERE \"product_warranty_details\".\"business_id\" = ?");
-    auto deliver = catalogue::deliverMapped<std::vector<WarrantyDetail>>(std::move(onList), onError, detailsOf);
+    auto deliver = database::deliverMapped<std::vector<WarrantyDetail>>(std::move(onList), onError, detailsOf);
     return database::startWatch(
         [&] { return client_.watchTables(sql, {businessId}, readTables(), std::move(deliver), onError); }, onError);
 }
@@ -78,7 +78,7 @@ WatchSubscription WarrantyRepository::watchWarrantyDetail(const QString& busines
     const QString sql = selectWarrantyDetailsJoined() +
                         QStringLiteral(" WHERE \"product_warranty_details\".\"business_id\" = ? AND "
                                        "\"product_warranty_details\".\"id\" = ?");
-    auto deliver = catalogue::deliverMapped<std::optional<WarrantyDetail>>(
+    auto deliver = database::deliverMapped<std::optional<WarrantyDetail>>(
         std::move(onDetail), onError, [](const QueryResult& result) {
             std::optional<WarrantyDetail> detail;
             std::vector<WarrantyDetail> details = detailsOf(result);

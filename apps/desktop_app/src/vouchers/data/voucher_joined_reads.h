@@ -8,6 +8,7 @@
 #include "database/engine/database_client.h"
 #include "database/engine/query_rows.h"
 #include "database/engine/repository_result.h"
+#include "database/engine/watch_delivery.h"
 #include "database/generated/schema_tables.h"
 #include "products/data/product_models.h"
 #include "settings/data/additional_charge.h"
@@ -162,16 +163,10 @@ auto readFirstFolded(database::engine::DatabaseClient& client, const QString& sq
 template <typename Item, typename Fold>
 auto foldedDelivery(Fold fold, std::function<void(const std::vector<Item>&)> onData,
                     const database::engine::DatabaseClient::ErrorCallback& onError) {
-    return [fold = std::move(fold), onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        std::vector<Item> items;
-        try {
-            items = fold(database::engine::toResultRows(result));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(items);
-    };
+    return database::deliverMapped<std::vector<Item>>(
+        std::move(onData), onError, [fold = std::move(fold)](const database::engine::QueryResult& result) {
+            return fold(database::engine::toResultRows(result));
+        });
 }
 
 // Watches the query over these tables and delivers its rows folded into items.
