@@ -2,6 +2,7 @@
 
 #include "core/foundation/future_steps.h"
 #include "uikit/dates.h"
+#include "vouchers/state/voucher_feeds.h"
 #include "vouchers/state/voucher_rows.h"
 #include "vouchers/state/voucher_save_steps.h"
 
@@ -88,10 +89,7 @@ void PurchaseOrderEntryCubit::searchPurchaseOrderSuppliers(const QString& text, 
 void PurchaseOrderEntryCubit::closePurchaseOrderEntry() {
     closed_ = true;
     *alive_ = false;
-    supplierSearch_.cancel();
-    brandsWatch_.cancel();
-    unitsWatch_.cancel();
-    productsWatch_.cancel();
+    vouchers::cancelEach(supplierSearch_, brandsWatch_, unitsWatch_, productsWatch_);
     smsSwitch_.turnOff();
 }
 

@@ -8,6 +8,7 @@
 #include "sales/state/sale_totals.h"
 #include "uikit/dates.h"
 #include "uikit/shared_routines.h"
+#include "vouchers/state/voucher_feeds.h"
 #include "vouchers/state/voucher_rows.h"
 #include "vouchers/state/voucher_save_steps.h"
 
@@ -58,11 +59,7 @@ SaleEntryCubit::~SaleEntryCubit() { close(); }
 void SaleEntryCubit::close() {
     closed_ = true;
     smsSwitch_.turnOff();
-    invoiceNumbersRead_.cancel();
-    servicesRead_.cancel();
-    productSearch_.cancel();
-    customerSearch_.cancel();
-    customerRead_.cancel();
+    vouchers::cancelEach(invoiceNumbersRead_, servicesRead_, productSearch_, customerSearch_, customerRead_);
     dropLineStockRead();
     dropPendingCodes();
 }
