@@ -14,19 +14,26 @@ double readQuantity(const QString& text) {
     return ok && std::isfinite(value) ? value : 0.0;
 }
 
+// A new order or line of the request: a new id, the business, creator and creation time.
+template <typename Record>
+Record newRecord(const LowStockDraftRequest& r) {
+    Record record;
+    record.id = r.makeId();
+    record.businessId = r.businessId;
+    record.createdBy = r.userId;
+    record.createdAt = r.now;
+    return record;
+}
+
 PurchaseOrderLine newLine(const LowStockDraftRequest& r, const products::Product& product, double quantity,
                           const QString& orderId) {
-    PurchaseOrderLine line;
-    line.id = r.makeId();
+    auto line = newRecord<PurchaseOrderLine>(r);
     line.purchaseOrderId = orderId;
     line.productId = r.productId;
     line.quantity = quantity;
     line.uomId = product.unitId;
     line.unitPrice = product.purchasePrice;
     line.vatPercentage = product.vat;
-    line.businessId = r.businessId;
-    line.createdBy = r.userId;
-    line.createdAt = r.now;
     return line;
 }
 
@@ -63,11 +70,7 @@ database::RepositoryResult<> addLowStockToDraftPurchaseOrder(PurchaseOrderReposi
 
     if (!draft) {
         const PurchaseOrderLine line = withPurchaseOrderLineAmounts(newLine(r, product, quantity, QString()));
-        PurchaseOrder order;
-        order.id = r.makeId();
-        order.businessId = r.businessId;
-        order.createdAt = r.now;
-        order.createdBy = r.userId;
+        auto order = newRecord<PurchaseOrder>(r);
         order.poNumber = r.makePoNumber();
         order.supplierId = r.supplierId;
         order.brandId = r.brandId;

@@ -4,6 +4,7 @@
 #include "database/engine/bound_values.h"
 #include "database/generated/schema_tables.h"
 #include "purchase_orders/data/purchase_order_texts.h"
+#include "vouchers/data/voucher_batch_steps.h"
 #include "vouchers/data/voucher_joined_reads.h"
 #include "vouchers/data/voucher_repository_names.h"
 
@@ -39,26 +40,25 @@ PurchaseOrderRepository::PurchaseOrderRepository(database::engine::DatabaseClien
 
 RepositoryResult<> PurchaseOrderRepository::insertPurchaseOrder(const std::vector<PurchaseOrderLine>& lines,
                                                                 const PurchaseOrder& order) {
-    return database::runRepositoryOperation(
-        logger_, QStringLiteral("insert PurchaseOrder"), uikit::tr2(texts::createFailed), [&] {
+    return vouchers::runBatchWrite(
+        client_, logger_, QStringLiteral("insert PurchaseOrder"), uikit::tr2(texts::createFailed), [&](Batch& b) {
+            using namespace database::engine;
             // Every row is made (and checked) before anything is written.
             const auto header = toPurchaseOrderTableData(order);
             std::vector<database::PurchaseOrderDetailsTableData> rows;
             rows.reserve(lines.size());
             for (const PurchaseOrderLine& line : lines) rows.push_back(toPurchaseOrderDetailsTableData(line, order.id));
-            client_.batch([&](Batch& b) {
-                using namespace database::engine;
-                batchInsert(b, database::PurchaseOrderTable::definition(), header.toColumns(false));
-                for (const auto& row : rows)
-                    batchInsert(b, database::PurchaseOrderDetailsTable::definition(), row.toColumns(false));
-            });
+            batchInsert(b, database::PurchaseOrderTable::definition(), header.toColumns(false));
+            for (const auto& row : rows)
+                batchInsert(b, database::PurchaseOrderDetailsTable::definition(), row.toColumns(false));
         });
 }
 
 RepositoryResult<> PurchaseOrderRepository::updatePurchaseOrder(const PurchaseOrderLineChanges& changes,
                                                                 const PurchaseOrder& order) {
-    return database::runRepositoryOperation(
-        logger_, QStringLiteral("update PurchaseOrder"), uikit::tr2(texts::updateFailed), [&] {
+    return vouchers::runBatchWrite(
+        client_, logger_, QStringLiteral("update PurchaseOrder"), uikit::tr2(texts::updateFailed), [&](Batch& b) {
+            using namespace database::engine;
             std::vector<database::PurchaseOrderDetailsTableData> added;
             for (const PurchaseOrderLine& line : changes.addedLines)
                 added.push_back(toPurchaseOrderDetailsTableData(line, order.id));
@@ -68,45 +68,38 @@ RepositoryResult<> PurchaseOrderRepository::updatePurchaseOrder(const PurchaseOr
             // Absent optional columns stay as stored; the attachment is written in every case.
             database::ColumnMap header = toPurchaseOrderTableData(order).toColumns(true);
             header.insert(QStringLiteral("attachment"), database::SqlValue(order.attachment));
-            client_.batch([&](Batch& b) {
-                using namespace database::engine;
-                const auto& lineTable = database::PurchaseOrderDetailsTable::definition();
-                if (!changes.removedLineIds.isEmpty())
-                    b.deleteWhere(QStringLiteral("purchase_order_details"),
-                                  QStringLiteral("\"id\" IN (%1)").arg(placeholders(changes.removedLineIds.size())),
-                                  valuesOf(changes.removedLineIds));
-                for (const auto& row : added) batchInsert(b, lineTable, row.toColumns(false));
-                for (const auto& row : changed) batchReplace(b, lineTable, row.toColumns(false));
-                batchUpdate(b, database::PurchaseOrderTable::definition(), header, kById, {order.id});
-            });
+            const auto& lineTable = database::PurchaseOrderDetailsTable::definition();
+            if (!changes.removedLineIds.isEmpty())
+                b.deleteWhere(QStringLiteral("purchase_order_details"),
+                              QStringLiteral("\"id\" IN (%1)").arg(placeholders(changes.removedLineIds.size())),
+                              valuesOf(changes.removedLineIds));
+            for (const auto& row : added) batchInsert(b, lineTable, row.toColumns(false));
+            for (const auto& row : changed) batchReplace(b, lineTable, row.toColumns(false));
+            batchUpdate(b, database::PurchaseOrderTable::definition(), header, kById, {order.id});
         });
 }
 
 RepositoryResult<> PurchaseOrderRepository::submitPurchaseOrder(const PurchaseOrder& order, qint64 submittedAt,
                                                                 const QString& submittedBy) {
-    return database::runRepositoryOperation(
-        logger_, QStringLiteral("submit PurchaseOrder"), uikit::tr2(texts::updateFailed), [&] {
-            const database::PurchaseOrderTableCompanion values(
-                {.status = purchaseOrderStatusName(PurchaseOrderStatus::submitted),
-                 .submittedBy = std::optional<QString>(submittedBy),
-                 .submittedAt = std::optional<qint64>(submittedAt)});
-            client_.batch([&](Batch& b) {
-                database::engine::batchUpdate(b, database::PurchaseOrderTable::definition(), values.toColumns(),
-                                              kById, {order.id});
-            });
-        });
+    return vouchers::runBatchWrite(client_, logger_, QStringLiteral("submit PurchaseOrder"),
+                                   uikit::tr2(texts::updateFailed), [&](Batch& b) {
+                                       const database::PurchaseOrderTableCompanion values(
+                                           {.status = purchaseOrderStatusName(PurchaseOrderStatus::submitted),
+                                            .submittedBy = std::optional<QString>(submittedBy),
+                                            .submittedAt = std::optional<qint64>(submittedAt)});
+                                       database::engine::batchUpdate(b, database::PurchaseOrderTable::definition(),
+                                                                     values.toColumns(), kById, {order.id});
+                                   });
 }
 
 RepositoryResult<> PurchaseOrderRepository::deletePurchaseOrder(const PurchaseOrder& order) {
-    return database::runRepositoryOperation(
-        logger_, QStringLiteral("delete PurchaseOrder"), uikit::tr2(texts::deleteFailed), [&] {
-            const database::PurchaseOrderTableCompanion values(
-                {.deletedAt = std::optional<qint64>(QDateTime::currentMSecsSinceEpoch())});
-            client_.batch([&](Batch& b) {
-                database::engine::batchUpdate(b, database::PurchaseOrderTable::definition(), values.toColumns(),
-                                              kById, {order.id});
-            });
-        });
+    return vouchers::runBatchWrite(client_, logger_, QStringLiteral("delete PurchaseOrder"),
+                                   uikit::tr2(texts::deleteFailed), [&](Batch& b) {
+                                       const database::PurchaseOrderTableCompanion values(
+                                           {.deletedAt = std::optional<qint64>(QDateTime::currentMSecsSinceEpoch())});
+                                       database::engine::batchUpdate(b, database::PurchaseOrderTable::definition(),
+                                                                     values.toColumns(), kById, {order.id});
+                                   });
 }
 
 QString PurchaseOrderRepository::selectPurchaseOrdersJoined() {

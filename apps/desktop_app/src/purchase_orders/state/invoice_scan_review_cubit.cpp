@@ -2,6 +2,7 @@
 
 #include "core/foundation/future_steps.h"
 #include "purchase_orders/state/invoice_scan_upload_cubit.h"
+#include "vouchers/state/voucher_feeds.h"
 #include "vouchers/state/voucher_status.h"
 
 #include <memory>
@@ -54,9 +55,7 @@ PurchaseInvoiceScanReviewCubit::PurchaseInvoiceScanReviewCubit(PurchaseInvoiceSc
 }
 
 PurchaseInvoiceScanReviewCubit::~PurchaseInvoiceScanReviewCubit() {
-    productsWatch_.cancel();
-    supplierSearch_.cancel();
-    supplierRead_.cancel();
+    vouchers::cancelEach(productsWatch_, supplierSearch_, supplierRead_);
 }
 
 void PurchaseInvoiceScanReviewCubit::searchSuppliers(const QString& text,

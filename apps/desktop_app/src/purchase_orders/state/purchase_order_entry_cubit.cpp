@@ -2,8 +2,10 @@
 
 #include "core/foundation/future_steps.h"
 #include "uikit/dates.h"
+#include "vouchers/state/voucher_feeds.h"
 #include "vouchers/state/voucher_rows.h"
 #include "vouchers/state/voucher_save_steps.h"
+#include "vouchers/state/voucher_sms.h"
 
 #include <QDateTime>
 #include <QPromise>
@@ -88,10 +90,7 @@ void PurchaseOrderEntryCubit::searchPurchaseOrderSuppliers(const QString& text, 
 void PurchaseOrderEntryCubit::closePurchaseOrderEntry() {
     closed_ = true;
     *alive_ = false;
-    supplierSearch_.cancel();
-    brandsWatch_.cancel();
-    unitsWatch_.cancel();
-    productsWatch_.cancel();
+    vouchers::cancelEach(supplierSearch_, brandsWatch_, unitsWatch_, productsWatch_);
     smsSwitch_.turnOff();
 }
 
@@ -416,20 +415,12 @@ QFuture<bool> PurchaseOrderEntryCubit::submitPurchaseOrderFromEditor() {
 void PurchaseOrderEntryCubit::toggleSendPurchaseOrderSms() {
     if (closed_) return;
     report(QString());
-    smsSwitch_.turnOff();
-    if (state().sendSms) {
-        change([](PurchaseOrderEditorState& s) { s.sendSms = false; });
-        return;
-    }
-    if (!services_.connectivity || !services_.sms) return;
-    smsSwitch_.turnOn(*services_.connectivity, messages::smsBalanceWatchOf(services_.sms, setup_.businessId),
-                      [this](messages::SmsSwitchReport outcome) {
-                          if (closed_) return;
-                          if (outcome == messages::SmsSwitchReport::on)
-                              change([](PurchaseOrderEditorState& s) { s.sendSms = true; });
-                          else
-                              report(outcome == messages::SmsSwitchReport::offline ? kNoInternet : kNoSmsLeft);
-                      });
+    vouchers::pressSendSms(
+        smsSwitch_, state().sendSms, services_, messages::smsBalanceWatchOf(services_.sms, setup_.businessId), closed_,
+        [this](bool on) { change([on](PurchaseOrderEditorState& s) { s.sendSms = on; }); },
+        [this](messages::SmsSwitchReport outcome) {
+            report(outcome == messages::SmsSwitchReport::offline ? kNoInternet : kNoSmsLeft);
+        });
 }
 
 void PurchaseOrderEntryCubit::notifyPurchaseOrderSms(const PurchaseOrder& order, std::function<void()> done) {

@@ -6,6 +6,7 @@
 #include "database/engine/database_client.h"
 #include "parties/data/party_repository.h"
 #include "products/data/product_repository.h"
+#include "vouchers/data/voucher_watch_feed.h"
 
 namespace purchase_orders {
 
@@ -13,10 +14,7 @@ namespace {
 
 constexpr int kProductLimit = 500;
 
-core::Subscription held(database::engine::WatchSubscription watch) {
-    auto kept = std::make_shared<database::engine::WatchSubscription>(std::move(watch));
-    return core::Subscription([kept] { kept->cancel(); });
-}
+using vouchers::held;
 
 class RepositoryFeeds final : public PurchaseOrderEditorFeeds {
 public:

@@ -38,16 +38,14 @@ RepositoryResult<> PurchaseRepository::deletePurchase(const Purchase& purchase, 
     const auto guarded = purchaseHasReturns(purchase.id);
     if (!guarded.ok()) return guarded.failure();
     if (guarded.value()) return database::refusal(uikit::tr2(texts::hasPurchaseReturn));
-    return database::runRepositoryOperation(
-        logger_, QStringLiteral("delete purchase"), uikit::tr2(texts::deletePurchaseFailed), [&] {
-            client_.batch([&](Batch& b) {
-                using namespace database::engine;
-                b.deleteWhere(QStringLiteral("product_serial"), QStringLiteral("\"purchase_id\" = ?"), {purchase.id});
-                vouchers::batchDeleteVoucherMoney(b, transactionDetailIds, transactionIds);
-                vouchers::batchDeleteItems(b, database::PurchaseAdditionalChargeTable::definition(), purchase.charges);
-                vouchers::batchDeleteItems(b, database::PurchaseDetailsTable::definition(), purchase.lines);
-                batchDeleteById(b, database::PurchaseTable::definition(), purchase.id);
-            });
+    return vouchers::runBatchWrite(
+        client_, logger_, QStringLiteral("delete purchase"), uikit::tr2(texts::deletePurchaseFailed), [&](Batch& b) {
+            using namespace database::engine;
+            b.deleteWhere(QStringLiteral("product_serial"), QStringLiteral("\"purchase_id\" = ?"), {purchase.id});
+            vouchers::batchDeleteVoucherMoney(b, transactionDetailIds, transactionIds);
+            vouchers::batchDeleteItems(b, database::PurchaseAdditionalChargeTable::definition(), purchase.charges);
+            vouchers::batchDeleteItems(b, database::PurchaseDetailsTable::definition(), purchase.lines);
+            batchDeleteById(b, database::PurchaseTable::definition(), purchase.id);
         });
 }
 

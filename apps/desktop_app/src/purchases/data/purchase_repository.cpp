@@ -142,19 +142,17 @@ RepositoryResult<> PurchaseRepository::insertPurchase(const std::vector<Purchase
     // Without its kind the money row cannot be written; the purchase is not written at all.
     const auto type = transactions_.requireTransactionType(cash::TransactionType::purchase);
     if (!type.ok()) return type.failure();
-    return database::runRepositoryOperation(
-        logger_, QStringLiteral("insert Purchase"), uikit::tr2(texts::createPurchaseFailed), [&] {
-            client_.batch([&](Batch& b) {
-                using namespace database::engine;
-                const auto serialRows = purchaseSerialRows(lines, purchase.id);
-                batchInsert(b, database::PurchaseTable::definition(), purchaseToTableData(purchase).toColumns(false));
-                vouchers::batchInsertChildren(b, database::PurchaseDetailsTable::definition(), lines,
-                                              purchaseLineToTableData, purchase.id);
-                vouchers::batchInsertCharges(b, database::PurchaseAdditionalChargeTable::definition(), charges,
-                                             purchaseChargeToTableData, purchase.id);
-                vouchers::batchInsertRows(b, database::ProductSerialEntryTable::definition(), serialRows);
-                vouchers::batchInsertVoucherMoney(b, transaction, details);
-            });
+    return vouchers::runBatchWrite(
+        client_, logger_, QStringLiteral("insert Purchase"), uikit::tr2(texts::createPurchaseFailed), [&](Batch& b) {
+            using namespace database::engine;
+            const auto serialRows = purchaseSerialRows(lines, purchase.id);
+            batchInsert(b, database::PurchaseTable::definition(), purchaseToTableData(purchase).toColumns(false));
+            vouchers::batchInsertChildren(b, database::PurchaseDetailsTable::definition(), lines,
+                                          purchaseLineToTableData, purchase.id);
+            vouchers::batchInsertCharges(b, database::PurchaseAdditionalChargeTable::definition(), charges,
+                                         purchaseChargeToTableData, purchase.id);
+            vouchers::batchInsertRows(b, database::ProductSerialEntryTable::definition(), serialRows);
+            vouchers::batchInsertVoucherMoney(b, transaction, details);
         });
 }
 

@@ -55,20 +55,19 @@ RepositoryResult<> PurchaseReturnRepository::insertPurchaseReturn(
     const std::vector<PurchaseReturnAdditionalCharge>& charges, const std::vector<PurchaseReturnLine>& lines,
     const PurchaseReturn& purchaseReturn, const std::optional<cash::VoucherTransaction>& transaction,
     const std::vector<cash::TransactionDetailLine>& stockLines) {
-    return database::runRepositoryOperation(
-        logger_, QStringLiteral("insert Purchase Return"), uikit::tr2(texts::createPurchaseReturnFailed), [&] {
+    return vouchers::runBatchWrite(
+        client_, logger_, QStringLiteral("insert Purchase Return"), uikit::tr2(texts::createPurchaseReturnFailed),
+        [&](Batch& b) {
+            using namespace database::engine;
             const auto serialRows = purchaseReturnSerialRows(lines, purchaseReturn.id);
-            client_.batch([&](Batch& b) {
-                using namespace database::engine;
-                batchInsert(b, database::PurchaseReturnTable::definition(),
-                            purchaseReturnToRow(purchaseReturn).toColumns(false));
-                vouchers::batchInsertChildren(b, database::PurchaseReturnDetailsTable::definition(), lines,
-                                              purchaseReturnLineToRow, purchaseReturn.id);
-                vouchers::batchInsertChildren(b, database::PurchaseReturnAdditionalChargeTable::definition(), charges,
-                                              purchaseReturnChargeToRow, purchaseReturn.id);
-                vouchers::batchInsertRows(b, database::PurchaseReturnProductSerialTable::definition(), serialRows);
-                vouchers::batchInsertVoucherMoney(b, transaction, stockLines);
-            });
+            batchInsert(b, database::PurchaseReturnTable::definition(),
+                        purchaseReturnToRow(purchaseReturn).toColumns(false));
+            vouchers::batchInsertChildren(b, database::PurchaseReturnDetailsTable::definition(), lines,
+                                          purchaseReturnLineToRow, purchaseReturn.id);
+            vouchers::batchInsertChildren(b, database::PurchaseReturnAdditionalChargeTable::definition(), charges,
+                                          purchaseReturnChargeToRow, purchaseReturn.id);
+            vouchers::batchInsertRows(b, database::PurchaseReturnProductSerialTable::definition(), serialRows);
+            vouchers::batchInsertVoucherMoney(b, transaction, stockLines);
         });
 }
 
@@ -76,49 +75,47 @@ RepositoryResult<> PurchaseReturnRepository::updatePurchaseReturn(
     const ListChanges<PurchaseReturnAdditionalCharge>& chargeChanges, const ListChanges<PurchaseReturnLine>& lineChanges,
     const PurchaseReturn& purchaseReturn, const std::optional<cash::TransactionDetailLineDiff>& stockChanges,
     const std::optional<cash::VoucherTransaction>& transaction) {
-    return database::runRepositoryOperation(
-        logger_, QStringLiteral("update Purchase Return"), uikit::tr2(texts::updatePurchaseReturnFailed), [&] {
+    return vouchers::runBatchWrite(
+        client_, logger_, QStringLiteral("update Purchase Return"), uikit::tr2(texts::updatePurchaseReturnFailed),
+        [&](Batch& b) {
+            using namespace database::engine;
             const auto serialRows =
                 purchaseReturnSerialRows(vouchers::insertedThenKept(lineChanges), purchaseReturn.id);
-            client_.batch([&](Batch& b) {
-                using namespace database::engine;
-                const auto& lineTable = database::PurchaseReturnDetailsTable::definition();
-                const auto& chargeTable = database::PurchaseReturnAdditionalChargeTable::definition();
-                vouchers::batchDeleteIds(b, lineTable, lineChanges.removedKeys);
-                vouchers::batchDeleteIds(b, chargeTable, chargeChanges.removedKeys);
-                vouchers::batchInsertChildren(b, lineTable, lineChanges.insertedItems, purchaseReturnLineToRow,
-                                              purchaseReturn.id);
-                vouchers::batchReplaceChildren(b, lineTable, lineChanges.keptItems, purchaseReturnLineToRow);
-                vouchers::batchInsertChildren(b, chargeTable, chargeChanges.insertedItems, purchaseReturnChargeToRow,
-                                              purchaseReturn.id);
-                vouchers::batchReplaceChildren(b, chargeTable, chargeChanges.keptItems, purchaseReturnChargeToRow);
-                // An absent optional value keeps the stored column.
-                batchUpdate(b, database::PurchaseReturnTable::definition(),
-                            purchaseReturnToRow(purchaseReturn).toColumns(true), kById, {purchaseReturn.id});
-                b.deleteWhere(QStringLiteral("purchase_return_product_serial"), kByReturnId, {purchaseReturn.id});
-                vouchers::batchInsertRows(b, database::PurchaseReturnProductSerialTable::definition(), serialRows);
-                if (transaction)
-                    batchUpdate(b, database::TransactionTable::definition(),
-                                cash::toTransactionData(*transaction).toColumns(true), kById, {transaction->id});
-                if (stockChanges) cash::batchWriteDetailLineDiff(b, *stockChanges);
-            });
+            const auto& lineTable = database::PurchaseReturnDetailsTable::definition();
+            const auto& chargeTable = database::PurchaseReturnAdditionalChargeTable::definition();
+            vouchers::batchDeleteIds(b, lineTable, lineChanges.removedKeys);
+            vouchers::batchDeleteIds(b, chargeTable, chargeChanges.removedKeys);
+            vouchers::batchInsertChildren(b, lineTable, lineChanges.insertedItems, purchaseReturnLineToRow,
+                                          purchaseReturn.id);
+            vouchers::batchReplaceChildren(b, lineTable, lineChanges.keptItems, purchaseReturnLineToRow);
+            vouchers::batchInsertChildren(b, chargeTable, chargeChanges.insertedItems, purchaseReturnChargeToRow,
+                                          purchaseReturn.id);
+            vouchers::batchReplaceChildren(b, chargeTable, chargeChanges.keptItems, purchaseReturnChargeToRow);
+            // An absent optional value keeps the stored column.
+            batchUpdate(b, database::PurchaseReturnTable::definition(),
+                        purchaseReturnToRow(purchaseReturn).toColumns(true), kById, {purchaseReturn.id});
+            b.deleteWhere(QStringLiteral("purchase_return_product_serial"), kByReturnId, {purchaseReturn.id});
+            vouchers::batchInsertRows(b, database::PurchaseReturnProductSerialTable::definition(), serialRows);
+            if (transaction)
+                batchUpdate(b, database::TransactionTable::definition(),
+                            cash::toTransactionData(*transaction).toColumns(true), kById, {transaction->id});
+            if (stockChanges) cash::batchWriteDetailLineDiff(b, *stockChanges);
         });
 }
 
 RepositoryResult<> PurchaseReturnRepository::deletePurchaseReturn(const PurchaseReturn& purchaseReturn,
                                                                   const QStringList& transactionDetailIds,
                                                                   const QStringList& transactionIds) {
-    return database::runRepositoryOperation(
-        logger_, QStringLiteral("delete purchase return"), uikit::tr2(texts::deletePurchaseReturnFailed), [&] {
-            client_.batch([&](Batch& b) {
-                using namespace database::engine;
-                vouchers::batchDeleteVoucherMoney(b, transactionDetailIds, transactionIds);
-                vouchers::batchDeleteItems(b, database::PurchaseReturnAdditionalChargeTable::definition(),
-                                           purchaseReturn.charges);
-                vouchers::batchDeleteItems(b, database::PurchaseReturnDetailsTable::definition(), purchaseReturn.lines);
-                batchDeleteById(b, database::PurchaseReturnTable::definition(), purchaseReturn.id);
-                b.deleteWhere(QStringLiteral("purchase_return_product_serial"), kByReturnId, {purchaseReturn.id});
-            });
+    return vouchers::runBatchWrite(
+        client_, logger_, QStringLiteral("delete purchase return"), uikit::tr2(texts::deletePurchaseReturnFailed),
+        [&](Batch& b) {
+            using namespace database::engine;
+            vouchers::batchDeleteVoucherMoney(b, transactionDetailIds, transactionIds);
+            vouchers::batchDeleteItems(b, database::PurchaseReturnAdditionalChargeTable::definition(),
+                                       purchaseReturn.charges);
+            vouchers::batchDeleteItems(b, database::PurchaseReturnDetailsTable::definition(), purchaseReturn.lines);
+            batchDeleteById(b, database::PurchaseReturnTable::definition(), purchaseReturn.id);
+            b.deleteWhere(QStringLiteral("purchase_return_product_serial"), kByReturnId, {purchaseReturn.id});
         });
 }
 

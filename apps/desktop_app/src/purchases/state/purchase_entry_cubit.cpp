@@ -13,6 +13,7 @@
 #include "vouchers/state/voucher_party_rules.h"
 #include "vouchers/state/voucher_pay_mode.h"
 #include "vouchers/state/voucher_save_steps.h"
+#include "vouchers/state/voucher_sms.h"
 #include "vouchers/state/voucher_status.h"
 #include "vouchers/state/voucher_units.h"
 
@@ -360,24 +361,13 @@ void PurchaseEntryCubit::togglePurchaseSms() {
     PurchaseEntryState cleared = state();
     cleared.message.clear();
     publish(std::move(cleared));
-    smsSwitch_.turnOff();
-    if (state().sendSms) {
-        publish(vouchers::withMember(state(), &PurchaseEntryState::sendSms, false));
-        return;
-    }
-    // Without a way to check the line and the credit the option cannot be turned on.
-    if (!services_.connectivity || !services_.sms) return;
-    smsSwitch_.turnOn(*services_.connectivity, messages::smsBalanceWatchOf(services_.sms, setup_.businessId),
-                      [this](messages::SmsSwitchReport report) {
-                          if (closed_) return;
-                          if (report == messages::SmsSwitchReport::on) {
-                              publish(vouchers::withMember(state(), &PurchaseEntryState::sendSms, true));
-                          } else {
-                              purchaseEntryFailed(uikit::tr2(report == messages::SmsSwitchReport::offline
-                                                                 ? texts::noInternet
-                                                                 : texts::noSmsLeft));
-                          }
-                      });
+    vouchers::pressSendSms(
+        smsSwitch_, state().sendSms, services_, messages::smsBalanceWatchOf(services_.sms, setup_.businessId), closed_,
+        [this](bool on) { publish(vouchers::withMember(state(), &PurchaseEntryState::sendSms, on)); },
+        [this](messages::SmsSwitchReport report) {
+            purchaseEntryFailed(
+                uikit::tr2(report == messages::SmsSwitchReport::offline ? texts::noInternet : texts::noSmsLeft));
+        });
 }
 
 // ---- The line editor ----

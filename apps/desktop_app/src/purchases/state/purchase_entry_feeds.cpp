@@ -8,15 +8,13 @@
 #include "settings/data/additional_charge_repository.h"
 #include "settings/data/pay_mode_repository.h"
 #include "stock/data/stock_repository.h"
+#include "vouchers/data/voucher_watch_feed.h"
 
 namespace purchases {
 
 namespace {
 
-core::Subscription held(database::engine::WatchSubscription watch) {
-    auto kept = std::make_shared<database::engine::WatchSubscription>(std::move(watch));
-    return core::Subscription([kept] { kept->cancel(); });
-}
+using vouchers::held;
 
 class RepositoryFeeds final : public PurchaseEntryFeeds {
 public:

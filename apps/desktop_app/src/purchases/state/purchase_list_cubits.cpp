@@ -79,10 +79,7 @@ std::vector<PurchaseListItem> PurchaseListCubit::readRows(int offset, int limit)
 
 void PurchaseListCubit::applyPurchaseListFilter(uikit::OptionKey filter, const QString& searchText) {
     PurchaseListState s = state();
-    const bool another = vouchers::applyListChoice(s,
-                                                   {&PurchaseListState::searchActive, &PurchaseListState::filterActive,
-                                                    &PurchaseListState::filter, &PurchaseListState::searchText},
-                                                   filter, searchText);
+    const bool another = vouchers::applyListChoice(s, filter, searchText);
     emitState(std::move(s));
     if (!another) return;
     newList_ = true;

@@ -7,6 +7,7 @@
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
 #include "vouchers/state/voucher_charges.h"
+#include "vouchers/state/voucher_feeds.h"
 #include "vouchers/state/voucher_line_rules.h"
 #include "vouchers/state/voucher_party_rules.h"
 #include "vouchers/state/voucher_pay_mode.h"
@@ -146,10 +147,7 @@ void PurchaseReturnEntryCubit::startWatches() {
 
 void PurchaseReturnEntryCubit::closePurchaseReturnEntry() {
     closed_ = true;
-    billsWatch_.cancel();
-    chargesWatch_.cancel();
-    payModesWatch_.cancel();
-    billLinesWatch_.cancel();
+    vouchers::cancelEach(billsWatch_, chargesWatch_, payModesWatch_, billLinesWatch_);
 }
 
 void PurchaseReturnEntryCubit::onCharges(const QList<settings::AdditionalCharge>& list) {

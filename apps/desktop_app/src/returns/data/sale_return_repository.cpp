@@ -89,21 +89,20 @@ RepositoryResult<> SaleReturnRepository::insertSaleReturn(const std::vector<Sale
                                                           const SaleReturn& saleReturn,
                                                           const std::optional<cash::VoucherTransaction>& transaction,
                                                           const std::vector<cash::TransactionDetailLine>& details) {
-    return database::runRepositoryOperation(
-        logger_, QStringLiteral("insert Sale Return"), uikit::tr2(texts::createSaleReturnFailed), [&] {
+    return vouchers::runBatchWrite(
+        client_, logger_, QStringLiteral("insert Sale Return"), uikit::tr2(texts::createSaleReturnFailed),
+        [&](Batch& b) {
+            using namespace database::engine;
             const auto serialRows = serialRowsOfLines(lines, saleReturn.id);
-            client_.batch([&](Batch& b) {
-                using namespace database::engine;
-                batchInsert(b, database::SaleReturnTable::definition(), toSaleReturnData(saleReturn).toColumns(false));
-                for (const ReturnLine& line : lines)
-                    if (std::holds_alternative<SaleReturnLine>(line)) writeLineInsert(b, line, saleReturn.id);
-                for (const ReturnLine& line : lines)
-                    if (std::holds_alternative<QuickSaleReturnLine>(line)) writeLineInsert(b, line, saleReturn.id);
-                vouchers::batchInsertChildren(b, database::SaleReturnAdditionalChargeTable::definition(), charges,
-                                              toSaleReturnChargeData, saleReturn.id);
-                vouchers::batchInsertRows(b, database::SaleReturnProductSerialTable::definition(), serialRows);
-                vouchers::batchInsertVoucherMoney(b, transaction, details);
-            });
+            batchInsert(b, database::SaleReturnTable::definition(), toSaleReturnData(saleReturn).toColumns(false));
+            for (const ReturnLine& line : lines)
+                if (std::holds_alternative<SaleReturnLine>(line)) writeLineInsert(b, line, saleReturn.id);
+            for (const ReturnLine& line : lines)
+                if (std::holds_alternative<QuickSaleReturnLine>(line)) writeLineInsert(b, line, saleReturn.id);
+            vouchers::batchInsertChildren(b, database::SaleReturnAdditionalChargeTable::definition(), charges,
+                                          toSaleReturnChargeData, saleReturn.id);
+            vouchers::batchInsertRows(b, database::SaleReturnProductSerialTable::definition(), serialRows);
+            vouchers::batchInsertVoucherMoney(b, transaction, details);
         });
 }
 
@@ -111,58 +110,56 @@ RepositoryResult<> SaleReturnRepository::updateSaleReturn(
     const ListChanges<SaleReturnAdditionalCharge>& chargeChanges, const ListChanges<ReturnLine>& lineChanges,
     const SaleReturn& saleReturn, const std::optional<cash::TransactionDetailLineDiff>& detailChanges,
     const std::optional<cash::VoucherTransaction>& transaction) {
-    return database::runRepositoryOperation(
-        logger_, QStringLiteral("update Sale Return"), uikit::tr2(texts::updateSaleReturnFailed), [&] {
+    return vouchers::runBatchWrite(
+        client_, logger_, QStringLiteral("update Sale Return"), uikit::tr2(texts::updateSaleReturnFailed),
+        [&](Batch& b) {
+            using namespace database::engine;
             const auto serialRows = serialRowsOfLines(vouchers::insertedThenKept(lineChanges), saleReturn.id);
-            client_.batch([&](Batch& b) {
-                using namespace database::engine;
-                const auto& invoiceTable = database::SaleReturnDetailsTable::definition();
-                const auto& quickTable = database::SaleReturnDetailsQuickTable::definition();
-                const auto& chargeTable = database::SaleReturnAdditionalChargeTable::definition();
-                for (const QString& id : lineChanges.removedKeys) {
-                    batchDeleteById(b, invoiceTable, id);
-                    batchDeleteById(b, quickTable, id);
-                }
-                vouchers::batchDeleteIds(b, chargeTable, chargeChanges.removedKeys);
-                for (const ReturnLine& line : lineChanges.insertedItems)
-                    if (std::holds_alternative<QuickSaleReturnLine>(line)) writeLineInsert(b, line, saleReturn.id);
-                for (const ReturnLine& line : lineChanges.keptItems)
-                    if (const auto* l = std::get_if<QuickSaleReturnLine>(&line))
-                        batchReplace(b, quickTable, toQuickReturnLineData(*l).toColumns(false));
-                for (const ReturnLine& line : lineChanges.insertedItems)
-                    if (std::holds_alternative<SaleReturnLine>(line)) writeLineInsert(b, line, saleReturn.id);
-                for (const ReturnLine& line : lineChanges.keptItems)
-                    if (const auto* l = std::get_if<SaleReturnLine>(&line))
-                        batchReplace(b, invoiceTable, toReturnLineData(*l).toColumns(false));
-                vouchers::batchInsertChildren(b, chargeTable, chargeChanges.insertedItems, toSaleReturnChargeData,
-                                              saleReturn.id);
-                vouchers::batchReplaceChildren(b, chargeTable, chargeChanges.keptItems, toSaleReturnChargeData);
-                batchUpdate(b, database::SaleReturnTable::definition(), toSaleReturnData(saleReturn).toColumns(false),
-                            kById, {saleReturn.id});
-                b.deleteWhere(QStringLiteral("sale_return_product_serial"), kBySaleReturnId, {saleReturn.id});
-                vouchers::batchInsertRows(b, database::SaleReturnProductSerialTable::definition(), serialRows);
-                vouchers::batchWriteEditedVoucherMoney(b, transaction, detailChanges);
-            });
+            const auto& invoiceTable = database::SaleReturnDetailsTable::definition();
+            const auto& quickTable = database::SaleReturnDetailsQuickTable::definition();
+            const auto& chargeTable = database::SaleReturnAdditionalChargeTable::definition();
+            for (const QString& id : lineChanges.removedKeys) {
+                batchDeleteById(b, invoiceTable, id);
+                batchDeleteById(b, quickTable, id);
+            }
+            vouchers::batchDeleteIds(b, chargeTable, chargeChanges.removedKeys);
+            for (const ReturnLine& line : lineChanges.insertedItems)
+                if (std::holds_alternative<QuickSaleReturnLine>(line)) writeLineInsert(b, line, saleReturn.id);
+            for (const ReturnLine& line : lineChanges.keptItems)
+                if (const auto* l = std::get_if<QuickSaleReturnLine>(&line))
+                    batchReplace(b, quickTable, toQuickReturnLineData(*l).toColumns(false));
+            for (const ReturnLine& line : lineChanges.insertedItems)
+                if (std::holds_alternative<SaleReturnLine>(line)) writeLineInsert(b, line, saleReturn.id);
+            for (const ReturnLine& line : lineChanges.keptItems)
+                if (const auto* l = std::get_if<SaleReturnLine>(&line))
+                    batchReplace(b, invoiceTable, toReturnLineData(*l).toColumns(false));
+            vouchers::batchInsertChildren(b, chargeTable, chargeChanges.insertedItems, toSaleReturnChargeData,
+                                          saleReturn.id);
+            vouchers::batchReplaceChildren(b, chargeTable, chargeChanges.keptItems, toSaleReturnChargeData);
+            batchUpdate(b, database::SaleReturnTable::definition(), toSaleReturnData(saleReturn).toColumns(false),
+                        kById, {saleReturn.id});
+            b.deleteWhere(QStringLiteral("sale_return_product_serial"), kBySaleReturnId, {saleReturn.id});
+            vouchers::batchInsertRows(b, database::SaleReturnProductSerialTable::definition(), serialRows);
+            vouchers::batchWriteEditedVoucherMoney(b, transaction, detailChanges);
         });
 }
 
 RepositoryResult<> SaleReturnRepository::deleteSaleReturn(const SaleReturn& saleReturn,
                                                           const QStringList& transactionDetailIds,
                                                           const QStringList& transactionIds) {
-    return database::runRepositoryOperation(
-        logger_, QStringLiteral("delete sale return"), uikit::tr2(texts::deleteSaleReturnFailed), [&] {
-            client_.batch([&](Batch& b) {
-                using namespace database::engine;
-                vouchers::batchDeleteVoucherMoney(b, transactionDetailIds, transactionIds);
-                vouchers::batchDeleteItems(b, database::SaleReturnAdditionalChargeTable::definition(),
-                                           saleReturn.additionalCharges);
-                // A line's row is in one of the two line tables: both are asked.
-                vouchers::batchDeleteItems(b, database::SaleReturnDetailsTable::definition(), saleReturn.lines, lineId);
-                vouchers::batchDeleteItems(b, database::SaleReturnDetailsQuickTable::definition(), saleReturn.lines,
-                                           lineId);
-                batchDeleteById(b, database::SaleReturnTable::definition(), saleReturn.id);
-                b.deleteWhere(QStringLiteral("sale_return_product_serial"), kBySaleReturnId, {saleReturn.id});
-            });
+    return vouchers::runBatchWrite(
+        client_, logger_, QStringLiteral("delete sale return"), uikit::tr2(texts::deleteSaleReturnFailed),
+        [&](Batch& b) {
+            using namespace database::engine;
+            vouchers::batchDeleteVoucherMoney(b, transactionDetailIds, transactionIds);
+            vouchers::batchDeleteItems(b, database::SaleReturnAdditionalChargeTable::definition(),
+                                       saleReturn.additionalCharges);
+            // A line's row is in one of the two line tables: both are asked.
+            vouchers::batchDeleteItems(b, database::SaleReturnDetailsTable::definition(), saleReturn.lines, lineId);
+            vouchers::batchDeleteItems(b, database::SaleReturnDetailsQuickTable::definition(), saleReturn.lines,
+                                       lineId);
+            batchDeleteById(b, database::SaleReturnTable::definition(), saleReturn.id);
+            b.deleteWhere(QStringLiteral("sale_return_product_serial"), kBySaleReturnId, {saleReturn.id});
         });
 }
 

@@ -1,6 +1,7 @@
 #include "sales/data/sale_line_reads.h"
 
 #include "database/engine/query_rows.h"
+#include "database/engine/watch_delivery.h"
 #include "products/data/product_texts.h"
 #include "stock/data/stock_models.h"
 #include "uikit/l10n.h"
@@ -27,8 +28,8 @@ QString rowText(const QStringList& columns, const QVariantList& row) {
     return QStringLiteral("{") + parts.join(QStringLiteral(", ")) + QStringLiteral("}");
 }
 
-std::vector<products::ProductSerial> serialsFrom(const database::engine::QueryResult& result) {
-    std::vector<products::ProductSerial> out;
+QList<products::ProductSerial> serialsFrom(const database::engine::QueryResult& result) {
+    QList<products::ProductSerial> out;
     for (const database::ResultRow& row : database::engine::toResultRows(result))
         out.push_back(stock::productSerialFromRow(row));
     return out;
@@ -189,15 +190,7 @@ database::engine::WatchSubscription SaleLineReads::watchSerialsForSaleEdit(const
                 q.sql, q.params,
                 QSet<QString>{QStringLiteral("product_serial"), QStringLiteral("products"),
                               QStringLiteral("sale_product_serial"), QStringLiteral("sale_return_product_serial")},
-                [onData, onError](const database::engine::QueryResult& result) {
-                    try {
-                        const std::vector<products::ProductSerial> serials = serialsFrom(result);
-                        onData(QList<products::ProductSerial>(serials.begin(), serials.end()));
-                    } catch (...) {
-                        if (onError) onError(database::describeRepositoryError(std::current_exception()));
-                    }
-                },
-                onError);
+                database::deliverMapped(onData, onError, serialsFrom), onError);
         },
         onError);
 }
@@ -207,8 +200,7 @@ database::RepositoryResult<QList<products::ProductSerial>> SaleLineReads::readSe
     return database::runRepositoryOperation(
         logger_, QStringLiteral("read serials for sale edit"), uikit::tr2(kSerialsFailed), [&] {
             const SaleLineQuery q = serialsForSaleEditQuery(businessId, saleId, productId);
-            const std::vector<products::ProductSerial> serials = serialsFrom(client_.select(q.sql, q.params));
-            return QList<products::ProductSerial>(serials.begin(), serials.end());
+            return serialsFrom(client_.select(q.sql, q.params));
         });
 }
 

@@ -129,28 +129,26 @@ RepositoryResult<> SaleRepository::insertSale(const std::vector<SaleAdditionalCh
     // The money row's kind comes with the master data; without it the sale is not written at all.
     const auto saleType = transactions_.requireTransactionType(cash::TransactionType::sale);
     if (!saleType.ok()) return saleType.failure();
-    return database::runRepositoryOperation(
-        logger_, QStringLiteral("insert Sale"), uikit::tr2(texts::createSaleFailed), [&] {
+    return vouchers::runBatchWrite(
+        client_, logger_, QStringLiteral("insert Sale"), uikit::tr2(texts::createSaleFailed), [&](Batch& b) {
+            using namespace database::engine;
             const auto serialRows = saleSerialRows(lines, sale.id);
-            client_.batch([&](Batch& b) {
-                using namespace database::engine;
-                batchInsert(b, database::SaleTable::definition(), saleToTableData(sale).toColumns(false));
-                vouchers::batchInsertChildren(b, database::SaleDetailsTable::definition(), lines, saleLineToTableData,
-                                              sale.id);
-                for (const ProductWarranty& warranty : saleWarrantiesOfLines(lines))
-                    batchInsert(b, database::WarrantyTable::definition(),
-                                warrantyToTableData(warranty, sale).toColumns(false));
-                // A charge of no amount is not part of the sale: never stored, and removed when it drops to 0.
-                vouchers::batchInsertCharges(b, database::SaleAdditionalChargeTable::definition(), charges,
-                                             saleChargeToTableData, sale.id);
-                vouchers::batchInsertRows(b, database::SaleProductSerialTable::definition(), serialRows);
-                vouchers::batchInsertVoucherMoney(b, transaction, transactionDetails);
-                if (reuseRecord)
-                    batchInsertOrReplace(b, database::ReuseProductHistoryTable::definition(),
-                                         stock::toReuseProductHistoryData(*reuseRecord).toColumns(false));
-                vouchers::batchInsertChildren(b, database::SaleInstallmentTable::definition(), installments,
-                                              installmentRowOf(sale.id), sale.id);
-            });
+            batchInsert(b, database::SaleTable::definition(), saleToTableData(sale).toColumns(false));
+            vouchers::batchInsertChildren(b, database::SaleDetailsTable::definition(), lines, saleLineToTableData,
+                                          sale.id);
+            for (const ProductWarranty& warranty : saleWarrantiesOfLines(lines))
+                batchInsert(b, database::WarrantyTable::definition(),
+                            warrantyToTableData(warranty, sale).toColumns(false));
+            // A charge of no amount is not part of the sale: never stored, and removed when it drops to 0.
+            vouchers::batchInsertCharges(b, database::SaleAdditionalChargeTable::definition(), charges,
+                                         saleChargeToTableData, sale.id);
+            vouchers::batchInsertRows(b, database::SaleProductSerialTable::definition(), serialRows);
+            vouchers::batchInsertVoucherMoney(b, transaction, transactionDetails);
+            if (reuseRecord)
+                batchInsertOrReplace(b, database::ReuseProductHistoryTable::definition(),
+                                     stock::toReuseProductHistoryData(*reuseRecord).toColumns(false));
+            vouchers::batchInsertChildren(b, database::SaleInstallmentTable::definition(), installments,
+                                          installmentRowOf(sale.id), sale.id);
         });
 }
 
@@ -256,22 +254,20 @@ RepositoryResult<> SaleRepository::deleteSale(const Sale& sale,
     // Likewise: a receipt would be left naming an installment that no longer exists.
     if (!paid.ok()) return paid.failure();
     if (paid.value()) return database::refusal(uikit::tr2(texts::installmentReceiptsExist));
-    return database::runRepositoryOperation(
-        logger_, QStringLiteral("delete sale"), uikit::tr2(texts::deleteSaleFailed), [&] {
-            client_.batch([&](Batch& b) {
-                using namespace database::engine;
-                vouchers::batchDeleteVoucherMoney(b, detailIds, transactionIds);
-                batchDeleteById(b, database::ReuseProductHistoryTable::definition(),
-                                reuseRecord ? reuseRecord->id : QString());
-                vouchers::batchDeleteItems(b, database::SaleAdditionalChargeTable::definition(), sale.additionalCharges);
-                vouchers::batchDeleteItems(b, database::SaleDetailsTable::definition(), sale.lines);
-                b.deleteWhere(QStringLiteral("product_warranties"),
-                              QStringLiteral("\"sale_voucher_no\" = ? AND \"business_id\" = ?"),
-                              {sale.invoiceNo, sale.businessId});
-                batchDeleteById(b, database::SaleTable::definition(), sale.id);
-                b.deleteWhere(QStringLiteral("sale_product_serial"), kBySaleId, {sale.id});
-                b.deleteWhere(QStringLiteral("sale_installment"), kBySaleId, {sale.id});
-            });
+    return vouchers::runBatchWrite(
+        client_, logger_, QStringLiteral("delete sale"), uikit::tr2(texts::deleteSaleFailed), [&](Batch& b) {
+            using namespace database::engine;
+            vouchers::batchDeleteVoucherMoney(b, detailIds, transactionIds);
+            batchDeleteById(b, database::ReuseProductHistoryTable::definition(),
+                            reuseRecord ? reuseRecord->id : QString());
+            vouchers::batchDeleteItems(b, database::SaleAdditionalChargeTable::definition(), sale.additionalCharges);
+            vouchers::batchDeleteItems(b, database::SaleDetailsTable::definition(), sale.lines);
+            b.deleteWhere(QStringLiteral("product_warranties"),
+                          QStringLiteral("\"sale_voucher_no\" = ? AND \"business_id\" = ?"),
+                          {sale.invoiceNo, sale.businessId});
+            batchDeleteById(b, database::SaleTable::definition(), sale.id);
+            b.deleteWhere(QStringLiteral("sale_product_serial"), kBySaleId, {sale.id});
+            b.deleteWhere(QStringLiteral("sale_installment"), kBySaleId, {sale.id});
         });
 }
 

@@ -11,6 +11,15 @@ namespace sales {
 namespace {
 double roundTo(double x, int n) { return uikit::roundHalfAwayFromZero(x, n); }
 vouchers::VoucherAuthor authorOf(const SaleBuildContext& context) { return {context.businessId, context.userId}; }
+
+// The stored row, or a new one of the context's business and user, created at `at`.
+template <class Row>
+Row storedOrNew(const std::optional<Row>& existing, const SaleBuildContext& context, qint64 at) {
+    if (existing) return *existing;
+    Row row;
+    vouchers::stampNewRow(row, authorOf(context), at);
+    return row;
+}
 }  // namespace
 
 std::optional<QString> validateSaleEntry(const SaleEntryState& state) {
@@ -27,12 +36,7 @@ std::optional<QString> validateSaleEntry(const SaleEntryState& state) {
 Sale buildSaleFromEntry(const SaleEntryState& state, const std::optional<Sale>& existing,
                         const std::optional<QString>& attachment, const SaleBuildContext& context) {
     const int d = state.decimalPoint;
-    Sale sale;
-    if (existing) {
-        sale = *existing;
-    } else {
-        vouchers::stampNewRow(sale, authorOf(context), context.now);
-    }
+    Sale sale = storedOrNew(existing, context, context.now);
     const bool keepsCustomer = state.isEditing && existing && existing->customerId == state.customer.id;
     if (!keepsCustomer) sale.previousBalance = roundTo(customerBalance(state.customer), 2);
     const DueOrAdvance due = saleDueOrAdvance(state);
@@ -59,11 +63,8 @@ Sale buildSaleFromEntry(const SaleEntryState& state, const std::optional<Sale>& 
 cash::VoucherTransaction buildSaleTransaction(const SaleEntryState& state, const Sale& sale,
                                               const std::optional<cash::VoucherTransaction>& existing,
                                               const QString& saleTypeId, const SaleBuildContext& context) {
-    cash::VoucherTransaction base;
-    if (existing) {
-        base = *existing;
-    } else {
-        vouchers::stampNewRow(base, authorOf(context), sale.createdAt);
+    cash::VoucherTransaction base = storedOrNew(existing, context, sale.createdAt);
+    if (!existing) {
         base.transactionTypeId = saleTypeId;
         base.referenceNo = sale.id;
         base.note = QString();
@@ -93,11 +94,8 @@ cash::TransactionDetailLine buildSaleTransactionDetail(const SaleEntryState& sta
                                                        const SaleBuildContext& context) {
     const int d = state.decimalPoint;
     const double rate = line.unit ? line.unit->conversionRate : 1.0;
-    cash::TransactionDetailLine base;
-    if (existing) {
-        base = *existing;
-    } else {
-        vouchers::stampNewRow(base, authorOf(context), line.createdAt);
+    cash::TransactionDetailLine base = storedOrNew(existing, context, line.createdAt);
+    if (!existing) {
         base.transactionId = transactionId;
         base.referenceNo = line.id;
     }
@@ -121,14 +119,11 @@ cash::TransactionDetailLine buildSaleTransactionDetail(const SaleEntryState& sta
 stock::ReuseProductRecord buildReuseProductRecord(const SaleEntryState& state, const Sale& sale,
                                                   const std::optional<stock::ReuseProductRecord>& existing,
                                                   const SaleBuildContext& context) {
-    stock::ReuseProductRecord record;
-    if (existing) {
-        record = *existing;
+    stock::ReuseProductRecord record = storedOrNew(existing, context, context.now);
+    if (existing)
         vouchers::stampChangedRow(record, context.userId, context.now);
-    } else {
-        vouchers::stampNewRow(record, authorOf(context), context.now);
+    else
         record.saleId = sale.id;
-    }
     record.partyId = state.customer.id;
     record.saleQuantity = saleQuantityTotal(state.lines);
     record.returnQty = state.reuseReturnQuantity;

@@ -8,8 +8,10 @@
 #include "sales/state/sale_totals.h"
 #include "uikit/dates.h"
 #include "uikit/shared_routines.h"
+#include "vouchers/state/voucher_feeds.h"
 #include "vouchers/state/voucher_rows.h"
 #include "vouchers/state/voucher_save_steps.h"
+#include "vouchers/state/voucher_sms.h"
 
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
@@ -58,11 +60,7 @@ SaleEntryCubit::~SaleEntryCubit() { close(); }
 void SaleEntryCubit::close() {
     closed_ = true;
     smsSwitch_.turnOff();
-    invoiceNumbersRead_.cancel();
-    servicesRead_.cancel();
-    productSearch_.cancel();
-    customerSearch_.cancel();
-    customerRead_.cancel();
+    vouchers::cancelEach(invoiceNumbersRead_, servicesRead_, productSearch_, customerSearch_, customerRead_);
     dropLineStockRead();
     dropPendingCodes();
 }
@@ -295,23 +293,13 @@ void SaleEntryCubit::setSaleInstallments(const std::vector<SaleInstallment>& ins
 void SaleEntryCubit::toggleSendSms() {
     if (closed_) return;
     update({.message = QString()});
-    if (state().sendSms) {
-        smsSwitch_.turnOff();
-        update({.sendSms = false});
-        return;
-    }
-    // Without a way to check the line and the credit the option cannot be turned on.
-    if (!services_.connectivity || !services_.sms) return;
-    smsSwitch_.turnOn(*services_.connectivity, messages::smsBalanceWatchOf(services_.sms, setup_.businessId),
-                      [this](messages::SmsSwitchReport report) {
-                          if (closed_) return;
-                          if (report == messages::SmsSwitchReport::on)
-                              update({.sendSms = true});
-                          else
-                              saleEntryFailed(uikit::tr2(report == messages::SmsSwitchReport::offline
-                                                             ? texts::noInternet
-                                                             : texts::noSmsLeft));
-                      });
+    vouchers::pressSendSms(
+        smsSwitch_, state().sendSms, services_, messages::smsBalanceWatchOf(services_.sms, setup_.businessId), closed_,
+        [this](bool on) { update({.sendSms = on}); },
+        [this](messages::SmsSwitchReport report) {
+            saleEntryFailed(
+                uikit::tr2(report == messages::SmsSwitchReport::offline ? texts::noInternet : texts::noSmsLeft));
+        });
 }
 
 // ---------------------------------------------------------------- saving

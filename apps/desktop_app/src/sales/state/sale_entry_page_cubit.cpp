@@ -4,8 +4,21 @@
 #include "parties/data/party_texts.h"
 #include "uikit/dates.h"
 #include "vouchers/state/voucher_charges.h"
+#include "vouchers/state/voucher_feeds.h"
 
 namespace sales {
+
+namespace {
+
+// The distinct filter of a watch: true when `value` is its last emission, else it becomes that.
+template <typename T>
+bool repeats(std::optional<T>& last, const T& value) {
+    if (last == value) return true;
+    last = value;
+    return false;
+}
+
+}  // namespace
 
 SaleEntryPageCubit::SaleEntryPageCubit(QString businessId, QString userId, accounts::BusinessProfileStore& businessStore,
                                        settings::PayModeRepository& payModes, parties::PartyRepository& parties,
@@ -31,11 +44,7 @@ SaleEntryPageCubit::~SaleEntryPageCubit() { close(); }
 
 void SaleEntryPageCubit::close() {
     closed_ = true;
-    businessWatch_.cancel();
-    payModeWatch_.cancel();
-    partyWatch_.cancel();
-    chargeWatch_.cancel();
-    readiness_.cancel();
+    vouchers::cancelEach(businessWatch_, payModeWatch_, partyWatch_, chargeWatch_, readiness_);
 }
 
 void SaleEntryPageCubit::update(const std::function<void(SaleEntryPageState&)>& change) {
@@ -51,8 +60,7 @@ void SaleEntryPageCubit::watchPageBusiness() {
     businessWatch_.cancel();
     lastBusiness_.reset();
     businessWatch_ = businessStore_.watchBusinessProfile(businessId_, [this](const accounts::Business& business) {
-        if (lastBusiness_ == business) return;
-        lastBusiness_ = business;
+        if (repeats(lastBusiness_, business)) return;
         update([&](SaleEntryPageState& s) { s.business = business; });
     });
 }
@@ -64,8 +72,7 @@ void SaleEntryPageCubit::watchPagePayModes() {
         // The list's balances are not the sale's concern: they would re-emit after every voucher.
         std::vector<settings::PayMode> plain = modes;
         for (settings::PayMode& mode : plain) mode.balance.reset();
-        if (lastPayModes_ == plain) return;
-        lastPayModes_ = plain;
+        if (repeats(lastPayModes_, plain)) return;
         update([&](SaleEntryPageState& s) { s.payModes = plain; });
     });
 }
@@ -77,8 +84,7 @@ void SaleEntryPageCubit::watchPageGeneralParty() {
         businessId_,
         [this](const QList<parties::Party>& list) {
             const std::optional<parties::Party> party = parties::generalCustomerOf(list);
-            if (lastGeneralParty_ == party) return;
-            lastGeneralParty_ = party;
+            if (repeats(lastGeneralParty_, party)) return;
             update([&](SaleEntryPageState& s) { s.generalParty = party; });
         },
         [this](const QString& error) { failPage(uikit::tr2(parties::texts::readPartiesFailed), error); });
@@ -99,8 +105,7 @@ void SaleEntryPageCubit::watchPageCharges() {
     lastCharges_.reset();
     chargeWatch_ = chargeRepository_.watchAdditionalCharges(
         settings::AdditionalChargeFilter::sale(), [this](const QList<settings::AdditionalCharge>& templates) {
-            if (lastCharges_ == templates) return;
-            lastCharges_ = templates;
+            if (repeats(lastCharges_, templates)) return;
             onPageAdditionalChargesChanged(templates);
         });
 }

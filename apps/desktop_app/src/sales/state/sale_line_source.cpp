@@ -5,6 +5,8 @@
 #include "database/engine/query_rows.h"
 
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 namespace sales {
 
@@ -22,6 +24,14 @@ bool needsPriceUnits(const PickedProductReads& reads) {
 
 using database::engine::DatabaseClient;
 using database::engine::QueryResult;
+
+// Each row of an answer as its item.
+template <typename FromRow>
+auto itemsOfRows(const QueryResult& result, FromRow fromRow) {
+    std::vector<std::invoke_result_t<FromRow&, const database::ResultRow&>> out;
+    for (const database::ResultRow& row : database::engine::toResultRows(result)) out.push_back(fromRow(row));
+    return out;
+}
 
 // One pick's reads on the database's workers: the product first, then its units, batches and
 // serials side by side, then the first batch's prices, then the conversions of their unit. Each
@@ -76,21 +86,11 @@ private:
                   [](PickRead& self, std::vector<catalogue::Unit> units) { self.reads_.units = std::move(units); });
         read<std::vector<products::BatchStock>>(
             stock::StockRepository::batchWiseStockQuery(businessId_, productId_, std::nullopt),
-            [](const QueryResult& result) {
-                std::vector<products::BatchStock> out;
-                for (const database::ResultRow& row : database::engine::toResultRows(result))
-                    out.push_back(stock::batchStockFromRow(row));
-                return out;
-            },
+            [](const QueryResult& result) { return itemsOfRows(result, stock::batchStockFromRow); },
             [](PickRead& self, const std::vector<products::BatchStock>& batches) { self.reads_.batches = batches; });
         read<std::vector<products::ProductSerial>>(
             stock::StockRepository::availableSerialsQuery(businessId_, productId_),
-            [](const QueryResult& result) {
-                std::vector<products::ProductSerial> out;
-                for (const database::ResultRow& row : database::engine::toResultRows(result))
-                    out.push_back(stock::productSerialFromRow(row));
-                return out;
-            },
+            [](const QueryResult& result) { return itemsOfRows(result, stock::productSerialFromRow); },
             [](PickRead& self, const std::vector<products::ProductSerial>& serials) { self.reads_.serials = serials; });
         then_ = [](PickRead& self) { self.readPrices(); };
     }

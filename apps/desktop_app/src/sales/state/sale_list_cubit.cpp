@@ -69,10 +69,7 @@ void SaleListCubit::onSummary(const SaleListSummary& summary) {
 
 void SaleListCubit::applySaleListFilter(uikit::OptionKey filter, const QString& searchText) {
     SaleListState next = state();
-    const bool another = vouchers::applyListChoice(next,
-                                                   {&SaleListState::searchActive, &SaleListState::filterActive,
-                                                    &SaleListState::filter, &SaleListState::searchText},
-                                                   filter, searchText);
+    const bool another = vouchers::applyListChoice(next, filter, searchText);
     if (!another) return;
     // The count and total of the new list are read on a worker; the screen hears of the new list
     // with its first answer (a new generation), so that the rows it reads and the total it shows agree.

@@ -4,8 +4,10 @@
 // batch in the order of its items; a row conversion that refuses stops the batch before anything
 // is written.
 #include "cash/data/voucher_ledger.h"
+#include "core/foundation/logger.h"
 #include "database/engine/app_database.h"
 #include "database/engine/database_client.h"
+#include "database/engine/repository_result.h"
 #include "database/schema/schema_model.h"
 
 #include "uikit/shared_routines.h"
@@ -19,6 +21,14 @@
 namespace vouchers {
 
 using database::engine::Batch;
+
+// A repository write that is one batch: `build` adds its statements; a thrown error is logged once
+// and answers `failureText`, and nothing is written.
+template <typename Build>
+database::RepositoryResult<> runBatchWrite(database::engine::DatabaseClient& client, const core::Logger& logger,
+                                           const QString& operation, const QString& failureText, Build&& build) {
+    return database::runRepositoryOperation(logger, operation, failureText, [&] { client.batch(build); });
+}
 
 // Inserts each row as it stands (rows already made, e.g. the serial rows).
 template <typename Row>

@@ -28,4 +28,12 @@ bool applyListChoice(State& state, const ListChoiceFields<State>& fields, uikit:
     return another;
 }
 
+// applyListChoice for a state that names them searchActive, filterActive, filter and searchText.
+template <typename State>
+bool applyListChoice(State& state, uikit::OptionKey filter, const QString& searchText) {
+    return applyListChoice(
+        state, ListChoiceFields<State>{&State::searchActive, &State::filterActive, &State::filter, &State::searchText},
+        filter, searchText);
+}
+
 }  // namespace vouchers

@@ -1,5 +1,6 @@
 #pragma once
-// The SMS the business has left, as the voucher entries' SMS services deliver it.
+// The SMS the business has left, as the voucher entries' SMS services deliver it, and the
+// entries' "Send SMS" press.
 #include <QString>
 
 #include <functional>
@@ -36,5 +37,27 @@ protected:
     QString businessId_;
     QString userId_;
 };
+
+// The "Send SMS" press of an entry: an option that is on turns off (`set(false)`); one that is off
+// turns on once the line is up and the business has SMS left (`set(true)`), else `refused(report)`
+// says why. Without a connectivity check or an SMS service it stays off; nothing is heard once
+// `closed`. Switch: the entry's SMS switch; Services: the entry's, with `connectivity` and `sms`.
+template <class Switch, class Services, class BalanceWatch, class Set, class Refused>
+void pressSendSms(Switch& sms, bool on, const Services& services, BalanceWatch balance, const bool& closed, Set set,
+                  Refused refused) {
+    if (on) {
+        sms.turnOff();
+        set(false);
+        return;
+    }
+    if (!services.connectivity || !services.sms) return;
+    sms.turnOn(*services.connectivity, std::move(balance), [&closed, set, refused](auto report) {
+        if (closed) return;
+        if (report == decltype(report)::on)
+            set(true);
+        else
+            refused(report);
+    });
+}
 
 }  // namespace vouchers
