@@ -111,13 +111,10 @@ PurchaseListPage::PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, cor
     uikit::ListPageParts parts;
     parts.withEmptyViews = false;
     parts.header = [this](QWidget* page) {
-        header_ = new uikit::PageHeaderBar(
-            vouchers::voucherListHeaderOptions(
-                {uikit::tr2(texts::listTitle) + QStringLiteral(":"), texts::listSearch, [this] { addNew(); },
-                 [this](uikit::OptionKey filter, const QString& text) { cubit_->applyPurchaseListFilter(filter, text); },
-                 [this] { return std::pair{cubit_->state().filter, cubit_->state().searchText}; }}),
-            page);
-        return header_;
+        return makeHeader(page, vouchers::voucherListHeaderOptions(headerOnState(
+                                    uikit::tr2(texts::listTitle) + QStringLiteral(":"), texts::listSearch,
+                                    [this] { addNew(); }, &PurchaseListCubit::applyPurchaseListFilter,
+                                    &PurchaseListState::filter)));
     };
     parts.table = [this](QWidget* parent) {
         makePagedTable(
@@ -203,13 +200,9 @@ void PurchaseListPage::deleteRow(int row) {
 
 void PurchaseListPage::render() {
     const PurchaseListState& s = cubit_->state();
-    frame_.showLoading(s.status == PurchaseListStatus::loading);
-    if (shown_.message.isEmpty() && !s.message.isEmpty())
-        uikit::showStatusToast(this, s.message,
-                               s.status == PurchaseListStatus::success ? uikit::colors::positive : uikit::colors::error);
-    header_->setBadgeValue(s.shownTotal());
-    rows_->follow(s.generation, s.revision, s.summary.count);
-    shown_ = s;
+    showPagedState(s, s.status == PurchaseListStatus::loading,
+                   s.status == PurchaseListStatus::success ? uikit::colors::positive : uikit::colors::error,
+                   s.shownTotal());
 }
 
 // ---- The details ----

@@ -82,15 +82,10 @@ PurchaseReturnListPage::PurchaseReturnListPage(std::unique_ptr<PurchaseReturnLis
     setObjectName(QStringLiteral("purchaseReturnListPage"));
     uikit::ListPageParts parts;
     parts.header = [this](QWidget* page) {
-        header_ = new uikit::PageHeaderBar(
-            vouchers::voucherListHeaderOptions(
-                {uikit::tr2(rt::purchaseReturn) + QStringLiteral(":"), rt::searchPurchaseReturn, [this] { addNew(); },
-                 [this](uikit::OptionKey filter, const QString& text) {
-                     cubit_->applyPurchaseReturnFilter(filter, text);
-                 },
-                 [this] { return std::pair{cubit_->state().filter, cubit_->state().searchText}; }}),
-            page);
-        return header_;
+        return makeHeader(page, vouchers::voucherListHeaderOptions(headerOnState(
+                                    uikit::tr2(rt::purchaseReturn) + QStringLiteral(":"), rt::searchPurchaseReturn,
+                                    [this] { addNew(); }, &PurchaseReturnListCubit::applyPurchaseReturnFilter,
+                                    &PurchaseReturnListState::filter)));
     };
     parts.table = [this](QWidget* parent) {
         table_ = new uikit::FlexTable(listTitles(), parent);

@@ -94,16 +94,13 @@ SaleReturnListPage::SaleReturnListPage(std::unique_ptr<SaleReturnListCubit> cubi
     setObjectName(QStringLiteral("saleReturnListPage"));
     uikit::ListPageParts parts;
     parts.header = [this](QWidget* page) {
-        header_ = new uikit::PageHeaderBar(
-            vouchers::voucherListHeaderOptions(
-                {uikit::tr2(texts::listTitle), texts::listSearch,
-                 [this] {
-                     if (actions_.open) actions_.open(QStringLiteral("sale_return_entry"), std::nullopt, permission_);
-                 },
-                 [this](uikit::OptionKey filter, const QString& text) { cubit_->filterSaleReturns(filter, text); },
-                 [this] { return std::pair{cubit_->state().statusFilter, cubit_->state().searchText}; }}),
-            page);
-        return header_;
+        return makeHeader(page, vouchers::voucherListHeaderOptions(headerOnState(
+                                    uikit::tr2(texts::listTitle), texts::listSearch,
+                                    [this] {
+                                        if (actions_.open)
+                                            actions_.open(QStringLiteral("sale_return_entry"), std::nullopt, permission_);
+                                    },
+                                    &SaleReturnListCubit::filterSaleReturns, &SaleReturnListState::statusFilter)));
     };
     parts.table = [this](QWidget* parent) {
         return makePagedTable(
@@ -185,13 +182,9 @@ void SaleReturnListPage::deleteRow(int row) {
 
 void SaleReturnListPage::render() {
     const SaleReturnListState& s = cubit_->state();
-    frame_.showLoading(s.status == SaleReturnListStatus::loading);
-    if (shown_.message.isEmpty() && !s.message.isEmpty())
-        uikit::showStatusToast(this, s.message,
-                               s.status == SaleReturnListStatus::failure ? uikit::colors::error : uikit::colors::positive);
-    rows_->follow(s.generation, s.revision, s.summary.count);
-    header_->setBadgeValue(s.shownTotal());
-    shown_ = s;
+    showPagedState(s, s.status == SaleReturnListStatus::loading,
+                   s.status == SaleReturnListStatus::failure ? uikit::colors::error : uikit::colors::positive,
+                   s.shownTotal());
     // The list's own count: the model's rows may still be on their way.
     frame_.showRows(s.summary.count != 0, s.isSearching);
 }

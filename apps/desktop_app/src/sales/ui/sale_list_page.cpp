@@ -52,13 +52,9 @@ SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuP
     setObjectName(QStringLiteral("saleListScreen"));
     uikit::ListPageParts parts;
     parts.header = [this](QWidget* page) {
-        header_ = new uikit::PageHeaderBar(
-            vouchers::voucherListHeaderOptions(
-                {uikit::tr2(kTitle), kSearchSale, [this] { addNew(); },
-                 [this](uikit::OptionKey filter, const QString& text) { cubit_->applySaleListFilter(filter, text); },
-                 [this] { return std::pair{cubit_->state().filter, cubit_->state().searchText}; }}),
-            page);
-        return header_;
+        return makeHeader(page, vouchers::voucherListHeaderOptions(
+                                    headerOnState(uikit::tr2(kTitle), kSearchSale, [this] { addNew(); },
+                                                  &SaleListCubit::applySaleListFilter, &SaleListState::filter)));
     };
     parts.table = [this](QWidget* parent) {
         QStringList titles;
@@ -167,14 +163,10 @@ void SaleListScreen::deleteRow(int row) {
 
 void SaleListScreen::render() {
     const SaleListState& s = cubit_->state();
-    frame_.showLoading(s.status == SaleListStatus::loading && s.revision == 0);
-    if (shown_.message.isEmpty() && !s.message.isEmpty()) uikit::showStatusToast(this, s.message);
     // Another search or filter reads the list from its start; another answer of the same list
     // re-reads the shown rows and reports only what changed. The rows are first read once the
     // list has answered, so that they and the total agree.
-    rows_->follow(s.generation, s.revision, s.summary.count);
-    header_->setBadgeValue(s.shownTotal());
-    shown_ = s;
+    showPagedState(s, s.status == SaleListStatus::loading && s.revision == 0, std::nullopt, s.shownTotal());
     // The model takes the count once the shown rows are read again; the list has it now.
     frame_.showRows(rows_->fed() && s.summary.count != 0, s.searchActive);
 }

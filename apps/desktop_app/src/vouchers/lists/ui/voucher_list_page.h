@@ -14,13 +14,16 @@
 #include "uikit/list_page.h"
 #include "uikit/l10n.h"
 #include "uikit/tables.h"
+#include "uikit/toasts.h"
 #include "uikit/windowed_list.h"
+#include "vouchers/lists/ui/voucher_list_header.h"
 #include "vouchers/lists/ui/voucher_total_list.h"
 
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -57,6 +60,22 @@ protected:
     void buildList(const uikit::ListPageParts& parts) {
         frame_ = uikit::buildListPage(this, parts);
         QObject::connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    }
+    // The header's search and all/paid/due choice go to the state object's `apply` (choice, text);
+    // what it shows is the state's `choice` member beside its search text.
+    template <class Apply, class Choice>
+    VoucherListHeader headerOnState(QString title, uikit::Tx searchHint, std::function<void()> onAdd, Apply apply,
+                                    Choice choice) {
+        return {std::move(title), searchHint, std::move(onAdd),
+                [this, apply](uikit::OptionKey filter, const QString& text) {
+                    std::invoke(apply, *cubit_, filter, text);
+                },
+                [this, choice] { return std::pair{std::invoke(choice, cubit_->state()), cubit_->state().searchText}; }};
+    }
+    // The page's header made of its options.
+    uikit::PageHeaderBar* makeHeader(QWidget* page, const uikit::PageHeaderBar::Options& options) {
+        header_ = new uikit::PageHeaderBar(options, page);
+        return header_;
     }
 
     core::PageState<Cubit> cubit_;
@@ -101,6 +120,16 @@ protected:
         const std::shared_ptr<const database::engine::PagedQuery> query = cubit->query();
         auto feed = query->template feed<uikit::WindowedListModel::Feed>(std::move(toRows));
         model_->setFeed(std::move(feed), cubit->state().summary.count);
+    }
+    // What a paged list draws of each state: the loading view, a message the page has not shown
+    // yet as a toast (in `toast`; none: the kit's colour), the header's total and the rows; the
+    // state is the shown one then.
+    void showPagedState(const State& s, bool loading, std::optional<QColor> toast, double total) {
+        this->frame_.showLoading(loading);
+        if (shown_.message.isEmpty() && !s.message.isEmpty()) uikit::showStatusToast(this, s.message, toast);
+        this->header_->setBadgeValue(total);
+        rows_->follow(s.generation, s.revision, s.summary.count);
+        shown_ = s;
     }
     // The list's row made into the kind's item (read when its page is not kept).
     template <class ItemOf>
