@@ -106,8 +106,8 @@ std::vector<PurchaseBadge> purchaseListRowBadges(const PurchaseListItem& item) {
 
 PurchaseListPage::PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, core::MenuPermission permission,
                                    PurchasePageActions actions, QWidget* parent)
-    : PagedVoucherListPage(std::move(cubit), permission, std::move(actions), parent) {
-    setObjectName(QStringLiteral("purchaseListPage"));
+    : PagedVoucherListPage(QStringLiteral("purchaseListPage"), std::move(cubit), permission, std::move(actions),
+                           parent) {
     uikit::ListPageParts parts;
     parts.withEmptyViews = false;
     parts.header = [this](QWidget* page) {
@@ -333,8 +333,8 @@ PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> c
 TotalPurchaseListPage::TotalPurchaseListPage(std::unique_ptr<TotalPurchaseListCubit> cubit,
                                              core::MenuPermission permission, PurchasePageActions actions,
                                              QWidget* parent)
-    : VoucherTotalListPage(std::move(cubit), std::move(actions), parent), permission_(permission) {
-    setObjectName(QStringLiteral("totalPurchaseListPage"));
+    : VoucherTotalListPage(QStringLiteral("totalPurchaseListPage"), std::move(cubit), std::move(actions), parent),
+      permission_(permission) {
     const PurchaseType type = cubit_->type();
     vouchers::VoucherTotalParts parts;
     parts.card = vouchers::voucherTotalCardOptions(

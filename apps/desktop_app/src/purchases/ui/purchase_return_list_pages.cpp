@@ -77,9 +77,9 @@ std::vector<PurchaseReturnLine> linesOf(const PurchaseReturn& r) {
 PurchaseReturnListPage::PurchaseReturnListPage(std::unique_ptr<PurchaseReturnListCubit> cubit,
                                                core::MenuPermission permission, PurchaseReturnPageActions actions,
                                                QWidget* parent)
-    : VoucherListPage(std::move(cubit), permission, std::move(actions), parent),
+    : VoucherListPage(QStringLiteral("purchaseReturnListPage"), std::move(cubit), permission, std::move(actions),
+                      parent),
       shown_(std::make_shared<const std::vector<PurchaseReturn>>()) {
-    setObjectName(QStringLiteral("purchaseReturnListPage"));
     uikit::ListPageParts parts;
     parts.header = [this](QWidget* page) {
         return makeHeader(page, vouchers::voucherListHeaderOptions(headerOnState(
@@ -266,8 +266,8 @@ PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseRet
 
 TotalPurchaseReturnListPage::TotalPurchaseReturnListPage(std::unique_ptr<TotalPurchaseReturnListCubit> cubit,
                                                          PurchaseReturnPageActions actions, QWidget* parent)
-    : VoucherTotalListPage(std::move(cubit), std::move(actions), parent) {
-    setObjectName(QStringLiteral("totalPurchaseReturnListPage"));
+    : VoucherTotalListPage(QStringLiteral("totalPurchaseReturnListPage"), std::move(cubit), std::move(actions),
+                           parent) {
     const PurchaseReturnType type = cubit_->type();
     vouchers::VoucherTotalParts parts;
     parts.card = vouchers::voucherTotalCardOptions(

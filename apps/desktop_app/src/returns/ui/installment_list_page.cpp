@@ -163,8 +163,8 @@ uikit::ModalOverlay* showInstallmentAmountDialog(QWidget* context, InstallmentLi
 
 InstallmentListPage::InstallmentListPage(std::unique_ptr<InstallmentListCubit> cubit, core::MenuPermission permission,
                                          InstallmentListActions actions, QWidget* parent)
-    : PagedVoucherListPage(std::move(cubit), permission, std::move(actions), parent) {
-    setObjectName(QStringLiteral("installmentListPage"));
+    : PagedVoucherListPage(QStringLiteral("installmentListPage"), std::move(cubit), permission, std::move(actions),
+                           parent) {
     uikit::ListPageParts parts;
     parts.header = [this](QWidget* page) {
         uikit::PageHeaderBar::Options options = vouchers::voucherListHeaderOptions(

@@ -90,8 +90,8 @@ TableCell listRowStatusCell(const SaleReturnListRow& r) {
 
 SaleReturnListPage::SaleReturnListPage(std::unique_ptr<SaleReturnListCubit> cubit, core::MenuPermission permission,
                                        SaleReturnPageActions actions, QWidget* parent)
-    : PagedVoucherListPage(std::move(cubit), permission, std::move(actions), parent) {
-    setObjectName(QStringLiteral("saleReturnListPage"));
+    : PagedVoucherListPage(QStringLiteral("saleReturnListPage"), std::move(cubit), permission, std::move(actions),
+                           parent) {
     uikit::ListPageParts parts;
     parts.header = [this](QWidget* page) {
         return makeHeader(page, vouchers::voucherListHeaderOptions(headerOnState(
@@ -328,8 +328,7 @@ SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPe
 
 TotalSaleReturnListPage::TotalSaleReturnListPage(std::unique_ptr<TotalSaleReturnListCubit> cubit,
                                                  SaleReturnPageActions actions, QWidget* parent)
-    : VoucherTotalListPage(std::move(cubit), std::move(actions), parent) {
-    setObjectName(QStringLiteral("totalSaleReturnListPage"));
+    : VoucherTotalListPage(QStringLiteral("totalSaleReturnListPage"), std::move(cubit), std::move(actions), parent) {
     const SaleReturnType type = cubit_->type();
     // Amber for every kind.
     vouchers::VoucherTotalParts parts;

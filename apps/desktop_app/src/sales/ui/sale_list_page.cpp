@@ -48,8 +48,8 @@ std::vector<SaleBadge> saleListBadges(const SaleListItem& item) {
 
 SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuPermission permission, Actions actions,
                                QWidget* parent)
-    : PagedVoucherListPage(std::move(cubit), std::move(permission), std::move(actions), parent) {
-    setObjectName(QStringLiteral("saleListScreen"));
+    : PagedVoucherListPage(QStringLiteral("saleListScreen"), std::move(cubit), std::move(permission),
+                           std::move(actions), parent) {
     uikit::ListPageParts parts;
     parts.header = [this](QWidget* page) {
         return makeHeader(page, vouchers::voucherListHeaderOptions(

@@ -46,8 +46,15 @@ public:
     uikit::EmptyRecordsView* emptyView() const { return frame_.empty; }
 
 protected:
-    VoucherListPage(std::unique_ptr<Cubit> cubit, core::MenuPermission permission, Actions actions, QWidget* parent)
-        : QWidget(parent), cubit_(this, std::move(cubit)), permission_(permission), actions_(std::move(actions)) {}
+    // The page takes the kind's object name.
+    VoucherListPage(const QString& objectName, std::unique_ptr<Cubit> cubit, core::MenuPermission permission,
+                    Actions actions, QWidget* parent)
+        : QWidget(parent),
+          cubit_(this, std::move(cubit)),
+          permission_(permission),
+          actions_(std::move(actions)) {
+        setObjectName(objectName);
+    }
 
     virtual void render() = 0;
     // A row's delete: true with the delete right, else the permission notice over the page.
@@ -154,11 +161,14 @@ public:
     uikit::EmptyRecordsView* emptyView() const { return frame_.empty; }
 
 protected:
-    VoucherTotalListPage(std::unique_ptr<Cubit> cubit, Actions actions, QWidget* parent)
+    // The page takes the kind's object name.
+    VoucherTotalListPage(const QString& objectName, std::unique_ptr<Cubit> cubit, Actions actions, QWidget* parent)
         : QWidget(parent),
           cubit_(this, std::move(cubit)),
           actions_(std::move(actions)),
-          shown_(std::make_shared<const std::vector<Voucher>>()) {}
+          shown_(std::make_shared<const std::vector<Voucher>>()) {
+        setObjectName(objectName);
+    }
 
     virtual void render() = 0;
     // Lays the page out from its parts; each change of the state is drawn.
