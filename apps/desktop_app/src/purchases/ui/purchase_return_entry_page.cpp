@@ -361,77 +361,59 @@ void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget
     column->addWidget(done);
 }
 
-// ---- PurchaseReturnSerialPicker ----
-
-PurchaseReturnSerialPicker::PurchaseReturnSerialPicker(PurchaseReturnEntryCubit& cubit, QWidget* parent)
-    : vouchers::ReturnSerialFrame({.sheetName = QStringLiteral("purchaseReturnSerialPicker"),
-                                   .prefix = QStringLiteral("purchaseReturnSerial"),
-                                   .addName = QStringLiteral("purchaseReturnSerialAddTyped"),
-                                   .serialNo = t::serialNo,
-                                   .closeOnTop = true},
-                                  parent),
-      cubit_(cubit) {
-    render();
-    watch_ = cubit_.subscribe([this](const PurchaseReturnEntryState&) { render(); });
-}
-
-uikit::ValidationResult PurchaseReturnSerialPicker::checkSerial(const QString& text) {
-    return cubit_.validateSerialNumber(text);
-}
-
-bool PurchaseReturnSerialPicker::addSerial(const QString& serial) {
-    cubit_.addPurchaseReturnSerial(serial);
-    return true;
-}
-
-void PurchaseReturnSerialPicker::removeSerial(const QString& serial) { cubit_.removePurchaseReturnSerial(serial); }
-
-void PurchaseReturnSerialPicker::render() {
-    const PurchaseReturnEntryState& s = cubit_.state();
-    std::vector<QString> offered, chosen;
-    for (const products::ProductSerial& r : s.returnableSerials) offered.push_back(r.serialNo);
-    for (const PurchaseReturnSerial& c : s.chosenSerials) chosen.push_back(c.serialNo);
-    showSerials(offered, chosen);
-}
+// ---- The serials' sheet ----
 
 uikit::ModalOverlay* showPurchaseReturnSerialSheet(PurchaseReturnEntryCubit& cubit, QWidget* context) {
-    return vouchers::showReturnSerialFrame(new PurchaseReturnSerialPicker(cubit), context,
-                                           QStringLiteral("purchaseReturnSerialOverlay"));
+    auto* sheet = new vouchers::ReturnSerialFrame(
+        {.sheetName = QStringLiteral("purchaseReturnSerialPicker"),
+         .prefix = QStringLiteral("purchaseReturnSerial"),
+         .addName = QStringLiteral("purchaseReturnSerialAddTyped"),
+         .serialNo = t::serialNo,
+         .closeOnTop = true},
+        {.check = [&cubit](const QString& text) { return cubit.validateSerialNumber(text); },
+         .add =
+             [&cubit](const QString& serial) {
+                 cubit.addPurchaseReturnSerial(serial);
+                 return true;
+             },
+         .remove = [&cubit](const QString& serial) { cubit.removePurchaseReturnSerial(serial); },
+         .offered =
+             [&cubit] {
+                 std::vector<QString> offered;
+                 for (const products::ProductSerial& r : cubit.state().returnableSerials) offered.push_back(r.serialNo);
+                 return offered;
+             },
+         .chosen =
+             [&cubit] {
+                 std::vector<QString> chosen;
+                 for (const PurchaseReturnSerial& c : cubit.state().chosenSerials) chosen.push_back(c.serialNo);
+                 return chosen;
+             }});
+    sheet->follow(cubit);
+    return vouchers::showReturnSerialFrame(sheet, context, QStringLiteral("purchaseReturnSerialOverlay"));
 }
 
-// ---- PurchaseReturnChargesDialog ----
-
-PurchaseReturnChargesDialog::PurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,
-                                                         std::function<void(QWidget*)> openChargeEntry, QWidget* parent)
-    : vouchers::ReturnChargesFrame({.prefix = QStringLiteral("purchaseReturn"),
-                                    .title = t::additionalCharges,
-                                    .addNew = t::addNewCharge,
-                                    .done = t::done,
-                                    .titleWraps = true,
-                                    .addNewNeedsEntry = true},
-                                   std::move(openChargeEntry), parent),
-      cubit_(cubit) {
-    showCharges();
-    watch_ = cubit_.subscribe([this](const PurchaseReturnEntryState&) { showCharges(); });
-}
-
-void PurchaseReturnChargesDialog::showCharges() {
-    addMissingFields(vouchers::returnChargeRows(cubit_.state().charges));
-}
-
-uikit::ValidationResult PurchaseReturnChargesDialog::checkCharge(const QString& text, bool percentage) {
-    return chargeAmountValidator(text, percentage);
-}
-
-void PurchaseReturnChargesDialog::chargeTyped(int index, const QString& text, bool percentage) {
-    if (chargeAmountValidator(text, percentage)) return;
-    cubit_.setAdditionalChargeAmount(index, uikit::parseAmountText(text, 6).value_or(0));
-}
+// ---- The charges' dialog ----
 
 uikit::ModalOverlay* showPurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,
                                                      std::function<void(QWidget*)> openChargeEntry, QWidget* context) {
-    return vouchers::showReturnChargesFrame(new PurchaseReturnChargesDialog(cubit, std::move(openChargeEntry)),
-                                            context, QStringLiteral("purchaseReturnChargesOverlay"));
+    auto* dialog = new vouchers::ReturnChargesFrame(
+        {.prefix = QStringLiteral("purchaseReturn"),
+         .title = t::additionalCharges,
+         .addNew = t::addNewCharge,
+         .done = t::done,
+         .titleWraps = true,
+         .addNewNeedsEntry = true},
+        {.check = chargeAmountValidator,
+         .typed =
+             [&cubit](int index, const QString& text, bool percentage) {
+                 if (chargeAmountValidator(text, percentage)) return;
+                 cubit.setAdditionalChargeAmount(index, uikit::parseAmountText(text, 6).value_or(0));
+             },
+         .charges = [&cubit] { return vouchers::returnChargeRows(cubit.state().charges); }},
+        std::move(openChargeEntry));
+    dialog->follow(cubit);
+    return vouchers::showReturnChargesFrame(dialog, context, QStringLiteral("purchaseReturnChargesOverlay"));
 }
 
 // ---- PurchaseReturnPaymentPanel ----

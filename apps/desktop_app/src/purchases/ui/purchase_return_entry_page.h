@@ -102,37 +102,9 @@ private:
 void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget* context);
 
 // The bottom sheet of the line's serials: type one or tap an offered one; chosen ones are marked.
-class PurchaseReturnSerialPicker : public vouchers::ReturnSerialFrame {
-    Q_OBJECT
-public:
-    explicit PurchaseReturnSerialPicker(PurchaseReturnEntryCubit& cubit, QWidget* parent = nullptr);
-    uikit::LabeledTextField* field() const { return serialField(); }
-
-private:
-    uikit::ValidationResult checkSerial(const QString& text) override;
-    bool addSerial(const QString& serial) override;
-    void removeSerial(const QString& serial) override;
-    void render();
-
-    PurchaseReturnEntryCubit& cubit_;
-    core::Subscription watch_;
-};
 uikit::ModalOverlay* showPurchaseReturnSerialSheet(PurchaseReturnEntryCubit& cubit, QWidget* context);
 
-class PurchaseReturnChargesDialog : public vouchers::ReturnChargesFrame {
-    Q_OBJECT
-public:
-    PurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit, std::function<void(QWidget*)> openChargeEntry,
-                                QWidget* parent = nullptr);
-
-private:
-    uikit::ValidationResult checkCharge(const QString& text, bool percentage) override;
-    void chargeTyped(int index, const QString& text, bool percentage) override;
-    void showCharges();
-
-    PurchaseReturnEntryCubit& cubit_;
-    core::Subscription watch_;
-};
+// The return's additional charges, over the context's window.
 uikit::ModalOverlay* showPurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,
                                                      std::function<void(QWidget*)> openChargeEntry, QWidget* context);
 
