@@ -278,48 +278,26 @@ PurchaseReturnLinesTable::PurchaseReturnLinesTable(PurchaseReturnEntryCubit& cub
                                   .action = t::action,
                                   .noProductAdded = t::noProductAdded,
                                   .actionFlex = 4},
-                                 parent),
-      cubit_(cubit) {
-    render();
-    watch_ = cubit_.subscribe([this](const PurchaseReturnEntryState&) { render(); });
-}
-
-uikit::RowActions PurchaseReturnLinesTable::rowActions(int row) {
-    const PurchaseReturnLine line = shown_[std::size_t(row)];
-    uikit::RowActions actions;
-    actions.onView = [this, line] { showPurchaseReturnLineDetailsDialog(line, this); };
-    actions.onEdit = [this, line] { cubit_.editPurchaseReturnLine(line); };
-    actions.onDelete = [this, line] { askDelete(line); };
-    return actions;
-}
-
-void PurchaseReturnLinesTable::render() {
-    const PurchaseReturnEntryState& s = cubit_.state();
-    const std::optional<QString> editing =
-        s.isEditingLine && s.editedLine ? std::optional(s.editedLine->id) : std::nullopt;
-    if (rendered_ && s.lines == shown_ && editing == shownEditing_) return;
-    rendered_ = true;
-    shown_ = s.lines;
-    shownEditing_ = editing;
-    showLines(
-        shown_, editing,
-        [](const PurchaseReturnLine& l) {
-            return vouchers::ReturnLineCells{.name = l.product ? l.product->name : l.productId,
-                                             .quantity = uikit::formatNumberOnScreen(l.quantity),
-                                             .unit = l.unit ? l.unit->name : QString(),
-                                             .price = l.price,
-                                             .total = purchaseReturnLineAmount(l)};
-        },
-        [](const PurchaseReturnLine& l) { return l.id; });
-}
-
-void PurchaseReturnLinesTable::askDelete(const PurchaseReturnLine& line) {
-    uikit::showDeleteDialog(
-        uikit::DeleteConfirmationDialog<PurchaseReturnLine>{
-            .item = line,
-            .itemName = line.product ? line.product->name : line.productId,
-            .onDelete = [this](const PurchaseReturnLine& removed) { cubit_.removePurchaseReturnLine(removed); }},
-        this);
+                                 parent) {
+    follow<PurchaseReturnLine>(
+        cubit, {.lines = [&cubit] { return cubit.state().lines; },
+                .editing = [&cubit]() -> std::optional<QString> {
+                    const PurchaseReturnEntryState& s = cubit.state();
+                    return s.isEditingLine && s.editedLine ? std::optional(s.editedLine->id) : std::nullopt;
+                },
+                .cells =
+                    [](const PurchaseReturnLine& l) {
+                        return vouchers::ReturnLineCells{.name = l.product ? l.product->name : l.productId,
+                                                         .quantity = uikit::formatNumberOnScreen(l.quantity),
+                                                         .unit = l.unit ? l.unit->name : QString(),
+                                                         .price = l.price,
+                                                         .total = purchaseReturnLineAmount(l)};
+                    },
+                .key = [](const PurchaseReturnLine& l) { return l.id; },
+                .name = [](const PurchaseReturnLine& l) { return l.product ? l.product->name : l.productId; },
+                .view = [this](const PurchaseReturnLine& l) { showPurchaseReturnLineDetailsDialog(l, this); },
+                .edit = [&cubit](const PurchaseReturnLine& l) { cubit.editPurchaseReturnLine(l); },
+                .remove = [&cubit](const PurchaseReturnLine& l) { cubit.removePurchaseReturnLine(l); }});
 }
 
 void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget* context) {

@@ -85,17 +85,6 @@ class PurchaseReturnLinesTable : public vouchers::ReturnLinesFrame {
     Q_OBJECT
 public:
     explicit PurchaseReturnLinesTable(PurchaseReturnEntryCubit& cubit, QWidget* parent = nullptr);
-
-private:
-    uikit::RowActions rowActions(int row) override;
-    void render();
-    void askDelete(const PurchaseReturnLine& line);
-
-    PurchaseReturnEntryCubit& cubit_;
-    std::vector<PurchaseReturnLine> shown_;
-    std::optional<QString> shownEditing_;
-    bool rendered_ = false;
-    core::Subscription watch_;
 };
 
 // The details of one line of the return, read-only.
