@@ -270,36 +270,36 @@ PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> c
         host));
 
     if (purchase_.lines) {
-        lines_ = new uikit::FlexTable(detailsTitles(), host);
-        lines_->setObjectName(QStringLiteral("purchaseDetailsLines"));
-        lines_->setFlexes({1, 5, 3, 3, 3, 3, 3, 3, 4});
-        auto items = std::make_shared<const std::vector<PurchaseLine>>(purchaseDetailsLines(purchase_));
-        lines_->setSource(uikit::tableRowSource(items, [](const PurchaseLine& l, int row, int col) -> TableCell {
-            const QLocale loc = uikit::currentLocale();
-            switch (col) {
-                case 0:
-                    return {uikit::formatCountOnScreen(row + 1)};
-                case 1:
-                    return {l.product ? l.product->name : QString(), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 2:
-                    return {uikit::formatNumberOnScreen(l.quantity) + QStringLiteral(" ") +
-                            (l.unit ? l.unit->name : QString())};
-                case 3:
-                    return {uikit::formatTakaAmount(l.price, loc)};
-                case 4:
-                    return {uikit::formatTakaAmount(l.quantity * l.price, loc)};
-                case 5:
-                    return {QStringLiteral("-") + uikit::formatTakaAmount(l.discount.value_or(0), loc)};
-                case 6:
-                    return {uikit::formatTakaAmount(purchaseLineSubtotal(l), loc)};
-                case 7:
-                    return {l.batchNo.value_or(QString())};
-                default:
-                    return {l.productSerials ? lineSerialNumbers(l).join(QStringLiteral(", ")) : QStringLiteral("-")};
-            }
-        }));
-        lines_->setMinimumHeight(qMin(60 + 44 * int(items->size()), 360));
-        body->addWidget(lines_);
+        addLinesTable(
+            body, detailsTitles(), QStringLiteral("purchaseDetailsLines"), {1, 5, 3, 3, 3, 3, 3, 3, 4},
+            purchaseDetailsLines(purchase_),
+            [](const PurchaseLine& l, int row, int col) -> TableCell {
+                const QLocale loc = uikit::currentLocale();
+                switch (col) {
+                    case 0:
+                        return {uikit::formatCountOnScreen(row + 1)};
+                    case 1:
+                        return {l.product ? l.product->name : QString(), std::nullopt,
+                                Qt::AlignLeft | Qt::AlignVCenter};
+                    case 2:
+                        return {uikit::formatNumberOnScreen(l.quantity) + QStringLiteral(" ") +
+                                (l.unit ? l.unit->name : QString())};
+                    case 3:
+                        return {uikit::formatTakaAmount(l.price, loc)};
+                    case 4:
+                        return {uikit::formatTakaAmount(l.quantity * l.price, loc)};
+                    case 5:
+                        return {QStringLiteral("-") + uikit::formatTakaAmount(l.discount.value_or(0), loc)};
+                    case 6:
+                        return {uikit::formatTakaAmount(purchaseLineSubtotal(l), loc)};
+                    case 7:
+                        return {l.batchNo.value_or(QString())};
+                    default:
+                        return {l.productSerials ? lineSerialNumbers(l).join(QStringLiteral(", "))
+                                                 : QStringLiteral("-")};
+                }
+            },
+            host);
     }
 
     addSummary(body, purchaseSummaryRows(purchase_, locale), QStringLiteral("purchaseDetailsSummary"), host);

@@ -227,30 +227,27 @@ PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseRet
 
     // One row per line.
     if (r.lines) {
-        lines_ = new uikit::FlexTable(detailsTitles(), host);
-        lines_->setObjectName(QStringLiteral("purchaseReturnDetailsLines"));
-        lines_->setFlexes({1, 6, 3, 3, 3});
-        auto items = std::make_shared<const std::vector<PurchaseReturnLine>>(*r.lines);
-        lines_->setSource(uikit::tableRowSource(items, [](const PurchaseReturnLine& l, int row, int col) -> TableCell {
-            const QLocale loc = uikit::currentLocale();
-            switch (col) {
-                case 0:
-                    return {uikit::formatCountOnScreen(row + 1)};
-                case 1:
-                    return {(l.product ? l.product->name : QString()) + QStringLiteral(" ") +
-                                uikit::tr2(rt::billPrefix) + l.billNo + QStringLiteral(")"),
-                            std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 2:
-                    return {uikit::formatNumberOnScreen(l.quantity) + QStringLiteral(" ") +
-                            textOrNa(l.unit ? l.unit->name : QString())};
-                case 3:
-                    return {uikit::formatTakaAmount(l.price, loc)};
-                default:
-                    return {uikit::formatTakaAmount(purchaseReturnLineAmount(l), loc)};
-            }
-        }));
-        lines_->setMinimumHeight(qMin(60 + 44 * int(items->size()), 360));
-        body->addWidget(lines_);
+        addLinesTable(
+            body, detailsTitles(), QStringLiteral("purchaseReturnDetailsLines"), {1, 6, 3, 3, 3}, *r.lines,
+            [](const PurchaseReturnLine& l, int row, int col) -> TableCell {
+                const QLocale loc = uikit::currentLocale();
+                switch (col) {
+                    case 0:
+                        return {uikit::formatCountOnScreen(row + 1)};
+                    case 1:
+                        return {(l.product ? l.product->name : QString()) + QStringLiteral(" ") +
+                                    uikit::tr2(rt::billPrefix) + l.billNo + QStringLiteral(")"),
+                                std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                    case 2:
+                        return {uikit::formatNumberOnScreen(l.quantity) + QStringLiteral(" ") +
+                                textOrNa(l.unit ? l.unit->name : QString())};
+                    case 3:
+                        return {uikit::formatTakaAmount(l.price, loc)};
+                    default:
+                        return {uikit::formatTakaAmount(purchaseReturnLineAmount(l), loc)};
+                }
+            },
+            host);
     }
 
     addSummary(body, purchaseReturnSummaryRows(r, locale), QStringLiteral("purchaseReturnDetailsSummary"), host);

@@ -262,43 +262,40 @@ SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPe
                                  uikit::tr2(texts::detailsTotalAmount)};
         QStringList titles;
         for (int c : columns) titles << all[c];
-        lines_ = new uikit::FlexTable(titles, host);
-        lines_->setObjectName(QStringLiteral("saleReturnDetailsLines"));
         std::vector<int> flexes{1, 5, 3, 3, 3, 3};
         flexes.resize(columns.size(), 3);
-        lines_->setFlexes(flexes);
-        auto items = std::make_shared<const std::vector<ReturnLine>>(lines);
-        lines_->setSource(uikit::tableRowSource(items, [columns](const ReturnLine& line, int row, int col) -> TableCell {
-            const QLocale loc = uikit::currentLocale();
-            const SaleReturnLineBase& l = baseOf(line);
-            switch (columns[size_t(col)]) {
-                case 0: return {uikit::formatCountOnScreen(row + 1)};
-                case 1: return {l.product ? l.product->name : QString(), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 2: {
-                    const auto* invoiced = std::get_if<SaleReturnLine>(&line);
-                    return {invoiced ? invoiced->invoiceNo : QString()};
+        addLinesTable(
+            body, titles, QStringLiteral("saleReturnDetailsLines"), flexes, lines,
+            [columns](const ReturnLine& line, int row, int col) -> TableCell {
+                const QLocale loc = uikit::currentLocale();
+                const SaleReturnLineBase& l = baseOf(line);
+                switch (columns[size_t(col)]) {
+                    case 0: return {uikit::formatCountOnScreen(row + 1)};
+                    case 1: return {l.product ? l.product->name : QString(), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                    case 2: {
+                        const auto* invoiced = std::get_if<SaleReturnLine>(&line);
+                        return {invoiced ? invoiced->invoiceNo : QString()};
+                    }
+                    case 3:
+                        return {uikit::formatNumberOnScreen(l.quantity) + QStringLiteral(" ") +
+                                (l.unit ? l.unit->name : QString())};
+                    case 4: return {uikit::formatTakaAmount(l.price, loc)};
+                    case 5: return {uikit::formatTakaAmount(l.quantity * l.price, loc)};
+                    case 6:
+                        return {l.discountAmount.value_or(0) > 0
+                                    ? QStringLiteral("-") + uikit::formatTakaAmount(*l.discountAmount, loc)
+                                    : QString()};
+                    case 7:
+                        return {returnLineVatAmount(l) > 0
+                                    ? QStringLiteral("+") + uikit::formatTakaAmount(returnLineVatAmount(l), loc)
+                                    : QString()};
+                    default:
+                        return {l.discountAmount.value_or(0) > 0 || returnLineVatAmount(l) > 0
+                                    ? uikit::formatTakaAmount(returnLineTotal(l), loc)
+                                    : QString()};
                 }
-                case 3:
-                    return {uikit::formatNumberOnScreen(l.quantity) + QStringLiteral(" ") +
-                            (l.unit ? l.unit->name : QString())};
-                case 4: return {uikit::formatTakaAmount(l.price, loc)};
-                case 5: return {uikit::formatTakaAmount(l.quantity * l.price, loc)};
-                case 6:
-                    return {l.discountAmount.value_or(0) > 0
-                                ? QStringLiteral("-") + uikit::formatTakaAmount(*l.discountAmount, loc)
-                                : QString()};
-                case 7:
-                    return {returnLineVatAmount(l) > 0
-                                ? QStringLiteral("+") + uikit::formatTakaAmount(returnLineVatAmount(l), loc)
-                                : QString()};
-                default:
-                    return {l.discountAmount.value_or(0) > 0 || returnLineVatAmount(l) > 0
-                                ? uikit::formatTakaAmount(returnLineTotal(l), loc)
-                                : QString()};
-            }
-        }));
-        lines_->setMinimumHeight(qMin(60 + 44 * int(items->size()), 360));
-        body->addWidget(lines_);
+            },
+            host);
     }
 
     addSummary(body, saleReturnSummaryRows(saleReturn_, locale), QStringLiteral("saleReturnDetailsSummary"), host);

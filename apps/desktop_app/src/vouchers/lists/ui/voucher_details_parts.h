@@ -3,6 +3,7 @@
 // alike: the number and date row, the party row with its due/paid badge, the summary's
 // label/value grid and the note line. Each page passes its texts and object names.
 #include "uikit/cards.h"
+#include "uikit/tables.h"
 
 #include <QList>
 #include <QPair>
@@ -12,7 +13,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QHBoxLayout;
 class QLabel;
@@ -80,6 +83,19 @@ protected:
         scrolled.body->addStretch(1);
         scrolled.scroll->setWidget(scrolled.host);
         column->addWidget(scrolled.scroll, 1);
+    }
+    // The lines table under the body: `titles`, named `objectName`, its columns' `flexes`, a cell of
+    // a line by `cellOf(line, row, column)`; as tall as its rows, up to 360.
+    template <class Line, class CellOf>
+    void addLinesTable(QVBoxLayout* body, const QStringList& titles, const QString& objectName, std::vector<int> flexes,
+                       std::vector<Line> lines, CellOf cellOf, QWidget* host) {
+        lines_ = new uikit::FlexTable(titles, host);
+        lines_->setObjectName(objectName);
+        lines_->setFlexes(std::move(flexes));
+        auto items = std::make_shared<const std::vector<Line>>(std::move(lines));
+        lines_->setSource(uikit::tableRowSource(items, std::move(cellOf)));
+        lines_->setMinimumHeight(qMin(60 + 44 * int(items->size()), 360));
+        body->addWidget(lines_);
     }
     // The summary grid (named `objectName`) of `rows` under the body.
     void addSummary(QVBoxLayout* body, const SummaryRows& rows, const QString& objectName, QWidget* host) {
