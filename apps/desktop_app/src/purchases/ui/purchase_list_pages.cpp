@@ -42,8 +42,6 @@ namespace {
 
 constexpr int kListStatusColumn = 5;
 constexpr int kListActionColumn = 6;
-constexpr int kTotalStatusColumn = 4;
-constexpr int kTotalActionColumn = 5;
 
 QStringList listTitles() {
     return uikit::tr2All({texts::cartSn, texts::listBillNo, texts::listSupplier, texts::listDate, texts::listTotalAmount,
@@ -303,10 +301,7 @@ PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> c
     }
 
     addSummary(body, purchaseSummaryRows(purchase_, locale), QStringLiteral("purchaseDetailsSummary"), host);
-    const QString note = purchase_.note.value_or(QString());
-    body->addWidget(vouchers::voucherNoteLabel(uikit::tr2(texts::detailsNote),
-                                               note.isEmpty() ? uikit::tr2(texts::detailsNa) : note,
-                                               QStringLiteral("purchaseDetailsNote"), host));
+    addNote(body, texts::detailsNote, purchase_.note, texts::detailsNa, QStringLiteral("purchaseDetailsNote"), host);
     if (purchase_.attachment && !purchase_.attachment->isEmpty() && attachmentPath) {
         auto* preview = printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, host);
         preview->setPath(attachmentPath(*purchase_.attachment));
@@ -346,16 +341,16 @@ TotalPurchaseListPage::TotalPurchaseListPage(std::unique_ptr<TotalPurchaseListCu
          [this](const uikit::DateRange& range) { cubit_->loadCustomRange(range); }});
     parts.table = [this](QWidget* bodyWidget) {
         makeTable(bodyWidget, totalTitles(), QStringLiteral("totalPurchaseListTable"), {1, 5, 3, 3, 3, 3},
-                  kTotalActionColumn, [this](const Purchase& p) {
+                  vouchers::kVoucherTotalActionColumn, [this](const Purchase& p) {
                       if (actions_.open) actions_.open(QStringLiteral("purchase_details"), p);
                   });
-        table_->view()->setItemDelegateForColumn(kTotalStatusColumn, new PurchaseBadgesDelegate(
-                                                                         [this](int row) {
-                                                                             const Purchase* p = shownVoucher(row);
-                                                                             return p ? totalRowBadges(*p)
-                                                                                      : std::vector<PurchaseBadge>{};
-                                                                         },
-                                                                         table_));
+        table_->view()->setItemDelegateForColumn(vouchers::kVoucherTotalStatusColumn,
+                                                 new PurchaseBadgesDelegate(
+                                                     [this](int row) {
+                                                         const Purchase* p = shownVoucher(row);
+                                                         return p ? totalRowBadges(*p) : std::vector<PurchaseBadge>{};
+                                                     },
+                                                     table_));
         return table_;
     };
     parts.emptyText = uikit::tr2(type == PurchaseType::cash ? texts::totalNoneCash : type == PurchaseType::due ? texts::totalNoneDue : texts::totalNoneAll);

@@ -43,8 +43,6 @@ namespace {
 
 constexpr int kListStatusColumn = 6;
 constexpr int kListActionColumn = 7;
-constexpr int kTotalStatusColumn = 4;
-constexpr int kTotalActionColumn = 5;
 
 QStringList listTitles() {
     return uikit::tr2All(
@@ -251,8 +249,7 @@ PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseRet
     }
 
     addSummary(body, purchaseReturnSummaryRows(r, locale), QStringLiteral("purchaseReturnDetailsSummary"), host);
-    body->addWidget(vouchers::voucherNoteLabel(uikit::tr2(rt::note), textOrNa(r.note.value_or(QString())),
-                                               QStringLiteral("purchaseReturnDetailsNote"), host));
+    addNote(body, rt::note, r.note, rt::notAvailable, QStringLiteral("purchaseReturnDetailsNote"), host);
     addAttachmentPreview(body, r.attachment, attachmentPath, host, [](QWidget* on) {
         return printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, on);
     });
@@ -276,16 +273,17 @@ TotalPurchaseReturnListPage::TotalPurchaseReturnListPage(std::unique_ptr<TotalPu
     parts.waiting = vouchers::VoucherTotalParts::Waiting::blank;
     parts.table = [this](QWidget* bodyWidget) {
         makeTable(bodyWidget, totalTitles(), QStringLiteral("totalPurchaseReturnListTable"), {1, 5, 3, 3, 3, 2},
-                  kTotalActionColumn, [this](const PurchaseReturn& r) {
+                  vouchers::kVoucherTotalActionColumn, [this](const PurchaseReturn& r) {
                       if (actions_.open) actions_.open(QStringLiteral("purchase_return_details"), r);
                   });
-        table_->view()->setItemDelegateForColumn(
-            kTotalStatusColumn, new PurchaseBadgesDelegate(
-                                    [this](int row) {
-                                        const PurchaseReturn* r = shownVoucher(row);
-                                        return r ? std::vector<PurchaseBadge>{dueBadge(*r)} : std::vector<PurchaseBadge>{};
-                                    },
-                                    table_));
+        table_->view()->setItemDelegateForColumn(vouchers::kVoucherTotalStatusColumn,
+                                                 new PurchaseBadgesDelegate(
+                                                     [this](int row) {
+                                                         const PurchaseReturn* r = shownVoucher(row);
+                                                         return r ? std::vector<PurchaseBadge>{dueBadge(*r)}
+                                                                  : std::vector<PurchaseBadge>{};
+                                                     },
+                                                     table_));
         return table_;
     };
     buildTotalList(std::move(parts));

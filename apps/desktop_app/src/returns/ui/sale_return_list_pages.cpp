@@ -45,7 +45,6 @@ using uikit::TableCell;
 namespace {
 
 constexpr int kListActionColumn = 7;
-constexpr int kTotalActionColumn = 5;
 
 QStringList listTitles() {
     return uikit::tr2All({texts::sn, texts::returnNo, texts::customer, texts::date, texts::totalAmount, texts::items,
@@ -299,10 +298,7 @@ SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPe
     }
 
     addSummary(body, saleReturnSummaryRows(saleReturn_, locale), QStringLiteral("saleReturnDetailsSummary"), host);
-    const QString note = saleReturn_.note.value_or(QString());
-    body->addWidget(vouchers::voucherNoteLabel(uikit::tr2(texts::note),
-                                               note.isEmpty() ? uikit::tr2(texts::notAvailable) : note,
-                                               QStringLiteral("saleReturnDetailsNote"), host));
+    addNote(body, texts::note, saleReturn_.note, texts::notAvailable, QStringLiteral("saleReturnDetailsNote"), host);
     addAttachmentPreview(body, saleReturn_.attachment, attachmentPath, host, [](QWidget* on) {
         return printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, on);
     });
@@ -338,7 +334,7 @@ TotalSaleReturnListPage::TotalSaleReturnListPage(std::unique_ptr<TotalSaleReturn
     parts.waiting = vouchers::VoucherTotalParts::Waiting::none;
     parts.table = [this](QWidget* bodyWidget) {
         return makeTable(bodyWidget, totalTitles(), QStringLiteral("totalSaleReturnTable"), {1, 5, 3, 3, 3, 3},
-                         kTotalActionColumn, [this](const SaleReturn& r) {
+                         vouchers::kVoucherTotalActionColumn, [this](const SaleReturn& r) {
                              if (actions_.open)
                                  actions_.open(QStringLiteral("sale_return_details"), r, cubit_->state().permission);
                          });

@@ -3,6 +3,7 @@
 // alike: the number and date row, the party row with its due/paid badge, the summary's
 // label/value grid and the note line. Each page passes its texts and object names.
 #include "uikit/cards.h"
+#include "uikit/l10n.h"
 #include "uikit/tables.h"
 
 #include <QList>
@@ -101,6 +102,13 @@ protected:
     void addSummary(QVBoxLayout* body, const SummaryRows& rows, const QString& objectName, QWidget* host) {
         summary_ = voucherSummaryGrid(rows, objectName, host);
         body->addWidget(summary_);
+    }
+    // The note line under the body: `title`, then the note, or `notAvailable` without one.
+    static void addNote(QVBoxLayout* body, const uikit::Tx& title, const std::optional<QString>& note,
+                        const uikit::Tx& notAvailable, const QString& objectName, QWidget* host) {
+        const QString text = note.value_or(QString());
+        body->addWidget(
+            voucherNoteLabel(uikit::tr2(title), text.isEmpty() ? uikit::tr2(notAvailable) : text, objectName, host));
     }
     // The attachment's preview (made on `host` by `makePreview`), left-aligned under the body,
     // when the voucher has one whose local file is known.
