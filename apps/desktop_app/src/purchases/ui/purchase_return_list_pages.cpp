@@ -250,9 +250,7 @@ PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseRet
 
     addSummary(body, purchaseReturnSummaryRows(r, locale), QStringLiteral("purchaseReturnDetailsSummary"), host);
     addNote(body, rt::note, r.note, rt::notAvailable, QStringLiteral("purchaseReturnDetailsNote"), host);
-    addAttachmentPreview(body, r.attachment, attachmentPath, host, [](QWidget* on) {
-        return printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, on);
-    });
+    addAttachmentPreview(body, r.attachment, attachmentPath, host);
     endScrolledBody(scrolled, column);
 }
 

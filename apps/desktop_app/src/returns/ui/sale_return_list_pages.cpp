@@ -299,9 +299,7 @@ SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPe
 
     addSummary(body, saleReturnSummaryRows(saleReturn_, locale), QStringLiteral("saleReturnDetailsSummary"), host);
     addNote(body, texts::note, saleReturn_.note, texts::notAvailable, QStringLiteral("saleReturnDetailsNote"), host);
-    addAttachmentPreview(body, saleReturn_.attachment, attachmentPath, host, [](QWidget* on) {
-        return printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, on);
-    });
+    addAttachmentPreview(body, saleReturn_.attachment, attachmentPath, host);
     endScrolledBody(scrolled, outer);
     if (print) {
         auto* printRow = new QHBoxLayout;
