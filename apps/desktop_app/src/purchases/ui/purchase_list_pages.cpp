@@ -124,14 +124,8 @@ PurchaseListPage::PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, cor
             },
             {listTitles(), QStringLiteral("purchaseListTable"), {1, 4, 5, 3, 4, 2, 4}, kListActionColumn,
              [this](int row) { return rowActions(row); }, uikit::colors::error});
-        table_->view()->setItemDelegateForColumn(kListStatusColumn,
-                                                 new PurchaseBadgesDelegate(
-                                                     [this](int row) {
-                                                         const auto item = shownItem(row);
-                                                         if (!item) return std::vector<PurchaseBadge>{};
-                                                         return purchaseListRowBadges(*item);
-                                                     },
-                                                     table_));
+        setBadgesColumn<PurchaseBadgesDelegate>(kListStatusColumn, PurchaseRepository::purchaseListItemFromRow,
+                                                purchaseListRowBadges);
         return table_;
     };
     buildPagedList(parts);
@@ -159,20 +153,14 @@ void PurchaseListPage::addNew() {
 }
 
 void PurchaseListPage::viewRow(int row) {
-    const auto item = shownItem(row);
-    if (!item) return;
-    cubit_->openPurchaseById(item->id, [this](const Purchase& p) {
-        if (actions_.open) actions_.open(QStringLiteral("purchase_details"), p);
-    });
+    openShownVoucher(row, PurchaseRepository::purchaseListItemFromRow, &PurchaseListCubit::openPurchaseById,
+                     QStringLiteral("purchase_details"));
 }
 
 void PurchaseListPage::editRow(int row) {
-    const auto item = shownItem(row);
-    if (!item) return;
-    if (!uikit::listRowEditAllowed(this, permission_.isWrite)) return;
-    cubit_->openPurchaseById(item->id, [this](const Purchase& p) {
-        if (actions_.open) actions_.open(QStringLiteral("purchase_entry"), p);
-    });
+    if (!shownItem(row) || !uikit::listRowEditAllowed(this, permission_.isWrite)) return;
+    openShownVoucher(row, PurchaseRepository::purchaseListItemFromRow, &PurchaseListCubit::openPurchaseById,
+                     QStringLiteral("purchase_entry"));
 }
 
 void PurchaseListPage::printRow(int row) {

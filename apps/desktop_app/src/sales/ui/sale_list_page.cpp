@@ -71,13 +71,7 @@ SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuP
             {titles, QStringLiteral("saleListTable"), {1, 4, 5, 4, 4, 3, 4}, kActionColumn,
              [this](int row) { return rowActions(row); }, std::nullopt});
         table_->setKeyHandler(swallowHeldArrow);
-        table_->view()->setItemDelegateForColumn(kStatusColumn, new SaleBadgesDelegate(
-                                                                    [this](int row) {
-                                                                        const auto item = shownItem(row);
-                                                                        if (!item) return std::vector<SaleBadge>{};
-                                                                        return saleListBadges(*item);
-                                                                    },
-                                                                    table_));
+        setBadgesColumn<SaleBadgesDelegate>(kStatusColumn, saleListItemOf, saleListBadges);
         return table_;
     };
     buildPagedList(parts);
@@ -123,20 +117,13 @@ void SaleListScreen::addNew() {
 }
 
 void SaleListScreen::viewRow(int row) {
-    const auto item = shownItem(row);
-    if (!item) return;
-    cubit_->readSaleEntry(item->id, [this](const Sale& sale) {
-        if (actions_.open) actions_.open(QStringLiteral("sale_details"), sale);
-    });
+    openShownVoucher(row, saleListItemOf, &SaleListCubit::readSaleEntry, QStringLiteral("sale_details"));
 }
 
 void SaleListScreen::editRow(int row) {
-    const auto item = shownItem(row);
-    if (!item) return;
-    if (!uikit::listRowEditAllowed(this, permission_.isWrite)) return;
-    cubit_->readSaleEntry(item->id, [this](const Sale& sale) {
-        if (actions_.open)
-            actions_.open(sale.isQuickSale ? QStringLiteral("quick_sale") : QStringLiteral("sale_entry"), sale);
+    if (!shownItem(row) || !uikit::listRowEditAllowed(this, permission_.isWrite)) return;
+    openShownVoucher(row, saleListItemOf, &SaleListCubit::readSaleEntry, [](const Sale& sale) {
+        return sale.isQuickSale ? QStringLiteral("quick_sale") : QStringLiteral("sale_entry");
     });
 }
 

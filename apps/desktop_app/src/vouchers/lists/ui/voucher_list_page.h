@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -137,6 +138,33 @@ protected:
         this->header_->setBadgeValue(total);
         rows_->follow(s.generation, s.revision, s.summary.count);
         shown_ = s;
+    }
+    // The column's badges, drawn by `Delegate` from the shown row's item (`itemOf` its values) through
+    // `badgesOf` (none past the rows).
+    template <class Delegate, class ItemOf, class BadgesOf>
+    void setBadgesColumn(int column, ItemOf itemOf, BadgesOf badgesOf) {
+        this->table_->view()->setItemDelegateForColumn(
+            column, new Delegate(
+                        [this, itemOf, badgesOf](int row) {
+                            const auto item = shownRowAs(row, itemOf);
+                            return item ? badgesOf(*item) : decltype(badgesOf(*item)){};
+                        },
+                        this->table_));
+    }
+    // Reads the voucher of the shown row's item (`itemOf` its values) through the state object's
+    // `read(id, then)` and opens the route `routeOf` names (a name, or a function of the voucher)
+    // with it.
+    template <class ItemOf, class Read, class RouteOf>
+    void openShownVoucher(int row, ItemOf itemOf, Read read, RouteOf routeOf) {
+        const auto item = shownRowAs(row, itemOf);
+        if (!item) return;
+        std::invoke(read, *this->cubit_, item->id, [this, routeOf](const auto& voucher) {
+            if (!this->actions_.open) return;
+            if constexpr (std::is_invocable_v<RouteOf, decltype(voucher)>)
+                this->actions_.open(routeOf(voucher), voucher);
+            else
+                this->actions_.open(routeOf, voucher);
+        });
     }
     // The list's row made into the kind's item (read when its page is not kept).
     template <class ItemOf>
