@@ -6,6 +6,7 @@
 #include "uikit/icons.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/theme.h"
+#include "uikit/toasts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -58,6 +59,12 @@ QPushButton* makeScanButton(QWidget* page, const QIcon& icon, const QString& tex
     style(button);
     QObject::connect(button, &QPushButton::clicked, page, std::move(clicked));
     return button;
+}
+
+void toastNewScanMessage(QWidget* page, QString& shown, const QString& message, bool failure) {
+    if (shown.isEmpty() && !message.isEmpty())
+        uikit::showStatusToast(page, message, failure ? uikit::colors::errorRed : uikit::colors::successGreen);
+    shown = message;
 }
 
 QPushButton* addScanBar(QWidget* page, QHBoxLayout* bar, const QString& backName, std::function<void()> back,

@@ -2,8 +2,10 @@
 // The item table of the scan review: a header and one editable row of 19 cells per review item.
 // Every edit goes to the state object at once; cells take their text from the item when the row
 // is first shown, and the arrow keys walk one column across the rows.
+#include "parties/data/party_models.h"
 #include "products/data/product_models.h"
 #include "purchase_orders/data/invoice_scan_models.h"
+#include "vouchers/entry/ui/dropdown_search.h"
 
 #include <QFrame>
 #include <QIcon>
@@ -43,6 +45,22 @@ QPushButton* addScanBar(QWidget* page, QHBoxLayout* bar, const QString& backName
                         const QString& title, const QString& refreshName, std::function<void()> refresh);
 // A small spinner drawn at `angle` degrees, shown in place of a busy button's icon.
 QIcon scanSpinnerIcon(int angle, const QColor& colour);
+// A message the scan page has not shown yet as a toast, red for a failure, else green; `shown`
+// then holds it.
+void toastNewScanMessage(QWidget* page, QString& shown, const QString& message, bool failure);
+
+// The scan pages' supplier drop-down: each typed text asks the state object's searchSuppliers
+// (the database answers with a page of parties), a row shows the supplier's name and mobile, and
+// the chosen one goes to `choose`.
+template <class Cubit, class Choose>
+void searchScanSuppliers(QObject* page, uikit::SearchableDropdown* dropdown, QList<parties::Party>* shown,
+                         Cubit* cubit, Choose choose) {
+    vouchers::entry::feedDropdownSearch(
+        page, dropdown, shown,
+        [cubit](const QString& text, auto answer) { cubit->searchSuppliers(text, std::move(answer)); },
+        [](const parties::Party& p) { return uikit::DropdownEntry{p.partyName, p.mobileNumber}; });
+    vouchers::entry::chooseFromShown(page, dropdown, shown, std::move(choose));
+}
 
 // Spins a busy button's icon (30 degrees every 80 ms) while its work runs; `resting` comes back
 // when it ends.

@@ -241,13 +241,8 @@ PurchaseInvoiceScanReviewPage::PurchaseInvoiceScanReviewPage(std::unique_ptr<Pur
     supplier_ = new uikit::SearchableDropdown(QStringLiteral("Select Supplier *"), reviewPane_);
     supplier_->setObjectName(QStringLiteral("invoiceReviewSupplier"));
     supplier_->setFixedWidth(320);
-    // The database answers each typed text with a page of parties.
-    vouchers::entry::feedDropdownSearch(
-        this, supplier_, &shownSuppliers_,
-        [this](const QString& text, auto answer) { cubit_->searchSuppliers(text, std::move(answer)); },
-        [](const parties::Party& p) { return uikit::DropdownEntry{p.partyName, p.mobileNumber}; });
-    vouchers::entry::chooseFromShown(this, supplier_, &shownSuppliers_,
-                                     [this](const parties::Party& p) { cubit_->setSupplier(p); });
+    searchScanSuppliers(this, supplier_, &shownSuppliers_, cubit_.get(),
+                        [this](const parties::Party& p) { cubit_->setSupplier(p); });
     review->addWidget(supplier_);
 
     // Items block.
@@ -453,10 +448,7 @@ void PurchaseInvoiceScanReviewPage::showInvoiceImage() {
 
 void PurchaseInvoiceScanReviewPage::render() {
     const PurchaseInvoiceScanReviewState& s = cubit_->state();
-    if (lastMessage_.isEmpty() && !s.message.isEmpty())
-        uikit::showStatusToast(
-            this, s.message, s.status == ReviewStatus::failure ? uikit::colors::errorRed : uikit::colors::successGreen);
-    lastMessage_ = s.message;
+    toastNewScanMessage(this, lastMessage_, s.message, s.status == ReviewStatus::failure);
 
     if (!initialScanSelected_ && initialScanId_) {
         for (const PurchaseInvoiceScan& scan : s.pendingScans)

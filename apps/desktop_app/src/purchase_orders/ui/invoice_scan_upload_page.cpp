@@ -88,13 +88,8 @@ PurchaseInvoiceScanUploadPage::PurchaseInvoiceScanUploadPage(std::unique_ptr<Pur
     supplier_ = new uikit::SearchableDropdown(QStringLiteral("Supplier"), this);
     supplier_->setObjectName(QStringLiteral("invoiceScanSupplier"));
     supplier_->setEmptyText(QStringLiteral("No Product Found!"));
-    // The database answers each typed text with a page of parties.
-    vouchers::entry::feedDropdownSearch(
-        this, supplier_, &shownSuppliers_,
-        [this](const QString& text, auto answer) { cubit_->searchSuppliers(text, std::move(answer)); },
-        [](const parties::Party& p) { return uikit::DropdownEntry{p.partyName, p.mobileNumber}; });
-    vouchers::entry::chooseFromShown(this, supplier_, &shownSuppliers_,
-                                     [this](const parties::Party& p) { cubit_->selectSupplier(p); });
+    searchScanSuppliers(this, supplier_, &shownSuppliers_, cubit_.get(),
+                        [this](const parties::Party& p) { cubit_->selectSupplier(p); });
     panel->addWidget(supplier_, 2, Qt::AlignBottom);
     auto* fileBox = new QFrame(this);
     fileBox->setObjectName(QStringLiteral("invoiceScanFileBox"));
@@ -207,10 +202,7 @@ void PurchaseInvoiceScanUploadPage::showFileName() {
 
 void PurchaseInvoiceScanUploadPage::render() {
     const PurchaseInvoiceScanUploadState& s = cubit_->state();
-    if (lastMessage_.isEmpty() && !s.message.isEmpty())
-        uikit::showStatusToast(
-            this, s.message, s.status == UploadStatus::failure ? uikit::colors::errorRed : uikit::colors::successGreen);
-    lastMessage_ = s.message;
+    toastNewScanMessage(this, lastMessage_, s.message, s.status == UploadStatus::failure);
 
 
     const bool scanning = s.status == UploadStatus::scanning;

@@ -42,8 +42,6 @@ namespace {
 
 constexpr int kListStatusColumn = 5;
 constexpr int kListActionColumn = 6;
-constexpr int kTotalStatusColumn = 4;
-constexpr int kTotalActionColumn = 5;
 
 QStringList listTitles() {
     return uikit::tr2All({texts::cartSn, texts::listBillNo, texts::listSupplier, texts::listDate, texts::listTotalAmount,
@@ -106,18 +104,15 @@ std::vector<PurchaseBadge> purchaseListRowBadges(const PurchaseListItem& item) {
 
 PurchaseListPage::PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, core::MenuPermission permission,
                                    PurchasePageActions actions, QWidget* parent)
-    : PagedVoucherListPage(std::move(cubit), permission, std::move(actions), parent) {
-    setObjectName(QStringLiteral("purchaseListPage"));
+    : PagedVoucherListPage(QStringLiteral("purchaseListPage"), std::move(cubit), permission, std::move(actions),
+                           parent) {
     uikit::ListPageParts parts;
     parts.withEmptyViews = false;
     parts.header = [this](QWidget* page) {
-        header_ = new uikit::PageHeaderBar(
-            vouchers::voucherListHeaderOptions(
-                {uikit::tr2(texts::listTitle) + QStringLiteral(":"), texts::listSearch, [this] { addNew(); },
-                 [this](uikit::OptionKey filter, const QString& text) { cubit_->applyPurchaseListFilter(filter, text); },
-                 [this] { return std::pair{cubit_->state().filter, cubit_->state().searchText}; }}),
-            page);
-        return header_;
+        return makeHeader(page, vouchers::voucherListHeaderOptions(headerOnState(
+                                    uikit::tr2(texts::listTitle) + QStringLiteral(":"), texts::listSearch,
+                                    [this] { addNew(); }, &PurchaseListCubit::applyPurchaseListFilter,
+                                    &PurchaseListState::filter)));
     };
     parts.table = [this](QWidget* parent) {
         makePagedTable(
@@ -129,14 +124,8 @@ PurchaseListPage::PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, cor
             },
             {listTitles(), QStringLiteral("purchaseListTable"), {1, 4, 5, 3, 4, 2, 4}, kListActionColumn,
              [this](int row) { return rowActions(row); }, uikit::colors::error});
-        table_->view()->setItemDelegateForColumn(kListStatusColumn,
-                                                 new PurchaseBadgesDelegate(
-                                                     [this](int row) {
-                                                         const auto item = shownItem(row);
-                                                         if (!item) return std::vector<PurchaseBadge>{};
-                                                         return purchaseListRowBadges(*item);
-                                                     },
-                                                     table_));
+        setBadgesColumn<PurchaseBadgesDelegate>(kListStatusColumn, PurchaseRepository::purchaseListItemFromRow,
+                                                purchaseListRowBadges);
         return table_;
     };
     buildPagedList(parts);
@@ -164,20 +153,14 @@ void PurchaseListPage::addNew() {
 }
 
 void PurchaseListPage::viewRow(int row) {
-    const auto item = shownItem(row);
-    if (!item) return;
-    cubit_->openPurchaseById(item->id, [this](const Purchase& p) {
-        if (actions_.open) actions_.open(QStringLiteral("purchase_details"), p);
-    });
+    openShownVoucher(row, PurchaseRepository::purchaseListItemFromRow, &PurchaseListCubit::openPurchaseById,
+                     QStringLiteral("purchase_details"));
 }
 
 void PurchaseListPage::editRow(int row) {
-    const auto item = shownItem(row);
-    if (!item) return;
-    if (!uikit::listRowEditAllowed(this, permission_.isWrite)) return;
-    cubit_->openPurchaseById(item->id, [this](const Purchase& p) {
-        if (actions_.open) actions_.open(QStringLiteral("purchase_entry"), p);
-    });
+    if (!shownItem(row) || !uikit::listRowEditAllowed(this, permission_.isWrite)) return;
+    openShownVoucher(row, PurchaseRepository::purchaseListItemFromRow, &PurchaseListCubit::openPurchaseById,
+                     QStringLiteral("purchase_entry"));
 }
 
 void PurchaseListPage::printRow(int row) {
@@ -203,13 +186,9 @@ void PurchaseListPage::deleteRow(int row) {
 
 void PurchaseListPage::render() {
     const PurchaseListState& s = cubit_->state();
-    frame_.showLoading(s.status == PurchaseListStatus::loading);
-    if (shown_.message.isEmpty() && !s.message.isEmpty())
-        uikit::showStatusToast(this, s.message,
-                               s.status == PurchaseListStatus::success ? uikit::colors::positive : uikit::colors::error);
-    header_->setBadgeValue(s.shownTotal());
-    rows_->follow(s.generation, s.revision, s.summary.count);
-    shown_ = s;
+    showPagedState(s, s.status == PurchaseListStatus::loading,
+                   s.status == PurchaseListStatus::success ? uikit::colors::positive : uikit::colors::error,
+                   s.shownTotal());
 }
 
 // ---- The details ----
@@ -277,43 +256,40 @@ PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> c
         host));
 
     if (purchase_.lines) {
-        lines_ = new uikit::FlexTable(detailsTitles(), host);
-        lines_->setObjectName(QStringLiteral("purchaseDetailsLines"));
-        lines_->setFlexes({1, 5, 3, 3, 3, 3, 3, 3, 4});
-        auto items = std::make_shared<const std::vector<PurchaseLine>>(purchaseDetailsLines(purchase_));
-        lines_->setSource(uikit::tableRowSource(items, [](const PurchaseLine& l, int row, int col) -> TableCell {
-            const QLocale loc = uikit::currentLocale();
-            switch (col) {
-                case 0:
-                    return {uikit::formatCountOnScreen(row + 1)};
-                case 1:
-                    return {l.product ? l.product->name : QString(), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 2:
-                    return {uikit::formatNumberOnScreen(l.quantity) + QStringLiteral(" ") +
-                            (l.unit ? l.unit->name : QString())};
-                case 3:
-                    return {uikit::formatTakaAmount(l.price, loc)};
-                case 4:
-                    return {uikit::formatTakaAmount(l.quantity * l.price, loc)};
-                case 5:
-                    return {QStringLiteral("-") + uikit::formatTakaAmount(l.discount.value_or(0), loc)};
-                case 6:
-                    return {uikit::formatTakaAmount(purchaseLineSubtotal(l), loc)};
-                case 7:
-                    return {l.batchNo.value_or(QString())};
-                default:
-                    return {l.productSerials ? lineSerialNumbers(l).join(QStringLiteral(", ")) : QStringLiteral("-")};
-            }
-        }));
-        lines_->setMinimumHeight(qMin(60 + 44 * int(items->size()), 360));
-        body->addWidget(lines_);
+        addLinesTable(
+            body, detailsTitles(), QStringLiteral("purchaseDetailsLines"), {1, 5, 3, 3, 3, 3, 3, 3, 4},
+            purchaseDetailsLines(purchase_),
+            [](const PurchaseLine& l, int row, int col) -> TableCell {
+                const QLocale loc = uikit::currentLocale();
+                switch (col) {
+                    case 0:
+                        return {uikit::formatCountOnScreen(row + 1)};
+                    case 1:
+                        return {l.product ? l.product->name : QString(), std::nullopt,
+                                Qt::AlignLeft | Qt::AlignVCenter};
+                    case 2:
+                        return {uikit::formatNumberOnScreen(l.quantity) + QStringLiteral(" ") +
+                                (l.unit ? l.unit->name : QString())};
+                    case 3:
+                        return {uikit::formatTakaAmount(l.price, loc)};
+                    case 4:
+                        return {uikit::formatTakaAmount(l.quantity * l.price, loc)};
+                    case 5:
+                        return {QStringLiteral("-") + uikit::formatTakaAmount(l.discount.value_or(0), loc)};
+                    case 6:
+                        return {uikit::formatTakaAmount(purchaseLineSubtotal(l), loc)};
+                    case 7:
+                        return {l.batchNo.value_or(QString())};
+                    default:
+                        return {l.productSerials ? lineSerialNumbers(l).join(QStringLiteral(", "))
+                                                 : QStringLiteral("-")};
+                }
+            },
+            host);
     }
 
     addSummary(body, purchaseSummaryRows(purchase_, locale), QStringLiteral("purchaseDetailsSummary"), host);
-    const QString note = purchase_.note.value_or(QString());
-    body->addWidget(vouchers::voucherNoteLabel(uikit::tr2(texts::detailsNote),
-                                               note.isEmpty() ? uikit::tr2(texts::detailsNa) : note,
-                                               QStringLiteral("purchaseDetailsNote"), host));
+    addNote(body, texts::detailsNote, purchase_.note, texts::detailsNa, QStringLiteral("purchaseDetailsNote"), host);
     if (purchase_.attachment && !purchase_.attachment->isEmpty() && attachmentPath) {
         auto* preview = printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, host);
         preview->setPath(attachmentPath(*purchase_.attachment));
@@ -340,8 +316,8 @@ PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> c
 TotalPurchaseListPage::TotalPurchaseListPage(std::unique_ptr<TotalPurchaseListCubit> cubit,
                                              core::MenuPermission permission, PurchasePageActions actions,
                                              QWidget* parent)
-    : VoucherTotalListPage(std::move(cubit), std::move(actions), parent), permission_(permission) {
-    setObjectName(QStringLiteral("totalPurchaseListPage"));
+    : VoucherTotalListPage(QStringLiteral("totalPurchaseListPage"), std::move(cubit), std::move(actions), parent),
+      permission_(permission) {
     const PurchaseType type = cubit_->type();
     vouchers::VoucherTotalParts parts;
     parts.card = vouchers::voucherTotalCardOptions(
@@ -353,16 +329,16 @@ TotalPurchaseListPage::TotalPurchaseListPage(std::unique_ptr<TotalPurchaseListCu
          [this](const uikit::DateRange& range) { cubit_->loadCustomRange(range); }});
     parts.table = [this](QWidget* bodyWidget) {
         makeTable(bodyWidget, totalTitles(), QStringLiteral("totalPurchaseListTable"), {1, 5, 3, 3, 3, 3},
-                  kTotalActionColumn, [this](const Purchase& p) {
+                  vouchers::kVoucherTotalActionColumn, [this](const Purchase& p) {
                       if (actions_.open) actions_.open(QStringLiteral("purchase_details"), p);
                   });
-        table_->view()->setItemDelegateForColumn(kTotalStatusColumn, new PurchaseBadgesDelegate(
-                                                                         [this](int row) {
-                                                                             const Purchase* p = shownVoucher(row);
-                                                                             return p ? totalRowBadges(*p)
-                                                                                      : std::vector<PurchaseBadge>{};
-                                                                         },
-                                                                         table_));
+        table_->view()->setItemDelegateForColumn(vouchers::kVoucherTotalStatusColumn,
+                                                 new PurchaseBadgesDelegate(
+                                                     [this](int row) {
+                                                         const Purchase* p = shownVoucher(row);
+                                                         return p ? totalRowBadges(*p) : std::vector<PurchaseBadge>{};
+                                                     },
+                                                     table_));
         return table_;
     };
     parts.emptyText = uikit::tr2(type == PurchaseType::cash ? texts::totalNoneCash : type == PurchaseType::due ? texts::totalNoneDue : texts::totalNoneAll);

@@ -278,48 +278,26 @@ PurchaseReturnLinesTable::PurchaseReturnLinesTable(PurchaseReturnEntryCubit& cub
                                   .action = t::action,
                                   .noProductAdded = t::noProductAdded,
                                   .actionFlex = 4},
-                                 parent),
-      cubit_(cubit) {
-    render();
-    watch_ = cubit_.subscribe([this](const PurchaseReturnEntryState&) { render(); });
-}
-
-uikit::RowActions PurchaseReturnLinesTable::rowActions(int row) {
-    const PurchaseReturnLine line = shown_[std::size_t(row)];
-    uikit::RowActions actions;
-    actions.onView = [this, line] { showPurchaseReturnLineDetailsDialog(line, this); };
-    actions.onEdit = [this, line] { cubit_.editPurchaseReturnLine(line); };
-    actions.onDelete = [this, line] { askDelete(line); };
-    return actions;
-}
-
-void PurchaseReturnLinesTable::render() {
-    const PurchaseReturnEntryState& s = cubit_.state();
-    const std::optional<QString> editing =
-        s.isEditingLine && s.editedLine ? std::optional(s.editedLine->id) : std::nullopt;
-    if (rendered_ && s.lines == shown_ && editing == shownEditing_) return;
-    rendered_ = true;
-    shown_ = s.lines;
-    shownEditing_ = editing;
-    showLines(
-        shown_, editing,
-        [](const PurchaseReturnLine& l) {
-            return vouchers::ReturnLineCells{.name = l.product ? l.product->name : l.productId,
-                                             .quantity = uikit::formatNumberOnScreen(l.quantity),
-                                             .unit = l.unit ? l.unit->name : QString(),
-                                             .price = l.price,
-                                             .total = purchaseReturnLineAmount(l)};
-        },
-        [](const PurchaseReturnLine& l) { return l.id; });
-}
-
-void PurchaseReturnLinesTable::askDelete(const PurchaseReturnLine& line) {
-    uikit::showDeleteDialog(
-        uikit::DeleteConfirmationDialog<PurchaseReturnLine>{
-            .item = line,
-            .itemName = line.product ? line.product->name : line.productId,
-            .onDelete = [this](const PurchaseReturnLine& removed) { cubit_.removePurchaseReturnLine(removed); }},
-        this);
+                                 parent) {
+    follow<PurchaseReturnLine>(
+        cubit, {.lines = [&cubit] { return cubit.state().lines; },
+                .editing = [&cubit]() -> std::optional<QString> {
+                    const PurchaseReturnEntryState& s = cubit.state();
+                    return s.isEditingLine && s.editedLine ? std::optional(s.editedLine->id) : std::nullopt;
+                },
+                .cells =
+                    [](const PurchaseReturnLine& l) {
+                        return vouchers::ReturnLineCells{.name = l.product ? l.product->name : l.productId,
+                                                         .quantity = uikit::formatNumberOnScreen(l.quantity),
+                                                         .unit = l.unit ? l.unit->name : QString(),
+                                                         .price = l.price,
+                                                         .total = purchaseReturnLineAmount(l)};
+                    },
+                .key = [](const PurchaseReturnLine& l) { return l.id; },
+                .name = [](const PurchaseReturnLine& l) { return l.product ? l.product->name : l.productId; },
+                .view = [this](const PurchaseReturnLine& l) { showPurchaseReturnLineDetailsDialog(l, this); },
+                .edit = [&cubit](const PurchaseReturnLine& l) { cubit.editPurchaseReturnLine(l); },
+                .remove = [&cubit](const PurchaseReturnLine& l) { cubit.removePurchaseReturnLine(l); }});
 }
 
 void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget* context) {
@@ -361,77 +339,59 @@ void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget
     column->addWidget(done);
 }
 
-// ---- PurchaseReturnSerialPicker ----
-
-PurchaseReturnSerialPicker::PurchaseReturnSerialPicker(PurchaseReturnEntryCubit& cubit, QWidget* parent)
-    : vouchers::ReturnSerialFrame({.sheetName = QStringLiteral("purchaseReturnSerialPicker"),
-                                   .prefix = QStringLiteral("purchaseReturnSerial"),
-                                   .addName = QStringLiteral("purchaseReturnSerialAddTyped"),
-                                   .serialNo = t::serialNo,
-                                   .closeOnTop = true},
-                                  parent),
-      cubit_(cubit) {
-    render();
-    watch_ = cubit_.subscribe([this](const PurchaseReturnEntryState&) { render(); });
-}
-
-uikit::ValidationResult PurchaseReturnSerialPicker::checkSerial(const QString& text) {
-    return cubit_.validateSerialNumber(text);
-}
-
-bool PurchaseReturnSerialPicker::addSerial(const QString& serial) {
-    cubit_.addPurchaseReturnSerial(serial);
-    return true;
-}
-
-void PurchaseReturnSerialPicker::removeSerial(const QString& serial) { cubit_.removePurchaseReturnSerial(serial); }
-
-void PurchaseReturnSerialPicker::render() {
-    const PurchaseReturnEntryState& s = cubit_.state();
-    std::vector<QString> offered, chosen;
-    for (const products::ProductSerial& r : s.returnableSerials) offered.push_back(r.serialNo);
-    for (const PurchaseReturnSerial& c : s.chosenSerials) chosen.push_back(c.serialNo);
-    showSerials(offered, chosen);
-}
+// ---- The serials' sheet ----
 
 uikit::ModalOverlay* showPurchaseReturnSerialSheet(PurchaseReturnEntryCubit& cubit, QWidget* context) {
-    return vouchers::showReturnSerialFrame(new PurchaseReturnSerialPicker(cubit), context,
-                                           QStringLiteral("purchaseReturnSerialOverlay"));
+    auto* sheet = new vouchers::ReturnSerialFrame(
+        {.sheetName = QStringLiteral("purchaseReturnSerialPicker"),
+         .prefix = QStringLiteral("purchaseReturnSerial"),
+         .addName = QStringLiteral("purchaseReturnSerialAddTyped"),
+         .serialNo = t::serialNo,
+         .closeOnTop = true},
+        {.check = [&cubit](const QString& text) { return cubit.validateSerialNumber(text); },
+         .add =
+             [&cubit](const QString& serial) {
+                 cubit.addPurchaseReturnSerial(serial);
+                 return true;
+             },
+         .remove = [&cubit](const QString& serial) { cubit.removePurchaseReturnSerial(serial); },
+         .offered =
+             [&cubit] {
+                 std::vector<QString> offered;
+                 for (const products::ProductSerial& r : cubit.state().returnableSerials) offered.push_back(r.serialNo);
+                 return offered;
+             },
+         .chosen =
+             [&cubit] {
+                 std::vector<QString> chosen;
+                 for (const PurchaseReturnSerial& c : cubit.state().chosenSerials) chosen.push_back(c.serialNo);
+                 return chosen;
+             }});
+    sheet->follow(cubit);
+    return vouchers::showReturnSerialFrame(sheet, context, QStringLiteral("purchaseReturnSerialOverlay"));
 }
 
-// ---- PurchaseReturnChargesDialog ----
-
-PurchaseReturnChargesDialog::PurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,
-                                                         std::function<void(QWidget*)> openChargeEntry, QWidget* parent)
-    : vouchers::ReturnChargesFrame({.prefix = QStringLiteral("purchaseReturn"),
-                                    .title = t::additionalCharges,
-                                    .addNew = t::addNewCharge,
-                                    .done = t::done,
-                                    .titleWraps = true,
-                                    .addNewNeedsEntry = true},
-                                   std::move(openChargeEntry), parent),
-      cubit_(cubit) {
-    showCharges();
-    watch_ = cubit_.subscribe([this](const PurchaseReturnEntryState&) { showCharges(); });
-}
-
-void PurchaseReturnChargesDialog::showCharges() {
-    addMissingFields(vouchers::returnChargeRows(cubit_.state().charges));
-}
-
-uikit::ValidationResult PurchaseReturnChargesDialog::checkCharge(const QString& text, bool percentage) {
-    return chargeAmountValidator(text, percentage);
-}
-
-void PurchaseReturnChargesDialog::chargeTyped(int index, const QString& text, bool percentage) {
-    if (chargeAmountValidator(text, percentage)) return;
-    cubit_.setAdditionalChargeAmount(index, uikit::parseAmountText(text, 6).value_or(0));
-}
+// ---- The charges' dialog ----
 
 uikit::ModalOverlay* showPurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,
                                                      std::function<void(QWidget*)> openChargeEntry, QWidget* context) {
-    return vouchers::showReturnChargesFrame(new PurchaseReturnChargesDialog(cubit, std::move(openChargeEntry)),
-                                            context, QStringLiteral("purchaseReturnChargesOverlay"));
+    auto* dialog = new vouchers::ReturnChargesFrame(
+        {.prefix = QStringLiteral("purchaseReturn"),
+         .title = t::additionalCharges,
+         .addNew = t::addNewCharge,
+         .done = t::done,
+         .titleWraps = true,
+         .addNewNeedsEntry = true},
+        {.check = chargeAmountValidator,
+         .typed =
+             [&cubit](int index, const QString& text, bool percentage) {
+                 if (chargeAmountValidator(text, percentage)) return;
+                 cubit.setAdditionalChargeAmount(index, uikit::parseAmountText(text, 6).value_or(0));
+             },
+         .charges = [&cubit] { return vouchers::returnChargeRows(cubit.state().charges); }},
+        std::move(openChargeEntry));
+    dialog->follow(cubit);
+    return vouchers::showReturnChargesFrame(dialog, context, QStringLiteral("purchaseReturnChargesOverlay"));
 }
 
 // ---- PurchaseReturnPaymentPanel ----

@@ -85,54 +85,15 @@ class PurchaseReturnLinesTable : public vouchers::ReturnLinesFrame {
     Q_OBJECT
 public:
     explicit PurchaseReturnLinesTable(PurchaseReturnEntryCubit& cubit, QWidget* parent = nullptr);
-
-private:
-    uikit::RowActions rowActions(int row) override;
-    void render();
-    void askDelete(const PurchaseReturnLine& line);
-
-    PurchaseReturnEntryCubit& cubit_;
-    std::vector<PurchaseReturnLine> shown_;
-    std::optional<QString> shownEditing_;
-    bool rendered_ = false;
-    core::Subscription watch_;
 };
 
 // The details of one line of the return, read-only.
 void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget* context);
 
 // The bottom sheet of the line's serials: type one or tap an offered one; chosen ones are marked.
-class PurchaseReturnSerialPicker : public vouchers::ReturnSerialFrame {
-    Q_OBJECT
-public:
-    explicit PurchaseReturnSerialPicker(PurchaseReturnEntryCubit& cubit, QWidget* parent = nullptr);
-    uikit::LabeledTextField* field() const { return serialField(); }
-
-private:
-    uikit::ValidationResult checkSerial(const QString& text) override;
-    bool addSerial(const QString& serial) override;
-    void removeSerial(const QString& serial) override;
-    void render();
-
-    PurchaseReturnEntryCubit& cubit_;
-    core::Subscription watch_;
-};
 uikit::ModalOverlay* showPurchaseReturnSerialSheet(PurchaseReturnEntryCubit& cubit, QWidget* context);
 
-class PurchaseReturnChargesDialog : public vouchers::ReturnChargesFrame {
-    Q_OBJECT
-public:
-    PurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit, std::function<void(QWidget*)> openChargeEntry,
-                                QWidget* parent = nullptr);
-
-private:
-    uikit::ValidationResult checkCharge(const QString& text, bool percentage) override;
-    void chargeTyped(int index, const QString& text, bool percentage) override;
-    void showCharges();
-
-    PurchaseReturnEntryCubit& cubit_;
-    core::Subscription watch_;
-};
+// The return's additional charges, over the context's window.
 uikit::ModalOverlay* showPurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,
                                                      std::function<void(QWidget*)> openChargeEntry, QWidget* context);
 

@@ -43,8 +43,6 @@ namespace {
 
 constexpr int kListStatusColumn = 6;
 constexpr int kListActionColumn = 7;
-constexpr int kTotalStatusColumn = 4;
-constexpr int kTotalActionColumn = 5;
 
 QStringList listTitles() {
     return uikit::tr2All(
@@ -77,20 +75,15 @@ std::vector<PurchaseReturnLine> linesOf(const PurchaseReturn& r) {
 PurchaseReturnListPage::PurchaseReturnListPage(std::unique_ptr<PurchaseReturnListCubit> cubit,
                                                core::MenuPermission permission, PurchaseReturnPageActions actions,
                                                QWidget* parent)
-    : VoucherListPage(std::move(cubit), permission, std::move(actions), parent),
+    : VoucherListPage(QStringLiteral("purchaseReturnListPage"), std::move(cubit), permission, std::move(actions),
+                      parent),
       shown_(std::make_shared<const std::vector<PurchaseReturn>>()) {
-    setObjectName(QStringLiteral("purchaseReturnListPage"));
     uikit::ListPageParts parts;
     parts.header = [this](QWidget* page) {
-        header_ = new uikit::PageHeaderBar(
-            vouchers::voucherListHeaderOptions(
-                {uikit::tr2(rt::purchaseReturn) + QStringLiteral(":"), rt::searchPurchaseReturn, [this] { addNew(); },
-                 [this](uikit::OptionKey filter, const QString& text) {
-                     cubit_->applyPurchaseReturnFilter(filter, text);
-                 },
-                 [this] { return std::pair{cubit_->state().filter, cubit_->state().searchText}; }}),
-            page);
-        return header_;
+        return makeHeader(page, vouchers::voucherListHeaderOptions(headerOnState(
+                                    uikit::tr2(rt::purchaseReturn) + QStringLiteral(":"), rt::searchPurchaseReturn,
+                                    [this] { addNew(); }, &PurchaseReturnListCubit::applyPurchaseReturnFilter,
+                                    &PurchaseReturnListState::filter)));
     };
     parts.table = [this](QWidget* parent) {
         table_ = new uikit::FlexTable(listTitles(), parent);
@@ -232,38 +225,32 @@ PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseRet
 
     // One row per line.
     if (r.lines) {
-        lines_ = new uikit::FlexTable(detailsTitles(), host);
-        lines_->setObjectName(QStringLiteral("purchaseReturnDetailsLines"));
-        lines_->setFlexes({1, 6, 3, 3, 3});
-        auto items = std::make_shared<const std::vector<PurchaseReturnLine>>(*r.lines);
-        lines_->setSource(uikit::tableRowSource(items, [](const PurchaseReturnLine& l, int row, int col) -> TableCell {
-            const QLocale loc = uikit::currentLocale();
-            switch (col) {
-                case 0:
-                    return {uikit::formatCountOnScreen(row + 1)};
-                case 1:
-                    return {(l.product ? l.product->name : QString()) + QStringLiteral(" ") +
-                                uikit::tr2(rt::billPrefix) + l.billNo + QStringLiteral(")"),
-                            std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 2:
-                    return {uikit::formatNumberOnScreen(l.quantity) + QStringLiteral(" ") +
-                            textOrNa(l.unit ? l.unit->name : QString())};
-                case 3:
-                    return {uikit::formatTakaAmount(l.price, loc)};
-                default:
-                    return {uikit::formatTakaAmount(purchaseReturnLineAmount(l), loc)};
-            }
-        }));
-        lines_->setMinimumHeight(qMin(60 + 44 * int(items->size()), 360));
-        body->addWidget(lines_);
+        addLinesTable(
+            body, detailsTitles(), QStringLiteral("purchaseReturnDetailsLines"), {1, 6, 3, 3, 3}, *r.lines,
+            [](const PurchaseReturnLine& l, int row, int col) -> TableCell {
+                const QLocale loc = uikit::currentLocale();
+                switch (col) {
+                    case 0:
+                        return {uikit::formatCountOnScreen(row + 1)};
+                    case 1:
+                        return {(l.product ? l.product->name : QString()) + QStringLiteral(" ") +
+                                    uikit::tr2(rt::billPrefix) + l.billNo + QStringLiteral(")"),
+                                std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                    case 2:
+                        return {uikit::formatNumberOnScreen(l.quantity) + QStringLiteral(" ") +
+                                textOrNa(l.unit ? l.unit->name : QString())};
+                    case 3:
+                        return {uikit::formatTakaAmount(l.price, loc)};
+                    default:
+                        return {uikit::formatTakaAmount(purchaseReturnLineAmount(l), loc)};
+                }
+            },
+            host);
     }
 
     addSummary(body, purchaseReturnSummaryRows(r, locale), QStringLiteral("purchaseReturnDetailsSummary"), host);
-    body->addWidget(vouchers::voucherNoteLabel(uikit::tr2(rt::note), textOrNa(r.note.value_or(QString())),
-                                               QStringLiteral("purchaseReturnDetailsNote"), host));
-    addAttachmentPreview(body, r.attachment, attachmentPath, host, [](QWidget* on) {
-        return printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, on);
-    });
+    addNote(body, rt::note, r.note, rt::notAvailable, QStringLiteral("purchaseReturnDetailsNote"), host);
+    addAttachmentPreview(body, r.attachment, attachmentPath, host);
     endScrolledBody(scrolled, column);
 }
 
@@ -271,8 +258,8 @@ PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseRet
 
 TotalPurchaseReturnListPage::TotalPurchaseReturnListPage(std::unique_ptr<TotalPurchaseReturnListCubit> cubit,
                                                          PurchaseReturnPageActions actions, QWidget* parent)
-    : VoucherTotalListPage(std::move(cubit), std::move(actions), parent) {
-    setObjectName(QStringLiteral("totalPurchaseReturnListPage"));
+    : VoucherTotalListPage(QStringLiteral("totalPurchaseReturnListPage"), std::move(cubit), std::move(actions),
+                           parent) {
     const PurchaseReturnType type = cubit_->type();
     vouchers::VoucherTotalParts parts;
     parts.card = vouchers::voucherTotalCardOptions(
@@ -284,16 +271,17 @@ TotalPurchaseReturnListPage::TotalPurchaseReturnListPage(std::unique_ptr<TotalPu
     parts.waiting = vouchers::VoucherTotalParts::Waiting::blank;
     parts.table = [this](QWidget* bodyWidget) {
         makeTable(bodyWidget, totalTitles(), QStringLiteral("totalPurchaseReturnListTable"), {1, 5, 3, 3, 3, 2},
-                  kTotalActionColumn, [this](const PurchaseReturn& r) {
+                  vouchers::kVoucherTotalActionColumn, [this](const PurchaseReturn& r) {
                       if (actions_.open) actions_.open(QStringLiteral("purchase_return_details"), r);
                   });
-        table_->view()->setItemDelegateForColumn(
-            kTotalStatusColumn, new PurchaseBadgesDelegate(
-                                    [this](int row) {
-                                        const PurchaseReturn* r = shownVoucher(row);
-                                        return r ? std::vector<PurchaseBadge>{dueBadge(*r)} : std::vector<PurchaseBadge>{};
-                                    },
-                                    table_));
+        table_->view()->setItemDelegateForColumn(vouchers::kVoucherTotalStatusColumn,
+                                                 new PurchaseBadgesDelegate(
+                                                     [this](int row) {
+                                                         const PurchaseReturn* r = shownVoucher(row);
+                                                         return r ? std::vector<PurchaseBadge>{dueBadge(*r)}
+                                                                  : std::vector<PurchaseBadge>{};
+                                                     },
+                                                     table_));
         return table_;
     };
     buildTotalList(std::move(parts));

@@ -163,14 +163,13 @@ uikit::ModalOverlay* showInstallmentAmountDialog(QWidget* context, InstallmentLi
 
 InstallmentListPage::InstallmentListPage(std::unique_ptr<InstallmentListCubit> cubit, core::MenuPermission permission,
                                          InstallmentListActions actions, QWidget* parent)
-    : PagedVoucherListPage(std::move(cubit), permission, std::move(actions), parent) {
-    setObjectName(QStringLiteral("installmentListPage"));
+    : PagedVoucherListPage(QStringLiteral("installmentListPage"), std::move(cubit), permission, std::move(actions),
+                           parent) {
     uikit::ListPageParts parts;
     parts.header = [this](QWidget* page) {
         uikit::PageHeaderBar::Options options = vouchers::voucherListHeaderOptions(
-            {uikit::tr2(kTotalAmount), kSearch, {},
-             [this](uikit::OptionKey filter, const QString& text) { cubit_->filterInstallments(filter, text); },
-             [this] { return std::pair{cubit_->state().statusFilter, cubit_->state().searchText}; }});
+            headerOnState(uikit::tr2(kTotalAmount), kSearch, {}, &InstallmentListCubit::filterInstallments,
+                          &InstallmentListState::statusFilter));
         options.lookBack = false;
         options.showDateFilter = true;
         options.dateChoices = kPeriods;
@@ -178,8 +177,7 @@ InstallmentListPage::InstallmentListPage(std::unique_ptr<InstallmentListCubit> c
         options.dateCallbacks.onCustom = [this](const uikit::DateRange& picked) {
             cubit_->loadInstallments({picked.from, uikit::endOfDay(picked.to)});
         };
-        header_ = new uikit::PageHeaderBar(options, page);
-        header_->setRange(cubit_->state().dateRange);
+        makeHeader(page, options)->setRange(cubit_->state().dateRange);
         return header_;
     };
     parts.table = [this](QWidget* parent) {
@@ -268,16 +266,12 @@ void InstallmentListPage::unpayRow(int row) {
 
 void InstallmentListPage::render() {
     const InstallmentListState& s = cubit_->state();
-    frame_.showLoading(s.status == InstallmentListStatus::loading);
-    if (shown_.message.isEmpty() && !s.message.isEmpty())
-        uikit::showStatusToast(this, s.message,
-                               s.status == InstallmentListStatus::failure ? uikit::colors::error : uikit::colors::primary);
-    header_->setBadgeValue(s.totalAmount());
     header_->setRange(s.dateRange);
     // Another period, search or filter reads the list from its start; another answer of the same
     // list re-reads the shown rows. Rows are read once the list has answered.
-    rows_->follow(s.generation, s.revision, s.summary.count);
-    shown_ = s;
+    showPagedState(s, s.status == InstallmentListStatus::loading,
+                   s.status == InstallmentListStatus::failure ? uikit::colors::error : uikit::colors::primary,
+                   s.totalAmount());
     // The list's own count: the model's rows may still be on their way.
     frame_.showRows(s.summary.count > 0, s.isSearching);
 }

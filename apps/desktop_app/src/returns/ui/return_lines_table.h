@@ -11,17 +11,6 @@ class ReturnLinesTable : public vouchers::ReturnLinesFrame {
     Q_OBJECT
 public:
     explicit ReturnLinesTable(SaleReturnEntryCubit& cubit, QWidget* parent = nullptr);
-
-private:
-    uikit::RowActions rowActions(int row) override;
-    void render();
-    void askDelete(const ReturnLine& line);
-
-    SaleReturnEntryCubit& cubit_;
-    core::Subscription watch_;
-    std::vector<ReturnLine> shown_;
-    std::optional<QString> shownEditing_;
-    bool rendered_ = false;
 };
 
 }  // namespace returns

@@ -1,6 +1,7 @@
 #include "returns/ui/return_serial_sheet.h"
 
 #include "uikit/dialogs.h"
+#include "vouchers/return_entry/ui/return_serial_frame.h"
 
 namespace returns {
 
@@ -23,32 +24,21 @@ std::vector<QString> chosenOf(const SaleReturnEntryState& s) {
 
 }  // namespace
 
-ReturnSerialSheet::ReturnSerialSheet(SaleReturnEntryCubit& cubit, QWidget* parent)
-    : vouchers::ReturnSerialFrame({.sheetName = QStringLiteral("returnSerialSheet"),
-                                   .prefix = QStringLiteral("returnSerial"),
-                                   .addName = QStringLiteral("returnSerialAdd"),
-                                   .serialNo = kSerialNo,
-                                   .closeOnTop = false},
-                                  parent),
-      cubit_(cubit) {
-    render();
-    watch_ = cubit_.subscribe([this](const SaleReturnEntryState&) { render(); });
-}
-
-uikit::ValidationResult ReturnSerialSheet::checkSerial(const QString& text) { return cubit_.validateSerialNumber(text); }
-
-// The typed text stays when the serial was not taken.
-bool ReturnSerialSheet::addSerial(const QString& serial) { return !cubit_.addReturnSerial(serial); }
-
-void ReturnSerialSheet::removeSerial(const QString& serial) { cubit_.removeReturnSerial(serial); }
-
-void ReturnSerialSheet::render() {
-    const SaleReturnEntryState& s = cubit_.state();
-    showSerials(soldSerialsOf(s), chosenOf(s));
-}
-
 uikit::ModalOverlay* showReturnSerialSheet(SaleReturnEntryCubit& cubit, QWidget* context) {
-    return vouchers::showReturnSerialFrame(new ReturnSerialSheet(cubit), context, QStringLiteral("returnSerialOverlay"));
+    auto* sheet = new vouchers::ReturnSerialFrame(
+        {.sheetName = QStringLiteral("returnSerialSheet"),
+         .prefix = QStringLiteral("returnSerial"),
+         .addName = QStringLiteral("returnSerialAdd"),
+         .serialNo = kSerialNo,
+         .closeOnTop = false},
+        {.check = [&cubit](const QString& text) { return cubit.validateSerialNumber(text); },
+         // The typed text stays when the serial was not taken.
+         .add = [&cubit](const QString& serial) { return !cubit.addReturnSerial(serial); },
+         .remove = [&cubit](const QString& serial) { cubit.removeReturnSerial(serial); },
+         .offered = [&cubit] { return soldSerialsOf(cubit.state()); },
+         .chosen = [&cubit] { return chosenOf(cubit.state()); }});
+    sheet->follow(cubit);
+    return vouchers::showReturnSerialFrame(sheet, context, QStringLiteral("returnSerialOverlay"));
 }
 
 }  // namespace returns

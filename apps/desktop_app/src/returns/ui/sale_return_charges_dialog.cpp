@@ -14,34 +14,21 @@ constexpr uikit::Tx kDone{"Done", "সম্পন্ন"};
 
 }  // namespace
 
-SaleReturnChargesDialog::SaleReturnChargesDialog(SaleReturnEntryCubit& cubit, OpenChargeEntry openChargeEntry,
-                                                 QWidget* parent)
-    : vouchers::ReturnChargesFrame(
-          {.prefix = QStringLiteral("saleReturn"), .title = kTitle, .addNew = kAddNew, .done = kDone},
-          std::move(openChargeEntry), parent),
-      cubit_(cubit) {
-    showCharges();
-    // A charge created meanwhile arrives through the entry's own charge watch.
-    watch_ = cubit_.subscribe([this](const SaleReturnEntryState&) { showCharges(); });
-}
-
-void SaleReturnChargesDialog::showCharges() {
-    addMissingFields(vouchers::returnChargeRows(cubit_.state().additionalCharges));
-}
-
-uikit::ValidationResult SaleReturnChargesDialog::checkCharge(const QString& text, bool percent) {
-    return percent ? uikit::percentageValidator(text) : uikit::amountPositiveValidator(text);
-}
-
-void SaleReturnChargesDialog::chargeTyped(int index, const QString& text, bool) {
-    cubit_.setAdditionalChargeAmount(index, uikit::parseAmountText(text).value_or(0));
-}
-
 uikit::ModalOverlay* showSaleReturnChargesDialog(SaleReturnEntryCubit& cubit,
-                                                 SaleReturnChargesDialog::OpenChargeEntry openChargeEntry,
+                                                 vouchers::ReturnChargesFrame::OpenChargeEntry openChargeEntry,
                                                  QWidget* context) {
-    return vouchers::showReturnChargesFrame(new SaleReturnChargesDialog(cubit, std::move(openChargeEntry)), context,
-                                            QStringLiteral("saleReturnChargesOverlay"));
+    auto* dialog = new vouchers::ReturnChargesFrame(
+        {.prefix = QStringLiteral("saleReturn"), .title = kTitle, .addNew = kAddNew, .done = kDone},
+        {.check =
+             [](const QString& text, bool percent) {
+                 return percent ? uikit::percentageValidator(text) : uikit::amountPositiveValidator(text);
+             },
+         .typed = [&cubit](int index, const QString& text,
+                           bool) { cubit.setAdditionalChargeAmount(index, uikit::parseAmountText(text).value_or(0)); },
+         .charges = [&cubit] { return vouchers::returnChargeRows(cubit.state().additionalCharges); }},
+        std::move(openChargeEntry));
+    dialog->follow(cubit);
+    return vouchers::showReturnChargesFrame(dialog, context, QStringLiteral("saleReturnChargesOverlay"));
 }
 
 }  // namespace returns

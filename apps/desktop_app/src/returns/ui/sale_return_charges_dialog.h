@@ -12,23 +12,9 @@ class ModalOverlay;
 
 namespace returns {
 
-class SaleReturnChargesDialog : public vouchers::ReturnChargesFrame {
-    Q_OBJECT
-public:
-    SaleReturnChargesDialog(SaleReturnEntryCubit& cubit, OpenChargeEntry openChargeEntry, QWidget* parent = nullptr);
-
-private:
-    uikit::ValidationResult checkCharge(const QString& text, bool percent) override;
-    void chargeTyped(int index, const QString& text, bool percent) override;
-    void showCharges();
-
-    SaleReturnEntryCubit& cubit_;
-    core::Subscription watch_;
-};
-
 // The dialog over the context's window; it closes on "Done" (or Escape).
 uikit::ModalOverlay* showSaleReturnChargesDialog(SaleReturnEntryCubit& cubit,
-                                                 SaleReturnChargesDialog::OpenChargeEntry openChargeEntry,
+                                                 vouchers::ReturnChargesFrame::OpenChargeEntry openChargeEntry,
                                                  QWidget* context);
 
 }  // namespace returns

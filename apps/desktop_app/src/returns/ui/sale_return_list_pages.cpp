@@ -45,7 +45,6 @@ using uikit::TableCell;
 namespace {
 
 constexpr int kListActionColumn = 7;
-constexpr int kTotalActionColumn = 5;
 
 QStringList listTitles() {
     return uikit::tr2All({texts::sn, texts::returnNo, texts::customer, texts::date, texts::totalAmount, texts::items,
@@ -90,20 +89,17 @@ TableCell listRowStatusCell(const SaleReturnListRow& r) {
 
 SaleReturnListPage::SaleReturnListPage(std::unique_ptr<SaleReturnListCubit> cubit, core::MenuPermission permission,
                                        SaleReturnPageActions actions, QWidget* parent)
-    : PagedVoucherListPage(std::move(cubit), permission, std::move(actions), parent) {
-    setObjectName(QStringLiteral("saleReturnListPage"));
+    : PagedVoucherListPage(QStringLiteral("saleReturnListPage"), std::move(cubit), permission, std::move(actions),
+                           parent) {
     uikit::ListPageParts parts;
     parts.header = [this](QWidget* page) {
-        header_ = new uikit::PageHeaderBar(
-            vouchers::voucherListHeaderOptions(
-                {uikit::tr2(texts::listTitle), texts::listSearch,
-                 [this] {
-                     if (actions_.open) actions_.open(QStringLiteral("sale_return_entry"), std::nullopt, permission_);
-                 },
-                 [this](uikit::OptionKey filter, const QString& text) { cubit_->filterSaleReturns(filter, text); },
-                 [this] { return std::pair{cubit_->state().statusFilter, cubit_->state().searchText}; }}),
-            page);
-        return header_;
+        return makeHeader(page, vouchers::voucherListHeaderOptions(headerOnState(
+                                    uikit::tr2(texts::listTitle), texts::listSearch,
+                                    [this] {
+                                        if (actions_.open)
+                                            actions_.open(QStringLiteral("sale_return_entry"), std::nullopt, permission_);
+                                    },
+                                    &SaleReturnListCubit::filterSaleReturns, &SaleReturnListState::statusFilter)));
     };
     parts.table = [this](QWidget* parent) {
         return makePagedTable(
@@ -185,13 +181,9 @@ void SaleReturnListPage::deleteRow(int row) {
 
 void SaleReturnListPage::render() {
     const SaleReturnListState& s = cubit_->state();
-    frame_.showLoading(s.status == SaleReturnListStatus::loading);
-    if (shown_.message.isEmpty() && !s.message.isEmpty())
-        uikit::showStatusToast(this, s.message,
-                               s.status == SaleReturnListStatus::failure ? uikit::colors::error : uikit::colors::positive);
-    rows_->follow(s.generation, s.revision, s.summary.count);
-    header_->setBadgeValue(s.shownTotal());
-    shown_ = s;
+    showPagedState(s, s.status == SaleReturnListStatus::loading,
+                   s.status == SaleReturnListStatus::failure ? uikit::colors::error : uikit::colors::positive,
+                   s.shownTotal());
     // The list's own count: the model's rows may still be on their way.
     frame_.showRows(s.summary.count != 0, s.isSearching);
 }
@@ -269,53 +261,45 @@ SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPe
                                  uikit::tr2(texts::detailsTotalAmount)};
         QStringList titles;
         for (int c : columns) titles << all[c];
-        lines_ = new uikit::FlexTable(titles, host);
-        lines_->setObjectName(QStringLiteral("saleReturnDetailsLines"));
         std::vector<int> flexes{1, 5, 3, 3, 3, 3};
         flexes.resize(columns.size(), 3);
-        lines_->setFlexes(flexes);
-        auto items = std::make_shared<const std::vector<ReturnLine>>(lines);
-        lines_->setSource(uikit::tableRowSource(items, [columns](const ReturnLine& line, int row, int col) -> TableCell {
-            const QLocale loc = uikit::currentLocale();
-            const SaleReturnLineBase& l = baseOf(line);
-            switch (columns[size_t(col)]) {
-                case 0: return {uikit::formatCountOnScreen(row + 1)};
-                case 1: return {l.product ? l.product->name : QString(), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 2: {
-                    const auto* invoiced = std::get_if<SaleReturnLine>(&line);
-                    return {invoiced ? invoiced->invoiceNo : QString()};
+        addLinesTable(
+            body, titles, QStringLiteral("saleReturnDetailsLines"), flexes, lines,
+            [columns](const ReturnLine& line, int row, int col) -> TableCell {
+                const QLocale loc = uikit::currentLocale();
+                const SaleReturnLineBase& l = baseOf(line);
+                switch (columns[size_t(col)]) {
+                    case 0: return {uikit::formatCountOnScreen(row + 1)};
+                    case 1: return {l.product ? l.product->name : QString(), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                    case 2: {
+                        const auto* invoiced = std::get_if<SaleReturnLine>(&line);
+                        return {invoiced ? invoiced->invoiceNo : QString()};
+                    }
+                    case 3:
+                        return {uikit::formatNumberOnScreen(l.quantity) + QStringLiteral(" ") +
+                                (l.unit ? l.unit->name : QString())};
+                    case 4: return {uikit::formatTakaAmount(l.price, loc)};
+                    case 5: return {uikit::formatTakaAmount(l.quantity * l.price, loc)};
+                    case 6:
+                        return {l.discountAmount.value_or(0) > 0
+                                    ? QStringLiteral("-") + uikit::formatTakaAmount(*l.discountAmount, loc)
+                                    : QString()};
+                    case 7:
+                        return {returnLineVatAmount(l) > 0
+                                    ? QStringLiteral("+") + uikit::formatTakaAmount(returnLineVatAmount(l), loc)
+                                    : QString()};
+                    default:
+                        return {l.discountAmount.value_or(0) > 0 || returnLineVatAmount(l) > 0
+                                    ? uikit::formatTakaAmount(returnLineTotal(l), loc)
+                                    : QString()};
                 }
-                case 3:
-                    return {uikit::formatNumberOnScreen(l.quantity) + QStringLiteral(" ") +
-                            (l.unit ? l.unit->name : QString())};
-                case 4: return {uikit::formatTakaAmount(l.price, loc)};
-                case 5: return {uikit::formatTakaAmount(l.quantity * l.price, loc)};
-                case 6:
-                    return {l.discountAmount.value_or(0) > 0
-                                ? QStringLiteral("-") + uikit::formatTakaAmount(*l.discountAmount, loc)
-                                : QString()};
-                case 7:
-                    return {returnLineVatAmount(l) > 0
-                                ? QStringLiteral("+") + uikit::formatTakaAmount(returnLineVatAmount(l), loc)
-                                : QString()};
-                default:
-                    return {l.discountAmount.value_or(0) > 0 || returnLineVatAmount(l) > 0
-                                ? uikit::formatTakaAmount(returnLineTotal(l), loc)
-                                : QString()};
-            }
-        }));
-        lines_->setMinimumHeight(qMin(60 + 44 * int(items->size()), 360));
-        body->addWidget(lines_);
+            },
+            host);
     }
 
     addSummary(body, saleReturnSummaryRows(saleReturn_, locale), QStringLiteral("saleReturnDetailsSummary"), host);
-    const QString note = saleReturn_.note.value_or(QString());
-    body->addWidget(vouchers::voucherNoteLabel(uikit::tr2(texts::note),
-                                               note.isEmpty() ? uikit::tr2(texts::notAvailable) : note,
-                                               QStringLiteral("saleReturnDetailsNote"), host));
-    addAttachmentPreview(body, saleReturn_.attachment, attachmentPath, host, [](QWidget* on) {
-        return printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, on);
-    });
+    addNote(body, texts::note, saleReturn_.note, texts::notAvailable, QStringLiteral("saleReturnDetailsNote"), host);
+    addAttachmentPreview(body, saleReturn_.attachment, attachmentPath, host);
     endScrolledBody(scrolled, outer);
     if (print) {
         auto* printRow = new QHBoxLayout;
@@ -335,8 +319,7 @@ SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPe
 
 TotalSaleReturnListPage::TotalSaleReturnListPage(std::unique_ptr<TotalSaleReturnListCubit> cubit,
                                                  SaleReturnPageActions actions, QWidget* parent)
-    : VoucherTotalListPage(std::move(cubit), std::move(actions), parent) {
-    setObjectName(QStringLiteral("totalSaleReturnListPage"));
+    : VoucherTotalListPage(QStringLiteral("totalSaleReturnListPage"), std::move(cubit), std::move(actions), parent) {
     const SaleReturnType type = cubit_->type();
     // Amber for every kind.
     vouchers::VoucherTotalParts parts;
@@ -349,7 +332,7 @@ TotalSaleReturnListPage::TotalSaleReturnListPage(std::unique_ptr<TotalSaleReturn
     parts.waiting = vouchers::VoucherTotalParts::Waiting::none;
     parts.table = [this](QWidget* bodyWidget) {
         return makeTable(bodyWidget, totalTitles(), QStringLiteral("totalSaleReturnTable"), {1, 5, 3, 3, 3, 3},
-                         kTotalActionColumn, [this](const SaleReturn& r) {
+                         vouchers::kVoucherTotalActionColumn, [this](const SaleReturn& r) {
                              if (actions_.open)
                                  actions_.open(QStringLiteral("sale_return_details"), r, cubit_->state().permission);
                          });

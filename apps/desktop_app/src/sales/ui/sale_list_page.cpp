@@ -48,17 +48,13 @@ std::vector<SaleBadge> saleListBadges(const SaleListItem& item) {
 
 SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuPermission permission, Actions actions,
                                QWidget* parent)
-    : PagedVoucherListPage(std::move(cubit), std::move(permission), std::move(actions), parent) {
-    setObjectName(QStringLiteral("saleListScreen"));
+    : PagedVoucherListPage(QStringLiteral("saleListScreen"), std::move(cubit), std::move(permission),
+                           std::move(actions), parent) {
     uikit::ListPageParts parts;
     parts.header = [this](QWidget* page) {
-        header_ = new uikit::PageHeaderBar(
-            vouchers::voucherListHeaderOptions(
-                {uikit::tr2(kTitle), kSearchSale, [this] { addNew(); },
-                 [this](uikit::OptionKey filter, const QString& text) { cubit_->applySaleListFilter(filter, text); },
-                 [this] { return std::pair{cubit_->state().filter, cubit_->state().searchText}; }}),
-            page);
-        return header_;
+        return makeHeader(page, vouchers::voucherListHeaderOptions(
+                                    headerOnState(uikit::tr2(kTitle), kSearchSale, [this] { addNew(); },
+                                                  &SaleListCubit::applySaleListFilter, &SaleListState::filter)));
     };
     parts.table = [this](QWidget* parent) {
         QStringList titles;
@@ -75,13 +71,7 @@ SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuP
             {titles, QStringLiteral("saleListTable"), {1, 4, 5, 4, 4, 3, 4}, kActionColumn,
              [this](int row) { return rowActions(row); }, std::nullopt});
         table_->setKeyHandler(swallowHeldArrow);
-        table_->view()->setItemDelegateForColumn(kStatusColumn, new SaleBadgesDelegate(
-                                                                    [this](int row) {
-                                                                        const auto item = shownItem(row);
-                                                                        if (!item) return std::vector<SaleBadge>{};
-                                                                        return saleListBadges(*item);
-                                                                    },
-                                                                    table_));
+        setBadgesColumn<SaleBadgesDelegate>(kStatusColumn, saleListItemOf, saleListBadges);
         return table_;
     };
     buildPagedList(parts);
@@ -127,20 +117,13 @@ void SaleListScreen::addNew() {
 }
 
 void SaleListScreen::viewRow(int row) {
-    const auto item = shownItem(row);
-    if (!item) return;
-    cubit_->readSaleEntry(item->id, [this](const Sale& sale) {
-        if (actions_.open) actions_.open(QStringLiteral("sale_details"), sale);
-    });
+    openShownVoucher(row, saleListItemOf, &SaleListCubit::readSaleEntry, QStringLiteral("sale_details"));
 }
 
 void SaleListScreen::editRow(int row) {
-    const auto item = shownItem(row);
-    if (!item) return;
-    if (!uikit::listRowEditAllowed(this, permission_.isWrite)) return;
-    cubit_->readSaleEntry(item->id, [this](const Sale& sale) {
-        if (actions_.open)
-            actions_.open(sale.isQuickSale ? QStringLiteral("quick_sale") : QStringLiteral("sale_entry"), sale);
+    if (!shownItem(row) || !uikit::listRowEditAllowed(this, permission_.isWrite)) return;
+    openShownVoucher(row, saleListItemOf, &SaleListCubit::readSaleEntry, [](const Sale& sale) {
+        return sale.isQuickSale ? QStringLiteral("quick_sale") : QStringLiteral("sale_entry");
     });
 }
 
@@ -167,14 +150,10 @@ void SaleListScreen::deleteRow(int row) {
 
 void SaleListScreen::render() {
     const SaleListState& s = cubit_->state();
-    frame_.showLoading(s.status == SaleListStatus::loading && s.revision == 0);
-    if (shown_.message.isEmpty() && !s.message.isEmpty()) uikit::showStatusToast(this, s.message);
     // Another search or filter reads the list from its start; another answer of the same list
     // re-reads the shown rows and reports only what changed. The rows are first read once the
     // list has answered, so that they and the total agree.
-    rows_->follow(s.generation, s.revision, s.summary.count);
-    header_->setBadgeValue(s.shownTotal());
-    shown_ = s;
+    showPagedState(s, s.status == SaleListStatus::loading && s.revision == 0, std::nullopt, s.shownTotal());
     // The model takes the count once the shown rows are read again; the list has it now.
     frame_.showRows(rows_->fed() && s.summary.count != 0, s.searchActive);
 }

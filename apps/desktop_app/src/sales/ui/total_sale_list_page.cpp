@@ -69,8 +69,7 @@ QString totalSaleListTitle(SaleType type) { return byType(type, kTotalCash, kTot
 QString totalSaleListEmptyMessage(SaleType type) { return byType(type, kNoCash, kNoDue, kNoSales); }
 
 TotalSaleListScreen::TotalSaleListScreen(std::unique_ptr<TotalSaleListCubit> cubit, Actions actions, QWidget* parent)
-    : VoucherTotalListPage(std::move(cubit), std::move(actions), parent) {
-    setObjectName(QStringLiteral("totalSaleListScreen"));
+    : VoucherTotalListPage(QStringLiteral("totalSaleListScreen"), std::move(cubit), std::move(actions), parent) {
     const SaleType type = cubit_->type();
     // A light amber for all and due, a light green for cash.
     vouchers::VoucherTotalParts parts;

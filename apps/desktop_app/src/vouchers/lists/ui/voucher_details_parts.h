@@ -2,7 +2,10 @@
 // The parts the voucher details pages (a purchase, a purchase return, a sale return) lay out
 // alike: the number and date row, the party row with its due/paid badge, the summary's
 // label/value grid and the note line. Each page passes its texts and object names.
+#include "printing/preview/attachment_preview_dialog.h"
 #include "uikit/cards.h"
+#include "uikit/l10n.h"
+#include "uikit/tables.h"
 
 #include <QList>
 #include <QPair>
@@ -12,7 +15,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QHBoxLayout;
 class QLabel;
@@ -81,21 +86,39 @@ protected:
         scrolled.scroll->setWidget(scrolled.host);
         column->addWidget(scrolled.scroll, 1);
     }
+    // The lines table under the body: `titles`, named `objectName`, its columns' `flexes`, a cell of
+    // a line by `cellOf(line, row, column)`; as tall as its rows, up to 360.
+    template <class Line, class CellOf>
+    void addLinesTable(QVBoxLayout* body, const QStringList& titles, const QString& objectName, std::vector<int> flexes,
+                       std::vector<Line> lines, CellOf cellOf, QWidget* host) {
+        lines_ = new uikit::FlexTable(titles, host);
+        lines_->setObjectName(objectName);
+        lines_->setFlexes(std::move(flexes));
+        auto items = std::make_shared<const std::vector<Line>>(std::move(lines));
+        lines_->setSource(uikit::tableRowSource(items, std::move(cellOf)));
+        lines_->setMinimumHeight(qMin(60 + 44 * int(items->size()), 360));
+        body->addWidget(lines_);
+    }
     // The summary grid (named `objectName`) of `rows` under the body.
     void addSummary(QVBoxLayout* body, const SummaryRows& rows, const QString& objectName, QWidget* host) {
         summary_ = voucherSummaryGrid(rows, objectName, host);
         body->addWidget(summary_);
     }
-    // The attachment's preview (made on `host` by `makePreview`), left-aligned under the body,
-    // when the voucher has one whose local file is known.
-    template <class MakePreview>
+    // The note line under the body: `title`, then the note, or `notAvailable` without one.
+    static void addNote(QVBoxLayout* body, const uikit::Tx& title, const std::optional<QString>& note,
+                        const uikit::Tx& notAvailable, const QString& objectName, QWidget* host) {
+        const QString text = note.value_or(QString());
+        body->addWidget(
+            voucherNoteLabel(uikit::tr2(title), text.isEmpty() ? uikit::tr2(notAvailable) : text, objectName, host));
+    }
+    // The attachment's preview (the printing's, made on `host`), left-aligned under the body, when
+    // the voucher has one whose local file is known.
     static void addAttachmentPreview(QVBoxLayout* body, const std::optional<QString>& attachment,
-                                     const std::function<QString(const QString&)>& localPath, QWidget* host,
-                                     MakePreview makePreview) {
+                                     const std::function<QString(const QString&)>& localPath, QWidget* host) {
         if (!attachment || attachment->isEmpty() || !localPath) return;
         const QString path = localPath(*attachment);
         if (path.isEmpty()) return;
-        auto* preview = makePreview(host);
+        auto* preview = printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, host);
         preview->setPath(path);
         body->addWidget(preview, 0, Qt::AlignLeft);
     }

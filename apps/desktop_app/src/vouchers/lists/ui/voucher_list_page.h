@@ -14,15 +14,19 @@
 #include "uikit/list_page.h"
 #include "uikit/l10n.h"
 #include "uikit/tables.h"
+#include "uikit/toasts.h"
 #include "uikit/windowed_list.h"
+#include "vouchers/lists/ui/voucher_list_header.h"
 #include "vouchers/lists/ui/voucher_total_list.h"
 
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -43,8 +47,15 @@ public:
     uikit::EmptyRecordsView* emptyView() const { return frame_.empty; }
 
 protected:
-    VoucherListPage(std::unique_ptr<Cubit> cubit, core::MenuPermission permission, Actions actions, QWidget* parent)
-        : QWidget(parent), cubit_(this, std::move(cubit)), permission_(permission), actions_(std::move(actions)) {}
+    // The page takes the kind's object name.
+    VoucherListPage(const QString& objectName, std::unique_ptr<Cubit> cubit, core::MenuPermission permission,
+                    Actions actions, QWidget* parent)
+        : QWidget(parent),
+          cubit_(this, std::move(cubit)),
+          permission_(permission),
+          actions_(std::move(actions)) {
+        setObjectName(objectName);
+    }
 
     virtual void render() = 0;
     // A row's delete: true with the delete right, else the permission notice over the page.
@@ -57,6 +68,22 @@ protected:
     void buildList(const uikit::ListPageParts& parts) {
         frame_ = uikit::buildListPage(this, parts);
         QObject::connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    }
+    // The header's search and all/paid/due choice go to the state object's `apply` (choice, text);
+    // what it shows is the state's `choice` member beside its search text.
+    template <class Apply, class Choice>
+    VoucherListHeader headerOnState(QString title, uikit::Tx searchHint, std::function<void()> onAdd, Apply apply,
+                                    Choice choice) {
+        return {std::move(title), searchHint, std::move(onAdd),
+                [this, apply](uikit::OptionKey filter, const QString& text) {
+                    std::invoke(apply, *cubit_, filter, text);
+                },
+                [this, choice] { return std::pair{std::invoke(choice, cubit_->state()), cubit_->state().searchText}; }};
+    }
+    // The page's header made of its options.
+    uikit::PageHeaderBar* makeHeader(QWidget* page, const uikit::PageHeaderBar::Options& options) {
+        header_ = new uikit::PageHeaderBar(options, page);
+        return header_;
     }
 
     core::PageState<Cubit> cubit_;
@@ -102,6 +129,43 @@ protected:
         auto feed = query->template feed<uikit::WindowedListModel::Feed>(std::move(toRows));
         model_->setFeed(std::move(feed), cubit->state().summary.count);
     }
+    // What a paged list draws of each state: the loading view, a message the page has not shown
+    // yet as a toast (in `toast`; none: the kit's colour), the header's total and the rows; the
+    // state is the shown one then.
+    void showPagedState(const State& s, bool loading, std::optional<QColor> toast, double total) {
+        this->frame_.showLoading(loading);
+        if (shown_.message.isEmpty() && !s.message.isEmpty()) uikit::showStatusToast(this, s.message, toast);
+        this->header_->setBadgeValue(total);
+        rows_->follow(s.generation, s.revision, s.summary.count);
+        shown_ = s;
+    }
+    // The column's badges, drawn by `Delegate` from the shown row's item (`itemOf` its values) through
+    // `badgesOf` (none past the rows).
+    template <class Delegate, class ItemOf, class BadgesOf>
+    void setBadgesColumn(int column, ItemOf itemOf, BadgesOf badgesOf) {
+        this->table_->view()->setItemDelegateForColumn(
+            column, new Delegate(
+                        [this, itemOf, badgesOf](int row) {
+                            const auto item = shownRowAs(row, itemOf);
+                            return item ? badgesOf(*item) : decltype(badgesOf(*item)){};
+                        },
+                        this->table_));
+    }
+    // Reads the voucher of the shown row's item (`itemOf` its values) through the state object's
+    // `read(id, then)` and opens the route `routeOf` names (a name, or a function of the voucher)
+    // with it.
+    template <class ItemOf, class Read, class RouteOf>
+    void openShownVoucher(int row, ItemOf itemOf, Read read, RouteOf routeOf) {
+        const auto item = shownRowAs(row, itemOf);
+        if (!item) return;
+        std::invoke(read, *this->cubit_, item->id, [this, routeOf](const auto& voucher) {
+            if (!this->actions_.open) return;
+            if constexpr (std::is_invocable_v<RouteOf, decltype(voucher)>)
+                this->actions_.open(routeOf(voucher), voucher);
+            else
+                this->actions_.open(routeOf, voucher);
+        });
+    }
     // The list's row made into the kind's item (read when its page is not kept).
     template <class ItemOf>
     auto shownRowAs(int row, ItemOf itemOf) const -> std::optional<decltype(itemOf(QVariantList{}))> {
@@ -125,11 +189,14 @@ public:
     uikit::EmptyRecordsView* emptyView() const { return frame_.empty; }
 
 protected:
-    VoucherTotalListPage(std::unique_ptr<Cubit> cubit, Actions actions, QWidget* parent)
+    // The page takes the kind's object name.
+    VoucherTotalListPage(const QString& objectName, std::unique_ptr<Cubit> cubit, Actions actions, QWidget* parent)
         : QWidget(parent),
           cubit_(this, std::move(cubit)),
           actions_(std::move(actions)),
-          shown_(std::make_shared<const std::vector<Voucher>>()) {}
+          shown_(std::make_shared<const std::vector<Voucher>>()) {
+        setObjectName(objectName);
+    }
 
     virtual void render() = 0;
     // Lays the page out from its parts; each change of the state is drawn.

@@ -39,7 +39,7 @@ uikit::TableCell voucherTotalCell(const VoucherTotalRow& voucher, int row, int c
             return {uikit::formatDateByType(locale, QDateTime::fromMSecsSinceEpoch(voucher.date))};
         case 3:
             return {uikit::formatTakaAmount(std::abs(voucher.amount), locale), voucher.amountBadge};
-        case 4:
+        case kVoucherTotalStatusColumn:
             return voucher.status;
         default:
             return {QString()};

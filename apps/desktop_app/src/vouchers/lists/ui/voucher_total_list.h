@@ -67,6 +67,9 @@ struct VoucherTotalRow {
     std::optional<uikit::ConditionTextType> amountBadge{};
 };
 uikit::TableCell voucherTotalCell(const VoucherTotalRow& voucher, int row, int column);
+// The columns of that row: the status, and the actions past it.
+inline constexpr int kVoucherTotalStatusColumn = 4;
+inline constexpr int kVoucherTotalActionColumn = 5;
 
 // A voucher list's row: SN, the number, the party (left-aligned), the date (in `dateType`) and
 // the amount; past them the kind's own columns (an empty cell here).

@@ -18,9 +18,11 @@
 
 namespace vouchers {
 
-ReturnChargesFrame::ReturnChargesFrame(ReturnChargesLook look, OpenChargeEntry openChargeEntry, QWidget* parent)
+ReturnChargesFrame::ReturnChargesFrame(ReturnChargesLook look, ReturnChargesHooks hooks, OpenChargeEntry openChargeEntry,
+                                       QWidget* parent)
     : QFrame(parent),
       look_(std::move(look)),
+      hooks_(std::move(hooks)),
       openChargeEntry_(std::move(openChargeEntry)) {
     const QString& p = look_.prefix;
     setObjectName(p + QStringLiteral("ChargesDialog"));
@@ -62,7 +64,8 @@ ReturnChargesFrame::ReturnChargesFrame(ReturnChargesLook look, OpenChargeEntry o
     column->addWidget(done);
 }
 
-void ReturnChargesFrame::addMissingFields(const std::vector<ReturnChargeRow>& charges) {
+void ReturnChargesFrame::addMissingFields() {
+    const std::vector<ReturnChargeRow> charges = hooks_.charges();
     for (std::size_t i = fields_.size(); i < charges.size(); ++i) {
         const ReturnChargeRow& charge = charges[i];
         const bool percent = charge.percent;
@@ -74,11 +77,11 @@ void ReturnChargesFrame::addMissingFields(const std::vector<ReturnChargeRow>& ch
         // A charge of 2.5 % or 12.50: the number keyboard alone takes whole numbers only.
         uikit::applyDigitsInput(field->lineEdit());
         field->setPrefixWidget(uikit::iconBoxPrefix(percent ? uikit::kPercentBoxAsset : uikit::kTakaBoxAsset, field));
-        field->setValidator([this, percent](const QString& text) { return checkCharge(text, percent); });
+        field->setValidator([this, percent](const QString& text) { return hooks_.check(text, percent); });
         field->setAutovalidate(true);
         const int index = int(i);
         connect(field, &uikit::LabeledTextField::textChanged, this,
-                [this, index, percent](const QString& text) { chargeTyped(index, text, percent); });
+                [this, index, percent](const QString& text) { hooks_.typed(index, text, percent); });
         list_->insertWidget(list_->count() - 1, field);
         fields_.push_back(field);
     }

@@ -2,7 +2,9 @@
 // The additional charges dialog of a return entry: one field per charge of the return (taka or
 // percent), each keystroke handed to the kind; "Add New Additional Charge" opens the charge entry
 // of the settings (handed in by whoever opens the dialog), whose new charge joins the list;
-// "Done" (or Escape) closes without anything more to save.
+// "Done" (or Escape) closes without anything more to save. The kind answers the hooks from its
+// state object.
+#include "core/foundation/subscription.h"
 #include "uikit/l10n.h"
 #include "uikit/validators.h"
 
@@ -48,14 +50,31 @@ std::vector<ReturnChargeRow> returnChargeRows(const std::vector<Charge>& charges
     return rows;
 }
 
+// What the dialog asks the kind's state object.
+struct ReturnChargesHooks {
+    std::function<uikit::ValidationResult(const QString&, bool percent)> check;
+    // A keystroke in the field of the charge at `index`.
+    std::function<void(int index, const QString&, bool percent)> typed;
+    // The return's charges.
+    std::function<std::vector<ReturnChargeRow>()> charges;
+};
+
 class ReturnChargesFrame : public QFrame {
     Q_OBJECT
 public:
     // Opens the charge entry over the given widget.
     using OpenChargeEntry = std::function<void(QWidget* over)>;
-    ReturnChargesFrame(ReturnChargesLook look, OpenChargeEntry openChargeEntry, QWidget* parent = nullptr);
+    ReturnChargesFrame(ReturnChargesLook look, ReturnChargesHooks hooks, OpenChargeEntry openChargeEntry,
+                       QWidget* parent = nullptr);
 
     const std::vector<uikit::LabeledTextField*>& fields() const { return fields_; }
+    // Shows the charges now and again on each state of the kind's state object (a charge created
+    // meanwhile arrives through the entry's own charge watch).
+    template <class Cubit>
+    void follow(Cubit& cubit) {
+        addMissingFields();
+        watch_ = cubit.subscribe([this](const auto&) { addMissingFields(); });
+    }
 
 signals:
     void doneRequested();
@@ -63,17 +82,16 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-    virtual uikit::ValidationResult checkCharge(const QString&, bool /*percent*/) { return std::nullopt; }
-    virtual void chargeTyped(int /*index*/, const QString&, bool /*percent*/) {}
-
-    // Adds a field for every charge the list has beyond those shown.
-    void addMissingFields(const std::vector<ReturnChargeRow>& charges);
-
 private:
+    // Adds a field for every charge the list has beyond those shown.
+    void addMissingFields();
+
     ReturnChargesLook look_;
+    ReturnChargesHooks hooks_;
     OpenChargeEntry openChargeEntry_;
     QVBoxLayout* list_;
     std::vector<uikit::LabeledTextField*> fields_;
+    core::Subscription watch_;
 };
 
 // The dialog over the context; it closes on "Done" (or Escape).

@@ -51,7 +51,7 @@ ReturnLinesFrame::ReturnLinesFrame(ReturnLinesLook look, QWidget* parent) : QWid
             return items;
         }
         return uikit::rowActionItems(uikit::RowPermissions{.isRead = true, .isWrite = true, .isDelete = true}, false,
-                                     rowActions(row), {});
+                                     actionsOf_ ? actionsOf_(row) : uikit::RowActions{}, {});
     });
     stack_->addWidget(table_);
     empty_ = new uikit::EmptyRecordsView(false, uikit::tr2(look_.noProductAdded), this);

@@ -2,13 +2,16 @@
 // The lines of a return being entered: SN, Name, Quantity, Unit, Price, Total Price and the
 // row's actions; the row of the line open in the editor is light blue and its actions are off;
 // the arrow keys walk the rows; "No Product Added!" while there are none. The kind gives its texts
-// and names, the actions of a row (over its own line) and the lines with their cells.
+// and names, and its lines with their cells and the actions of a row through hooks on its state.
+#include "core/foundation/subscription.h"
+#include "uikit/dialogs.h"
 #include "uikit/l10n.h"
 #include "uikit/tables.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,6 +47,22 @@ QString returnFixed2(double value);
 // The cell of `column` for the line at `row` (prices with two fixed decimals).
 uikit::TableCell returnLineCell(const ReturnLineCells& line, int row, int column);
 
+// What the table asks the kind's state object, over the kind's line.
+template <class Line>
+struct ReturnLinesHooks {
+    // The lines, and the key of the one open in the editor (none: no line is).
+    std::function<std::vector<Line>()> lines;
+    std::function<std::optional<QString>()> editing;
+    std::function<ReturnLineCells(const Line&)> cells;
+    std::function<QString(const Line&)> key;
+    // The line's product, as the delete question names it.
+    std::function<QString(const Line&)> name;
+    // None: the rows have no View.
+    std::function<void(const Line&)> view;
+    std::function<void(const Line&)> edit;
+    std::function<void(const Line&)> remove;
+};
+
 class ReturnLinesFrame : public QWidget {
     Q_OBJECT
 public:
@@ -52,8 +71,41 @@ public:
     uikit::EmptyRecordsView* emptyView() const { return empty_; }
 
 protected:
-    // The actions of the row's line (not asked for the line open in the editor).
-    virtual uikit::RowActions rowActions(int) { return {}; }
+    // Shows the kind's lines now and again on each state of its state object that changed them or
+    // the line open in the editor; a row's actions run the hooks on its line, Delete once asked.
+    template <class Line, class Cubit>
+    void follow(Cubit& cubit, ReturnLinesHooks<Line> hooks) {
+        struct Shown {
+            bool drawn = false;
+            std::vector<Line> lines;
+            std::optional<QString> editing;
+        };
+        auto shown = std::make_shared<Shown>();
+        draw_ = [this, hooks, shown] {
+            std::vector<Line> lines = hooks.lines();
+            const std::optional<QString> editing = hooks.editing();
+            if (shown->drawn && lines == shown->lines && editing == shown->editing) return;
+            shown->drawn = true;
+            shown->lines = std::move(lines);
+            shown->editing = editing;
+            showLines(shown->lines, editing, hooks.cells, hooks.key);
+        };
+        actionsOf_ = [this, hooks, shown](int row) {
+            const Line line = shown->lines[std::size_t(row)];
+            uikit::RowActions actions;
+            if (hooks.view) actions.onView = [view = hooks.view, line] { view(line); };
+            actions.onEdit = [edit = hooks.edit, line] { edit(line); };
+            actions.onDelete = [this, hooks, line] {
+                uikit::showDeleteDialog(
+                    uikit::DeleteConfirmationDialog<Line>{
+                        .item = line, .itemName = hooks.name(line), .onDelete = hooks.remove},
+                    this);
+            };
+            return actions;
+        };
+        draw_();
+        watch_ = cubit.subscribe([this](const auto&) { draw_(); });
+    }
 
     // The lines as the table shows them; `editing` is the key of the line open in the editor.
     template <class Line, class CellsOf, class KeyOf>
@@ -82,6 +134,10 @@ private:
     uikit::EmptyRecordsView* empty_;
     std::vector<QString> keys_;
     std::optional<QString> editing_;
+    std::function<void()> draw_;
+    // The actions of the row's line (not asked for the line open in the editor).
+    std::function<uikit::RowActions(int row)> actionsOf_;
+    core::Subscription watch_;
 };
 
 }  // namespace vouchers

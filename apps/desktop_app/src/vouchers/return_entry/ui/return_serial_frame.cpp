@@ -19,7 +19,8 @@
 
 namespace vouchers {
 
-ReturnSerialFrame::ReturnSerialFrame(ReturnSerialLook look, QWidget* parent) : QFrame(parent), look_(std::move(look)) {
+ReturnSerialFrame::ReturnSerialFrame(ReturnSerialLook look, ReturnSerialHooks hooks, QWidget* parent)
+    : QFrame(parent), look_(std::move(look)), hooks_(std::move(hooks)) {
     const QString& p = look_.prefix;
     setObjectName(look_.sheetName);
     setStyleSheet(QStringLiteral("#%1 { background: white; border-top-left-radius: 16px; "
@@ -48,7 +49,7 @@ ReturnSerialFrame::ReturnSerialFrame(ReturnSerialLook look, QWidget* parent) : Q
     options.autofocus = true;
     field_ = new uikit::LabeledTextField(look_.serialNo, options, this);
     field_->setObjectName(p + QStringLiteral("Field"));
-    field_->setValidator([this](const QString& text) { return checkSerial(text); });
+    field_->setValidator([this](const QString& text) { return hooks_.check(text); });
     entry->addWidget(field_, 1);
     QToolButton* add = uikit::roundedIconBadge(
         uikit::KitIcon::plus, uikit::colors::primary, Qt::white, 48, [this] { addTyped(); }, this);
@@ -72,13 +73,15 @@ void ReturnSerialFrame::addTyped() {
     if (!field_->validate()) return;
     const QString serial = field_->text().trimmed();
     if (serial.isEmpty()) return;
-    if (addSerial(serial)) {
+    if (hooks_.add(serial)) {
         field_->setText(QString());
         field_->clearError();
     }
 }
 
-void ReturnSerialFrame::showSerials(const std::vector<QString>& offered, const std::vector<QString>& chosen) {
+void ReturnSerialFrame::showSerials() {
+    const std::vector<QString> offered = hooks_.offered();
+    const std::vector<QString> chosen = hooks_.chosen();
     const QString& p = look_.prefix;
     // "Selected : " is English in both languages.
     count_->setText(QStringLiteral("Selected : %1").arg(chosen.size()));
@@ -109,12 +112,12 @@ void ReturnSerialFrame::showSerials(const std::vector<QString>& offered, const s
             remove->setIcon(uikit::kitIcon(uikit::KitIcon::close, uikit::colors::onSurface, 16));
             remove->setAutoRaise(true);
             connect(remove, &QToolButton::clicked, this, [this, serial] {
-                removeSerial(serial);
+                hooks_.remove(serial);
                 field_->setText(QString());
             });
             line->addWidget(remove);
         } else {
-            connect(row, &QPushButton::clicked, this, [this, serial] { (void)addSerial(serial); });
+            connect(row, &QPushButton::clicked, this, [this, serial] { (void)hooks_.add(serial); });
         }
         rows_->addWidget(row);
     }

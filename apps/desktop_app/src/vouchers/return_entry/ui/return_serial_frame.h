@@ -2,12 +2,14 @@
 // The bottom sheet where the serials going back with a return line are chosen: typed (checked by
 // the kind) or tapped in the list of the line's returnable serials; chosen ones are marked and can
 // be taken out again. Escape or Ctrl+Enter closes it. The kind gives its names and the place of
-// the close button, answers the hooks from its state object and pushes the serials in.
+// the close button, and answers the hooks from its state object.
+#include "core/foundation/subscription.h"
 #include "uikit/l10n.h"
 #include "uikit/validators.h"
 
 #include <QFrame>
 
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -31,14 +33,31 @@ struct ReturnSerialLook {
     bool closeOnTop = true;
 };
 
+// What the sheet asks the kind's state object.
+struct ReturnSerialHooks {
+    std::function<uikit::ValidationResult(const QString&)> check;
+    // Adds a serial; answers whether the typed text is to be emptied.
+    std::function<bool(const QString&)> add;
+    std::function<void(const QString&)> remove;
+    // The line's returnable serials, and those chosen.
+    std::function<std::vector<QString>()> offered;
+    std::function<std::vector<QString>()> chosen;
+};
+
 class ReturnSerialFrame : public QFrame {
     Q_OBJECT
 public:
-    explicit ReturnSerialFrame(ReturnSerialLook look, QWidget* parent = nullptr);
+    ReturnSerialFrame(ReturnSerialLook look, ReturnSerialHooks hooks, QWidget* parent = nullptr);
     uikit::LabeledTextField* serialField() const { return field_; }
     QLabel* countLabel() const { return count_; }
     // Validates the typed serial and adds it.
     void addTyped();
+    // Shows the serials now and again on each state of the kind's state object.
+    template <class Cubit>
+    void follow(Cubit& cubit) {
+        showSerials();
+        watch_ = cubit.subscribe([this](const auto&) { showSerials(); });
+    }
 
 signals:
     void closeRequested();
@@ -46,21 +65,18 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-    virtual uikit::ValidationResult checkSerial(const QString&) { return std::nullopt; }
-    // Adds a serial; answers whether the typed text is to be emptied.
-    virtual bool addSerial(const QString&) { return false; }
-    virtual void removeSerial(const QString&) {}
-
-    // The line's returnable serials and those chosen; the list is made again when either changed.
-    void showSerials(const std::vector<QString>& offered, const std::vector<QString>& chosen);
-
 private:
+    // The list is made again when the offered or the chosen serials changed.
+    void showSerials();
+
     ReturnSerialLook look_;
+    ReturnSerialHooks hooks_;
     uikit::LabeledTextField* field_;
     QLabel* count_;
     QVBoxLayout* rows_;
     std::vector<QString> shownOffered_;
     std::vector<QString> shownChosen_;
+    core::Subscription watch_;
 };
 
 // The sheet over the context's window (0.8 of its height, 0.6 of its width); it closes on request.
