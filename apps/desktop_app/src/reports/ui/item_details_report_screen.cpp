@@ -1,5 +1,7 @@
 #include "reports/ui/item_details_report_screen.h"
 
+#include "reports/ui/report_choices.h"
+
 #include "uikit/layout.h"
 #include "uikit/number_format.h"
 #include "uikit/searchable_dropdown.h"
@@ -91,8 +93,9 @@ ItemDetailsReportScreen::ItemDetailsReportScreen(std::unique_ptr<ItemDetailsRepo
     picker_->setSearch([c](const QString& text) { c->searchProducts(text); });
     connect(picker_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
         const ItemDetailsReportState& s = cubit_->state();
-        if (index < 0 || index >= s.products.size()) return;
-        cubit_->loadItemDetailsReport(s.period, s.products[index]);
+        const products::ProductPickItem* product = chosenEntry(s.products, index);
+        if (!product) return;
+        cubit_->loadItemDetailsReport(s.period, *product);
         picker_->lineEdit()->clearFocus();
     });
     setReportTable({idtexts::sn, idtexts::date, idtexts::type, idtexts::quantity, idtexts::closingQty},
@@ -109,10 +112,9 @@ void ItemDetailsReportScreen::resizeEvent(QResizeEvent* event) {
 void ItemDetailsReportScreen::showState(const ItemDetailsReportState& state) {
     if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     if (!shown_ || shown_->products != state.products || shown_->productSearch != state.productSearch) {
-        std::vector<uikit::DropdownEntry> entries;
-        entries.reserve(size_t(state.products.size()));
-        for (const products::ProductPickItem& p : state.products) entries.push_back({p.name, p.barcode, true});
-        picker_->setSearchResults(state.productSearch, std::move(entries));
+        picker_->setSearchResults(
+            state.productSearch,
+            choiceEntries(state.products, [](const products::ProductPickItem& p) { return p.barcode; }));
     }
     if (!state.selectedProduct.id.isEmpty() && !picker_->lineEdit()->hasFocus() &&
         picker_->lineEdit()->text() != state.selectedProduct.name)
