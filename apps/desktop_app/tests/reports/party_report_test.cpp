@@ -330,11 +330,7 @@ protected:
     std::unique_ptr<parties::PartyRepository> partyRepository;
 };
 
-QStringList namesOf(const QList<AllPartyReportRow>& rows) {
-    QStringList out;
-    for (const AllPartyReportRow& row : rows) out << row.name;
-    return out;
-}
+QStringList namesOf(const QList<AllPartyReportRow>& rows) { return textsOf(rows, &AllPartyReportRow::name); }
 
 }  // namespace
 
