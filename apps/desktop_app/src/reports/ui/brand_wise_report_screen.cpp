@@ -79,10 +79,12 @@ BrandWiseReportScreen::BrandWiseReportScreen(std::unique_ptr<BrandWiseReportCubi
     setObjectName(kind == BrandWiseReportKind::sales ? QStringLiteral("brandWiseSalesReport")
                                                      : QStringLiteral("brandWisePurchaseReport"));
     BrandWiseReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
+    makePeriodFrame(
         brandWiseReportTitle(kind), ReportPeriodKind::today,
-        [c](const uikit::DateRange& period) { c->loadBrandWiseReport(c->state().selectedBrand, period); },
-        [this] { exportPdf(); }, this);
+        [](BrandWiseReportCubit& c, const uikit::DateRange& period) {
+            c.loadBrandWiseReport(c.state().selectedBrand, period);
+        },
+        &BrandWiseReportScreen::exportPdf);
     // These two reports title themselves in the plain text style, not the frame's large title.
     frame_->titleLabel()->setFont(uikit::appFont(14, 400));
     frame_->titleLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::onSurface)));

@@ -74,10 +74,12 @@ ItemDetailsReportScreen::ItemDetailsReportScreen(std::unique_ptr<ItemDetailsRepo
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("itemDetailsReport"));
     ItemDetailsReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
+    makePeriodFrame(
         idtexts::title, ReportPeriodKind::today,
-        [c](const uikit::DateRange& period) { c->loadItemDetailsReport(period, c->state().selectedProduct); },
-        [this] { exportPdf(); }, this);
+        [](ItemDetailsReportCubit& c, const uikit::DateRange& period) {
+            c.loadItemDetailsReport(period, c.state().selectedProduct);
+        },
+        &ItemDetailsReportScreen::exportPdf);
     auto* productRow = new QHBoxLayout;
     productRow->setContentsMargins(0, 8, 0, 0);
     auto* label = new QLabel(frame_);

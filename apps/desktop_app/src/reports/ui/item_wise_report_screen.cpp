@@ -52,10 +52,12 @@ ItemWiseSaleAndPurchaseScreen::ItemWiseSaleAndPurchaseScreen(std::unique_ptr<Ite
     const bool isSales = cubit_->isSales();
     setObjectName(isSales ? QStringLiteral("itemWiseSalesReport") : QStringLiteral("itemWisePurchaseReport"));
     ItemWiseSaleAndPurchaseCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
+    makePeriodFrame(
         itemWiseTitle(isSales), ReportPeriodKind::today,
-        [c](const uikit::DateRange& period) { c->loadItemWiseSaleAndPurchase(period, c->state().selectedProduct); },
-        [this] { exportPdf(); }, this);
+        [](ItemWiseSaleAndPurchaseCubit& c, const uikit::DateRange& period) {
+            c.loadItemWiseSaleAndPurchase(period, c.state().selectedProduct);
+        },
+        &ItemWiseSaleAndPurchaseScreen::exportPdf);
 
     dropdown_ = addReportChoiceLine(frame_, iw_tx::selectItem, iw_tx::selectItemLabel, iw_tx::noProduct, 420);
     connect(dropdown_, &uikit::SearchableDropdown::chosen, this, [this, c](int index) {

@@ -44,10 +44,12 @@ PartyWiseItemReportScreen::PartyWiseItemReportScreen(std::unique_ptr<PartyWiseIt
     namespace texts = party_item_texts;
     setObjectName(QStringLiteral("partyWiseItemReport"));
     PartyWiseItemReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
+    makePeriodFrame(
         texts::title, ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) { c->loadPartyWiseItemReport(period, c->state().party); },
-        [this] { exportPdf(); }, this);
+        [](PartyWiseItemReportCubit& c, const uikit::DateRange& period) {
+            c.loadPartyWiseItemReport(period, c.state().party);
+        },
+        &PartyWiseItemReportScreen::exportPdf);
     picker_ = new ReportPickerLine(
         common::selectParty, [c](const QString& text) { c->searchParties(text); },
         [c](int index) {
@@ -132,10 +134,12 @@ ItemWisePartyReportScreen::ItemWisePartyReportScreen(std::unique_ptr<ItemWisePar
     namespace texts = item_party_texts;
     setObjectName(QStringLiteral("itemWisePartyReport"));
     ItemWisePartyReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
+    makePeriodFrame(
         texts::title, ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) { c->loadItemWisePartyReport(period, c->state().product); },
-        [this] { exportPdf(); }, this);
+        [](ItemWisePartyReportCubit& c, const uikit::DateRange& period) {
+            c.loadItemWisePartyReport(period, c.state().product);
+        },
+        &ItemWisePartyReportScreen::exportPdf);
     picker_ = new ReportPickerLine(
         common::selectProduct, [c](const QString& text) { c->searchProducts(text); },
         [c](int index) {

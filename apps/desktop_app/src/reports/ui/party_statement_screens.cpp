@@ -154,12 +154,12 @@ PartyStatementScreen::PartyStatementScreen(std::unique_ptr<PartyStatementCubit> 
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("partyStatement"));
     PartyStatementCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
+    makePeriodFrame(
         st::title, ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) {
-            c->loadPartyStatement(period, c->state().party ? c->state().party->id : QString());
+        [](PartyStatementCubit& c, const uikit::DateRange& period) {
+            c.loadPartyStatement(period, c.state().party ? c.state().party->id : QString());
         },
-        [this] { exportPdf(); }, this);
+        &PartyStatementScreen::exportPdf);
     picker_ = statementPicker(c, frame_, &PartyStatementCubit::watchPartyStatementParties,
                               &PartyStatementCubit::selectStatementParty);
     opening_ = openingBalanceLabel(picker_);
@@ -357,12 +357,12 @@ PartyStatementDetailsScreen::PartyStatementDetailsScreen(std::unique_ptr<PartySt
     : ReportScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("partyStatementDetails"));
     PartyStatementDetailsCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
+    makePeriodFrame(
         dt::title, ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) {
-            c->loadPartyStatementDetails(c->state().party ? c->state().party->id : QString(), period);
+        [](PartyStatementDetailsCubit& c, const uikit::DateRange& period) {
+            c.loadPartyStatementDetails(c.state().party ? c.state().party->id : QString(), period);
         },
-        [this] { exportPdf(); }, this);
+        &PartyStatementDetailsScreen::exportPdf);
     picker_ = statementPicker(c, frame_, &PartyStatementDetailsCubit::watchPartyStatementDetailsParties,
                               &PartyStatementDetailsCubit::selectStatementDetailsParty);
     opening_ = openingBalanceLabel(picker_);

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -35,15 +36,15 @@ protected:
         followReportState(static_cast<Screen*>(this), frame_, cubit_.get(), stateWatch_, shown_, show);
     }
 
-    // The frame titled `title` over a period of `kind`: a chosen period goes to the state
-    // object's `load`, "Export PDF" to the screen's `exportPdf`.
-    template <typename Screen>
-    void makePeriodFrame(const uikit::Tx& title, ReportPeriodKind kind, void (Cubit::*load)(const uikit::DateRange&),
-                         void (Screen::*exportPdf)()) {
+    // The frame titled `title` over a period of `kind`: a chosen period goes to `load` (a member
+    // of the state object, or a function of it and the period), "Export PDF" to the screen's
+    // `exportPdf`.
+    template <typename Screen, typename Load>
+    void makePeriodFrame(const uikit::Tx& title, ReportPeriodKind kind, Load load, void (Screen::*exportPdf)()) {
         Cubit* c = cubit_.get();
         Screen* self = static_cast<Screen*>(this);
         frame_ = new ReportPageFrame(
-            title, kind, [c, load](const uikit::DateRange& period) { (c->*load)(period); },
+            title, kind, [c, load](const uikit::DateRange& period) { std::invoke(load, *c, period); },
             [self, exportPdf] { (self->*exportPdf)(); }, this);
     }
 

@@ -195,10 +195,12 @@ UserWiseTransactionReportScreen::UserWiseTransactionReportScreen(std::unique_ptr
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("userWiseTransactionReport"));
     UserWiseTransactionReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
+    makePeriodFrame(
         uw::title, ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) { c->loadUserWiseTransactionReport({.period = period}); },
-        [this] { exportPdf(); }, this);
+        [](UserWiseTransactionReportCubit& c, const uikit::DateRange& period) {
+            c.loadUserWiseTransactionReport({.period = period});
+        },
+        &UserWiseTransactionReportScreen::exportPdf);
     userPicker_ = new uikit::SearchableDropdown(uw::user, frame_);
     userPicker_->setObjectName(QStringLiteral("userWiseUserPicker"));
     userPicker_->setFixedWidth(220);
