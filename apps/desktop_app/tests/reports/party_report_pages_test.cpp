@@ -66,11 +66,7 @@ class PartyReportPagesTest : public PartyLedgerTest {
 protected:
     void SetUp() override {
         PartyLedgerTest::SetUp();
-        partyRepository = std::make_unique<parties::PartyRepository>(*database.client);
-        party("c-1", "Rahim");
-        party("c-2", "Rahima Begum", "pt-customer", "01999000002");
-        party("s-1", "Karim Traders", "pt-supplier");
-        party("s-2", "Zero Ltd", "pt-supplier");
+        fourParties();
         product("p-1", "Rice", 5);
         const qint64 day = ms(local(2026, 3, 2, 10));
         money("t-open", "tt-customer-opening", ms(local(2025, 1, 1)), {{"customer_id", "c-1"}, {"receivable", 500}});
@@ -93,7 +89,6 @@ protected:
     FakeBusinessStore store;
     RecordingPrinter printer;
     ReportPageServices services;
-    std::unique_ptr<parties::PartyRepository> partyRepository;
 };
 
 }  // namespace

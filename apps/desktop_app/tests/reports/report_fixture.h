@@ -43,6 +43,14 @@ QStringList textsOf(const Rows& rows, Field field) {
     return out;
 }
 
+// The first row whose text (a member or a function of the row) is `value`, none when no row has it.
+template <typename Row, typename Field>
+const Row* rowWhere(const QList<Row>& rows, Field field, const QString& value) {
+    for (const Row& row : rows)
+        if (std::invoke(field, row) == value) return &row;
+    return nullptr;
+}
+
 // "Now" for the kit's clock.
 inline void fixNow(const QDateTime& now) {
     const qint64 at = now.toMSecsSinceEpoch();
