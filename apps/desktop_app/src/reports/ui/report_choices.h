@@ -1,6 +1,7 @@
 #pragma once
-// The choice a report waits for (a brand, a product, an expense type): its line under the title,
-// the dropdown's entries from the state's list, and the entry a chosen index names.
+// The choice a report waits for (a brand, a product, a party, an expense type): its line under the
+// title, the dropdown's entries or picker's names from the state's list, and the entry a chosen
+// index names.
 #include "reports/ui/report_frame.h"
 
 #include "uikit/searchable_dropdown.h"
@@ -8,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -30,6 +32,14 @@ std::vector<uikit::DropdownEntry> choiceEntries(const QList<Item>& items, Detail
 template <typename Item>
 std::vector<uikit::DropdownEntry> choiceEntries(const QList<Item>& items) {
     return choiceEntries(items, [](const Item&) { return QString(); });
+}
+
+// The names a picker lists, one a choice.
+template <typename Item, typename Name>
+QStringList choiceNames(const QList<Item>& items, Name Item::*name) {
+    QStringList names;
+    for (const Item& item : items) names << item.*name;
+    return names;
 }
 
 // The entry at a chosen index, none when the index is off the list.
