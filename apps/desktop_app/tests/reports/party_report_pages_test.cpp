@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace reports;
 using namespace report_test;
 using testing_support::waitUntil;
@@ -78,6 +80,19 @@ protected:
         line("d-2", "t-3", "p-1", 10, 125, "B1");
         money("t-4", "tt-received", day + 60000, {{"customer_id", "c-1"}, {"cash", 100}, {"payment_discount", 20}});
         services.print = printer.function();
+    }
+    // A screen whose state object reads the parties.
+    template <typename Screen, typename Cubit>
+    std::unique_ptr<Screen> partiesScreen() {
+        return std::make_unique<Screen>(std::make_unique<Cubit>(*reports, *partyRepository, store, kBusiness),
+                                        services);
+    }
+    // The same with its state object given Rahim through `choose`.
+    template <typename Screen, typename Cubit, typename Choose>
+    Screen* rahimsScreen(Choose choose) {
+        std::unique_ptr<Screen> screen = partiesScreen<Screen, Cubit>();
+        std::invoke(choose, screen->cubit(), partyRepository->getPartyWithBalance("c-1").value());
+        return screen.release();
     }
     template <typename Screen>
     std::unique_ptr<Screen> shown(std::unique_ptr<Screen> screen) {
@@ -133,8 +148,7 @@ TEST_F(PartyReportPagesTest, AllPartiesFilterBySwitchMenuAndSearchAndExportWhatI
 }
 
 TEST_F(PartyReportPagesTest, TheStatementAsksForAPartyThenShowsItsRunningBalance) {
-    auto screen = shown(std::make_unique<PartyStatementScreen>(
-        std::make_unique<PartyStatementCubit>(*reports, *partyRepository, store, kBusiness), services));
+    auto screen = shown(partiesScreen<PartyStatementScreen, PartyStatementCubit>());
     ASSERT_TRUE(waitUntil([&] { return screen->cubit().state().status == PartyStatementStatus::initial; }));
     EXPECT_EQ(screen->frame()->body()->currentIndex(), 1);
     EXPECT_EQ(emptyText(screen->frame()), "Please select a party to continue.");
@@ -170,8 +184,7 @@ TEST_F(PartyReportPagesTest, TheStatementAsksForAPartyThenShowsItsRunningBalance
 }
 
 TEST_F(PartyReportPagesTest, TheDetailsShowOneCardPerTransactionWithItsGoods) {
-    auto screen = shown(std::make_unique<PartyStatementDetailsScreen>(
-        std::make_unique<PartyStatementDetailsCubit>(*reports, *partyRepository, store, kBusiness), services));
+    auto screen = shown(partiesScreen<PartyStatementDetailsScreen, PartyStatementDetailsCubit>());
     ASSERT_TRUE(waitUntil([&] { return screen->cubit().state().status == PartyStatementDetailsStatus::initial; }));
     EXPECT_EQ(emptyText(screen->frame()), "Please select a party to continue.");
     pickFirst(screen->picker(), "Rahim");
@@ -202,8 +215,7 @@ TEST_F(PartyReportPagesTest, TheDetailsShowOneCardPerTransactionWithItsGoods) {
 }
 
 TEST_F(PartyReportPagesTest, TheItemReportsPickTheirSubject) {
-    auto items = shown(std::make_unique<PartyWiseItemReportScreen>(
-        std::make_unique<PartyWiseItemReportCubit>(*reports, *partyRepository, store, kBusiness), services));
+    auto items = shown(partiesScreen<PartyWiseItemReportScreen, PartyWiseItemReportCubit>());
     ASSERT_TRUE(waitUntil([&] { return items->cubit().state().status == PartyWiseItemReportStatus::initial; }));
     EXPECT_EQ(emptyText(items->frame()), "Please select a party to continue.");
     pickFirst(items->picker(), "Karim");
@@ -254,7 +266,6 @@ TEST_F(PartyReportPagesTest, SalePurchaseByPartyShowsEachPartysQuantitiesAndValu
 // as PNGs for a person to look at.
 TEST_F(PartyReportPagesTest, GalleryWritesTheScreensAndDocuments) {
     const QDir out(testing_support::testOutputDir(QStringLiteral("reports_party")));
-    const auto rahim = [&] { return partyRepository->getPartyWithBalance("c-1").value(); };
     using Made = std::pair<std::unique_ptr<QWidget>, std::function<void()>>;
     const auto made = [](auto* screen) { return Made{std::unique_ptr<QWidget>(screen), [screen] { screen->exportPdf(); }}; };
     const std::vector<std::pair<QString, std::function<Made()>>> screens{
@@ -266,24 +277,20 @@ TEST_F(PartyReportPagesTest, GalleryWritesTheScreensAndDocuments) {
          }},
         {"party_statement",
          [&] {
-             auto* s = new PartyStatementScreen(
-                 std::make_unique<PartyStatementCubit>(*reports, *partyRepository, store, kBusiness), services);
-             s->cubit().selectStatementParty(rahim());
-             return made(s);
+             return made(
+                 rahimsScreen<PartyStatementScreen, PartyStatementCubit>(&PartyStatementCubit::selectStatementParty));
          }},
         {"party_statement_details",
          [&] {
-             auto* s = new PartyStatementDetailsScreen(
-                 std::make_unique<PartyStatementDetailsCubit>(*reports, *partyRepository, store, kBusiness), services);
-             s->cubit().selectStatementDetailsParty(rahim());
-             return made(s);
+             return made(rahimsScreen<PartyStatementDetailsScreen, PartyStatementDetailsCubit>(
+                 &PartyStatementDetailsCubit::selectStatementDetailsParty));
          }},
         {"party_by_item",
          [&] {
-             auto* s = new PartyWiseItemReportScreen(
-                 std::make_unique<PartyWiseItemReportCubit>(*reports, *partyRepository, store, kBusiness), services);
-             s->cubit().loadPartyWiseItemReport(s->cubit().state().period, rahim());
-             return made(s);
+             return made(rahimsScreen<PartyWiseItemReportScreen, PartyWiseItemReportCubit>(
+                 [](PartyWiseItemReportCubit& c, const Party& rahim) {
+                     c.loadPartyWiseItemReport(c.state().period, rahim);
+                 }));
          }},
         {"items_wise_party",
          [&] {
