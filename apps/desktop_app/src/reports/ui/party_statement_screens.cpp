@@ -1,6 +1,7 @@
 #include "reports/ui/party_statement_screens.h"
 
 #include "reports/ui/party_report_parts.h"
+#include "reports/ui/report_choices.h"
 
 #include "uikit/number_format.h"
 #include "uikit/text_binding.h"
@@ -64,16 +65,9 @@ ReportPickerLine* statementPicker(CubitT* cubit, QWidget* parent, Search search,
     return new ReportPickerLine(
         common::selectParty, [cubit, search](const QString& text) { (cubit->*search)(text); },
         [cubit, select](int index) {
-            const QList<Party>& shown = cubit->state().parties.parties;
-            if (index < shown.size()) (cubit->*select)(shown[index]);
+            if (const Party* party = chosenEntry(cubit->state().parties.parties, index)) (cubit->*select)(*party);
         },
         parent);
-}
-
-QStringList partyNames(const ReportPartyPicks& picks) {
-    QStringList names;
-    for (const Party& p : picks.parties) names << p.partyName;
-    return names;
 }
 
 // The body's empty view asks for a party until one with a name is chosen.
@@ -88,7 +82,8 @@ template <typename State>
 double showStatementHead(ReportPageFrame* frame, ReportPickerLine* picker, QLabel* openingLabel,
                          const std::optional<State>& shown, const State& state) {
     if (!shown || shown->period != state.period) frame->setPeriod(state.period);
-    if (!shown || shown->parties != state.parties) picker->setAnswer(state.parties.text, partyNames(state.parties));
+    if (!shown || shown->parties != state.parties)
+        picker->setAnswer(state.parties.text, choiceNames(state.parties.parties, &Party::partyName));
     if (state.party) picker->showChosen(state.party->partyName);
     const double opening = openingBalanceOf(state.openingBalance);
     showOpening(openingLabel, opening);
