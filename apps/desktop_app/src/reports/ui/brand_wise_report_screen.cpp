@@ -105,13 +105,10 @@ BrandWiseReportScreen::BrandWiseReportScreen(std::unique_ptr<BrandWiseReportCubi
 }
 
 void BrandWiseReportScreen::showState(const BrandWiseReportState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     if (!shown_ || shown_->brands != state.brands) dropdown_->setEntries(choiceEntries(state.brands));
     if (!shown_ || shown_->selectedBrand != state.selectedBrand) dropdown_->lineEdit()->setText(state.selectedBrand.name);
-    frame_->showBody(state.status == BrandWiseReportStatus::loading, state.rows.isEmpty());
-    if (!shown_ || shown_->rows != state.rows) {
-        table_->setRows(reportRowSource(
-            state.rows,
+    if (showPeriodAndRows<ReportCellAlign::start>(
+            state, state.status == BrandWiseReportStatus::loading,
             [](uikit::TableCell& cell, const BrandWiseReportRow& row, int index, int column, const QLocale& loc) {
                 switch (column) {
                 case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
@@ -123,7 +120,7 @@ void BrandWiseReportScreen::showState(const BrandWiseReportState& state) {
                 default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
                 }
             },
-            [](const BrandWiseReportRow& row) { return row.productId; }));
+            [](const BrandWiseReportRow& row) { return row.productId; })) {
         const BrandWiseReportTotals totals = brandWiseReportTotals(state.rows);
         frame_->setTotals({{true, uikit::tr2(bw_tx::totalQuantity), totals.quantity},
                            {false, uikit::tr2(bw_tx::grandTotal), totals.amount}});

@@ -87,8 +87,6 @@ void CashAndBankLedgerReportScreen::resizeEvent(QResizeEvent* event) {
 }
 
 void CashAndBankLedgerReportScreen::showState(const CashAndBankLedgerReportState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
-    frame_->showBody(state.status == CashAndBankLedgerReportStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->payModes != state.payModes || shown_->selectedPayMode != state.selectedPayMode) {
         QSignalBlocker block(payMode_->comboBox());
         QComboBox* combo = payMode_->comboBox();
@@ -100,18 +98,18 @@ void CashAndBankLedgerReportScreen::showState(const CashAndBankLedgerReportState
         }
         combo->setCurrentIndex(selected);
     }
-    if (!shown_ || shown_->rows != state.rows) {
-        table_->setRows(centredRowSource(state.rows, [](uikit::TableCell& cell, const settings::PayModeLedgerEntry& row,
-                                                        int index, int column, const QLocale& loc) {
-            switch (column) {
-                case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
-                case 1: cell.text = ledgerRowHasDate(row) ? uikit::formatEpochMillisAsDate(loc, *row.date) : QString(); break;
-                case 2: cell.text = uikit::textOrNA(row.partyName); break;
-                case 3: cell.text = uikit::textOrNA(row.transaction); break;
-                case 4: cell.text = uikit::formatTakaAmount(row.inAmount, loc); break;
-                default: cell.text = uikit::formatTakaAmount(row.outAmount, loc); break;
-            }
-        }));
+    const auto cells = [](uikit::TableCell& cell, const settings::PayModeLedgerEntry& row, int index, int column,
+                          const QLocale& loc) {
+        switch (column) {
+            case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
+            case 1: cell.text = ledgerRowHasDate(row) ? uikit::formatEpochMillisAsDate(loc, *row.date) : QString(); break;
+            case 2: cell.text = uikit::textOrNA(row.partyName); break;
+            case 3: cell.text = uikit::textOrNA(row.transaction); break;
+            case 4: cell.text = uikit::formatTakaAmount(row.inAmount, loc); break;
+            default: cell.text = uikit::formatTakaAmount(row.outAmount, loc); break;
+        }
+    };
+    if (showPeriodAndRows(state, state.status == CashAndBankLedgerReportStatus::loading, cells)) {
         frame_->setTotals({{true, uikit::tr2(lt::balance), cashAndBankLedgerBalance(state.rows)}});
     }
     shown_ = state;

@@ -112,7 +112,6 @@ void ItemDetailsReportScreen::resizeEvent(QResizeEvent* event) {
 }
 
 void ItemDetailsReportScreen::showState(const ItemDetailsReportState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     if (!shown_ || shown_->products != state.products || shown_->productSearch != state.productSearch) {
         picker_->setSearchResults(
             state.productSearch,
@@ -121,31 +120,29 @@ void ItemDetailsReportScreen::showState(const ItemDetailsReportState& state) {
     if (!state.selectedProduct.id.isEmpty() && !picker_->lineEdit()->hasFocus() &&
         picker_->lineEdit()->text() != state.selectedProduct.name)
         picker_->lineEdit()->setText(state.selectedProduct.name);
-    frame_->showBody(state.status == ItemDetailsReportStatus::loading, state.rows.isEmpty());
-    if (!shown_ || shown_->rows != state.rows) {
-        const uikit::DateType dateType = services_.dateType;
-        table_->setRows(centredRowSource(state.rows, [dateType](uikit::TableCell& cell, const ItemDetailsReportRow& row,
-                                                                int index, int column, const QLocale& loc) {
-            switch (column) {
-                case 0:
-                    cell.text = uikit::formatAmountPlain(index + 1, loc);
-                    break;
-                case 1:
-                    if (row.transactionDate != 0)
-                        cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate, dateType);
-                    break;
-                case 2:
-                    cell.text = itemMovementTypeText(itemMovementType(row));
-                    break;
-                case 3:
-                    cell.text = uikit::formatAmountPlain(itemMovementQuantity(row), loc);
-                    break;
-                default:
-                    cell.text = uikit::formatAmountPlain(row.runningBalance, loc);
-                    break;
-            }
-        }));
-    }
+    const uikit::DateType dateType = services_.dateType;
+    const auto cells = [dateType](uikit::TableCell& cell, const ItemDetailsReportRow& row, int index, int column,
+                                  const QLocale& loc) {
+        switch (column) {
+            case 0:
+                cell.text = uikit::formatAmountPlain(index + 1, loc);
+                break;
+            case 1:
+                if (row.transactionDate != 0)
+                    cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate, dateType);
+                break;
+            case 2:
+                cell.text = itemMovementTypeText(itemMovementType(row));
+                break;
+            case 3:
+                cell.text = uikit::formatAmountPlain(itemMovementQuantity(row), loc);
+                break;
+            default:
+                cell.text = uikit::formatAmountPlain(row.runningBalance, loc);
+                break;
+        }
+    };
+    showPeriodAndRows(state, state.status == ItemDetailsReportStatus::loading, cells);
     shown_ = state;
 }
 

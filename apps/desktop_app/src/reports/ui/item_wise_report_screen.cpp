@@ -72,14 +72,11 @@ ItemWiseSaleAndPurchaseScreen::ItemWiseSaleAndPurchaseScreen(std::unique_ptr<Ite
 }
 
 void ItemWiseSaleAndPurchaseScreen::showState(const ItemWiseSaleAndPurchaseState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     if (!shown_ || shown_->products != state.products) dropdown_->setEntries(choiceEntries(state.products));
     if (!shown_ || shown_->selectedProduct != state.selectedProduct)
         dropdown_->lineEdit()->setText(state.selectedProduct.name);
-    frame_->showBody(state.status == ItemWiseSaleAndPurchaseStatus::loading, state.rows.isEmpty());
-    if (!shown_ || shown_->rows != state.rows) {
-        table_->setRows(reportRowSource(
-            state.rows,
+    if (showPeriodAndRows<ReportCellAlign::start>(
+            state, state.status == ItemWiseSaleAndPurchaseStatus::loading,
             [](uikit::TableCell& cell, const ItemWiseSaleAndPurchaseRow& row, int index, int column,
                const QLocale& loc) {
                 switch (column) {
@@ -89,7 +86,7 @@ void ItemWiseSaleAndPurchaseScreen::showState(const ItemWiseSaleAndPurchaseState
                 case 3: cell.text = uikit::formatAmountPlain(row.totalQuantity, loc); break;
                 default: cell.text = uikit::formatTakaAmount(row.totalPrice, loc); break;
                 }
-            }));
+            })) {
         const ItemWiseTotals totals = itemWiseTotals(state.rows);
         frame_->setTotals({{true, uikit::tr2(iw_tx::totalQuantity), totals.quantity},
                            {false, uikit::tr2(iw_tx::totalAmount), totals.amount}});

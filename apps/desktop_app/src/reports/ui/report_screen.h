@@ -63,6 +63,9 @@ protected:
     std::optional<State> shown_;
 };
 
+// Where a table screen's cells stand.
+enum class ReportCellAlign { centred, start };
+
 template <typename Cubit>
 class ReportTableScreen : public ReportScreen<Cubit> {
 public:
@@ -78,14 +81,17 @@ protected:
     }
 
     // Shows the state's period and its body (`loading`, or no rows), and the table over its rows
-    // when they changed (`cells` and `key` as `centredRowSource` takes them); answers whether
-    // they changed, for the totals that follow them.
-    template <typename State, typename Cells, typename... Key>
+    // when they changed (`cells` and `key` as `centredRowSource` takes them, or `reportRowSource`
+    // for cells at the start); answers whether they changed, for the totals that follow them.
+    template <ReportCellAlign Align = ReportCellAlign::centred, typename State, typename Cells, typename... Key>
     bool showPeriodAndRows(const State& state, bool loading, Cells cells, Key... key) {
         if (!this->shown_ || this->shown_->period != state.period) this->frame_->setPeriod(state.period);
         this->frame_->showBody(loading, state.rows.isEmpty());
         if (this->shown_ && this->shown_->rows == state.rows) return false;
-        table_->setRows(centredRowSource(state.rows, std::move(cells), std::move(key)...));
+        if constexpr (Align == ReportCellAlign::centred)
+            table_->setRows(centredRowSource(state.rows, std::move(cells), std::move(key)...));
+        else
+            table_->setRows(reportRowSource(state.rows, std::move(cells), std::move(key)...));
         return true;
     }
 
