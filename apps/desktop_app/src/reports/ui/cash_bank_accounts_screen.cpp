@@ -53,9 +53,6 @@ void CashAndBankAccountsReportScreen::showState(const CashAndBankAccountsState& 
     shown_ = state;
 }
 
-void CashAndBankAccountsReportScreen::exportPdf() {
-    const CashAndBankAccountsState& state = cubit_->state();
-    exportReportPdf<CashAndBankAccountsReportPdf>(at::title, state.rows);
-}
+void CashAndBankAccountsReportScreen::exportPdf() { exportRowsPdf<CashAndBankAccountsReportPdf>(at::title); }
 
 }  // namespace reports

@@ -115,9 +115,6 @@ void CashAndBankLedgerReportScreen::showState(const CashAndBankLedgerReportState
     shown_ = state;
 }
 
-void CashAndBankLedgerReportScreen::exportPdf() {
-    const CashAndBankLedgerReportState& state = cubit_->state();
-    exportReportPdf<CashAndBankLedgerReportPdf>(lt::title, state.rows);
-}
+void CashAndBankLedgerReportScreen::exportPdf() { exportRowsPdf<CashAndBankLedgerReportPdf>(lt::title); }
 
 }  // namespace reports

@@ -193,8 +193,7 @@ void SalePurchaseByPartyScreen::showState(const SalePurchaseByPartyState& state)
 }
 
 void SalePurchaseByPartyScreen::exportPdf() {
-    const SalePurchaseByPartyState& state = cubit_->state();
-    exportReportPdf<SalePurchaseByPartyPdf>(sale_purchase_by_party_texts::title, state.rows);
+    exportRowsPdf<SalePurchaseByPartyPdf>(sale_purchase_by_party_texts::title);
 }
 
 }  // namespace reports

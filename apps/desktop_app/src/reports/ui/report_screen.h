@@ -56,6 +56,12 @@ protected:
         runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
     }
 
+    // The same over the rows the state holds now.
+    template <typename Pdf>
+    void exportRowsPdf(const uikit::Tx& title) {
+        exportReportPdf<Pdf>(title, cubit_->state().rows);
+    }
+
     core::PageState<Cubit> cubit_;
     ReportPageServices services_;
     ReportPageFrame* frame_ = nullptr;
