@@ -1,5 +1,7 @@
 #include "reports/ui/brand_wise_stock_report_screen.h"
 
+#include "reports/ui/report_choices.h"
+
 #include "uikit/number_format.h"
 #include "uikit/pdf_text.h"
 #include "uikit/searchable_dropdown.h"
@@ -85,10 +87,7 @@ BrandStockReportPage::BrandStockReportPage(uikit::Tx title, uikit::Tx pdfTitle, 
     // These reports have no period.
     frame_->periodControl()->hide();
     auto* brandRow = new QHBoxLayout;
-    auto* label = new QLabel(frame_);
-    label->setFont(uikit::appFont(16, 500));
-    uikit::bindText(label, bstexts::selectBrand);
-    brandRow->addWidget(label);
+    brandRow->addWidget(reportChoiceCaption(frame_, bstexts::selectBrand, QString()));
     picker_ = new uikit::SearchableDropdown(bstexts::brandLabel, frame_);
     picker_->setObjectName(QStringLiteral("brandPicker"));
     picker_->setEmptyText(bstexts::noBrandFound);

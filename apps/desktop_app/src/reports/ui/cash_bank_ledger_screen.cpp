@@ -1,5 +1,7 @@
 #include "reports/ui/cash_bank_ledger_screen.h"
 
+#include "reports/ui/report_choices.h"
+
 #include "uikit/choice_fields.h"
 #include "uikit/number_format.h"
 #include "uikit/shared_routines.h"
@@ -59,9 +61,7 @@ CashAndBankLedgerReportScreen::CashAndBankLedgerReportScreen(std::unique_ptr<Cas
 
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
-    auto* caption = new QLabel(frame_);
-    caption->setFont(uikit::appFont(16, 500));
-    uikit::bindText(caption, lt::selectPaymentMethod, QStringLiteral(": "));
+    QLabel* caption = reportChoiceCaption(frame_, lt::selectPaymentMethod);
     payMode_ = new uikit::LabeledDropdownField(lt::paymentMethod, {}, -1, frame_);
     payMode_->setObjectName(QStringLiteral("ledgerPayMode"));
     payMode_->setFixedWidth(300);

@@ -82,10 +82,7 @@ ItemDetailsReportScreen::ItemDetailsReportScreen(std::unique_ptr<ItemDetailsRepo
         &ItemDetailsReportScreen::exportPdf);
     auto* productRow = new QHBoxLayout;
     productRow->setContentsMargins(0, 8, 0, 0);
-    auto* label = new QLabel(frame_);
-    label->setFont(uikit::appFont(16, 500));
-    uikit::bindText(label, idtexts::selectProduct, QStringLiteral(": "));
-    productRow->addWidget(label);
+    productRow->addWidget(reportChoiceCaption(frame_, idtexts::selectProduct));
     picker_ = new uikit::SearchableDropdown(idtexts::product, frame_);
     picker_->setObjectName(QStringLiteral("productPicker"));
     picker_->setEmptyText(idtexts::noProductFound);

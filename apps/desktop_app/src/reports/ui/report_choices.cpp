@@ -1,5 +1,7 @@
 #include "reports/ui/report_choices.h"
 
+#include "uikit/theme.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -20,6 +22,13 @@ uikit::SearchableDropdown* addReportChoiceLine(ReportPageFrame* frame, const uik
     line->addStretch(1);
     frame->linesSlot()->addLayout(line);
     return dropdown;
+}
+
+QLabel* reportChoiceCaption(QWidget* parent, const uikit::Tx& text, const QString& tail) {
+    auto* caption = new QLabel(parent);
+    caption->setFont(uikit::appFont(16, 500));
+    uikit::bindText(caption, text, tail);
+    return caption;
 }
 
 }  // namespace reports

@@ -7,6 +7,7 @@
 #include "uikit/searchable_dropdown.h"
 #include "uikit/text_binding.h"
 
+#include <QLabel>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,9 @@ namespace reports {
 uikit::SearchableDropdown* addReportChoiceLine(ReportPageFrame* frame, const uikit::Tx& label,
                                                const uikit::Tx& placeholder, const uikit::Tx& emptyText,
                                                int maxWidth);
+
+// The caption before a choice: `text` and `tail` in the 16 px medium weight.
+QLabel* reportChoiceCaption(QWidget* parent, const uikit::Tx& text, const QString& tail = QStringLiteral(": "));
 
 // One shown entry a choice, its name over `detail(item)`.
 template <typename Item, typename Detail>
