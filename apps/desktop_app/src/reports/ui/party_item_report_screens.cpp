@@ -52,12 +52,9 @@ PartyWiseItemReportScreen::PartyWiseItemReportScreen(std::unique_ptr<PartyWiseIt
             c.loadPartyWiseItemReport(period, c.state().party);
         },
         &PartyWiseItemReportScreen::exportPdf);
-    picker_ = new ReportPickerLine(
-        common::selectParty, [c](const QString& text) { c->searchParties(text); },
-        [c](int index) {
-            if (const Party* party = chosenEntry(c->state().parties.parties, index))
-                c->loadPartyWiseItemReport(c->state().period, *party);
-        },
+    picker_ = statePickerLine(
+        common::selectParty, c, &PartyWiseItemReportCubit::searchParties, partyChoices,
+        [](PartyWiseItemReportCubit& c, const Party& party) { c.loadPartyWiseItemReport(c.state().period, party); },
         frame_);
     frame_->linesSlot()->addWidget(picker_);
     setReportTable({common::sn, common::productName, common::purchaseQty, texts::purchaseReturn, common::salesQty,
@@ -133,11 +130,11 @@ ItemWisePartyReportScreen::ItemWisePartyReportScreen(std::unique_ptr<ItemWisePar
             c.loadItemWisePartyReport(period, c.state().product);
         },
         &ItemWisePartyReportScreen::exportPdf);
-    picker_ = new ReportPickerLine(
-        common::selectProduct, [c](const QString& text) { c->searchProducts(text); },
-        [c](int index) {
-            if (const ProductPickItem* product = chosenEntry(c->state().products.products, index))
-                c->loadItemWisePartyReport(c->state().period, *product);
+    picker_ = statePickerLine(
+        common::selectProduct, c, &ItemWisePartyReportCubit::searchProducts,
+        [](const ItemWisePartyReportState& s) -> const QList<ProductPickItem>& { return s.products.products; },
+        [](ItemWisePartyReportCubit& c, const ProductPickItem& product) {
+            c.loadItemWisePartyReport(c.state().period, product);
         },
         frame_);
     picker_->setEmptyAnswerText(common::noProductFound);

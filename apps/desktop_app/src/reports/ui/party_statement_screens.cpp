@@ -59,17 +59,6 @@ void showOpening(QLabel* label, double opening) {
     label->setText(uikit::tr2(common::openingBalance) + QStringLiteral(": ") + uikit::inScreenDigits(twoDecimals(opening)));
 }
 
-// The picker line of both statements: a typed text searches the parties, a choice selects one.
-template <typename CubitT, typename Search, typename Select>
-ReportPickerLine* statementPicker(CubitT* cubit, QWidget* parent, Search search, Select select) {
-    return new ReportPickerLine(
-        common::selectParty, [cubit, search](const QString& text) { (cubit->*search)(text); },
-        [cubit, select](int index) {
-            if (const Party* party = chosenEntry(cubit->state().parties.parties, index)) (cubit->*select)(*party);
-        },
-        parent);
-}
-
 // The body's empty view asks for a party until one with a name is chosen.
 std::optional<QString> pickMessage(const std::optional<Party>& party) {
     if (party && !party->partyName.isEmpty()) return std::nullopt;
@@ -155,8 +144,8 @@ PartyStatementScreen::PartyStatementScreen(std::unique_ptr<PartyStatementCubit> 
             c.loadPartyStatement(period, c.state().party ? c.state().party->id : QString());
         },
         &PartyStatementScreen::exportPdf);
-    picker_ = statementPicker(c, frame_, &PartyStatementCubit::watchPartyStatementParties,
-                              &PartyStatementCubit::selectStatementParty);
+    picker_ = statePickerLine(common::selectParty, c, &PartyStatementCubit::watchPartyStatementParties, partyChoices,
+                              &PartyStatementCubit::selectStatementParty, frame_);
     opening_ = openingBalanceLabel(picker_);
     picker_->row()->addWidget(opening_);
     frame_->linesSlot()->addWidget(picker_);
@@ -358,8 +347,8 @@ PartyStatementDetailsScreen::PartyStatementDetailsScreen(std::unique_ptr<PartySt
             c.loadPartyStatementDetails(c.state().party ? c.state().party->id : QString(), period);
         },
         &PartyStatementDetailsScreen::exportPdf);
-    picker_ = statementPicker(c, frame_, &PartyStatementDetailsCubit::watchPartyStatementDetailsParties,
-                              &PartyStatementDetailsCubit::selectStatementDetailsParty);
+    picker_ = statePickerLine(common::selectParty, c, &PartyStatementDetailsCubit::watchPartyStatementDetailsParties,
+                              partyChoices, &PartyStatementDetailsCubit::selectStatementDetailsParty, frame_);
     opening_ = openingBalanceLabel(picker_);
     picker_->row()->addWidget(opening_);
     frame_->linesSlot()->addWidget(picker_);
