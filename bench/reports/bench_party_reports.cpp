@@ -5,6 +5,7 @@
 // while the heaviest of them runs.
 #include "bench_timing.h"
 #include "report_fixture.h"
+#include "report_timing.h"
 #include "reports/data/party_report_queries.h"
 
 #include <QCoreApplication>
@@ -97,22 +98,10 @@ int main(int argc, char** argv) {
     double worst = 0;
     size_t worstCase = 0;
     for (size_t c = 0; c < cases.size(); ++c) {
-        std::vector<double> watched, plain;
-        int rows = -1;
-        for (int run = 0; run < 5; ++run) {
-            QElapsedTimer t;
-            t.start();
-            bool got = false;
-            WatchSubscription watch = cases[c].open([&](int n) {
-                rows = n;
-                got = true;
-            });
-            pumpUntil([&] { return got; });
-            watched.push_back(msSince(t));
-            t.restart();
-            (void)db->getAll(cases[c].query.sql, cases[c].query.params);
-            plain.push_back(msSince(t));
-        }
+        const bench::FirstAnswers times = bench::timeFirstAnswers(
+            *db, cases[c].query, 5, [&](auto done) { return cases[c].open([done](int n) { done(n); }); });
+        const std::vector<double> watched = times.watched(), plain = times.plain();
+        const int rows = int(times.rows());
         if (qEnvironmentVariableIsSet("BENCH_PLAN")) {
             // The query plan, to see which index each step takes.
             const QueryResult plan = db->getAll("EXPLAIN QUERY PLAN " + cases[c].query.sql, cases[c].query.params);

@@ -7,6 +7,7 @@
 // month's answer after a voucher save (a commit to "transaction").
 #include "bench_timing.h"
 #include "report_fixture.h"
+#include "report_timing.h"
 #include "reports/data/profit_loss_queries.h"
 
 #include <QCoreApplication>
@@ -89,26 +90,17 @@ int main(int argc, char** argv) {
     for (const Report& r : profitReports) {
         for (const Period& p : periods) {
             const int runs = &p == &periods[0] ? 10 : 5;
-            std::vector<double> watched, plain;
-            qsizetype rows = 0;
-            for (int run = 0; run < runs; ++run) {
-                QElapsedTimer t;
-                t.start();
-                bool got = false;
-                auto watch = r.open(repository, p.start, p.end, [&](qsizetype n) {
-                    rows = n;
-                    got = true;
-                });
-                bench::pumpUntil([&] { return got; }, kProfitWaitMs);
-                watched.push_back(msSince(t));
-                watch.cancel();
-                client.waitForWorkers();
-                const reports::ReportQuery q = r.query(p.start, p.end);
-                t.restart();
-                const QueryResult direct = db->getAll(q.sql, q.params);
-                plain.push_back(msSince(t));
-                if (qsizetype(direct.rows.size()) != rows) std::fprintf(stderr, "row counts differ\n");
-            }
+            const bench::FirstAnswers times = bench::timeFirstAnswers(
+                *db, r.query(p.start, p.end), runs, [&](auto done) { return r.open(repository, p.start, p.end, done); },
+                [&](WatchSubscription& watch) {
+                    watch.cancel();
+                    client.waitForWorkers();
+                },
+                kProfitWaitMs);
+            for (const bench::FirstAnswerRun& each : times.runs)
+                if (each.plainRows != std::max<qsizetype>(each.rows, 0)) std::fprintf(stderr, "row counts differ\n");
+            const std::vector<double> watched = times.watched(), plain = times.plain();
+            const qsizetype rows = std::max<qsizetype>(times.rows(), 0);
             std::printf("%-72s %9.2f ms (%lld rows)\n",
                         QStringLiteral("%1, %2: first answer (median of %3)").arg(r.name, p.name).arg(runs).toUtf8().constData(),
                         median(watched), (long long)rows);

@@ -6,6 +6,7 @@
 // the report's answer after a commit to "expenses" (median of 20).
 #include "bench_timing.h"
 #include "report_fixture.h"
+#include "report_timing.h"
 #include "reports/data/book_report_queries.h"
 #include "reports/data/cash_bank_accounts_queries.h"
 #include "reports/data/daily_transaction_queries.h"
@@ -49,24 +50,15 @@ int main(int argc, char** argv) {
     for (const Period& p : periods) {
         const reports::ReportQuery query =
             reports::ReportRepository::expenseCategoryQuery(p.end, p.start, bench::kReportBusiness);
-        std::vector<double> watched, plain;
-        size_t rows = 0;
-        for (int run = 0; run < 10; ++run) {
-            QElapsedTimer t;
-            t.start();
-            bool got = false;
-            auto watch = reports.watchExpenseCategoryRows(p.end, p.start, bench::kReportBusiness,
-                                                          [&](const QList<reports::ExpenseCategoryRow>& r) {
-                                                              rows = size_t(r.size());
-                                                              got = true;
-                                                          });
-            pumpUntil([&] { return got; });
-            watched.push_back(msSince(t));
-            t.restart();
-            const QueryResult direct = db->getAll(query.sql, query.params);
-            plain.push_back(msSince(t));
-            if (size_t(direct.rows.size()) != rows) std::fprintf(stderr, "row counts differ\n");
-        }
+        const bench::FirstAnswers times = bench::timeFirstAnswers(*db, query, 10, [&](auto done) {
+            return reports.watchExpenseCategoryRows(
+                p.end, p.start, bench::kReportBusiness,
+                [done](const QList<reports::ExpenseCategoryRow>& r) { done(r.size()); });
+        });
+        for (const bench::FirstAnswerRun& r : times.runs)
+            if (r.plainRows != std::max<qsizetype>(r.rows, 0)) std::fprintf(stderr, "row counts differ\n");
+        const std::vector<double> watched = times.watched(), plain = times.plain();
+        const size_t rows = size_t(std::max<qsizetype>(times.rows(), 0));
         std::printf("%-70s %8.3f ms (%zu rows)\n",
                     QStringLiteral("expense category report, %1: first answer (median of 10)").arg(p.name).toUtf8().constData(),
                     median(watched), rows);
@@ -78,24 +70,13 @@ int main(int argc, char** argv) {
 
     // The cash reports: each first answer through its watch against the same SQL read here.
     const auto timeReport = [&](const QString& name, const reports::ReportQuery& query,
-                                const std::function<WatchSubscription(std::function<void(size_t)>)>& watchRows) {
-        std::vector<double> watched, plain;
-        size_t rows = 0;
-        for (int run = 0; run < 5; ++run) {
-            QElapsedTimer t;
-            t.start();
-            bool got = false;
-            auto watch = watchRows([&](size_t n) {
-                rows = n;
-                got = true;
-            });
-            pumpUntil([&] { return got; });
-            watched.push_back(msSince(t));
-            t.restart();
-            const QueryResult direct = db->getAll(query.sql, query.params);
-            plain.push_back(msSince(t));
-            if (size_t(direct.rows.size()) != rows) std::fprintf(stderr, "row counts differ: %s\n", qPrintable(name));
-        }
+                                const std::function<WatchSubscription(std::function<void(qsizetype)>)>& watchRows) {
+        const bench::FirstAnswers times = bench::timeFirstAnswers(*db, query, 5, watchRows);
+        for (const bench::FirstAnswerRun& r : times.runs)
+            if (r.plainRows != std::max<qsizetype>(r.rows, 0))
+                std::fprintf(stderr, "row counts differ: %s\n", qPrintable(name));
+        const std::vector<double> watched = times.watched(), plain = times.plain();
+        const size_t rows = size_t(std::max<qsizetype>(times.rows(), 0));
         std::printf("%-70s %8.3f ms (%zu rows)\n",
                     QStringLiteral("%1: first answer (median of 5)").arg(name).toUtf8().constData(), median(watched),
                     rows);

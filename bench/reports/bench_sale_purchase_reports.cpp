@@ -5,6 +5,7 @@
 // today, the month so far and the whole year.
 #include "bench_timing.h"
 #include "report_fixture.h"
+#include "report_timing.h"
 #include "reports/data/sale_purchase_report_queries.h"
 
 #include <QCoreApplication>
@@ -119,25 +120,13 @@ int main(int argc, char** argv) {
     std::printf("%-36s %-13s %12s %12s %7s %8s\n", "report", "period", "first (ms)", "plain (ms)", "ratio", "rows");
     for (const Report& r : reports) {
         for (const Period& p : periods) {
-            std::vector<double> watched, plain;
-            qsizetype rows = -1;
-            for (int run = 0; run < 5; ++run) {
-                QElapsedTimer t;
-                t.start();
-                bool got = false;
-                WatchSubscription watch = r.watch(p, [&](qsizetype n) {
-                    rows = n;
-                    got = true;
-                });
-                if (!pumpUntil([&] { return got; })) std::fprintf(stderr, "%s: no answer in 10 s\n", r.name);
-                watched.push_back(msSince(t));
-                watch.cancel();
-                const ReportQuery q = r.query(p);
-                t.restart();
-                const QueryResult direct = db->getAll(q.sql, q.params);
-                plain.push_back(msSince(t));
-                (void)direct;
-            }
+            const bench::FirstAnswers times = bench::timeFirstAnswers(
+                *db, r.query(p), 5, [&](auto done) { return r.watch(p, done); },
+                [](WatchSubscription& watch) { watch.cancel(); });
+            for (const bench::FirstAnswerRun& each : times.runs)
+                if (!each.answered) std::fprintf(stderr, "%s: no answer in 10 s\n", r.name);
+            const std::vector<double> watched = times.watched(), plain = times.plain();
+            const qsizetype rows = times.rows();
             std::printf("%-36s %-13s %12.2f %12.2f %7.2f %8lld\n", r.name, p.name, median(watched), median(plain),
                         median(watched) / std::max(0.001, median(plain)), (long long)rows);
         }

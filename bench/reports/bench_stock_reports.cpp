@@ -8,6 +8,7 @@
 // summary after a local sale; and the stock summary's PDF laid out for its first rows.
 #include "bench_timing.h"
 #include "report_fixture.h"
+#include "report_timing.h"
 #include "reports/data/stock_report_queries.h"
 
 #include <QCoreApplication>
@@ -34,24 +35,14 @@ void line(const QString& what, double ms, const QString& tail = {}) {
 // The first answer of a report (median of `runs`) beside the plain read of its SQL.
 template <typename Row, typename Start>
 void timeReport(SyncDatabase& db, const QString& name, const reports::ReportQuery& query, int runs, Start start) {
-    std::vector<double> watched, plain;
-    qsizetype rows = 0;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer t;
-        t.start();
-        bool got = false;
-        WatchSubscription watch = start([&](const QList<Row>& r) {
-            rows = r.size();
-            got = true;
-        });
-        pumpUntil([&] { return got; });
-        watched.push_back(msSince(t));
-        watch.cancel();
-        t.restart();
-        const QueryResult direct = db.getAll(query.sql, query.params);
-        plain.push_back(msSince(t));
-        if (qsizetype(direct.rows.size()) != rows) std::fprintf(stderr, "%s: row counts differ\n", qPrintable(name));
-    }
+    const bench::FirstAnswers times = bench::timeFirstAnswers(
+        db, query, runs, [&](auto done) { return start([done](const QList<Row>& r) { done(r.size()); }); },
+        [](WatchSubscription& watch) { watch.cancel(); });
+    for (const bench::FirstAnswerRun& r : times.runs)
+        if (r.plainRows != std::max<qsizetype>(r.rows, 0))
+            std::fprintf(stderr, "%s: row counts differ\n", qPrintable(name));
+    const std::vector<double> watched = times.watched(), plain = times.plain();
+    const qsizetype rows = std::max<qsizetype>(times.rows(), 0);
     line(name + QStringLiteral(": first answer (median of %1)").arg(runs), median(watched),
          QStringLiteral("(%1 rows; plain read %2 ms, ratio %3)")
              .arg(rows)

@@ -190,9 +190,7 @@ protected:
         return got.value_or(std::vector<cash::CashRegisterReportRow>{});
     }
     static QStringList ids(const std::vector<cash::CashRegisterReportRow>& list) {
-        QStringList out;
-        for (const auto& r : list) out << r.id;
-        return out;
+        return textsOf(list, &cash::CashRegisterReportRow::id);
     }
 
     cash::CashRegisterRepository registers{*database.client};

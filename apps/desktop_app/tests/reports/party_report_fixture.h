@@ -3,6 +3,8 @@
 // kinds (with their English names), parties, vouchers with their money row and stock lines.
 #include "report_fixture.h"
 
+#include "parties/data/party_repository.h"
+
 #include <QJsonObject>
 
 namespace report_test {
@@ -39,6 +41,15 @@ protected:
                           QJsonObject{{"name", name}, {"company_name", ""}, {"phone", phone}, {"address", "Mirpur"},
                                       {"party_type_id", type}, {"business_id", kBusiness}, {"created_by", "u-1"},
                                       {"created_at", 1}});
+    }
+    // Rahim and Rahima Begum (customers), Karim Traders and Zero Ltd (suppliers), with the party
+    // repository over them.
+    void fourParties() {
+        partyRepository = std::make_unique<parties::PartyRepository>(*database.client);
+        party("c-1", "Rahim");
+        party("c-2", "Rahima Begum", "pt-customer", "01999000002");
+        party("s-1", "Karim Traders", "pt-supplier");
+        party("s-2", "Zero Ltd", "pt-supplier");
     }
     void product(const QString& id, const QString& name, qint64 createdAt = 1) {
         database.download("products", id,
@@ -81,6 +92,8 @@ protected:
                                       {"payment_mode_id", "pm-cash"}, {"business_id", kBusiness},
                                       {"created_by", "u-1"}, {"created_at", 1}});
     }
+
+    std::unique_ptr<parties::PartyRepository> partyRepository;
 };
 
 }  // namespace report_test

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace reports;
 using namespace report_test;
 using testing_support::waitUntil;
@@ -66,11 +68,7 @@ class PartyReportPagesTest : public PartyLedgerTest {
 protected:
     void SetUp() override {
         PartyLedgerTest::SetUp();
-        partyRepository = std::make_unique<parties::PartyRepository>(*database.client);
-        party("c-1", "Rahim");
-        party("c-2", "Rahima Begum", "pt-customer", "01999000002");
-        party("s-1", "Karim Traders", "pt-supplier");
-        party("s-2", "Zero Ltd", "pt-supplier");
+        fourParties();
         product("p-1", "Rice", 5);
         const qint64 day = ms(local(2026, 3, 2, 10));
         money("t-open", "tt-customer-opening", ms(local(2025, 1, 1)), {{"customer_id", "c-1"}, {"receivable", 500}});
@@ -83,6 +81,19 @@ protected:
         money("t-4", "tt-received", day + 60000, {{"customer_id", "c-1"}, {"cash", 100}, {"payment_discount", 20}});
         services.print = printer.function();
     }
+    // A screen whose state object reads the parties.
+    template <typename Screen, typename Cubit>
+    std::unique_ptr<Screen> partiesScreen() {
+        return std::make_unique<Screen>(std::make_unique<Cubit>(*reports, *partyRepository, store, kBusiness),
+                                        services);
+    }
+    // The same with its state object given Rahim through `choose`.
+    template <typename Screen, typename Cubit, typename Choose>
+    Screen* rahimsScreen(Choose choose) {
+        std::unique_ptr<Screen> screen = partiesScreen<Screen, Cubit>();
+        std::invoke(choose, screen->cubit(), partyRepository->getPartyWithBalance("c-1").value());
+        return screen.release();
+    }
     template <typename Screen>
     std::unique_ptr<Screen> shown(std::unique_ptr<Screen> screen) {
         screen->resize(1366, 768);
@@ -93,7 +104,6 @@ protected:
     FakeBusinessStore store;
     RecordingPrinter printer;
     ReportPageServices services;
-    std::unique_ptr<parties::PartyRepository> partyRepository;
 };
 
 }  // namespace
@@ -138,8 +148,7 @@ TEST_F(PartyReportPagesTest, AllPartiesFilterBySwitchMenuAndSearchAndExportWhatI
 }
 
 TEST_F(PartyReportPagesTest, TheStatementAsksForAPartyThenShowsItsRunningBalance) {
-    auto screen = shown(std::make_unique<PartyStatementScreen>(
-        std::make_unique<PartyStatementCubit>(*reports, *partyRepository, store, kBusiness), services));
+    auto screen = shown(partiesScreen<PartyStatementScreen, PartyStatementCubit>());
     ASSERT_TRUE(waitUntil([&] { return screen->cubit().state().status == PartyStatementStatus::initial; }));
     EXPECT_EQ(screen->frame()->body()->currentIndex(), 1);
     EXPECT_EQ(emptyText(screen->frame()), "Please select a party to continue.");
@@ -175,8 +184,7 @@ TEST_F(PartyReportPagesTest, TheStatementAsksForAPartyThenShowsItsRunningBalance
 }
 
 TEST_F(PartyReportPagesTest, TheDetailsShowOneCardPerTransactionWithItsGoods) {
-    auto screen = shown(std::make_unique<PartyStatementDetailsScreen>(
-        std::make_unique<PartyStatementDetailsCubit>(*reports, *partyRepository, store, kBusiness), services));
+    auto screen = shown(partiesScreen<PartyStatementDetailsScreen, PartyStatementDetailsCubit>());
     ASSERT_TRUE(waitUntil([&] { return screen->cubit().state().status == PartyStatementDetailsStatus::initial; }));
     EXPECT_EQ(emptyText(screen->frame()), "Please select a party to continue.");
     pickFirst(screen->picker(), "Rahim");
@@ -207,8 +215,7 @@ TEST_F(PartyReportPagesTest, TheDetailsShowOneCardPerTransactionWithItsGoods) {
 }
 
 TEST_F(PartyReportPagesTest, TheItemReportsPickTheirSubject) {
-    auto items = shown(std::make_unique<PartyWiseItemReportScreen>(
-        std::make_unique<PartyWiseItemReportCubit>(*reports, *partyRepository, store, kBusiness), services));
+    auto items = shown(partiesScreen<PartyWiseItemReportScreen, PartyWiseItemReportCubit>());
     ASSERT_TRUE(waitUntil([&] { return items->cubit().state().status == PartyWiseItemReportStatus::initial; }));
     EXPECT_EQ(emptyText(items->frame()), "Please select a party to continue.");
     pickFirst(items->picker(), "Karim");
@@ -259,7 +266,6 @@ TEST_F(PartyReportPagesTest, SalePurchaseByPartyShowsEachPartysQuantitiesAndValu
 // as PNGs for a person to look at.
 TEST_F(PartyReportPagesTest, GalleryWritesTheScreensAndDocuments) {
     const QDir out(testing_support::testOutputDir(QStringLiteral("reports_party")));
-    const auto rahim = [&] { return partyRepository->getPartyWithBalance("c-1").value(); };
     using Made = std::pair<std::unique_ptr<QWidget>, std::function<void()>>;
     const auto made = [](auto* screen) { return Made{std::unique_ptr<QWidget>(screen), [screen] { screen->exportPdf(); }}; };
     const std::vector<std::pair<QString, std::function<Made()>>> screens{
@@ -271,24 +277,20 @@ TEST_F(PartyReportPagesTest, GalleryWritesTheScreensAndDocuments) {
          }},
         {"party_statement",
          [&] {
-             auto* s = new PartyStatementScreen(
-                 std::make_unique<PartyStatementCubit>(*reports, *partyRepository, store, kBusiness), services);
-             s->cubit().selectStatementParty(rahim());
-             return made(s);
+             return made(
+                 rahimsScreen<PartyStatementScreen, PartyStatementCubit>(&PartyStatementCubit::selectStatementParty));
          }},
         {"party_statement_details",
          [&] {
-             auto* s = new PartyStatementDetailsScreen(
-                 std::make_unique<PartyStatementDetailsCubit>(*reports, *partyRepository, store, kBusiness), services);
-             s->cubit().selectStatementDetailsParty(rahim());
-             return made(s);
+             return made(rahimsScreen<PartyStatementDetailsScreen, PartyStatementDetailsCubit>(
+                 &PartyStatementDetailsCubit::selectStatementDetailsParty));
          }},
         {"party_by_item",
          [&] {
-             auto* s = new PartyWiseItemReportScreen(
-                 std::make_unique<PartyWiseItemReportCubit>(*reports, *partyRepository, store, kBusiness), services);
-             s->cubit().loadPartyWiseItemReport(s->cubit().state().period, rahim());
-             return made(s);
+             return made(rahimsScreen<PartyWiseItemReportScreen, PartyWiseItemReportCubit>(
+                 [](PartyWiseItemReportCubit& c, const Party& rahim) {
+                     c.loadPartyWiseItemReport(c.state().period, rahim);
+                 }));
          }},
         {"items_wise_party",
          [&] {

@@ -45,9 +45,7 @@ protected:
         });
     }
     const AllPartyReportRow* rowNamed(const QList<AllPartyReportRow>& rows, const QString& name) {
-        for (const AllPartyReportRow& row : rows)
-            if (row.name == name) return &row;
-        return nullptr;
+        return rowWhere(rows, &AllPartyReportRow::name, name);
     }
 };
 
@@ -317,24 +315,15 @@ class PartyReportCubitTest : public PartyReportQueryTest {
 protected:
     void SetUp() override {
         PartyReportQueryTest::SetUp();
-        partyRepository = std::make_unique<parties::PartyRepository>(*database.client);
-        party("c-1", "Rahim");
-        party("c-2", "Rahima Begum", "pt-customer", "01999000002");
-        party("s-1", "Karim Traders", "pt-supplier");
-        party("s-2", "Zero Ltd", "pt-supplier");
+        fourParties();
         money("t-1", "tt-sale", ms(local(2026, 3, 2)), {{"customer_id", "c-1"}, {"receivable", 300}});
         money("t-2", "tt-sale", ms(local(2026, 3, 2)), {{"customer_id", "c-2"}, {"receivable", 100}});
         money("t-3", "tt-purchase", ms(local(2026, 3, 2)), {{"supplier_id", "s-1"}, {"payable", 250}});
     }
     FakeBusinessStore store;
-    std::unique_ptr<parties::PartyRepository> partyRepository;
 };
 
-QStringList namesOf(const QList<AllPartyReportRow>& rows) {
-    QStringList out;
-    for (const AllPartyReportRow& row : rows) out << row.name;
-    return out;
-}
+QStringList namesOf(const QList<AllPartyReportRow>& rows) { return textsOf(rows, &AllPartyReportRow::name); }
 
 }  // namespace
 

@@ -29,9 +29,7 @@ ProfitAndLossRow line(const char* column, const QString& label, double amount) {
 }
 
 const InvoiceWiseProfitLossRow* invoiceOf(const QList<InvoiceWiseProfitLossRow>& rows, const QString& no) {
-    for (const auto& r : rows)
-        if (r.invoiceNo == no) return &r;
-    return nullptr;
+    return report_test::rowWhere(rows, &InvoiceWiseProfitLossRow::invoiceNo, no);
 }
 
 }  // namespace

@@ -29,15 +29,11 @@ protected:
 };
 
 QStringList invoiceNumbers(const QList<InvoiceWiseProfitLossRow>& rows) {
-    QStringList out;
-    for (const auto& r : rows) out << r.invoiceNo;
-    return out;
+    return report_test::textsOf(rows, &InvoiceWiseProfitLossRow::invoiceNo);
 }
 
 QStringList productNames(const QList<ProfitLossByItemReportRow>& rows) {
-    QStringList out;
-    for (const auto& r : rows) out << r.productName;
-    return out;
+    return report_test::textsOf(rows, &ProfitLossByItemReportRow::productName);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QStringList>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,22 @@ inline QDateTime local(int y, int m, int d, int h = 0, int min = 0, int s = 0, i
     return QDateTime(QDate(y, m, d), QTime(h, min, s, msec));
 }
 inline qint64 ms(const QDateTime& t) { return t.toMSecsSinceEpoch(); }
+
+// One text of every row (a member or a function of the row), in their order.
+template <typename Rows, typename Field>
+QStringList textsOf(const Rows& rows, Field field) {
+    QStringList out;
+    for (const auto& row : rows) out << std::invoke(field, row);
+    return out;
+}
+
+// The first row whose text (a member or a function of the row) is `value`, none when no row has it.
+template <typename Row, typename Field>
+const Row* rowWhere(const QList<Row>& rows, Field field, const QString& value) {
+    for (const Row& row : rows)
+        if (std::invoke(field, row) == value) return &row;
+    return nullptr;
+}
 
 // "Now" for the kit's clock.
 inline void fixNow(const QDateTime& now) {

@@ -133,15 +133,9 @@ TEST_F(ReportQueryTest, AQueryDeclaringTablesReRunsAfterACommitToOneOfThemOnly) 
 
 namespace {
 
-struct SampleState {
-    enum class Status { loading, success };
-    static constexpr Status kLoading = Status::loading;
-    static constexpr Status kLoaded = Status::success;
-    Status status = Status::loading;
-    QString message;
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::today);
-    accounts::Business business;
-    QList<int> rows;
+enum class SampleStatus { loading, success };
+
+struct SampleState : ReportState<SampleStatus::success, int, ReportPeriodKind::today> {
     int filter = 0;
     bool operator==(const SampleState&) const = default;
 };
@@ -254,17 +248,7 @@ struct TrackedRow {
     bool operator==(const TrackedRow& o) const { return freedOn == o.freedOn; }
 };
 
-struct TrackedState {
-    enum class Status { loading, success };
-    static constexpr Status kLoading = Status::loading;
-    static constexpr Status kLoaded = Status::success;
-    Status status = Status::loading;
-    QString message;
-    uikit::DateRange period = initialReportPeriod(ReportPeriodKind::today);
-    accounts::Business business;
-    QList<TrackedRow> rows;
-    bool operator==(const TrackedState&) const = default;
-};
+using TrackedState = ReportState<SampleStatus::success, TrackedRow, ReportPeriodKind::today>;
 
 class TrackedCubit : public ReportCubit<TrackedState> {
 public:

@@ -50,6 +50,11 @@ protected:
         if (minLevel) data.insert("min_stock_level", *minLevel);
         database.download("products", id, data);
     }
+    // Acme's Basmati Rice (low at 20) and Mustard Oil (low at 1).
+    void riceAndOil() {
+        product("p-rice", "Basmati Rice", "brand-acme", 20);
+        product("p-oil", "Mustard Oil", "brand-acme", 1);
+    }
     void summary(const QString& id, const QString& productId, double stock, double value) {
         database.download("product_stock_summary", id,
                           {{"product_id", productId}, {"current_stock", stock}, {"stock_value", value},

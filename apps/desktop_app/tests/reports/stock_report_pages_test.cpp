@@ -69,8 +69,7 @@ class StockScreensTest : public StockReportTest {
 protected:
     void SetUp() override {
         StockReportTest::SetUp();
-        product("p-rice", "Basmati Rice", "brand-acme", 20);
-        product("p-oil", "Mustard Oil", "brand-acme", 1);
+        riceAndOil();
         summary("s-rice", "p-rice", 10, 500);
         summary("s-oil", "p-oil", 4, 80);
         serverMove("v-rice", "purchase", "p-rice", 10, ms(local(2026, 3, 14, 9)));

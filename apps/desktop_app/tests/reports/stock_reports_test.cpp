@@ -105,8 +105,7 @@ class StockSummaryCubitTest : public StockReportTest {
 protected:
     void SetUp() override {
         StockReportTest::SetUp();
-        product("p-rice", "Basmati Rice", "brand-acme", 20);
-        product("p-oil", "Mustard Oil", "brand-acme", 1);
+        riceAndOil();
         product("p-sugar", "Sugar", "brand-acme", 0);
         summary("s-rice", "p-rice", 10, 500);
         summary("s-oil", "p-oil", 4, 80);
@@ -198,9 +197,7 @@ protected:
         });
     }
     static const StockListItem* find(const QList<StockListItem>& rows, const QString& name) {
-        for (const StockListItem& r : rows)
-            if (r.productName == name) return &r;
-        return nullptr;
+        return report_test::rowWhere(rows, &StockListItem::productName, name);
     }
 };
 

@@ -19,16 +19,7 @@ InvoiceWiseProfitLossCubit::InvoiceWiseProfitLossCubit(ReportRepository& reports
                       return watchInvoiceWiseProfitLossRows(reports, bounds.start, bounds.end, std::move(deliver));
                   }) {}
 
-void InvoiceWiseProfitLossCubit::loadInvoiceWiseProfitLoss(const uikit::DateRange& period) {
-    if (isClosed()) return;
-    const InvoiceWiseProfitLossState held = state();
-    loadedPeriod_ = period;
-    // The frame's load with the status and period kept: nothing changes until the answer.
-    load(period, [held](InvoiceWiseProfitLossState& next) {
-        next.status = held.status;
-        next.period = held.period;
-    });
-}
+void InvoiceWiseProfitLossCubit::loadInvoiceWiseProfitLoss(const uikit::DateRange& period) { loadHoldingShown(period); }
 
 void InvoiceWiseProfitLossCubit::applyInvoiceWiseSearch(const QString& text) {
     if (isClosed()) return;
@@ -41,7 +32,7 @@ void InvoiceWiseProfitLossCubit::applyInvoiceWiseSearch(const QString& text) {
 }
 
 void InvoiceWiseProfitLossCubit::onRows(InvoiceWiseProfitLossState& state) {
-    if (loadedPeriod_) state.period = *loadedPeriod_;
+    takeHeldPeriod(state);
     if (state.searching) state.filteredRows = invoiceWiseSearchMatches(state.rows, state.searchText);
 }
 

@@ -4,8 +4,6 @@
 #include "reports/data/profit_loss_queries.h"
 #include "reports/state/report_cubit.h"
 
-#include <optional>
-
 namespace reports {
 
 enum class InvoiceWiseProfitLossStatus { initial, loading, success };
@@ -38,9 +36,6 @@ protected:
     void onBusiness(InvoiceWiseProfitLossState& state) override { state.status = InvoiceWiseProfitLossStatus::initial; }
     // Every answer also renews the matches: a row gone from the answer never stays listed.
     void onRows(InvoiceWiseProfitLossState& state) override;
-
-private:
-    std::optional<uikit::DateRange> loadedPeriod_;
 };
 
 }  // namespace reports

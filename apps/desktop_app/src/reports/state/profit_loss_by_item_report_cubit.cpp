@@ -29,14 +29,7 @@ ProfitLossByItemReportCubit::ProfitLossByItemReportCubit(ReportRepository& repor
                   }) {}
 
 void ProfitLossByItemReportCubit::loadProfitLossByItemReport(const uikit::DateRange& period) {
-    if (isClosed()) return;
-    const ProfitLossByItemReportState held = state();
-    loadedPeriod_ = period;
-    // The frame's load with the status and period kept: nothing changes until the answer.
-    load(period, [held](ProfitLossByItemReportState& next) {
-        next.status = held.status;
-        next.period = held.period;
-    });
+    loadHoldingShown(period);
 }
 
 void ProfitLossByItemReportCubit::applyItemSearchAndFilter(uikit::OptionKey choice, const QString& text) {
@@ -58,7 +51,7 @@ void ProfitLossByItemReportCubit::applyItemSearchAndFilter(uikit::OptionKey choi
 }
 
 void ProfitLossByItemReportCubit::onRows(ProfitLossByItemReportState& state) {
-    if (loadedPeriod_) state.period = *loadedPeriod_;
+    takeHeldPeriod(state);
     if (state.searching || state.filtering)
         state.filteredRows = profitLossItemMatchesOf(state.rows, state.searchText, state.profitFilter);
 }

@@ -47,9 +47,6 @@ protected:
     void onBusiness(ProfitLossByItemReportState& state) override { state.status = ProfitLossByItemReportStatus::initial; }
     // Every answer also renews the matches: a row gone from the answer never stays listed.
     void onRows(ProfitLossByItemReportState& state) override;
-
-private:
-    std::optional<uikit::DateRange> loadedPeriod_;
 };
 
 }  // namespace reports

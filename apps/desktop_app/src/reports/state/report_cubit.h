@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 namespace reports {
@@ -144,6 +145,21 @@ protected:
     virtual void onBusiness(State&) {}
     virtual void onRows(State&) {}
 
+    // A load that keeps the status and period shown until the new period's first answer; that
+    // answer's `onRows` takes the period with `takeHeldPeriod`.
+    void loadHoldingShown(const uikit::DateRange& period) {
+        if (closed_) return;
+        const State held = this->state();
+        heldPeriod_ = period;
+        load(period, [held](State& next) {
+            next.status = held.status;
+            next.period = held.period;
+        });
+    }
+    void takeHeldPeriod(State& state) const {
+        if (heldPeriod_) state.period = *heldPeriod_;
+    }
+
     // The handler of the first choice list (brands, products) a report waits for: the list goes to
     // the state's `choices`, then `loadFirst` loads its first entry; an empty list ends the wait at
     // `emptyStatus`. `watch` ends after that first delivery and later lists are not followed.
@@ -174,6 +190,7 @@ private:
     core::Subscription businessWatch_;
     core::Subscription rowsWatch_;
     quint64 generation_ = 0;
+    std::optional<uikit::DateRange> heldPeriod_;
     bool businessTaken_ = false;
     bool closed_ = false;
 };

@@ -1,5 +1,7 @@
 #include "reports/ui/brand_wise_report_screen.h"
 
+#include "reports/ui/report_choices.h"
+
 #include "uikit/number_format.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/text_binding.h"
@@ -77,28 +79,21 @@ BrandWiseReportScreen::BrandWiseReportScreen(std::unique_ptr<BrandWiseReportCubi
     setObjectName(kind == BrandWiseReportKind::sales ? QStringLiteral("brandWiseSalesReport")
                                                      : QStringLiteral("brandWisePurchaseReport"));
     BrandWiseReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
+    makePeriodFrame(
         brandWiseReportTitle(kind), ReportPeriodKind::today,
-        [c](const uikit::DateRange& period) { c->loadBrandWiseReport(c->state().selectedBrand, period); },
-        [this] { exportPdf(); }, this);
+        [](BrandWiseReportCubit& c, const uikit::DateRange& period) {
+            c.loadBrandWiseReport(c.state().selectedBrand, period);
+        },
+        &BrandWiseReportScreen::exportPdf);
     // These two reports title themselves in the plain text style, not the frame's large title.
     frame_->titleLabel()->setFont(uikit::appFont(14, 400));
     frame_->titleLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::onSurface)));
 
-    auto* brandLine = new QHBoxLayout;
-    auto* label = new QLabel(frame_);
-    uikit::bindText(label, bw_tx::brand, QStringLiteral(": "));
-    brandLine->addWidget(label, 0, Qt::AlignVCenter);
-    dropdown_ = new uikit::SearchableDropdown(uikit::Tx{"Brand*", "ব্র্যান্ড*"}, frame_);
-    dropdown_->setEmptyText(bw_tx::noProduct);
-    dropdown_->setMaximumWidth(360);
-    brandLine->addWidget(dropdown_, 1);
-    brandLine->addStretch(1);
-    frame_->linesSlot()->addLayout(brandLine);
+    dropdown_ = addReportChoiceLine(frame_, bw_tx::brand, uikit::Tx{"Brand*", "ব্র্যান্ড*"}, bw_tx::noProduct, 360);
     connect(dropdown_, &uikit::SearchableDropdown::chosen, this, [this, c](int index) {
-        const QList<catalogue::ProductBrand>& brands = c->state().brands;
-        if (index < 0 || index >= brands.size()) return;
-        c->loadBrandWiseReport(brands[index], c->state().period);
+        const catalogue::ProductBrand* brand = chosenEntry(c->state().brands, index);
+        if (!brand) return;
+        c->loadBrandWiseReport(*brand, c->state().period);
         // The keys go back to the table once a brand is chosen.
         table_->setFocus(Qt::OtherFocusReason);
     });
@@ -110,18 +105,10 @@ BrandWiseReportScreen::BrandWiseReportScreen(std::unique_ptr<BrandWiseReportCubi
 }
 
 void BrandWiseReportScreen::showState(const BrandWiseReportState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
-    if (!shown_ || shown_->brands != state.brands) {
-        std::vector<uikit::DropdownEntry> entries;
-        entries.reserve(size_t(state.brands.size()));
-        for (const catalogue::ProductBrand& b : state.brands) entries.push_back({b.name, QString(), true});
-        dropdown_->setEntries(std::move(entries));
-    }
+    if (!shown_ || shown_->brands != state.brands) dropdown_->setEntries(choiceEntries(state.brands));
     if (!shown_ || shown_->selectedBrand != state.selectedBrand) dropdown_->lineEdit()->setText(state.selectedBrand.name);
-    frame_->showBody(state.status == BrandWiseReportStatus::loading, state.rows.isEmpty());
-    if (!shown_ || shown_->rows != state.rows) {
-        table_->setRows(reportRowSource(
-            state.rows,
+    if (showPeriodAndRows<ReportCellAlign::start>(
+            state, state.status == BrandWiseReportStatus::loading,
             [](uikit::TableCell& cell, const BrandWiseReportRow& row, int index, int column, const QLocale& loc) {
                 switch (column) {
                 case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
@@ -133,7 +120,7 @@ void BrandWiseReportScreen::showState(const BrandWiseReportState& state) {
                 default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
                 }
             },
-            [](const BrandWiseReportRow& row) { return row.productId; }));
+            [](const BrandWiseReportRow& row) { return row.productId; })) {
         const BrandWiseReportTotals totals = brandWiseReportTotals(state.rows);
         frame_->setTotals({{true, uikit::tr2(bw_tx::totalQuantity), totals.quantity},
                            {false, uikit::tr2(bw_tx::grandTotal), totals.amount}});

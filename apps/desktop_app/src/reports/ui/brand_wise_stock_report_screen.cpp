@@ -1,5 +1,7 @@
 #include "reports/ui/brand_wise_stock_report_screen.h"
 
+#include "reports/ui/report_choices.h"
+
 #include "uikit/number_format.h"
 #include "uikit/pdf_text.h"
 #include "uikit/searchable_dropdown.h"
@@ -85,10 +87,7 @@ BrandStockReportPage::BrandStockReportPage(uikit::Tx title, uikit::Tx pdfTitle, 
     // These reports have no period.
     frame_->periodControl()->hide();
     auto* brandRow = new QHBoxLayout;
-    auto* label = new QLabel(frame_);
-    label->setFont(uikit::appFont(16, 500));
-    uikit::bindText(label, bstexts::selectBrand);
-    brandRow->addWidget(label);
+    brandRow->addWidget(reportChoiceCaption(frame_, bstexts::selectBrand, QString()));
     picker_ = new uikit::SearchableDropdown(bstexts::brandLabel, frame_);
     picker_->setObjectName(QStringLiteral("brandPicker"));
     picker_->setEmptyText(bstexts::noBrandFound);
@@ -165,21 +164,24 @@ void BrandStockReportPage::exportPdf() {
 
 // ---- the twins ----
 
+template <typename Cubit>
+void BrandStockReportPage::followBrandStock(Cubit* cubit, void (Cubit::*load)(const catalogue::ProductBrand&),
+                                            core::Subscription& watch) {
+    setOnBrand([cubit, load](const catalogue::ProductBrand& brand) { (cubit->*load)(brand); });
+    watch = cubit->subscribe([this](const auto& s) { present(brandStockShown(s)); });
+    present(brandStockShown(cubit->state()));
+    uikit::onLanguageChanged(this, [this, cubit] {
+        forget();
+        present(brandStockShown(cubit->state()));
+    });
+}
+
 BrandWiseStockReportScreen::BrandWiseStockReportScreen(std::unique_ptr<BrandWiseStockReportCubit> cubit,
                                                        ReportPageServices services, QWidget* parent)
     : BrandStockReportPage(bstexts::title, bstexts::pdfTitle, std::move(services), parent),
       cubit_(this, std::move(cubit)) {
     setObjectName(QStringLiteral("brandWiseStockReport"));
-    BrandWiseStockReportCubit* c = cubit_.get();
-    setOnBrand([c](const catalogue::ProductBrand& brand) { c->loadBrandWiseStockReport(brand); });
-    stateWatch_ = cubit_->subscribe([this](const BrandWiseStockReportState& s) {
-        present(brandStockShown(s));
-    });
-    present(brandStockShown(cubit_->state()));
-    uikit::onLanguageChanged(this, [this] {
-        forget();
-        present(brandStockShown(cubit_->state()));
-    });
+    followBrandStock(cubit_.get(), &BrandWiseStockReportCubit::loadBrandWiseStockReport, stateWatch_);
 }
 
 ReorderReportScreen::ReorderReportScreen(std::unique_ptr<ReorderReportCubit> cubit, ReportPageServices services,
@@ -187,15 +189,7 @@ ReorderReportScreen::ReorderReportScreen(std::unique_ptr<ReorderReportCubit> cub
     : BrandStockReportPage(bstexts::reorderTitle, bstexts::reorderPdfTitle, std::move(services), parent),
       cubit_(this, std::move(cubit)) {
     setObjectName(QStringLiteral("reorderReport"));
-    ReorderReportCubit* c = cubit_.get();
-    setOnBrand([c](const catalogue::ProductBrand& brand) { c->loadReorderReport(brand); });
-    stateWatch_ = cubit_->subscribe(
-        [this](const ReorderReportState& s) { present(brandStockShown(s)); });
-    present(brandStockShown(cubit_->state()));
-    uikit::onLanguageChanged(this, [this] {
-        forget();
-        present(brandStockShown(cubit_->state()));
-    });
+    followBrandStock(cubit_.get(), &ReorderReportCubit::loadReorderReport, stateWatch_);
 }
 
 }  // namespace reports

@@ -56,6 +56,10 @@ protected:
     void setOnBrand(std::function<void(const catalogue::ProductBrand&)> onBrand) { onBrand_ = std::move(onBrand); }
     void present(const Shown& shown);
     void forget() { shown_.reset(); }
+    // Follows `cubit`: a chosen brand goes to its `load`; its state is shown now, at each change
+    // and afresh when the language changes.
+    template <typename Cubit>
+    void followBrandStock(Cubit* cubit, void (Cubit::*load)(const catalogue::ProductBrand&), core::Subscription& watch);
 
 private:
     uikit::Tx pdfTitle_;

@@ -33,10 +33,10 @@ CashAndBankAccountsReportScreen::CashAndBankAccountsReportScreen(std::unique_ptr
                                                                  ReportPageServices services, QWidget* parent)
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("cashBankAccountsReport"));
-    CashAndBankAccountsCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
+    makePeriodFrame(
         at::title, ReportPeriodKind::atDate,
-        [c](const uikit::DateRange& period) { c->loadCashAndBankAccounts(period.to); }, [this] { exportPdf(); }, this);
+        [](CashAndBankAccountsCubit& c, const uikit::DateRange& period) { c.loadCashAndBankAccounts(period.to); },
+        &CashAndBankAccountsReportScreen::exportPdf);
     setReportTable({at::sn, at::account, at::balance}, {1, 5, 5});
     followState(&CashAndBankAccountsReportScreen::showState);
 }
@@ -53,9 +53,6 @@ void CashAndBankAccountsReportScreen::showState(const CashAndBankAccountsState& 
     shown_ = state;
 }
 
-void CashAndBankAccountsReportScreen::exportPdf() {
-    const CashAndBankAccountsState& state = cubit_->state();
-    exportReportPdf<CashAndBankAccountsReportPdf>(at::title, state.rows);
-}
+void CashAndBankAccountsReportScreen::exportPdf() { exportRowsPdf<CashAndBankAccountsReportPdf>(at::title); }
 
 }  // namespace reports

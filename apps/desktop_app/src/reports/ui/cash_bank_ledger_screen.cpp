@@ -1,5 +1,7 @@
 #include "reports/ui/cash_bank_ledger_screen.h"
 
+#include "reports/ui/report_choices.h"
+
 #include "uikit/choice_fields.h"
 #include "uikit/number_format.h"
 #include "uikit/shared_routines.h"
@@ -59,9 +61,7 @@ CashAndBankLedgerReportScreen::CashAndBankLedgerReportScreen(std::unique_ptr<Cas
 
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
-    auto* caption = new QLabel(frame_);
-    caption->setFont(uikit::appFont(16, 500));
-    uikit::bindText(caption, lt::selectPaymentMethod, QStringLiteral(": "));
+    QLabel* caption = reportChoiceCaption(frame_, lt::selectPaymentMethod);
     payMode_ = new uikit::LabeledDropdownField(lt::paymentMethod, {}, -1, frame_);
     payMode_->setObjectName(QStringLiteral("ledgerPayMode"));
     payMode_->setFixedWidth(300);
@@ -87,8 +87,6 @@ void CashAndBankLedgerReportScreen::resizeEvent(QResizeEvent* event) {
 }
 
 void CashAndBankLedgerReportScreen::showState(const CashAndBankLedgerReportState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
-    frame_->showBody(state.status == CashAndBankLedgerReportStatus::loading, state.rows.isEmpty());
     if (!shown_ || shown_->payModes != state.payModes || shown_->selectedPayMode != state.selectedPayMode) {
         QSignalBlocker block(payMode_->comboBox());
         QComboBox* combo = payMode_->comboBox();
@@ -100,26 +98,23 @@ void CashAndBankLedgerReportScreen::showState(const CashAndBankLedgerReportState
         }
         combo->setCurrentIndex(selected);
     }
-    if (!shown_ || shown_->rows != state.rows) {
-        table_->setRows(centredRowSource(state.rows, [](uikit::TableCell& cell, const settings::PayModeLedgerEntry& row,
-                                                        int index, int column, const QLocale& loc) {
-            switch (column) {
-                case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
-                case 1: cell.text = ledgerRowHasDate(row) ? uikit::formatEpochMillisAsDate(loc, *row.date) : QString(); break;
-                case 2: cell.text = uikit::textOrNA(row.partyName); break;
-                case 3: cell.text = uikit::textOrNA(row.transaction); break;
-                case 4: cell.text = uikit::formatTakaAmount(row.inAmount, loc); break;
-                default: cell.text = uikit::formatTakaAmount(row.outAmount, loc); break;
-            }
-        }));
+    const auto cells = [](uikit::TableCell& cell, const settings::PayModeLedgerEntry& row, int index, int column,
+                          const QLocale& loc) {
+        switch (column) {
+            case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
+            case 1: cell.text = ledgerRowHasDate(row) ? uikit::formatEpochMillisAsDate(loc, *row.date) : QString(); break;
+            case 2: cell.text = uikit::textOrNA(row.partyName); break;
+            case 3: cell.text = uikit::textOrNA(row.transaction); break;
+            case 4: cell.text = uikit::formatTakaAmount(row.inAmount, loc); break;
+            default: cell.text = uikit::formatTakaAmount(row.outAmount, loc); break;
+        }
+    };
+    if (showPeriodAndRows(state, state.status == CashAndBankLedgerReportStatus::loading, cells)) {
         frame_->setTotals({{true, uikit::tr2(lt::balance), cashAndBankLedgerBalance(state.rows)}});
     }
     shown_ = state;
 }
 
-void CashAndBankLedgerReportScreen::exportPdf() {
-    const CashAndBankLedgerReportState& state = cubit_->state();
-    exportReportPdf<CashAndBankLedgerReportPdf>(lt::title, state.rows);
-}
+void CashAndBankLedgerReportScreen::exportPdf() { exportRowsPdf<CashAndBankLedgerReportPdf>(lt::title); }
 
 }  // namespace reports

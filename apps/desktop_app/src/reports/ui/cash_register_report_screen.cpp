@@ -88,10 +88,12 @@ CashRegisterReportScreen::CashRegisterReportScreen(std::unique_ptr<CashRegisterR
       actions_(std::move(actions)) {
     setObjectName(QStringLiteral("cashRegisterReport"));
     CashRegisterReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
+    makePeriodFrame(
         rt::title, ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) { c->loadCashRegisterReport({.period = period}); }, [this] { exportPdf(); },
-        this);
+        [](CashRegisterReportCubit& c, const uikit::DateRange& period) {
+            c.loadCashRegisterReport({.period = period});
+        },
+        &CashRegisterReportScreen::exportPdf);
 
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);

@@ -58,9 +58,6 @@ void DailyTransactionReportScreen::showState(const DailyTransactionReportState& 
     shown_ = state;
 }
 
-void DailyTransactionReportScreen::exportPdf() {
-    const DailyTransactionReportState& state = cubit_->state();
-    exportReportPdf<DailyTransactionReportPdf>(dt::title, state.rows);
-}
+void DailyTransactionReportScreen::exportPdf() { exportRowsPdf<DailyTransactionReportPdf>(dt::title); }
 
 }  // namespace reports

@@ -84,9 +84,6 @@ void DayAndCashBookReportScreen::showState(const DayAndCashBookReportState& stat
     shown_ = state;
 }
 
-void DayAndCashBookReportScreen::exportPdf() {
-    const DayAndCashBookReportState& state = cubit_->state();
-    exportReportPdf<DayAndCashBookReportPdf>(title(), state.rows);
-}
+void DayAndCashBookReportScreen::exportPdf() { exportRowsPdf<DayAndCashBookReportPdf>(title()); }
 
 }  // namespace reports

@@ -98,9 +98,6 @@ void DiscountReportScreen::showState(const DiscountReportState& state) {
     shown_ = state;
 }
 
-void DiscountReportScreen::exportPdf() {
-    const DiscountReportState& state = cubit_->state();
-    exportReportPdf<DiscountReportPdf>(disc_tx::title, state.rows);
-}
+void DiscountReportScreen::exportPdf() { exportRowsPdf<DiscountReportPdf>(disc_tx::title); }
 
 }  // namespace reports

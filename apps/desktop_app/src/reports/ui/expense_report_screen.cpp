@@ -1,5 +1,7 @@
 #include "reports/ui/expense_report_screen.h"
 
+#include "reports/ui/report_choices.h"
+
 #include "uikit/number_format.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/text_binding.h"
@@ -72,9 +74,8 @@ ExpenseReportScreen::ExpenseReportScreen(std::unique_ptr<ExpenseReportCubit> cub
     picker_->lineEdit()->installEventFilter(new CaretToEndOnFocus(picker_));
     frame_->filterSlot()->addWidget(picker_);
     connect(picker_, &uikit::SearchableDropdown::chosen, this, [c](int index) {
-        const QList<expenses::ExpenseTypeOption>& types = c->state().expenseTypes;
-        if (index < 0 || index >= types.size()) return;
-        c->chooseExpenseType(types[index]);
+        if (const expenses::ExpenseTypeOption* type = chosenEntry(c->state().expenseTypes, index))
+            c->chooseExpenseType(*type);
     });
     setReportTable({etexts::sn, etexts::date, etexts::category, etexts::note, etexts::totalAmount}, {1, 5, 5, 5, 5});
     followState(&ExpenseReportScreen::showState);
@@ -82,12 +83,7 @@ ExpenseReportScreen::ExpenseReportScreen(std::unique_ptr<ExpenseReportCubit> cub
 
 void ExpenseReportScreen::showState(const ExpenseReportState& state) {
     if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
-    if (!shown_ || shown_->expenseTypes != state.expenseTypes) {
-        std::vector<uikit::DropdownEntry> entries;
-        entries.reserve(size_t(state.expenseTypes.size()));
-        for (const expenses::ExpenseTypeOption& t : state.expenseTypes) entries.push_back({t.name, QString(), true});
-        picker_->setEntries(std::move(entries));
-    }
+    if (!shown_ || shown_->expenseTypes != state.expenseTypes) picker_->setEntries(choiceEntries(state.expenseTypes));
     if (!shown_ || shown_->expenseType != state.expenseType)
         picker_->lineEdit()->setText(state.expenseType ? state.expenseType->name : QString());
     const QList<ExpenseReportRow> shownRows = expenseReportShownRows(state);

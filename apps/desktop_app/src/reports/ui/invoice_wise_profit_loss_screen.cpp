@@ -116,10 +116,7 @@ void InvoiceWiseProfitLossScreen::showState(const InvoiceWiseProfitLossState& st
     shown_ = state;
 }
 
-void InvoiceWiseProfitLossScreen::exportPdf() {
-    // Every row of the period: the search does not narrow the document.
-    const InvoiceWiseProfitLossState& state = cubit_->state();
-    exportReportPdf<InvoiceWiseProfitLossPdf>(iw_texts::title, state.rows);
-}
+// Every row of the period: the search does not narrow the document.
+void InvoiceWiseProfitLossScreen::exportPdf() { exportRowsPdf<InvoiceWiseProfitLossPdf>(iw_texts::title); }
 
 }  // namespace reports

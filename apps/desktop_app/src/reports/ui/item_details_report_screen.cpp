@@ -1,5 +1,7 @@
 #include "reports/ui/item_details_report_screen.h"
 
+#include "reports/ui/report_choices.h"
+
 #include "uikit/layout.h"
 #include "uikit/number_format.h"
 #include "uikit/searchable_dropdown.h"
@@ -72,16 +74,15 @@ ItemDetailsReportScreen::ItemDetailsReportScreen(std::unique_ptr<ItemDetailsRepo
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("itemDetailsReport"));
     ItemDetailsReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
+    makePeriodFrame(
         idtexts::title, ReportPeriodKind::today,
-        [c](const uikit::DateRange& period) { c->loadItemDetailsReport(period, c->state().selectedProduct); },
-        [this] { exportPdf(); }, this);
+        [](ItemDetailsReportCubit& c, const uikit::DateRange& period) {
+            c.loadItemDetailsReport(period, c.state().selectedProduct);
+        },
+        &ItemDetailsReportScreen::exportPdf);
     auto* productRow = new QHBoxLayout;
     productRow->setContentsMargins(0, 8, 0, 0);
-    auto* label = new QLabel(frame_);
-    label->setFont(uikit::appFont(16, 500));
-    uikit::bindText(label, idtexts::selectProduct, QStringLiteral(": "));
-    productRow->addWidget(label);
+    productRow->addWidget(reportChoiceCaption(frame_, idtexts::selectProduct));
     picker_ = new uikit::SearchableDropdown(idtexts::product, frame_);
     picker_->setObjectName(QStringLiteral("productPicker"));
     picker_->setEmptyText(idtexts::noProductFound);
@@ -91,8 +92,9 @@ ItemDetailsReportScreen::ItemDetailsReportScreen(std::unique_ptr<ItemDetailsRepo
     picker_->setSearch([c](const QString& text) { c->searchProducts(text); });
     connect(picker_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
         const ItemDetailsReportState& s = cubit_->state();
-        if (index < 0 || index >= s.products.size()) return;
-        cubit_->loadItemDetailsReport(s.period, s.products[index]);
+        const products::ProductPickItem* product = chosenEntry(s.products, index);
+        if (!product) return;
+        cubit_->loadItemDetailsReport(s.period, *product);
         picker_->lineEdit()->clearFocus();
     });
     setReportTable({idtexts::sn, idtexts::date, idtexts::type, idtexts::quantity, idtexts::closingQty},
@@ -107,41 +109,37 @@ void ItemDetailsReportScreen::resizeEvent(QResizeEvent* event) {
 }
 
 void ItemDetailsReportScreen::showState(const ItemDetailsReportState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     if (!shown_ || shown_->products != state.products || shown_->productSearch != state.productSearch) {
-        std::vector<uikit::DropdownEntry> entries;
-        entries.reserve(size_t(state.products.size()));
-        for (const products::ProductPickItem& p : state.products) entries.push_back({p.name, p.barcode, true});
-        picker_->setSearchResults(state.productSearch, std::move(entries));
+        picker_->setSearchResults(
+            state.productSearch,
+            choiceEntries(state.products, [](const products::ProductPickItem& p) { return p.barcode; }));
     }
     if (!state.selectedProduct.id.isEmpty() && !picker_->lineEdit()->hasFocus() &&
         picker_->lineEdit()->text() != state.selectedProduct.name)
         picker_->lineEdit()->setText(state.selectedProduct.name);
-    frame_->showBody(state.status == ItemDetailsReportStatus::loading, state.rows.isEmpty());
-    if (!shown_ || shown_->rows != state.rows) {
-        const uikit::DateType dateType = services_.dateType;
-        table_->setRows(centredRowSource(state.rows, [dateType](uikit::TableCell& cell, const ItemDetailsReportRow& row,
-                                                                int index, int column, const QLocale& loc) {
-            switch (column) {
-                case 0:
-                    cell.text = uikit::formatAmountPlain(index + 1, loc);
-                    break;
-                case 1:
-                    if (row.transactionDate != 0)
-                        cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate, dateType);
-                    break;
-                case 2:
-                    cell.text = itemMovementTypeText(itemMovementType(row));
-                    break;
-                case 3:
-                    cell.text = uikit::formatAmountPlain(itemMovementQuantity(row), loc);
-                    break;
-                default:
-                    cell.text = uikit::formatAmountPlain(row.runningBalance, loc);
-                    break;
-            }
-        }));
-    }
+    const uikit::DateType dateType = services_.dateType;
+    const auto cells = [dateType](uikit::TableCell& cell, const ItemDetailsReportRow& row, int index, int column,
+                                  const QLocale& loc) {
+        switch (column) {
+            case 0:
+                cell.text = uikit::formatAmountPlain(index + 1, loc);
+                break;
+            case 1:
+                if (row.transactionDate != 0)
+                    cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate, dateType);
+                break;
+            case 2:
+                cell.text = itemMovementTypeText(itemMovementType(row));
+                break;
+            case 3:
+                cell.text = uikit::formatAmountPlain(itemMovementQuantity(row), loc);
+                break;
+            default:
+                cell.text = uikit::formatAmountPlain(row.runningBalance, loc);
+                break;
+        }
+    };
+    showPeriodAndRows(state, state.status == ItemDetailsReportStatus::loading, cells);
     shown_ = state;
 }
 

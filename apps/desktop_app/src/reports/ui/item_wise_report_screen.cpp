@@ -1,5 +1,7 @@
 #include "reports/ui/item_wise_report_screen.h"
 
+#include "reports/ui/report_choices.h"
+
 #include "uikit/number_format.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/text_binding.h"
@@ -50,25 +52,18 @@ ItemWiseSaleAndPurchaseScreen::ItemWiseSaleAndPurchaseScreen(std::unique_ptr<Ite
     const bool isSales = cubit_->isSales();
     setObjectName(isSales ? QStringLiteral("itemWiseSalesReport") : QStringLiteral("itemWisePurchaseReport"));
     ItemWiseSaleAndPurchaseCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
+    makePeriodFrame(
         itemWiseTitle(isSales), ReportPeriodKind::today,
-        [c](const uikit::DateRange& period) { c->loadItemWiseSaleAndPurchase(period, c->state().selectedProduct); },
-        [this] { exportPdf(); }, this);
+        [](ItemWiseSaleAndPurchaseCubit& c, const uikit::DateRange& period) {
+            c.loadItemWiseSaleAndPurchase(period, c.state().selectedProduct);
+        },
+        &ItemWiseSaleAndPurchaseScreen::exportPdf);
 
-    auto* productLine = new QHBoxLayout;
-    auto* label = new QLabel(frame_);
-    uikit::bindText(label, iw_tx::selectItem, QStringLiteral(": "));
-    productLine->addWidget(label, 0, Qt::AlignVCenter);
-    dropdown_ = new uikit::SearchableDropdown(iw_tx::selectItemLabel, frame_);
-    dropdown_->setEmptyText(iw_tx::noProduct);
-    dropdown_->setMaximumWidth(420);
-    productLine->addWidget(dropdown_, 1);
-    productLine->addStretch(1);
-    frame_->linesSlot()->addLayout(productLine);
+    dropdown_ = addReportChoiceLine(frame_, iw_tx::selectItem, iw_tx::selectItemLabel, iw_tx::noProduct, 420);
     connect(dropdown_, &uikit::SearchableDropdown::chosen, this, [this, c](int index) {
-        const QList<products::ProductPickItem>& items = c->state().products;
-        if (index < 0 || index >= items.size()) return;
-        c->loadItemWiseSaleAndPurchase(c->state().period, items[index]);
+        const products::ProductPickItem* item = chosenEntry(c->state().products, index);
+        if (!item) return;
+        c->loadItemWiseSaleAndPurchase(c->state().period, *item);
         table_->setFocus(Qt::OtherFocusReason);
     });
 
@@ -77,19 +72,11 @@ ItemWiseSaleAndPurchaseScreen::ItemWiseSaleAndPurchaseScreen(std::unique_ptr<Ite
 }
 
 void ItemWiseSaleAndPurchaseScreen::showState(const ItemWiseSaleAndPurchaseState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
-    if (!shown_ || shown_->products != state.products) {
-        std::vector<uikit::DropdownEntry> entries;
-        entries.reserve(size_t(state.products.size()));
-        for (const products::ProductPickItem& p : state.products) entries.push_back({p.name, QString(), true});
-        dropdown_->setEntries(std::move(entries));
-    }
+    if (!shown_ || shown_->products != state.products) dropdown_->setEntries(choiceEntries(state.products));
     if (!shown_ || shown_->selectedProduct != state.selectedProduct)
         dropdown_->lineEdit()->setText(state.selectedProduct.name);
-    frame_->showBody(state.status == ItemWiseSaleAndPurchaseStatus::loading, state.rows.isEmpty());
-    if (!shown_ || shown_->rows != state.rows) {
-        table_->setRows(reportRowSource(
-            state.rows,
+    if (showPeriodAndRows<ReportCellAlign::start>(
+            state, state.status == ItemWiseSaleAndPurchaseStatus::loading,
             [](uikit::TableCell& cell, const ItemWiseSaleAndPurchaseRow& row, int index, int column,
                const QLocale& loc) {
                 switch (column) {
@@ -99,7 +86,7 @@ void ItemWiseSaleAndPurchaseScreen::showState(const ItemWiseSaleAndPurchaseState
                 case 3: cell.text = uikit::formatAmountPlain(row.totalQuantity, loc); break;
                 default: cell.text = uikit::formatTakaAmount(row.totalPrice, loc); break;
                 }
-            }));
+            })) {
         const ItemWiseTotals totals = itemWiseTotals(state.rows);
         frame_->setTotals({{true, uikit::tr2(iw_tx::totalQuantity), totals.quantity},
                            {false, uikit::tr2(iw_tx::totalAmount), totals.amount}});

@@ -69,9 +69,6 @@ void MobileBankingReportScreen::showState(const MobileBankingState& state) {
     shown_ = state;
 }
 
-void MobileBankingReportScreen::exportPdf() {
-    const MobileBankingState& state = cubit_->state();
-    exportReportPdf<MobileBankingReportPdf>(mt::title, state.rows);
-}
+void MobileBankingReportScreen::exportPdf() { exportRowsPdf<MobileBankingReportPdf>(mt::title); }
 
 }  // namespace reports

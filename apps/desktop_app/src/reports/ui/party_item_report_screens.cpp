@@ -1,6 +1,7 @@
 #include "reports/ui/party_item_report_screens.h"
 
 #include "reports/ui/party_report_parts.h"
+#include "reports/ui/report_choices.h"
 
 #include "uikit/number_format.h"
 #include "uikit/text_binding.h"
@@ -22,13 +23,14 @@ PartyWiseItemReportPdf::PartyWiseItemReportPdf(ReportPdfContext context, QList<P
 PdfDocument PartyWiseItemReportPdf::build() const {
     namespace texts = party_item_texts;
     const QLocale loc = locale();
-    std::vector<QStringList> body;
-    for (int i = 0; i < rows_.size(); ++i) {
-        const PartyWiseItemRow& r = rows_[i];
-        body.push_back({uikit::formatAmountPlain(i + 1, loc), r.productName, uikit::formatAmountPlain(r.totalPurchaseQty, loc, 2),
-                        uikit::formatAmountPlain(r.totalPrQty, loc, 2), uikit::formatAmountPlain(r.totalSalesQty, loc, 2),
-                        uikit::formatAmountPlain(r.totalSrQty, loc, 2)});
-    }
+    const std::vector<QStringList> body = pdfBody(rows_, [&](const PartyWiseItemRow& r, int i) -> QStringList {
+        return {uikit::formatAmountPlain(i + 1, loc),
+                r.productName,
+                uikit::formatAmountPlain(r.totalPurchaseQty, loc, 2),
+                uikit::formatAmountPlain(r.totalPrQty, loc, 2),
+                uikit::formatAmountPlain(r.totalSalesQty, loc, 2),
+                uikit::formatAmountPlain(r.totalSrQty, loc, 2)};
+    });
     return reportPdfStandardDocument(
         {reportPdfText(text(common::party) + QStringLiteral(": ") + partyName_, 10), gap(5),
          reportPdfTable({30, 155, 90, 90, 92, 90},
@@ -44,16 +46,15 @@ PartyWiseItemReportScreen::PartyWiseItemReportScreen(std::unique_ptr<PartyWiseIt
     namespace texts = party_item_texts;
     setObjectName(QStringLiteral("partyWiseItemReport"));
     PartyWiseItemReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
+    makePeriodFrame(
         texts::title, ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) { c->loadPartyWiseItemReport(period, c->state().party); },
-        [this] { exportPdf(); }, this);
-    picker_ = new ReportPickerLine(
-        common::selectParty, [c](const QString& text) { c->searchParties(text); },
-        [c](int index) {
-            const QList<Party>& shown = c->state().parties.parties;
-            if (index < shown.size()) c->loadPartyWiseItemReport(c->state().period, shown[index]);
+        [](PartyWiseItemReportCubit& c, const uikit::DateRange& period) {
+            c.loadPartyWiseItemReport(period, c.state().party);
         },
+        &PartyWiseItemReportScreen::exportPdf);
+    picker_ = statePickerLine(
+        common::selectParty, c, &PartyWiseItemReportCubit::searchParties, partyChoices,
+        [](PartyWiseItemReportCubit& c, const Party& party) { c.loadPartyWiseItemReport(c.state().period, party); },
         frame_);
     frame_->linesSlot()->addWidget(picker_);
     setReportTable({common::sn, common::productName, common::purchaseQty, texts::purchaseReturn, common::salesQty,
@@ -63,36 +64,28 @@ PartyWiseItemReportScreen::PartyWiseItemReportScreen(std::unique_ptr<PartyWiseIt
 }
 
 void PartyWiseItemReportScreen::showState(const PartyWiseItemReportState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
-    if (!shown_ || shown_->parties != state.parties) {
-        QStringList names;
-        for (const Party& p : state.parties.parties) names << p.partyName;
-        picker_->setAnswer(state.parties.text, names);
-    }
+    if (!shown_ || shown_->parties != state.parties)
+        picker_->setAnswer(state.parties.text, choiceNames(state.parties.parties, &Party::partyName));
     picker_->showChosen(state.party.partyName);
     showReportEmptyMessage(frame_, state.party.partyName.isEmpty() ? std::optional(uikit::tr2(common::pickPartyFirst))
                                                                    : std::nullopt);
-    frame_->showBody(state.status == PartyWiseItemReportStatus::loading, state.rows.isEmpty());
-    if (!shown_ || shown_->rows != state.rows) {
-        table_->setRows(centredRowSource(
-            state.rows,
-            [](const PartyWiseItemRow& row, int index, int column, const QLocale& loc) -> QString {
-                switch (column) {
-                    case 0:
-                        return uikit::formatAmountPlain(index + 1, loc);
-                    case 1:
-                        return row.productName;
-                    case 2:
-                        return uikit::formatAmountPlain(row.totalPurchaseQty, loc, 2);
-                    case 3:
-                        return uikit::formatAmountPlain(row.totalPrQty, loc, 2);
-                    case 4:
-                        return uikit::formatAmountPlain(row.totalSalesQty, loc, 2);
-                    default:
-                        return uikit::formatAmountPlain(row.totalSrQty, loc, 2);
-                }
-            }));
-    }
+    showPeriodAndRows(state, state.status == PartyWiseItemReportStatus::loading,
+                      [](const PartyWiseItemRow& row, int index, int column, const QLocale& loc) -> QString {
+                          switch (column) {
+                              case 0:
+                                  return uikit::formatAmountPlain(index + 1, loc);
+                              case 1:
+                                  return row.productName;
+                              case 2:
+                                  return uikit::formatAmountPlain(row.totalPurchaseQty, loc, 2);
+                              case 3:
+                                  return uikit::formatAmountPlain(row.totalPrQty, loc, 2);
+                              case 4:
+                                  return uikit::formatAmountPlain(row.totalSalesQty, loc, 2);
+                              default:
+                                  return uikit::formatAmountPlain(row.totalSrQty, loc, 2);
+                          }
+                      });
     shown_ = state;
 }
 
@@ -111,12 +104,11 @@ ItemWisePartyReportPdf::ItemWisePartyReportPdf(ReportPdfContext context, QList<I
 PdfDocument ItemWisePartyReportPdf::build() const {
     namespace texts = item_party_texts;
     const QLocale loc = locale();
-    std::vector<QStringList> body;
-    for (int i = 0; i < rows_.size(); ++i) {
-        const ItemWisePartyKind kind = itemWisePartyKind(rows_[i]);
-        body.push_back({uikit::formatAmountPlain(i + 1, loc), rows_[i].partyName, kind.kind,
-                        uikit::formatAmountPlain(kind.quantity, loc, 2), uikit::formatTakaAmount(kind.amount, loc)});
-    }
+    const std::vector<QStringList> body = pdfBody(rows_, [&](const ItemWisePartyRow& r, int i) -> QStringList {
+        const ItemWisePartyKind kind = itemWisePartyKind(r);
+        return {uikit::formatAmountPlain(i + 1, loc), r.partyName, kind.kind,
+                uikit::formatAmountPlain(kind.quantity, loc, 2), uikit::formatTakaAmount(kind.amount, loc)};
+    });
     return reportPdfStandardDocument(
         {reportPdfText(text(common::productName) + QStringLiteral(": ") + productName_, 10), gap(5),
          reportPdfTable({22, 155, 130, 120, 120},
@@ -132,15 +124,17 @@ ItemWisePartyReportScreen::ItemWisePartyReportScreen(std::unique_ptr<ItemWisePar
     namespace texts = item_party_texts;
     setObjectName(QStringLiteral("itemWisePartyReport"));
     ItemWisePartyReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
+    makePeriodFrame(
         texts::title, ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) { c->loadItemWisePartyReport(period, c->state().product); },
-        [this] { exportPdf(); }, this);
-    picker_ = new ReportPickerLine(
-        common::selectProduct, [c](const QString& text) { c->searchProducts(text); },
-        [c](int index) {
-            const QList<ProductPickItem>& shown = c->state().products.products;
-            if (index < shown.size()) c->loadItemWisePartyReport(c->state().period, shown[index]);
+        [](ItemWisePartyReportCubit& c, const uikit::DateRange& period) {
+            c.loadItemWisePartyReport(period, c.state().product);
+        },
+        &ItemWisePartyReportScreen::exportPdf);
+    picker_ = statePickerLine(
+        common::selectProduct, c, &ItemWisePartyReportCubit::searchProducts,
+        [](const ItemWisePartyReportState& s) -> const QList<ProductPickItem>& { return s.products.products; },
+        [](ItemWisePartyReportCubit& c, const ProductPickItem& product) {
+            c.loadItemWisePartyReport(c.state().period, product);
         },
         frame_);
     picker_->setEmptyAnswerText(common::noProductFound);
@@ -151,33 +145,25 @@ ItemWisePartyReportScreen::ItemWisePartyReportScreen(std::unique_ptr<ItemWisePar
 }
 
 void ItemWisePartyReportScreen::showState(const ItemWisePartyReportState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
-    if (!shown_ || shown_->products != state.products) {
-        QStringList names;
-        for (const ProductPickItem& p : state.products.products) names << p.name;
-        picker_->setAnswer(state.products.text, names);
-    }
+    if (!shown_ || shown_->products != state.products)
+        picker_->setAnswer(state.products.text, choiceNames(state.products.products, &ProductPickItem::name));
     picker_->showChosen(state.product.name);
-    frame_->showBody(state.status == ItemWisePartyReportStatus::loading, state.rows.isEmpty());
-    if (!shown_ || shown_->rows != state.rows) {
-        table_->setRows(centredRowSource(
-            state.rows,
-            [](const ItemWisePartyRow& row, int index, int column, const QLocale& loc) -> QString {
-                const ItemWisePartyKind kind = itemWisePartyKind(row);
-                switch (column) {
-                    case 0:
-                        return uikit::formatAmountPlain(index + 1, loc);
-                    case 1:
-                        return row.partyName;
-                    case 2:
-                        return kind.kind;
-                    case 3:
-                        return uikit::formatAmountPlain(kind.quantity, loc, 2);
-                    default:
-                        return uikit::formatTakaAmount(kind.amount, loc);
-                }
-            }));
-    }
+    showPeriodAndRows(state, state.status == ItemWisePartyReportStatus::loading,
+                      [](const ItemWisePartyRow& row, int index, int column, const QLocale& loc) -> QString {
+                          const ItemWisePartyKind kind = itemWisePartyKind(row);
+                          switch (column) {
+                              case 0:
+                                  return uikit::formatAmountPlain(index + 1, loc);
+                              case 1:
+                                  return row.partyName;
+                              case 2:
+                                  return kind.kind;
+                              case 3:
+                                  return uikit::formatAmountPlain(kind.quantity, loc, 2);
+                              default:
+                                  return uikit::formatTakaAmount(kind.amount, loc);
+                          }
+                      });
     shown_ = state;
 }
 

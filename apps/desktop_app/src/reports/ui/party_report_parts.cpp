@@ -1,5 +1,7 @@
 #include "reports/ui/party_report_parts.h"
 
+#include "reports/ui/report_choices.h"
+
 #include "uikit/cards.h"
 #include "uikit/layout.h"
 #include "uikit/searchable_dropdown.h"
@@ -18,10 +20,7 @@ ReportPickerLine::ReportPickerLine(uikit::Tx label, std::function<void(const QSt
     : QWidget(parent) {
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(0, 0, 0, 0);
-    auto* caption = new QLabel(this);
-    caption->setFont(uikit::appFont(16, 500));
-    uikit::bindText(caption, label, QStringLiteral(": "));
-    row_->addWidget(caption);
+    row_->addWidget(reportChoiceCaption(this, label));
     field_ = new uikit::SearchableDropdown(label, this);
     field_->setObjectName(QStringLiteral("reportPicker"));
     field_->field()->setRequired(true);

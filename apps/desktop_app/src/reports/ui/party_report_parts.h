@@ -3,6 +3,7 @@
 // a field that asks the database for each typed text), the body's message that asks for a choice,
 // and the texts the reports have in common.
 #include "reports/state/party_report_cubits.h"
+#include "reports/ui/report_choices.h"
 #include "reports/ui/report_frame.h"
 
 #include "uikit/l10n.h"
@@ -46,6 +47,22 @@ private:
     uikit::SearchableDropdown* field_;
     QHBoxLayout* row_;
 };
+
+// A picker line over a state object: each typed text goes to its `search`, a choice among the
+// entries `entries(state)` lists to `choose(state object, entry)`.
+template <typename Cubit, typename Entries, typename Choose>
+ReportPickerLine* statePickerLine(uikit::Tx label, Cubit* cubit, void (Cubit::*search)(const QString&), Entries entries,
+                                  Choose choose, QWidget* parent) {
+    return new ReportPickerLine(
+        label, [cubit, search](const QString& text) { (cubit->*search)(text); },
+        [cubit, entries, choose](int index) {
+            if (const auto* entry = chosenEntry(entries(cubit->state()), index)) std::invoke(choose, *cubit, *entry);
+        },
+        parent);
+}
+
+// The parties a state's party search answered.
+inline const auto partyChoices = [](const auto& state) -> const QList<Party>& { return state.parties.parties; };
 
 // The empty view of the frame's body: its own texts, or `message` (the frame keeps the view at
 // index 1 of its body).

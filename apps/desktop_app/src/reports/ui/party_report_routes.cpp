@@ -20,9 +20,7 @@ void attachPartyReportRoutes(core::AreaRegistry& registry, const core::AppServic
                              const ReportAreaHooks& hooks) {
     core::Providers* p = &services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
-    if (!p->has<parties::PartyRepository>())
-        p->provide<parties::PartyRepository>(
-            [db](core::Providers&) { return std::make_unique<parties::PartyRepository>(*db); });
+    core::provideIfMissing<parties::PartyRepository>(*p, db);
     attachReportRoutes(
         registry, *p, hooks, BusinessReportRoute<AllPartyReportScreen, AllPartyReportCubit>{routes::allPartiesReport},
         BusinessReportRoute<SalePurchaseByPartyScreen, SalePurchaseByPartyCubit>{routes::salePurchaseByParty},

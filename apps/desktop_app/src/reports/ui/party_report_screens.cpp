@@ -70,9 +70,10 @@ AllPartyReportScreen::AllPartyReportScreen(std::unique_ptr<AllPartyReportCubit> 
     namespace texts = all_party_texts;
     setObjectName(QStringLiteral("allPartyReport"));
     AllPartyReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
-        texts::title, ReportPeriodKind::atDate, [c](const uikit::DateRange& period) { c->loadAllPartyReport(period.to); },
-        [this] { exportPdf(); }, this);
+    makePeriodFrame(
+        texts::title, ReportPeriodKind::atDate,
+        [](AllPartyReportCubit& c, const uikit::DateRange& period) { c.loadAllPartyReport(period.to); },
+        &AllPartyReportScreen::exportPdf);
     search_ = new uikit::SearchTextField(texts::search, 20, frame_);
     search_->setObjectName(QStringLiteral("allPartySearch"));
     search_->setFixedWidth(220);
@@ -192,8 +193,7 @@ void SalePurchaseByPartyScreen::showState(const SalePurchaseByPartyState& state)
 }
 
 void SalePurchaseByPartyScreen::exportPdf() {
-    const SalePurchaseByPartyState& state = cubit_->state();
-    exportReportPdf<SalePurchaseByPartyPdf>(sale_purchase_by_party_texts::title, state.rows);
+    exportRowsPdf<SalePurchaseByPartyPdf>(sale_purchase_by_party_texts::title);
 }
 
 }  // namespace reports

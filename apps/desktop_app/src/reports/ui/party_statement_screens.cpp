@@ -1,6 +1,7 @@
 #include "reports/ui/party_statement_screens.h"
 
 #include "reports/ui/party_report_parts.h"
+#include "reports/ui/report_choices.h"
 
 #include "uikit/number_format.h"
 #include "uikit/text_binding.h"
@@ -58,24 +59,6 @@ void showOpening(QLabel* label, double opening) {
     label->setText(uikit::tr2(common::openingBalance) + QStringLiteral(": ") + uikit::inScreenDigits(twoDecimals(opening)));
 }
 
-// The picker line of both statements: a typed text searches the parties, a choice selects one.
-template <typename CubitT, typename Search, typename Select>
-ReportPickerLine* statementPicker(CubitT* cubit, QWidget* parent, Search search, Select select) {
-    return new ReportPickerLine(
-        common::selectParty, [cubit, search](const QString& text) { (cubit->*search)(text); },
-        [cubit, select](int index) {
-            const QList<Party>& shown = cubit->state().parties.parties;
-            if (index < shown.size()) (cubit->*select)(shown[index]);
-        },
-        parent);
-}
-
-QStringList partyNames(const ReportPartyPicks& picks) {
-    QStringList names;
-    for (const Party& p : picks.parties) names << p.partyName;
-    return names;
-}
-
 // The body's empty view asks for a party until one with a name is chosen.
 std::optional<QString> pickMessage(const std::optional<Party>& party) {
     if (party && !party->partyName.isEmpty()) return std::nullopt;
@@ -88,7 +71,8 @@ template <typename State>
 double showStatementHead(ReportPageFrame* frame, ReportPickerLine* picker, QLabel* openingLabel,
                          const std::optional<State>& shown, const State& state) {
     if (!shown || shown->period != state.period) frame->setPeriod(state.period);
-    if (!shown || shown->parties != state.parties) picker->setAnswer(state.parties.text, partyNames(state.parties));
+    if (!shown || shown->parties != state.parties)
+        picker->setAnswer(state.parties.text, choiceNames(state.parties.parties, &Party::partyName));
     if (state.party) picker->showChosen(state.party->partyName);
     const double opening = openingBalanceOf(state.openingBalance);
     showOpening(openingLabel, opening);
@@ -154,14 +138,14 @@ PartyStatementScreen::PartyStatementScreen(std::unique_ptr<PartyStatementCubit> 
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("partyStatement"));
     PartyStatementCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
+    makePeriodFrame(
         st::title, ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) {
-            c->loadPartyStatement(period, c->state().party ? c->state().party->id : QString());
+        [](PartyStatementCubit& c, const uikit::DateRange& period) {
+            c.loadPartyStatement(period, c.state().party ? c.state().party->id : QString());
         },
-        [this] { exportPdf(); }, this);
-    picker_ = statementPicker(c, frame_, &PartyStatementCubit::watchPartyStatementParties,
-                              &PartyStatementCubit::selectStatementParty);
+        &PartyStatementScreen::exportPdf);
+    picker_ = statePickerLine(common::selectParty, c, &PartyStatementCubit::watchPartyStatementParties, partyChoices,
+                              &PartyStatementCubit::selectStatementParty, frame_);
     opening_ = openingBalanceLabel(picker_);
     picker_->row()->addWidget(opening_);
     frame_->linesSlot()->addWidget(picker_);
@@ -357,14 +341,14 @@ PartyStatementDetailsScreen::PartyStatementDetailsScreen(std::unique_ptr<PartySt
     : ReportScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("partyStatementDetails"));
     PartyStatementDetailsCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
+    makePeriodFrame(
         dt::title, ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) {
-            c->loadPartyStatementDetails(c->state().party ? c->state().party->id : QString(), period);
+        [](PartyStatementDetailsCubit& c, const uikit::DateRange& period) {
+            c.loadPartyStatementDetails(c.state().party ? c.state().party->id : QString(), period);
         },
-        [this] { exportPdf(); }, this);
-    picker_ = statementPicker(c, frame_, &PartyStatementDetailsCubit::watchPartyStatementDetailsParties,
-                              &PartyStatementDetailsCubit::selectStatementDetailsParty);
+        &PartyStatementDetailsScreen::exportPdf);
+    picker_ = statePickerLine(common::selectParty, c, &PartyStatementDetailsCubit::watchPartyStatementDetailsParties,
+                              partyChoices, &PartyStatementDetailsCubit::selectStatementDetailsParty, frame_);
     opening_ = openingBalanceLabel(picker_);
     picker_->row()->addWidget(opening_);
     frame_->linesSlot()->addWidget(picker_);

@@ -355,16 +355,9 @@ ProfitLossByItemReportScreen::ProfitLossByItemReportScreen(std::unique_ptr<Profi
     list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     frame_->setTable(list_);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(frame_);
-    stateWatch_ = cubit_->subscribe([this](const ProfitLossByItemReportState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-        list_->viewport()->update();
-    });
+    followState(&ProfitLossByItemReportScreen::showState);
+    // The cards paint their texts themselves: repainted once the language's state is shown.
+    uikit::onLanguageChanged(this, [this] { list_->viewport()->update(); });
 }
 
 void ProfitLossByItemReportScreen::showState(const ProfitLossByItemReportState& state) {

@@ -238,7 +238,7 @@ void ReportPageFrame::resizeEvent(QResizeEvent* event) {
 
 // ---- export ----
 
-void fillWithReportFrame(QWidget* screen, ReportPageFrame* frame) {
+void fillWithReportFrame(QWidget* screen, QWidget* frame) {
     auto* column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(frame);

@@ -157,13 +157,14 @@ private:
 };
 
 // Lays the frame over the whole screen, with no margins.
-void fillWithReportFrame(QWidget* screen, ReportPageFrame* frame);
+void fillWithReportFrame(QWidget* screen, QWidget* frame);
 
-// The frame over the whole screen; the state shown now and at each change, and shown afresh
-// (what was shown forgotten) when the language changes. `show` is the screen's own member.
+// The frame (or the screen's own page stack) over the whole screen; the state shown now and at
+// each change, and shown afresh (what was shown forgotten) when the language changes. `show` is
+// the screen's own member.
 template <typename Screen, typename StateObject, typename Shown, typename Show>
-void followReportState(Screen* screen, ReportPageFrame* frame, StateObject* cubit, core::Subscription& watch,
-                       Shown& shown, Show show) {
+void followReportState(Screen* screen, QWidget* frame, StateObject* cubit, core::Subscription& watch, Shown& shown,
+                       Show show) {
     fillWithReportFrame(screen, frame);
     watch = cubit->subscribe([screen, show](const auto& state) { (screen->*show)(state); });
     (screen->*show)(cubit->state());

@@ -98,24 +98,21 @@ BoxPtr ReportPdfFrame::reportPdfText(const QString& text, double fontSize, int w
 }
 
 BoxPtr ReportPdfFrame::reportPdfStandardHeader(const QImage& logo, const QString& headerDate) const {
-    const accounts::Business& b = context_.business;
-    BoxPtr details = column({reportPdfText(b.businessName, 14),
-                             reportPdfText(text(kPhoneNumber) + QStringLiteral(": ") + b.businessPhone, 10),
-                             reportPdfText(text(kAddress) + QStringLiteral(": ") + b.businessAddress, 10)});
-    BoxPtr left = row({{image(logo, std::nullopt, 50)}, {sized(10, std::nullopt)}, {details}},
-                      RowOptions{MainAxisAlignment::start, CrossAxisAlignment::center, 0, true});
-    BoxPtr right = reportPdfText(text(kDate) + QStringLiteral(": ") + headerDate, 10);
-    return row({{left}, {right}}, RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
+    return reportPdfHeader(logo, headerDate, {14, 400, 10, 50});
 }
 
 BoxPtr ReportPdfFrame::reportPdfBusinessHeader(const QImage& logo, const QString& headerDate) const {
+    return reportPdfHeader(logo, headerDate, {12, 700, 9, 40});
+}
+
+BoxPtr ReportPdfFrame::reportPdfHeader(const QImage& logo, const QString& headerDate, HeaderSizes sizes) const {
     const accounts::Business& b = context_.business;
-    BoxPtr details = column({reportPdfText(b.businessName, 12, 700),
-                             reportPdfText(text(kPhoneNumber) + QStringLiteral(": ") + b.businessPhone, 9),
-                             reportPdfText(text(kAddress) + QStringLiteral(": ") + b.businessAddress, 9)});
-    BoxPtr left = row({{image(logo, std::nullopt, 40)}, {sized(10, std::nullopt)}, {details}},
+    BoxPtr details = column({reportPdfText(b.businessName, sizes.name, sizes.nameWeight),
+                             reportPdfText(text(kPhoneNumber) + QStringLiteral(": ") + b.businessPhone, sizes.line),
+                             reportPdfText(text(kAddress) + QStringLiteral(": ") + b.businessAddress, sizes.line)});
+    BoxPtr left = row({{image(logo, std::nullopt, sizes.logo)}, {sized(10, std::nullopt)}, {details}},
                       RowOptions{MainAxisAlignment::start, CrossAxisAlignment::center, 0, true});
-    BoxPtr right = reportPdfText(text(kDate) + QStringLiteral(": ") + headerDate, 9);
+    BoxPtr right = reportPdfText(text(kDate) + QStringLiteral(": ") + headerDate, sizes.line);
     return row({{left}, {right}}, RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
 }
 

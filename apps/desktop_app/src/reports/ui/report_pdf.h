@@ -111,6 +111,16 @@ public:
                                                             Footer footer = Footer::standard) const;
 
 private:
+    // The business's name, phone and address beside its logo, the date on the right: the two
+    // headers differ only in these sizes.
+    struct HeaderSizes {
+        double name;
+        int nameWeight;
+        double line;
+        double logo;
+    };
+    BoxPtr reportPdfHeader(const QImage& logo, const QString& headerDate, HeaderSizes sizes) const;
+
     ReportPdfContext context_;
 };
 

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -35,15 +36,15 @@ protected:
         followReportState(static_cast<Screen*>(this), frame_, cubit_.get(), stateWatch_, shown_, show);
     }
 
-    // The frame titled `title` over a period of `kind`: a chosen period goes to the state
-    // object's `load`, "Export PDF" to the screen's `exportPdf`.
-    template <typename Screen>
-    void makePeriodFrame(const uikit::Tx& title, ReportPeriodKind kind, void (Cubit::*load)(const uikit::DateRange&),
-                         void (Screen::*exportPdf)()) {
+    // The frame titled `title` over a period of `kind`: a chosen period goes to `load` (a member
+    // of the state object, or a function of it and the period), "Export PDF" to the screen's
+    // `exportPdf`.
+    template <typename Screen, typename Load>
+    void makePeriodFrame(const uikit::Tx& title, ReportPeriodKind kind, Load load, void (Screen::*exportPdf)()) {
         Cubit* c = cubit_.get();
         Screen* self = static_cast<Screen*>(this);
         frame_ = new ReportPageFrame(
-            title, kind, [c, load](const uikit::DateRange& period) { (c->*load)(period); },
+            title, kind, [c, load](const uikit::DateRange& period) { std::invoke(load, *c, period); },
             [self, exportPdf] { (self->*exportPdf)(); }, this);
     }
 
@@ -55,12 +56,21 @@ protected:
         runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
     }
 
+    // The same over the rows the state holds now.
+    template <typename Pdf>
+    void exportRowsPdf(const uikit::Tx& title) {
+        exportReportPdf<Pdf>(title, cubit_->state().rows);
+    }
+
     core::PageState<Cubit> cubit_;
     ReportPageServices services_;
     ReportPageFrame* frame_ = nullptr;
     core::Subscription stateWatch_;
     std::optional<State> shown_;
 };
+
+// Where a table screen's cells stand.
+enum class ReportCellAlign { centred, start };
 
 template <typename Cubit>
 class ReportTableScreen : public ReportScreen<Cubit> {
@@ -77,14 +87,17 @@ protected:
     }
 
     // Shows the state's period and its body (`loading`, or no rows), and the table over its rows
-    // when they changed (`cells` and `key` as `centredRowSource` takes them); answers whether
-    // they changed, for the totals that follow them.
-    template <typename State, typename Cells, typename... Key>
+    // when they changed (`cells` and `key` as `centredRowSource` takes them, or `reportRowSource`
+    // for cells at the start); answers whether they changed, for the totals that follow them.
+    template <ReportCellAlign Align = ReportCellAlign::centred, typename State, typename Cells, typename... Key>
     bool showPeriodAndRows(const State& state, bool loading, Cells cells, Key... key) {
         if (!this->shown_ || this->shown_->period != state.period) this->frame_->setPeriod(state.period);
         this->frame_->showBody(loading, state.rows.isEmpty());
         if (this->shown_ && this->shown_->rows == state.rows) return false;
-        table_->setRows(centredRowSource(state.rows, std::move(cells), std::move(key)...));
+        if constexpr (Align == ReportCellAlign::centred)
+            table_->setRows(centredRowSource(state.rows, std::move(cells), std::move(key)...));
+        else
+            table_->setRows(reportRowSource(state.rows, std::move(cells), std::move(key)...));
         return true;
     }
 

@@ -77,12 +77,8 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
                                                                         who().businessId, args.flag),
                             pageServices());
                     });
-    if (!r.has<cash::CashRegisterRepository>())
-        r.provide<cash::CashRegisterRepository>(
-            [db](core::Providers&) { return std::make_unique<cash::CashRegisterRepository>(*db); });
-    if (!r.has<cash::CashCounterRepository>())
-        r.provide<cash::CashCounterRepository>(
-            [db](core::Providers&) { return std::make_unique<cash::CashCounterRepository>(*db); });
+    core::provideIfMissing<cash::CashRegisterRepository>(r, db);
+    core::provideIfMissing<cash::CashCounterRepository>(r, db);
     registry.attach(routes::cashRegisterReport, [p, who, pageServices, hooks](core::RouteContext& context,
                                                                               const core::NoArgs&) -> QWidget* {
         const QString businessId = who().businessId;
@@ -108,12 +104,8 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
                                                       businessId),
             *registers, pageServices(), std::move(actions));
     });
-    if (!r.has<settings::PayModeRepository>())
-        r.provide<settings::PayModeRepository>(
-            [db](core::Providers&) { return std::make_unique<settings::PayModeRepository>(*db); });
-    if (!r.has<expenses::ExpenseTypeRepository>())
-        r.provide<expenses::ExpenseTypeRepository>(
-            [db](core::Providers&) { return std::make_unique<expenses::ExpenseTypeRepository>(*db); });
+    core::provideIfMissing<settings::PayModeRepository>(r, db);
+    core::provideIfMissing<expenses::ExpenseTypeRepository>(r, db);
     attachReportRoutes(
         registry, r, hooks,
         BusinessReportRoute<ExpenseCategoryReportScreen, ExpenseCategoryReportCubit>{routes::expenseCategoryReport},

@@ -16,12 +16,8 @@ void attachSalePurchaseReports(core::AreaRegistry& registry, const core::AppServ
                                const ReportAreaHooks& hooks) {
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
-    if (!r.has<catalogue::ProductBrandRepository>())
-        r.provide<catalogue::ProductBrandRepository>(
-            [db](core::Providers&) { return std::make_unique<catalogue::ProductBrandRepository>(*db); });
-    if (!r.has<products::ProductRepository>())
-        r.provide<products::ProductRepository>(
-            [db](core::Providers&) { return std::make_unique<products::ProductRepository>(*db); });
+    core::provideIfMissing<catalogue::ProductBrandRepository>(r, db);
+    core::provideIfMissing<products::ProductRepository>(r, db);
 
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();

@@ -138,15 +138,7 @@ StockSummaryReportScreen::StockSummaryReportScreen(std::unique_ptr<StockSummaryR
     column_->addSpacing(4);
     pages_->addWidget(content);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(pages_);
-    stateWatch_ = cubit_->subscribe([this](const StockSummaryReportState& state) { showState(state); });
-    showState(cubit_->state());
-    uikit::onLanguageChanged(this, [this] {
-        shown_.reset();
-        showState(cubit_->state());
-    });
+    followReportState(this, pages_, cubit_.get(), stateWatch_, shown_, &StockSummaryReportScreen::showState);
 }
 
 void StockSummaryReportScreen::showState(const StockSummaryReportState& state) {

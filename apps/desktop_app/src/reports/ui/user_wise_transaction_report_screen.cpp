@@ -195,10 +195,12 @@ UserWiseTransactionReportScreen::UserWiseTransactionReportScreen(std::unique_ptr
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("userWiseTransactionReport"));
     UserWiseTransactionReportCubit* c = cubit_.get();
-    frame_ = new ReportPageFrame(
+    makePeriodFrame(
         uw::title, ReportPeriodKind::monthToDate,
-        [c](const uikit::DateRange& period) { c->loadUserWiseTransactionReport({.period = period}); },
-        [this] { exportPdf(); }, this);
+        [](UserWiseTransactionReportCubit& c, const uikit::DateRange& period) {
+            c.loadUserWiseTransactionReport({.period = period});
+        },
+        &UserWiseTransactionReportScreen::exportPdf);
     userPicker_ = new uikit::SearchableDropdown(uw::user, frame_);
     userPicker_->setObjectName(QStringLiteral("userWiseUserPicker"));
     userPicker_->setFixedWidth(220);
@@ -245,7 +247,6 @@ void UserWiseTransactionReportScreen::copyDocNo(int row) {
 }
 
 void UserWiseTransactionReportScreen::showState(const UserWiseTransactionReportState& state) {
-    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     if (!shown_ || shown_->users != state.users) {
         std::vector<uikit::DropdownEntry> entries{{uikit::tr2(uw::all), QString(), true}};
         for (const BusinessUserModel& u : state.users) entries.push_back({u.userName, QString(), true});
@@ -254,30 +255,28 @@ void UserWiseTransactionReportScreen::showState(const UserWiseTransactionReportS
     if (!shown_ || shown_->selectedUser != state.selectedUser)
         userPicker_->lineEdit()->setText(state.selectedUser ? state.selectedUser->userName : uikit::tr2(uw::all));
     if (!shown_ || shown_->typeFilter != state.typeFilter) kindMenu_->setCurrent(state.typeFilter);
-    frame_->showBody(state.status == UserWiseTransactionReportStatus::loading, state.rows.isEmpty());
-    if (!shown_ || shown_->rows != state.rows) {
-        const uikit::DateType dateType = services_.dateType;
-        table_->setRows(centredRowSource(state.rows, [dateType](uikit::TableCell& cell,
-                                                                const UserWiseTransactionRow& row, int index,
-                                                                int column, const QLocale& loc) {
-            switch (column) {
-                case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
-                case 1: cell.text = row.transactionType; break;
-                case 2: cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate, dateType); break;
-                case 3: cell.text = row.partyName; break;
-                case 4: cell.text = row.docNo; break;
-                case 5: {
-                    const UserWiseRowStatus status = userWiseRowStatus(row);
-                    if (status != UserWiseRowStatus::none) {
-                        cell.text = uikit::tr2(userWiseRowStatusText(status));
-                        cell.badge = status == UserWiseRowStatus::due ? uikit::ConditionTextType::negative
-                                                                      : uikit::ConditionTextType::positive;
-                    }
-                    break;
+    const uikit::DateType dateType = services_.dateType;
+    const auto cells = [dateType](uikit::TableCell& cell, const UserWiseTransactionRow& row, int index, int column,
+                                  const QLocale& loc) {
+        switch (column) {
+            case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
+            case 1: cell.text = row.transactionType; break;
+            case 2: cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate, dateType); break;
+            case 3: cell.text = row.partyName; break;
+            case 4: cell.text = row.docNo; break;
+            case 5: {
+                const UserWiseRowStatus status = userWiseRowStatus(row);
+                if (status != UserWiseRowStatus::none) {
+                    cell.text = uikit::tr2(userWiseRowStatusText(status));
+                    cell.badge = status == UserWiseRowStatus::due ? uikit::ConditionTextType::negative
+                                                                  : uikit::ConditionTextType::positive;
                 }
-                default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
+                break;
             }
-        }));
+            default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
+        }
+    };
+    if (showPeriodAndRows(state, state.status == UserWiseTransactionReportStatus::loading, cells)) {
         std::vector<uikit::SummaryEntry> totals;
         for (const UserWiseTotalCard& card : userWiseTotalCards(userWiseTotals(state.rows)))
             totals.push_back({card.tone, uikit::tr2(card.label), card.value});
