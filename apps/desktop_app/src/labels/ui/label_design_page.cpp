@@ -47,6 +47,15 @@ uikit::ProgressStatusView* labelRenderProgress(QWidget* parent) {
     return new uikit::ProgressStatusView(options, parent);
 }
 
+// A render that failed shows no pictures.
+std::vector<QImage> renderedPictures(const QFuture<std::vector<QImage>>& done) {
+    try {
+        return done.result();
+    } catch (...) {
+        return {};
+    }
+}
+
 }  // namespace
 
 QFuture<std::vector<QImage>> renderLabelPages(std::vector<LabelDocumentRef> documents, bool everyPage) {
@@ -127,12 +136,7 @@ void ThermalLabelPreviewGrid::setDocuments(const std::vector<LabelDocumentRef>& 
     progress_->show();
     core::whenFinished(this, renderLabelPages(documents, false), [this, id](QFuture<std::vector<QImage>> done) {
         if (id != renderId_) return;
-        std::vector<QImage> pictures;
-        try {
-            pictures = done.result();
-        } catch (...) {
-            pictures.clear();
-        }
+        std::vector<QImage> pictures = renderedPictures(done);
         const double ratio = labelSizeNumbers(size_).previewAspectRatio;
         for (QImage& picture : pictures) cells_.append(new LabelPictureView(std::move(picture), ratio, host_));
         rendering_ = false;
@@ -180,12 +184,7 @@ void LabelSheetPreview::setDocument(const LabelDocumentRef& document) {
     progress_->show();
     core::whenFinished(this, renderLabelPages({document}, true), [this, id](QFuture<std::vector<QImage>> done) {
         if (id != renderId_) return;
-        std::vector<QImage> pictures;
-        try {
-            pictures = done.result();
-        } catch (...) {
-            pictures.clear();
-        }
+        std::vector<QImage> pictures = renderedPictures(done);
         const double a4 = labelSheetPageFormat().width / labelSheetPageFormat().height;
         for (QImage& picture : pictures) {
             auto* page = new LabelPictureView(std::move(picture), a4, host_);

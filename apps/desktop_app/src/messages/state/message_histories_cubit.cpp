@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <optional>
+
 namespace messages {
 
 MessageHistoriesCubit::MessageHistoriesCubit(const SmsHistoryRepository& histories,
@@ -45,30 +47,33 @@ void MessageHistoriesCubit::load() {
         next.message = smsFailureText(error);
         emitState(next);
     };
+    // The state with one answer taken in; nothing for a stale answer or a failed one (then failed).
+    auto received = [this, generation, failed]<typename T>(const QFuture<T>& done, T MessageHistoriesState::*field)
+        -> std::optional<MessageHistoriesState> {
+        if (generation != generation_) return std::nullopt;
+        MessageHistoriesState next = state();
+        try {
+            next.*field = done.result();
+        } catch (...) {
+            failed(std::current_exception());
+            return std::nullopt;
+        }
+        return next;
+    };
     core::whenFinished(
         this, core::callSafely<QList<SmsPurchaseHistoryItem>>([&] { return histories_.fetchSmsPurchaseHistories(businessId_); }),
-        [this, generation, failed](QFuture<QList<SmsPurchaseHistoryItem>> purchases) {
-            if (generation != generation_) return;
-            MessageHistoriesState next = state();
-            try {
-                next.purchases = purchases.result();
-            } catch (...) {
-                return failed(std::current_exception());
-            }
-            emitState(next);
+        [this, received](QFuture<QList<SmsPurchaseHistoryItem>> purchases) {
+            const std::optional<MessageHistoriesState> next = received(purchases, &MessageHistoriesState::purchases);
+            if (!next) return;
+            emitState(*next);
             core::whenFinished(
                 this,
                 core::callSafely<QList<SmsHistoryItem>>([&] { return histories_.fetchSentSmsHistories(businessId_); }),
-                [this, generation, failed](QFuture<QList<SmsHistoryItem>> sent) {
-                    if (generation != generation_) return;
-                    MessageHistoriesState next = state();
-                    try {
-                        next.sentMessages = sent.result();
-                    } catch (...) {
-                        return failed(std::current_exception());
-                    }
-                    next.status = MessageHistoriesStateStatus::initial;
-                    emitState(next);
+                [this, received](QFuture<QList<SmsHistoryItem>> sent) {
+                    std::optional<MessageHistoriesState> next = received(sent, &MessageHistoriesState::sentMessages);
+                    if (!next) return;
+                    next->status = MessageHistoriesStateStatus::initial;
+                    emitState(*next);
                 });
         });
 }
