@@ -2,6 +2,7 @@
 
 #include "catalogue/state/named_catalogue_cubits.h"
 #include "products/data/product_deletion.h"
+#include "uikit/status_outcome.h"
 
 #include <QPointer>
 
@@ -50,10 +51,7 @@ void CatalogueDetailsCubit::search(const QString& text) {
 
 void CatalogueDetailsCubit::deleteBrandProduct(const products::ProductPickItem& product) {
     if (state().status == CatalogueStatus::loading) return;
-    CatalogueDetailsState s = state();
-    s.status = CatalogueStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(state(), CatalogueStatus::loading));
     if (product.image.isEmpty() || !deletion_.files) return finishDelete(product);
     // A product that must stay keeps its picture: the delete's own refusal answers first.
     const auto used = deletion_.products.productDeleteValidation(product.id);
@@ -74,13 +72,10 @@ void CatalogueDetailsCubit::deleteBrandProduct(const products::ProductPickItem& 
 }
 
 void CatalogueDetailsCubit::finishDelete(const products::ProductPickItem& product) {
-    CatalogueDetailsState s = state();
     const std::optional<QString> failure =
         products::deleteProductWithVouchers(deletion_.products, deletion_.transactions, product.id);
-    s = state();
-    s.status = failure ? CatalogueStatus::failure : CatalogueStatus::success;
-    s.message = failure ? *failure : product.name + uikit::tr2(kDeleteSuccessfullyText);
-    emitState(s);
+    emitState(uikit::settledState(state(), failure, CatalogueStatus::success, CatalogueStatus::failure,
+                                  product.name + uikit::tr2(kDeleteSuccessfullyText)));
 }
 
 }  // namespace catalogue

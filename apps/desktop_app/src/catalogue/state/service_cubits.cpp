@@ -4,6 +4,7 @@
 #include "uikit/dates.h"
 #include "uikit/file_picking.h"
 #include "uikit/number_format.h"
+#include "uikit/status_outcome.h"
 
 namespace catalogue {
 namespace {
@@ -196,10 +197,7 @@ void ServiceEntryCubit::fail(const QString& message) {
 
 void ServiceEntryCubit::saveService(bool isUpdate) {
     if (state().status == ServiceEntryStateStatus::loading) return;
-    ServiceEntryState s = state();
-    s.status = ServiceEntryStateStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(state(), ServiceEntryStateStatus::loading));
     if (!canWrite_) return fail(uikit::tr2(kNoEditAccess));
 
     const QString previousPath = edited_ ? serviceImagePath(*edited_, files_.pathOf).value_or(QString()) : QString();

@@ -4,6 +4,7 @@
 
 #include "uikit/l10n.h"
 #include "uikit/shared_routines.h"
+#include "uikit/status_outcome.h"
 
 namespace stock {
 
@@ -52,9 +53,7 @@ void DamagedProductListCubit::deleteDamageEntry(const DamagedProduct& damage) {
         emitState(std::move(s));
         return;
     }
-    s.status = DamagedProductListStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(s, DamagedProductListStatus::loading));
     const auto vouchers = transactions_.readTransactionsByReference(damage.id);
     if (!vouchers.ok()) {
         s.status = DamagedProductListStatus::failure;
@@ -67,12 +66,9 @@ void DamagedProductListCubit::deleteDamageEntry(const DamagedProduct& damage) {
     const auto result =
         damages_.deleteDamagedProduct(damage, cash::TransactionRepository::transactionDetailIds(vouchers.value()),
                                       voucherIds);
-    s = state();
-    s.status = result.ok() ? DamagedProductListStatus::success : DamagedProductListStatus::failure;
-    s.message = result.ok() ? uikit::textOrNA(damage.product ? damage.product->name : QString()) +
-                                  uikit::tr2(damage_texts::deletedSuffix)
-                            : result.failure().text;
-    emitState(std::move(s));
+    emitState(uikit::resultState(state(), result, DamagedProductListStatus::success, DamagedProductListStatus::failure,
+                                 uikit::textOrNA(damage.product ? damage.product->name : QString()) +
+                                     uikit::tr2(damage_texts::deletedSuffix)));
 }
 
 }  // namespace stock

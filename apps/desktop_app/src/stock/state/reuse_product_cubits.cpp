@@ -1,6 +1,7 @@
 #include "stock/state/reuse_product_cubits.h"
 
 #include "uikit/dates.h"
+#include "uikit/status_outcome.h"
 
 #include <QDateTime>
 
@@ -67,14 +68,10 @@ void ReuseProductHistoryCubit::deleteReuseRecord(const ReuseProductRecord& recor
         emitState(s);
         return;
     }
-    s.status = ReuseProductHistoryStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(s, ReuseProductHistoryStatus::loading));
     const std::optional<QString> failure = repository_.deleteReuseProductRecord(record.id).failureOrNone();
-    s = state();
-    s.status = failure ? ReuseProductHistoryStatus::failure : ReuseProductHistoryStatus::success;
-    s.message = failure.value_or(QString());
-    emitState(s);
+    emitState(uikit::settledState(state(), failure, ReuseProductHistoryStatus::success,
+                                  ReuseProductHistoryStatus::failure, QString()));
 }
 
 void ReuseProductHistoryCubit::close() {
@@ -197,9 +194,7 @@ void ReuseProductRecordEntryCubit::saveReuseRecord() {
         return;
     }
 
-    s.status = ReuseProductRecordEntryStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(s, ReuseProductRecordEntryStatus::loading));
     const ReuseProductRecordEntryState form = state();
     const qint64 stamp = now_();
     std::optional<QString> failure;
@@ -226,10 +221,9 @@ void ReuseProductRecordEntryCubit::saveReuseRecord() {
                                   .createdAt = stamp};
         failure = repository_.insertReuseProductRecord(record).failureOrNone();
     }
-    s = state();
-    s.status = failure ? ReuseProductRecordEntryStatus::failure : ReuseProductRecordEntryStatus::success;
-    s.message = failure ? *failure : uikit::tr2(entry_ ? kReuseRecordUpdated : kReuseRecordCreated);
-    emitState(s);
+    emitState(uikit::settledState(state(), failure, ReuseProductRecordEntryStatus::success,
+                                  ReuseProductRecordEntryStatus::failure,
+                                  uikit::tr2(entry_ ? kReuseRecordUpdated : kReuseRecordCreated)));
 }
 
 void ReuseProductRecordEntryCubit::close() {

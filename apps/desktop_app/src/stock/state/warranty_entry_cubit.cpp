@@ -3,6 +3,7 @@
 #include "catalogue/data/record_stamps.h"
 #include "stock/data/warranty_texts.h"
 #include "uikit/dates.h"
+#include "uikit/status_outcome.h"
 
 namespace stock {
 
@@ -134,16 +135,12 @@ void WarrantyEntryCubit::saveWarrantyEntry(const QString& deliveredSerialText) {
         emitState(s);
         return;
     }
-    s.status = WarrantyEntryStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(s, WarrantyEntryStatus::loading));
     deliveredSerial_ = deliveredSerialText.trimmed().isEmpty() ? std::nullopt
                                                                : std::optional<QString>(deliveredSerialText);
     const auto result = repository_.insertWarrantyDetails(buildWarrantyRequest());
-    s = state();
-    s.status = result.ok() ? WarrantyEntryStatus::success : WarrantyEntryStatus::failure;
-    s.message = result.ok() ? uikit::tr2(warranty_texts::added) : result.failureText();
-    emitState(s);
+    emitState(uikit::resultState(state(), result, WarrantyEntryStatus::success, WarrantyEntryStatus::failure,
+                                 uikit::tr2(warranty_texts::added)));
 }
 
 }  // namespace stock

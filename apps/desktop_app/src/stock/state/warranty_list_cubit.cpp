@@ -1,6 +1,7 @@
 #include "stock/state/warranty_list_cubit.h"
 
 #include "stock/data/warranty_texts.h"
+#include "uikit/status_outcome.h"
 
 namespace stock {
 
@@ -74,14 +75,10 @@ void WarrantyListCubit::deleteWarranty(const WarrantyDetail& detail) {
         emitState(s);
         return;
     }
-    s.status = WarrantyListStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(s, WarrantyListStatus::loading));
     const auto result = repository_.deleteWarrantyDetails(id);
-    s = state();
-    s.status = result.ok() ? WarrantyListStatus::success : WarrantyListStatus::failure;
-    s.message = result.ok() ? uikit::tr2(warranty_texts::deleted) : result.failureText();
-    emitState(s);
+    emitState(uikit::resultState(state(), result, WarrantyListStatus::success, WarrantyListStatus::failure,
+                                 uikit::tr2(warranty_texts::deleted)));
 }
 
 WarrantyStepActions warrantyStepActions(const WarrantyDetail& d) {
@@ -128,17 +125,13 @@ bool WarrantyDetailsCubit::begin() {
         emitState(s);
         return false;
     }
-    s.status = WarrantyDetailsStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(s, WarrantyDetailsStatus::loading));
     return true;
 }
 
 void WarrantyDetailsCubit::finish(const database::RepositoryResult<>& result, const QString& message) {
-    WarrantyDetailsState s = state();
-    s.status = result.ok() ? WarrantyDetailsStatus::success : WarrantyDetailsStatus::failure;
-    s.message = result.ok() ? message : result.failureText();
-    emitState(s);
+    emitState(uikit::resultState(state(), result, WarrantyDetailsStatus::success, WarrantyDetailsStatus::failure,
+                                 message));
 }
 
 namespace {

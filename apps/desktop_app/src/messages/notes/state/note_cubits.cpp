@@ -2,6 +2,7 @@
 
 #include "core/foundation/errors.h"
 #include "core/foundation/future_steps.h"
+#include "uikit/status_outcome.h"
 
 namespace messages {
 
@@ -65,15 +66,10 @@ void NoteListCubit::searchNotes(const QString& text) {
 
 void NoteListCubit::removeNote(const Note& chosen) {
     const QString id = chosen.id;
-    NoteListState s = state();
-    s.status = NoteListStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(state(), NoteListStatus::loading));
     const auto deleted = repository_.deleteNote(id);
-    s = state();
-    s.status = deleted.ok() ? NoteListStatus::success : NoteListStatus::failure;
-    s.message = deleted.ok() ? uikit::tr2(t::deleted) : deleted.failureText();
-    emitState(std::move(s));
+    emitState(uikit::resultState(state(), deleted, NoteListStatus::success, NoteListStatus::failure,
+                                 uikit::tr2(t::deleted)));
 }
 
 // ---- The details ----

@@ -2,6 +2,7 @@
 
 #include "core/foundation/app_log.h"
 #include "uikit/dates.h"
+#include "uikit/status_outcome.h"
 
 #include <QDateTime>
 
@@ -45,15 +46,10 @@ void SmsTemplateListCubit::resetToDefault(const SmsTemplateListItem& chosen) {
     // A copy: the caller's item may be one of the state's own, replaced below.
     const SmsTemplateListItem item = chosen;
     if (!item.isCustomized || !item.template_) return;
-    SmsTemplateListState s = state();
-    s.status = SmsTemplateListStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(state(), SmsTemplateListStatus::loading));
     const auto deleted = repository_.deleteSmsTemplate(item.template_->id);
-    s = state();
-    s.status = deleted.ok() ? SmsTemplateListStatus::success : SmsTemplateListStatus::failure;
-    s.message = deleted.failureText();
-    emitState(std::move(s));
+    emitState(uikit::resultState(state(), deleted, SmsTemplateListStatus::success, SmsTemplateListStatus::failure,
+                                 QString()));
 }
 
 // ---- The editor ----
