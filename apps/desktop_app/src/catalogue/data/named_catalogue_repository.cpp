@@ -49,6 +49,15 @@ QList<Item> itemsOf(const QueryResult& result) {
     return items;
 }
 
+// The item's stored columns, refused unless they keep the table's rules for an insert or an update.
+template <typename Item>
+database::ColumnMap checkedColumns(const Item& item, bool inserting) {
+    const auto row = RowTraits<Item>::toRow(item);
+    const database::ColumnMap columns = row.toColumns(true);
+    database::ensureIntegrity(RowTraits<Item>::Row::definition(), columns, inserting, row.toString());
+    return columns;
+}
+
 QString selectSql(const QString& table) {
     return QStringLiteral("SELECT * FROM \"%1\" WHERE %2 ORDER BY \"name\" ASC").arg(table, catalogueBusinessFilter(table));
 }
@@ -107,13 +116,10 @@ template <typename Item>
 RepositoryResult<> NamedCatalogueRepository<Item>::insertEntry(const Item& item) {
     return database::runRepositoryOperation(
         logger_, QString::fromLatin1(texts_.insertOperation), uikit::tr2(texts_.insertFailed), [&] {
-            const auto row = RowTraits<Item>::toRow(item);
-            const database::TableDef& table = RowTraits<Item>::Row::definition();
-            const database::ColumnMap columns = row.toColumns(true);
-            database::ensureIntegrity(table, columns, true, row.toString());
+            const database::ColumnMap columns = checkedColumns(item, true);
             database_.batch([&](database::engine::Batch& batch) {
-                batch.insertOrIgnore(
-                    table_, database::engine::toRowValues(database::insertColumns(table, columns, uikit::generateUuid)));
+                batch.insertOrIgnore(table_, database::engine::toRowValues(database::insertColumns(
+                                                 RowTraits<Item>::Row::definition(), columns, uikit::generateUuid)));
             });
         });
 }
@@ -122,12 +128,10 @@ template <typename Item>
 RepositoryResult<> NamedCatalogueRepository<Item>::updateEntry(const Item& item) {
     return database::runRepositoryOperation(
         logger_, QString::fromLatin1(texts_.updateOperation), uikit::tr2(texts_.updateFailed), [&] {
-            const auto row = RowTraits<Item>::toRow(item);
-            const database::TableDef& table = RowTraits<Item>::Row::definition();
-            database::ensureIntegrity(table, row.toColumns(true), false, row.toString());
+            const database::ColumnMap columns = checkedColumns(item, false);
             database_.batch([&](database::engine::Batch& batch) {
-                database::engine::batchUpdate(batch, table, row.toColumns(true), QStringLiteral("\"id\" = ?"),
-                                              {item.id});
+                database::engine::batchUpdate(batch, RowTraits<Item>::Row::definition(), columns,
+                                              QStringLiteral("\"id\" = ?"), {item.id});
             });
         });
 }
