@@ -49,15 +49,6 @@ QList<Item> itemsOf(const QueryResult& result) {
     return items;
 }
 
-// The item's stored columns, refused unless they keep the table's rules for an insert or an update.
-template <typename Item>
-database::ColumnMap checkedColumns(const Item& item, bool inserting) {
-    const auto row = RowTraits<Item>::toRow(item);
-    const database::ColumnMap columns = row.toColumns(true);
-    database::ensureIntegrity(RowTraits<Item>::Row::definition(), columns, inserting, row.toString());
-    return columns;
-}
-
 QString selectSql(const QString& table) {
     return QStringLiteral("SELECT * FROM \"%1\" WHERE %2 ORDER BY \"name\" ASC").arg(table, catalogueBusinessFilter(table));
 }
@@ -114,24 +105,29 @@ RepositoryResult<QList<Item>> NamedCatalogueRepository<Item>::readEntries(const 
 
 template <typename Item>
 RepositoryResult<> NamedCatalogueRepository<Item>::insertEntry(const Item& item) {
-    return database::runRepositoryOperation(
-        logger_, QString::fromLatin1(texts_.insertOperation), uikit::tr2(texts_.insertFailed), [&] {
-            const database::ColumnMap columns = checkedColumns(item, true);
-            database_.batch([&](database::engine::Batch& batch) {
-                batch.insertOrIgnore(table_, database::engine::toRowValues(database::insertColumns(
-                                                 RowTraits<Item>::Row::definition(), columns, uikit::generateUuid)));
-            });
-        });
+    return writeEntry(item, true);
 }
 
 template <typename Item>
 RepositoryResult<> NamedCatalogueRepository<Item>::updateEntry(const Item& item) {
+    return writeEntry(item, false);
+}
+
+template <typename Item>
+RepositoryResult<> NamedCatalogueRepository<Item>::writeEntry(const Item& item, bool inserting) {
     return database::runRepositoryOperation(
-        logger_, QString::fromLatin1(texts_.updateOperation), uikit::tr2(texts_.updateFailed), [&] {
-            const database::ColumnMap columns = checkedColumns(item, false);
+        logger_, QString::fromLatin1(inserting ? texts_.insertOperation : texts_.updateOperation),
+        uikit::tr2(inserting ? texts_.insertFailed : texts_.updateFailed), [&] {
+            const auto row = RowTraits<Item>::toRow(item);
+            const database::TableDef& table = RowTraits<Item>::Row::definition();
+            const database::ColumnMap columns = row.toColumns(true);
+            database::ensureIntegrity(table, columns, inserting, row.toString());
             database_.batch([&](database::engine::Batch& batch) {
-                database::engine::batchUpdate(batch, RowTraits<Item>::Row::definition(), columns,
-                                              QStringLiteral("\"id\" = ?"), {item.id});
+                if (inserting)
+                    batch.insertOrIgnore(table_, database::engine::toRowValues(
+                                                     database::insertColumns(table, columns, uikit::generateUuid)));
+                else
+                    database::engine::batchUpdate(batch, table, columns, QStringLiteral("\"id\" = ?"), {item.id});
             });
         });
 }
