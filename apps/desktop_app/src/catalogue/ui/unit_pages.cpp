@@ -6,6 +6,7 @@
 #include "uikit/layout.h"
 #include "uikit/number_format.h"
 #include "uikit/shared_routines.h"
+#include "uikit/screen_blocks.h"
 #include "uikit/status_views.h"
 #include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -169,12 +169,7 @@ UnitEntryDialog::UnitEntryDialog(std::unique_ptr<UnitEntryCubit> cubit, std::opt
 }
 
 void UnitEntryDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        emit closeRequested();
-        return;
-    }
-    QFrame::keyPressEvent(event);
+    if (!uikit::closeOnEscape(event, [this] { emit closeRequested(); })) QFrame::keyPressEvent(event);
 }
 
 void UnitEntryDialog::submit() {
@@ -265,17 +260,7 @@ UnitPickerSheet::UnitPickerSheet(QString title, QList<Unit> units, std::optional
     line->setFrameShape(QFrame::HLine);
     column->addWidget(line);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget(scroll);
-    holder->setObjectName(QStringLiteral("unitPickerList"));
-    holder->setStyleSheet(QStringLiteral("#unitPickerList { background: white; }"));
-    list_ = new QVBoxLayout(holder);
-    list_->setContentsMargins(0, 0, 0, 0);
-    list_->setSpacing(8);
-    scroll->setWidget(holder);
-    column->addWidget(scroll, 1);
+    list_ = uikit::addWhiteScrollingList(this, column, QStringLiteral("unitPickerList"), 8);
 
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
         shown_ = filterPickerUnits(units_, base_, text);
@@ -412,12 +397,7 @@ UnitConversionEntryDialog::UnitConversionEntryDialog(std::unique_ptr<UnitConvers
 }
 
 void UnitConversionEntryDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        emit closeRequested();
-        return;
-    }
-    QFrame::keyPressEvent(event);
+    if (!uikit::closeOnEscape(event, [this] { emit closeRequested(); })) QFrame::keyPressEvent(event);
 }
 
 void UnitConversionEntryDialog::openSecondaryPicker() {

@@ -4,6 +4,7 @@
 #include "uikit/icons.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
+#include "uikit/screen_blocks.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
 #include "parties/ui/party_picker_sheet_texts.h"
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -126,17 +126,7 @@ PartyPickerSheet::PartyPickerSheet(QList<Party> parties, OnPicked onPicked, QWid
     column->addSpacing(10);
     column->addWidget(divider(this));
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget(scroll);
-    holder->setObjectName(QStringLiteral("partyPickerList"));
-    holder->setStyleSheet(QStringLiteral("#partyPickerList { background: white; }"));
-    list_ = new QVBoxLayout(holder);
-    list_->setContentsMargins(0, 0, 0, 0);
-    list_->setSpacing(0);
-    scroll->setWidget(holder);
-    column->addWidget(scroll, 1);
+    list_ = uikit::addWhiteScrollingList(this, column, QStringLiteral("partyPickerList"), 0);
 
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { search(text); });
     connect(add, &QToolButton::clicked, this, &PartyPickerSheet::addRequested);

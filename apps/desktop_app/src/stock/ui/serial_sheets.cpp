@@ -5,6 +5,7 @@
 #include "uikit/icons.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
+#include "uikit/screen_blocks.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
 
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -75,18 +75,7 @@ QToolButton* closeArrow(QWidget* parent) {
 }
 
 QVBoxLayout* scrollingList(QWidget* owner, QVBoxLayout* column) {
-    auto* scroll = new QScrollArea(owner);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget(scroll);
-    holder->setObjectName(QStringLiteral("serialList"));
-    holder->setStyleSheet(QStringLiteral("#serialList { background: white; }"));
-    auto* list = new QVBoxLayout(holder);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(8);
-    scroll->setWidget(holder);
-    column->addWidget(scroll, 1);
-    return list;
+    return uikit::addWhiteScrollingList(owner, column, QStringLiteral("serialList"), 8);
 }
 
 void clear(QVBoxLayout* list) {

@@ -1,0 +1,20 @@
+#pragma once
+// What the pickers, sheets and small entry dialogs build alike: a white list that scrolls, and
+// Escape asking them to close.
+#include <QString>
+
+#include <functional>
+
+class QKeyEvent;
+class QVBoxLayout;
+class QWidget;
+
+namespace uikit {
+
+// A white list named `name` that scrolls, stretched into `column`; its rows go in the answer.
+QVBoxLayout* addWhiteScrollingList(QWidget* owner, QVBoxLayout* column, const QString& name, int spacing);
+
+// Escape runs `close` and goes no further: true. Any other key is the caller's: false.
+bool closeOnEscape(QKeyEvent* event, const std::function<void()>& close);
+
+}  // namespace uikit
