@@ -4,6 +4,7 @@
 #include "uikit/dates.h"
 #include "uikit/file_picking.h"
 #include "uikit/number_format.h"
+#include "uikit/state_member.h"
 #include "uikit/status_outcome.h"
 
 namespace catalogue {
@@ -183,9 +184,7 @@ void ServiceEntryCubit::removeServiceImage() {
 }
 
 void ServiceEntryCubit::enableFormAutovalidate() {
-    ServiceEntryState s = state();
-    s.validationMode = ServiceValidationMode::always;
-    emitState(s);
+    emitState(uikit::withMember(state(), &ServiceEntryState::validationMode, ServiceValidationMode::always));
 }
 
 void ServiceEntryCubit::fail(const QString& message) {

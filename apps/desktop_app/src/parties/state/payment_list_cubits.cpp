@@ -2,6 +2,7 @@
 
 #include "core/foundation/logger.h"
 #include "uikit/l10n.h"
+#include "uikit/state_member.h"
 
 #include <cmath>
 #include <utility>
@@ -182,9 +183,7 @@ TotalPaymentCubit::TotalPaymentCubit(PaymentRepository& payments, reports::MenuR
 }
 
 void TotalPaymentCubit::setDateWiseFilter(bool on) {
-    TotalPaymentState s = state();
-    s.dateWiseFilter = on;
-    emitState(std::move(s));
+    emitState(uikit::withMember(state(), &TotalPaymentState::dateWiseFilter, on));
 }
 
 void TotalPaymentCubit::loadTotalPayments(const uikit::DateRange& range) {

@@ -1,6 +1,7 @@
 #include "stock/state/reuse_product_cubits.h"
 
 #include "uikit/dates.h"
+#include "uikit/state_member.h"
 #include "uikit/status_outcome.h"
 
 #include <QDateTime>
@@ -171,9 +172,7 @@ void ReuseProductRecordEntryCubit::setReturnQty(const QString& text) {
 }
 
 void ReuseProductRecordEntryCubit::setReturnDate(qint64 ms) {
-    ReuseProductRecordEntryState s = state();
-    s.returnDate = ms;
-    emitState(s);
+    emitState(uikit::withMember(state(), &ReuseProductRecordEntryState::returnDate, ms));
 }
 
 void ReuseProductRecordEntryCubit::saveReuseRecord() {

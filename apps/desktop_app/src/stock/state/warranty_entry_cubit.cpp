@@ -3,6 +3,7 @@
 #include "catalogue/data/record_stamps.h"
 #include "stock/data/warranty_texts.h"
 #include "uikit/dates.h"
+#include "uikit/state_member.h"
 #include "uikit/status_outcome.h"
 
 namespace stock {
@@ -85,21 +86,15 @@ void WarrantyEntryCubit::selectSaleLine(const SaleLine& line) {
 }
 
 void WarrantyEntryCubit::selectWarranty(const ProductWarranty& warranty) {
-    WarrantyEntryState s = state();
-    s.selectedWarranty = warranty;
-    emitState(s);
+    emitState(uikit::withMember(state(), &WarrantyEntryState::selectedWarranty, warranty));
 }
 
 void WarrantyEntryCubit::setWarrantyDate(const QDateTime& date) {
-    WarrantyEntryState s = state();
-    s.warrantyDate = date;
-    emitState(s);
+    emitState(uikit::withMember(state(), &WarrantyEntryState::warrantyDate, date));
 }
 
 void WarrantyEntryCubit::setInstantReplacement(bool on) {
-    WarrantyEntryState s = state();
-    s.instantReplacement = on;
-    emitState(s);
+    emitState(uikit::withMember(state(), &WarrantyEntryState::instantReplacement, on));
 }
 
 WarrantyDetail WarrantyEntryCubit::buildWarrantyRequest() const {

@@ -2,6 +2,7 @@
 
 #include "core/foundation/errors.h"
 #include "core/foundation/future_steps.h"
+#include "uikit/state_member.h"
 #include "uikit/status_outcome.h"
 
 namespace messages {
@@ -124,15 +125,11 @@ NoteEntryCubit::NoteEntryCubit(QString businessId, NoteFiles files, std::optiona
       now_(now ? std::move(now) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); })) {}
 
 void NoteEntryCubit::noteChanged(const QString& text) {
-    NoteEntryState s = state();
-    s.note = text;
-    emitState(std::move(s));
+    emitState(uikit::withMember(state(), &NoteEntryState::note, text));
 }
 
 void NoteEntryCubit::noteDateChanged(const QDateTime& date) {
-    NoteEntryState s = state();
-    s.date = date;
-    emitState(std::move(s));
+    emitState(uikit::withMember(state(), &NoteEntryState::date, date));
 }
 
 void NoteEntryCubit::pick(const std::function<QString()>& choose) {
@@ -163,9 +160,7 @@ void NoteEntryCubit::clearNoteAttachment() {
 }
 
 void NoteEntryCubit::enableAlwaysValidate() {
-    NoteEntryState s = state();
-    s.validationMode = NoteValidationMode::always;
-    emitState(std::move(s));
+    emitState(uikit::withMember(state(), &NoteEntryState::validationMode, NoteValidationMode::always));
 }
 
 void NoteEntryCubit::finish(NoteEntryStatus status, const QString& message) {

@@ -2,6 +2,7 @@
 
 #include "core/foundation/app_log.h"
 #include "uikit/dates.h"
+#include "uikit/state_member.h"
 #include "uikit/status_outcome.h"
 
 #include <QDateTime>
@@ -78,15 +79,11 @@ SmsTemplateEntryCubit::SmsTemplateEntryCubit(SmsTemplateRepository& repository, 
 }
 
 void SmsTemplateEntryCubit::messageChanged(const QString& text) {
-    SmsTemplateEntryState s = state();
-    s.text = text;
-    emitState(std::move(s));
+    emitState(uikit::withMember(state(), &SmsTemplateEntryState::text, text));
 }
 
 void SmsTemplateEntryCubit::enableAlwaysValidate() {
-    SmsTemplateEntryState s = state();
-    s.validationMode = TemplateValidationMode::always;
-    emitState(std::move(s));
+    emitState(uikit::withMember(state(), &SmsTemplateEntryState::validationMode, TemplateValidationMode::always));
 }
 
 void SmsTemplateEntryCubit::saveTemplate() {
