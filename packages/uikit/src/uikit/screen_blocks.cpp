@@ -1,8 +1,12 @@
 #include "uikit/screen_blocks.h"
 
+#include "uikit/icons.h"
+#include "uikit/theme.h"
+
 #include <QFrame>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace uikit {
@@ -20,6 +24,16 @@ QVBoxLayout* addWhiteScrollingList(QWidget* owner, QVBoxLayout* column, const QS
     scroll->setWidget(holder);
     column->addWidget(scroll, 1);
     return list;
+}
+
+QToolButton* squareAddButton(QWidget* parent, const QString& name) {
+    auto* add = new QToolButton(parent);
+    add->setObjectName(name);
+    add->setFixedSize(48, 48);
+    add->setIcon(kitIcon(KitIcon::plus, Qt::white, 24));
+    add->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border-radius: 8px; }").arg(css(colors::primary)));
+    return add;
 }
 
 bool closeOnEscape(QKeyEvent* event, const std::function<void()>& close) {

@@ -28,11 +28,7 @@ SmsHistoryTab::SmsHistoryTab(const QString& name, QWidget* parent) : QWidget(par
     auto* empty = new uikit::EmptyRecordsView(false, std::nullopt, this);
     empty->setObjectName(QStringLiteral("historyEmpty"));
     stack_->addWidget(empty);
-    failure_ = new QLabel(this);
-    failure_->setObjectName(QStringLiteral("historyFailure"));
-    failure_->setAlignment(Qt::AlignCenter);
-    failure_->setWordWrap(true);
-    failure_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::error)));
+    failure_ = smsFailureLabel(this, QStringLiteral("historyFailure"));
     stack_->addWidget(failure_);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);

@@ -283,11 +283,7 @@ PurchaseSmsPage::PurchaseSmsPage(std::unique_ptr<PurchaseSmsCubit> cubit, Action
     scroll->setWidget(outer);
     stack_->addWidget(scroll);
 
-    failure_ = new QLabel(this);
-    failure_->setObjectName(QStringLiteral("purchaseSmsFailure"));
-    failure_->setAlignment(Qt::AlignCenter);
-    failure_->setWordWrap(true);
-    failure_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::error)));
+    failure_ = smsFailureLabel(this, QStringLiteral("purchaseSmsFailure"));
     stack_->addWidget(failure_);
 
     stateWatch_ = cubit_->subscribe([this](const PurchaseSmsState& state) { render(state); });

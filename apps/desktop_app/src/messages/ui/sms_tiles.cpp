@@ -32,6 +32,15 @@ void bindComputed(QLabel* label, std::function<QString()> text) {
     uikit::onLanguageChanged(label, [label, text] { label->setText(text()); });
 }
 
+QLabel* smsFailureLabel(QWidget* parent, const QString& name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::error)));
+    return label;
+}
+
 namespace {
 
 // "label: value", re-read on a language change.

@@ -114,12 +114,7 @@ PartyPickerSheet::PartyPickerSheet(QList<Party> parties, OnPicked onPicked, QWid
     auto* searchField = new uikit::SearchTextField(kSearchParty, 20, this);
     searchField->setObjectName(QStringLiteral("partyPickerSearch"));
     search_ = searchField;
-    auto* add = new QToolButton(this);
-    add->setObjectName(QStringLiteral("partyPickerAdd"));
-    add->setFixedSize(48, 48);
-    add->setIcon(uikit::kitIcon(uikit::KitIcon::plus, Qt::white, 24));
-    add->setStyleSheet(
-        QStringLiteral("QToolButton { background: %1; border-radius: 8px; }").arg(uikit::css(uikit::colors::primary)));
+    auto* add = uikit::squareAddButton(this, QStringLiteral("partyPickerAdd"));
     top->addWidget(searchField, 1);
     top->addWidget(add);
     column->addLayout(top);

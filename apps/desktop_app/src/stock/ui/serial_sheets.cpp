@@ -78,6 +78,24 @@ QVBoxLayout* scrollingList(QWidget* owner, QVBoxLayout* column) {
     return uikit::addWhiteScrollingList(owner, column, QStringLiteral("serialList"), 8);
 }
 
+// A sheet's bold count line, its list and the close arrow under them.
+struct CountedList {
+    QLabel* count;
+    QVBoxLayout* list;
+    QToolButton* close;
+};
+
+CountedList countedList(QWidget* sheet, QVBoxLayout* column, const QString& countName) {
+    auto* count = new QLabel(sheet);
+    count->setObjectName(countName);
+    count->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    column->addWidget(count);
+    QVBoxLayout* list = scrollingList(sheet, column);
+    auto* close = closeArrow(sheet);
+    column->addWidget(close, 0, Qt::AlignHCenter);
+    return {count, list, close};
+}
+
 void clear(QVBoxLayout* list) {
     while (QLayoutItem* item = list->takeAt(0)) {
         if (item->widget()) item->widget()->deleteLater();
@@ -129,14 +147,10 @@ AvailableSerialsSheet::AvailableSerialsSheet(core::CubitBase& cubit, SerialsOf s
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 12);
     column->setSpacing(12);
-    total_ = new QLabel(this);
-    total_->setObjectName(QStringLiteral("availableSerialsTotal"));
-    total_->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    column->addWidget(total_);
-    list_ = scrollingList(this, column);
-    auto* close = closeArrow(this);
-    column->addWidget(close, 0, Qt::AlignHCenter);
-    connect(close, &QToolButton::clicked, this, &AvailableSerialsSheet::closeRequested);
+    const CountedList counted = countedList(this, column, QStringLiteral("availableSerialsTotal"));
+    total_ = counted.count;
+    list_ = counted.list;
+    connect(counted.close, &QToolButton::clicked, this, &AvailableSerialsSheet::closeRequested);
     connect(&cubit, &core::CubitBase::stateChanged, this, [this] { render(); });
     uikit::onLanguageChanged(this, [this] { render(); });
     render();
@@ -175,12 +189,7 @@ DamagedSerialPicker::DamagedSerialPicker(core::CubitBase& cubit, Sources sources
     field_->setObjectName(QStringLiteral("damagedSerialField"));
     field_->setMinimumHeight(48);
     uikit::bindPlaceholder(field_, kSerialNo);
-    add_ = new QToolButton(this);
-    add_->setObjectName(QStringLiteral("damagedSerialAdd"));
-    add_->setFixedSize(48, 48);
-    add_->setIcon(uikit::kitIcon(uikit::KitIcon::plus, Qt::white, 24));
-    add_->setStyleSheet(
-        QStringLiteral("QToolButton { background: %1; border-radius: 8px; }").arg(uikit::css(uikit::colors::primary)));
+    add_ = uikit::squareAddButton(this, QStringLiteral("damagedSerialAdd"));
     top->addWidget(field_, 1);
     top->addWidget(add_);
     column->addLayout(top);
@@ -193,15 +202,11 @@ DamagedSerialPicker::DamagedSerialPicker(core::CubitBase& cubit, Sources sources
     rule->setFrameShape(QFrame::HLine);
     rule->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::paleGrey)));
     column->addWidget(rule);
-    selected_ = new QLabel(this);
-    selected_->setObjectName(QStringLiteral("damagedSerialSelected"));
-    selected_->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    column->addWidget(selected_);
-    list_ = scrollingList(this, column);
-    auto* close = closeArrow(this);
-    column->addWidget(close, 0, Qt::AlignHCenter);
+    const CountedList counted = countedList(this, column, QStringLiteral("damagedSerialSelected"));
+    selected_ = counted.count;
+    list_ = counted.list;
 
-    connect(close, &QToolButton::clicked, this, &DamagedSerialPicker::closeRequested);
+    connect(counted.close, &QToolButton::clicked, this, &DamagedSerialPicker::closeRequested);
     connect(add_, &QToolButton::clicked, this, [this] { submitTyped(); });
     connect(field_, &QLineEdit::returnPressed, this, [this] { submitTyped(); });
     connect(field_, &QLineEdit::textEdited, this, [this] { problem_->hide(); });
