@@ -17,12 +17,18 @@ State runningState(State state, Status running) {
     return state;
 }
 
+// The state with another status and its message, as a refusal, a failure or an outcome shows.
+template <typename State, typename Status>
+State withStatus(State state, Status status, QString message) {
+    state.status = status;
+    state.message = std::move(message);
+    return state;
+}
+
 // The outcome whose message the caller chose for either case.
 template <typename State, typename Status>
 State outcomeState(State state, bool ok, Status success, Status failure, QString message) {
-    state.status = ok ? success : failure;
-    state.message = std::move(message);
-    return state;
+    return withStatus(std::move(state), ok ? success : failure, std::move(message));
 }
 
 // `result` answers ok() and failureText(); a failed one shows its failure's text.

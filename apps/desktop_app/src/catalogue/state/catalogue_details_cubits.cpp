@@ -32,10 +32,7 @@ void CatalogueDetailsCubit::subscribe(const std::optional<QString>& text) {
         emitState(s);
     };
     auto onError = [this](const QString& error) {
-        CatalogueDetailsState s = state();
-        s.status = CatalogueStatus::failure;
-        s.message = error;
-        emitState(s);
+        emitState(uikit::withStatus(state(), CatalogueStatus::failure, error));
     };
     watch_ = kind_ == Kind::brand ? watchBrandProducts(database_, entryId_, text, onData, onError)
                                   : watchCategoryProducts(database_, entryId_, text, onData, onError);
@@ -61,10 +58,7 @@ void CatalogueDetailsCubit::deleteBrandProduct(const products::ProductPickItem& 
         .then(this, [self, product](const std::optional<QString>& failure) {
             if (!self) return;
             if (failure) {
-                CatalogueDetailsState s = self->state();
-                s.status = CatalogueStatus::failure;
-                s.message = *failure;
-                self->emitState(s);
+                self->emitState(uikit::withStatus(self->state(), CatalogueStatus::failure, *failure));
                 return;
             }
             self->finishDelete(product);

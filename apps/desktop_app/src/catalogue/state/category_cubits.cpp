@@ -77,10 +77,7 @@ ProductCategoryListCubit::ProductCategoryListCubit(ProductCategoryRepository& re
             emitState(s);
         },
         [this](const QString& error) {
-            ProductCategoryListState s = state();
-            s.status = CatalogueStatus::failure;
-            s.message = error;
-            emitState(s);
+            emitState(uikit::withStatus(state(), CatalogueStatus::failure, error));
         });
 }
 

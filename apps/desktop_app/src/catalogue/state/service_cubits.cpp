@@ -188,10 +188,7 @@ void ServiceEntryCubit::enableFormAutovalidate() {
 }
 
 void ServiceEntryCubit::fail(const QString& message) {
-    ServiceEntryState s = state();
-    s.status = ServiceEntryStateStatus::failure;
-    s.message = message;
-    emitState(s);
+    emitState(uikit::withStatus(state(), ServiceEntryStateStatus::failure, message));
 }
 
 void ServiceEntryCubit::saveService(bool isUpdate) {

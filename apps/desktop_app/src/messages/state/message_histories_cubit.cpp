@@ -3,6 +3,7 @@
 #include "core/foundation/future_steps.h"
 #include "core/network/connectivity_service.h"
 #include "messages/state/sms_failure_text.h"
+#include "uikit/status_outcome.h"
 
 #include <QPointer>
 
@@ -42,10 +43,7 @@ void MessageHistoriesCubit::load() {
     next.message.clear();
     emitState(next);
     auto failed = [this](const std::exception_ptr& error) {
-        MessageHistoriesState next = state();
-        next.status = MessageHistoriesStateStatus::failure;
-        next.message = smsFailureText(error);
-        emitState(next);
+        emitState(uikit::withStatus(state(), MessageHistoriesStateStatus::failure, smsFailureText(error)));
     };
     // The state with one answer taken in; nothing for a stale answer or a failed one (then failed).
     auto received = [this, generation, failed]<typename T>(const QFuture<T>& done, T MessageHistoriesState::*field)

@@ -3,6 +3,7 @@
 #include "core/foundation/future_steps.h"
 #include "core/network/connectivity_service.h"
 #include "messages/state/sms_failure_text.h"
+#include "uikit/status_outcome.h"
 
 #include <QPointer>
 
@@ -42,10 +43,7 @@ MessagePreviewCubit::MessagePreviewCubit(QString businessId, SmsPreviewRequest r
 MessagePreviewCubit::~MessagePreviewCubit() = default;
 
 void MessagePreviewCubit::fail(const QString& text) {
-    MessagePreviewState next = state();
-    next.status = MessagePreviewStateStatus::failure;
-    next.message = text;
-    emitState(next);
+    emitState(uikit::withStatus(state(), MessagePreviewStateStatus::failure, text));
 }
 
 void MessagePreviewCubit::loadPartySmsPreviews() {

@@ -5,6 +5,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "uikit/l10n.h"
+#include "uikit/status_outcome.h"
 
 namespace parties {
 namespace {
@@ -60,10 +61,7 @@ void PartyListCubit::onSummary(const PartyListSummary& summary) {
 }
 
 void PartyListCubit::fail(const QString& message) {
-    PartyListState next = state();
-    next.status = PartyListStatus::failure;
-    next.message = message;
-    emitState(std::move(next));
+    emitState(uikit::withStatus(state(), PartyListStatus::failure, message));
 }
 
 void PartyListCubit::loadPartyList() { watchList(state().filter, state().searchText); }
@@ -130,10 +128,8 @@ void PartyListCubit::deletePartyFromList(const Party& party) {
     core::whenFinished(this, QtConcurrent::run(work),
                        [this, name = party.partyName](QFuture<std::optional<QString>> done) {
                            if (const std::optional<QString> failure = done.result()) return fail(*failure);
-                           PartyListState next = state();
-                           next.status = PartyListStatus::success;
-                           next.message = name + uikit::tr2(kDeleteSuccessfully);
-                           emitState(std::move(next));
+                           emitState(uikit::withStatus(state(), PartyListStatus::success,
+                                                       name + uikit::tr2(kDeleteSuccessfully)));
                        });
 }
 

@@ -35,10 +35,7 @@ ReuseProductHistoryCubit::ReuseProductHistoryCubit(ReuseProductRecordRepository&
         },
         [this](const QString& error) {
             if (closed_) return;
-            ReuseProductHistoryState s = state();
-            s.status = ReuseProductHistoryStatus::failure;
-            s.message = error;
-            emitState(s);
+            emitState(uikit::withStatus(state(), ReuseProductHistoryStatus::failure, error));
         });
 }
 

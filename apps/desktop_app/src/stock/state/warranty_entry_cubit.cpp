@@ -32,10 +32,7 @@ WarrantyEntryCubit::WarrantyEntryCubit(sales::SaleRepository& sales, WarrantyRep
             emitState(next);
         },
         [this](const QString& error) {
-            WarrantyEntryState next = state();
-            next.status = WarrantyEntryStatus::failure;
-            next.message = error;
-            emitState(next);
+            emitState(uikit::withStatus(state(), WarrantyEntryStatus::failure, error));
         });
 }
 

@@ -35,10 +35,7 @@ WarrantyListCubit::WarrantyListCubit(WarrantyRepository& repository, QString bus
             emitState(s);
         },
         [this](const QString& error) {
-            WarrantyListState s = state();
-            s.status = WarrantyListStatus::failure;
-            s.message = error;
-            emitState(s);
+            emitState(uikit::withStatus(state(), WarrantyListStatus::failure, error));
         });
 }
 

@@ -42,10 +42,7 @@ void NoteListCubit::watchList() {
             emitState(std::move(s));
         },
         [this](const QString& error) {
-            NoteListState s = state();
-            s.status = NoteListStatus::failure;
-            s.message = error;
-            emitState(std::move(s));
+            emitState(uikit::withStatus(state(), NoteListStatus::failure, error));
         });
 }
 
@@ -86,10 +83,7 @@ NoteDetailsCubit::NoteDetailsCubit(NoteRepository& repository, const QString& no
             emitState(std::move(s));
         },
         [this](const QString& error) {
-            NoteDetailsState s = state();
-            s.status = NoteDetailsStatus::failure;
-            s.message = error;
-            emitState(std::move(s));
+            emitState(uikit::withStatus(state(), NoteDetailsStatus::failure, error));
         });
 }
 
@@ -164,10 +158,7 @@ void NoteEntryCubit::enableAlwaysValidate() {
 }
 
 void NoteEntryCubit::finish(NoteEntryStatus status, const QString& message) {
-    NoteEntryState s = state();
-    s.status = status;
-    s.message = message;
-    emitState(std::move(s));
+    emitState(uikit::withStatus(state(), status, message));
 }
 
 void NoteEntryCubit::saveNote(bool isEdit) {

@@ -55,10 +55,7 @@ void ReminderListCubit::watchList() {
             emitState(std::move(s));
         },
         [this](const QString& error) {
-            ReminderListState s = state();
-            s.status = ReminderListStatus::failure;
-            s.message = error;
-            emitState(std::move(s));
+            emitState(uikit::withStatus(state(), ReminderListStatus::failure, error));
         });
 }
 

@@ -34,10 +34,7 @@ SmsTemplateListCubit::SmsTemplateListCubit(SmsTemplateRepository& repository, QS
             emitState(std::move(s));
         },
         [this](const QString& error) {
-            SmsTemplateListState s = state();
-            s.status = SmsTemplateListStatus::failure;
-            s.message = error;
-            emitState(std::move(s));
+            emitState(uikit::withStatus(state(), SmsTemplateListStatus::failure, error));
         });
 }
 
