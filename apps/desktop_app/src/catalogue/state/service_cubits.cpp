@@ -111,9 +111,7 @@ void ServiceDetailsCubit::deleteCurrentService() {
     if (!service || state().status == ServiceDetailsStatus::loading) return;
     ServiceDetailsState s = state();
     if (!canDelete_) {
-        s.status = ServiceDetailsStatus::failure;
-        s.message = uikit::tr2(kNoDeleteAccess);
-        emitState(s);
+        emitState(uikit::withStatus(s, ServiceDetailsStatus::failure, uikit::tr2(kNoDeleteAccess)));
         return;
     }
     s.status = ServiceDetailsStatus::loading;
@@ -170,10 +168,7 @@ void ServiceEntryCubit::pickServiceImage() {
         s.imagePath = path;
         emitState(s);
     } catch (const uikit::PickException& error) {
-        s = state();
-        s.status = ServiceEntryStateStatus::failure;
-        s.message = error.message();
-        emitState(s);
+        emitState(uikit::withStatus(state(), ServiceEntryStateStatus::failure, error.message()));
     }
 }
 

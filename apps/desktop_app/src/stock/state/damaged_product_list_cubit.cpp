@@ -48,17 +48,13 @@ void DamagedProductListCubit::deleteDamageEntry(const DamagedProduct& damage) {
     if (state().status == DamagedProductListStatus::loading) return;
     auto s = state();
     if (!canDelete_) {
-        s.status = DamagedProductListStatus::failure;
-        s.message = uikit::tr2(damage_texts::noDeleteAccess);
-        emitState(std::move(s));
+        emitState(uikit::withStatus(s, DamagedProductListStatus::failure, uikit::tr2(damage_texts::noDeleteAccess)));
         return;
     }
     emitState(uikit::runningState(s, DamagedProductListStatus::loading));
     const auto vouchers = transactions_.readTransactionsByReference(damage.id);
     if (!vouchers.ok()) {
-        s.status = DamagedProductListStatus::failure;
-        s.message = uikit::tr2(damage_texts::deleteFailed);
-        emitState(std::move(s));
+        emitState(uikit::withStatus(s, DamagedProductListStatus::failure, uikit::tr2(damage_texts::deleteFailed)));
         return;
     }
     QStringList voucherIds;

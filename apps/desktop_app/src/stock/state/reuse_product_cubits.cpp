@@ -61,9 +61,7 @@ void ReuseProductHistoryCubit::deleteReuseRecord(const ReuseProductRecord& recor
     if (closed_) return;
     ReuseProductHistoryState s = state();
     if (!rights_.isDelete) {
-        s.status = ReuseProductHistoryStatus::failure;
-        s.message = kReusePermissionRequired;
-        emitState(s);
+        emitState(uikit::withStatus(s, ReuseProductHistoryStatus::failure, kReusePermissionRequired));
         return;
     }
     emitState(uikit::runningState(s, ReuseProductHistoryStatus::loading));
@@ -176,17 +174,13 @@ void ReuseProductRecordEntryCubit::saveReuseRecord() {
     if (closed_ || state().status == ReuseProductRecordEntryStatus::loading) return;
     ReuseProductRecordEntryState s = state();
     const auto refuse = [&](const QString& text) {
-        s.status = ReuseProductRecordEntryStatus::refused;
-        s.message = text;
-        emitState(s);
+        emitState(uikit::withStatus(s, ReuseProductRecordEntryStatus::refused, text));
     };
     if (s.customer.id.isEmpty()) return refuse(kReuseSelectParty);
     if (s.saleQuantity == 0 && s.returnQty == 0) return refuse(kReuseInvalidAttempt);
     if (s.saleQuantityMissing || s.returnQtyMissing) return refuse(kReuseFieldRequired);
     if (balanceFailure_) {
-        s.status = ReuseProductRecordEntryStatus::failure;
-        s.message = *balanceFailure_;
-        emitState(s);
+        emitState(uikit::withStatus(s, ReuseProductRecordEntryStatus::failure, *balanceFailure_));
         return;
     }
 

@@ -122,9 +122,7 @@ void WarrantyEntryCubit::saveWarrantyEntry(const QString& deliveredSerialText) {
     if (state().status == WarrantyEntryStatus::loading) return;
     WarrantyEntryState s = state();
     if (!canWrite_) {
-        s.status = WarrantyEntryStatus::failure;
-        s.message = uikit::tr2(warranty_texts::noWriteAccess);
-        emitState(s);
+        emitState(uikit::withStatus(s, WarrantyEntryStatus::failure, uikit::tr2(warranty_texts::noWriteAccess)));
         return;
     }
     emitState(uikit::runningState(s, WarrantyEntryStatus::loading));

@@ -67,9 +67,7 @@ void WarrantyListCubit::deleteWarranty(const WarrantyDetail& detail) {
     const QString id = detail.id;
     WarrantyListState s = state();
     if (!rights_.isDelete) {
-        s.status = WarrantyListStatus::failure;
-        s.message = uikit::tr2(warranty_texts::noDeleteAccess);
-        emitState(s);
+        emitState(uikit::withStatus(s, WarrantyListStatus::failure, uikit::tr2(warranty_texts::noDeleteAccess)));
         return;
     }
     emitState(uikit::runningState(s, WarrantyListStatus::loading));
@@ -105,9 +103,7 @@ WarrantyDetailsCubit::WarrantyDetailsCubit(WarrantyRepository& repository, QStri
             s.loaded = true;
             s.notFound = true;
             s.detail = kEmptyWarrantyDetail;
-            s.status = WarrantyDetailsStatus::failure;
-            s.message = error;
-            emitState(s);
+            emitState(uikit::withStatus(s, WarrantyDetailsStatus::failure, error));
         });
 }
 
@@ -117,9 +113,9 @@ bool WarrantyDetailsCubit::begin() {
     if (state().status == WarrantyDetailsStatus::loading) return false;
     WarrantyDetailsState s = state();
     if (!canWrite_ || s.notFound) {
-        s.status = WarrantyDetailsStatus::failure;
-        s.message = !canWrite_ ? uikit::tr2(warranty_texts::noWriteAccess) : uikit::tr2(warranty_texts::readFailed);
-        emitState(s);
+        emitState(uikit::withStatus(s, WarrantyDetailsStatus::failure,
+                                    !canWrite_ ? uikit::tr2(warranty_texts::noWriteAccess)
+                                               : uikit::tr2(warranty_texts::readFailed)));
         return false;
     }
     emitState(uikit::runningState(s, WarrantyDetailsStatus::loading));
