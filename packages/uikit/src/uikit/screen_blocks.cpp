@@ -1,5 +1,6 @@
 #include "uikit/screen_blocks.h"
 
+#include "uikit/dialogs.h"
 #include "uikit/icons.h"
 #include "uikit/theme.h"
 
@@ -10,6 +11,15 @@
 #include <QVBoxLayout>
 
 namespace uikit {
+
+ModalOverlay* openSheetOverlay(QWidget* context, QWidget* sheet, int minimumHeight, double heightShare,
+                               const QString& name) {
+    const QWidget* window = context ? context->window() : nullptr;
+    sheet->setFixedHeight(qMax(minimumHeight, int((window ? window->height() : 800) * heightShare)));
+    auto* overlay = new ModalOverlay(context, sheet, true);
+    overlay->setObjectName(name);
+    return overlay;
+}
 
 QVBoxLayout* addWhiteScrollingList(QWidget* owner, QVBoxLayout* column, const QString& name, int spacing) {
     auto* scroll = new QScrollArea(owner);

@@ -1,6 +1,7 @@
 #pragma once
-// What the pickers, sheets and small entry dialogs build alike: a white list that scrolls, the
-// square add button beside a search or entry field, and Escape asking them to close.
+// What the pickers, sheets and small entry dialogs build alike: the overlay a sheet opens on, a
+// white list that scrolls, the square add button beside a search or entry field, and Escape asking
+// them to close.
 #include <QString>
 
 #include <functional>
@@ -11,6 +12,13 @@ class QVBoxLayout;
 class QWidget;
 
 namespace uikit {
+
+class ModalOverlay;
+
+// Opens `sheet` on an overlay named `name` over the context's window: `heightShare` of the
+// window's height tall (of 800 without a window), and never less than `minimumHeight`.
+ModalOverlay* openSheetOverlay(QWidget* context, QWidget* sheet, int minimumHeight, double heightShare,
+                               const QString& name);
 
 // A white list named `name` that scrolls, stretched into `column`; its rows go in the answer.
 QVBoxLayout* addWhiteScrollingList(QWidget* owner, QVBoxLayout* column, const QString& name, int spacing);

@@ -305,10 +305,8 @@ uikit::ModalOverlay* showUnitPickerSheet(QWidget* context, const QString& title,
                                          std::function<void()> onAdd) {
     auto* sheet = new UnitPickerSheet(title, std::move(units), std::move(baseUnit), std::move(onSelected), {});
     const QWidget* window = context ? context->window() : nullptr;
-    sheet->setFixedHeight(qMax(300, int((window ? window->height() : 800) * 0.6)));
     sheet->setFixedWidth(qMax(360, int((window ? window->width() : 1200) * 0.4)));
-    auto* overlay = new uikit::ModalOverlay(context, sheet, true);
-    overlay->setObjectName(QStringLiteral("unitPickerOverlay"));
+    auto* overlay = uikit::openSheetOverlay(context, sheet, 300, 0.6, QStringLiteral("unitPickerOverlay"));
     QObject::connect(sheet, &UnitPickerSheet::selected, overlay, [overlay] { overlay->closeOverlay(); });
     QObject::connect(sheet, &UnitPickerSheet::addRequested, overlay, [overlay, onAdd = std::move(onAdd)] {
         overlay->closeOverlay();

@@ -8,6 +8,7 @@
 #include "uikit/l10n.h"
 #include "uikit/list_views.h"
 #include "uikit/number_format.h"
+#include "uikit/screen_blocks.h"
 #include "uikit/status_views.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
@@ -308,10 +309,7 @@ void LabelCustomizeSheet::render(const BarcodeLabelDesignState& state) {
 
 uikit::ModalOverlay* showLabelCustomizeSheet(QWidget* context, BarcodeLabelDesignCubit& cubit) {
     auto* sheet = new LabelCustomizeSheet(cubit);
-    const QWidget* window = context ? context->window() : nullptr;
-    sheet->setFixedHeight(qMax(320, int((window ? window->height() : 800) * 0.625)));
-    auto* overlay = new uikit::ModalOverlay(context, sheet, true);
-    overlay->setObjectName(QStringLiteral("labelCustomizeOverlay"));
+    auto* overlay = uikit::openSheetOverlay(context, sheet, 320, 0.625, QStringLiteral("labelCustomizeOverlay"));
     QObject::connect(sheet, &LabelCustomizeSheet::closeRequested, overlay, [overlay] { overlay->closeOverlay(); });
     return overlay;
 }

@@ -10,6 +10,7 @@
 #include "uikit/number_format.h"
 #include "uikit/product_pick_sheet.h"
 #include "uikit/search_dropdown_field.h"
+#include "uikit/screen_blocks.h"
 #include "uikit/status_views.h"
 #include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
@@ -171,10 +172,7 @@ void LabelSerialSheet::keyPressEvent(QKeyEvent* event) {
 
 uikit::ModalOverlay* showLabelSerialSheet(QWidget* context, BarcodeProductEntryCubit& cubit) {
     auto* sheet = new LabelSerialSheet(cubit);
-    const QWidget* window = context ? context->window() : nullptr;
-    sheet->setFixedHeight(qMax(280, int((window ? window->height() : 800) * 0.8)));
-    auto* overlay = new uikit::ModalOverlay(context, sheet, true);
-    overlay->setObjectName(QStringLiteral("labelSerialOverlay"));
+    auto* overlay = uikit::openSheetOverlay(context, sheet, 280, 0.8, QStringLiteral("labelSerialOverlay"));
     QObject::connect(sheet, &LabelSerialSheet::closeRequested, overlay, [overlay] { overlay->closeOverlay(); });
     sheet->serialField()->lineEdit()->setFocus();
     return overlay;

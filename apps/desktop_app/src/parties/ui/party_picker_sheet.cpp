@@ -158,10 +158,7 @@ void PartyPickerSheet::showList() {
 uikit::ModalOverlay* showPartyPickerSheet(QWidget* context, QList<Party> parties, PartyPickerSheet::OnPicked onPicked,
                                           std::function<void()> openPartyEntry) {
     auto* sheet = new PartyPickerSheet(std::move(parties), std::move(onPicked));
-    const QWidget* window = context ? context->window() : nullptr;
-    sheet->setFixedHeight(qMax(300, int((window ? window->height() : 800) * 0.6)));
-    auto* overlay = new uikit::ModalOverlay(context, sheet, true);
-    overlay->setObjectName(QStringLiteral("partyPickerOverlay"));
+    auto* overlay = uikit::openSheetOverlay(context, sheet, 300, 0.6, QStringLiteral("partyPickerOverlay"));
     QObject::connect(sheet, &PartyPickerSheet::picked, overlay, [overlay] { overlay->closeOverlay(); });
     QObject::connect(sheet, &PartyPickerSheet::addRequested, overlay,
                      [overlay, openPartyEntry = std::move(openPartyEntry)] {
