@@ -471,26 +471,19 @@ UnitListPage::UnitListPage(std::unique_ptr<UnitListCubit> cubit, core::MenuPermi
                    [this](int row) { return rowActions(row); }, [this] { render(); }, true);
 }
 
-void UnitListPage::addUnit() {
-    if (!permission_.isWrite) return showCatalogueAccessRefused(this);
-    if (actions_.openEntry) actions_.openEntry(std::nullopt, this);
-}
+void UnitListPage::addUnit() { openNewEntry(); }
 
 std::vector<uikit::RowActionItem> UnitListPage::rowActions(int row) const {
-    const std::optional<Unit> filled = filledAt(row);
-    if (!filled) return {};
-    const Unit unit = *filled;
-    auto* self = const_cast<UnitListPage*>(this);
-    uikit::RowActions a;
-    if (actions_.openDetails) a.onView = [self, unit] { self->actions_.openDetails(unit); };
-    // Global units arrive with the synced data: they are never edited or deleted here.
-    if (!unit.isGlobal) {
-        a.onEdit = [self, unit] {
-            if (self->actions_.openEntry) self->actions_.openEntry(unit, self);
-        };
-        a.onDelete = [self, unit] { self->confirmDelete(unit); };
-    }
-    return catalogueRowActions(permission_, a, self);
+    return filledRowActions<UnitListPage>(row, [](uikit::RowActions& a, UnitListPage* self, const Unit& unit) {
+        if (self->actions_.openDetails) a.onView = [self, unit] { self->actions_.openDetails(unit); };
+        // Global units arrive with the synced data: they are never edited or deleted here.
+        if (!unit.isGlobal) {
+            a.onEdit = [self, unit] {
+                if (self->actions_.openEntry) self->actions_.openEntry(unit, self);
+            };
+            a.onDelete = [self, unit] { self->confirmDelete(unit); };
+        }
+    });
 }
 
 void UnitListPage::confirmDelete(const Unit& unit) {
@@ -539,22 +532,16 @@ UnitDetailsPage::UnitDetailsPage(std::unique_ptr<UnitDetailsCubit> cubit, core::
                    [this](int row) { return rowActions(row); }, [this] { render(); }, true);
 }
 
-void UnitDetailsPage::addConversion() {
-    if (!permission_.isWrite) return showCatalogueAccessRefused(this);
-    if (actions_.openEntry) actions_.openEntry(std::nullopt, this);
-}
+void UnitDetailsPage::addConversion() { openNewEntry(); }
 
 std::vector<uikit::RowActionItem> UnitDetailsPage::rowActions(int row) const {
-    const std::optional<UnitConversion> filled = filledAt(row);
-    if (!filled) return {};
-    const UnitConversion conversion = *filled;
-    auto* self = const_cast<UnitDetailsPage*>(this);
-    uikit::RowActions a;
-    a.onEdit = [self, conversion] {
-        if (self->actions_.openEntry) self->actions_.openEntry(conversion, self);
-    };
-    a.onDelete = [self, conversion] { self->confirmDelete(conversion); };
-    return catalogueRowActions(permission_, a, self);
+    return filledRowActions<UnitDetailsPage>(
+        row, [](uikit::RowActions& a, UnitDetailsPage* self, const UnitConversion& conversion) {
+            a.onEdit = [self, conversion] {
+                if (self->actions_.openEntry) self->actions_.openEntry(conversion, self);
+            };
+            a.onDelete = [self, conversion] { self->confirmDelete(conversion); };
+        });
 }
 
 void UnitDetailsPage::confirmDelete(const UnitConversion& conversion) {
