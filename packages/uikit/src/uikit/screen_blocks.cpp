@@ -7,10 +7,19 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace uikit {
+
+StackedBody stackedBody(QWidget* page, int margin) {
+    auto* stack = new QStackedLayout(page);
+    auto* body = new QWidget(page);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(margin, margin, margin, margin);
+    return {stack, body, column};
+}
 
 ModalOverlay* openSheetOverlay(QWidget* context, QWidget* sheet, int minimumHeight, double heightShare,
                                const QString& name) {

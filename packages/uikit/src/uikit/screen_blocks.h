@@ -1,12 +1,13 @@
 #pragma once
-// What the pickers, sheets and small entry dialogs build alike: the overlay a sheet opens on, a
-// white list that scrolls, the square add button beside a search or entry field, and Escape asking
-// them to close.
+// What pages, pickers, sheets and small entry dialogs build alike: a page's stack with its body,
+// the overlay a sheet opens on, a white list that scrolls, the square add button beside a search or
+// entry field, and Escape asking them to close.
 #include <QString>
 
 #include <functional>
 
 class QKeyEvent;
+class QStackedLayout;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
@@ -14,6 +15,15 @@ class QWidget;
 namespace uikit {
 
 class ModalOverlay;
+
+// A page's stacked layout, a body for it and the body's column `margin` from each edge; the caller
+// fills the column and adds the body and the other panes to the stack.
+struct StackedBody {
+    QStackedLayout* stack;
+    QWidget* body;
+    QVBoxLayout* column;
+};
+StackedBody stackedBody(QWidget* page, int margin);
 
 // Opens `sheet` on an overlay named `name` over the context's window: `heightShare` of the
 // window's height tall (of 800 without a window), and never less than `minimumHeight`.

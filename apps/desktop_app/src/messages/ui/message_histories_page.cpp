@@ -80,11 +80,7 @@ MessageHistoriesPage::MessageHistoriesPage(std::unique_ptr<MessageHistoriesCubit
     : QWidget(parent), cubit_(this, std::move(cubit)), dateType_(dateType) {
     setObjectName(QStringLiteral("messageHistoriesPage"));
     stack_ = new QStackedLayout(this);
-    auto* offline = new QLabel(this);
-    offline->setObjectName(QStringLiteral("historiesOffline"));
-    offline->setAlignment(Qt::AlignCenter);
-    uikit::bindText(offline, sms_texts::needsInternet);
-    stack_->addWidget(offline);
+    stack_->addWidget(smsOfflineLabel(this, QStringLiteral("historiesOffline")));
     auto* card = new uikit::AccentCard(this);
     card->contentLayout()->setContentsMargins(8, 8, 8, 8);
     tabs_ = new QTabWidget(card);

@@ -216,11 +216,7 @@ PurchaseSmsPage::PurchaseSmsPage(std::unique_ptr<PurchaseSmsCubit> cubit, Action
     : QWidget(parent), cubit_(this, std::move(cubit)), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("purchaseSmsPage"));
     stack_ = new QStackedLayout(this);
-    auto* offline = new QLabel(this);
-    offline->setObjectName(QStringLiteral("purchaseSmsOffline"));
-    offline->setAlignment(Qt::AlignCenter);
-    uikit::bindText(offline, sms_texts::needsInternet);
-    stack_->addWidget(offline);
+    stack_->addWidget(smsOfflineLabel(this, QStringLiteral("purchaseSmsOffline")));
     stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
 
     auto* scroll = new QScrollArea(this);

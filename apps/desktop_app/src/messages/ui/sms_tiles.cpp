@@ -32,6 +32,14 @@ void bindComputed(QLabel* label, std::function<QString()> text) {
     uikit::onLanguageChanged(label, [label, text] { label->setText(text()); });
 }
 
+QLabel* smsOfflineLabel(QWidget* parent, const QString& name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    uikit::bindText(label, sms_texts::needsInternet);
+    return label;
+}
+
 QLabel* smsFailureLabel(QWidget* parent, const QString& name) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);

@@ -6,6 +6,7 @@
 #include "uikit/filters.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
+#include "uikit/screen_blocks.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
@@ -80,10 +81,10 @@ PartyListPage::PartyListPage(std::unique_ptr<PartyListCubit> cubit, core::MenuPe
       permission_(std::move(permission)),
       actions_(std::move(actions)) {
     setObjectName(QStringLiteral("partyListPage"));
-    stack_ = new QStackedLayout(this);
-    auto* body = new QWidget(this);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
+    const uikit::StackedBody page = uikit::stackedBody(this, 16);
+    stack_ = page.stack;
+    QWidget* body = page.body;
+    QVBoxLayout* column = page.column;
 
     auto* top = new QHBoxLayout;
     uikit::PageHeaderBar::Options options;

@@ -10,6 +10,7 @@
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
+#include "uikit/screen_blocks.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
@@ -53,10 +54,10 @@ ReuseProductHistoryPage::ReuseProductHistoryPage(std::unique_ptr<ReuseProductHis
     : StockRecordsPage(std::move(cubit), parent),
       openEntry_(std::move(openEntry)) {
     setObjectName(QStringLiteral("reuseProductHistoryPage"));
-    stack_ = new QStackedLayout(this);
-    auto* body = new QWidget(this);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
+    const uikit::StackedBody page = uikit::stackedBody(this, 16);
+    stack_ = page.stack;
+    QWidget* body = page.body;
+    QVBoxLayout* column = page.column;
     uikit::PageHeaderBar::Options options;
     options.title = headerTitle();
     options.searchHint = kSearch;

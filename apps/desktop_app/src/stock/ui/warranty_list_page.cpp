@@ -9,6 +9,7 @@
 #include "uikit/l10n.h"
 #include "uikit/labels.h"
 #include "uikit/number_format.h"
+#include "uikit/screen_blocks.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/toasts.h"
@@ -69,10 +70,10 @@ WarrantyListPage::WarrantyListPage(std::unique_ptr<WarrantyListCubit> cubit, Act
     : StockRecordsPage(std::move(cubit), parent),
       actions_(std::move(actions)) {
     setObjectName(QStringLiteral("warrantyListPage"));
-    stack_ = new QStackedLayout(this);
-    auto* body = new QWidget(this);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
+    const uikit::StackedBody page = uikit::stackedBody(this, 16);
+    stack_ = page.stack;
+    QWidget* body = page.body;
+    QVBoxLayout* column = page.column;
     uikit::PageHeaderBar::Options options;
     options.title = uikit::tr2(kTotalProduct);
     options.searchHint = kSearchProducts;
