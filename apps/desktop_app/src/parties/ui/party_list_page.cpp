@@ -81,10 +81,8 @@ PartyListPage::PartyListPage(std::unique_ptr<PartyListCubit> cubit, core::MenuPe
       permission_(std::move(permission)),
       actions_(std::move(actions)) {
     setObjectName(QStringLiteral("partyListPage"));
-    const uikit::StackedBody page = uikit::stackedBody(this, 16);
-    stack_ = page.stack;
-    QWidget* body = page.body;
-    QVBoxLayout* column = page.column;
+    const auto [stack, body, column] = uikit::stackedBody(this, 16);
+    stack_ = stack;
 
     auto* top = new QHBoxLayout;
     uikit::PageHeaderBar::Options options;

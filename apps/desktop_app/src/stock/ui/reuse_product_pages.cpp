@@ -54,10 +54,8 @@ ReuseProductHistoryPage::ReuseProductHistoryPage(std::unique_ptr<ReuseProductHis
     : StockRecordsPage(std::move(cubit), parent),
       openEntry_(std::move(openEntry)) {
     setObjectName(QStringLiteral("reuseProductHistoryPage"));
-    const uikit::StackedBody page = uikit::stackedBody(this, 16);
-    stack_ = page.stack;
-    QWidget* body = page.body;
-    QVBoxLayout* column = page.column;
+    const auto [stack, body, column] = uikit::stackedBody(this, 16);
+    stack_ = stack;
     uikit::PageHeaderBar::Options options;
     options.title = headerTitle();
     options.searchHint = kSearch;

@@ -70,10 +70,8 @@ WarrantyListPage::WarrantyListPage(std::unique_ptr<WarrantyListCubit> cubit, Act
     : StockRecordsPage(std::move(cubit), parent),
       actions_(std::move(actions)) {
     setObjectName(QStringLiteral("warrantyListPage"));
-    const uikit::StackedBody page = uikit::stackedBody(this, 16);
-    stack_ = page.stack;
-    QWidget* body = page.body;
-    QVBoxLayout* column = page.column;
+    const auto [stack, body, column] = uikit::stackedBody(this, 16);
+    stack_ = stack;
     uikit::PageHeaderBar::Options options;
     options.title = uikit::tr2(kTotalProduct);
     options.searchHint = kSearchProducts;
