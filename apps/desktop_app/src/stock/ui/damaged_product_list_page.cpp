@@ -93,11 +93,8 @@ void DamagedProductListPage::render() {
     showChangedRecords(
         s, &DamagedProductListState::shown, &DamagedProductListState::isSearching, double(s.shown().size()),
         [](const DamagedProduct& d, int row, int column) {
+            if (const std::optional<TableCell> first = numberedProductCell(row, column, productName(d))) return *first;
             switch (column) {
-                case 0:
-                    return TableCell{uikit::formatCountOnScreen(row + 1)};
-                case 1:
-                    return TableCell{productName(d), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 case 2:
                     return TableCell{taka(d.price)};
                 case 3:

@@ -49,6 +49,10 @@ StockListViews addStockListViews(QVBoxLayout* column, QWidget* parent, QStringLi
 // while `loading`.
 void showStockRows(const StockListViews& views, bool none, bool isSearching, bool loading = false);
 
+// A numbered product row's first two cells: its number, then the product's name on the left;
+// nothing for the later columns.
+std::optional<uikit::TableCell> numberedProductCell(int row, int column, const QString& productName);
+
 // Shows `records` in the table through `cell`, then the table or the empty view that fits.
 template <typename Records, typename Cell>
 void showStockRecords(const StockListViews& views, const Records& records, Cell cell, bool isSearching,

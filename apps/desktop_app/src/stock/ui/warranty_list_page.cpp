@@ -135,11 +135,8 @@ void WarrantyListPage::render() {
     showChangedRecords(
         s, &WarrantyListState::shownDetails, &WarrantyListState::isSearching, double(s.shownDetails().size()),
         [](const WarrantyDetail& d, int row, int column) {
+            if (const std::optional<TableCell> first = numberedProductCell(row, column, productName(d))) return *first;
             switch (column) {
-                case 0:
-                    return TableCell{uikit::formatCountOnScreen(row + 1)};
-                case 1:
-                    return TableCell{productName(d), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 case 2:
                     return TableCell{d.customer ? parties::shownPartyName(*d.customer) : QStringLiteral("N/A")};
                 case 3: {
