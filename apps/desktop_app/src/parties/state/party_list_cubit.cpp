@@ -5,6 +5,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "uikit/l10n.h"
+#include "uikit/paged_answer.h"
 #include "uikit/status_outcome.h"
 
 namespace parties {
@@ -53,10 +54,8 @@ void PartyListCubit::onSummary(const PartyListSummary& summary) {
     PartyListState next = state();
     next.status = PartyListStatus::success;
     next.summary = summary;
-    ++next.revision;
-    // The first answer of another search or filter: the screen reads the new list from its start.
-    if (newList_) ++next.generation;
-    newList_ = false;
+    // After the first answer of another search or filter the screen reads the new list from its start.
+    uikit::countPagedAnswer(next, newList_);
     emitState(std::move(next));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/foundation/errors.h"
 #include "core/foundation/future_steps.h"
+#include "uikit/paged_answer.h"
 #include "uikit/state_member.h"
 #include "uikit/status_outcome.h"
 
@@ -36,9 +37,7 @@ void NoteListCubit::watchList() {
             NoteListState s = state();
             s.status = NoteListStatus::success;
             s.counts = counts;
-            ++s.revision;
-            if (newList_) ++s.generation;
-            newList_ = false;
+            uikit::countPagedAnswer(s, newList_);
             emitState(std::move(s));
         },
         [this](const QString& error) {

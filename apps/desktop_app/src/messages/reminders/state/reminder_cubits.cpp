@@ -1,5 +1,6 @@
 #include "messages/reminders/state/reminder_cubits.h"
 
+#include "uikit/paged_answer.h"
 #include "uikit/state_member.h"
 #include "uikit/status_outcome.h"
 
@@ -49,9 +50,7 @@ void ReminderListCubit::watchList() {
             ReminderListState s = state();
             s.status = ReminderListStatus::initial;
             s.count = count;
-            ++s.revision;
-            if (newList_) ++s.generation;
-            newList_ = false;
+            uikit::countPagedAnswer(s, newList_);
             emitState(std::move(s));
         },
         [this](const QString& error) {
