@@ -21,6 +21,14 @@ StackedBody stackedBody(QWidget* page, int margin) {
     return {stack, body, column};
 }
 
+void styleRoundedSheet(QWidget* sheet, const QString& name) {
+    sheet->setObjectName(name);
+    sheet->setAttribute(Qt::WA_StyledBackground);
+    sheet->setStyleSheet(
+        QStringLiteral("#%1 { background: white; border-top-left-radius: 16px; border-top-right-radius: 16px; }")
+            .arg(name));
+}
+
 ModalOverlay* openSheetOverlay(QWidget* context, QWidget* sheet, int minimumHeight, double heightShare,
                                const QString& name) {
     const QWidget* window = context ? context->window() : nullptr;

@@ -25,6 +25,9 @@ struct StackedBody {
 };
 StackedBody stackedBody(QWidget* page, int margin);
 
+// Names a sheet and paints it white with its top corners rounded by 16.
+void styleRoundedSheet(QWidget* sheet, const QString& name);
+
 // Opens `sheet` on an overlay named `name` over the context's window: `heightShare` of the
 // window's height tall (of 800 without a window), and never less than `minimumHeight`.
 ModalOverlay* openSheetOverlay(QWidget* context, QWidget* sheet, int minimumHeight, double heightShare,

@@ -205,10 +205,7 @@ QList<LabelPictureView*> LabelSheetPreview::pages() const { return host_->findCh
 
 LabelCustomizeSheet::LabelCustomizeSheet(BarcodeLabelDesignCubit& cubit, QWidget* parent)
     : QFrame(parent), cubit_(cubit) {
-    setObjectName(QStringLiteral("labelCustomizeSheet"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#labelCustomizeSheet { background: white; border-top-left-radius: 16px; "
-                                 "border-top-right-radius: 16px; }"));
+    uikit::styleRoundedSheet(this, QStringLiteral("labelCustomizeSheet"));
     auto* layout = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
     auto* title = new QLabel(this);

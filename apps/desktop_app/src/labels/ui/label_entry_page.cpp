@@ -82,10 +82,7 @@ QString labelBatchText(const std::optional<products::BatchStock>& batch, const Q
 // ---- LabelSerialSheet ----
 
 LabelSerialSheet::LabelSerialSheet(BarcodeProductEntryCubit& cubit, QWidget* parent) : QFrame(parent), cubit_(cubit) {
-    setObjectName(QStringLiteral("labelSerialSheet"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#labelSerialSheet { background: white; border-top-left-radius: 16px; "
-                                 "border-top-right-radius: 16px; }"));
+    uikit::styleRoundedSheet(this, QStringLiteral("labelSerialSheet"));
     auto* layout = new QVBoxLayout(this);
     auto* entry = new QHBoxLayout;
     field_ = new uikit::LabeledTextField(kSerialNo, uikit::LabeledTextField::Options{.autofocus = true}, this);
