@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
@@ -51,6 +52,15 @@ QVBoxLayout* addWhiteScrollingList(QWidget* owner, QVBoxLayout* column, const QS
     scroll->setWidget(holder);
     column->addWidget(scroll, 1);
     return list;
+}
+
+QLabel* hiddenProblemLabel(QWidget* parent, const QString& name, bool wrap) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::danger)));
+    if (wrap) label->setWordWrap(true);
+    label->hide();
+    return label;
 }
 
 QToolButton* squareAddButton(QWidget* parent, const QString& name) {

@@ -1,12 +1,13 @@
 #pragma once
 // What pages, pickers, sheets and small entry dialogs build alike: a page's stack with its body,
 // the overlay a sheet opens on, a white list that scrolls, the square add button beside a search or
-// entry field, and Escape asking them to close.
+// entry field, a field's problem line, and Escape asking them to close.
 #include <QString>
 
 #include <functional>
 
 class QKeyEvent;
+class QLabel;
 class QStackedLayout;
 class QToolButton;
 class QVBoxLayout;
@@ -35,6 +36,9 @@ ModalOverlay* openSheetOverlay(QWidget* context, QWidget* sheet, int minimumHeig
 
 // A white list named `name` that scrolls, stretched into `column`; its rows go in the answer.
 QVBoxLayout* addWhiteScrollingList(QWidget* owner, QVBoxLayout* column, const QString& name, int spacing);
+
+// A field's problem line, named `name`: red, hidden until a problem shows; `wrap` wraps a long one.
+QLabel* hiddenProblemLabel(QWidget* parent, const QString& name, bool wrap);
 
 // 48 by 48, a white plus on the primary colour.
 QToolButton* squareAddButton(QWidget* parent, const QString& name);

@@ -90,11 +90,7 @@ LabelSerialSheet::LabelSerialSheet(BarcodeProductEntryCubit& cubit, QWidget* par
     add_ = labelIconButton(uikit::KitIcon::plus, "labelSerialAdd", this);
     entry->addWidget(add_);
     layout->addLayout(entry);
-    problem_ = new QLabel(this);
-    problem_->setObjectName(QStringLiteral("labelSerialProblem"));
-    problem_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::danger)));
-    problem_->setWordWrap(true);
-    problem_->hide();
+    problem_ = uikit::hiddenProblemLabel(this, QStringLiteral("labelSerialProblem"), true);
     layout->addWidget(problem_);
     selected_ = new QLabel(this);
     layout->addWidget(selected_);

@@ -193,10 +193,7 @@ DamagedSerialPicker::DamagedSerialPicker(core::CubitBase& cubit, Sources sources
     top->addWidget(field_, 1);
     top->addWidget(add_);
     column->addLayout(top);
-    problem_ = new QLabel(this);
-    problem_->setObjectName(QStringLiteral("damagedSerialProblem"));
-    problem_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::danger)));
-    problem_->hide();
+    problem_ = uikit::hiddenProblemLabel(this, QStringLiteral("damagedSerialProblem"), false);
     column->addWidget(problem_);
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
