@@ -92,17 +92,17 @@ void ReuseProductHistoryPage::addRecord() {
 }
 
 void ReuseProductHistoryPage::editRow(int row) {
-    const auto& shown = cubit_->state().shownRecords();
-    if (row < 0 || row >= int(shown.size())) return;
+    const std::optional<ReuseProductRecord> record = shownAt(&ReuseProductHistoryState::shownRecords, row);
+    if (!record) return;
     if (!cubit_->rights().isWrite) return refuse();
-    if (openEntry_) openEntry_(shown[row]);
+    if (openEntry_) openEntry_(*record);
 }
 
 void ReuseProductHistoryPage::deleteRow(int row) {
-    const auto& shown = cubit_->state().shownRecords();
-    if (row < 0 || row >= int(shown.size())) return;
+    const std::optional<ReuseProductRecord> shown = shownAt(&ReuseProductHistoryState::shownRecords, row);
+    if (!shown) return;
     if (!cubit_->rights().isDelete) return refuse();
-    const ReuseProductRecord record = shown[row];
+    const ReuseProductRecord record = *shown;
     const QString name = record.party ? parties::shownPartyName(*record.party) : QString();
     uikit::showConfirmationDialog({uikit::tr2(kDelete) + QStringLiteral(" record of ") + name + QStringLiteral("!"),
                                    [this, record] { cubit_->deleteReuseRecord(record); }},

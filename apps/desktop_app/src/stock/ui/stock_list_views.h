@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 class QVBoxLayout;
@@ -94,6 +95,15 @@ protected:
             draw();
         });
         draw();
+    }
+
+    // The record shown in `row` of the state's records that `rowsOf` answers; none outside them.
+    template <typename RowsOf>
+    auto shownAt(RowsOf rowsOf, int row) const {
+        const auto& shown = std::invoke(rowsOf, cubit_->state());
+        using Record = typename std::remove_cvref_t<decltype(shown)>::value_type;
+        if (row < 0 || row >= int(shown.size())) return std::optional<Record>();
+        return std::optional<Record>(shown[row]);
     }
 
     // Remembers `s` as shown and puts `badge` in the header; shows the rows `rowsOf` answers

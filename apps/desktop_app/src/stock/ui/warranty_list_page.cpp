@@ -107,20 +107,19 @@ std::vector<uikit::RowActionItem> WarrantyListPage::rowActions(int row) {
 }
 
 void WarrantyListPage::viewRow(int row) {
-    const auto& shown = cubit_->state().shownDetails();
-    if (row < 0 || row >= int(shown.size())) return;
-    if (actions_.openDetails) actions_.openDetails(shown[row].id);
+    const std::optional<WarrantyDetail> detail = shownAt(&WarrantyListState::shownDetails, row);
+    if (detail && actions_.openDetails) actions_.openDetails(detail->id);
 }
 
 void WarrantyListPage::deleteRow(int row) {
-    const auto& shown = cubit_->state().shownDetails();
-    if (row < 0 || row >= int(shown.size())) return;
+    const std::optional<WarrantyDetail> shown = shownAt(&WarrantyListState::shownDetails, row);
+    if (!shown) return;
     if (!cubit_->rights().isDelete) {
         uikit::showWarningToast(this, uikit::tr2(warranty_texts::noDeleteAccess));
         return;
     }
     if (cubit_->state().status == WarrantyListStatus::loading) return;
-    const WarrantyDetail detail = shown[row];
+    const WarrantyDetail detail = *shown;
     const QString name = productName(detail);
     uikit::showDeleteDialogFor(name.isEmpty() ? QStringLiteral("N/A") : name, std::nullopt,
                                [this, detail] { cubit_->deleteWarranty(detail); }, this);
