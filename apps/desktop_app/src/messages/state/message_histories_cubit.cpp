@@ -5,8 +5,6 @@
 #include "messages/state/sms_failure_text.h"
 #include "uikit/status_outcome.h"
 
-#include <QPointer>
-
 #include <optional>
 
 namespace messages {
@@ -14,24 +12,11 @@ namespace messages {
 MessageHistoriesCubit::MessageHistoriesCubit(const SmsHistoryRepository& histories,
                                              core::ConnectivityService& connectivity, QString businessId,
                                              QObject* parent)
-    : Cubit(MessageHistoriesState{}, parent),
+    : OnlineReadCubit(MessageHistoriesState{}, parent),
       histories_(histories),
       connectivity_(connectivity),
       businessId_(std::move(businessId)) {
-    QPointer<MessageHistoriesCubit> self(this);
-    onlineWatch_ = connectivity_.watchOnlineStatus([self](bool online) {
-        if (!self) return;
-        MessageHistoriesState next = self->state();
-        next.online = online;
-        if (online) {
-            self->emitState(next);
-            self->load();
-        } else {
-            ++self->generation_;
-            next.status = MessageHistoriesStateStatus::initial;
-            self->emitState(next);
-        }
-    });
+    readWhileOnline(connectivity_, this, &MessageHistoriesCubit::load, MessageHistoriesStateStatus::initial);
 }
 
 MessageHistoriesCubit::~MessageHistoriesCubit() = default;
