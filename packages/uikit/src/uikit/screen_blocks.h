@@ -1,7 +1,7 @@
 #pragma once
-// What pages, pickers, sheets and small entry dialogs build alike: a page's stack with its body,
-// the overlay a sheet opens on, a white list that scrolls, the square add button beside a search or
-// entry field, a field's problem line, and Escape asking them to close.
+// What pages, pickers, sheets and small entry dialogs build alike: a page's stack with its body, a
+// sheet's white rounded look and the overlay it opens on, a white list that scrolls, the square add
+// button beside a search or entry field, a field's problem line, and Escape asking them to close.
 #include <QString>
 
 #include <functional>
