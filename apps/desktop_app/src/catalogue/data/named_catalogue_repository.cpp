@@ -105,29 +105,29 @@ RepositoryResult<QList<Item>> NamedCatalogueRepository<Item>::readEntries(const 
 
 template <typename Item>
 RepositoryResult<> NamedCatalogueRepository<Item>::insertEntry(const Item& item) {
-    return database::runRepositoryOperation(
-        logger_, QString::fromLatin1(texts_.insertOperation), uikit::tr2(texts_.insertFailed), [&] {
-            const auto row = RowTraits<Item>::toRow(item);
-            const database::TableDef& table = RowTraits<Item>::Row::definition();
-            const database::ColumnMap columns = row.toColumns(true);
-            database::ensureIntegrity(table, columns, true, row.toString());
-            database_.batch([&](database::engine::Batch& batch) {
-                batch.insertOrIgnore(
-                    table_, database::engine::toRowValues(database::insertColumns(table, columns, uikit::generateUuid)));
-            });
-        });
+    return writeEntry(item, true);
 }
 
 template <typename Item>
 RepositoryResult<> NamedCatalogueRepository<Item>::updateEntry(const Item& item) {
+    return writeEntry(item, false);
+}
+
+template <typename Item>
+RepositoryResult<> NamedCatalogueRepository<Item>::writeEntry(const Item& item, bool inserting) {
     return database::runRepositoryOperation(
-        logger_, QString::fromLatin1(texts_.updateOperation), uikit::tr2(texts_.updateFailed), [&] {
+        logger_, QString::fromLatin1(inserting ? texts_.insertOperation : texts_.updateOperation),
+        uikit::tr2(inserting ? texts_.insertFailed : texts_.updateFailed), [&] {
             const auto row = RowTraits<Item>::toRow(item);
             const database::TableDef& table = RowTraits<Item>::Row::definition();
-            database::ensureIntegrity(table, row.toColumns(true), false, row.toString());
+            const database::ColumnMap columns = row.toColumns(true);
+            database::ensureIntegrity(table, columns, inserting, row.toString());
             database_.batch([&](database::engine::Batch& batch) {
-                database::engine::batchUpdate(batch, table, row.toColumns(true), QStringLiteral("\"id\" = ?"),
-                                              {item.id});
+                if (inserting)
+                    batch.insertOrIgnore(table_, database::engine::toRowValues(
+                                                     database::insertColumns(table, columns, uikit::generateUuid)));
+                else
+                    database::engine::batchUpdate(batch, table, columns, QStringLiteral("\"id\" = ?"), {item.id});
             });
         });
 }

@@ -48,6 +48,9 @@ public:
     database::RepositoryResult<bool> entryInUse(const QString& id);
 
 protected:
+    // The insert's or the update's one batch, after the row's checks.
+    database::RepositoryResult<> writeEntry(const Item& item, bool inserting);
+
     database::engine::DatabaseClient& database_;
     QString table_;
     QString usageColumn_;

@@ -2,6 +2,7 @@
 
 #include "catalogue/state/named_catalogue_cubits.h"
 #include "products/data/product_deletion.h"
+#include "uikit/status_outcome.h"
 
 #include <QPointer>
 
@@ -31,10 +32,7 @@ void CatalogueDetailsCubit::subscribe(const std::optional<QString>& text) {
         emitState(s);
     };
     auto onError = [this](const QString& error) {
-        CatalogueDetailsState s = state();
-        s.status = CatalogueStatus::failure;
-        s.message = error;
-        emitState(s);
+        emitState(uikit::withStatus(state(), CatalogueStatus::failure, error));
     };
     watch_ = kind_ == Kind::brand ? watchBrandProducts(database_, entryId_, text, onData, onError)
                                   : watchCategoryProducts(database_, entryId_, text, onData, onError);
@@ -50,10 +48,7 @@ void CatalogueDetailsCubit::search(const QString& text) {
 
 void CatalogueDetailsCubit::deleteBrandProduct(const products::ProductPickItem& product) {
     if (state().status == CatalogueStatus::loading) return;
-    CatalogueDetailsState s = state();
-    s.status = CatalogueStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(state(), CatalogueStatus::loading));
     if (product.image.isEmpty() || !deletion_.files) return finishDelete(product);
     // A product that must stay keeps its picture: the delete's own refusal answers first.
     const auto used = deletion_.products.productDeleteValidation(product.id);
@@ -63,10 +58,7 @@ void CatalogueDetailsCubit::deleteBrandProduct(const products::ProductPickItem& 
         .then(this, [self, product](const std::optional<QString>& failure) {
             if (!self) return;
             if (failure) {
-                CatalogueDetailsState s = self->state();
-                s.status = CatalogueStatus::failure;
-                s.message = *failure;
-                self->emitState(s);
+                self->emitState(uikit::withStatus(self->state(), CatalogueStatus::failure, *failure));
                 return;
             }
             self->finishDelete(product);
@@ -74,13 +66,10 @@ void CatalogueDetailsCubit::deleteBrandProduct(const products::ProductPickItem& 
 }
 
 void CatalogueDetailsCubit::finishDelete(const products::ProductPickItem& product) {
-    CatalogueDetailsState s = state();
     const std::optional<QString> failure =
         products::deleteProductWithVouchers(deletion_.products, deletion_.transactions, product.id);
-    s = state();
-    s.status = failure ? CatalogueStatus::failure : CatalogueStatus::success;
-    s.message = failure ? *failure : product.name + uikit::tr2(kDeleteSuccessfullyText);
-    emitState(s);
+    emitState(uikit::settledState(state(), failure, CatalogueStatus::success, CatalogueStatus::failure,
+                                  product.name + uikit::tr2(kDeleteSuccessfullyText)));
 }
 
 }  // namespace catalogue

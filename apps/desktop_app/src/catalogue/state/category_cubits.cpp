@@ -2,6 +2,7 @@
 
 #include "catalogue/data/record_stamps.h"
 #include "uikit/dates.h"
+#include "uikit/status_outcome.h"
 
 #include <QHash>
 #include <QSet>
@@ -76,10 +77,7 @@ ProductCategoryListCubit::ProductCategoryListCubit(ProductCategoryRepository& re
             emitState(s);
         },
         [this](const QString& error) {
-            ProductCategoryListState s = state();
-            s.status = CatalogueStatus::failure;
-            s.message = error;
-            emitState(s);
+            emitState(uikit::withStatus(state(), CatalogueStatus::failure, error));
         });
 }
 
@@ -96,16 +94,11 @@ void ProductCategoryListCubit::search(const QString& text) {
 void ProductCategoryListCubit::deleteItem(const ProductCategory& category) {
     if (deleting_) return;
     deleting_ = true;
-    ProductCategoryListState s = state();
-    s.status = CatalogueStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(state(), CatalogueStatus::loading));
     const std::optional<QString> failure = repository_.deleteProductCategory(category.id).failureOrNone();
     deleting_ = false;
-    s = state();
-    s.status = failure ? CatalogueStatus::failure : CatalogueStatus::success;
-    s.message = failure ? *failure : category.name + uikit::tr2(kDeleteSuccessfullyText);
-    emitState(s);
+    emitState(uikit::settledState(state(), failure, CatalogueStatus::success, CatalogueStatus::failure,
+                                  category.name + uikit::tr2(kDeleteSuccessfullyText)));
 }
 
 ProductCategoryEntryCubit::ProductCategoryEntryCubit(ProductCategoryRepository& repository, QString userId,
@@ -153,10 +146,7 @@ bool ProductCategoryEntryCubit::begin() {
         finish(uikit::tr2(kNoEditAccess), {});
         return false;
     }
-    ProductCategoryEntryState s = state();
-    s.status = CatalogueStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(state(), CatalogueStatus::loading));
     return true;
 }
 

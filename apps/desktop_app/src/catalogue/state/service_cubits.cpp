@@ -4,6 +4,8 @@
 #include "uikit/dates.h"
 #include "uikit/file_picking.h"
 #include "uikit/number_format.h"
+#include "uikit/state_member.h"
+#include "uikit/status_outcome.h"
 
 namespace catalogue {
 namespace {
@@ -109,9 +111,7 @@ void ServiceDetailsCubit::deleteCurrentService() {
     if (!service || state().status == ServiceDetailsStatus::loading) return;
     ServiceDetailsState s = state();
     if (!canDelete_) {
-        s.status = ServiceDetailsStatus::failure;
-        s.message = uikit::tr2(kNoDeleteAccess);
-        emitState(s);
+        emitState(uikit::withStatus(s, ServiceDetailsStatus::failure, uikit::tr2(kNoDeleteAccess)));
         return;
     }
     s.status = ServiceDetailsStatus::loading;
@@ -168,10 +168,7 @@ void ServiceEntryCubit::pickServiceImage() {
         s.imagePath = path;
         emitState(s);
     } catch (const uikit::PickException& error) {
-        s = state();
-        s.status = ServiceEntryStateStatus::failure;
-        s.message = error.message();
-        emitState(s);
+        emitState(uikit::withStatus(state(), ServiceEntryStateStatus::failure, error.message()));
     }
 }
 
@@ -182,24 +179,16 @@ void ServiceEntryCubit::removeServiceImage() {
 }
 
 void ServiceEntryCubit::enableFormAutovalidate() {
-    ServiceEntryState s = state();
-    s.validationMode = ServiceValidationMode::always;
-    emitState(s);
+    emitState(uikit::withMember(state(), &ServiceEntryState::validationMode, ServiceValidationMode::always));
 }
 
 void ServiceEntryCubit::fail(const QString& message) {
-    ServiceEntryState s = state();
-    s.status = ServiceEntryStateStatus::failure;
-    s.message = message;
-    emitState(s);
+    emitState(uikit::withStatus(state(), ServiceEntryStateStatus::failure, message));
 }
 
 void ServiceEntryCubit::saveService(bool isUpdate) {
     if (state().status == ServiceEntryStateStatus::loading) return;
-    ServiceEntryState s = state();
-    s.status = ServiceEntryStateStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(state(), ServiceEntryStateStatus::loading));
     if (!canWrite_) return fail(uikit::tr2(kNoEditAccess));
 
     const QString previousPath = edited_ ? serviceImagePath(*edited_, files_.pathOf).value_or(QString()) : QString();

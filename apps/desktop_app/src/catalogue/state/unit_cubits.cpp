@@ -4,6 +4,7 @@
 #include "catalogue/data/unit_texts.h"
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
+#include "uikit/state_member.h"
 
 #include <QDateTime>
 
@@ -230,21 +231,15 @@ UnitConversionEntryCubit::UnitConversionEntryCubit(UnitConversionRepository& con
 UnitConversionEntryCubit::~UnitConversionEntryCubit() { close(); }
 
 void UnitConversionEntryCubit::chooseSecondaryUnit(const Unit& unit) {
-    UnitConversionEntryState s = state();
-    s.secondaryUnit = unit;
-    emitState(s);
+    emitState(uikit::withMember(state(), &UnitConversionEntryState::secondaryUnit, unit));
 }
 
 void UnitConversionEntryCubit::setConversionRate(double rate) {
-    UnitConversionEntryState s = state();
-    s.conversionRate = rate;
-    emitState(s);
+    emitState(uikit::withMember(state(), &UnitConversionEntryState::conversionRate, rate));
 }
 
 void UnitConversionEntryCubit::markSubmitted() {
-    UnitConversionEntryState s = state();
-    s.isSubmitted = true;
-    emitState(s);
+    emitState(uikit::withMember(state(), &UnitConversionEntryState::isSubmitted, true));
 }
 
 std::optional<QString> UnitConversionEntryCubit::duplicateRefusal(const std::optional<QString>& excludedId,

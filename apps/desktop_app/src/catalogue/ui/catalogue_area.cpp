@@ -28,12 +28,8 @@ void provideRepositories(const core::AppServices& s) {
     r.provide<AttributeValueRepository>(
         [db](core::Providers&) { return std::make_unique<AttributeValueRepository>(*db); });
     // The details pages delete products; the products area provides the same repository when it registers.
-    if (!r.has<products::ProductRepository>())
-        r.provide<products::ProductRepository>(
-            [db](core::Providers&) { return std::make_unique<products::ProductRepository>(*db); });
-    if (!r.has<cash::TransactionRepository>())
-        r.provide<cash::TransactionRepository>(
-            [db](core::Providers&) { return std::make_unique<cash::TransactionRepository>(*db); });
+    core::provideIfMissing<products::ProductRepository>(r, db);
+    core::provideIfMissing<cash::TransactionRepository>(r, db);
 }
 
 core::Ref<ProductBrand> refOf(const ProductBrand& brand) { return core::Ref<ProductBrand>(std::make_shared<const ProductBrand>(brand)); }

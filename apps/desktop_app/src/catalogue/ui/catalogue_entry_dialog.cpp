@@ -3,6 +3,7 @@
 #include "uikit/buttons.h"
 #include "uikit/icons.h"
 #include "uikit/layout.h"
+#include "uikit/screen_blocks.h"
 #include "uikit/shared_routines.h"
 #include "uikit/status_views.h"
 #include "uikit/text_binding.h"
@@ -124,12 +125,7 @@ void CatalogueEntryDialog::setBusy(bool busy) {
 }
 
 void CatalogueEntryDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        emit closeRequested();
-        return;
-    }
-    QFrame::keyPressEvent(event);
+    if (!uikit::closeOnEscape(event, [this] { emit closeRequested(); })) QFrame::keyPressEvent(event);
 }
 
 void CatalogueEntryDialog::submit() {

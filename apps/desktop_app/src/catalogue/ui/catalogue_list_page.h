@@ -170,6 +170,22 @@ protected:
         if (!filled_ || row < 0 || row >= filled_->size()) return std::nullopt;
         return filled_->at(row);
     }
+    // The new record's entry over this page, refused without the write right.
+    void openNewEntry() {
+        if (!permission_.isWrite) return showCatalogueAccessRefused(this);
+        if (actions_.openEntry) actions_.openEntry(std::nullopt, this);
+    }
+    // The action items of the record in `row` (none outside the filled rows): `fill` sets them for
+    // the page and its record, under the route's permission.
+    template <typename Page, typename Fill>
+    std::vector<uikit::RowActionItem> filledRowActions(int row, Fill fill) const {
+        const auto filled = filledAt(row);
+        if (!filled) return {};
+        auto* self = static_cast<Page*>(const_cast<CatalogueRecordsPage*>(this));
+        uikit::RowActions a;
+        fill(a, self, *filled);
+        return catalogueRowActions(permission_, a, self);
+    }
     // Shows `shown` through `cell` once it differs from the records filled last.
     template <typename Cell>
     void fillRows(const Filled& shown, Cell cell, bool isSearching) {

@@ -87,18 +87,15 @@ ServiceListPage::ServiceListPage(std::unique_ptr<ServiceListCubit> cubit, core::
 }
 
 std::vector<uikit::RowActionItem> ServiceListPage::rowActions(int row) const {
-    const std::optional<Service> filled = filledAt(row);
-    if (!filled) return {};
-    const Service service = *filled;
-    auto* self = const_cast<ServiceListPage*>(this);
-    uikit::RowActions a;
-    if (actions_.openDetails) a.onView = [self, service] { self->actions_.openDetails(service); };
-    if (permission_.isWrite)
-        a.onEdit = [self, service] {
-            if (self->actions_.openEntry) self->actions_.openEntry(service);
-        };
-    a.onDelete = [self, service] { self->confirmDelete(service); };
-    return catalogueRowActions(permission_, a, self);
+    return filledRowActions<ServiceListPage>(
+        row, [](uikit::RowActions& a, ServiceListPage* self, const Service& service) {
+            if (self->actions_.openDetails) a.onView = [self, service] { self->actions_.openDetails(service); };
+            if (self->permission_.isWrite)
+                a.onEdit = [self, service] {
+                    if (self->actions_.openEntry) self->actions_.openEntry(service);
+                };
+            a.onDelete = [self, service] { self->confirmDelete(service); };
+        });
 }
 
 void ServiceListPage::confirmDelete(const Service& service) {

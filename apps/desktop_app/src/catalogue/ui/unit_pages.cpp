@@ -5,6 +5,7 @@
 #include "uikit/icons.h"
 #include "uikit/layout.h"
 #include "uikit/number_format.h"
+#include "uikit/screen_blocks.h"
 #include "uikit/shared_routines.h"
 #include "uikit/status_views.h"
 #include "uikit/text_binding.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -169,12 +169,7 @@ UnitEntryDialog::UnitEntryDialog(std::unique_ptr<UnitEntryCubit> cubit, std::opt
 }
 
 void UnitEntryDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        emit closeRequested();
-        return;
-    }
-    QFrame::keyPressEvent(event);
+    if (!uikit::closeOnEscape(event, [this] { emit closeRequested(); })) QFrame::keyPressEvent(event);
 }
 
 void UnitEntryDialog::submit() {
@@ -265,17 +260,7 @@ UnitPickerSheet::UnitPickerSheet(QString title, QList<Unit> units, std::optional
     line->setFrameShape(QFrame::HLine);
     column->addWidget(line);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget(scroll);
-    holder->setObjectName(QStringLiteral("unitPickerList"));
-    holder->setStyleSheet(QStringLiteral("#unitPickerList { background: white; }"));
-    list_ = new QVBoxLayout(holder);
-    list_->setContentsMargins(0, 0, 0, 0);
-    list_->setSpacing(8);
-    scroll->setWidget(holder);
-    column->addWidget(scroll, 1);
+    list_ = uikit::addWhiteScrollingList(this, column, QStringLiteral("unitPickerList"), 8);
 
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
         shown_ = filterPickerUnits(units_, base_, text);
@@ -320,10 +305,8 @@ uikit::ModalOverlay* showUnitPickerSheet(QWidget* context, const QString& title,
                                          std::function<void()> onAdd) {
     auto* sheet = new UnitPickerSheet(title, std::move(units), std::move(baseUnit), std::move(onSelected), {});
     const QWidget* window = context ? context->window() : nullptr;
-    sheet->setFixedHeight(qMax(300, int((window ? window->height() : 800) * 0.6)));
     sheet->setFixedWidth(qMax(360, int((window ? window->width() : 1200) * 0.4)));
-    auto* overlay = new uikit::ModalOverlay(context, sheet, true);
-    overlay->setObjectName(QStringLiteral("unitPickerOverlay"));
+    auto* overlay = uikit::openSheetOverlay(context, sheet, 300, 0.6, QStringLiteral("unitPickerOverlay"));
     QObject::connect(sheet, &UnitPickerSheet::selected, overlay, [overlay] { overlay->closeOverlay(); });
     QObject::connect(sheet, &UnitPickerSheet::addRequested, overlay, [overlay, onAdd = std::move(onAdd)] {
         overlay->closeOverlay();
@@ -412,12 +395,7 @@ UnitConversionEntryDialog::UnitConversionEntryDialog(std::unique_ptr<UnitConvers
 }
 
 void UnitConversionEntryDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        emit closeRequested();
-        return;
-    }
-    QFrame::keyPressEvent(event);
+    if (!uikit::closeOnEscape(event, [this] { emit closeRequested(); })) QFrame::keyPressEvent(event);
 }
 
 void UnitConversionEntryDialog::openSecondaryPicker() {
@@ -493,26 +471,19 @@ UnitListPage::UnitListPage(std::unique_ptr<UnitListCubit> cubit, core::MenuPermi
                    [this](int row) { return rowActions(row); }, [this] { render(); }, true);
 }
 
-void UnitListPage::addUnit() {
-    if (!permission_.isWrite) return showCatalogueAccessRefused(this);
-    if (actions_.openEntry) actions_.openEntry(std::nullopt, this);
-}
+void UnitListPage::addUnit() { openNewEntry(); }
 
 std::vector<uikit::RowActionItem> UnitListPage::rowActions(int row) const {
-    const std::optional<Unit> filled = filledAt(row);
-    if (!filled) return {};
-    const Unit unit = *filled;
-    auto* self = const_cast<UnitListPage*>(this);
-    uikit::RowActions a;
-    if (actions_.openDetails) a.onView = [self, unit] { self->actions_.openDetails(unit); };
-    // Global units arrive with the synced data: they are never edited or deleted here.
-    if (!unit.isGlobal) {
-        a.onEdit = [self, unit] {
-            if (self->actions_.openEntry) self->actions_.openEntry(unit, self);
-        };
-        a.onDelete = [self, unit] { self->confirmDelete(unit); };
-    }
-    return catalogueRowActions(permission_, a, self);
+    return filledRowActions<UnitListPage>(row, [](uikit::RowActions& a, UnitListPage* self, const Unit& unit) {
+        if (self->actions_.openDetails) a.onView = [self, unit] { self->actions_.openDetails(unit); };
+        // Global units arrive with the synced data: they are never edited or deleted here.
+        if (!unit.isGlobal) {
+            a.onEdit = [self, unit] {
+                if (self->actions_.openEntry) self->actions_.openEntry(unit, self);
+            };
+            a.onDelete = [self, unit] { self->confirmDelete(unit); };
+        }
+    });
 }
 
 void UnitListPage::confirmDelete(const Unit& unit) {
@@ -561,22 +532,16 @@ UnitDetailsPage::UnitDetailsPage(std::unique_ptr<UnitDetailsCubit> cubit, core::
                    [this](int row) { return rowActions(row); }, [this] { render(); }, true);
 }
 
-void UnitDetailsPage::addConversion() {
-    if (!permission_.isWrite) return showCatalogueAccessRefused(this);
-    if (actions_.openEntry) actions_.openEntry(std::nullopt, this);
-}
+void UnitDetailsPage::addConversion() { openNewEntry(); }
 
 std::vector<uikit::RowActionItem> UnitDetailsPage::rowActions(int row) const {
-    const std::optional<UnitConversion> filled = filledAt(row);
-    if (!filled) return {};
-    const UnitConversion conversion = *filled;
-    auto* self = const_cast<UnitDetailsPage*>(this);
-    uikit::RowActions a;
-    a.onEdit = [self, conversion] {
-        if (self->actions_.openEntry) self->actions_.openEntry(conversion, self);
-    };
-    a.onDelete = [self, conversion] { self->confirmDelete(conversion); };
-    return catalogueRowActions(permission_, a, self);
+    return filledRowActions<UnitDetailsPage>(
+        row, [](uikit::RowActions& a, UnitDetailsPage* self, const UnitConversion& conversion) {
+            a.onEdit = [self, conversion] {
+                if (self->actions_.openEntry) self->actions_.openEntry(conversion, self);
+            };
+            a.onDelete = [self, conversion] { self->confirmDelete(conversion); };
+        });
 }
 
 void UnitDetailsPage::confirmDelete(const UnitConversion& conversion) {

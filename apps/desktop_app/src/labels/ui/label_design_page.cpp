@@ -8,6 +8,7 @@
 #include "uikit/l10n.h"
 #include "uikit/list_views.h"
 #include "uikit/number_format.h"
+#include "uikit/screen_blocks.h"
 #include "uikit/status_views.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
@@ -45,6 +46,15 @@ uikit::ProgressStatusView* labelRenderProgress(QWidget* parent) {
     options.showLabel = true;
     options.label = uikit::tr2(kGeneratingPdf);
     return new uikit::ProgressStatusView(options, parent);
+}
+
+// A render that failed shows no pictures.
+std::vector<QImage> renderedPictures(const QFuture<std::vector<QImage>>& done) {
+    try {
+        return done.result();
+    } catch (...) {
+        return {};
+    }
 }
 
 }  // namespace
@@ -127,12 +137,7 @@ void ThermalLabelPreviewGrid::setDocuments(const std::vector<LabelDocumentRef>& 
     progress_->show();
     core::whenFinished(this, renderLabelPages(documents, false), [this, id](QFuture<std::vector<QImage>> done) {
         if (id != renderId_) return;
-        std::vector<QImage> pictures;
-        try {
-            pictures = done.result();
-        } catch (...) {
-            pictures.clear();
-        }
+        std::vector<QImage> pictures = renderedPictures(done);
         const double ratio = labelSizeNumbers(size_).previewAspectRatio;
         for (QImage& picture : pictures) cells_.append(new LabelPictureView(std::move(picture), ratio, host_));
         rendering_ = false;
@@ -180,12 +185,7 @@ void LabelSheetPreview::setDocument(const LabelDocumentRef& document) {
     progress_->show();
     core::whenFinished(this, renderLabelPages({document}, true), [this, id](QFuture<std::vector<QImage>> done) {
         if (id != renderId_) return;
-        std::vector<QImage> pictures;
-        try {
-            pictures = done.result();
-        } catch (...) {
-            pictures.clear();
-        }
+        std::vector<QImage> pictures = renderedPictures(done);
         const double a4 = labelSheetPageFormat().width / labelSheetPageFormat().height;
         for (QImage& picture : pictures) {
             auto* page = new LabelPictureView(std::move(picture), a4, host_);
@@ -205,10 +205,7 @@ QList<LabelPictureView*> LabelSheetPreview::pages() const { return host_->findCh
 
 LabelCustomizeSheet::LabelCustomizeSheet(BarcodeLabelDesignCubit& cubit, QWidget* parent)
     : QFrame(parent), cubit_(cubit) {
-    setObjectName(QStringLiteral("labelCustomizeSheet"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#labelCustomizeSheet { background: white; border-top-left-radius: 16px; "
-                                 "border-top-right-radius: 16px; }"));
+    uikit::styleRoundedSheet(this, QStringLiteral("labelCustomizeSheet"));
     auto* layout = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
     auto* title = new QLabel(this);
@@ -309,10 +306,7 @@ void LabelCustomizeSheet::render(const BarcodeLabelDesignState& state) {
 
 uikit::ModalOverlay* showLabelCustomizeSheet(QWidget* context, BarcodeLabelDesignCubit& cubit) {
     auto* sheet = new LabelCustomizeSheet(cubit);
-    const QWidget* window = context ? context->window() : nullptr;
-    sheet->setFixedHeight(qMax(320, int((window ? window->height() : 800) * 0.625)));
-    auto* overlay = new uikit::ModalOverlay(context, sheet, true);
-    overlay->setObjectName(QStringLiteral("labelCustomizeOverlay"));
+    auto* overlay = uikit::openSheetOverlay(context, sheet, 320, 0.625, QStringLiteral("labelCustomizeOverlay"));
     QObject::connect(sheet, &LabelCustomizeSheet::closeRequested, overlay, [overlay] { overlay->closeOverlay(); });
     return overlay;
 }

@@ -9,6 +9,7 @@
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
 #include "uikit/product_pick_sheet.h"
+#include "uikit/screen_blocks.h"
 #include "uikit/search_dropdown_field.h"
 #include "uikit/status_views.h"
 #include "uikit/text_binding.h"
@@ -81,10 +82,7 @@ QString labelBatchText(const std::optional<products::BatchStock>& batch, const Q
 // ---- LabelSerialSheet ----
 
 LabelSerialSheet::LabelSerialSheet(BarcodeProductEntryCubit& cubit, QWidget* parent) : QFrame(parent), cubit_(cubit) {
-    setObjectName(QStringLiteral("labelSerialSheet"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#labelSerialSheet { background: white; border-top-left-radius: 16px; "
-                                 "border-top-right-radius: 16px; }"));
+    uikit::styleRoundedSheet(this, QStringLiteral("labelSerialSheet"));
     auto* layout = new QVBoxLayout(this);
     auto* entry = new QHBoxLayout;
     field_ = new uikit::LabeledTextField(kSerialNo, uikit::LabeledTextField::Options{.autofocus = true}, this);
@@ -92,11 +90,7 @@ LabelSerialSheet::LabelSerialSheet(BarcodeProductEntryCubit& cubit, QWidget* par
     add_ = labelIconButton(uikit::KitIcon::plus, "labelSerialAdd", this);
     entry->addWidget(add_);
     layout->addLayout(entry);
-    problem_ = new QLabel(this);
-    problem_->setObjectName(QStringLiteral("labelSerialProblem"));
-    problem_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::danger)));
-    problem_->setWordWrap(true);
-    problem_->hide();
+    problem_ = uikit::hiddenProblemLabel(this, QStringLiteral("labelSerialProblem"), true);
     layout->addWidget(problem_);
     selected_ = new QLabel(this);
     layout->addWidget(selected_);
@@ -171,10 +165,7 @@ void LabelSerialSheet::keyPressEvent(QKeyEvent* event) {
 
 uikit::ModalOverlay* showLabelSerialSheet(QWidget* context, BarcodeProductEntryCubit& cubit) {
     auto* sheet = new LabelSerialSheet(cubit);
-    const QWidget* window = context ? context->window() : nullptr;
-    sheet->setFixedHeight(qMax(280, int((window ? window->height() : 800) * 0.8)));
-    auto* overlay = new uikit::ModalOverlay(context, sheet, true);
-    overlay->setObjectName(QStringLiteral("labelSerialOverlay"));
+    auto* overlay = uikit::openSheetOverlay(context, sheet, 280, 0.8, QStringLiteral("labelSerialOverlay"));
     QObject::connect(sheet, &LabelSerialSheet::closeRequested, overlay, [overlay] { overlay->closeOverlay(); });
     sheet->serialField()->lineEdit()->setFocus();
     return overlay;

@@ -3,32 +3,20 @@
 #include "core/foundation/future_steps.h"
 #include "core/network/connectivity_service.h"
 #include "messages/state/sms_failure_text.h"
+#include "uikit/status_outcome.h"
 
-#include <QPointer>
+#include <optional>
 
 namespace messages {
 
 MessageHistoriesCubit::MessageHistoriesCubit(const SmsHistoryRepository& histories,
                                              core::ConnectivityService& connectivity, QString businessId,
                                              QObject* parent)
-    : Cubit(MessageHistoriesState{}, parent),
+    : OnlineReadCubit(MessageHistoriesState{}, parent),
       histories_(histories),
       connectivity_(connectivity),
       businessId_(std::move(businessId)) {
-    QPointer<MessageHistoriesCubit> self(this);
-    onlineWatch_ = connectivity_.watchOnlineStatus([self](bool online) {
-        if (!self) return;
-        MessageHistoriesState next = self->state();
-        next.online = online;
-        if (online) {
-            self->emitState(next);
-            self->load();
-        } else {
-            ++self->generation_;
-            next.status = MessageHistoriesStateStatus::initial;
-            self->emitState(next);
-        }
-    });
+    readWhileOnline(connectivity_, this, &MessageHistoriesCubit::load, MessageHistoriesStateStatus::initial);
 }
 
 MessageHistoriesCubit::~MessageHistoriesCubit() = default;
@@ -40,35 +28,35 @@ void MessageHistoriesCubit::load() {
     next.message.clear();
     emitState(next);
     auto failed = [this](const std::exception_ptr& error) {
+        emitState(uikit::withStatus(state(), MessageHistoriesStateStatus::failure, smsFailureText(error)));
+    };
+    // The state with one answer taken in; nothing for a stale answer or a failed one (then failed).
+    auto received = [this, generation, failed]<typename T>(const QFuture<T>& done, T MessageHistoriesState::*field)
+        -> std::optional<MessageHistoriesState> {
+        if (generation != generation_) return std::nullopt;
         MessageHistoriesState next = state();
-        next.status = MessageHistoriesStateStatus::failure;
-        next.message = smsFailureText(error);
-        emitState(next);
+        try {
+            next.*field = done.result();
+        } catch (...) {
+            failed(std::current_exception());
+            return std::nullopt;
+        }
+        return next;
     };
     core::whenFinished(
         this, core::callSafely<QList<SmsPurchaseHistoryItem>>([&] { return histories_.fetchSmsPurchaseHistories(businessId_); }),
-        [this, generation, failed](QFuture<QList<SmsPurchaseHistoryItem>> purchases) {
-            if (generation != generation_) return;
-            MessageHistoriesState next = state();
-            try {
-                next.purchases = purchases.result();
-            } catch (...) {
-                return failed(std::current_exception());
-            }
-            emitState(next);
+        [this, received](QFuture<QList<SmsPurchaseHistoryItem>> purchases) {
+            const std::optional<MessageHistoriesState> next = received(purchases, &MessageHistoriesState::purchases);
+            if (!next) return;
+            emitState(*next);
             core::whenFinished(
                 this,
                 core::callSafely<QList<SmsHistoryItem>>([&] { return histories_.fetchSentSmsHistories(businessId_); }),
-                [this, generation, failed](QFuture<QList<SmsHistoryItem>> sent) {
-                    if (generation != generation_) return;
-                    MessageHistoriesState next = state();
-                    try {
-                        next.sentMessages = sent.result();
-                    } catch (...) {
-                        return failed(std::current_exception());
-                    }
-                    next.status = MessageHistoriesStateStatus::initial;
-                    emitState(next);
+                [this, received](QFuture<QList<SmsHistoryItem>> sent) {
+                    std::optional<MessageHistoriesState> next = received(sent, &MessageHistoriesState::sentMessages);
+                    if (!next) return;
+                    next->status = MessageHistoriesStateStatus::initial;
+                    emitState(*next);
                 });
         });
 }

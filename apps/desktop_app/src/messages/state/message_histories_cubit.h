@@ -2,9 +2,9 @@
 // The SMS histories of the current business: the bundles bought, then the messages sent, read
 // once each time the machine is online. A failed read ends in failure with its text instead of
 // leaving both tabs loading.
-#include "core/foundation/cubit.h"
 #include "core/network/connectivity_service.h"
 #include "messages/data/sms_repository.h"
+#include "messages/state/online_read_cubit.h"
 
 #include <QList>
 
@@ -23,7 +23,7 @@ struct MessageHistoriesState {
     bool operator==(const MessageHistoriesState&) const = default;
 };
 
-class MessageHistoriesCubit : public core::Cubit<MessageHistoriesState> {
+class MessageHistoriesCubit : public OnlineReadCubit<MessageHistoriesState> {
     Q_OBJECT
 public:
     MessageHistoriesCubit(const SmsHistoryRepository& histories, core::ConnectivityService& connectivity,
@@ -36,8 +36,6 @@ private:
     const SmsHistoryRepository& histories_;
     core::ConnectivityService& connectivity_;
     QString businessId_;
-    std::unique_ptr<core::OnlineStatusWatch> onlineWatch_;
-    int generation_ = 0;
 };
 
 }  // namespace messages

@@ -3,6 +3,7 @@
 #include "core/foundation/future_steps.h"
 #include "core/network/connectivity_service.h"
 #include "messages/state/sms_failure_text.h"
+#include "uikit/status_outcome.h"
 
 #include <QPointer>
 
@@ -17,35 +18,20 @@ uikit::StatusAlert alertOf(uikit::StatusAlert alert) { return alert.withCloseTyp
 MessagePreviewCubit::MessagePreviewCubit(QString businessId, SmsPreviewRequest request,
                                          core::ConnectivityService& connectivity, const PartySmsRepository& parties,
                                          SmsRepository& balances, QObject* parent)
-    : Cubit(MessagePreviewState{}, parent),
+    : OnlineReadCubit(MessagePreviewState{}, parent),
       businessId_(std::move(businessId)),
       request_(std::move(request)),
       connectivity_(connectivity),
       parties_(parties),
       balances_(balances) {
-    QPointer<MessagePreviewCubit> self(this);
-    onlineWatch_ = connectivity_.watchOnlineStatus([self](bool online) {
-        if (!self) return;
-        MessagePreviewState next = self->state();
-        next.online = online;
-        if (online) {
-            self->emitState(next);
-            self->loadPartySmsPreviews();
-        } else {
-            ++self->loadGeneration_;
-            next.status = MessagePreviewStateStatus::initial;
-            self->emitState(next);
-        }
-    });
+    readWhileOnline(connectivity_, this, &MessagePreviewCubit::loadPartySmsPreviews,
+                    MessagePreviewStateStatus::initial);
 }
 
 MessagePreviewCubit::~MessagePreviewCubit() = default;
 
 void MessagePreviewCubit::fail(const QString& text) {
-    MessagePreviewState next = state();
-    next.status = MessagePreviewStateStatus::failure;
-    next.message = text;
-    emitState(next);
+    emitState(uikit::withStatus(state(), MessagePreviewStateStatus::failure, text));
 }
 
 void MessagePreviewCubit::loadPartySmsPreviews() {
@@ -56,10 +42,10 @@ void MessagePreviewCubit::loadPartySmsPreviews() {
     QList<parties::Party> list;
     for (const auto& party : request_.parties)
         if (party) list << *party;
-    const int generation = ++loadGeneration_;
+    const int generation = ++generation_;
     core::whenFinished(this, parties_.fetchPartySmsPreviews(request_.businessId, list, request_.userId),
                        [this, generation](QFuture<std::optional<QList<SmsPreviewMessage>>> done) {
-                           if (generation != loadGeneration_) return;  // superseded by a later load
+                           if (generation != generation_) return;  // superseded by a later load
                            std::optional<QList<SmsPreviewMessage>> result;
                            try {
                                result = done.result();

@@ -3,12 +3,12 @@
 // checks the SMS credit and sends them all. A failed load, balance read or send ends in failure
 // with the failure's text (never endless loading), and a second "Send" while one runs is refused,
 // so nobody pays twice.
-#include "core/foundation/cubit.h"
 #include "core/network/connectivity_service.h"
 #include "uikit/l10n.h"
 #include "core/navigation/routes/route_models.h"
 #include "messages/data/party_sms_repository.h"
 #include "messages/data/sms_repository.h"
+#include "messages/state/online_read_cubit.h"
 #include "uikit/status_alert.h"
 
 #include <QList>
@@ -38,7 +38,7 @@ inline const QString kInsufficientSmsBalance = QStringLiteral("Insufficient sms 
 inline constexpr uikit::Tx kSmsSentSuccessfully{"Sms sent successfully", "এসএমএস সফলভাবে পাঠানো হয়েছে"};
 inline const QString kSomethingWentWrong = QStringLiteral("Something Went Wrong");
 
-class MessagePreviewCubit : public core::Cubit<MessagePreviewState> {
+class MessagePreviewCubit : public OnlineReadCubit<MessagePreviewState> {
     Q_OBJECT
 public:
     // Watches the online status: each online value loads the previews, each offline value
@@ -61,9 +61,7 @@ private:
     core::ConnectivityService& connectivity_;
     const PartySmsRepository& parties_;
     SmsRepository& balances_;
-    std::unique_ptr<core::OnlineStatusWatch> onlineWatch_;
     core::Subscription balanceWatch_;
-    int loadGeneration_ = 0;
     bool sending_ = false;
 };
 

@@ -28,11 +28,7 @@ SmsHistoryTab::SmsHistoryTab(const QString& name, QWidget* parent) : QWidget(par
     auto* empty = new uikit::EmptyRecordsView(false, std::nullopt, this);
     empty->setObjectName(QStringLiteral("historyEmpty"));
     stack_->addWidget(empty);
-    failure_ = new QLabel(this);
-    failure_->setObjectName(QStringLiteral("historyFailure"));
-    failure_->setAlignment(Qt::AlignCenter);
-    failure_->setWordWrap(true);
-    failure_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::error)));
+    failure_ = smsFailureLabel(this, QStringLiteral("historyFailure"));
     stack_->addWidget(failure_);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -84,11 +80,7 @@ MessageHistoriesPage::MessageHistoriesPage(std::unique_ptr<MessageHistoriesCubit
     : QWidget(parent), cubit_(this, std::move(cubit)), dateType_(dateType) {
     setObjectName(QStringLiteral("messageHistoriesPage"));
     stack_ = new QStackedLayout(this);
-    auto* offline = new QLabel(this);
-    offline->setObjectName(QStringLiteral("historiesOffline"));
-    offline->setAlignment(Qt::AlignCenter);
-    uikit::bindText(offline, sms_texts::needsInternet);
-    stack_->addWidget(offline);
+    stack_->addWidget(smsOfflineLabel(this, QStringLiteral("historiesOffline")));
     auto* card = new uikit::AccentCard(this);
     card->contentLayout()->setContentsMargins(8, 8, 8, 8);
     tabs_ = new QTabWidget(card);

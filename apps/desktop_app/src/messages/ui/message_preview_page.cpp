@@ -60,8 +60,7 @@ MessagePreviewPage::MessagePreviewPage(std::unique_ptr<MessagePreviewCubit> cubi
                                            uikit::tr2(sms_texts::noOutstandingDues));
     empty->setObjectName(QStringLiteral("previewEmpty"));
     stack_->addWidget(empty);
-    failure_ = centredText(body_, QStringLiteral("previewFailure"));
-    failure_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::error)));
+    failure_ = smsFailureLabel(body_, QStringLiteral("previewFailure"));
     stack_->addWidget(failure_);
     column->addWidget(body_, 1);
 

@@ -1,5 +1,6 @@
 #include "messages/ui/payment_gateway_page.h"
 
+#include "messages/ui/sms_tiles.h"
 #include "uikit/cards.h"
 #include "uikit/status_views.h"
 #include "uikit/theme.h"
@@ -28,11 +29,7 @@ PaymentGatewayPage::PaymentGatewayPage(std::unique_ptr<PaymentGatewayCubit> cubi
     stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), host));
     view_->setParent(host);
     stack_->addWidget(view_);
-    failure_ = new QLabel(host);
-    failure_->setObjectName(QStringLiteral("paymentFailure"));
-    failure_->setAlignment(Qt::AlignCenter);
-    failure_->setWordWrap(true);
-    failure_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::error)));
+    failure_ = smsFailureLabel(host, QStringLiteral("paymentFailure"));
     stack_->addWidget(failure_);
     card->contentLayout()->addWidget(host, 1);
     connect(view_, &PaymentWebView::addressOpened, this,

@@ -216,11 +216,7 @@ PurchaseSmsPage::PurchaseSmsPage(std::unique_ptr<PurchaseSmsCubit> cubit, Action
     : QWidget(parent), cubit_(this, std::move(cubit)), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("purchaseSmsPage"));
     stack_ = new QStackedLayout(this);
-    auto* offline = new QLabel(this);
-    offline->setObjectName(QStringLiteral("purchaseSmsOffline"));
-    offline->setAlignment(Qt::AlignCenter);
-    uikit::bindText(offline, sms_texts::needsInternet);
-    stack_->addWidget(offline);
+    stack_->addWidget(smsOfflineLabel(this, QStringLiteral("purchaseSmsOffline")));
     stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
 
     auto* scroll = new QScrollArea(this);
@@ -283,11 +279,7 @@ PurchaseSmsPage::PurchaseSmsPage(std::unique_ptr<PurchaseSmsCubit> cubit, Action
     scroll->setWidget(outer);
     stack_->addWidget(scroll);
 
-    failure_ = new QLabel(this);
-    failure_->setObjectName(QStringLiteral("purchaseSmsFailure"));
-    failure_->setAlignment(Qt::AlignCenter);
-    failure_->setWordWrap(true);
-    failure_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::error)));
+    failure_ = smsFailureLabel(this, QStringLiteral("purchaseSmsFailure"));
     stack_->addWidget(failure_);
 
     stateWatch_ = cubit_->subscribe([this](const PurchaseSmsState& state) { render(state); });

@@ -32,6 +32,23 @@ void bindComputed(QLabel* label, std::function<QString()> text) {
     uikit::onLanguageChanged(label, [label, text] { label->setText(text()); });
 }
 
+QLabel* smsOfflineLabel(QWidget* parent, const QString& name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    uikit::bindText(label, sms_texts::needsInternet);
+    return label;
+}
+
+QLabel* smsFailureLabel(QWidget* parent, const QString& name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::error)));
+    return label;
+}
+
 namespace {
 
 // "label: value", re-read on a language change.
@@ -43,6 +60,18 @@ QLabel* labelledValue(const uikit::Tx& label, const QString& value, int pointSiz
 }
 
 void padCard(uikit::AccentCard* card) { card->contentLayout()->setContentsMargins(12, 10, 12, 10); }
+
+// A message's text in grey at 12 points, cut after `lines` lines.
+ElidedTextLabel* greyMessageText(const QString& message, int lines, QWidget* parent, const QString& name) {
+    auto* text = new ElidedTextLabel(message, lines, parent);
+    text->setObjectName(name);
+    QFont font = text->font();
+    font.setPointSize(12);
+    text->setFont(font);
+    text->setMaximumHeight(QFontMetrics(font).lineSpacing() * lines + 2);
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::secondaryText)));
+    return text;
+}
 
 }  // namespace
 
@@ -92,13 +121,7 @@ MessagePreviewTile::MessagePreviewTile(const SmsPreviewMessage& message, QWidget
     auto* column = contentLayout();
     column->addWidget(textLabel(message.partyName, 14, 500, this, QStringLiteral("previewPartyName")));
     column->addWidget(labelledValue(sms_texts::mobile, message.to, 12, this, QStringLiteral("previewMobile")));
-    auto* text = new ElidedTextLabel(message.message, 10, this);
-    text->setObjectName(QStringLiteral("previewMessage"));
-    QFont font = text->font();
-    font.setPointSize(12);
-    text->setFont(font);
-    text->setMaximumHeight(QFontMetrics(font).lineSpacing() * 10 + 2);
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::secondaryText)));
+    auto* text = greyMessageText(message.message, 10, this, QStringLiteral("previewMessage"));
     column->addWidget(text);
 }
 
@@ -117,13 +140,7 @@ SentSmsTile::SentSmsTile(const SmsHistoryItem& item, uikit::DateType dateType, Q
     top->addWidget(labelledValue(sms_texts::date, smsHistoryDateText(item.sentDate, dateType), 12, this,
                                  QStringLiteral("sentDate")));
     contentLayout()->addLayout(top);
-    auto* text = new ElidedTextLabel(item.textMessage, 6, this);
-    text->setObjectName(QStringLiteral("sentMessage"));
-    QFont font = text->font();
-    font.setPointSize(12);
-    text->setFont(font);
-    text->setMaximumHeight(QFontMetrics(font).lineSpacing() * 6 + 2);
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::secondaryText)));
+    auto* text = greyMessageText(item.textMessage, 6, this, QStringLiteral("sentMessage"));
     contentLayout()->addWidget(text, 1);
     auto* phone = labelledValue(sms_texts::mobile, item.partyPhone, 10, this, QStringLiteral("sentMobile"));
     phone->setAlignment(Qt::AlignRight);

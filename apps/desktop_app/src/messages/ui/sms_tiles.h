@@ -13,6 +13,11 @@ namespace messages {
 // Sets the label's text now and again on every language change.
 void bindComputed(QLabel* label, std::function<QString()> text);
 
+// A failure's text in red, centred and wrapped, for a screen's failure pane.
+QLabel* smsFailureLabel(QWidget* parent, const QString& name);
+// "Needs internet", centred, for a screen's offline pane.
+QLabel* smsOfflineLabel(QWidget* parent, const QString& name);
+
 // A label that shows at most `lines` lines of its text and ends a longer text with an ellipsis.
 class ElidedTextLabel : public QLabel {
 public:

@@ -5,6 +5,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "uikit/l10n.h"
+#include "uikit/paged_answer.h"
+#include "uikit/status_outcome.h"
 
 namespace parties {
 namespace {
@@ -52,18 +54,13 @@ void PartyListCubit::onSummary(const PartyListSummary& summary) {
     PartyListState next = state();
     next.status = PartyListStatus::success;
     next.summary = summary;
-    ++next.revision;
-    // The first answer of another search or filter: the screen reads the new list from its start.
-    if (newList_) ++next.generation;
-    newList_ = false;
+    // After the first answer of another search or filter the screen reads the new list from its start.
+    uikit::countPagedAnswer(next, newList_);
     emitState(std::move(next));
 }
 
 void PartyListCubit::fail(const QString& message) {
-    PartyListState next = state();
-    next.status = PartyListStatus::failure;
-    next.message = message;
-    emitState(std::move(next));
+    emitState(uikit::withStatus(state(), PartyListStatus::failure, message));
 }
 
 void PartyListCubit::loadPartyList() { watchList(state().filter, state().searchText); }
@@ -130,10 +127,8 @@ void PartyListCubit::deletePartyFromList(const Party& party) {
     core::whenFinished(this, QtConcurrent::run(work),
                        [this, name = party.partyName](QFuture<std::optional<QString>> done) {
                            if (const std::optional<QString> failure = done.result()) return fail(*failure);
-                           PartyListState next = state();
-                           next.status = PartyListStatus::success;
-                           next.message = name + uikit::tr2(kDeleteSuccessfully);
-                           emitState(std::move(next));
+                           emitState(uikit::withStatus(state(), PartyListStatus::success,
+                                                       name + uikit::tr2(kDeleteSuccessfully)));
                        });
 }
 

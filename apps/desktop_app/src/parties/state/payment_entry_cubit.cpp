@@ -6,6 +6,7 @@
 #include "core/foundation/future_steps.h"
 #include "parties/data/payment_texts.h"
 #include "uikit/dates.h"
+#include "uikit/status_outcome.h"
 #include "uikit/validators.h"
 
 #include <QDir>
@@ -340,10 +341,8 @@ void PaymentEntryCubit::notifyPaymentSms(const Party& party, const PartyPayment&
 
 void PaymentEntryCubit::finish(bool isUpdate, bool print) {
     auto succeed = [this, isUpdate] {
-        PaymentEntryState n = next();
-        n.status = PaymentEntryStatus::success;
-        n.message = uikit::tr2(isUpdate ? payment_texts::updated : payment_texts::added);
-        emitState(std::move(n));
+        emitState(uikit::withStatus(next(), PaymentEntryStatus::success,
+                                    uikit::tr2(isUpdate ? payment_texts::updated : payment_texts::added)));
     };
     if (!print || !hooks_.print || !payment_) return succeed();
     PartyPayment printed = partyPaymentCopyWith(*payment_, {.createdByName = session_.userName});

@@ -2,6 +2,8 @@
 
 #include "core/foundation/logger.h"
 #include "uikit/l10n.h"
+#include "uikit/state_member.h"
+#include "uikit/status_outcome.h"
 
 #include <cmath>
 #include <utility>
@@ -109,10 +111,7 @@ void PaymentListCubit::deletePaymentFromList(PartyPayment payment) {
     }
     const auto deleted = payments_.deletePayment(payment.id, installment, ids);
     if (!deleted.ok()) return fail(deleted.failureText());
-    PaymentListState done = state();
-    done.status = PaymentListStatus::success;
-    done.message = payment.invoiceNo + uikit::tr2(kPaymentDeleted);
-    emitState(std::move(done));
+    emitState(uikit::withStatus(state(), PaymentListStatus::success, payment.invoiceNo + uikit::tr2(kPaymentDeleted)));
 }
 
 double TotalBalanceListState::total(bool receivable) const {
@@ -182,9 +181,7 @@ TotalPaymentCubit::TotalPaymentCubit(PaymentRepository& payments, reports::MenuR
 }
 
 void TotalPaymentCubit::setDateWiseFilter(bool on) {
-    TotalPaymentState s = state();
-    s.dateWiseFilter = on;
-    emitState(std::move(s));
+    emitState(uikit::withMember(state(), &TotalPaymentState::dateWiseFilter, on));
 }
 
 void TotalPaymentCubit::loadTotalPayments(const uikit::DateRange& range) {

@@ -43,6 +43,25 @@ constexpr int kPdTxActionColumn = 5;
 
 QString pdOrNa(const QString& text) { return text.isEmpty() ? uikit::tr2(kPdNa) : text; }
 
+// A tab showing its body, or the loading view while the party is read: the tab, its stack, and
+// the body's column.
+struct LoadingTab {
+    QWidget* tab;
+    QStackedLayout* stack;
+    QWidget* body;
+    QVBoxLayout* column;
+};
+
+LoadingTab loadingTab(const QString& name) {
+    auto* tab = new QWidget;
+    tab->setObjectName(name);
+    auto* stack = new QStackedLayout(tab);
+    auto* body = new QWidget(tab);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(8, 12, 8, 8);
+    return {tab, stack, body, column};
+}
+
 bool pdIsReceivable(const Party& party) { return balanceKind(party) == PartyBalanceStatus::receivable; }
 
 QString pdBalanceText(const Party& party) {
@@ -166,12 +185,8 @@ uikit::DateScopeFilter* PartyDetailsPage::periodFilter(QWidget* parent) {
 }
 
 QWidget* PartyDetailsPage::buildInfoTab() {
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("partyInfoTab"));
-    infoStack_ = new QStackedLayout(tab);
-    auto* body = new QWidget(tab);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(8, 12, 8, 8);
+    const auto [tab, stack, body, column] = loadingTab(QStringLiteral("partyInfoTab"));
+    infoStack_ = stack;
 
     // The party's one-row table: address, mobile, balance and its payment action.
     auto* table = new QFrame(body);
@@ -286,12 +301,8 @@ void PartyDetailsPage::resizeEvent(QResizeEvent* event) {
 }
 
 QWidget* PartyDetailsPage::buildTransactionsTab() {
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("partyTransactionsTab"));
-    txStack_ = new QStackedLayout(tab);
-    auto* body = new QWidget(tab);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(8, 12, 8, 8);
+    const auto [tab, stack, body, column] = loadingTab(QStringLiteral("partyTransactionsTab"));
+    txStack_ = stack;
     auto* header = new QHBoxLayout;
     txBalanceTitle_ = new QLabel(body);
     txBalanceTitle_->setFont(uikit::appFont(15, 700));

@@ -6,6 +6,7 @@
 #include "uikit/filters.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
+#include "uikit/screen_blocks.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
@@ -80,10 +81,8 @@ PartyListPage::PartyListPage(std::unique_ptr<PartyListCubit> cubit, core::MenuPe
       permission_(std::move(permission)),
       actions_(std::move(actions)) {
     setObjectName(QStringLiteral("partyListPage"));
-    stack_ = new QStackedLayout(this);
-    auto* body = new QWidget(this);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
+    const auto [stack, body, column] = uikit::stackedBody(this, 16);
+    stack_ = stack;
 
     auto* top = new QHBoxLayout;
     uikit::PageHeaderBar::Options options;
@@ -154,19 +153,23 @@ std::optional<Party> PartyListPage::shownParty(int row) const {
     return partyOfRow(*shown);
 }
 
-void PartyListPage::setFeed() {
-    feedSet_ = true;
-    const std::shared_ptr<const database::engine::PagedQuery> query = cubit_->query();
-    // The pages are read, and the parties made, on the database's workers; the count is the list's.
-    auto feed = query->feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
+uikit::WindowedListModel::Feed partyListFeed(const database::engine::PagedQuery& query,
+                                             std::vector<Party> (*partiesOf)(const database::engine::QueryResult&)) {
+    return query.feed<uikit::WindowedListModel::Feed>([partiesOf](const database::engine::QueryResult& page) {
         std::vector<uikit::WindowedListModel::Row> rows;
-        for (Party& party : PartyRepository::partiesOfPage(page)) {
+        for (Party& party : partiesOf(page)) {
             const QString id = party.id;
             rows.push_back({id, {id, QVariant::fromValue(std::move(party))}});
         }
         return rows;
     });
-    model_->setFeed(std::move(feed), cubit_->state().summary.count);
+}
+
+void PartyListPage::setFeed() {
+    feedSet_ = true;
+    const std::shared_ptr<const database::engine::PagedQuery> query = cubit_->query();
+    // The count is the list's.
+    model_->setFeed(partyListFeed(*query, &PartyRepository::partiesOfPage), cubit_->state().summary.count);
 }
 
 std::vector<uikit::RowActionItem> PartyListPage::rowActions(int row) {

@@ -5,6 +5,7 @@
 #include "core/navigation/menu_permission.h"
 #include "parties/state/party_list_cubit.h"
 #include "uikit/headers.h"
+#include "uikit/windowed_list.h"
 
 #include <QWidget>
 
@@ -24,6 +25,11 @@ class WindowedListModel;
 }  // namespace uikit
 
 namespace parties {
+
+// The windowed list's feed of a paged party query: `partiesOf` reads each page, and the parties
+// become rows keyed by their id (the party the second value) on the database's workers.
+uikit::WindowedListModel::Feed partyListFeed(const database::engine::PagedQuery& query,
+                                             std::vector<Party> (*partiesOf)(const database::engine::QueryResult&));
 
 // A held arrow key moves the selection once: its repeats are swallowed.
 bool swallowRepeatedArrow(QKeyEvent* key);

@@ -4,6 +4,7 @@
 #include "uikit/icons.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
+#include "uikit/screen_blocks.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
 #include "parties/ui/party_picker_sheet_texts.h"
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -114,29 +114,14 @@ PartyPickerSheet::PartyPickerSheet(QList<Party> parties, OnPicked onPicked, QWid
     auto* searchField = new uikit::SearchTextField(kSearchParty, 20, this);
     searchField->setObjectName(QStringLiteral("partyPickerSearch"));
     search_ = searchField;
-    auto* add = new QToolButton(this);
-    add->setObjectName(QStringLiteral("partyPickerAdd"));
-    add->setFixedSize(48, 48);
-    add->setIcon(uikit::kitIcon(uikit::KitIcon::plus, Qt::white, 24));
-    add->setStyleSheet(
-        QStringLiteral("QToolButton { background: %1; border-radius: 8px; }").arg(uikit::css(uikit::colors::primary)));
+    auto* add = uikit::squareAddButton(this, QStringLiteral("partyPickerAdd"));
     top->addWidget(searchField, 1);
     top->addWidget(add);
     column->addLayout(top);
     column->addSpacing(10);
     column->addWidget(divider(this));
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget(scroll);
-    holder->setObjectName(QStringLiteral("partyPickerList"));
-    holder->setStyleSheet(QStringLiteral("#partyPickerList { background: white; }"));
-    list_ = new QVBoxLayout(holder);
-    list_->setContentsMargins(0, 0, 0, 0);
-    list_->setSpacing(0);
-    scroll->setWidget(holder);
-    column->addWidget(scroll, 1);
+    list_ = uikit::addWhiteScrollingList(this, column, QStringLiteral("partyPickerList"), 0);
 
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { search(text); });
     connect(add, &QToolButton::clicked, this, &PartyPickerSheet::addRequested);
@@ -173,10 +158,7 @@ void PartyPickerSheet::showList() {
 uikit::ModalOverlay* showPartyPickerSheet(QWidget* context, QList<Party> parties, PartyPickerSheet::OnPicked onPicked,
                                           std::function<void()> openPartyEntry) {
     auto* sheet = new PartyPickerSheet(std::move(parties), std::move(onPicked));
-    const QWidget* window = context ? context->window() : nullptr;
-    sheet->setFixedHeight(qMax(300, int((window ? window->height() : 800) * 0.6)));
-    auto* overlay = new uikit::ModalOverlay(context, sheet, true);
-    overlay->setObjectName(QStringLiteral("partyPickerOverlay"));
+    auto* overlay = uikit::openSheetOverlay(context, sheet, 300, 0.6, QStringLiteral("partyPickerOverlay"));
     QObject::connect(sheet, &PartyPickerSheet::picked, overlay, [overlay] { overlay->closeOverlay(); });
     QObject::connect(sheet, &PartyPickerSheet::addRequested, overlay,
                      [overlay, openPartyEntry = std::move(openPartyEntry)] {

@@ -2,6 +2,7 @@
 
 #include "core/navigation/permission_guard.h"
 #include "parties/data/party_models.h"
+#include "parties/ui/party_list_page.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
@@ -262,16 +263,8 @@ void TotalBalanceListPage::render() {
     if (s.revision != shownRevision_) {
         if (shownRevision_ == 0) {
             const std::shared_ptr<const database::engine::PagedQuery> query = cubit_->query();
-            // The pages are read, and the parties made, on the database's workers; the count is the list's.
-            auto feed = query->feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
-                std::vector<uikit::WindowedListModel::Row> rows;
-                for (Party& party : PartyRepository::splitPartiesOfPage(page)) {
-                    const QString id = party.id;
-                    rows.push_back({id, {id, QVariant::fromValue(std::move(party))}});
-                }
-                return rows;
-            });
-            model_->setFeed(std::move(feed), s.summary.count);
+            // The count is the list's.
+            model_->setFeed(partyListFeed(*query, &PartyRepository::splitPartiesOfPage), s.summary.count);
         } else {
             model_->refresh(s.summary.count);
         }

@@ -3,6 +3,7 @@
 #include "uikit/icons.h"
 #include "uikit/l10n.h"
 #include "uikit/list_views.h"
+#include "uikit/screen_blocks.h"
 #include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
@@ -102,12 +103,7 @@ bool QuickPartyEntryDialog::validate() {
 }
 
 void QuickPartyEntryDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        emit closeRequested();
-        return;
-    }
-    QFrame::keyPressEvent(event);
+    if (!uikit::closeOnEscape(event, [this] { emit closeRequested(); })) QFrame::keyPressEvent(event);
 }
 
 void QuickPartyEntryDialog::submit() {

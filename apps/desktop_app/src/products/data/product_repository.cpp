@@ -239,18 +239,8 @@ WatchSubscription ProductRepository::watchProductsForPicker(const QString& busin
                                                             const ProductPickerFilter& filter, PickItemsCallback onData,
                                                             ErrorCallback onError) const {
     const SqlQuery query = productPickerQuery(businessId, filter);
-    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        QList<ProductPickItem> items;
-        try {
-            const std::vector<ResultRow> rows = database::engine::toResultRows(result);
-            items.reserve(qsizetype(rows.size()));
-            for (const ResultRow& row : rows) items.append(productPickRowFromMap(row));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(items);
-    };
+    auto deliver = database::deliverEachRow<QList<ProductPickItem>>(std::move(onData), onError,
+                                                                     &productPickRowFromMap);
     return database::startWatch(
         [&] {
             return client_.watchTables(
@@ -468,9 +458,9 @@ WatchSubscription ProductVariantRepository::watchProductVariants(
                             "WHERE \"product_variant\".\"product_id\" = ? AND \"product_variant\".\"status\" = 1")
                             .arg(database::ProductVariantTable().selectColumns(),
                                  database::VariantAttributeValueTable().selectColumns());
-    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        QList<ProductVariant> variants;
-        try {
+    auto deliver = database::deliverMapped<QList<ProductVariant>>(
+        std::move(onData), onError, [](const database::engine::QueryResult& result) {
+            QList<ProductVariant> variants;
             const database::ProductVariantTable variantTable;
             const database::VariantAttributeValueTable valueTable;
             QHash<QString, qsizetype> positionById;
@@ -484,12 +474,8 @@ WatchSubscription ProductVariantRepository::watchProductVariants(
                 if (auto valueRow = valueTable.readTableOrNull(row))
                     variants[*found].attributeValues.append(variantAttributeValueFromTableData(*valueRow));
             }
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(variants);
-    };
+            return variants;
+        });
     return database::startWatch(
         [&] {
             return client_.watchTables(sql, {productId},

@@ -2,6 +2,7 @@
 
 #include "products/data/product_deletion.h"
 #include "uikit/l10n.h"
+#include "uikit/status_outcome.h"
 
 #include <QPointer>
 
@@ -67,10 +68,7 @@ void ProductListCubit::reload() {
             emitState(s);
         },
         [this](const QString& error) {
-            ProductListState s = state();
-            s.status = ProductListStatus::failure;
-            s.message = error;
-            emitState(s);
+            emitState(uikit::withStatus(state(), ProductListStatus::failure, error));
         });
 }
 

@@ -118,36 +118,40 @@ DamagedProductRepository::DamagedProductRepository(database::engine::DatabaseCli
 RepositoryResult<> DamagedProductRepository::insertDamageProduct(const DamagedProduct& damage,
                                                                  const cash::VoucherTransaction& voucher,
                                                                  const cash::TransactionDetailLine& line) {
-    return database::runRepositoryOperation(
-        logger_, QStringLiteral("insert Damage Product"), uikit::tr2(damage_texts::insertFailed), [&] {
-            const DamageRows rows = damageRowsOf(damage, voucher, line);
-            client_.batch([&](Batch& b) {
-                using namespace database::engine;
-                batchInsertOrReplace(b, database::ProductDamageTable::definition(), rows.damage.toColumns(false));
-                batchInsertOrReplace(b, database::TransactionTable::definition(), rows.voucher.toColumns(false));
-                batchInsertOrReplace(b, database::TransactionDetailsTable::definition(), rows.line.toColumns(false));
-                insertSerialRows(b, rows);
-            });
-        });
+    return writeDamage(damage, voucher, line, true);
 }
 
 RepositoryResult<> DamagedProductRepository::updateDamageProduct(const DamagedProduct& damage,
                                                                  const cash::VoucherTransaction& voucher,
                                                                  const cash::TransactionDetailLine& line) {
+    return writeDamage(damage, voucher, line, false);
+}
+
+RepositoryResult<> DamagedProductRepository::writeDamage(const DamagedProduct& damage,
+                                                         const cash::VoucherTransaction& voucher,
+                                                         const cash::TransactionDetailLine& line, bool inserting) {
     return database::runRepositoryOperation(
-        logger_, QStringLiteral("update Damage Product"), uikit::tr2(damage_texts::updateFailed), [&] {
+        logger_, inserting ? QStringLiteral("insert Damage Product") : QStringLiteral("update Damage Product"),
+        uikit::tr2(inserting ? damage_texts::insertFailed : damage_texts::updateFailed), [&] {
             const DamageRows rows = damageRowsOf(damage, voucher, line);
             client_.batch([&](Batch& b) {
                 using namespace database::engine;
-                const QString byId = QStringLiteral("\"id\" = ?");
-                batchUpdate(b, database::TransactionDetailsTable::definition(), rows.line.toColumns(false), byId,
-                            {line.id});
-                batchUpdate(b, database::TransactionTable::definition(), rows.voucher.toColumns(false), byId,
-                            {voucher.id});
-                batchUpdate(b, database::ProductDamageTable::definition(), rows.damage.toColumns(false), byId,
-                            {damage.id});
-                b.deleteWhere(QStringLiteral("damage_product_serial"), QStringLiteral("\"damage_id\" = ?"),
-                              {damage.id});
+                if (inserting) {
+                    batchInsertOrReplace(b, database::ProductDamageTable::definition(), rows.damage.toColumns(false));
+                    batchInsertOrReplace(b, database::TransactionTable::definition(), rows.voucher.toColumns(false));
+                    batchInsertOrReplace(b, database::TransactionDetailsTable::definition(),
+                                         rows.line.toColumns(false));
+                } else {
+                    const QString byId = QStringLiteral("\"id\" = ?");
+                    batchUpdate(b, database::TransactionDetailsTable::definition(), rows.line.toColumns(false), byId,
+                                {line.id});
+                    batchUpdate(b, database::TransactionTable::definition(), rows.voucher.toColumns(false), byId,
+                                {voucher.id});
+                    batchUpdate(b, database::ProductDamageTable::definition(), rows.damage.toColumns(false), byId,
+                                {damage.id});
+                    b.deleteWhere(QStringLiteral("damage_product_serial"), QStringLiteral("\"damage_id\" = ?"),
+                                  {damage.id});
+                }
                 insertSerialRows(b, rows);
             });
         });

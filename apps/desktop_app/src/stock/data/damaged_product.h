@@ -92,6 +92,9 @@ public:
                                                                                const QString& productId) const;
 
 private:
+    // The insert's or the update's one batch: the damage, its voucher and line, and its serials.
+    database::RepositoryResult<> writeDamage(const DamagedProduct& damage, const cash::VoucherTransaction& voucher,
+                                             const cash::TransactionDetailLine& line, bool inserting);
     QList<DamagedSerialItem> serialsOf(const QString& damageId, const QString& productId) const;
     database::engine::DatabaseClient& client_;
     const core::Logger& logger_;

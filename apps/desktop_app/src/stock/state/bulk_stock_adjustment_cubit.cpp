@@ -1,8 +1,20 @@
 #include "stock/state/bulk_stock_adjustment_cubit.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace stock {
+
+namespace {
+
+std::optional<BulkStockAdjustmentRow> rowWithKey(const QList<BulkStockAdjustmentRow>& rows, const QString& rowKey) {
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [&](const auto& row) { return stockLedgerRowKey(row.ledger) == rowKey; });
+    if (found == rows.end()) return std::nullopt;
+    return *found;
+}
+
+}  // namespace
 
 QList<BulkStockAdjustmentRow> BulkStockAdjustmentState::visibleRows() const {
     const QString query = searchText.trimmed().toLower();
@@ -104,25 +116,19 @@ void BulkStockAdjustmentCubit::selectBrand(const catalogue::ProductBrand& brand)
 }
 
 void BulkStockAdjustmentCubit::setPhysicalStock(const QString& rowKey, const QString& text) {
-    const auto& rows = state().rows;
-    const auto found = std::find_if(rows.begin(), rows.end(),
-                                    [&](const auto& row) { return stockLedgerRowKey(row.ledger) == rowKey; });
-    if (found == rows.end()) return;
-    BulkStockAdjustmentRow row = *found;
-    row.physicalStockText = text;
-    row.validationError = validatePhysicalStock(text);
-    storeEdit(row);
+    std::optional<BulkStockAdjustmentRow> row = rowWithKey(state().rows, rowKey);
+    if (!row) return;
+    row->physicalStockText = text;
+    row->validationError = validatePhysicalStock(text);
+    storeEdit(*row);
     rebuildRows();
 }
 
 void BulkStockAdjustmentCubit::setRowNote(const QString& rowKey, const QString& text) {
-    const auto& rows = state().rows;
-    const auto found = std::find_if(rows.begin(), rows.end(),
-                                    [&](const auto& row) { return stockLedgerRowKey(row.ledger) == rowKey; });
-    if (found == rows.end()) return;
-    BulkStockAdjustmentRow row = *found;
-    row.note = text;
-    storeEdit(row);
+    std::optional<BulkStockAdjustmentRow> row = rowWithKey(state().rows, rowKey);
+    if (!row) return;
+    row->note = text;
+    storeEdit(*row);
     rebuildRows();
 }
 

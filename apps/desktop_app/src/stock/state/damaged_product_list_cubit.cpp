@@ -4,6 +4,7 @@
 
 #include "uikit/l10n.h"
 #include "uikit/shared_routines.h"
+#include "uikit/status_outcome.h"
 
 namespace stock {
 
@@ -47,19 +48,13 @@ void DamagedProductListCubit::deleteDamageEntry(const DamagedProduct& damage) {
     if (state().status == DamagedProductListStatus::loading) return;
     auto s = state();
     if (!canDelete_) {
-        s.status = DamagedProductListStatus::failure;
-        s.message = uikit::tr2(damage_texts::noDeleteAccess);
-        emitState(std::move(s));
+        emitState(uikit::withStatus(s, DamagedProductListStatus::failure, uikit::tr2(damage_texts::noDeleteAccess)));
         return;
     }
-    s.status = DamagedProductListStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(s, DamagedProductListStatus::loading));
     const auto vouchers = transactions_.readTransactionsByReference(damage.id);
     if (!vouchers.ok()) {
-        s.status = DamagedProductListStatus::failure;
-        s.message = uikit::tr2(damage_texts::deleteFailed);
-        emitState(std::move(s));
+        emitState(uikit::withStatus(s, DamagedProductListStatus::failure, uikit::tr2(damage_texts::deleteFailed)));
         return;
     }
     QStringList voucherIds;
@@ -67,12 +62,9 @@ void DamagedProductListCubit::deleteDamageEntry(const DamagedProduct& damage) {
     const auto result =
         damages_.deleteDamagedProduct(damage, cash::TransactionRepository::transactionDetailIds(vouchers.value()),
                                       voucherIds);
-    s = state();
-    s.status = result.ok() ? DamagedProductListStatus::success : DamagedProductListStatus::failure;
-    s.message = result.ok() ? uikit::textOrNA(damage.product ? damage.product->name : QString()) +
-                                  uikit::tr2(damage_texts::deletedSuffix)
-                            : result.failure().text;
-    emitState(std::move(s));
+    emitState(uikit::resultState(state(), result, DamagedProductListStatus::success, DamagedProductListStatus::failure,
+                                 uikit::textOrNA(damage.product ? damage.product->name : QString()) +
+                                     uikit::tr2(damage_texts::deletedSuffix)));
 }
 
 }  // namespace stock

@@ -1,6 +1,8 @@
 #include "stock/state/reuse_product_cubits.h"
 
 #include "uikit/dates.h"
+#include "uikit/state_member.h"
+#include "uikit/status_outcome.h"
 
 #include <QDateTime>
 
@@ -33,10 +35,7 @@ ReuseProductHistoryCubit::ReuseProductHistoryCubit(ReuseProductRecordRepository&
         },
         [this](const QString& error) {
             if (closed_) return;
-            ReuseProductHistoryState s = state();
-            s.status = ReuseProductHistoryStatus::failure;
-            s.message = error;
-            emitState(s);
+            emitState(uikit::withStatus(state(), ReuseProductHistoryStatus::failure, error));
         });
 }
 
@@ -62,19 +61,13 @@ void ReuseProductHistoryCubit::deleteReuseRecord(const ReuseProductRecord& recor
     if (closed_) return;
     ReuseProductHistoryState s = state();
     if (!rights_.isDelete) {
-        s.status = ReuseProductHistoryStatus::failure;
-        s.message = kReusePermissionRequired;
-        emitState(s);
+        emitState(uikit::withStatus(s, ReuseProductHistoryStatus::failure, kReusePermissionRequired));
         return;
     }
-    s.status = ReuseProductHistoryStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(s, ReuseProductHistoryStatus::loading));
     const std::optional<QString> failure = repository_.deleteReuseProductRecord(record.id).failureOrNone();
-    s = state();
-    s.status = failure ? ReuseProductHistoryStatus::failure : ReuseProductHistoryStatus::success;
-    s.message = failure.value_or(QString());
-    emitState(s);
+    emitState(uikit::settledState(state(), failure, ReuseProductHistoryStatus::success,
+                                  ReuseProductHistoryStatus::failure, QString()));
 }
 
 void ReuseProductHistoryCubit::close() {
@@ -174,32 +167,24 @@ void ReuseProductRecordEntryCubit::setReturnQty(const QString& text) {
 }
 
 void ReuseProductRecordEntryCubit::setReturnDate(qint64 ms) {
-    ReuseProductRecordEntryState s = state();
-    s.returnDate = ms;
-    emitState(s);
+    emitState(uikit::withMember(state(), &ReuseProductRecordEntryState::returnDate, ms));
 }
 
 void ReuseProductRecordEntryCubit::saveReuseRecord() {
     if (closed_ || state().status == ReuseProductRecordEntryStatus::loading) return;
     ReuseProductRecordEntryState s = state();
     const auto refuse = [&](const QString& text) {
-        s.status = ReuseProductRecordEntryStatus::refused;
-        s.message = text;
-        emitState(s);
+        emitState(uikit::withStatus(s, ReuseProductRecordEntryStatus::refused, text));
     };
     if (s.customer.id.isEmpty()) return refuse(kReuseSelectParty);
     if (s.saleQuantity == 0 && s.returnQty == 0) return refuse(kReuseInvalidAttempt);
     if (s.saleQuantityMissing || s.returnQtyMissing) return refuse(kReuseFieldRequired);
     if (balanceFailure_) {
-        s.status = ReuseProductRecordEntryStatus::failure;
-        s.message = *balanceFailure_;
-        emitState(s);
+        emitState(uikit::withStatus(s, ReuseProductRecordEntryStatus::failure, *balanceFailure_));
         return;
     }
 
-    s.status = ReuseProductRecordEntryStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(s, ReuseProductRecordEntryStatus::loading));
     const ReuseProductRecordEntryState form = state();
     const qint64 stamp = now_();
     std::optional<QString> failure;
@@ -226,10 +211,9 @@ void ReuseProductRecordEntryCubit::saveReuseRecord() {
                                   .createdAt = stamp};
         failure = repository_.insertReuseProductRecord(record).failureOrNone();
     }
-    s = state();
-    s.status = failure ? ReuseProductRecordEntryStatus::failure : ReuseProductRecordEntryStatus::success;
-    s.message = failure ? *failure : uikit::tr2(entry_ ? kReuseRecordUpdated : kReuseRecordCreated);
-    emitState(s);
+    emitState(uikit::settledState(state(), failure, ReuseProductRecordEntryStatus::success,
+                                  ReuseProductRecordEntryStatus::failure,
+                                  uikit::tr2(entry_ ? kReuseRecordUpdated : kReuseRecordCreated)));
 }
 
 void ReuseProductRecordEntryCubit::close() {

@@ -1,6 +1,7 @@
 #include "stock/state/stock_list_cubit.h"
 
 #include "core/foundation/logger.h"
+#include "uikit/paged_answer.h"
 
 namespace stock {
 namespace {
@@ -72,10 +73,8 @@ void StockListCubit::onCount(int count) {
     update([&](StockListState& s) {
         s.status = StockListStatus::initial;
         s.count = count;
-        ++s.revision;
-        // The first answer of another search or filter: the screen reads the new list from its start.
-        if (newList_) ++s.generation;
-        newList_ = false;
+        // After the first answer of another search or filter the screen reads the new list from its start.
+        uikit::countPagedAnswer(s, newList_);
     });
 }
 

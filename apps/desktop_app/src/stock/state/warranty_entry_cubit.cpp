@@ -3,6 +3,8 @@
 #include "catalogue/data/record_stamps.h"
 #include "stock/data/warranty_texts.h"
 #include "uikit/dates.h"
+#include "uikit/state_member.h"
+#include "uikit/status_outcome.h"
 
 namespace stock {
 
@@ -30,10 +32,7 @@ WarrantyEntryCubit::WarrantyEntryCubit(sales::SaleRepository& sales, WarrantyRep
             emitState(next);
         },
         [this](const QString& error) {
-            WarrantyEntryState next = state();
-            next.status = WarrantyEntryStatus::failure;
-            next.message = error;
-            emitState(next);
+            emitState(uikit::withStatus(state(), WarrantyEntryStatus::failure, error));
         });
 }
 
@@ -84,21 +83,15 @@ void WarrantyEntryCubit::selectSaleLine(const SaleLine& line) {
 }
 
 void WarrantyEntryCubit::selectWarranty(const ProductWarranty& warranty) {
-    WarrantyEntryState s = state();
-    s.selectedWarranty = warranty;
-    emitState(s);
+    emitState(uikit::withMember(state(), &WarrantyEntryState::selectedWarranty, warranty));
 }
 
 void WarrantyEntryCubit::setWarrantyDate(const QDateTime& date) {
-    WarrantyEntryState s = state();
-    s.warrantyDate = date;
-    emitState(s);
+    emitState(uikit::withMember(state(), &WarrantyEntryState::warrantyDate, date));
 }
 
 void WarrantyEntryCubit::setInstantReplacement(bool on) {
-    WarrantyEntryState s = state();
-    s.instantReplacement = on;
-    emitState(s);
+    emitState(uikit::withMember(state(), &WarrantyEntryState::instantReplacement, on));
 }
 
 WarrantyDetail WarrantyEntryCubit::buildWarrantyRequest() const {
@@ -129,21 +122,15 @@ void WarrantyEntryCubit::saveWarrantyEntry(const QString& deliveredSerialText) {
     if (state().status == WarrantyEntryStatus::loading) return;
     WarrantyEntryState s = state();
     if (!canWrite_) {
-        s.status = WarrantyEntryStatus::failure;
-        s.message = uikit::tr2(warranty_texts::noWriteAccess);
-        emitState(s);
+        emitState(uikit::withStatus(s, WarrantyEntryStatus::failure, uikit::tr2(warranty_texts::noWriteAccess)));
         return;
     }
-    s.status = WarrantyEntryStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(s, WarrantyEntryStatus::loading));
     deliveredSerial_ = deliveredSerialText.trimmed().isEmpty() ? std::nullopt
                                                                : std::optional<QString>(deliveredSerialText);
     const auto result = repository_.insertWarrantyDetails(buildWarrantyRequest());
-    s = state();
-    s.status = result.ok() ? WarrantyEntryStatus::success : WarrantyEntryStatus::failure;
-    s.message = result.ok() ? uikit::tr2(warranty_texts::added) : result.failureText();
-    emitState(s);
+    emitState(uikit::resultState(state(), result, WarrantyEntryStatus::success, WarrantyEntryStatus::failure,
+                                 uikit::tr2(warranty_texts::added)));
 }
 
 }  // namespace stock

@@ -1,6 +1,7 @@
 #include "stock/state/warranty_list_cubit.h"
 
 #include "stock/data/warranty_texts.h"
+#include "uikit/status_outcome.h"
 
 namespace stock {
 
@@ -34,10 +35,7 @@ WarrantyListCubit::WarrantyListCubit(WarrantyRepository& repository, QString bus
             emitState(s);
         },
         [this](const QString& error) {
-            WarrantyListState s = state();
-            s.status = WarrantyListStatus::failure;
-            s.message = error;
-            emitState(s);
+            emitState(uikit::withStatus(state(), WarrantyListStatus::failure, error));
         });
 }
 
@@ -69,19 +67,13 @@ void WarrantyListCubit::deleteWarranty(const WarrantyDetail& detail) {
     const QString id = detail.id;
     WarrantyListState s = state();
     if (!rights_.isDelete) {
-        s.status = WarrantyListStatus::failure;
-        s.message = uikit::tr2(warranty_texts::noDeleteAccess);
-        emitState(s);
+        emitState(uikit::withStatus(s, WarrantyListStatus::failure, uikit::tr2(warranty_texts::noDeleteAccess)));
         return;
     }
-    s.status = WarrantyListStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(s, WarrantyListStatus::loading));
     const auto result = repository_.deleteWarrantyDetails(id);
-    s = state();
-    s.status = result.ok() ? WarrantyListStatus::success : WarrantyListStatus::failure;
-    s.message = result.ok() ? uikit::tr2(warranty_texts::deleted) : result.failureText();
-    emitState(s);
+    emitState(uikit::resultState(state(), result, WarrantyListStatus::success, WarrantyListStatus::failure,
+                                 uikit::tr2(warranty_texts::deleted)));
 }
 
 WarrantyStepActions warrantyStepActions(const WarrantyDetail& d) {
@@ -111,9 +103,7 @@ WarrantyDetailsCubit::WarrantyDetailsCubit(WarrantyRepository& repository, QStri
             s.loaded = true;
             s.notFound = true;
             s.detail = kEmptyWarrantyDetail;
-            s.status = WarrantyDetailsStatus::failure;
-            s.message = error;
-            emitState(s);
+            emitState(uikit::withStatus(s, WarrantyDetailsStatus::failure, error));
         });
 }
 
@@ -123,22 +113,18 @@ bool WarrantyDetailsCubit::begin() {
     if (state().status == WarrantyDetailsStatus::loading) return false;
     WarrantyDetailsState s = state();
     if (!canWrite_ || s.notFound) {
-        s.status = WarrantyDetailsStatus::failure;
-        s.message = !canWrite_ ? uikit::tr2(warranty_texts::noWriteAccess) : uikit::tr2(warranty_texts::readFailed);
-        emitState(s);
+        emitState(uikit::withStatus(s, WarrantyDetailsStatus::failure,
+                                    !canWrite_ ? uikit::tr2(warranty_texts::noWriteAccess)
+                                               : uikit::tr2(warranty_texts::readFailed)));
         return false;
     }
-    s.status = WarrantyDetailsStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(s, WarrantyDetailsStatus::loading));
     return true;
 }
 
 void WarrantyDetailsCubit::finish(const database::RepositoryResult<>& result, const QString& message) {
-    WarrantyDetailsState s = state();
-    s.status = result.ok() ? WarrantyDetailsStatus::success : WarrantyDetailsStatus::failure;
-    s.message = result.ok() ? message : result.failureText();
-    emitState(s);
+    emitState(uikit::resultState(state(), result, WarrantyDetailsStatus::success, WarrantyDetailsStatus::failure,
+                                 message));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "uikit/dates.h"
 #include "uikit/dialogs.h"
 #include "uikit/list_views.h"
+#include "uikit/screen_blocks.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
@@ -84,11 +85,7 @@ AddToDraftPurchaseOrderDialog::AddToDraftPurchaseOrderDialog(const StockListItem
                                             {.required = true, .keyboard = uikit::KeyboardType::number}, this);
     quantity_->setObjectName(QStringLiteral("draftOrderQuantity"));
     column->addWidget(quantity_);
-    error_ = new QLabel(this);
-    error_->setObjectName(QStringLiteral("draftOrderError"));
-    error_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::danger)));
-    error_->setWordWrap(true);
-    error_->hide();
+    error_ = uikit::hiddenProblemLabel(this, QStringLiteral("draftOrderError"), true);
     column->addWidget(error_);
 
     auto* buttons = new QHBoxLayout;

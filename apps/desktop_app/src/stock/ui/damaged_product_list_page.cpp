@@ -69,21 +69,20 @@ std::vector<uikit::RowActionItem> DamagedProductListPage::rowActions(int row) {
 }
 
 void DamagedProductListPage::viewRow(int row) {
-    const auto& shown = cubit_->state().shown();
-    if (row < 0 || row >= int(shown.size())) return;
-    if (actions_.openStockDetails) actions_.openStockDetails(shown[row].productId);
+    const std::optional<DamagedProduct> damage = shownAt(&DamagedProductListState::shown, row);
+    if (damage && actions_.openStockDetails) actions_.openStockDetails(damage->productId);
 }
 
 void DamagedProductListPage::editRow(int row) {
-    const auto& shown = cubit_->state().shown();
-    if (row < 0 || row >= int(shown.size()) || !rights_.isWrite) return;
-    if (actions_.openEntry) actions_.openEntry(shown[row]);
+    const std::optional<DamagedProduct> damage = shownAt(&DamagedProductListState::shown, row);
+    if (!damage || !rights_.isWrite) return;
+    if (actions_.openEntry) actions_.openEntry(*damage);
 }
 
 void DamagedProductListPage::deleteRow(int row) {
-    const auto& shown = cubit_->state().shown();
-    if (row < 0 || row >= int(shown.size())) return;
-    const DamagedProduct damage = shown[row];
+    const std::optional<DamagedProduct> shown = shownAt(&DamagedProductListState::shown, row);
+    if (!shown) return;
+    const DamagedProduct damage = *shown;
     uikit::showDeleteDialogFor(productName(damage), std::nullopt, [this, damage] { cubit_->deleteDamageEntry(damage); },
                                this);
 }
@@ -93,11 +92,8 @@ void DamagedProductListPage::render() {
     showChangedRecords(
         s, &DamagedProductListState::shown, &DamagedProductListState::isSearching, double(s.shown().size()),
         [](const DamagedProduct& d, int row, int column) {
+            if (const std::optional<TableCell> first = numberedProductCell(row, column, productName(d))) return *first;
             switch (column) {
-                case 0:
-                    return TableCell{uikit::formatCountOnScreen(row + 1)};
-                case 1:
-                    return TableCell{productName(d), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 case 2:
                     return TableCell{taka(d.price)};
                 case 3:

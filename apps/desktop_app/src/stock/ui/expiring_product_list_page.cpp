@@ -123,11 +123,8 @@ void ExpiringProductListPage::render() {
         [expired](const products::Product& p, int row, int column) {
             const double quantity = listedQuantity(p);
             const double price = p.salePrice.value_or(0);
+            if (const std::optional<TableCell> first = numberedProductCell(row, column, p.name)) return *first;
             switch (column) {
-                case 0:
-                    return TableCell{uikit::formatCountOnScreen(row + 1)};
-                case 1:
-                    return TableCell{p.name, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 case 2:
                     return TableCell{uikit::formatNumberOnScreen(quantity) + QLatin1Char(' ') +
                                          (p.unit ? p.unit->shortName : QString()),

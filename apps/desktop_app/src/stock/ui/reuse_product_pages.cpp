@@ -10,6 +10,7 @@
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
+#include "uikit/screen_blocks.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
@@ -53,10 +54,8 @@ ReuseProductHistoryPage::ReuseProductHistoryPage(std::unique_ptr<ReuseProductHis
     : StockRecordsPage(std::move(cubit), parent),
       openEntry_(std::move(openEntry)) {
     setObjectName(QStringLiteral("reuseProductHistoryPage"));
-    stack_ = new QStackedLayout(this);
-    auto* body = new QWidget(this);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
+    const auto [stack, body, column] = uikit::stackedBody(this, 16);
+    stack_ = stack;
     uikit::PageHeaderBar::Options options;
     options.title = headerTitle();
     options.searchHint = kSearch;
@@ -93,17 +92,17 @@ void ReuseProductHistoryPage::addRecord() {
 }
 
 void ReuseProductHistoryPage::editRow(int row) {
-    const auto& shown = cubit_->state().shownRecords();
-    if (row < 0 || row >= int(shown.size())) return;
+    const std::optional<ReuseProductRecord> record = shownAt(&ReuseProductHistoryState::shownRecords, row);
+    if (!record) return;
     if (!cubit_->rights().isWrite) return refuse();
-    if (openEntry_) openEntry_(shown[row]);
+    if (openEntry_) openEntry_(*record);
 }
 
 void ReuseProductHistoryPage::deleteRow(int row) {
-    const auto& shown = cubit_->state().shownRecords();
-    if (row < 0 || row >= int(shown.size())) return;
+    const std::optional<ReuseProductRecord> shown = shownAt(&ReuseProductHistoryState::shownRecords, row);
+    if (!shown) return;
     if (!cubit_->rights().isDelete) return refuse();
-    const ReuseProductRecord record = shown[row];
+    const ReuseProductRecord record = *shown;
     const QString name = record.party ? parties::shownPartyName(*record.party) : QString();
     uikit::showConfirmationDialog({uikit::tr2(kDelete) + QStringLiteral(" record of ") + name + QStringLiteral("!"),
                                    [this, record] { cubit_->deleteReuseRecord(record); }},

@@ -5,6 +5,7 @@
 #include "uikit/icons.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
+#include "uikit/screen_blocks.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
 
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -75,18 +75,25 @@ QToolButton* closeArrow(QWidget* parent) {
 }
 
 QVBoxLayout* scrollingList(QWidget* owner, QVBoxLayout* column) {
-    auto* scroll = new QScrollArea(owner);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget(scroll);
-    holder->setObjectName(QStringLiteral("serialList"));
-    holder->setStyleSheet(QStringLiteral("#serialList { background: white; }"));
-    auto* list = new QVBoxLayout(holder);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(8);
-    scroll->setWidget(holder);
-    column->addWidget(scroll, 1);
-    return list;
+    return uikit::addWhiteScrollingList(owner, column, QStringLiteral("serialList"), 8);
+}
+
+// A sheet's bold count line, its list and the close arrow under them.
+struct CountedList {
+    QLabel* count;
+    QVBoxLayout* list;
+    QToolButton* close;
+};
+
+CountedList countedList(QWidget* sheet, QVBoxLayout* column, const QString& countName) {
+    auto* count = new QLabel(sheet);
+    count->setObjectName(countName);
+    count->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    column->addWidget(count);
+    QVBoxLayout* list = scrollingList(sheet, column);
+    auto* close = closeArrow(sheet);
+    column->addWidget(close, 0, Qt::AlignHCenter);
+    return {count, list, close};
 }
 
 void clear(QVBoxLayout* list) {
@@ -140,14 +147,10 @@ AvailableSerialsSheet::AvailableSerialsSheet(core::CubitBase& cubit, SerialsOf s
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 12);
     column->setSpacing(12);
-    total_ = new QLabel(this);
-    total_->setObjectName(QStringLiteral("availableSerialsTotal"));
-    total_->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    column->addWidget(total_);
-    list_ = scrollingList(this, column);
-    auto* close = closeArrow(this);
-    column->addWidget(close, 0, Qt::AlignHCenter);
-    connect(close, &QToolButton::clicked, this, &AvailableSerialsSheet::closeRequested);
+    const CountedList counted = countedList(this, column, QStringLiteral("availableSerialsTotal"));
+    total_ = counted.count;
+    list_ = counted.list;
+    connect(counted.close, &QToolButton::clicked, this, &AvailableSerialsSheet::closeRequested);
     connect(&cubit, &core::CubitBase::stateChanged, this, [this] { render(); });
     uikit::onLanguageChanged(this, [this] { render(); });
     render();
@@ -186,33 +189,21 @@ DamagedSerialPicker::DamagedSerialPicker(core::CubitBase& cubit, Sources sources
     field_->setObjectName(QStringLiteral("damagedSerialField"));
     field_->setMinimumHeight(48);
     uikit::bindPlaceholder(field_, kSerialNo);
-    add_ = new QToolButton(this);
-    add_->setObjectName(QStringLiteral("damagedSerialAdd"));
-    add_->setFixedSize(48, 48);
-    add_->setIcon(uikit::kitIcon(uikit::KitIcon::plus, Qt::white, 24));
-    add_->setStyleSheet(
-        QStringLiteral("QToolButton { background: %1; border-radius: 8px; }").arg(uikit::css(uikit::colors::primary)));
+    add_ = uikit::squareAddButton(this, QStringLiteral("damagedSerialAdd"));
     top->addWidget(field_, 1);
     top->addWidget(add_);
     column->addLayout(top);
-    problem_ = new QLabel(this);
-    problem_->setObjectName(QStringLiteral("damagedSerialProblem"));
-    problem_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::danger)));
-    problem_->hide();
+    problem_ = uikit::hiddenProblemLabel(this, QStringLiteral("damagedSerialProblem"), false);
     column->addWidget(problem_);
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
     rule->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::paleGrey)));
     column->addWidget(rule);
-    selected_ = new QLabel(this);
-    selected_->setObjectName(QStringLiteral("damagedSerialSelected"));
-    selected_->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    column->addWidget(selected_);
-    list_ = scrollingList(this, column);
-    auto* close = closeArrow(this);
-    column->addWidget(close, 0, Qt::AlignHCenter);
+    const CountedList counted = countedList(this, column, QStringLiteral("damagedSerialSelected"));
+    selected_ = counted.count;
+    list_ = counted.list;
 
-    connect(close, &QToolButton::clicked, this, &DamagedSerialPicker::closeRequested);
+    connect(counted.close, &QToolButton::clicked, this, &DamagedSerialPicker::closeRequested);
     connect(add_, &QToolButton::clicked, this, [this] { submitTyped(); });
     connect(field_, &QLineEdit::returnPressed, this, [this] { submitTyped(); });
     connect(field_, &QLineEdit::textEdited, this, [this] { problem_->hide(); });

@@ -24,38 +24,24 @@ void provideRepositories(const core::AppServices& s) {
     database::engine::DatabaseClient* db = &s.databaseClient;
     r.provide<StockRepository>([db](core::Providers&) { return std::make_unique<StockRepository>(*db); });
     // The products area provides the same repository when it registers.
-    if (!r.has<products::ProductRepository>())
-        r.provide<products::ProductRepository>(
-            [db](core::Providers&) { return std::make_unique<products::ProductRepository>(*db); });
+    core::provideIfMissing<products::ProductRepository>(r, db);
     r.provide<ReuseProductRecordRepository>(
         [db](core::Providers&) { return std::make_unique<ReuseProductRecordRepository>(*db); });
     // The customers of the record entry; the parties area provides the same repository when it registers.
-    if (!r.has<parties::PartyRepository>())
-        r.provide<parties::PartyRepository>(
-            [db](core::Providers&) { return std::make_unique<parties::PartyRepository>(*db); });
+    core::provideIfMissing<parties::PartyRepository>(r, db);
     r.provide<DamagedProductRepository>(
         [db](core::Providers&) { return std::make_unique<DamagedProductRepository>(*db); });
-    if (!r.has<catalogue::UnitRepository>())
-        r.provide<catalogue::UnitRepository>(
-            [db](core::Providers&) { return std::make_unique<catalogue::UnitRepository>(*db); });
-    if (!r.has<cash::TransactionRepository>())
-        r.provide<cash::TransactionRepository>(
-            [db](core::Providers&) { return std::make_unique<cash::TransactionRepository>(*db); });
+    core::provideIfMissing<catalogue::UnitRepository>(r, db);
+    core::provideIfMissing<cash::TransactionRepository>(r, db);
     r.provide<StockLedgerRepository>([db](core::Providers&) { return std::make_unique<StockLedgerRepository>(*db); });
     r.provide<StockListRepository>([db](core::Providers&) { return std::make_unique<StockListRepository>(*db); });
-    if (!r.has<catalogue::ProductCategoryRepository>())
-        r.provide<catalogue::ProductCategoryRepository>(
-            [db](core::Providers&) { return std::make_unique<catalogue::ProductCategoryRepository>(*db); });
+    core::provideIfMissing<catalogue::ProductCategoryRepository>(r, db);
     r.provide<StockAdjustmentRepository>([db](core::Providers& p) {
         return std::make_unique<StockAdjustmentRepository>(*db, p.get<cash::TransactionRepository>());
     });
-    if (!r.has<catalogue::ProductBrandRepository>())
-        r.provide<catalogue::ProductBrandRepository>(
-            [db](core::Providers&) { return std::make_unique<catalogue::ProductBrandRepository>(*db); });
+    core::provideIfMissing<catalogue::ProductBrandRepository>(r, db);
     r.provide<WarrantyRepository>([db](core::Providers&) { return std::make_unique<WarrantyRepository>(*db); });
-    if (!r.has<sales::SaleRepository>())
-        r.provide<sales::SaleRepository>(
-            [db](core::Providers&) { return std::make_unique<sales::SaleRepository>(*db); });
+    core::provideIfMissing<sales::SaleRepository>(r, db);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "uikit/cards.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
+#include "uikit/number_format.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -27,6 +28,12 @@ StockListViews addStockListViews(QVBoxLayout* column, QWidget* parent, QStringLi
     views.emptySearching = new uikit::EmptyRecordsView(true, std::nullopt, parent);
     column->addWidget(views.emptySearching, 1);
     return views;
+}
+
+std::optional<uikit::TableCell> numberedProductCell(int row, int column, const QString& productName) {
+    if (column == 0) return uikit::TableCell{uikit::formatCountOnScreen(row + 1)};
+    if (column == 1) return uikit::TableCell{productName, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+    return std::nullopt;
 }
 
 void showStockRows(const StockListViews& views, bool none, bool isSearching, bool loading) {

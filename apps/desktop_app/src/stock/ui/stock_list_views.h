@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 class QVBoxLayout;
@@ -48,6 +49,10 @@ StockListViews addStockListViews(QVBoxLayout* column, QWidget* parent, QStringLi
 // Shows the table, or the empty view that fits the search when there are no rows; none of them
 // while `loading`.
 void showStockRows(const StockListViews& views, bool none, bool isSearching, bool loading = false);
+
+// A numbered product row's first two cells: its number, then the product's name on the left;
+// nothing for the later columns.
+std::optional<uikit::TableCell> numberedProductCell(int row, int column, const QString& productName);
 
 // Shows `records` in the table through `cell`, then the table or the empty view that fits.
 template <typename Records, typename Cell>
@@ -90,6 +95,15 @@ protected:
             draw();
         });
         draw();
+    }
+
+    // The record shown in `row` of the state's records that `rowsOf` answers; none outside them.
+    template <typename RowsOf>
+    auto shownAt(RowsOf rowsOf, int row) const {
+        const auto& shown = std::invoke(rowsOf, cubit_->state());
+        using Record = typename std::remove_cvref_t<decltype(shown)>::value_type;
+        if (row < 0 || row >= int(shown.size())) return std::optional<Record>();
+        return std::optional<Record>(shown[row]);
     }
 
     // Remembers `s` as shown and puts `badge` in the header; shows the rows `rowsOf` answers

@@ -9,6 +9,7 @@
 #include "uikit/l10n.h"
 #include "uikit/labels.h"
 #include "uikit/number_format.h"
+#include "uikit/screen_blocks.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/toasts.h"
@@ -69,10 +70,8 @@ WarrantyListPage::WarrantyListPage(std::unique_ptr<WarrantyListCubit> cubit, Act
     : StockRecordsPage(std::move(cubit), parent),
       actions_(std::move(actions)) {
     setObjectName(QStringLiteral("warrantyListPage"));
-    stack_ = new QStackedLayout(this);
-    auto* body = new QWidget(this);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
+    const auto [stack, body, column] = uikit::stackedBody(this, 16);
+    stack_ = stack;
     uikit::PageHeaderBar::Options options;
     options.title = uikit::tr2(kTotalProduct);
     options.searchHint = kSearchProducts;
@@ -108,20 +107,19 @@ std::vector<uikit::RowActionItem> WarrantyListPage::rowActions(int row) {
 }
 
 void WarrantyListPage::viewRow(int row) {
-    const auto& shown = cubit_->state().shownDetails();
-    if (row < 0 || row >= int(shown.size())) return;
-    if (actions_.openDetails) actions_.openDetails(shown[row].id);
+    const std::optional<WarrantyDetail> detail = shownAt(&WarrantyListState::shownDetails, row);
+    if (detail && actions_.openDetails) actions_.openDetails(detail->id);
 }
 
 void WarrantyListPage::deleteRow(int row) {
-    const auto& shown = cubit_->state().shownDetails();
-    if (row < 0 || row >= int(shown.size())) return;
+    const std::optional<WarrantyDetail> shown = shownAt(&WarrantyListState::shownDetails, row);
+    if (!shown) return;
     if (!cubit_->rights().isDelete) {
         uikit::showWarningToast(this, uikit::tr2(warranty_texts::noDeleteAccess));
         return;
     }
     if (cubit_->state().status == WarrantyListStatus::loading) return;
-    const WarrantyDetail detail = shown[row];
+    const WarrantyDetail detail = *shown;
     const QString name = productName(detail);
     uikit::showDeleteDialogFor(name.isEmpty() ? QStringLiteral("N/A") : name, std::nullopt,
                                [this, detail] { cubit_->deleteWarranty(detail); }, this);
@@ -136,11 +134,8 @@ void WarrantyListPage::render() {
     showChangedRecords(
         s, &WarrantyListState::shownDetails, &WarrantyListState::isSearching, double(s.shownDetails().size()),
         [](const WarrantyDetail& d, int row, int column) {
+            if (const std::optional<TableCell> first = numberedProductCell(row, column, productName(d))) return *first;
             switch (column) {
-                case 0:
-                    return TableCell{uikit::formatCountOnScreen(row + 1)};
-                case 1:
-                    return TableCell{productName(d), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 case 2:
                     return TableCell{d.customer ? parties::shownPartyName(*d.customer) : QStringLiteral("N/A")};
                 case 3: {

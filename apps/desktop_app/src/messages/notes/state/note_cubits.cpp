@@ -2,6 +2,9 @@
 
 #include "core/foundation/errors.h"
 #include "core/foundation/future_steps.h"
+#include "uikit/paged_answer.h"
+#include "uikit/state_member.h"
+#include "uikit/status_outcome.h"
 
 namespace messages {
 
@@ -34,16 +37,11 @@ void NoteListCubit::watchList() {
             NoteListState s = state();
             s.status = NoteListStatus::success;
             s.counts = counts;
-            ++s.revision;
-            if (newList_) ++s.generation;
-            newList_ = false;
+            uikit::countPagedAnswer(s, newList_);
             emitState(std::move(s));
         },
         [this](const QString& error) {
-            NoteListState s = state();
-            s.status = NoteListStatus::failure;
-            s.message = error;
-            emitState(std::move(s));
+            emitState(uikit::withStatus(state(), NoteListStatus::failure, error));
         });
 }
 
@@ -65,15 +63,10 @@ void NoteListCubit::searchNotes(const QString& text) {
 
 void NoteListCubit::removeNote(const Note& chosen) {
     const QString id = chosen.id;
-    NoteListState s = state();
-    s.status = NoteListStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(state(), NoteListStatus::loading));
     const auto deleted = repository_.deleteNote(id);
-    s = state();
-    s.status = deleted.ok() ? NoteListStatus::success : NoteListStatus::failure;
-    s.message = deleted.ok() ? uikit::tr2(t::deleted) : deleted.failureText();
-    emitState(std::move(s));
+    emitState(uikit::resultState(state(), deleted, NoteListStatus::success, NoteListStatus::failure,
+                                 uikit::tr2(t::deleted)));
 }
 
 // ---- The details ----
@@ -89,10 +82,7 @@ NoteDetailsCubit::NoteDetailsCubit(NoteRepository& repository, const QString& no
             emitState(std::move(s));
         },
         [this](const QString& error) {
-            NoteDetailsState s = state();
-            s.status = NoteDetailsStatus::failure;
-            s.message = error;
-            emitState(std::move(s));
+            emitState(uikit::withStatus(state(), NoteDetailsStatus::failure, error));
         });
 }
 
@@ -128,15 +118,11 @@ NoteEntryCubit::NoteEntryCubit(QString businessId, NoteFiles files, std::optiona
       now_(now ? std::move(now) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); })) {}
 
 void NoteEntryCubit::noteChanged(const QString& text) {
-    NoteEntryState s = state();
-    s.note = text;
-    emitState(std::move(s));
+    emitState(uikit::withMember(state(), &NoteEntryState::note, text));
 }
 
 void NoteEntryCubit::noteDateChanged(const QDateTime& date) {
-    NoteEntryState s = state();
-    s.date = date;
-    emitState(std::move(s));
+    emitState(uikit::withMember(state(), &NoteEntryState::date, date));
 }
 
 void NoteEntryCubit::pick(const std::function<QString()>& choose) {
@@ -167,16 +153,11 @@ void NoteEntryCubit::clearNoteAttachment() {
 }
 
 void NoteEntryCubit::enableAlwaysValidate() {
-    NoteEntryState s = state();
-    s.validationMode = NoteValidationMode::always;
-    emitState(std::move(s));
+    emitState(uikit::withMember(state(), &NoteEntryState::validationMode, NoteValidationMode::always));
 }
 
 void NoteEntryCubit::finish(NoteEntryStatus status, const QString& message) {
-    NoteEntryState s = state();
-    s.status = status;
-    s.message = message;
-    emitState(std::move(s));
+    emitState(uikit::withStatus(state(), status, message));
 }
 
 void NoteEntryCubit::saveNote(bool isEdit) {

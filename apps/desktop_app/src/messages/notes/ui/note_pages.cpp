@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace messages {
 
 namespace t = note_ui_texts;
@@ -78,6 +80,19 @@ QString oneLine(const QString& text) {
 // The attached file (a picture or a PDF) opens in the attachment preview over the page.
 void openAttachment(QWidget* over, const QString& path) {
     if (!path.isEmpty()) printing::showAttachmentPreviewDialog(over, path);
+}
+
+// The page's column and its header row: the title on the left, the rest of the row for the caller.
+std::pair<QVBoxLayout*, QHBoxLayout*> titledColumn(QWidget* page, const uikit::Tx& text) {
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    auto* header = new QHBoxLayout;
+    auto* title = new QLabel(page);
+    title->setFont(uikit::appFont(16, 600));
+    uikit::bindText(title, text);
+    header->addWidget(title);
+    header->addStretch(1);
+    return {column, header};
 }
 
 }  // namespace
@@ -185,14 +200,7 @@ NoteDetailsPage::NoteDetailsPage(std::unique_ptr<NoteDetailsCubit> cubit, QStrin
                                  QWidget* parent)
     : QWidget(parent), cubit_(this, std::move(cubit)), directory_(std::move(attachmentsDirectory)) {
     setObjectName(QStringLiteral("noteDetailsPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    auto* header = new QHBoxLayout;
-    auto* title = new QLabel(this);
-    title->setFont(uikit::appFont(16, 600));
-    uikit::bindText(title, t::noteDetails);
-    header->addWidget(title);
-    header->addStretch(1);
+    const auto [column, header] = titledColumn(this, t::noteDetails);
     auto* calendar = new QLabel(this);
     calendar->setPixmap(uikit::kitIcon(uikit::KitIcon::calendar, uikit::colors::primary, 18).pixmap(18, 18));
     header->addWidget(calendar);
@@ -247,14 +255,7 @@ NoteEntryPage::NoteEntryPage(std::unique_ptr<NoteEntryCubit> cubit, std::functio
     setObjectName(QStringLiteral("noteEntryPage"));
     const NoteEntryState& s = cubit_->state();
     shown_ = s;
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    auto* header = new QHBoxLayout;
-    auto* title = new QLabel(this);
-    title->setFont(uikit::appFont(16, 600));
-    uikit::bindText(title, t::note);
-    header->addWidget(title);
-    header->addStretch(1);
+    const auto [column, header] = titledColumn(this, t::note);
     date_ = new uikit::DateInputField(s.date, this);
     date_->setObjectName(QStringLiteral("noteEntryDate"));
     date_->setLabel(t::date);

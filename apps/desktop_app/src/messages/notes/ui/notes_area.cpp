@@ -50,8 +50,7 @@ void registerNotesArea(core::AreaRegistry& registry, const core::AppServices& se
     registry.beginArea(QStringLiteral("notes"));
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
-    if (!r.has<NoteRepository>())
-        r.provide<NoteRepository>([db](core::Providers&) { return std::make_unique<NoteRepository>(*db); });
+    core::provideIfMissing<NoteRepository>(r, db);
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();
     const auto who = [session] { return session ? session() : core::RouteSession{}; };

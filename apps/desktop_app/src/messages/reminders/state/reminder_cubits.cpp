@@ -1,6 +1,8 @@
 #include "messages/reminders/state/reminder_cubits.h"
 
+#include "uikit/paged_answer.h"
 #include "uikit/state_member.h"
+#include "uikit/status_outcome.h"
 
 #include <QRegularExpression>
 
@@ -48,16 +50,11 @@ void ReminderListCubit::watchList() {
             ReminderListState s = state();
             s.status = ReminderListStatus::initial;
             s.count = count;
-            ++s.revision;
-            if (newList_) ++s.generation;
-            newList_ = false;
+            uikit::countPagedAnswer(s, newList_);
             emitState(std::move(s));
         },
         [this](const QString& error) {
-            ReminderListState s = state();
-            s.status = ReminderListStatus::failure;
-            s.message = error;
-            emitState(std::move(s));
+            emitState(uikit::withStatus(state(), ReminderListStatus::failure, error));
         });
 }
 
@@ -80,15 +77,10 @@ void ReminderListCubit::applyReminderFilter(ReminderStatusFilter filter) {
 void ReminderListCubit::removeReminder(const Reminder& chosen, const QString& successText,
                                        const QString& failureText) {
     const QString id = chosen.id;
-    ReminderListState s = state();
-    s.status = ReminderListStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(state(), ReminderListStatus::loading));
     const auto deleted = repository_.deleteReminder(id);
-    s = state();
-    s.status = deleted.ok() ? ReminderListStatus::success : ReminderListStatus::failure;
-    s.message = deleted.ok() ? successText : failureText;
-    emitState(std::move(s));
+    emitState(uikit::outcomeState(state(), deleted.ok(), ReminderListStatus::success, ReminderListStatus::failure,
+                                  deleted.ok() ? successText : failureText));
 }
 
 // ---- The entry ----

@@ -20,8 +20,7 @@ void registerRemindersArea(core::AreaRegistry& registry, const core::AppServices
     registry.beginArea(QStringLiteral("reminders"));
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
-    if (!r.has<ReminderRepository>())
-        r.provide<ReminderRepository>([db](core::Providers&) { return std::make_unique<ReminderRepository>(*db); });
+    core::provideIfMissing<ReminderRepository>(r, db);
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();
     const auto who = [session] { return session ? session() : core::RouteSession{}; };

@@ -2,6 +2,8 @@
 
 #include "core/foundation/app_log.h"
 #include "uikit/dates.h"
+#include "uikit/state_member.h"
+#include "uikit/status_outcome.h"
 
 #include <QDateTime>
 
@@ -32,10 +34,7 @@ SmsTemplateListCubit::SmsTemplateListCubit(SmsTemplateRepository& repository, QS
             emitState(std::move(s));
         },
         [this](const QString& error) {
-            SmsTemplateListState s = state();
-            s.status = SmsTemplateListStatus::failure;
-            s.message = error;
-            emitState(std::move(s));
+            emitState(uikit::withStatus(state(), SmsTemplateListStatus::failure, error));
         });
 }
 
@@ -45,15 +44,10 @@ void SmsTemplateListCubit::resetToDefault(const SmsTemplateListItem& chosen) {
     // A copy: the caller's item may be one of the state's own, replaced below.
     const SmsTemplateListItem item = chosen;
     if (!item.isCustomized || !item.template_) return;
-    SmsTemplateListState s = state();
-    s.status = SmsTemplateListStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::runningState(state(), SmsTemplateListStatus::loading));
     const auto deleted = repository_.deleteSmsTemplate(item.template_->id);
-    s = state();
-    s.status = deleted.ok() ? SmsTemplateListStatus::success : SmsTemplateListStatus::failure;
-    s.message = deleted.failureText();
-    emitState(std::move(s));
+    emitState(uikit::resultState(state(), deleted, SmsTemplateListStatus::success, SmsTemplateListStatus::failure,
+                                 QString()));
 }
 
 // ---- The editor ----
@@ -82,15 +76,11 @@ SmsTemplateEntryCubit::SmsTemplateEntryCubit(SmsTemplateRepository& repository, 
 }
 
 void SmsTemplateEntryCubit::messageChanged(const QString& text) {
-    SmsTemplateEntryState s = state();
-    s.text = text;
-    emitState(std::move(s));
+    emitState(uikit::withMember(state(), &SmsTemplateEntryState::text, text));
 }
 
 void SmsTemplateEntryCubit::enableAlwaysValidate() {
-    SmsTemplateEntryState s = state();
-    s.validationMode = TemplateValidationMode::always;
-    emitState(std::move(s));
+    emitState(uikit::withMember(state(), &SmsTemplateEntryState::validationMode, TemplateValidationMode::always));
 }
 
 void SmsTemplateEntryCubit::saveTemplate() {

@@ -19,8 +19,7 @@ void registerSmsTemplatesArea(core::AreaRegistry& registry, const core::AppServi
     registry.beginArea(QStringLiteral("sms_templates"));
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
-    if (!r.has<SmsTemplateRepository>())
-        r.provide<SmsTemplateRepository>([db](core::Providers&) { return std::make_unique<SmsTemplateRepository>(*db); });
+    core::provideIfMissing<SmsTemplateRepository>(r, db);
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();
     const auto who = [session] { return session ? session() : core::RouteSession{}; };
