@@ -5,11 +5,10 @@
 
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
+#include "database/engine/watch_delivery.h"
 #include "database/generated/schema_tables.h"
 #include "database/schema/integrity.h"
 #include "uikit/dates.h"
-
-#include <exception>
 
 namespace cash {
 
@@ -107,18 +106,10 @@ database::engine::WatchSubscription OwnerCashStore<Entry, Table>::watch(const QS
                                                                         std::optional<qint64> to, ListCallback onList,
                                                                         ErrorCallback onError) const {
     const Query query = listQuery(businessId, from, to);
-    auto deliver = [onList = std::move(onList), onError](const database::engine::QueryResult& result) {
-        std::vector<Entry> entries;
-        try {
-            const Table table;
-            for (const database::ResultRow& row : database::engine::toResultRows(result))
-                entries.push_back(entryOf<Entry>(ownerCashFromRow(table.mapRow(row))));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onList) onList(entries);
-    };
+    auto deliver = database::deliverEachRow<std::vector<Entry>>(
+        std::move(onList), onError, [table = Table()](const database::ResultRow& row) {
+            return entryOf<Entry>(ownerCashFromRow(table.mapRow(row)));
+        });
     return database::startWatch(
         [&] {
             return client_.watchTables(query.sql, query.params, {QString::fromLatin1(Table::kTableName)},
