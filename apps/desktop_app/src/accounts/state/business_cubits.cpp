@@ -2,6 +2,7 @@
 
 #include "accounts/state/failure_alert.h"
 #include "uikit/state_member.h"
+#include "uikit/state_outcome.h"
 
 namespace accounts {
 
@@ -18,10 +19,7 @@ BusinessSelectionCubit::BusinessSelectionCubit(AuthService& auth, BusinessReposi
 }
 
 void BusinessSelectionCubit::fail(std::exception_ptr error) {
-    BusinessSelectionState next = state();
-    next.status = BusinessSelectionStatus::failure;
-    next.alert = failureAlert(error);
-    emitState(next);
+    emitState(uikit::withAlert(state(), BusinessSelectionStatus::failure, failureAlert(error)));
 }
 
 void BusinessSelectionCubit::loadBusinesses() {
@@ -111,10 +109,8 @@ void BusinessSelectionCubit::businessArrived() { arrival_.stop(); }
 void BusinessSelectionCubit::arrivalTimedOut() {
     arrival_.stop();
     if (state().status != BusinessSelectionStatus::loading) return;
-    BusinessSelectionState next = state();
-    next.status = BusinessSelectionStatus::failure;
-    next.alert = uikit::StatusAlert::error(kBusinessNotArrived);
-    emitState(next);
+    emitState(
+        uikit::withAlert(state(), BusinessSelectionStatus::failure, uikit::StatusAlert::error(kBusinessNotArrived)));
 }
 
 BusinessEntryCubit::BusinessEntryCubit(BusinessRepository& businesses, BusinessTypeRepository& types, QString userId,
@@ -145,10 +141,7 @@ void BusinessEntryCubit::loadBusinessTypes() {
             emitState(next);
         },
         [this](std::exception_ptr e) {
-            BusinessEntryState next = state();
-            next.status = BusinessEntryStatus::failure;
-            next.message = failureText(e);
-            emitState(next);
+            emitState(uikit::withMessage(state(), BusinessEntryStatus::failure, failureText(e)));
         });
 }
 
@@ -180,17 +173,12 @@ void BusinessEntryCubit::submitBusiness(const QString& failedText, std::function
     whenDone<Refusal>(
         repository_.createBusiness(s.address, s.name, s.businessType.id, userId_), this,
         [this, onDone, successText](const Refusal& refused) {
-            BusinessEntryState next = state();
-            next.status = refused ? BusinessEntryStatus::failure : BusinessEntryStatus::success;
-            next.message = refused ? *refused : successText;
-            emitState(next);
+            emitState(uikit::withMessage(state(), refused ? BusinessEntryStatus::failure : BusinessEntryStatus::success,
+                                         refused ? *refused : successText));
             if (onDone) onDone();
         },
         [this, failedText](std::exception_ptr) {
-            BusinessEntryState next = state();
-            next.status = BusinessEntryStatus::failure;
-            next.message = failedText;
-            emitState(next);
+            emitState(uikit::withMessage(state(), BusinessEntryStatus::failure, failedText));
         });
 }
 
@@ -204,18 +192,12 @@ void BusinessEntryCubit::signOutAfterTimeOut(AuthService& auth, std::function<vo
             if (onSignedOut) onSignedOut();
             return;
         }
-        BusinessEntryState next = state();
-        next.status = BusinessEntryStatus::failure;
-        next.message = *refused;
-        emitState(next);
+        emitState(uikit::withMessage(state(), BusinessEntryStatus::failure, *refused));
     };
     AuthService* service = &auth;
     whenDone<Refusal>(auth.signOut(), this, settle, [this, service, settle](std::exception_ptr) {
         whenDone<Refusal>(service->signOutLocally(false), this, settle, [this](std::exception_ptr e) {
-            BusinessEntryState next = state();
-            next.status = BusinessEntryStatus::failure;
-            next.message = failureText(e);
-            emitState(next);
+            emitState(uikit::withMessage(state(), BusinessEntryStatus::failure, failureText(e)));
         });
     });
 }

@@ -4,6 +4,7 @@
 #include "accounts/data/business_user_repository.h"
 #include "accounts/state/failure_alert.h"
 #include "database/engine/sync_database.h"
+#include "uikit/state_outcome.h"
 
 namespace accounts {
 
@@ -46,18 +47,12 @@ void UserBusinessListCubit::followDownloadProgress(
 }
 
 void UserBusinessListCubit::fail(const uikit::StatusAlert& alert) {
-    UserBusinessListState next = state();
-    next.status = UserBusinessListStatus::failure;
-    next.alert = alert;
-    emitState(next);
+    emitState(uikit::withAlert(state(), UserBusinessListStatus::failure, alert));
 }
 
 void UserBusinessListCubit::loadBusinesses(bool showLoading) {
     if (showLoading) {
-        UserBusinessListState loading = state();
-        loading.status = UserBusinessListStatus::loading;
-        loading.alert = uikit::StatusAlert::empty();
-        emitState(loading);
+        emitState(uikit::withAlert(state(), UserBusinessListStatus::loading, uikit::StatusAlert::empty()));
     }
     whenSettled(
         repository_.fetchUserBusinesses(userId_), this,
@@ -85,10 +80,7 @@ void UserBusinessListCubit::searchBusinesses(const QString& text) {
 
 void UserBusinessListCubit::switchBusiness(const UserBusinessItem& business, const uikit::StatusAlert& warningAlert,
                                            ReconnectForBusiness reconnect) {
-    UserBusinessListState loading = state();
-    loading.status = UserBusinessListStatus::loading;
-    loading.alert = uikit::StatusAlert::empty();
-    emitState(loading);
+    emitState(uikit::withAlert(state(), UserBusinessListStatus::loading, uikit::StatusAlert::empty()));
     const QString businessId = business.businessId;
     whenSettled(
         sync_.isUploadQueueEmpty(), this,
@@ -116,10 +108,7 @@ void UserBusinessListCubit::switchBusiness(const UserBusinessItem& business, con
 }
 
 void UserBusinessListCubit::deleteUserBusiness(const UserBusinessItem& business, const QString& successText) {
-    UserBusinessListState loading = state();
-    loading.status = UserBusinessListStatus::loading;
-    loading.alert = uikit::StatusAlert::empty();
-    emitState(loading);
+    emitState(uikit::withAlert(state(), UserBusinessListStatus::loading, uikit::StatusAlert::empty()));
     whenSettled(
         repository_.deleteBusiness(business.businessId), this,
         [this, successText](const Refusal& refused) {
@@ -127,10 +116,9 @@ void UserBusinessListCubit::deleteUserBusiness(const UserBusinessItem& business,
                 fail(uikit::StatusAlert::error(*refused));
                 return;
             }
-            UserBusinessListState next = state();
-            next.status = UserBusinessListStatus::success;
-            next.alert = uikit::StatusAlert::success(successText).withCloseType(uikit::AlertCloseType::disabled);
-            emitState(next);
+            emitState(uikit::withAlert(
+                state(), UserBusinessListStatus::success,
+                uikit::StatusAlert::success(successText).withCloseType(uikit::AlertCloseType::disabled)));
         },
         [this](std::exception_ptr e) { fail(uikit::StatusAlert::error(failureText(e))); });
 }

@@ -3,6 +3,7 @@
 #include "uikit/file_picking.h"
 #include "uikit/validators.h"
 #include "uikit/state_member.h"
+#include "uikit/state_outcome.h"
 
 namespace accounts {
 
@@ -139,10 +140,7 @@ void BusinessProfileCubit::pickBusinessLogo() {
         next.pickedImagePath = path;
         emitState(next);
     } catch (const uikit::PickException& e) {
-        BusinessProfileState next = state();
-        next.status = BusinessProfileStatus::failure;
-        next.message = e.message();
-        emitState(next);
+        emitState(uikit::withMessage(state(), BusinessProfileStatus::failure, e.message()));
     }
 }
 
@@ -169,10 +167,9 @@ void BusinessProfileCubit::saveBusinessProfile() {
         },
         [this](std::optional<QString> failure, QString stored) {
             if (!stored.isEmpty()) lastStored_ = stored;
-            BusinessProfileState next = state();
-            next.status = failure ? BusinessProfileStatus::failure : BusinessProfileStatus::success;
-            next.message = failure ? *failure : kBusinessProfileUpdated;
-            emitState(next);
+            emitState(uikit::withMessage(state(),
+                                         failure ? BusinessProfileStatus::failure : BusinessProfileStatus::success,
+                                         failure ? *failure : kBusinessProfileUpdated));
         });
 }
 

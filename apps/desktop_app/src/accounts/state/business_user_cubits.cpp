@@ -4,6 +4,7 @@
 
 #include <QTimer>
 #include "uikit/state_member.h"
+#include "uikit/state_outcome.h"
 
 namespace accounts {
 
@@ -87,25 +88,18 @@ void BusinessUserListCubit::deleteUser(const QString& userId) {
         connectivity_.checkInternet(), this,
         [this, userId](bool online) {
             if (!online) {
-                BusinessUserListState next = state();
-                next.status = BusinessUserListStatus::failure;
-                next.message = kNoInternetConnection;
-                emitState(next);
+                emitState(uikit::withMessage(state(), BusinessUserListStatus::failure, kNoInternetConnection));
                 return;
             }
             whenSettled(
                 repository_.deleteBusinessUser(businessId_, userId), this,
                 [this](const Refusal& refused) {
-                    BusinessUserListState next = state();
-                    next.status = refused ? BusinessUserListStatus::failure : BusinessUserListStatus::success;
-                    next.message = refused ? *refused : kDeletedBusinessUser;
-                    emitState(next);
+                    emitState(uikit::withMessage(
+                        state(), refused ? BusinessUserListStatus::failure : BusinessUserListStatus::success,
+                        refused ? *refused : kDeletedBusinessUser));
                 },
                 [this](std::exception_ptr e) {
-                    BusinessUserListState next = state();
-                    next.status = BusinessUserListStatus::failure;
-                    next.message = failureText(e);
-                    emitState(next);
+                    emitState(uikit::withMessage(state(), BusinessUserListStatus::failure, failureText(e)));
                 });
         },
         [](std::exception_ptr) {});
@@ -128,10 +122,7 @@ BusinessUserEntryCubit::BusinessUserEntryCubit(QString businessId, BusinessUserR
     QTimer::singleShot(0, this, [this] {
         const auto roles = repository_.readAssignableRoles();
         if (roles) return onRoles(roles.value());
-        BusinessUserEntryState next = state();
-        next.status = BusinessUserEntryStatus::failure;
-        next.message = roles.failure().text;
-        emitState(next);
+        emitState(uikit::withMessage(state(), BusinessUserEntryStatus::failure, roles.failure().text));
     });
 }
 
@@ -162,10 +153,7 @@ void BusinessUserEntryCubit::whenOnline(std::function<void()> action) {
         connectivity_.checkInternet(), this,
         [this, action](bool online) {
             if (!online) {
-                BusinessUserEntryState next = state();
-                next.status = BusinessUserEntryStatus::failure;
-                next.message = kNoInternetConnection;
-                emitState(next);
+                emitState(uikit::withMessage(state(), BusinessUserEntryStatus::failure, kNoInternetConnection));
                 return;
             }
             action();
@@ -174,10 +162,8 @@ void BusinessUserEntryCubit::whenOnline(std::function<void()> action) {
 }
 
 void BusinessUserEntryCubit::finish(const Refusal& refused, const QString& successText) {
-    BusinessUserEntryState next = state();
-    next.status = refused ? BusinessUserEntryStatus::failure : BusinessUserEntryStatus::success;
-    next.message = refused ? *refused : successText;
-    emitState(next);
+    emitState(uikit::withMessage(state(), refused ? BusinessUserEntryStatus::failure : BusinessUserEntryStatus::success,
+                                 refused ? *refused : successText));
 }
 
 void BusinessUserEntryCubit::findUser(const QString& phone) {

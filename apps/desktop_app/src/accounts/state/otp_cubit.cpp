@@ -2,6 +2,7 @@
 
 #include "accounts/state/failure_alert.h"
 #include "uikit/state_member.h"
+#include "uikit/state_outcome.h"
 
 namespace accounts {
 
@@ -142,10 +143,7 @@ void OtpVerificationCubit::setOtpCode(const QString& text) {
 void OtpVerificationCubit::verifyOtpCode() {
     const std::optional<int> code = parseOtpCode(state().code);
     if (!code) return;
-    OtpVerificationState next = state();
-    next.status = OtpVerificationStatus::verifying;
-    next.alert = uikit::StatusAlert::empty();
-    emitState(next);
+    emitState(uikit::withAlert(state(), OtpVerificationStatus::verifying, uikit::StatusAlert::empty()));
     whenDone<OtpVerification>(
         auth_.verifyOtp(phone_, *code, type_), this,
         [this](const OtpVerification& result) {
@@ -160,10 +158,7 @@ void OtpVerificationCubit::verifyOtpCode() {
             emitState(next);
         },
         [this](std::exception_ptr error) {
-            OtpVerificationState next = state();
-            next.status = OtpVerificationStatus::failure;
-            next.alert = failureAlert(error);
-            emitState(next);
+            emitState(uikit::withAlert(state(), OtpVerificationStatus::failure, failureAlert(error)));
         });
 }
 

@@ -1,6 +1,7 @@
 #include "accounts/state/profile_cubit.h"
 
 #include "uikit/file_picking.h"
+#include "uikit/state_outcome.h"
 
 #include <QRegularExpression>
 
@@ -97,10 +98,7 @@ void UserProfileCubit::pickUserPhoto() {
         next.pickedImagePath = path;
         emitState(next);
     } catch (const uikit::PickException& e) {
-        UserProfileState next = state();
-        next.status = UserProfileStatus::failure;
-        next.message = e.message();
-        emitState(next);
+        emitState(uikit::withMessage(state(), UserProfileStatus::failure, e.message()));
     }
 }
 
@@ -119,10 +117,8 @@ void UserProfileCubit::saveUserProfile() {
         [this](const QString& stored) { return writeUserProfile(stored.isEmpty() ? lastStored_ : stored); },
         [this](std::optional<QString> failure, QString stored) {
             if (!stored.isEmpty()) lastStored_ = stored;
-            UserProfileState next = state();
-            next.status = failure ? UserProfileStatus::failure : UserProfileStatus::success;
-            next.message = failure ? *failure : uikit::tr2(kUserProfileUpdated);
-            emitState(next);
+            emitState(uikit::withMessage(state(), failure ? UserProfileStatus::failure : UserProfileStatus::success,
+                                         failure ? *failure : uikit::tr2(kUserProfileUpdated)));
         });
 }
 
