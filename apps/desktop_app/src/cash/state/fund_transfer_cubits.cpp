@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include "uikit/state_member.h"
+#include "uikit/state_outcome.h"
 
 namespace cash {
 
@@ -101,10 +102,7 @@ void FundTransferEntryCubit::enableAlwaysValidate() {
 }
 
 void FundTransferEntryCubit::fail(const QString& text) {
-    FundTransferEntryState s = state();
-    s.status = FundTransferEntryStatus::failure;
-    s.message = text;
-    emitState(s);
+    emitState(uikit::withMessage(state(), FundTransferEntryStatus::failure, text));
 }
 
 FundTransfer FundTransferEntryCubit::buildFundTransferFromForm(const std::optional<FundTransfer>& base) const {
@@ -145,10 +143,8 @@ void FundTransferEntryCubit::saveFundTransfer(bool isUpdate) {
         this, files_, storedAttachmentName_, imageChanged, s.imagePath, [this, editing] { return write(editing); },
         [this, editing](const std::optional<QString>& failure) {
             if (failure) return fail(*failure);
-            FundTransferEntryState next = state();
-            next.status = FundTransferEntryStatus::success;
-            next.message = uikit::tr2(editing ? texts::transferUpdated : texts::transferAdded);
-            emitState(next);
+            emitState(uikit::withMessage(state(), FundTransferEntryStatus::success,
+                                         uikit::tr2(editing ? texts::transferUpdated : texts::transferAdded)));
         });
 }
 
@@ -199,10 +195,7 @@ void FundTransferListCubit::loadFundTransfers(const uikit::DateRange& period) {
 void FundTransferListCubit::deleteTransfer(FundTransfer transfer) {
     FundTransferListState s = state();
     auto finish = [this](FundTransferListStatus status, const QString& message) {
-        FundTransferListState next = state();
-        next.status = status;
-        next.message = message;
-        emitState(next);
+        emitState(uikit::withMessage(state(), status, message));
     };
     if (!canDelete_) return finish(FundTransferListStatus::failure, uikit::tr2(texts::noDeleteAccess));
     s.status = FundTransferListStatus::loading;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include "uikit/state_member.h"
+#include "uikit/state_outcome.h"
 
 namespace cash {
 
@@ -125,10 +126,7 @@ void OwnerCashInOutEntryCubit::pickOwnerCashImage(uikit::PickSource source) { im
 void OwnerCashInOutEntryCubit::removeOwnerCashImage() { image_.remove(); }
 
 void OwnerCashInOutEntryCubit::fail(const QString& text) {
-    OwnerCashInOutEntryState s = state();
-    s.status = OwnerCashInOutEntryStatus::failure;
-    s.message = text;
-    emitState(s);
+    emitState(uikit::withMessage(state(), OwnerCashInOutEntryStatus::failure, text));
 }
 
 OwnerCashEntry OwnerCashInOutEntryCubit::buildOwnerCashEntry(const std::optional<OwnerCashEntry>& base) const {
@@ -241,10 +239,7 @@ void OwnerCashInOutListCubit::loadOwnerCashList(const uikit::DateRange& period) 
 
 void OwnerCashInOutListCubit::deleteOwnerCashEntry(OwnerCashEntry entry) {
     auto finish = [this](OwnerCashInOutListStatus status, const QString& message) {
-        OwnerCashInOutListState next = state();
-        next.status = status;
-        next.message = message;
-        emitState(next);
+        emitState(uikit::withMessage(state(), status, message));
     };
     if (!canDelete_) return finish(OwnerCashInOutListStatus::failure, uikit::tr2(texts::noDeleteAccess));
     finish(OwnerCashInOutListStatus::loading, QString());

@@ -3,6 +3,7 @@
 #include "expenses/state/expense_state_texts.h"
 
 #include "uikit/shared_routines.h"
+#include "uikit/state_outcome.h"
 
 #include <cmath>
 
@@ -75,10 +76,7 @@ void EntryListCubit::search(const QString& text) {
 
 void EntryListCubit::remove(ExpenseIncomeEntry entry) {
     auto finish = [this](EntryListStatus status, const QString& message) {
-        EntryListState next = state();
-        next.status = status;
-        next.message = message;
-        emitState(next);
+        emitState(uikit::withMessage(state(), status, message));
     };
     if (!canDelete_) return finish(EntryListStatus::failure, uikit::tr2(texts::noDeleteAccess));
     if (state().status == EntryListStatus::loading) return;

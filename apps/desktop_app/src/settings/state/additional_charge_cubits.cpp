@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include "uikit/state_member.h"
+#include "uikit/state_outcome.h"
 
 namespace settings {
 
@@ -21,10 +22,7 @@ AdditionalChargeListCubit::AdditionalChargeListCubit(AdditionalChargeRepository&
         },
         [this](const QString& error) {
             if (closed_) return;
-            AdditionalChargeListState s = state();
-            s.status = AdditionalChargeListStatus::failure;
-            s.message = error;
-            emitState(s);
+            emitState(uikit::withMessage(state(), AdditionalChargeListStatus::failure, error));
         });
 }
 
@@ -121,10 +119,9 @@ void AdditionalChargeEntryCubit::startSave() {
 }
 
 void AdditionalChargeEntryCubit::finish(const std::optional<QString>& failure, const QString& success) {
-    AdditionalChargeEntryState s = state();
-    s.status = failure ? AdditionalChargeEntryStatus::failure : AdditionalChargeEntryStatus::success;
-    s.message = failure ? *failure : success;
-    emitState(s);
+    emitState(uikit::withMessage(state(),
+                                 failure ? AdditionalChargeEntryStatus::failure : AdditionalChargeEntryStatus::success,
+                                 failure ? *failure : success));
 }
 
 void AdditionalChargeEntryCubit::addCharge(const QString& typed) {

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include "uikit/state_member.h"
+#include "uikit/state_outcome.h"
 
 namespace settings {
 
@@ -210,10 +211,7 @@ void PayModeEntryCubit::editPayMode(const PayMode& edited, const PayModeFormInpu
 }
 
 void PayModeEntryCubit::emitSaveStatus(PayModeEntryStatus status, const QString& message) {
-    PayModeEntryState s = state();
-    s.status = status;
-    s.message = message;
-    emitState(s);
+    emitState(uikit::withMessage(state(), status, message));
 }
 
 // ---- List --------------------------------------------------------------------------------
@@ -233,10 +231,7 @@ PayModeListCubit::PayModeListCubit(PayModeRepository& repository, const cash::Tr
         [this](const QString& error) {
             // A failed read must not look like a business without pay modes.
             log().severe(QStringLiteral("[Exception] watchPayModes: ") + error);
-            PayModeListState s = state();
-            s.status = PayModeListStatus::failure;
-            s.message = error;
-            emitState(s);
+            emitState(uikit::withMessage(state(), PayModeListStatus::failure, error));
         });
 }
 
@@ -267,10 +262,8 @@ void PayModeListCubit::removePayMode(const PayMode& payMode) {
         for (const cash::VoucherTransaction& t : stored.value()) ids << t.id;
         failure = repository_.deletePayMode(payMode.id, ids).failureOrNone();
     }
-    PayModeListState done = state();
-    done.status = failure ? PayModeListStatus::failure : PayModeListStatus::success;
-    done.message = failure ? *failure : payMode.name + uikit::tr2(kPayModeDeletedSuffix);
-    emitState(done);
+    emitState(uikit::withMessage(state(), failure ? PayModeListStatus::failure : PayModeListStatus::success,
+                                 failure ? *failure : payMode.name + uikit::tr2(kPayModeDeletedSuffix)));
 }
 
 // ---- Details -----------------------------------------------------------------------------
