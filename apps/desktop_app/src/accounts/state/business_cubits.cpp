@@ -95,9 +95,7 @@ void BusinessSelectionCubit::connectSelectedBusiness() {
                 downloaded, this,
                 [this, attempt] {
                     if (state().status != BusinessSelectionStatus::loading || attempt != connectAttempt_) return;
-                    BusinessSelectionState next = state();
-                    next.downloaded = true;
-                    emitState(next);
+                    emitState(uikit::withMember(state(), &BusinessSelectionState::downloaded, true));
                 },
                 [](std::exception_ptr) {});
         },
@@ -160,9 +158,7 @@ void BusinessEntryCubit::submitBusiness(const QString& failedText, std::function
                                         std::function<bool()> validate, const QString& successText) {
     const bool formValid = validate ? validate() : true;
     if (!formValid || state().businessType.id.isEmpty()) {
-        BusinessEntryState next = state();
-        next.showErrors = true;
-        emitState(next);
+        emitState(uikit::withMember(state(), &BusinessEntryState::showErrors, true));
         return;
     }
     BusinessEntryState loading = state();

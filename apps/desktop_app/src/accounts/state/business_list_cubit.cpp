@@ -5,6 +5,7 @@
 #include "accounts/state/failure_alert.h"
 #include "database/engine/sync_database.h"
 #include "uikit/state_outcome.h"
+#include "uikit/state_member.h"
 
 namespace accounts {
 
@@ -25,11 +26,8 @@ UserBusinessListCubit::UserBusinessListCubit(BusinessRepository& repository, QSt
       currentBusinessId_(std::move(currentBusinessId)),
       userId_(std::move(userId)),
       sync_(sync) {
-    onlineWatch_ = connectivity.watchOnlineStatus([this](bool online) {
-        UserBusinessListState next = state();
-        next.online = online;
-        emitState(next);
-    });
+    onlineWatch_ = connectivity.watchOnlineStatus(
+        [this](bool online) { emitState(uikit::withMember(state(), &UserBusinessListState::online, online)); });
     loadBusinesses(false);
 }
 
@@ -40,9 +38,7 @@ void UserBusinessListCubit::followDownloadProgress(
     if (!watch) return;
     progressWatch_ = watch([this](double progress) {
         if (state().status != UserBusinessListStatus::loading) return;
-        UserBusinessListState next = state();
-        next.switchProgress = progress;
-        emitState(next);
+        emitState(uikit::withMember(state(), &UserBusinessListState::switchProgress, progress));
     });
 }
 

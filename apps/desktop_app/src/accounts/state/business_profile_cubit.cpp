@@ -136,9 +136,7 @@ void BusinessProfileCubit::pickBusinessLogo() {
     try {
         const QString path = files_.pickImage ? files_.pickImage() : QString();
         if (path.isEmpty()) return;
-        BusinessProfileState next = state();
-        next.pickedImagePath = path;
-        emitState(next);
+        emitState(uikit::withMember(state(), &BusinessProfileState::pickedImagePath, path));
     } catch (const uikit::PickException& e) {
         emitState(uikit::withMessage(state(), BusinessProfileStatus::failure, e.message()));
     }

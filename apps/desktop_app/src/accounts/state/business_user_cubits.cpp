@@ -37,9 +37,7 @@ BusinessUserListCubit::~BusinessUserListCubit() { usersWatch_.cancel(); }
 
 void BusinessUserListCubit::onOnline(bool online) {
     if (!online) {
-        BusinessUserListState next = state();
-        next.status = BusinessUserListStatus::initial;
-        emitState(next);
+        emitState(uikit::withMember(state(), &BusinessUserListState::status, BusinessUserListStatus::initial));
         return;
     }
     usersWatch_.cancel();
@@ -114,9 +112,7 @@ BusinessUserEntryCubit::BusinessUserEntryCubit(QString businessId, BusinessUserR
       connectivity_(connectivity),
       entry_(std::move(entry)) {
     if (entry_) {
-        BusinessUserEntryState next = state();
-        next.user = entry_;
-        emitState(next);
+        emitState(uikit::withMember(state(), &BusinessUserEntryState::user, entry_));
     }
     // The roles come from the local tables; they arrive after the page has subscribed.
     QTimer::singleShot(0, this, [this] {

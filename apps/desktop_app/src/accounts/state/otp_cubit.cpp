@@ -31,9 +31,8 @@ OtpVerificationCubit::OtpVerificationCubit(AuthService& auth, OtpType type, QStr
 
 void OtpVerificationCubit::loadOtpSignature() {
     auto apply = [this](const std::optional<QString>& signature) {
-        OtpVerificationState next = state();
-        next.signature = signature && !signature->isEmpty() ? *signature : kDefaultOtpSignature;
-        emitState(next);
+        emitState(uikit::withMember(state(), &OtpVerificationState::signature,
+                                    signature && !signature->isEmpty() ? *signature : kDefaultOtpSignature));
     };
     if (!signatureProvider_) {
         apply(std::nullopt);
@@ -91,18 +90,14 @@ void OtpVerificationCubit::sendOtpCode() {
 
 void OtpVerificationCubit::startResendCountdown() {
     resendTimer_.stop();
-    OtpVerificationState next = state();
-    next.status = OtpVerificationStatus::initial;
-    emitState(next);
+    emitState(uikit::withMember(state(), &OtpVerificationState::status, OtpVerificationStatus::initial));
     resendLeft_ = kResendSeconds;
     resendTimer_.start();
 }
 
 void OtpVerificationCubit::startLockCountdown() {
     lockTimer_.stop();
-    OtpVerificationState next = state();
-    next.status = OtpVerificationStatus::initial;
-    emitState(next);
+    emitState(uikit::withMember(state(), &OtpVerificationState::status, OtpVerificationStatus::initial));
     lockLeft_ = kLockSeconds;
     lockTimer_.start();
 }

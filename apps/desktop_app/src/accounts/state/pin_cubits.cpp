@@ -48,9 +48,7 @@ void PinEntryCubit::verifyPinAndUnlock(const QString& pin, std::function<void()>
                 return;
             }
             services_.session.unlockApp();
-            PinEntryState next = state();
-            next.status = PinEntryStatus::success;
-            emitState(next);
+            emitState(uikit::withMember(state(), &PinEntryState::status, PinEntryStatus::success));
         },
         [this](std::exception_ptr e) { fail(e); });
 }
@@ -69,9 +67,7 @@ void PinEntryCubit::signInAfterOtp(const QString& pin) {
                 restartSyncAndLoadUser(services_.sync, services_.users, this), this,
                 [this] {
                     services_.session.unlockApp();
-                    PinEntryState next = state();
-                    next.status = PinEntryStatus::success;
-                    emitState(next);
+                    emitState(uikit::withMember(state(), &PinEntryState::status, PinEntryStatus::success));
                 },
                 [this](std::exception_ptr e) { fail(e); });
         },

@@ -2,6 +2,7 @@
 
 #include "uikit/file_picking.h"
 #include "uikit/state_outcome.h"
+#include "uikit/state_member.h"
 
 #include <QRegularExpression>
 
@@ -40,9 +41,7 @@ UserProfileCubit::UserProfileCubit(UserRepository& users, ProfileFiles files, QO
       users_(users),
       files_(std::move(files)) {
     watch_ = users_.watchCurrentUser(CurrentUserMode::empty, [this](const UserAccount& user) {
-        UserProfileState next = state();
-        next.user = user;
-        emitState(next);
+        emitState(uikit::withMember(state(), &UserProfileState::user, user));
     });
 }
 
@@ -94,9 +93,7 @@ void UserProfileCubit::pickUserPhoto() {
     try {
         const QString path = files_.pickImage ? files_.pickImage() : QString();
         if (path.isEmpty()) return;
-        UserProfileState next = state();
-        next.pickedImagePath = path;
-        emitState(next);
+        emitState(uikit::withMember(state(), &UserProfileState::pickedImagePath, path));
     } catch (const uikit::PickException& e) {
         emitState(uikit::withMessage(state(), UserProfileStatus::failure, e.message()));
     }

@@ -55,9 +55,7 @@ FundTransferEntryCubit::FundTransferEntryCubit(settings::PayModeRepository& payM
       entry_(edited_),
       now_(now ? std::move(now) : Clock([] { return uikit::nowEpochMillis(); })) {
     payModesWatch_ = payModes_.watchPayModes([this](const std::vector<settings::PayMode>& list) {
-        FundTransferEntryState s = state();
-        s.payModes = list;
-        emitState(s);
+        emitState(uikit::withMember(state(), &FundTransferEntryState::payModes, list));
     });
     if (!edited_) return;
     if (edited_->attachment) storedAttachmentName_ = *edited_->attachment;
@@ -179,9 +177,7 @@ FundTransferListCubit::FundTransferListCubit(FundTransferRepository& transfers, 
 }
 
 void FundTransferListCubit::loadFundTransfers(const uikit::DateRange& period) {
-    FundTransferListState s = state();
-    s.dateRange = period;
-    emitState(s);
+    emitState(uikit::withMember(state(), &FundTransferListState::dateRange, period));
     watch_.cancel();
     watch_ = transfers_.watchFundTransfers(businessId_, period.from.toMSecsSinceEpoch(), period.to.toMSecsSinceEpoch(),
                                            [this](const std::vector<FundTransfer>& list) {

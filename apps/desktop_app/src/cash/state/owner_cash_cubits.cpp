@@ -225,16 +225,13 @@ OwnerCashInOutListCubit::OwnerCashInOutListCubit(bool isCashIn, OwnerCashInRepos
 }
 
 void OwnerCashInOutListCubit::loadOwnerCashList(const uikit::DateRange& period) {
-    OwnerCashInOutListState s = state();
-    s.dateRange = period;
-    emitState(s);
+    emitState(uikit::withMember(state(), &OwnerCashInOutListState::dateRange, period));
     watch_.cancel();
-    watch_ = watchOwnerCash(isCashIn_, cashIn_, cashOut_, businessId_, period.from.toMSecsSinceEpoch(),
-                            period.to.toMSecsSinceEpoch(), [this](std::vector<OwnerCashEntry> list) {
-                                OwnerCashInOutListState next = state();
-                                next.entries = std::move(list);
-                                emitState(next);
-                            });
+    watch_ =
+        watchOwnerCash(isCashIn_, cashIn_, cashOut_, businessId_, period.from.toMSecsSinceEpoch(),
+                       period.to.toMSecsSinceEpoch(), [this](std::vector<OwnerCashEntry> list) {
+                           emitState(uikit::withMember(state(), &OwnerCashInOutListState::entries, std::move(list)));
+                       });
 }
 
 void OwnerCashInOutListCubit::deleteOwnerCashEntry(OwnerCashEntry entry) {
@@ -271,19 +268,16 @@ TotalOwnerCashInOutListCubit::TotalOwnerCashInOutListCubit(bool isCashIn, OwnerC
 }
 
 void TotalOwnerCashInOutListCubit::loadTotalOwnerCashList(const uikit::DateRange& period) {
-    TotalOwnerCashInOutListState s = state();
-    s.dateRange = period;
-    emitState(s);
+    emitState(uikit::withMember(state(), &TotalOwnerCashInOutListState::dateRange, period));
     watch_.cancel();
     const bool filtered = state().filterByDate;
-    watch_ = watchOwnerCash(isCashIn_, cashIn_, cashOut_, businessId_,
-                            filtered ? std::optional(period.from.toMSecsSinceEpoch()) : std::nullopt,
-                            filtered ? std::optional(period.to.toMSecsSinceEpoch()) : std::nullopt,
-                            [this](std::vector<OwnerCashEntry> list) {
-                                TotalOwnerCashInOutListState next = state();
-                                next.entries = std::move(list);
-                                emitState(next);
-                            });
+    watch_ = watchOwnerCash(
+        isCashIn_, cashIn_, cashOut_, businessId_,
+        filtered ? std::optional(period.from.toMSecsSinceEpoch()) : std::nullopt,
+        filtered ? std::optional(period.to.toMSecsSinceEpoch()) : std::nullopt,
+        [this](std::vector<OwnerCashEntry> list) {
+            emitState(uikit::withMember(state(), &TotalOwnerCashInOutListState::entries, std::move(list)));
+        });
 }
 
 void TotalOwnerCashInOutListCubit::setOwnerCashDateFilter(bool on) {

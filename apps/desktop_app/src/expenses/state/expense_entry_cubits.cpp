@@ -4,6 +4,7 @@
 
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
+#include "uikit/state_member.h"
 
 #include <cmath>
 
@@ -177,9 +178,7 @@ ExpenseEntryCubit::ExpenseEntryCubit(ExpenseRepository& expenses, ExpenseTypeRep
           expenses, types, payModes, transactions, std::move(files), std::move(session), std::move(edited),
           std::move(now), parent) {
     typesWatch_ = types_.watchExpenseTypes(session_.businessId, [this](const std::vector<ExpenseTypeOption>& list) {
-        ExpenseEntryState s = state();
-        s.expenseTypes = list;
-        emitState(s);
+        emitState(uikit::withMember(state(), &ExpenseEntryState::expenseTypes, list));
     });
     chargesWatch_ =
         expenses_.saleChargeExpenseBalances(session_.businessId, [this](const std::vector<SaleChargeBalance>& list) {
@@ -312,9 +311,7 @@ OtherIncomeEntryCubit::OtherIncomeEntryCubit(ExpenseRepository& expenses, Expens
           expenses, types, payModes, transactions, std::move(files), std::move(session), std::move(edited),
           std::move(now), parent) {
     typesWatch_ = types_.watchIncomeTypes(session_.businessId, [this](const std::vector<ExpenseTypeOption>& list) {
-        OtherIncomeEntryState s = state();
-        s.incomeTypes = list;
-        emitState(s);
+        emitState(uikit::withMember(state(), &OtherIncomeEntryState::incomeTypes, list));
     });
     payModesWatch_ = payModes_.watchPayModes([this](const std::vector<settings::PayMode>& list) {
         OtherIncomeEntryState s = state();

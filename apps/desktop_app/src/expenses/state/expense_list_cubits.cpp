@@ -4,6 +4,7 @@
 
 #include "uikit/shared_routines.h"
 #include "uikit/state_outcome.h"
+#include "uikit/state_member.h"
 
 #include <cmath>
 
@@ -52,9 +53,7 @@ EntryListCubit::EntryListCubit(EntryKind kind, ExpenseRepository& expenses, cash
 }
 
 void EntryListCubit::load(const uikit::DateRange& period) {
-    EntryListState s = state();
-    s.dateRange = period;
-    emitState(s);
+    emitState(uikit::withMember(state(), &EntryListState::dateRange, period));
     watch_.cancel();
     watch_ = expenses_.watchEntries(kind_, businessId_,
                                     EntryFilter{.from = period.from.toMSecsSinceEpoch(), .to = period.to.toMSecsSinceEpoch()},
@@ -111,9 +110,7 @@ TotalOtherExpenseListCubit::TotalOtherExpenseListCubit(std::optional<uikit::Date
     loadEntries(state().dateRange);
     const auto permission = menus.readMenuPermission(viewer, QStringLiteral("other_expense"));
     if (permission) {
-        TotalOtherExpenseListState s = state();
-        s.permission = permission.value();
-        emitState(s);
+        emitState(uikit::withMember(state(), &TotalOtherExpenseListState::permission, permission.value()));
     }
 }
 
@@ -127,18 +124,15 @@ void TotalOtherExpenseListCubit::loadEntries(const uikit::DateRange& range) {
         filter.from = range.from.toMSecsSinceEpoch();
         filter.to = range.to.toMSecsSinceEpoch();
     }
-    watch_ = expenses_.watchEntries(isExpense_ ? EntryKind::expense : EntryKind::otherIncome, businessId_, filter,
-                                    [this](const std::vector<ExpenseIncomeEntry>& list) {
-                                        TotalOtherExpenseListState next = state();
-                                        next.entries = list;
-                                        emitState(next);
-                                    });
+    watch_ =
+        expenses_.watchEntries(isExpense_ ? EntryKind::expense : EntryKind::otherIncome, businessId_, filter,
+                               [this](const std::vector<ExpenseIncomeEntry>& list) {
+                                   emitState(uikit::withMember(state(), &TotalOtherExpenseListState::entries, list));
+                               });
 }
 
 void TotalOtherExpenseListCubit::setDateWiseFilter(bool on) {
-    TotalOtherExpenseListState s = state();
-    s.isDateWiseFilter = on;
-    emitState(s);
+    emitState(uikit::withMember(state(), &TotalOtherExpenseListState::isDateWiseFilter, on));
     loadEntries(state().dateRange);
 }
 

@@ -328,9 +328,7 @@ PayModeDetailsCubit::PayModeDetailsCubit(const PayModeRepository& repository, Pa
       payMode_(std::move(payMode)) {
     // A failed read (logged by the repository) leaves the summary at 0.
     if (const auto balance = repository_.payModeBalance(payMode_.id)) {
-        PayModeDetailsState s = state();
-        s.balance = balance.value();
-        emitState(s);
+        emitState(uikit::withMember(state(), &PayModeDetailsState::balance, balance.value()));
     }
     loadPayModeLedger(state().range, OptionKey::all, QString());
 }
