@@ -1,6 +1,7 @@
 #include "expenses/state/expense_list_cubits.h"
 
 #include "expenses/state/expense_state_texts.h"
+#include "expenses/state/list_search.h"
 
 #include "uikit/shared_routines.h"
 #include "uikit/state_outcome.h"
@@ -55,22 +56,15 @@ EntryListCubit::EntryListCubit(EntryKind kind, ExpenseRepository& expenses, cash
 void EntryListCubit::load(const uikit::DateRange& period) {
     emitState(uikit::withMember(state(), &EntryListState::dateRange, period));
     watch_.cancel();
-    watch_ = expenses_.watchEntries(kind_, businessId_,
-                                    EntryFilter{.from = period.from.toMSecsSinceEpoch(), .to = period.to.toMSecsSinceEpoch()},
-                                    [this](const std::vector<ExpenseIncomeEntry>& list) {
-                                        EntryListState next = state();
-                                        next.entries = list;
-                                        if (next.isSearching) next.searchResults = searchEntries(list, next.searchText);
-                                        emitState(next);
-                                    });
+    watch_ = expenses_.watchEntries(
+        kind_, businessId_, EntryFilter{.from = period.from.toMSecsSinceEpoch(), .to = period.to.toMSecsSinceEpoch()},
+        [this](const std::vector<ExpenseIncomeEntry>& list) {
+            emitState(withSearchedList(state(), &EntryListState::entries, list, searchEntries));
+        });
 }
 
 void EntryListCubit::search(const QString& text) {
-    EntryListState s = state();
-    s.isSearching = !text.isEmpty();
-    s.searchText = text;
-    s.searchResults = s.isSearching ? searchEntries(s.entries, text) : std::vector<ExpenseIncomeEntry>{};
-    emitState(s);
+    emitState(searchedFor(state(), &EntryListState::entries, text, searchEntries));
 }
 
 void EntryListCubit::remove(ExpenseIncomeEntry entry) {
