@@ -2,6 +2,7 @@
 
 #include "accounts/ui/account_page_parts.h"
 #include "accounts/ui/account_texts.h"
+#include "accounts/ui/state_rendering.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
@@ -112,11 +113,7 @@ CreateBusinessSheet::CreateBusinessSheet(std::unique_ptr<BusinessEntryCubit> cub
     fitToContent();
     raise();
     show();
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const BusinessEntryState previous = shown_;
-        shown_ = cubit_->state();
-        render(previous, shown_);
-    });
+    renderEachChange(this, cubit_.get(), shown_, &CreateBusinessSheet::render);
     render(BusinessEntryState{}, shown_);
 }
 

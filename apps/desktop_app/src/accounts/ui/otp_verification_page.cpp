@@ -3,6 +3,7 @@
 #include "accounts/state/pin_cubits.h"
 #include "accounts/ui/account_page_parts.h"
 #include "accounts/ui/account_texts.h"
+#include "accounts/ui/state_rendering.h"
 #include "core/navigation/route_extras.h"
 #include "uikit/buttons.h"
 #include "uikit/l10n.h"
@@ -99,11 +100,7 @@ OtpVerificationPage::OtpVerificationPage(std::unique_ptr<OtpVerificationCubit> c
     uikit::onLanguageChanged(resend_, [this] { render(shown_, shown_); });
     parts::fill(this,
                 parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_up_desktop.svg"), column, this));
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const OtpVerificationState previous = shown_;
-        shown_ = cubit_->state();
-        render(previous, shown_);
-    });
+    renderEachChange(this, cubit_.get(), shown_, &OtpVerificationPage::render);
 }
 
 void OtpVerificationPage::render(const OtpVerificationState& previous, const OtpVerificationState& now) {

@@ -1,6 +1,7 @@
 #include "accounts/ui/profile_pages.h"
 
 #include "accounts/ui/profile_texts.h"
+#include "accounts/ui/state_rendering.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
@@ -444,11 +445,7 @@ PinChangePage::PinChangePage(std::unique_ptr<PinChangeCubit> cubit, AccountNavig
     pad_->setMaximumWidth(450);
     pad_->setCanConfirm(false);
     card->contentLayout()->addWidget(pad_, 1, Qt::AlignHCenter);
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const PinChangeState previous = shown_;
-        shown_ = cubit_->state();
-        render(previous, shown_);
-    });
+    renderEachChange(this, cubit_.get(), shown_, &PinChangePage::render);
 }
 
 void PinChangePage::render(const PinChangeState& previous, const PinChangeState& now) {
@@ -552,11 +549,7 @@ ReferralPage::ReferralPage(std::unique_ptr<ReferralCubit> cubit, QWidget* parent
     column->addWidget(tabs_, 1);
     pages_->addWidget(content_);
 
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const ReferralState previous = shown_;
-        shown_ = cubit_->state();
-        render(previous, shown_);
-    });
+    renderEachChange(this, cubit_.get(), shown_, &ReferralPage::render);
     uikit::onLanguageChanged(this, [this] {
         tabs_->setTabText(0, uikit::tr2(pt::subscribed));
         tabs_->setTabText(1, uikit::tr2(pt::all));

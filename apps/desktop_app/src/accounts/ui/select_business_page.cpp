@@ -2,6 +2,7 @@
 
 #include "accounts/ui/account_page_parts.h"
 #include "accounts/ui/account_texts.h"
+#include "accounts/ui/state_rendering.h"
 #include "core/navigation/route_extras.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
@@ -170,11 +171,7 @@ SelectBusinessPage::SelectBusinessPage(
     parts::fill(this,
                 parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/select_business.svg"), column, this));
 
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const BusinessSelectionState previous = shown_;
-        shown_ = cubit_->state();
-        render(previous, shown_);
-    });
+    renderEachChange(this, cubit_.get(), shown_, &SelectBusinessPage::render);
     render(shown_, shown_);
     if (watchCurrentBusinessId) {
         QPointer<SelectBusinessPage> self(this);

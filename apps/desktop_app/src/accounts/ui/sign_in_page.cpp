@@ -3,6 +3,7 @@
 #include "accounts/state/pin_cubits.h"
 #include "accounts/ui/account_page_parts.h"
 #include "accounts/ui/account_texts.h"
+#include "accounts/ui/state_rendering.h"
 #include "core/navigation/route_extras.h"
 #include "uikit/buttons.h"
 #include "uikit/phone_field.h"
@@ -49,11 +50,7 @@ SignInPage::SignInPage(std::unique_ptr<SignInCubit> cubit, AccountNavigation nav
     layout->addStretch();
     parts::fill(this,
                 parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_in_desktop.svg"), column, this));
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const SignInState previous = shown_;
-        shown_ = cubit_->state();
-        render(previous, shown_);
-    });
+    renderEachChange(this, cubit_.get(), shown_, &SignInPage::render);
 }
 
 void SignInPage::submit() {

@@ -3,6 +3,7 @@
 #include "accounts/state/pin_cubits.h"
 #include "accounts/ui/account_page_parts.h"
 #include "accounts/ui/account_texts.h"
+#include "accounts/ui/state_rendering.h"
 #include "core/foundation/logger.h"
 #include "core/help/ui/help_and_support_page.h"
 #include "core/navigation/route_extras.h"
@@ -82,11 +83,7 @@ SignUpPage::SignUpPage(std::unique_ptr<SignUpCubit> cubit, AccountNavigation nav
         });
     parts::fill(this,
                 parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_up_desktop.svg"), column, this));
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const SignUpState previous = shown_;
-        shown_ = cubit_->state();
-        render(previous, shown_);
-    });
+    renderEachChange(this, cubit_.get(), shown_, &SignUpPage::render);
 }
 
 bool SignUpPage::validateForm() {

@@ -1,0 +1,20 @@
+#pragma once
+// How an account page follows its state object: each new state is rendered beside the one the
+// page showed before it.
+#include "core/foundation/cubit.h"
+
+#include <QObject>
+
+namespace accounts {
+
+// After each change of `cubit`: `shown` becomes the new state and `(page->*render)(previous, shown)`.
+template <typename Page, typename Cubit, typename State>
+void renderEachChange(Page* page, Cubit* cubit, State& shown, void (Page::*render)(const State&, const State&)) {
+    QObject::connect(cubit, &core::CubitBase::stateChanged, page, [page, cubit, &shown, render] {
+        const State previous = shown;
+        shown = cubit->state();
+        (page->*render)(previous, shown);
+    });
+}
+
+}  // namespace accounts
