@@ -2,6 +2,7 @@
 
 #include "accounts/state/pin_cubits.h"
 #include "accounts/ui/member_table.h"
+#include "accounts/ui/state_rendering.h"
 #include "core/navigation/permission_guard.h"
 #include "core/navigation/routes/route_models.h"
 #include "uikit/cards.h"
@@ -84,11 +85,7 @@ BusinessManagementPage::BusinessManagementPage(std::unique_ptr<UserBusinessListC
     }
     shown_ = cubit_->state();
     render(UserBusinessListState{}, shown_);
-    stateWatch_ = cubit_->subscribe([this](const UserBusinessListState& next) {
-        const UserBusinessListState previous = shown_;
-        shown_ = next;
-        render(previous, next);
-    });
+    stateWatch_ = subscribeRendering(this, cubit_.get(), shown_, &BusinessManagementPage::render);
 }
 
 void BusinessManagementPage::render(const UserBusinessListState& previous, const UserBusinessListState& now) {

@@ -2,6 +2,7 @@
 
 #include "accounts/state/pin_cubits.h"
 #include "accounts/ui/member_table.h"
+#include "accounts/ui/state_rendering.h"
 #include "core/navigation/permission_guard.h"
 #include "core/navigation/routes/route_models.h"
 #include "uikit/buttons.h"
@@ -85,11 +86,7 @@ BusinessUserListPage::BusinessUserListPage(std::unique_ptr<BusinessUserListCubit
 
     shown_ = cubit_->state();
     render(BusinessUserListState{}, shown_);
-    stateWatch_ = cubit_->subscribe([this](const BusinessUserListState& next) {
-        const BusinessUserListState previous = shown_;
-        shown_ = next;
-        render(previous, next);
-    });
+    stateWatch_ = subscribeRendering(this, cubit_.get(), shown_, &BusinessUserListPage::render);
 }
 
 bool BusinessUserListPage::rowHasActions(const BusinessUserModel& user) const {
@@ -272,11 +269,7 @@ BusinessUserEntryPage::BusinessUserEntryPage(std::unique_ptr<BusinessUserEntryCu
 
     shown_ = cubit_->state();
     render(BusinessUserEntryState{}, shown_);
-    stateWatch_ = cubit_->subscribe([this](const BusinessUserEntryState& next) {
-        const BusinessUserEntryState previous = shown_;
-        shown_ = next;
-        render(previous, next);
-    });
+    stateWatch_ = subscribeRendering(this, cubit_.get(), shown_, &BusinessUserEntryPage::render);
 }
 
 void BusinessUserEntryPage::search() {

@@ -17,4 +17,15 @@ void renderEachChange(Page* page, Cubit* cubit, State& shown, void (Page::*rende
     });
 }
 
+// The same for a page that holds its subscription to the state object: the subscription.
+template <typename Page, typename Cubit, typename State>
+core::Subscription subscribeRendering(Page* page, Cubit* cubit, State& shown,
+                                      void (Page::*render)(const State&, const State&)) {
+    return cubit->subscribe([page, &shown, render](const State& next) {
+        const State previous = shown;
+        shown = next;
+        (page->*render)(previous, next);
+    });
+}
+
 }  // namespace accounts
