@@ -41,6 +41,15 @@ QWidget* loadingView(QWidget* parent) {
     return new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), parent);
 }
 
+TitledColumn titledAuthColumn(uikit::Tx title) {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(24, 56, 24, 56);
+    layout->addWidget(logo(column), 0, Qt::AlignHCenter);
+    layout->addWidget(textLabel(title, 20, 500, column));
+    return {column, layout};
+}
+
 QWidget* authLayout(const QString& illustration, QWidget* column, QWidget* parent) {
     return new uikit::AuthIllustration(illustration, column, parent);
 }

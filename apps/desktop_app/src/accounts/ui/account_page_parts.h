@@ -27,6 +27,12 @@ namespace accounts::parts {
 QLabel* textLabel(uikit::Tx tx, double size, int weight, QWidget* parent, bool centred = true);
 QWidget* logo(QWidget* parent);
 QWidget* loadingView(QWidget* parent);
+// A sign-in step's form column, for authLayout: its column with the logo over the step's title.
+struct TitledColumn {
+    QWidget* column;
+    QVBoxLayout* layout;
+};
+TitledColumn titledAuthColumn(uikit::Tx title);
 // The form column inside the two-pane layout.
 QWidget* authLayout(const QString& illustration, QWidget* column, QWidget* parent);
 QVBoxLayout* fill(QWidget* page, QWidget* content);

@@ -27,11 +27,7 @@ OtpVerificationPage::OtpVerificationPage(std::unique_ptr<OtpVerificationCubit> c
       route_(std::move(route)),
       navigation_(std::move(navigation)),
       shown_(cubit_->state()) {
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(24, 56, 24, 56);
-    layout->addWidget(parts::logo(column), 0, Qt::AlignHCenter);
-    layout->addWidget(parts::textLabel(texts::verification, 20, 500, column));
+    const auto [column, layout] = parts::titledAuthColumn(texts::verification);
     const QString phoneHtml = QStringLiteral("<span style='color:%1'>%2</span>")
                                   .arg(uikit::css(uikit::colors::primary), route_.userPhone.toHtmlEscaped());
 

@@ -20,11 +20,7 @@ SignInPage::SignInPage(std::unique_ptr<SignInCubit> cubit, AccountNavigation nav
       cubit_(this, std::move(cubit)),
       navigation_(std::move(navigation)),
       shown_(cubit_->state()) {
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(24, 56, 24, 56);
-    layout->addWidget(parts::logo(column), 0, Qt::AlignHCenter);
-    layout->addWidget(parts::textLabel(texts::signIn, 20, 500, column));
+    const auto [column, layout] = parts::titledAuthColumn(texts::signIn);
     layout->addWidget(parts::textLabel(texts::signInSubtitle, 14, 400, column));
     phone_ = parts::makePhoneField(texts::mobileNumber, column);
     connect(phone_, &uikit::PhoneNumberField::submitted, this, [this] { submit(); });
