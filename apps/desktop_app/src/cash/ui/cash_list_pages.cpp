@@ -60,6 +60,14 @@ uikit::PeriodSummaryCard* filterCard(QWidget* parent, const QString& title, bool
     return new uikit::PeriodSummaryCard(options, parent);
 }
 
+// A record's picture under its details, when it has one; only previewed here.
+void addPicture(QVBoxLayout* inner, const QString& path, QWidget* card) {
+    if (path.isEmpty()) return;
+    auto* preview = printing::previewedAttachment({}, card);
+    preview->setPath(path);
+    inner->addWidget(preview);
+}
+
 // Opens `route` when the page's menu allows writing; says that it does not otherwise.
 void openToWrite(QWidget* page, const core::MenuPermission& permission, const OpenRoute& open, const QString& route,
                  const core::RouteExtras& extras) {
@@ -284,11 +292,7 @@ FundTransferDetailsPage::FundTransferDetailsPage(std::unique_ptr<FundTransferDet
     auto* creator = uikit::selectableLine(uikit::tr2(t::transferBy) + cubit_->state().creatorName, card);
     creator->setObjectName(QStringLiteral("transferBy"));
     inner->addWidget(creator);
-    if (!attachmentPath.isEmpty()) {
-        auto* preview = printing::previewedAttachment({}, card);
-        preview->setPath(attachmentPath);
-        inner->addWidget(preview);
-    }
+    addPicture(inner, attachmentPath, card);
     column->addWidget(card);
     column->addStretch(1);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this, creator] {
@@ -436,11 +440,7 @@ OwnerCashInOutDetailsPage::OwnerCashInOutDetailsPage(const OwnerCashRecord& reco
     amountRow->addWidget(amount);
     inner->addLayout(amountRow);
     inner->addWidget(uikit::selectableLine(uikit::tr2(t::note) + QStringLiteral(": ") + uikit::textOrNA(e.note), card));
-    if (!attachmentPath.isEmpty()) {
-        auto* preview = printing::previewedAttachment({}, card);
-        preview->setPath(attachmentPath);
-        inner->addWidget(preview);
-    }
+    addPicture(inner, attachmentPath, card);
     column->addWidget(card);
     column->addStretch(1);
 }
