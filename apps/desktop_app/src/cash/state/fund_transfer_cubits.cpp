@@ -1,5 +1,6 @@
 #include "cash/state/fund_transfer_cubits.h"
 
+#include "cash/data/voucher_removal.h"
 #include "cash/state/cash_state_texts.h"
 
 #include "uikit/l10n.h"
@@ -197,11 +198,9 @@ void FundTransferListCubit::deleteTransfer(FundTransfer transfer) {
     s.status = FundTransferListStatus::loading;
     s.message.clear();
     emitState(s);
-    const auto stored = transactions_.readTransactionsByReference(transfer.id);
-    if (!stored) return finish(FundTransferListStatus::failure, stored.failureText());
-    QStringList ids;
-    for (const VoucherTransaction& t : stored.value()) ids << t.id;
-    const auto removed = transfers_.deleteFundTransfer(transfer.id, ids);
+    const auto removed = removeWithTransactions(transactions_, transfer.id, [&](const QStringList& ids) {
+        return transfers_.deleteFundTransfer(transfer.id, ids);
+    });
     if (!removed) return finish(FundTransferListStatus::failure, removed.failureText());
     finish(FundTransferListStatus::success, uikit::tr2(texts::transferDeleted));
 }

@@ -1,5 +1,6 @@
 #include "cash/state/owner_cash_cubits.h"
 
+#include "cash/data/voucher_removal.h"
 #include "cash/state/cash_state_texts.h"
 
 #include "uikit/l10n.h"
@@ -240,11 +241,9 @@ void OwnerCashInOutListCubit::deleteOwnerCashEntry(OwnerCashEntry entry) {
     };
     if (!canDelete_) return finish(OwnerCashInOutListStatus::failure, uikit::tr2(texts::noDeleteAccess));
     finish(OwnerCashInOutListStatus::loading, QString());
-    const auto stored = transactions_.readTransactionsByReference(entry.id);
-    if (!stored) return finish(OwnerCashInOutListStatus::failure, stored.failureText());
-    QStringList ids;
-    for (const VoucherTransaction& t : stored.value()) ids << t.id;
-    const auto removed = isCashIn_ ? cashIn_.deleteOwnerCashIn(entry.id, ids) : cashOut_.deleteOwnerCashOut(entry.id, ids);
+    const auto removed = removeWithTransactions(transactions_, entry.id, [&](const QStringList& ids) {
+        return isCashIn_ ? cashIn_.deleteOwnerCashIn(entry.id, ids) : cashOut_.deleteOwnerCashOut(entry.id, ids);
+    });
     if (!removed) return finish(OwnerCashInOutListStatus::failure, removed.failureText());
     finish(OwnerCashInOutListStatus::success, QStringLiteral("Owner Cash-") +
                                                   (isCashIn_ ? QStringLiteral("In") : QStringLiteral("Out")) +

@@ -1,5 +1,6 @@
 #include "expenses/state/expense_list_cubits.h"
 
+#include "cash/data/voucher_removal.h"
 #include "expenses/state/expense_state_texts.h"
 #include "expenses/state/list_search.h"
 
@@ -74,12 +75,10 @@ void EntryListCubit::remove(ExpenseIncomeEntry entry) {
     if (!canDelete_) return finish(EntryListStatus::failure, uikit::tr2(texts::noDeleteAccess));
     if (state().status == EntryListStatus::loading) return;
     finish(EntryListStatus::loading, QString());
-    const auto stored = transactions_.readTransactionsByReference(entry.id);
-    if (!stored) return finish(EntryListStatus::failure, stored.failureText());
-    QStringList ids;
-    for (const cash::VoucherTransaction& t : stored.value()) ids << t.id;
-    const auto removed = kind_ == EntryKind::expense ? expenses_.deleteExpense(entry.id, ids)
-                                                     : expenses_.deleteOtherIncome(entry.id, ids);
+    const auto removed = cash::removeWithTransactions(transactions_, entry.id, [&](const QStringList& ids) {
+        return kind_ == EntryKind::expense ? expenses_.deleteExpense(entry.id, ids)
+                                           : expenses_.deleteOtherIncome(entry.id, ids);
+    });
     if (!removed) return finish(EntryListStatus::failure, removed.failureText());
     const QString name = uikit::textOrNA(entry.type ? std::optional(entry.type->name) : std::nullopt);
     finish(EntryListStatus::success, name + uikit::tr2(texts::deleteSuccessfully));
