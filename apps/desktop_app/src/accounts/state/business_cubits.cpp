@@ -121,10 +121,7 @@ BusinessEntryCubit::BusinessEntryCubit(BusinessRepository& businesses, BusinessT
 }
 
 void BusinessEntryCubit::loadBusinessTypes() {
-    BusinessEntryState loading = state();
-    loading.status = BusinessEntryStatus::loading;
-    loading.message.clear();
-    emitState(loading);
+    emitState(uikit::withMessage(state(), BusinessEntryStatus::loading, QString()));
     whenDone<BusinessTypesResult>(
         types_.fetchBusinessTypes(), this,
         [this](const BusinessTypesResult& result) {
@@ -161,10 +158,7 @@ void BusinessEntryCubit::submitBusiness(const QString& failedText, std::function
         emitState(uikit::withMember(state(), &BusinessEntryState::showErrors, true));
         return;
     }
-    BusinessEntryState loading = state();
-    loading.status = BusinessEntryStatus::loading;
-    loading.message.clear();
-    emitState(loading);
+    emitState(uikit::withMessage(state(), BusinessEntryStatus::loading, QString()));
     const BusinessEntryState s = state();
     whenDone<Refusal>(
         repository_.createBusiness(s.address, s.name, s.businessType.id, userId_), this,
@@ -179,10 +173,7 @@ void BusinessEntryCubit::submitBusiness(const QString& failedText, std::function
 }
 
 void BusinessEntryCubit::signOutAfterTimeOut(AuthService& auth, std::function<void()> onSignedOut) {
-    BusinessEntryState loading = state();
-    loading.status = BusinessEntryStatus::loading;
-    loading.message.clear();
-    emitState(loading);
+    emitState(uikit::withMessage(state(), BusinessEntryStatus::loading, QString()));
     auto settle = [this, onSignedOut](const Refusal& refused) {
         if (!refused) {
             if (onSignedOut) onSignedOut();

@@ -152,10 +152,7 @@ void BusinessProfileCubit::saveBusinessProfile() {
         enableAlwaysValidate();
         return;
     }
-    BusinessProfileState loading = state();
-    loading.status = BusinessProfileStatus::loading;
-    loading.message.clear();
-    emitState(loading);
+    emitState(uikit::withMessage(state(), BusinessProfileStatus::loading, QString()));
     storePictureThenWrite(
         files_, this, lastStored_, state().pickedImagePath,
         [this](const QString& stored) {

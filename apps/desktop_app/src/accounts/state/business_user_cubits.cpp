@@ -78,10 +78,7 @@ void BusinessUserListCubit::filterUsersByRole(uikit::OptionKey choice) {
 }
 
 void BusinessUserListCubit::deleteUser(const QString& userId) {
-    BusinessUserListState loading = state();
-    loading.status = BusinessUserListStatus::loading;
-    loading.message.clear();
-    emitState(loading);
+    emitState(uikit::withMessage(state(), BusinessUserListStatus::loading, QString()));
     whenSettled(
         connectivity_.checkInternet(), this,
         [this, userId](bool online) {
@@ -141,10 +138,7 @@ void BusinessUserEntryCubit::selectRole(const BusinessRole& role) {
 }
 
 void BusinessUserEntryCubit::whenOnline(std::function<void()> action) {
-    BusinessUserEntryState loading = state();
-    loading.status = BusinessUserEntryStatus::loading;
-    loading.message.clear();
-    emitState(loading);
+    emitState(uikit::withMessage(state(), BusinessUserEntryStatus::loading, QString()));
     whenSettled(
         connectivity_.checkInternet(), this,
         [this, action](bool online) {

@@ -105,10 +105,7 @@ std::optional<QString> UserProfileCubit::writeUserProfile(const QString& storedI
 
 void UserProfileCubit::saveUserProfile() {
     if (state().status == UserProfileStatus::loading || userNameValidator(state().name)) return;
-    UserProfileState loading = state();
-    loading.status = UserProfileStatus::loading;
-    loading.message.clear();
-    emitState(loading);
+    emitState(uikit::withMessage(state(), UserProfileStatus::loading, QString()));
     storePictureThenWrite(
         files_, this, lastStored_, state().pickedImagePath,
         [this](const QString& stored) { return writeUserProfile(stored.isEmpty() ? lastStored_ : stored); },

@@ -37,10 +37,7 @@ void CashCounterListCubit::initCashCounterListCubit() {
 }
 
 void CashCounterListCubit::deleteCounter(CashCounterStatus counter) {
-    CashCounterListState s = state();
-    s.status = CashCounterListStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::withMessage(state(), CashCounterListStatus::loading, QString()));
     const auto removed = counters_.deleteCashCounter(counter.id, now_());
     emitState(uikit::withMessage(state(), removed ? CashCounterListStatus::success : CashCounterListStatus::failure,
                                  removed ? uikit::tr2(texts::counterDeleted) : removed.failureText()));

@@ -112,10 +112,7 @@ std::optional<QString> AdditionalChargeEntryCubit::refusal(const QString& name, 
 }
 
 void AdditionalChargeEntryCubit::startSave() {
-    AdditionalChargeEntryState s = state();
-    s.status = AdditionalChargeEntryStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::withMessage(state(), AdditionalChargeEntryStatus::loading, QString()));
 }
 
 void AdditionalChargeEntryCubit::finish(const std::optional<QString>& failure, const QString& success) {
