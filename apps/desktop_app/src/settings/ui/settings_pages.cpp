@@ -6,6 +6,7 @@
 #include "uikit/labels.h"
 #include "uikit/l10n.h"
 #include "uikit/layout.h"
+#include "uikit/layout_clearing.h"
 #include "uikit/status_views.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
@@ -27,19 +28,6 @@ namespace {
 
 constexpr int kCellHeight = 50;
 constexpr uikit::Tx kDetailsWord{"Details", "বিস্তারিত"};
-
-void clearLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            // Out of the page at once (a signal of it may still be running), deleted later.
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        } else if (QLayout* inner = item->layout())
-            clearLayout(inner);
-        delete item;
-    }
-}
 
 QWidget* loadingView(QWidget* parent) {
     return new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), parent);
@@ -74,7 +62,7 @@ void SettingListPage::resizeEvent(QResizeEvent* event) {
 }
 
 void SettingListPage::render() {
-    clearLayout(body_);
+    uikit::clearLayoutDeferred(body_);
     columns_ = columnsFor(this, 1, 2);
     const SettingListState& state = cubit_->state();
     if (state.status == SettingListStatus::loading) {
@@ -245,7 +233,7 @@ void SettingDetailsPage::render() {
     shownShape_ = shape;
     const int keptScroll = scroll_ ? scroll_->verticalScrollBar()->value() : 0;
     controls_.clear();
-    clearLayout(body_);
+    uikit::clearLayoutDeferred(body_);
     columns_ = columnsFor(this, 2, 4);
     const SettingDetailsState& state = cubit_->state();
     if (state.status == SettingDetailsStatus::loading) {
