@@ -33,6 +33,16 @@ QWidget* loadingView(QWidget* parent) {
     return new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), parent);
 }
 
+// The loading view while loading, else the status message when there is nothing to show; answers
+// whether it added one.
+bool addPlaceholder(QVBoxLayout* body, QWidget* page, bool loading, bool empty) {
+    if (loading)
+        body->addWidget(loadingView(page));
+    else if (empty)
+        body->addWidget(uikit::statusMessageView(page));
+    return loading || empty;
+}
+
 QString titleOf(const QString& contentKey, const QString& name) { return uikit::contentKeyLabel(contentKey, name); }
 
 // Re-renders on a language change and when the layout class changes with the width.
@@ -65,14 +75,7 @@ void SettingListPage::render() {
     uikit::clearLayoutDeferred(body_);
     columns_ = columnsFor(this, 1, 2);
     const SettingListState& state = cubit_->state();
-    if (state.status == SettingListStatus::loading) {
-        body_->addWidget(loadingView(this));
-        return;
-    }
-    if (state.settings.isEmpty()) {
-        body_->addWidget(uikit::statusMessageView(this));
-        return;
-    }
+    if (addPlaceholder(body_, this, state.status == SettingListStatus::loading, state.settings.isEmpty())) return;
     auto* grid = new QGridLayout;
     grid->setSpacing(12);
     for (int i = 0; i < state.settings.size(); ++i) {
@@ -236,14 +239,7 @@ void SettingDetailsPage::render() {
     uikit::clearLayoutDeferred(body_);
     columns_ = columnsFor(this, 2, 4);
     const SettingDetailsState& state = cubit_->state();
-    if (state.status == SettingDetailsStatus::loading) {
-        body_->addWidget(loadingView(this));
-        return;
-    }
-    if (state.groups.isEmpty()) {
-        body_->addWidget(uikit::statusMessageView(this));
-        return;
-    }
+    if (addPlaceholder(body_, this, state.status == SettingDetailsStatus::loading, state.groups.isEmpty())) return;
     // The window's bar holds the back arrow and shows this page's title, so the page draws neither.
     setWindowTitle(titleOf(section_.contentKey, section_.name) + QStringLiteral(" ") + uikit::tr2(kDetailsWord));
 
