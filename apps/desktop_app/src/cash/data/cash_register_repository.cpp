@@ -84,6 +84,11 @@ WatchSubscription watchQuery(database::engine::DatabaseClient& client, const Reg
         [&] { return client.watchTables(query.sql, query.params, tables, std::move(onResult), onError); }, onError);
 }
 
+// A SELECT EXISTS answer; one that cannot be read counts as a yes, the side that writes nothing.
+bool existsOrUnread(const QueryResult& answer) {
+    return answer.isEmpty() || answer.rows.front().value(0).isNull() || answer.rows.front().value(0).toLongLong() != 0;
+}
+
 }  // namespace
 
 // ---- counters ----
@@ -164,8 +169,7 @@ database::RepositoryResult<> CashCounterRepository::deleteCashCounter(const QStr
                                    "\"r\".\"cash_counter_id\" = ? AND %1)")
                         .arg(QLatin1String(kOpen)),
                     {counterId});
-                open = answer.isEmpty() || answer.rows.front().value(0).isNull() ||
-                       answer.rows.front().value(0).toLongLong() != 0;
+                open = existsOrUnread(answer);
                 if (open) return;
                 write.execute(QStringLiteral("UPDATE \"cash_counter\" SET \"deleted_at\" = ? WHERE \"id\" = ?"),
                               {deletedAt, counterId});
@@ -195,8 +199,7 @@ database::RepositoryResult<> CashRegisterRepository::openCashRegister(const Cash
                                    "\"r\".\"business_id\" = ? AND \"r\".\"created_by\" = ? AND %1)")
                         .arg(QLatin1String(kOpen)),
                     {reg.businessId, reg.createdBy});
-                alreadyOpen = answer.isEmpty() || answer.rows.front().value(0).isNull() ||
-                              answer.rows.front().value(0).toLongLong() != 0;
+                alreadyOpen = existsOrUnread(answer);
                 if (alreadyOpen) return;
                 insertOrIgnore(write, table, columns);
             });
