@@ -276,37 +276,33 @@ const std::vector<OptionKey>& payModeLedgerKinds() {
     return kinds;
 }
 
+namespace {
+// The ledger label of each voucher kind; a fund transfer's row carries none of them.
+const std::vector<std::pair<OptionKey, QString>>& voucherLabels() {
+    static const std::vector<std::pair<OptionKey, QString>> labels{
+        {OptionKey::sales, QStringLiteral("Sales")},
+        {OptionKey::salesReturn, QStringLiteral("Sales Return")},
+        {OptionKey::purchase, QStringLiteral("Purchase")},
+        {OptionKey::purchaseReturn, QStringLiteral("Purchase Return")},
+        {OptionKey::partyPayment, QStringLiteral("Party Payment")},
+        {OptionKey::paymentReceived, QStringLiteral("Party Due Receive")}};
+    return labels;
+}
+}  // namespace
+
 bool ledgerEntryMatchesKind(const PayModeLedgerEntry& entry, OptionKey kind) {
     const QString& label = entry.transaction;
     const bool expense = label.contains(QStringLiteral("Expense"));
     const bool income = label.contains(QStringLiteral("Other Income"));
-    switch (kind) {
-        case OptionKey::sales:
-            return label == QStringLiteral("Sales");
-        case OptionKey::salesReturn:
-            return label == QStringLiteral("Sales Return");
-        case OptionKey::purchase:
-            return label == QStringLiteral("Purchase");
-        case OptionKey::purchaseReturn:
-            return label == QStringLiteral("Purchase Return");
-        case OptionKey::partyPayment:
-            return label == QStringLiteral("Party Payment");
-        case OptionKey::paymentReceived:
-            return label == QStringLiteral("Party Due Receive");
-        case OptionKey::expense:
-            return expense;
-        case OptionKey::otherIncome:
-            return income;
-        case OptionKey::fundTransfer: {
-            static const QStringList kVoucherLabels{
-                QStringLiteral("Sales"),         QStringLiteral("Sales Return"),
-                QStringLiteral("Purchase"),      QStringLiteral("Purchase Return"),
-                QStringLiteral("Party Payment"), QStringLiteral("Party Due Receive")};
-            return !kVoucherLabels.contains(label) && !expense && !income;
-        }
-        default:
-            return true;
+    if (kind == OptionKey::expense) return expense;
+    if (kind == OptionKey::otherIncome) return income;
+    bool voucher = false;
+    for (const auto& [key, text] : voucherLabels()) {
+        if (key == kind) return label == text;
+        voucher = voucher || label == text;
     }
+    if (kind == OptionKey::fundTransfer) return !voucher && !expense && !income;
+    return true;
 }
 
 std::vector<PayModeLedgerEntry> filterPayModeLedger(const std::vector<PayModeLedgerEntry>& entries, OptionKey kind,
