@@ -2,6 +2,7 @@
 
 #include "database/engine/bound_values.h"
 #include "database/engine/query_rows.h"
+#include "database/engine/watch_delivery.h"
 #include "database/generated/schema_tables.h"
 #include "uikit/l10n.h"
 #include "uikit/texts/repository_texts.h"
@@ -20,6 +21,21 @@ using database::TransactionTypeTable;
 using database::engine::toResultRows;
 
 using database::engine::placeholders;
+
+namespace {
+
+// A dashboard figure's watch: `fromRows` maps each answer of the query over `tables` on the worker.
+template <typename T, typename FromRows>
+database::engine::WatchSubscription watchFigure(database::engine::DatabaseClient& client,
+                                                const DashboardFigureQuery& query, const QSet<QString>& tables,
+                                                FromRows fromRows, std::function<void(const T&)> onData,
+                                                database::engine::DatabaseClient::ErrorCallback onError) {
+    return database::startWatch(
+        [&] { return client.watchMapped<T>(query.sql, query.params, tables, fromRows, std::move(onData), onError); },
+        onError);
+}
+
+}  // namespace
 
 database::RepositoryResult<std::optional<TransactionTypeModel>> TransactionRepository::getTransactionType(
     TransactionType kind) const {
@@ -199,16 +215,7 @@ database::engine::WatchSubscription TransactionRepository::watchPartyTransaction
 database::engine::WatchSubscription TransactionRepository::watchSummary(
     const CashSummaryQuery& query, SummaryCallback onData,
     database::engine::DatabaseClient::ErrorCallback onError) const {
-    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        CashInHandSummary summary;
-        try {
-            summary = cashInHandSummaryFromRows(result);
-        } catch (...) {
-            if (onError) onError(core::describeException(std::current_exception()).text);
-            return;
-        }
-        if (onData) onData(summary);
-    };
+    auto deliver = database::deliverMapped(std::move(onData), onError, &cashInHandSummaryFromRows);
     return database::startWatch(
         [&] {
             return client_->watchTables(
@@ -267,39 +274,23 @@ database::engine::WatchSubscription TransactionRepository::watchSalesPurchaseGra
     const QString& businessId, qint64 startMs, qint64 endMs,
     std::function<void(const QList<SalesPurchaseGraphPoint>&)> onData,
     database::engine::DatabaseClient::ErrorCallback onError) const {
-    const DashboardFigureQuery query = salesPurchaseGraphSql(businessId, startMs, endMs);
-    return database::startWatch(
-        [&] {
-            return client_->watchMapped<QList<SalesPurchaseGraphPoint>>(query.sql, query.params,
-                                                                        salesPurchaseGraphTables(),
-                                                                        &salesPurchaseGraphFromRows,
-                                                                        std::move(onData), onError);
-        },
-        onError);
+    return watchFigure<QList<SalesPurchaseGraphPoint>>(*client_, salesPurchaseGraphSql(businessId, startMs, endMs),
+                                                       salesPurchaseGraphTables(), &salesPurchaseGraphFromRows,
+                                                       std::move(onData), std::move(onError));
 }
 
 database::engine::WatchSubscription TransactionRepository::watchReceivablePayable(
     const QString& businessId, std::function<void(const ReceivablePayable&)> onData,
     database::engine::DatabaseClient::ErrorCallback onError) const {
-    const DashboardFigureQuery query = receivablePayableSql(businessId);
-    return database::startWatch(
-        [&] {
-            return client_->watchMapped<ReceivablePayable>(query.sql, query.params, receivablePayableTables(),
-                                                           &receivablePayableFromRows, std::move(onData), onError);
-        },
-        onError);
+    return watchFigure<ReceivablePayable>(*client_, receivablePayableSql(businessId), receivablePayableTables(),
+                                          &receivablePayableFromRows, std::move(onData), std::move(onError));
 }
 
 database::engine::WatchSubscription TransactionRepository::watchBankBalanceSummary(
     const QString& businessId, std::function<void(const BankBalanceSummary&)> onData,
     database::engine::DatabaseClient::ErrorCallback onError) const {
-    const DashboardFigureQuery query = bankBalanceSummarySql(businessId);
-    return database::startWatch(
-        [&] {
-            return client_->watchMapped<BankBalanceSummary>(query.sql, query.params, bankBalanceSummaryTables(),
-                                                            &bankBalanceSummaryFromRows, std::move(onData), onError);
-        },
-        onError);
+    return watchFigure<BankBalanceSummary>(*client_, bankBalanceSummarySql(businessId), bankBalanceSummaryTables(),
+                                           &bankBalanceSummaryFromRows, std::move(onData), std::move(onError));
 }
 
 }  // namespace cash
