@@ -172,21 +172,12 @@ database::engine::WatchSubscription TransactionRepository::watchCashMovements(
 
 database::engine::WatchSubscription TransactionRepository::watchTransactionsWithTypes(
     const Query& query, CashMovementsCallback onData, database::engine::DatabaseClient::ErrorCallback onError) const {
-    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        std::vector<VoucherTransaction> rows;
-        try {
-            const TransactionTable transactions;
-            const TransactionTypeTable types;
-            for (const ResultRow& row : toResultRows(result))
-                rows.push_back(voucherTransactionFromTableData(transactions.readTable(row),
-                                                               transactionTypeFromTableData(types.readTable(row))));
-        } catch (...) {
-            const QString text = core::describeException(std::current_exception()).text;
-            if (onError) onError(text);
-            return;
-        }
-        if (onData) onData(rows);
-    };
+    auto deliver = database::deliverEachRow<std::vector<VoucherTransaction>>(
+        std::move(onData), onError,
+        [transactions = TransactionTable(), types = TransactionTypeTable()](const ResultRow& row) {
+            return voucherTransactionFromTableData(transactions.readTable(row),
+                                                   transactionTypeFromTableData(types.readTable(row)));
+        });
     return client_->watchTables(query.sql, query.params,
                                 {QStringLiteral("transaction"), QStringLiteral("transaction_type")}, std::move(deliver),
                                 std::move(onError));
