@@ -2,7 +2,6 @@
 
 #include "accounts/state/pin_cubits.h"
 #include "accounts/ui/member_table.h"
-#include "accounts/ui/state_rendering.h"
 #include "core/navigation/permission_guard.h"
 #include "core/navigation/routes/route_models.h"
 #include "uikit/cards.h"
@@ -14,6 +13,7 @@
 #include "uikit/layout.h"
 #include "uikit/number_format.h"
 #include "uikit/phone_field.h"
+#include "uikit/state_rendering.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
@@ -85,7 +85,7 @@ BusinessManagementPage::BusinessManagementPage(std::unique_ptr<UserBusinessListC
     }
     shown_ = cubit_->state();
     render(UserBusinessListState{}, shown_);
-    stateWatch_ = subscribeRendering(this, cubit_.get(), shown_, &BusinessManagementPage::render);
+    stateWatch_ = uikit::subscribeRendering(this, cubit_.get(), shown_, &BusinessManagementPage::render);
 }
 
 void BusinessManagementPage::render(const UserBusinessListState& previous, const UserBusinessListState& now) {

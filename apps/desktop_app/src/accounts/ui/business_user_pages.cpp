@@ -2,7 +2,6 @@
 
 #include "accounts/state/pin_cubits.h"
 #include "accounts/ui/member_table.h"
-#include "accounts/ui/state_rendering.h"
 #include "core/navigation/permission_guard.h"
 #include "core/navigation/routes/route_models.h"
 #include "uikit/buttons.h"
@@ -15,6 +14,7 @@
 #include "uikit/labels.h"
 #include "uikit/number_format.h"
 #include "uikit/phone_field.h"
+#include "uikit/state_rendering.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
@@ -86,7 +86,7 @@ BusinessUserListPage::BusinessUserListPage(std::unique_ptr<BusinessUserListCubit
 
     shown_ = cubit_->state();
     render(BusinessUserListState{}, shown_);
-    stateWatch_ = subscribeRendering(this, cubit_.get(), shown_, &BusinessUserListPage::render);
+    stateWatch_ = uikit::subscribeRendering(this, cubit_.get(), shown_, &BusinessUserListPage::render);
 }
 
 bool BusinessUserListPage::rowHasActions(const BusinessUserModel& user) const {
@@ -269,7 +269,7 @@ BusinessUserEntryPage::BusinessUserEntryPage(std::unique_ptr<BusinessUserEntryCu
 
     shown_ = cubit_->state();
     render(BusinessUserEntryState{}, shown_);
-    stateWatch_ = subscribeRendering(this, cubit_.get(), shown_, &BusinessUserEntryPage::render);
+    stateWatch_ = uikit::subscribeRendering(this, cubit_.get(), shown_, &BusinessUserEntryPage::render);
 }
 
 void BusinessUserEntryPage::search() {

@@ -2,10 +2,10 @@
 
 #include "accounts/ui/account_page_parts.h"
 #include "accounts/ui/account_texts.h"
-#include "accounts/ui/state_rendering.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
+#include "uikit/state_rendering.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
@@ -113,7 +113,7 @@ CreateBusinessSheet::CreateBusinessSheet(std::unique_ptr<BusinessEntryCubit> cub
     fitToContent();
     raise();
     show();
-    renderEachChange(this, cubit_.get(), shown_, &CreateBusinessSheet::render);
+    uikit::renderEachChange(this, cubit_.get(), shown_, &CreateBusinessSheet::render);
     render(BusinessEntryState{}, shown_);
 }
 

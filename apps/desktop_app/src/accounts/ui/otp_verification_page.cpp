@@ -3,12 +3,12 @@
 #include "accounts/state/pin_cubits.h"
 #include "accounts/ui/account_page_parts.h"
 #include "accounts/ui/account_texts.h"
-#include "accounts/ui/state_rendering.h"
 #include "core/navigation/route_extras.h"
 #include "uikit/buttons.h"
 #include "uikit/l10n.h"
 #include "uikit/pin_pad.h"
 #include "uikit/small_views.h"
+#include "uikit/state_rendering.h"
 #include "uikit/status_views.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
@@ -96,7 +96,7 @@ OtpVerificationPage::OtpVerificationPage(std::unique_ptr<OtpVerificationCubit> c
     uikit::onLanguageChanged(resend_, [this] { render(shown_, shown_); });
     parts::fill(this,
                 parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_up_desktop.svg"), column, this));
-    renderEachChange(this, cubit_.get(), shown_, &OtpVerificationPage::render);
+    uikit::renderEachChange(this, cubit_.get(), shown_, &OtpVerificationPage::render);
 }
 
 void OtpVerificationPage::render(const OtpVerificationState& previous, const OtpVerificationState& now) {

@@ -2,10 +2,10 @@
 
 #include "accounts/ui/account_page_parts.h"
 #include "accounts/ui/account_texts.h"
-#include "accounts/ui/state_rendering.h"
 #include "core/navigation/route_extras.h"
 #include "uikit/l10n.h"
 #include "uikit/pin_pad.h"
+#include "uikit/state_rendering.h"
 #include "uikit/text_fields.h"
 
 #include <QPointer>
@@ -84,7 +84,7 @@ PinEntryPage::PinEntryPage(std::unique_ptr<PinEntryCubit> cubit, PinRoute route,
     pad_->setPinVisible(false);
     parts::fill(this, parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_up_desktop.svg"),
                                         pinColumn(pad_), this));
-    renderEachChange(this, cubit_.get(), shown_, &PinEntryPage::render);
+    uikit::renderEachChange(this, cubit_.get(), shown_, &PinEntryPage::render);
 }
 
 void PinEntryPage::actOnPin(const QString& pin) {
@@ -125,7 +125,7 @@ PinSetPage::PinSetPage(std::unique_ptr<PinSetCubit> cubit, PinRoute route, Accou
     pad_->setCanConfirm(false);
     parts::fill(this, parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_up_desktop.svg"),
                                         pinColumn(pad_), this));
-    renderEachChange(this, cubit_.get(), shown_, &PinSetPage::render);
+    uikit::renderEachChange(this, cubit_.get(), shown_, &PinSetPage::render);
 }
 
 void PinSetPage::render(const PinSetState& previous, const PinSetState& now) {

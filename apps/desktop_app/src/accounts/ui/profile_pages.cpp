@@ -1,7 +1,6 @@
 #include "accounts/ui/profile_pages.h"
 
 #include "accounts/ui/profile_texts.h"
-#include "accounts/ui/state_rendering.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
@@ -11,6 +10,7 @@
 #include "uikit/phone_field.h"
 #include "uikit/pin_pad.h"
 #include "uikit/small_views.h"
+#include "uikit/state_rendering.h"
 #include "uikit/status_views.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
@@ -445,7 +445,7 @@ PinChangePage::PinChangePage(std::unique_ptr<PinChangeCubit> cubit, AccountNavig
     pad_->setMaximumWidth(450);
     pad_->setCanConfirm(false);
     card->contentLayout()->addWidget(pad_, 1, Qt::AlignHCenter);
-    renderEachChange(this, cubit_.get(), shown_, &PinChangePage::render);
+    uikit::renderEachChange(this, cubit_.get(), shown_, &PinChangePage::render);
 }
 
 void PinChangePage::render(const PinChangeState& previous, const PinChangeState& now) {
@@ -549,7 +549,7 @@ ReferralPage::ReferralPage(std::unique_ptr<ReferralCubit> cubit, QWidget* parent
     column->addWidget(tabs_, 1);
     pages_->addWidget(content_);
 
-    renderEachChange(this, cubit_.get(), shown_, &ReferralPage::render);
+    uikit::renderEachChange(this, cubit_.get(), shown_, &ReferralPage::render);
     uikit::onLanguageChanged(this, [this] {
         tabs_->setTabText(0, uikit::tr2(pt::subscribed));
         tabs_->setTabText(1, uikit::tr2(pt::all));

@@ -2,7 +2,6 @@
 
 #include "accounts/ui/account_page_parts.h"
 #include "accounts/ui/account_texts.h"
-#include "accounts/ui/state_rendering.h"
 #include "core/navigation/route_extras.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
@@ -11,6 +10,7 @@
 #include "uikit/phone_field.h"
 #include "uikit/scanner.h"
 #include "uikit/small_views.h"
+#include "uikit/state_rendering.h"
 #include "uikit/status_views.h"
 #include "uikit/theme.h"
 
@@ -171,7 +171,7 @@ SelectBusinessPage::SelectBusinessPage(
     parts::fill(this,
                 parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/select_business.svg"), column, this));
 
-    renderEachChange(this, cubit_.get(), shown_, &SelectBusinessPage::render);
+    uikit::renderEachChange(this, cubit_.get(), shown_, &SelectBusinessPage::render);
     render(shown_, shown_);
     if (watchCurrentBusinessId) {
         QPointer<SelectBusinessPage> self(this);

@@ -3,10 +3,10 @@
 #include "accounts/state/pin_cubits.h"
 #include "accounts/ui/account_page_parts.h"
 #include "accounts/ui/account_texts.h"
-#include "accounts/ui/state_rendering.h"
 #include "core/navigation/route_extras.h"
 #include "uikit/buttons.h"
 #include "uikit/phone_field.h"
+#include "uikit/state_rendering.h"
 #include "uikit/text_fields.h"
 #include "uikit/toasts.h"
 
@@ -46,7 +46,7 @@ SignInPage::SignInPage(std::unique_ptr<SignInCubit> cubit, AccountNavigation nav
     layout->addStretch();
     parts::fill(this,
                 parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_in_desktop.svg"), column, this));
-    renderEachChange(this, cubit_.get(), shown_, &SignInPage::render);
+    uikit::renderEachChange(this, cubit_.get(), shown_, &SignInPage::render);
 }
 
 void SignInPage::submit() {

@@ -3,13 +3,13 @@
 #include "accounts/state/pin_cubits.h"
 #include "accounts/ui/account_page_parts.h"
 #include "accounts/ui/account_texts.h"
-#include "accounts/ui/state_rendering.h"
 #include "core/foundation/logger.h"
 #include "core/help/ui/help_and_support_page.h"
 #include "core/navigation/route_extras.h"
 #include "uikit/buttons.h"
 #include "uikit/l10n.h"
 #include "uikit/phone_field.h"
+#include "uikit/state_rendering.h"
 #include "uikit/text_fields.h"
 
 #include <QCheckBox>
@@ -83,7 +83,7 @@ SignUpPage::SignUpPage(std::unique_ptr<SignUpCubit> cubit, AccountNavigation nav
         });
     parts::fill(this,
                 parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_up_desktop.svg"), column, this));
-    renderEachChange(this, cubit_.get(), shown_, &SignUpPage::render);
+    uikit::renderEachChange(this, cubit_.get(), shown_, &SignUpPage::render);
 }
 
 bool SignUpPage::validateForm() {

@@ -12,6 +12,7 @@
 #include "uikit/headers.h"
 #include "uikit/icons.h"
 #include "uikit/number_format.h"
+#include "uikit/state_rendering.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/text_binding.h"
@@ -219,11 +220,7 @@ StartRegisterDialog::StartRegisterDialog(std::unique_ptr<StartRegisterCubit> cub
     shown_ = cubit_->state();
     rebuildCounterArea(shown_);
     balance_->setText(twoDecimals(shown_.suggestedOpeningBalance));
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const StartRegisterState previous = shown_;
-        shown_ = cubit_->state();
-        render(previous, shown_);
-    });
+    uikit::renderEachChange(this, cubit_.get(), shown_, &StartRegisterDialog::render);
 }
 
 StartRegisterDialog::~StartRegisterDialog() { cubit_->close(); }
@@ -332,11 +329,7 @@ CurrentRegisterDialog::CurrentRegisterDialog(std::unique_ptr<CurrentRegisterCubi
 
     render(CurrentRegisterState{.status = CurrentRegisterStatus::failure}, cubit_->state());
     shown_ = cubit_->state();
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const CurrentRegisterState previous = shown_;
-        shown_ = cubit_->state();
-        render(previous, shown_);
-    });
+    uikit::renderEachChange(this, cubit_.get(), shown_, &CurrentRegisterDialog::render);
 }
 
 CurrentRegisterDialog::~CurrentRegisterDialog() { cubit_->close(); }
@@ -561,11 +554,7 @@ CashCounterListScreen::CashCounterListScreen(CashCounterListCubit& cubit, core::
     column->addWidget(host, 1);
     render(CashCounterListState{}, cubit_.state());
     shown_ = cubit_.state();
-    connect(&cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const CashCounterListState previous = shown_;
-        shown_ = cubit_.state();
-        render(previous, shown_);
-    });
+    uikit::renderEachChange(this, &cubit_, shown_, &CashCounterListScreen::render);
 }
 
 void CashCounterListScreen::render(const CashCounterListState& previous, const CashCounterListState& now) {

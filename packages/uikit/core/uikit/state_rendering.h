@@ -1,16 +1,14 @@
 #pragma once
-// How an account page follows its state object: each new state is rendered beside the one the
-// page showed before it.
-#include "core/foundation/cubit.h"
-
+// How a page follows its state object: each new state is rendered beside the one the page showed
+// before it.
 #include <QObject>
 
-namespace accounts {
+namespace uikit {
 
 // After each change of `cubit`: `shown` becomes the new state and `(page->*render)(previous, shown)`.
 template <typename Page, typename Cubit, typename State>
 void renderEachChange(Page* page, Cubit* cubit, State& shown, void (Page::*render)(const State&, const State&)) {
-    QObject::connect(cubit, &core::CubitBase::stateChanged, page, [page, cubit, &shown, render] {
+    QObject::connect(cubit, &Cubit::stateChanged, page, [page, cubit, &shown, render] {
         const State previous = shown;
         shown = cubit->state();
         (page->*render)(previous, shown);
@@ -19,8 +17,7 @@ void renderEachChange(Page* page, Cubit* cubit, State& shown, void (Page::*rende
 
 // The same for a page that holds its subscription to the state object: the subscription.
 template <typename Page, typename Cubit, typename State>
-core::Subscription subscribeRendering(Page* page, Cubit* cubit, State& shown,
-                                      void (Page::*render)(const State&, const State&)) {
+auto subscribeRendering(Page* page, Cubit* cubit, State& shown, void (Page::*render)(const State&, const State&)) {
     return cubit->subscribe([page, &shown, render](const State& next) {
         const State previous = shown;
         shown = next;
@@ -28,4 +25,4 @@ core::Subscription subscribeRendering(Page* page, Cubit* cubit, State& shown,
     });
 }
 
-}  // namespace accounts
+}  // namespace uikit
