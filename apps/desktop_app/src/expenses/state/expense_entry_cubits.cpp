@@ -5,6 +5,7 @@
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
 #include "uikit/state_member.h"
+#include "uikit/state_outcome.h"
 
 #include <cmath>
 
@@ -46,14 +47,6 @@ std::optional<settings::PayMode> startPayMode(const std::vector<settings::PayMod
 bool imageChanged(const EntryFiles& files, const std::optional<ExpenseIncomeEntry>& edited, const QString& path) {
     if (!edited) return !path.isEmpty();
     return path != attachmentPathOf(files, edited->attachment);
-}
-
-// `s` with the status and the message.
-template <typename State, typename Status>
-State withOutcome(State s, Status status, const QString& message) {
-    s.status = status;
-    s.message = message;
-    return s;
 }
 
 // A save is under way, or has succeeded: a second press would write the record twice.
@@ -161,7 +154,7 @@ void ExpenseIncomeEntryCubit<State>::enableValidation() {
 
 template <typename State>
 void ExpenseIncomeEntryCubit<State>::fail(const QString& text) {
-    this->emitState(withOutcome(this->state(), decltype(State::status)::failure, text));
+    this->emitState(uikit::withMessage(this->state(), decltype(State::status)::failure, text));
 }
 
 template class ExpenseIncomeEntryCubit<ExpenseEntryState>;
@@ -273,7 +266,7 @@ ExpenseIncomeEntry ExpenseEntryCubit::buildExpenseEntry(const std::optional<Expe
 void ExpenseEntryCubit::saveExpense(bool isEdit) {
     // A second press while the first save runs, or after it succeeded, would write the expense twice.
     if (saving(state())) return;
-    const ExpenseEntryState s = withOutcome(state(), ExpenseEntryStatus::loading, QString());
+    const ExpenseEntryState s = uikit::withMessage(state(), ExpenseEntryStatus::loading, QString());
     emitState(s);
     if (auto problem =
             formProblem(session_, s, s.selectedType && !s.selectedType->name.isEmpty(), texts::expenseTypeRequired))
@@ -288,8 +281,8 @@ void ExpenseEntryCubit::saveExpense(bool isEdit) {
         editing ? &ExpenseRepository::updateExpense : &ExpenseRepository::insertExpense,
         [this, editing](const std::optional<QString>& failure) {
             if (failure) return fail(*failure);
-            emitState(withOutcome(state(), ExpenseEntryStatus::success,
-                                  uikit::tr2(editing ? texts::expenseUpdated : texts::expenseAdded)));
+            emitState(uikit::withMessage(state(), ExpenseEntryStatus::success,
+                                         uikit::tr2(editing ? texts::expenseUpdated : texts::expenseAdded)));
         });
 }
 
@@ -365,7 +358,7 @@ ExpenseIncomeEntry OtherIncomeEntryCubit::buildIncomeEntry() const {
 
 void OtherIncomeEntryCubit::saveIncome(bool isEdit) {
     if (saving(state())) return;
-    const OtherIncomeEntryState s = withOutcome(state(), OtherIncomeEntryStatus::loading, QString());
+    const OtherIncomeEntryState s = uikit::withMessage(state(), OtherIncomeEntryStatus::loading, QString());
     emitState(s);
     if (auto problem = formProblem(session_, s, s.selectedType.has_value(), texts::incomeTypeRequired))
         return fail(*problem);
@@ -379,8 +372,8 @@ void OtherIncomeEntryCubit::saveIncome(bool isEdit) {
         editing ? &ExpenseRepository::updateIncome : &ExpenseRepository::insertIncome,
         [this, editing](const std::optional<QString>& failure) {
             if (failure) return fail(*failure);
-            emitState(withOutcome(state(), OtherIncomeEntryStatus::success,
-                                  uikit::tr2(editing ? texts::incomeUpdated : texts::incomeAdded)));
+            emitState(uikit::withMessage(state(), OtherIncomeEntryStatus::success,
+                                         uikit::tr2(editing ? texts::incomeUpdated : texts::incomeAdded)));
         });
 }
 
