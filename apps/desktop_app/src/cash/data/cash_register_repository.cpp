@@ -1,6 +1,7 @@
 #include "cash/data/cash_register_repository.h"
 
 #include "cash/data/cash_register_texts.h"
+#include "cash/data/query_filters.h"
 
 #include "database/engine/app_database.h"
 #include "database/engine/bound_values.h"
@@ -298,10 +299,7 @@ RegisterQuery CashRegisterRepository::registerTransactionRowsQuery(const QString
                       "WHERE +\"t\".\"business_id\" = ? AND \"t\".\"created_by\" = ? AND \"t\".\"transaction_date\" >= ?")
                       ;
     QVariantList params{QStringLiteral("sale"), businessId, userId, from};
-    if (to) {
-        sql += QStringLiteral(" AND \"t\".\"transaction_date\" <= ?");
-        params << *to;
-    }
+    andWhenSet(sql, params, "\"t\".\"transaction_date\" <= ?", to);
     sql += QStringLiteral(" AND \"tt\".\"content_key\" IN (%1) ORDER BY \"t\".\"transaction_date\" ASC")
                .arg(database::engine::placeholders(registerKinds().size()));
     params << database::engine::valuesOf(registerKinds());
@@ -317,10 +315,7 @@ RegisterQuery CashRegisterRepository::cashRegisterSalesSummarySql(const QString&
         "\"total_net_sales\" FROM \"sales\" AS \"s\" WHERE +\"s\".\"business_id\" = ? AND \"s\".\"created_by\" = ? AND "
         "\"s\".\"invoice_date\" >= ?");
     QVariantList params{businessId, userId, from};
-    if (to) {
-        sql += QStringLiteral(" AND \"s\".\"invoice_date\" <= ?");
-        params << *to;
-    }
+    andWhenSet(sql, params, "\"s\".\"invoice_date\" <= ?", to);
     return {sql, params};
 }
 

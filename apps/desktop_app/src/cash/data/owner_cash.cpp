@@ -1,6 +1,7 @@
 #include "cash/data/owner_cash.h"
 
 #include "cash/data/cash_book_texts.h"
+#include "cash/data/query_filters.h"
 #include "database/schema/model_fields.h"
 
 #include "database/engine/app_database.h"
@@ -88,14 +89,8 @@ typename OwnerCashStore<Entry, Table>::Query OwnerCashStore<Entry, Table>::listQ
                                                                                      std::optional<qint64> to) {
     QString sql = QStringLiteral("SELECT * FROM \"%1\" WHERE \"business_id\" = ?").arg(QLatin1String(Table::kTableName));
     QVariantList params{businessId};
-    if (from) {
-        sql += QStringLiteral(" AND \"date\" >= ?");
-        params << *from;
-    }
-    if (to) {
-        sql += QStringLiteral(" AND \"date\" <= ?");
-        params << *to;
-    }
+    andWhenSet(sql, params, "\"date\" >= ?", from);
+    andWhenSet(sql, params, "\"date\" <= ?", to);
     sql += QStringLiteral(" ORDER BY \"date\" ASC");
     return {sql, params};
 }

@@ -1,5 +1,6 @@
 #include "cash/data/transaction_repository.h"
 
+#include "cash/data/query_filters.h"
 #include "database/engine/bound_values.h"
 #include "database/engine/query_rows.h"
 #include "database/engine/watch_delivery.h"
@@ -139,18 +140,9 @@ TransactionRepository::Query TransactionRepository::cashMovementsQuery(bool mone
                            placeholders(kinds.size()));
     QVariantList params;
     for (const QString& key : kinds) params << key;
-    if (from) {
-        sql += QStringLiteral(" AND \"transaction\".\"transaction_date\" >= ?");
-        params << *from;
-    }
-    if (to) {
-        sql += QStringLiteral(" AND \"transaction\".\"transaction_date\" <= ?");
-        params << *to;
-    }
-    if (businessId) {
-        sql += QStringLiteral(" AND \"transaction\".\"business_id\" = ?");
-        params << *businessId;
-    }
+    andWhenSet(sql, params, "\"transaction\".\"transaction_date\" >= ?", from);
+    andWhenSet(sql, params, "\"transaction\".\"transaction_date\" <= ?", to);
+    andWhenSet(sql, params, "\"transaction\".\"business_id\" = ?", businessId);
     // "+" keeps the date index out of the sort: walking every transaction in date order to find
     // the few of these kinds costs more than reading them by their type and sorting them.
     sql += QStringLiteral(" ORDER BY +\"transaction\".\"transaction_date\" DESC");
