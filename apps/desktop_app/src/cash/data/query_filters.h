@@ -9,10 +9,14 @@ namespace cash {
 
 // Adds " AND <condition>" with its one parameter when `value` is set; nothing otherwise.
 template <typename T>
-void andWhenSet(QString& sql, QVariantList& params, const char* condition, const std::optional<T>& value) {
+void andWhenSet(QString& sql, QVariantList& params, const QString& condition, const std::optional<T>& value) {
     if (!value) return;
-    sql += QStringLiteral(" AND ") + QLatin1String(condition);
+    sql += QStringLiteral(" AND ") + condition;
     params << *value;
+}
+template <typename T>
+void andWhenSet(QString& sql, QVariantList& params, const char* condition, const std::optional<T>& value) {
+    andWhenSet(sql, params, QString::fromLatin1(condition), value);
 }
 
 }  // namespace cash

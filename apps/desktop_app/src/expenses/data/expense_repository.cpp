@@ -3,6 +3,7 @@
 #include "expenses/data/expense_texts.h"
 
 #include "cash/data/ledger_fields.h"
+#include "cash/data/query_filters.h"
 #include "database/schema/model_fields.h"
 #include "cash/data/transaction_type.h"
 #include "database/engine/app_database.h"
@@ -259,18 +260,9 @@ ExpenseRepository::Query ExpenseRepository::entriesQuery(EntryKind kind, const Q
     const QString table = QString::fromLatin1(sqlOf(kind).table);
     QString sql = joinedSelect(kind) + QStringLiteral(" WHERE \"%1\".\"business_id\" = ?").arg(table);
     QVariantList params{businessId};
-    if (filter.from) {
-        sql += QStringLiteral(" AND \"%1\".\"date\" >= ?").arg(table);
-        params << *filter.from;
-    }
-    if (filter.to) {
-        sql += QStringLiteral(" AND \"%1\".\"date\" <= ?").arg(table);
-        params << *filter.to;
-    }
-    if (filter.payModeKey) {
-        sql += QStringLiteral(" AND \"mst_tbl_payment_mode\".\"content_key\" = ?");
-        params << *filter.payModeKey;
-    }
+    cash::andWhenSet(sql, params, QStringLiteral("\"%1\".\"date\" >= ?").arg(table), filter.from);
+    cash::andWhenSet(sql, params, QStringLiteral("\"%1\".\"date\" <= ?").arg(table), filter.to);
+    cash::andWhenSet(sql, params, "\"mst_tbl_payment_mode\".\"content_key\" = ?", filter.payModeKey);
     sql += QStringLiteral(" ORDER BY \"%1\".\"date\" DESC").arg(table);
     return {sql, params};
 }
