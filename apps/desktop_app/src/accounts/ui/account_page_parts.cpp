@@ -37,6 +37,13 @@ QWidget* logo(QWidget* parent) {
     return svg;
 }
 
+uikit::PrimaryButton* tallButton(uikit::Tx text, const char* name, std::function<void()> onPress, QWidget* parent) {
+    auto* button = new uikit::PrimaryButton(text, std::move(onPress), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFixedHeight(60);
+    return button;
+}
+
 QWidget* loadingView(QWidget* parent) {
     return new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), parent);
 }

@@ -20,6 +20,7 @@ class RouteExtras;
 
 namespace uikit {
 class PhoneNumberField;
+class PrimaryButton;
 }
 
 namespace accounts::parts {
@@ -39,6 +40,8 @@ QVBoxLayout* fill(QWidget* page, QWidget* content);
 void showAlertWhenNew(const uikit::StatusAlert& before, const uikit::StatusAlert& now, QWidget* context);
 core::RouteExtras extrasOf(std::initializer_list<std::pair<const char*, QString>> values);
 QLabel* linkLine(uikit::Tx lead, uikit::Tx link, std::function<void()> onTap, QWidget* parent);
+// The tall (60 px) primary button of an account step.
+uikit::PrimaryButton* tallButton(uikit::Tx text, const char* name, std::function<void()> onPress, QWidget* parent);
 // The country choice (Bangladesh first) and the national number as people write it.
 uikit::PhoneNumberField* makePhoneField(uikit::Tx label, QWidget* parent);
 // Runs the stored-session check beside the window (a press while one runs is dropped). A store that

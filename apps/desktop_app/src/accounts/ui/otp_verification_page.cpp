@@ -62,14 +62,12 @@ OtpVerificationPage::OtpVerificationPage(std::unique_ptr<OtpVerificationCubit> c
         if (parseOtpCode(cubit_->state().code)) cubit_->verifyOtpCode();
     });
     formLayout->addWidget(code_, 0, Qt::AlignHCenter);
-    verify_ = new uikit::PrimaryButton(
-        texts::verify,
+    verify_ = parts::tallButton(
+        texts::verify, "otpVerify",
         [this] {
             if (parseOtpCode(cubit_->state().code)) cubit_->verifyOtpCode();
         },
         form_);
-    verify_->setObjectName("otpVerify");
-    verify_->setFixedHeight(60);
     verify_->setEnabled(false);
     formLayout->addWidget(verify_);
     verifying_ = parts::loadingView(form_);

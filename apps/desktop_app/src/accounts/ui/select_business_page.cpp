@@ -123,10 +123,8 @@ SelectBusinessPage::SelectBusinessPage(
     selectedLine_ = new QLabel(list_);
     selectedLine_->setWordWrap(true);
     listLayout->addWidget(selectedLine_);
-    auto* nextButton = new uikit::PrimaryButton(
-        texts::next, [this] { pressNext(); }, list_);
-    nextButton->setObjectName("selectBusinessNext");
-    nextButton->setFixedHeight(60);
+    auto* nextButton = parts::tallButton(
+        texts::next, "selectBusinessNext", [this] { pressNext(); }, list_);
     listLayout->addWidget(nextButton);
     listLayout->addStretch();
     body_->addWidget(list_);
@@ -152,8 +150,8 @@ SelectBusinessPage::SelectBusinessPage(
     connect(createOwn, &QRadioButton::toggled, this, [this](bool on) { cubit_->setWantsOwnBusiness(on); });
     noneLayout->addWidget(ownerWill);
     noneLayout->addWidget(createOwn);
-    noneButton_ = new uikit::PrimaryButton(
-        texts::createNewBusiness,
+    noneButton_ = parts::tallButton(
+        texts::createNewBusiness, "noBusinessButton",
         [this] {
             if (cubit_->state().wantsOwnBusiness) {
                 if (openCreate_) openCreate_(this, [this] { cubit_->loadBusinesses(); });
@@ -162,8 +160,6 @@ SelectBusinessPage::SelectBusinessPage(
             }
         },
         none_);
-    noneButton_->setObjectName("noBusinessButton");
-    noneButton_->setFixedHeight(60);
     noneLayout->addWidget(noneButton_);
     noneLayout->addStretch();
     body_->addWidget(none_);

@@ -27,10 +27,8 @@ SignInPage::SignInPage(std::unique_ptr<SignInCubit> cubit, AccountNavigation nav
     layout->addWidget(phone_);
     actions_ = new QWidget(column);
     auto* actions = new QVBoxLayout(actions_);
-    auto* nextButton = new uikit::PrimaryButton(
-        texts::next, [this] { submit(); }, actions_);
-    nextButton->setObjectName("signInNext");
-    nextButton->setFixedHeight(60);
+    auto* nextButton = parts::tallButton(
+        texts::next, "signInNext", [this] { submit(); }, actions_);
     actions->addWidget(nextButton);
     actions->addWidget(parts::linkLine(
                            texts::noAccount, texts::signUp,

@@ -59,10 +59,8 @@ SignUpPage::SignUpPage(std::unique_ptr<SignUpCubit> cubit, AccountNavigation nav
         texts::accept, texts::termsLink, [this] { core::TermsAndConditionsDialog::open(this); }, form_));
     termsRow->addStretch();
     layout->addLayout(termsRow);
-    continue_ = new uikit::PrimaryButton(
-        texts::continueText, [this] { submit(); }, form_);
-    continue_->setObjectName("signUpContinue");
-    continue_->setFixedHeight(60);
+    continue_ = parts::tallButton(
+        texts::continueText, "signUpContinue", [this] { submit(); }, form_);
     continue_->setEnabled(false);
     layout->addWidget(continue_);
     layout->addWidget(parts::linkLine(
