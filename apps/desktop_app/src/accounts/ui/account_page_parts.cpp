@@ -37,6 +37,16 @@ QWidget* logo(QWidget* parent) {
     return svg;
 }
 
+QLabel* goLink(uikit::Tx lead, uikit::Tx link, std::function<void(const QString&, const core::RouteExtras&)> go,
+               const QString& name, QWidget* parent) {
+    return linkLine(
+        lead, link,
+        [go = std::move(go), name] {
+            if (go) go(name, {});
+        },
+        parent);
+}
+
 uikit::PrimaryButton* tallButton(uikit::Tx text, const char* name, std::function<void()> onPress, QWidget* parent) {
     auto* button = new uikit::PrimaryButton(text, std::move(onPress), parent);
     button->setObjectName(QString::fromLatin1(name));

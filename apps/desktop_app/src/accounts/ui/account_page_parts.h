@@ -40,6 +40,9 @@ QVBoxLayout* fill(QWidget* page, QWidget* content);
 void showAlertWhenNew(const uikit::StatusAlert& before, const uikit::StatusAlert& now, QWidget* context);
 core::RouteExtras extrasOf(std::initializer_list<std::pair<const char*, QString>> values);
 QLabel* linkLine(uikit::Tx lead, uikit::Tx link, std::function<void()> onTap, QWidget* parent);
+// The same line whose link opens the route `name` through `go`.
+QLabel* goLink(uikit::Tx lead, uikit::Tx link, std::function<void(const QString&, const core::RouteExtras&)> go,
+               const QString& name, QWidget* parent);
 // The tall (60 px) primary button of an account step.
 uikit::PrimaryButton* tallButton(uikit::Tx text, const char* name, std::function<void()> onPress, QWidget* parent);
 // The country choice (Bangladesh first) and the national number as people write it.

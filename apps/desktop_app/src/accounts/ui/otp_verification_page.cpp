@@ -20,6 +20,17 @@
 
 namespace accounts {
 
+namespace {
+// The centred line of `text` followed by the phone number, in the current language.
+QLabel* phoneLine(uikit::Tx text, const QString& phoneHtml, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setAlignment(Qt::AlignCenter);
+    uikit::onLanguageChanged(
+        label, [label, text, phoneHtml] { label->setText(uikit::tr2(text).toHtmlEscaped() + phoneHtml); });
+    return label;
+}
+}  // namespace
+
 OtpVerificationPage::OtpVerificationPage(std::unique_ptr<OtpVerificationCubit> cubit, OtpRoute route,
                                          AccountNavigation navigation, QWidget* parent)
     : QWidget(parent),
@@ -33,12 +44,7 @@ OtpVerificationPage::OtpVerificationPage(std::unique_ptr<OtpVerificationCubit> c
 
     sending_ = new QWidget(column);
     auto* sendingLayout = new QVBoxLayout(sending_);
-    auto* sendingText = new QLabel(sending_);
-    sendingText->setAlignment(Qt::AlignCenter);
-    uikit::onLanguageChanged(sendingText, [sendingText, phoneHtml] {
-        sendingText->setText(uikit::tr2(texts::sendingCode).toHtmlEscaped() + phoneHtml);
-    });
-    sendingLayout->addWidget(sendingText);
+    sendingLayout->addWidget(phoneLine(texts::sendingCode, phoneHtml, sending_));
     uikit::ProgressStatusView::Options bar;
     bar.type = uikit::ProgressIndicatorType::linear;
     sendingLayout->addWidget(new uikit::ProgressStatusView(bar, sending_));
@@ -46,12 +52,7 @@ OtpVerificationPage::OtpVerificationPage(std::unique_ptr<OtpVerificationCubit> c
 
     form_ = new QWidget(column);
     auto* formLayout = new QVBoxLayout(form_);
-    auto* sentText = new QLabel(form_);
-    sentText->setAlignment(Qt::AlignCenter);
-    uikit::onLanguageChanged(sentText, [sentText, phoneHtml] {
-        sentText->setText(uikit::tr2(texts::sentCode).toHtmlEscaped() + phoneHtml);
-    });
-    formLayout->addWidget(sentText);
+    formLayout->addWidget(phoneLine(texts::sentCode, phoneHtml, form_));
     code_ = new uikit::PinCodeField(kOtpLength, true, form_);
     code_->setObjectName("otpCode");
     // Only digits reach the code.

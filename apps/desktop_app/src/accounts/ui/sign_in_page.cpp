@@ -30,13 +30,9 @@ SignInPage::SignInPage(std::unique_ptr<SignInCubit> cubit, AccountNavigation nav
     auto* nextButton = parts::tallButton(
         texts::next, "signInNext", [this] { submit(); }, actions_);
     actions->addWidget(nextButton);
-    actions->addWidget(parts::linkLine(
-                           texts::noAccount, texts::signUp,
-                           [this] {
-                               if (navigation_.go) navigation_.go(QStringLiteral("sign_up"), {});
-                           },
-                           actions_),
-                       0, Qt::AlignHCenter);
+    actions->addWidget(
+        parts::goLink(texts::noAccount, texts::signUp, navigation_.go, QStringLiteral("sign_up"), actions_), 0,
+        Qt::AlignHCenter);
     layout->addWidget(actions_);
     progress_ = parts::loadingView(column);
     progress_->hide();

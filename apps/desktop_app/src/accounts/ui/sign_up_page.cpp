@@ -63,13 +63,9 @@ SignUpPage::SignUpPage(std::unique_ptr<SignUpCubit> cubit, AccountNavigation nav
         texts::continueText, "signUpContinue", [this] { submit(); }, form_);
     continue_->setEnabled(false);
     layout->addWidget(continue_);
-    layout->addWidget(parts::linkLine(
-                          texts::haveAccount, texts::signIn,
-                          [this] {
-                              if (navigation_.go) navigation_.go(QStringLiteral("sign_in"), {});
-                          },
-                          form_),
-                      0, Qt::AlignHCenter);
+    layout->addWidget(
+        parts::goLink(texts::haveAccount, texts::signIn, navigation_.go, QStringLiteral("sign_in"), form_), 0,
+        Qt::AlignHCenter);
     outer->addWidget(form_);
     progress_ = parts::loadingView(column);
     progress_->hide();
