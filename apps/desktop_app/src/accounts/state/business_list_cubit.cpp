@@ -6,6 +6,7 @@
 #include "database/engine/sync_database.h"
 #include "uikit/state_outcome.h"
 #include "uikit/state_member.h"
+#include "uikit/text_search.h"
 
 namespace accounts {
 
@@ -64,13 +65,12 @@ void UserBusinessListCubit::loadBusinesses(bool showLoading) {
 void UserBusinessListCubit::searchBusinesses(const QString& text) {
     UserBusinessListState next = state();
     next.searching = !text.isEmpty();
-    next.filtered.clear();
-    if (next.searching) {
-        const QString needle = text.toLower();
-        for (const UserBusinessItem& b : state().businesses)
-            if (b.businessName.toLower().contains(needle) || b.businessPhone.toLower().contains(needle))
-                next.filtered << b;
-    }
+    next.filtered = next.searching ? uikit::itemsMatching(state().businesses, text,
+                                                          [](const UserBusinessItem& b, const QString& needle) {
+                                                              return b.businessName.toLower().contains(needle) ||
+                                                                     b.businessPhone.toLower().contains(needle);
+                                                          })
+                                   : QList<UserBusinessItem>{};
     emitState(next);
 }
 

@@ -4,15 +4,14 @@
 #include "expenses/state/list_search.h"
 
 #include "uikit/dates.h"
+#include "uikit/text_search.h"
 
 namespace expenses {
 
 std::vector<ExpenseTypeOption> searchTypeNames(const std::vector<ExpenseTypeOption>& types, const QString& text) {
-    std::vector<ExpenseTypeOption> found;
-    const QString q = text.toLower();
-    for (const ExpenseTypeOption& t : types)
-        if (t.name.toLower().contains(q)) found.push_back(t);
-    return found;
+    return uikit::itemsMatching(types, text, [](const ExpenseTypeOption& t, const QString& needle) {
+        return t.name.toLower().contains(needle);
+    });
 }
 
 TypeListCubit::TypeListCubit(TypeKind kind, ExpenseTypeRepository& types, QString businessId, QObject* parent)

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include "uikit/state_member.h"
 #include "uikit/state_outcome.h"
+#include "uikit/text_search.h"
 
 namespace settings {
 
@@ -31,12 +32,11 @@ AdditionalChargeListCubit::~AdditionalChargeListCubit() { close(); }
 void AdditionalChargeListCubit::searchAdditionalCharges(const QString& text) {
     AdditionalChargeListState s = state();
     s.isSearching = !text.isEmpty();
-    s.searchResults.clear();
-    if (s.isSearching) {
-        const QString needle = text.toLower();
-        for (const AdditionalCharge& charge : s.charges)
-            if (charge.name.toLower().contains(needle)) s.searchResults.append(charge);
-    }
+    s.searchResults = s.isSearching ? uikit::itemsMatching(s.charges, text,
+                                                           [](const AdditionalCharge& charge, const QString& needle) {
+                                                               return charge.name.toLower().contains(needle);
+                                                           })
+                                    : QList<AdditionalCharge>{};
     emitState(s);
 }
 
