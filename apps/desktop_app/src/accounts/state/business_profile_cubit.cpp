@@ -133,13 +133,12 @@ void BusinessProfileCubit::updateProfileField(BusinessProfileField field, const 
 }
 
 void BusinessProfileCubit::pickBusinessLogo() {
-    try {
-        const QString path = files_.pickImage ? files_.pickImage() : QString();
-        if (path.isEmpty()) return;
-        emitState(uikit::withMember(state(), &BusinessProfileState::pickedImagePath, path));
-    } catch (const uikit::PickException& e) {
-        emitState(uikit::withMessage(state(), BusinessProfileStatus::failure, e.message()));
-    }
+    pickPicture(
+        files_,
+        [this](const QString& path) {
+            emitState(uikit::withMember(state(), &BusinessProfileState::pickedImagePath, path));
+        },
+        [this](const QString& text) { emitState(uikit::withMessage(state(), BusinessProfileStatus::failure, text)); });
 }
 
 void BusinessProfileCubit::enableAlwaysValidate() {

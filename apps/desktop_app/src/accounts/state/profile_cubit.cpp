@@ -90,13 +90,12 @@ void UserProfileCubit::updateUserProfileField(UserProfileField field, const QStr
 }
 
 void UserProfileCubit::pickUserPhoto() {
-    try {
-        const QString path = files_.pickImage ? files_.pickImage() : QString();
-        if (path.isEmpty()) return;
-        emitState(uikit::withMember(state(), &UserProfileState::pickedImagePath, path));
-    } catch (const uikit::PickException& e) {
-        emitState(uikit::withMessage(state(), UserProfileStatus::failure, e.message()));
-    }
+    pickPicture(
+        files_,
+        [this](const QString& path) {
+            emitState(uikit::withMember(state(), &UserProfileState::pickedImagePath, path));
+        },
+        [this](const QString& text) { emitState(uikit::withMessage(state(), UserProfileStatus::failure, text)); });
 }
 
 std::optional<QString> UserProfileCubit::writeUserProfile(const QString& storedImage) {
