@@ -8,6 +8,23 @@
 
 namespace accounts {
 
+namespace {
+// Runs `online` once the connection check finds the device online, `offline` when it does not; a
+// check that fails runs neither.
+void whenConnected(core::ConnectivityService& connectivity, QObject* context, std::function<void()> online,
+                   std::function<void()> offline) {
+    whenSettled(
+        connectivity.checkInternet(), context,
+        [online = std::move(online), offline = std::move(offline)](bool isOnline) {
+            if (isOnline)
+                online();
+            else
+                offline();
+        },
+        [](std::exception_ptr) {});
+}
+}  // namespace
+
 QList<BusinessUserModel> orderOwnerFirst(const QList<BusinessUserModel>& users, const QString& signedInUserId) {
     QList<BusinessUserModel> ordered;
     qsizetype ownIndex = -1;
@@ -79,13 +96,9 @@ void BusinessUserListCubit::filterUsersByRole(uikit::OptionKey choice) {
 
 void BusinessUserListCubit::deleteUser(const QString& userId) {
     emitState(uikit::withMessage(state(), BusinessUserListStatus::loading, QString()));
-    whenSettled(
-        connectivity_.checkInternet(), this,
-        [this, userId](bool online) {
-            if (!online) {
-                emitState(uikit::withMessage(state(), BusinessUserListStatus::failure, kNoInternetConnection));
-                return;
-            }
+    whenConnected(
+        connectivity_, this,
+        [this, userId] {
             whenSettled(
                 repository_.deleteBusinessUser(businessId_, userId), this,
                 [this](const Refusal& refused) {
@@ -97,7 +110,7 @@ void BusinessUserListCubit::deleteUser(const QString& userId) {
                     emitState(uikit::withMessage(state(), BusinessUserListStatus::failure, failureText(e)));
                 });
         },
-        [](std::exception_ptr) {});
+        [this] { emitState(uikit::withMessage(state(), BusinessUserListStatus::failure, kNoInternetConnection)); });
 }
 
 BusinessUserEntryCubit::BusinessUserEntryCubit(QString businessId, BusinessUserRepository& repository,
@@ -139,16 +152,9 @@ void BusinessUserEntryCubit::selectRole(const BusinessRole& role) {
 
 void BusinessUserEntryCubit::whenOnline(std::function<void()> action) {
     emitState(uikit::withMessage(state(), BusinessUserEntryStatus::loading, QString()));
-    whenSettled(
-        connectivity_.checkInternet(), this,
-        [this, action](bool online) {
-            if (!online) {
-                emitState(uikit::withMessage(state(), BusinessUserEntryStatus::failure, kNoInternetConnection));
-                return;
-            }
-            action();
-        },
-        [](std::exception_ptr) {});
+    whenConnected(connectivity_, this, std::move(action), [this] {
+        emitState(uikit::withMessage(state(), BusinessUserEntryStatus::failure, kNoInternetConnection));
+    });
 }
 
 void BusinessUserEntryCubit::finish(const Refusal& refused, const QString& successText) {
