@@ -102,31 +102,34 @@ void OtpVerificationCubit::startLockCountdown() {
     lockTimer_.start();
 }
 
-void OtpVerificationCubit::tickResend() {
-    OtpVerificationState next = state();
-    next.resendCountdown = resendLeft_;
-    if (resendLeft_.count() <= 0) {
+namespace {
+// One second of a countdown: the state shows what is left in `shown`; at zero the timer stops and a
+// code can be sent again, otherwise a second less is left.
+OtpVerificationState countdownTick(OtpVerificationState next, std::chrono::seconds& left, QTimer& timer,
+                                   std::chrono::seconds OtpVerificationState::*shown) {
+    next.*shown = left;
+    if (left.count() <= 0) {
         next.status = OtpVerificationStatus::initial;
         next.canResend = true;
-        resendTimer_.stop();
+        timer.stop();
     } else {
-        resendLeft_ -= std::chrono::seconds(1);
+        left -= std::chrono::seconds(1);
     }
-    emitState(next);
+    return next;
+}
+}  // namespace
+
+void OtpVerificationCubit::tickResend() {
+    emitState(countdownTick(state(), resendLeft_, resendTimer_, &OtpVerificationState::resendCountdown));
 }
 
 void OtpVerificationCubit::tickLock() {
-    OtpVerificationState next = state();
-    next.lockCountdown = lockLeft_;
-    if (lockLeft_.count() <= 0) {
-        next.status = OtpVerificationStatus::initial;
-        next.canResend = true;
+    const bool ends = lockLeft_.count() <= 0;
+    OtpVerificationState next = countdownTick(state(), lockLeft_, lockTimer_, &OtpVerificationState::lockCountdown);
+    if (ends) {
         next.resendLocked = false;
         // A lock that has ended gives the screen its three sends again.
         next.sendCount = 0;
-        lockTimer_.stop();
-    } else {
-        lockLeft_ -= std::chrono::seconds(1);
     }
     emitState(next);
 }
