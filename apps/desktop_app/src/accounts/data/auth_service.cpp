@@ -73,46 +73,45 @@ AuthService::~AuthService() = default;
 
 QString AuthService::authUrlBase() const { return core::authApiBase(client_.apiBase()); }
 
-QFuture<Refusal> AuthService::signInWithPin(const QString& pin, const QString& salt, const QString& userPhone) {
+// Both post a hashed PIN: the hash is made after the connectivity check, its body is posted with the
+// stored token, and the reply signs the user in.
+QFuture<Refusal> AuthService::postHashedPin(const QString& path, const QString& failureText,
+                                            std::function<QFuture<QString>()> hash,
+                                            std::function<QString(const QString&)> bodyOf) {
     const core::ApiClient* client = &client_;
     core::StorageClient* storage = &storage_;
     QObject* context = context_.get();
-    const QUrl url(authUrlBase() + QStringLiteral("/login"));
-    return core::runApiCall<Refusal>(
-        &connectivity_, logger_, {.failureText = kSignInFailed}, [=]() -> QFuture<Refusal> {
-            const QString token = core::requireTokenRecord(*storage).token;
-            return core::thenValueOn(
-                       hashPinAsync(pin, salt), context,
-                       [=](const QString& hash) {
-                           const QString body = orderedBody(
-                               {{"userPhone", userPhone}, {"pin", hash}, {"cipherKey", storage->databaseKey()}});
-                           return client->postJson(withBearerAndBody(token, body), url)
-                               .then([storage](const core::ApiResponse& r) { return readSignInReply(r, *storage); });
-                       })
-                .unwrap();
+    const QUrl url(authUrlBase() + path);
+    return core::runApiCall<Refusal>(&connectivity_, logger_, {.failureText = failureText}, [=]() -> QFuture<Refusal> {
+        const QString token = core::requireTokenRecord(*storage).token;
+        return core::thenValueOn(
+                   hash(), context,
+                   [=](const QString& hashed) {
+                       return client->postJson(withBearerAndBody(token, bodyOf(hashed)), url)
+                           .then([storage](const core::ApiResponse& r) { return readSignInReply(r, *storage); });
+                   })
+            .unwrap();
+    });
+}
+
+QFuture<Refusal> AuthService::signInWithPin(const QString& pin, const QString& salt, const QString& userPhone) {
+    core::StorageClient* storage = &storage_;
+    return postHashedPin(
+        QStringLiteral("/login"), kSignInFailed, [pin, salt] { return hashPinAsync(pin, salt); },
+        [userPhone, storage](const QString& hash) {
+            return orderedBody({{"userPhone", userPhone}, {"pin", hash}, {"cipherKey", storage->databaseKey()}});
         });
 }
 
 QFuture<Refusal> AuthService::signUp(const QString& pin, const QString& otherReferralCode, const QString& userName,
                                      const QString& userPhone) {
-    const core::ApiClient* client = &client_;
-    core::StorageClient* storage = &storage_;
-    QObject* context = context_.get();
-    const QUrl url(authUrlBase() + QStringLiteral("/signup"));
-    return core::runApiCall<Refusal>(
-        &connectivity_, logger_, {.failureText = kSignUpFailed}, [=]() -> QFuture<Refusal> {
-            const QString token = core::requireTokenRecord(*storage).token;
-            return core::thenValueOn(
-                       hashPinAsync(pin), context,
-                       [=](const QString& hash) {
-                           const QString body = orderedBody({{"otherReferralCode", otherReferralCode},
-                                                             {"userName", userName},
-                                                             {"userPhone", userPhone},
-                                                             {"pin", hash}});
-                           return client->postJson(withBearerAndBody(token, body), url)
-                               .then([storage](const core::ApiResponse& r) { return readSignInReply(r, *storage); });
-                       })
-                .unwrap();
+    return postHashedPin(
+        QStringLiteral("/signup"), kSignUpFailed, [pin] { return hashPinAsync(pin); },
+        [otherReferralCode, userName, userPhone](const QString& hash) {
+            return orderedBody({{"otherReferralCode", otherReferralCode},
+                                {"userName", userName},
+                                {"userPhone", userPhone},
+                                {"pin", hash}});
         });
 }
 

@@ -13,6 +13,8 @@
 #include <QFuture>
 #include <QObject>
 
+#include <functional>
+
 namespace accounts {
 
 inline const QString kSignInFailed = QStringLiteral("Couldn't sign-in the user.");
@@ -69,6 +71,9 @@ public:
 
 private:
     QFuture<Refusal> clearSession();
+    QFuture<Refusal> postHashedPin(const QString& path, const QString& failureText,
+                                   std::function<QFuture<QString>()> hash,
+                                   std::function<QString(const QString&)> bodyOf);
     QString authUrlBase() const;
 
     const core::ApiClient& client_;

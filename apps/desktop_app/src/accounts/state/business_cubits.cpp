@@ -2,6 +2,7 @@
 
 #include "accounts/state/failure_alert.h"
 #include "uikit/state_member.h"
+#include "uikit/state_outcome.h"
 
 namespace accounts {
 
@@ -18,10 +19,7 @@ BusinessSelectionCubit::BusinessSelectionCubit(AuthService& auth, BusinessReposi
 }
 
 void BusinessSelectionCubit::fail(std::exception_ptr error) {
-    BusinessSelectionState next = state();
-    next.status = BusinessSelectionStatus::failure;
-    next.alert = failureAlert(error);
-    emitState(next);
+    emitState(uikit::withAlert(state(), BusinessSelectionStatus::failure, failureAlert(error)));
 }
 
 void BusinessSelectionCubit::loadBusinesses() {
@@ -97,9 +95,7 @@ void BusinessSelectionCubit::connectSelectedBusiness() {
                 downloaded, this,
                 [this, attempt] {
                     if (state().status != BusinessSelectionStatus::loading || attempt != connectAttempt_) return;
-                    BusinessSelectionState next = state();
-                    next.downloaded = true;
-                    emitState(next);
+                    emitState(uikit::withMember(state(), &BusinessSelectionState::downloaded, true));
                 },
                 [](std::exception_ptr) {});
         },
@@ -111,10 +107,8 @@ void BusinessSelectionCubit::businessArrived() { arrival_.stop(); }
 void BusinessSelectionCubit::arrivalTimedOut() {
     arrival_.stop();
     if (state().status != BusinessSelectionStatus::loading) return;
-    BusinessSelectionState next = state();
-    next.status = BusinessSelectionStatus::failure;
-    next.alert = uikit::StatusAlert::error(kBusinessNotArrived);
-    emitState(next);
+    emitState(
+        uikit::withAlert(state(), BusinessSelectionStatus::failure, uikit::StatusAlert::error(kBusinessNotArrived)));
 }
 
 BusinessEntryCubit::BusinessEntryCubit(BusinessRepository& businesses, BusinessTypeRepository& types, QString userId,
@@ -127,10 +121,7 @@ BusinessEntryCubit::BusinessEntryCubit(BusinessRepository& businesses, BusinessT
 }
 
 void BusinessEntryCubit::loadBusinessTypes() {
-    BusinessEntryState loading = state();
-    loading.status = BusinessEntryStatus::loading;
-    loading.message.clear();
-    emitState(loading);
+    emitState(uikit::withMessage(state(), BusinessEntryStatus::loading, QString()));
     whenDone<BusinessTypesResult>(
         types_.fetchBusinessTypes(), this,
         [this](const BusinessTypesResult& result) {
@@ -145,10 +136,7 @@ void BusinessEntryCubit::loadBusinessTypes() {
             emitState(next);
         },
         [this](std::exception_ptr e) {
-            BusinessEntryState next = state();
-            next.status = BusinessEntryStatus::failure;
-            next.message = failureText(e);
-            emitState(next);
+            emitState(uikit::withMessage(state(), BusinessEntryStatus::failure, failureText(e)));
         });
 }
 
@@ -167,55 +155,36 @@ void BusinessEntryCubit::submitBusiness(const QString& failedText, std::function
                                         std::function<bool()> validate, const QString& successText) {
     const bool formValid = validate ? validate() : true;
     if (!formValid || state().businessType.id.isEmpty()) {
-        BusinessEntryState next = state();
-        next.showErrors = true;
-        emitState(next);
+        emitState(uikit::withMember(state(), &BusinessEntryState::showErrors, true));
         return;
     }
-    BusinessEntryState loading = state();
-    loading.status = BusinessEntryStatus::loading;
-    loading.message.clear();
-    emitState(loading);
+    emitState(uikit::withMessage(state(), BusinessEntryStatus::loading, QString()));
     const BusinessEntryState s = state();
     whenDone<Refusal>(
         repository_.createBusiness(s.address, s.name, s.businessType.id, userId_), this,
         [this, onDone, successText](const Refusal& refused) {
-            BusinessEntryState next = state();
-            next.status = refused ? BusinessEntryStatus::failure : BusinessEntryStatus::success;
-            next.message = refused ? *refused : successText;
-            emitState(next);
+            emitState(uikit::withMessage(state(), refused ? BusinessEntryStatus::failure : BusinessEntryStatus::success,
+                                         refused ? *refused : successText));
             if (onDone) onDone();
         },
         [this, failedText](std::exception_ptr) {
-            BusinessEntryState next = state();
-            next.status = BusinessEntryStatus::failure;
-            next.message = failedText;
-            emitState(next);
+            emitState(uikit::withMessage(state(), BusinessEntryStatus::failure, failedText));
         });
 }
 
 void BusinessEntryCubit::signOutAfterTimeOut(AuthService& auth, std::function<void()> onSignedOut) {
-    BusinessEntryState loading = state();
-    loading.status = BusinessEntryStatus::loading;
-    loading.message.clear();
-    emitState(loading);
+    emitState(uikit::withMessage(state(), BusinessEntryStatus::loading, QString()));
     auto settle = [this, onSignedOut](const Refusal& refused) {
         if (!refused) {
             if (onSignedOut) onSignedOut();
             return;
         }
-        BusinessEntryState next = state();
-        next.status = BusinessEntryStatus::failure;
-        next.message = *refused;
-        emitState(next);
+        emitState(uikit::withMessage(state(), BusinessEntryStatus::failure, *refused));
     };
     AuthService* service = &auth;
     whenDone<Refusal>(auth.signOut(), this, settle, [this, service, settle](std::exception_ptr) {
         whenDone<Refusal>(service->signOutLocally(false), this, settle, [this](std::exception_ptr e) {
-            BusinessEntryState next = state();
-            next.status = BusinessEntryStatus::failure;
-            next.message = failureText(e);
-            emitState(next);
+            emitState(uikit::withMessage(state(), BusinessEntryStatus::failure, failureText(e)));
         });
     });
 }

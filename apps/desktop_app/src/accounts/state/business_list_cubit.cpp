@@ -4,6 +4,9 @@
 #include "accounts/data/business_user_repository.h"
 #include "accounts/state/failure_alert.h"
 #include "database/engine/sync_database.h"
+#include "uikit/state_outcome.h"
+#include "uikit/state_member.h"
+#include "uikit/text_search.h"
 
 namespace accounts {
 
@@ -24,11 +27,8 @@ UserBusinessListCubit::UserBusinessListCubit(BusinessRepository& repository, QSt
       currentBusinessId_(std::move(currentBusinessId)),
       userId_(std::move(userId)),
       sync_(sync) {
-    onlineWatch_ = connectivity.watchOnlineStatus([this](bool online) {
-        UserBusinessListState next = state();
-        next.online = online;
-        emitState(next);
-    });
+    onlineWatch_ = connectivity.watchOnlineStatus(
+        [this](bool online) { emitState(uikit::withMember(state(), &UserBusinessListState::online, online)); });
     loadBusinesses(false);
 }
 
@@ -39,25 +39,17 @@ void UserBusinessListCubit::followDownloadProgress(
     if (!watch) return;
     progressWatch_ = watch([this](double progress) {
         if (state().status != UserBusinessListStatus::loading) return;
-        UserBusinessListState next = state();
-        next.switchProgress = progress;
-        emitState(next);
+        emitState(uikit::withMember(state(), &UserBusinessListState::switchProgress, progress));
     });
 }
 
 void UserBusinessListCubit::fail(const uikit::StatusAlert& alert) {
-    UserBusinessListState next = state();
-    next.status = UserBusinessListStatus::failure;
-    next.alert = alert;
-    emitState(next);
+    emitState(uikit::withAlert(state(), UserBusinessListStatus::failure, alert));
 }
 
 void UserBusinessListCubit::loadBusinesses(bool showLoading) {
     if (showLoading) {
-        UserBusinessListState loading = state();
-        loading.status = UserBusinessListStatus::loading;
-        loading.alert = uikit::StatusAlert::empty();
-        emitState(loading);
+        emitState(uikit::withAlert(state(), UserBusinessListStatus::loading, uikit::StatusAlert::empty()));
     }
     whenSettled(
         repository_.fetchUserBusinesses(userId_), this,
@@ -73,22 +65,18 @@ void UserBusinessListCubit::loadBusinesses(bool showLoading) {
 void UserBusinessListCubit::searchBusinesses(const QString& text) {
     UserBusinessListState next = state();
     next.searching = !text.isEmpty();
-    next.filtered.clear();
-    if (next.searching) {
-        const QString needle = text.toLower();
-        for (const UserBusinessItem& b : state().businesses)
-            if (b.businessName.toLower().contains(needle) || b.businessPhone.toLower().contains(needle))
-                next.filtered << b;
-    }
+    next.filtered = next.searching ? uikit::itemsMatching(state().businesses, text,
+                                                          [](const UserBusinessItem& b, const QString& needle) {
+                                                              return b.businessName.toLower().contains(needle) ||
+                                                                     b.businessPhone.toLower().contains(needle);
+                                                          })
+                                   : QList<UserBusinessItem>{};
     emitState(next);
 }
 
 void UserBusinessListCubit::switchBusiness(const UserBusinessItem& business, const uikit::StatusAlert& warningAlert,
                                            ReconnectForBusiness reconnect) {
-    UserBusinessListState loading = state();
-    loading.status = UserBusinessListStatus::loading;
-    loading.alert = uikit::StatusAlert::empty();
-    emitState(loading);
+    emitState(uikit::withAlert(state(), UserBusinessListStatus::loading, uikit::StatusAlert::empty()));
     const QString businessId = business.businessId;
     whenSettled(
         sync_.isUploadQueueEmpty(), this,
@@ -116,10 +104,7 @@ void UserBusinessListCubit::switchBusiness(const UserBusinessItem& business, con
 }
 
 void UserBusinessListCubit::deleteUserBusiness(const UserBusinessItem& business, const QString& successText) {
-    UserBusinessListState loading = state();
-    loading.status = UserBusinessListStatus::loading;
-    loading.alert = uikit::StatusAlert::empty();
-    emitState(loading);
+    emitState(uikit::withAlert(state(), UserBusinessListStatus::loading, uikit::StatusAlert::empty()));
     whenSettled(
         repository_.deleteBusiness(business.businessId), this,
         [this, successText](const Refusal& refused) {
@@ -127,10 +112,9 @@ void UserBusinessListCubit::deleteUserBusiness(const UserBusinessItem& business,
                 fail(uikit::StatusAlert::error(*refused));
                 return;
             }
-            UserBusinessListState next = state();
-            next.status = UserBusinessListStatus::success;
-            next.alert = uikit::StatusAlert::success(successText).withCloseType(uikit::AlertCloseType::disabled);
-            emitState(next);
+            emitState(uikit::withAlert(
+                state(), UserBusinessListStatus::success,
+                uikit::StatusAlert::success(successText).withCloseType(uikit::AlertCloseType::disabled)));
         },
         [this](std::exception_ptr e) { fail(uikit::StatusAlert::error(failureText(e))); });
 }

@@ -3,6 +3,7 @@
 #include "uikit/file_picking.h"
 #include "uikit/validators.h"
 #include "uikit/state_member.h"
+#include "uikit/state_outcome.h"
 
 namespace accounts {
 
@@ -132,18 +133,12 @@ void BusinessProfileCubit::updateProfileField(BusinessProfileField field, const 
 }
 
 void BusinessProfileCubit::pickBusinessLogo() {
-    try {
-        const QString path = files_.pickImage ? files_.pickImage() : QString();
-        if (path.isEmpty()) return;
-        BusinessProfileState next = state();
-        next.pickedImagePath = path;
-        emitState(next);
-    } catch (const uikit::PickException& e) {
-        BusinessProfileState next = state();
-        next.status = BusinessProfileStatus::failure;
-        next.message = e.message();
-        emitState(next);
-    }
+    pickPicture(
+        files_,
+        [this](const QString& path) {
+            emitState(uikit::withMember(state(), &BusinessProfileState::pickedImagePath, path));
+        },
+        [this](const QString& text) { emitState(uikit::withMessage(state(), BusinessProfileStatus::failure, text)); });
 }
 
 void BusinessProfileCubit::enableAlwaysValidate() {
@@ -156,10 +151,7 @@ void BusinessProfileCubit::saveBusinessProfile() {
         enableAlwaysValidate();
         return;
     }
-    BusinessProfileState loading = state();
-    loading.status = BusinessProfileStatus::loading;
-    loading.message.clear();
-    emitState(loading);
+    emitState(uikit::withMessage(state(), BusinessProfileStatus::loading, QString()));
     storePictureThenWrite(
         files_, this, lastStored_, state().pickedImagePath,
         [this](const QString& stored) {
@@ -169,10 +161,9 @@ void BusinessProfileCubit::saveBusinessProfile() {
         },
         [this](std::optional<QString> failure, QString stored) {
             if (!stored.isEmpty()) lastStored_ = stored;
-            BusinessProfileState next = state();
-            next.status = failure ? BusinessProfileStatus::failure : BusinessProfileStatus::success;
-            next.message = failure ? *failure : kBusinessProfileUpdated;
-            emitState(next);
+            emitState(uikit::withMessage(state(),
+                                         failure ? BusinessProfileStatus::failure : BusinessProfileStatus::success,
+                                         failure ? *failure : kBusinessProfileUpdated));
         });
 }
 

@@ -4,8 +4,26 @@
 
 #include <QTimer>
 #include "uikit/state_member.h"
+#include "uikit/state_outcome.h"
 
 namespace accounts {
+
+namespace {
+// Runs `online` once the connection check finds the device online, `offline` when it does not; a
+// check that fails runs neither.
+void whenConnected(core::ConnectivityService& connectivity, QObject* context, std::function<void()> online,
+                   std::function<void()> offline) {
+    whenSettled(
+        connectivity.checkInternet(), context,
+        [online = std::move(online), offline = std::move(offline)](bool isOnline) {
+            if (isOnline)
+                online();
+            else
+                offline();
+        },
+        [](std::exception_ptr) {});
+}
+}  // namespace
 
 QList<BusinessUserModel> orderOwnerFirst(const QList<BusinessUserModel>& users, const QString& signedInUserId) {
     QList<BusinessUserModel> ordered;
@@ -36,9 +54,7 @@ BusinessUserListCubit::~BusinessUserListCubit() { usersWatch_.cancel(); }
 
 void BusinessUserListCubit::onOnline(bool online) {
     if (!online) {
-        BusinessUserListState next = state();
-        next.status = BusinessUserListStatus::initial;
-        emitState(next);
+        emitState(uikit::withMember(state(), &BusinessUserListState::status, BusinessUserListStatus::initial));
         return;
     }
     usersWatch_.cancel();
@@ -79,36 +95,22 @@ void BusinessUserListCubit::filterUsersByRole(uikit::OptionKey choice) {
 }
 
 void BusinessUserListCubit::deleteUser(const QString& userId) {
-    BusinessUserListState loading = state();
-    loading.status = BusinessUserListStatus::loading;
-    loading.message.clear();
-    emitState(loading);
-    whenSettled(
-        connectivity_.checkInternet(), this,
-        [this, userId](bool online) {
-            if (!online) {
-                BusinessUserListState next = state();
-                next.status = BusinessUserListStatus::failure;
-                next.message = kNoInternetConnection;
-                emitState(next);
-                return;
-            }
+    emitState(uikit::withMessage(state(), BusinessUserListStatus::loading, QString()));
+    whenConnected(
+        connectivity_, this,
+        [this, userId] {
             whenSettled(
                 repository_.deleteBusinessUser(businessId_, userId), this,
                 [this](const Refusal& refused) {
-                    BusinessUserListState next = state();
-                    next.status = refused ? BusinessUserListStatus::failure : BusinessUserListStatus::success;
-                    next.message = refused ? *refused : kDeletedBusinessUser;
-                    emitState(next);
+                    emitState(uikit::withMessage(
+                        state(), refused ? BusinessUserListStatus::failure : BusinessUserListStatus::success,
+                        refused ? *refused : kDeletedBusinessUser));
                 },
                 [this](std::exception_ptr e) {
-                    BusinessUserListState next = state();
-                    next.status = BusinessUserListStatus::failure;
-                    next.message = failureText(e);
-                    emitState(next);
+                    emitState(uikit::withMessage(state(), BusinessUserListStatus::failure, failureText(e)));
                 });
         },
-        [](std::exception_ptr) {});
+        [this] { emitState(uikit::withMessage(state(), BusinessUserListStatus::failure, kNoInternetConnection)); });
 }
 
 BusinessUserEntryCubit::BusinessUserEntryCubit(QString businessId, BusinessUserRepository& repository,
@@ -120,18 +122,13 @@ BusinessUserEntryCubit::BusinessUserEntryCubit(QString businessId, BusinessUserR
       connectivity_(connectivity),
       entry_(std::move(entry)) {
     if (entry_) {
-        BusinessUserEntryState next = state();
-        next.user = entry_;
-        emitState(next);
+        emitState(uikit::withMember(state(), &BusinessUserEntryState::user, entry_));
     }
     // The roles come from the local tables; they arrive after the page has subscribed.
     QTimer::singleShot(0, this, [this] {
         const auto roles = repository_.readAssignableRoles();
         if (roles) return onRoles(roles.value());
-        BusinessUserEntryState next = state();
-        next.status = BusinessUserEntryStatus::failure;
-        next.message = roles.failure().text;
-        emitState(next);
+        emitState(uikit::withMessage(state(), BusinessUserEntryStatus::failure, roles.failure().text));
     });
 }
 
@@ -154,30 +151,15 @@ void BusinessUserEntryCubit::selectRole(const BusinessRole& role) {
 }
 
 void BusinessUserEntryCubit::whenOnline(std::function<void()> action) {
-    BusinessUserEntryState loading = state();
-    loading.status = BusinessUserEntryStatus::loading;
-    loading.message.clear();
-    emitState(loading);
-    whenSettled(
-        connectivity_.checkInternet(), this,
-        [this, action](bool online) {
-            if (!online) {
-                BusinessUserEntryState next = state();
-                next.status = BusinessUserEntryStatus::failure;
-                next.message = kNoInternetConnection;
-                emitState(next);
-                return;
-            }
-            action();
-        },
-        [](std::exception_ptr) {});
+    emitState(uikit::withMessage(state(), BusinessUserEntryStatus::loading, QString()));
+    whenConnected(connectivity_, this, std::move(action), [this] {
+        emitState(uikit::withMessage(state(), BusinessUserEntryStatus::failure, kNoInternetConnection));
+    });
 }
 
 void BusinessUserEntryCubit::finish(const Refusal& refused, const QString& successText) {
-    BusinessUserEntryState next = state();
-    next.status = refused ? BusinessUserEntryStatus::failure : BusinessUserEntryStatus::success;
-    next.message = refused ? *refused : successText;
-    emitState(next);
+    emitState(uikit::withMessage(state(), refused ? BusinessUserEntryStatus::failure : BusinessUserEntryStatus::success,
+                                 refused ? *refused : successText));
 }
 
 void BusinessUserEntryCubit::findUser(const QString& phone) {

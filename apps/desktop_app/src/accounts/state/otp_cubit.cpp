@@ -2,6 +2,7 @@
 
 #include "accounts/state/failure_alert.h"
 #include "uikit/state_member.h"
+#include "uikit/state_outcome.h"
 
 namespace accounts {
 
@@ -30,9 +31,8 @@ OtpVerificationCubit::OtpVerificationCubit(AuthService& auth, OtpType type, QStr
 
 void OtpVerificationCubit::loadOtpSignature() {
     auto apply = [this](const std::optional<QString>& signature) {
-        OtpVerificationState next = state();
-        next.signature = signature && !signature->isEmpty() ? *signature : kDefaultOtpSignature;
-        emitState(next);
+        emitState(uikit::withMember(state(), &OtpVerificationState::signature,
+                                    signature && !signature->isEmpty() ? *signature : kDefaultOtpSignature));
     };
     if (!signatureProvider_) {
         apply(std::nullopt);
@@ -90,47 +90,46 @@ void OtpVerificationCubit::sendOtpCode() {
 
 void OtpVerificationCubit::startResendCountdown() {
     resendTimer_.stop();
-    OtpVerificationState next = state();
-    next.status = OtpVerificationStatus::initial;
-    emitState(next);
+    emitState(uikit::withMember(state(), &OtpVerificationState::status, OtpVerificationStatus::initial));
     resendLeft_ = kResendSeconds;
     resendTimer_.start();
 }
 
 void OtpVerificationCubit::startLockCountdown() {
     lockTimer_.stop();
-    OtpVerificationState next = state();
-    next.status = OtpVerificationStatus::initial;
-    emitState(next);
+    emitState(uikit::withMember(state(), &OtpVerificationState::status, OtpVerificationStatus::initial));
     lockLeft_ = kLockSeconds;
     lockTimer_.start();
 }
 
-void OtpVerificationCubit::tickResend() {
-    OtpVerificationState next = state();
-    next.resendCountdown = resendLeft_;
-    if (resendLeft_.count() <= 0) {
+namespace {
+// One second of a countdown: the state shows what is left in `shown`; at zero the timer stops and a
+// code can be sent again, otherwise a second less is left.
+OtpVerificationState countdownTick(OtpVerificationState next, std::chrono::seconds& left, QTimer& timer,
+                                   std::chrono::seconds OtpVerificationState::*shown) {
+    next.*shown = left;
+    if (left.count() <= 0) {
         next.status = OtpVerificationStatus::initial;
         next.canResend = true;
-        resendTimer_.stop();
+        timer.stop();
     } else {
-        resendLeft_ -= std::chrono::seconds(1);
+        left -= std::chrono::seconds(1);
     }
-    emitState(next);
+    return next;
+}
+}  // namespace
+
+void OtpVerificationCubit::tickResend() {
+    emitState(countdownTick(state(), resendLeft_, resendTimer_, &OtpVerificationState::resendCountdown));
 }
 
 void OtpVerificationCubit::tickLock() {
-    OtpVerificationState next = state();
-    next.lockCountdown = lockLeft_;
-    if (lockLeft_.count() <= 0) {
-        next.status = OtpVerificationStatus::initial;
-        next.canResend = true;
+    const bool ends = lockLeft_.count() <= 0;
+    OtpVerificationState next = countdownTick(state(), lockLeft_, lockTimer_, &OtpVerificationState::lockCountdown);
+    if (ends) {
         next.resendLocked = false;
         // A lock that has ended gives the screen its three sends again.
         next.sendCount = 0;
-        lockTimer_.stop();
-    } else {
-        lockLeft_ -= std::chrono::seconds(1);
     }
     emitState(next);
 }
@@ -142,10 +141,7 @@ void OtpVerificationCubit::setOtpCode(const QString& text) {
 void OtpVerificationCubit::verifyOtpCode() {
     const std::optional<int> code = parseOtpCode(state().code);
     if (!code) return;
-    OtpVerificationState next = state();
-    next.status = OtpVerificationStatus::verifying;
-    next.alert = uikit::StatusAlert::empty();
-    emitState(next);
+    emitState(uikit::withAlert(state(), OtpVerificationStatus::verifying, uikit::StatusAlert::empty()));
     whenDone<OtpVerification>(
         auth_.verifyOtp(phone_, *code, type_), this,
         [this](const OtpVerification& result) {
@@ -160,10 +156,7 @@ void OtpVerificationCubit::verifyOtpCode() {
             emitState(next);
         },
         [this](std::exception_ptr error) {
-            OtpVerificationState next = state();
-            next.status = OtpVerificationStatus::failure;
-            next.alert = failureAlert(error);
-            emitState(next);
+            emitState(uikit::withAlert(state(), OtpVerificationStatus::failure, failureAlert(error)));
         });
 }
 

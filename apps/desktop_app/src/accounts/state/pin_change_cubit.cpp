@@ -6,6 +6,7 @@
 #include "uikit/l10n.h"
 #include "accounts/state/pin_change_cubit_texts.h"
 #include "uikit/state_member.h"
+#include "uikit/state_outcome.h"
 
 namespace accounts {
 
@@ -68,25 +69,18 @@ void PinChangeCubit::validatePinChange() {
             emitState(next);
         },
         [this](std::exception_ptr) {
-            PinChangeState next = state();
-            next.status = PinChangeStatus::failure;
-            next.alert = pin_change_alerts::unknownError();
-            emitState(next);
+            emitState(uikit::withAlert(state(), PinChangeStatus::failure, pin_change_alerts::unknownError()));
         });
 }
 
 void PinChangeCubit::submitPinChange() {
-    PinChangeState loading = state();
-    loading.status = PinChangeStatus::loading;
-    loading.alert = uikit::StatusAlert::empty();
-    emitState(loading);
+    emitState(uikit::withAlert(state(), PinChangeStatus::loading, uikit::StatusAlert::empty()));
     whenDone<Refusal>(
         users_.changePin(state().newPin), this,
         [this](const Refusal& refused) {
-            PinChangeState next = state();
-            next.status = refused ? PinChangeStatus::failure : PinChangeStatus::success;
-            next.alert = refused ? pin_change_alerts::pinNotChanged(*refused) : pin_change_alerts::pinChanged();
-            emitState(next);
+            emitState(uikit::withAlert(
+                state(), refused ? PinChangeStatus::failure : PinChangeStatus::success,
+                refused ? pin_change_alerts::pinNotChanged(*refused) : pin_change_alerts::pinChanged()));
         },
         [this](std::exception_ptr error) {
             PinChangeState next = state();

@@ -3,6 +3,7 @@
 
 #include "accounts/state/failure_alert.h"
 #include "uikit/state_member.h"
+#include "uikit/state_outcome.h"
 
 namespace accounts {
 
@@ -28,17 +29,11 @@ void PinEntryCubit::togglePinVisibility() {
 }
 
 void PinEntryCubit::fail(std::exception_ptr error) {
-    PinEntryState next = state();
-    next.status = PinEntryStatus::failure;
-    next.alert = failureAlert(error);
-    emitState(next);
+    emitState(uikit::withAlert(state(), PinEntryStatus::failure, failureAlert(error)));
 }
 
 void PinEntryCubit::verifyPinAndUnlock(const QString& pin, std::function<void()> clearPin) {
-    PinEntryState loading = state();
-    loading.status = PinEntryStatus::loading;
-    loading.alert = uikit::StatusAlert::empty();
-    emitState(loading);
+    emitState(uikit::withAlert(state(), PinEntryStatus::loading, uikit::StatusAlert::empty()));
     whenDone<Refusal>(
         services_.users.verifyPinLocally(pin), this,
         [this, clearPin](const Refusal& refused) {
@@ -53,36 +48,26 @@ void PinEntryCubit::verifyPinAndUnlock(const QString& pin, std::function<void()>
                 return;
             }
             services_.session.unlockApp();
-            PinEntryState next = state();
-            next.status = PinEntryStatus::success;
-            emitState(next);
+            emitState(uikit::withMember(state(), &PinEntryState::status, PinEntryStatus::success));
         },
         [this](std::exception_ptr e) { fail(e); });
 }
 
 void PinEntryCubit::signInAfterOtp(const QString& pin) {
     if (!salt_ || !userPhone_) return;
-    PinEntryState loading = state();
-    loading.status = PinEntryStatus::loading;
-    loading.alert = uikit::StatusAlert::empty();
-    emitState(loading);
+    emitState(uikit::withAlert(state(), PinEntryStatus::loading, uikit::StatusAlert::empty()));
     whenDone<Refusal>(
         services_.auth.signInWithPin(pin, *salt_, *userPhone_), this,
         [this](const Refusal& refused) {
             if (refused) {
-                PinEntryState next = state();
-                next.status = PinEntryStatus::failure;
-                next.alert = uikit::StatusAlert::error(*refused);
-                emitState(next);
+                emitState(uikit::withAlert(state(), PinEntryStatus::failure, uikit::StatusAlert::error(*refused)));
                 return;
             }
             whenDone(
                 restartSyncAndLoadUser(services_.sync, services_.users, this), this,
                 [this] {
                     services_.session.unlockApp();
-                    PinEntryState next = state();
-                    next.status = PinEntryStatus::success;
-                    emitState(next);
+                    emitState(uikit::withMember(state(), &PinEntryState::status, PinEntryStatus::success));
                 },
                 [this](std::exception_ptr e) { fail(e); });
         },
@@ -122,17 +107,11 @@ void PinSetCubit::validatePinSet() {
 }
 
 void PinSetCubit::fail(std::exception_ptr error) {
-    PinSetState next = state();
-    next.status = PinSetStatus::failure;
-    next.alert = failureAlert(error);
-    emitState(next);
+    emitState(uikit::withAlert(state(), PinSetStatus::failure, failureAlert(error)));
 }
 
 void PinSetCubit::failWith(const QString& message) {
-    PinSetState next = state();
-    next.status = PinSetStatus::failure;
-    next.alert = uikit::StatusAlert::error(message);
-    emitState(next);
+    emitState(uikit::withAlert(state(), PinSetStatus::failure, uikit::StatusAlert::error(message)));
 }
 
 void PinSetCubit::succeed() {
@@ -142,10 +121,7 @@ void PinSetCubit::succeed() {
 
 void PinSetCubit::signUpWithPin(const QString& pin) {
     if (!userName_ || !userPhone_) return;
-    PinSetState loading = state();
-    loading.status = PinSetStatus::loading;
-    loading.alert = uikit::StatusAlert::empty();
-    emitState(loading);
+    emitState(uikit::withAlert(state(), PinSetStatus::loading, uikit::StatusAlert::empty()));
     whenDone<Refusal>(
         services_.auth.signUp(pin, referralCode_.value_or(QString()), *userName_, *userPhone_), this,
         [this](const Refusal& refused) {
@@ -159,10 +135,7 @@ void PinSetCubit::signUpWithPin(const QString& pin) {
 
 void PinSetCubit::resetPinAndContinue(const QString& pin, const QString& from) {
     if (!salt_ || !userPhone_) return;
-    PinSetState loading = state();
-    loading.status = PinSetStatus::loading;
-    loading.alert = uikit::StatusAlert::empty();
-    emitState(loading);
+    emitState(uikit::withAlert(state(), PinSetStatus::loading, uikit::StatusAlert::empty()));
     const QString salt = *salt_;
     const QString phone = *userPhone_;
     whenDone<Refusal>(

@@ -1,6 +1,8 @@
 #include "accounts/state/profile_cubit.h"
 
 #include "uikit/file_picking.h"
+#include "uikit/state_outcome.h"
+#include "uikit/state_member.h"
 
 #include <QRegularExpression>
 
@@ -39,9 +41,7 @@ UserProfileCubit::UserProfileCubit(UserRepository& users, ProfileFiles files, QO
       users_(users),
       files_(std::move(files)) {
     watch_ = users_.watchCurrentUser(CurrentUserMode::empty, [this](const UserAccount& user) {
-        UserProfileState next = state();
-        next.user = user;
-        emitState(next);
+        emitState(uikit::withMember(state(), &UserProfileState::user, user));
     });
 }
 
@@ -90,18 +90,12 @@ void UserProfileCubit::updateUserProfileField(UserProfileField field, const QStr
 }
 
 void UserProfileCubit::pickUserPhoto() {
-    try {
-        const QString path = files_.pickImage ? files_.pickImage() : QString();
-        if (path.isEmpty()) return;
-        UserProfileState next = state();
-        next.pickedImagePath = path;
-        emitState(next);
-    } catch (const uikit::PickException& e) {
-        UserProfileState next = state();
-        next.status = UserProfileStatus::failure;
-        next.message = e.message();
-        emitState(next);
-    }
+    pickPicture(
+        files_,
+        [this](const QString& path) {
+            emitState(uikit::withMember(state(), &UserProfileState::pickedImagePath, path));
+        },
+        [this](const QString& text) { emitState(uikit::withMessage(state(), UserProfileStatus::failure, text)); });
 }
 
 std::optional<QString> UserProfileCubit::writeUserProfile(const QString& storedImage) {
@@ -110,19 +104,14 @@ std::optional<QString> UserProfileCubit::writeUserProfile(const QString& storedI
 
 void UserProfileCubit::saveUserProfile() {
     if (state().status == UserProfileStatus::loading || userNameValidator(state().name)) return;
-    UserProfileState loading = state();
-    loading.status = UserProfileStatus::loading;
-    loading.message.clear();
-    emitState(loading);
+    emitState(uikit::withMessage(state(), UserProfileStatus::loading, QString()));
     storePictureThenWrite(
         files_, this, lastStored_, state().pickedImagePath,
         [this](const QString& stored) { return writeUserProfile(stored.isEmpty() ? lastStored_ : stored); },
         [this](std::optional<QString> failure, QString stored) {
             if (!stored.isEmpty()) lastStored_ = stored;
-            UserProfileState next = state();
-            next.status = failure ? UserProfileStatus::failure : UserProfileStatus::success;
-            next.message = failure ? *failure : uikit::tr2(kUserProfileUpdated);
-            emitState(next);
+            emitState(uikit::withMessage(state(), failure ? UserProfileStatus::failure : UserProfileStatus::success,
+                                         failure ? *failure : uikit::tr2(kUserProfileUpdated)));
         });
 }
 

@@ -2,8 +2,20 @@
 
 #include "accounts/data/account_futures.h"
 #include "accounts/state/failure_alert.h"
+#include "uikit/file_picking.h"
 
 namespace accounts {
+
+void pickPicture(const ProfileFiles& files, const std::function<void(const QString& path)>& picked,
+                 const std::function<void(const QString& text)>& failed) {
+    try {
+        const QString path = files.pickImage ? files.pickImage() : QString();
+        if (path.isEmpty()) return;
+        picked(path);
+    } catch (const uikit::PickException& e) {
+        failed(e.message());
+    }
+}
 
 void storePictureThenWrite(const ProfileFiles& files, QObject* context, const QString& lastStored,
                            const QString& pickedPath,

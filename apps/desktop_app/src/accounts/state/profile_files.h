@@ -20,6 +20,11 @@ struct ProfileFiles {
     std::function<QFuture<std::optional<QString>>(const QString& id)> deleteAttachmentFile;
 };
 
+// Asks for the picture: `picked(path)` when the user picked one, `failed(text)` when the pick failed
+// (its text is for the user); nothing when none was picked.
+void pickPicture(const ProfileFiles& files, const std::function<void(const QString& path)>& picked,
+                 const std::function<void(const QString& text)>& failed);
+
 // Stores the picked file (when there is one), then runs `write`; a failed write removes the file
 // it stored, a successful one the picture stored last (`lastStored`). `done` gets the failure
 // text, or none, and the name now stored for the picture (empty when nothing was picked,

@@ -1,5 +1,7 @@
 #include "accounts/state/referral_cubit.h"
 
+#include "uikit/state_outcome.h"
+
 #include "accounts/state/failure_alert.h"
 
 namespace accounts {
@@ -82,10 +84,7 @@ ReferralStateStatus ReferralCubit::listStatus() const {
 }
 
 void ReferralCubit::fail(std::exception_ptr error) {
-    ReferralState next = state();
-    next.status = ReferralStateStatus::failure;
-    next.alert = failureAlert(error);
-    emitState(next);
+    emitState(uikit::withAlert(state(), ReferralStateStatus::failure, failureAlert(error)));
 }
 
 void ReferralCubit::loadReferrals(const QString& code) {
@@ -116,10 +115,7 @@ void ReferralCubit::loadReferrals(const QString& code) {
 void ReferralCubit::withdrawEarnings() {
     if (withdrawing_ || state().status == ReferralStateStatus::loading) return;
     withdrawing_ = true;
-    ReferralState loading = state();
-    loading.status = ReferralStateStatus::loading;
-    loading.alert = uikit::StatusAlert::empty();
-    emitState(loading);
+    emitState(uikit::withAlert(state(), ReferralStateStatus::loading, uikit::StatusAlert::empty()));
     whenDone<Refusal>(
         referrals_.withdrawReferralEarnings(businessId_, code_), this,
         [this](const Refusal& refused) {

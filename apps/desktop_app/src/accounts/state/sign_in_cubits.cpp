@@ -2,16 +2,14 @@
 
 #include "accounts/state/failure_alert.h"
 #include "uikit/state_member.h"
+#include "uikit/state_outcome.h"
 
 namespace accounts {
 
 SignInCubit::SignInCubit(UserRepository& users, QObject* parent) : Cubit(SignInState{}, parent), users_(users) {}
 
 void SignInCubit::checkRegisteredPhone(const QString& phone) {
-    SignInState loading = state();
-    loading.status = SignInStatus::loading;
-    loading.alert = uikit::StatusAlert::empty();
-    emitState(loading);
+    emitState(uikit::withAlert(state(), SignInStatus::loading, uikit::StatusAlert::empty()));
     whenDone<Refusal>(
         users_.checkUserExists(phone), this,
         [this, phone](const Refusal& notRegistered) {
@@ -21,10 +19,7 @@ void SignInCubit::checkRegisteredPhone(const QString& phone) {
             emitState(next);
         },
         [this](std::exception_ptr error) {
-            SignInState next = state();
-            next.status = SignInStatus::failure;
-            next.alert = failureAlert(error);
-            emitState(next);
+            emitState(uikit::withAlert(state(), SignInStatus::failure, failureAlert(error)));
         });
 }
 
@@ -55,26 +50,18 @@ void SignUpCubit::succeed(const QString& userName, const QString& phone, const Q
 }
 
 void SignUpCubit::fail(std::exception_ptr error) {
-    SignUpState next = state();
-    next.status = SignUpStatus::failure;
-    next.alert = failureAlert(error);
-    emitState(next);
+    emitState(uikit::withAlert(state(), SignUpStatus::failure, failureAlert(error)));
 }
 
 void SignUpCubit::continueSignUp(const QString& userName, const QString& phone, const QString& referralCodeText) {
     const QString referralCode = state().hasReferralCode ? referralCodeText.trimmed() : QString();
-    SignUpState loading = state();
-    loading.status = SignUpStatus::loading;
-    loading.alert = uikit::StatusAlert::empty();
-    emitState(loading);
+    emitState(uikit::withAlert(state(), SignUpStatus::loading, uikit::StatusAlert::empty()));
     whenDone<Refusal>(
         users_.checkUserExists(phone), this,
         [this, userName, phone, referralCode](const Refusal& notRegistered) {
             if (!notRegistered) {
-                SignUpState next = state();
-                next.status = SignUpStatus::failure;
-                next.alert = uikit::StatusAlert::warning(kUserAlreadyExists);
-                emitState(next);
+                emitState(
+                    uikit::withAlert(state(), SignUpStatus::failure, uikit::StatusAlert::warning(kUserAlreadyExists)));
                 return;
             }
             if (referralCode.isEmpty()) {
@@ -88,10 +75,7 @@ void SignUpCubit::continueSignUp(const QString& userName, const QString& phone, 
                         succeed(userName, phone, referralCode);
                         return;
                     }
-                    SignUpState next = state();
-                    next.status = SignUpStatus::failure;
-                    next.alert = uikit::StatusAlert::warning(*refused);
-                    emitState(next);
+                    emitState(uikit::withAlert(state(), SignUpStatus::failure, uikit::StatusAlert::warning(*refused)));
                 },
                 [this](std::exception_ptr e) { fail(e); });
         },

@@ -37,8 +37,34 @@ QWidget* logo(QWidget* parent) {
     return svg;
 }
 
+QLabel* goLink(uikit::Tx lead, uikit::Tx link, std::function<void(const QString&, const core::RouteExtras&)> go,
+               const QString& name, QWidget* parent) {
+    return linkLine(
+        lead, link,
+        [go = std::move(go), name] {
+            if (go) go(name, {});
+        },
+        parent);
+}
+
+uikit::PrimaryButton* tallButton(uikit::Tx text, const char* name, std::function<void()> onPress, QWidget* parent) {
+    auto* button = new uikit::PrimaryButton(text, std::move(onPress), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFixedHeight(60);
+    return button;
+}
+
 QWidget* loadingView(QWidget* parent) {
     return new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), parent);
+}
+
+TitledColumn titledAuthColumn(uikit::Tx title) {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(24, 56, 24, 56);
+    layout->addWidget(logo(column), 0, Qt::AlignHCenter);
+    layout->addWidget(textLabel(title, 20, 500, column));
+    return {column, layout};
 }
 
 QWidget* authLayout(const QString& illustration, QWidget* column, QWidget* parent) {

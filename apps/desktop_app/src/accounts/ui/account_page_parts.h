@@ -20,6 +20,7 @@ class RouteExtras;
 
 namespace uikit {
 class PhoneNumberField;
+class PrimaryButton;
 }
 
 namespace accounts::parts {
@@ -27,12 +28,23 @@ namespace accounts::parts {
 QLabel* textLabel(uikit::Tx tx, double size, int weight, QWidget* parent, bool centred = true);
 QWidget* logo(QWidget* parent);
 QWidget* loadingView(QWidget* parent);
+// A sign-in step's form column, for authLayout: its column with the logo over the step's title.
+struct TitledColumn {
+    QWidget* column;
+    QVBoxLayout* layout;
+};
+TitledColumn titledAuthColumn(uikit::Tx title);
 // The form column inside the two-pane layout.
 QWidget* authLayout(const QString& illustration, QWidget* column, QWidget* parent);
 QVBoxLayout* fill(QWidget* page, QWidget* content);
 void showAlertWhenNew(const uikit::StatusAlert& before, const uikit::StatusAlert& now, QWidget* context);
 core::RouteExtras extrasOf(std::initializer_list<std::pair<const char*, QString>> values);
 QLabel* linkLine(uikit::Tx lead, uikit::Tx link, std::function<void()> onTap, QWidget* parent);
+// The same line whose link opens the route `name` through `go`.
+QLabel* goLink(uikit::Tx lead, uikit::Tx link, std::function<void(const QString&, const core::RouteExtras&)> go,
+               const QString& name, QWidget* parent);
+// The tall (60 px) primary button of an account step.
+uikit::PrimaryButton* tallButton(uikit::Tx text, const char* name, std::function<void()> onPress, QWidget* parent);
 // The country choice (Bangladesh first) and the national number as people write it.
 uikit::PhoneNumberField* makePhoneField(uikit::Tx label, QWidget* parent);
 // Runs the stored-session check beside the window (a press while one runs is dropped). A store that

@@ -1,36 +1,16 @@
 #include "accounts/ui/account_routes.h"
 
 #include "accounts/ui/account_pages.h"
+#include "accounts/ui/deferred_navigation.h"
 #include "core/navigation/error_page.h"
 #include "core/navigation/navigator.h"
 #include "core/tokens/session_token_repository.h"
 
-#include <QPointer>
-#include <QTimer>
-
 namespace accounts {
 namespace {
 
-// Navigation runs after the page's own handler has returned, since it may destroy the page.
 AccountNavigation navigationOf(core::Navigator& navigator) {
-    QPointer<core::Navigator> nav(&navigator);
-    AccountNavigation out;
-    out.go = [nav](const QString& name, const core::RouteExtras& extras) {
-        QTimer::singleShot(0, nav, [nav, name, extras] {
-            if (nav) nav->go(name, extras);
-        });
-    };
-    out.replace = [nav](const QString& name, const core::RouteExtras& extras) {
-        QTimer::singleShot(0, nav, [nav, name, extras] {
-            if (nav) nav->replace(name, extras);
-        });
-    };
-    out.pop = [nav](const std::any& result) {
-        QTimer::singleShot(0, nav, [nav, result] {
-            if (nav) nav->pop(result);
-        });
-    };
-    return out;
+    return AccountNavigation{deferredGo(navigator), deferredReplace(navigator), deferredPop(navigator)};
 }
 
 PinServices pinServicesOf(const AccountServices& s) { return PinServices{s.auth(), s.users(), s.sync(), s.session()}; }

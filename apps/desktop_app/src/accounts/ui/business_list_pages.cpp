@@ -13,6 +13,7 @@
 #include "uikit/layout.h"
 #include "uikit/number_format.h"
 #include "uikit/phone_field.h"
+#include "uikit/state_rendering.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
@@ -84,11 +85,7 @@ BusinessManagementPage::BusinessManagementPage(std::unique_ptr<UserBusinessListC
     }
     shown_ = cubit_->state();
     render(UserBusinessListState{}, shown_);
-    stateWatch_ = cubit_->subscribe([this](const UserBusinessListState& next) {
-        const UserBusinessListState previous = shown_;
-        shown_ = next;
-        render(previous, next);
-    });
+    stateWatch_ = uikit::subscribeRendering(this, cubit_.get(), shown_, &BusinessManagementPage::render);
 }
 
 void BusinessManagementPage::render(const UserBusinessListState& previous, const UserBusinessListState& now) {

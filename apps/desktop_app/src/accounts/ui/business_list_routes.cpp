@@ -4,36 +4,16 @@
 #include "accounts/ui/account_pages.h"
 #include "accounts/ui/business_list_pages.h"
 #include "accounts/ui/business_user_pages.h"
+#include "accounts/ui/deferred_navigation.h"
 #include "accounts/ui/financial_year_page.h"
 #include "core/navigation/error_page.h"
 #include "core/navigation/navigator.h"
 
-#include <QPointer>
-#include <QTimer>
-
 namespace accounts {
 namespace {
 
-// Navigation runs after the page's own handler has returned, since it may destroy the page.
 ManagementNavigation navigationOf(core::Navigator& navigator) {
-    QPointer<core::Navigator> nav(&navigator);
-    ManagementNavigation out;
-    out.replace = [nav](const QString& name, const core::RouteExtras& extras) {
-        QTimer::singleShot(0, nav, [nav, name, extras] {
-            if (nav) nav->replace(name, extras);
-        });
-    };
-    out.push = [nav](const QString& name, const core::RouteExtras& extras, core::Navigator::PopCallback onPopped) {
-        QTimer::singleShot(0, nav, [nav, name, extras, onPopped] {
-            if (nav) nav->push(name, extras, onPopped);
-        });
-    };
-    out.pop = [nav](const std::any& result) {
-        QTimer::singleShot(0, nav, [nav, result] {
-            if (nav) nav->pop(result);
-        });
-    };
-    return out;
+    return ManagementNavigation{deferredReplace(navigator), deferredPush(navigator), deferredPop(navigator)};
 }
 
 }  // namespace

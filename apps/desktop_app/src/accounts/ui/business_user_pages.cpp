@@ -14,6 +14,7 @@
 #include "uikit/labels.h"
 #include "uikit/number_format.h"
 #include "uikit/phone_field.h"
+#include "uikit/state_rendering.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
@@ -85,11 +86,7 @@ BusinessUserListPage::BusinessUserListPage(std::unique_ptr<BusinessUserListCubit
 
     shown_ = cubit_->state();
     render(BusinessUserListState{}, shown_);
-    stateWatch_ = cubit_->subscribe([this](const BusinessUserListState& next) {
-        const BusinessUserListState previous = shown_;
-        shown_ = next;
-        render(previous, next);
-    });
+    stateWatch_ = uikit::subscribeRendering(this, cubit_.get(), shown_, &BusinessUserListPage::render);
 }
 
 bool BusinessUserListPage::rowHasActions(const BusinessUserModel& user) const {
@@ -272,11 +269,7 @@ BusinessUserEntryPage::BusinessUserEntryPage(std::unique_ptr<BusinessUserEntryCu
 
     shown_ = cubit_->state();
     render(BusinessUserEntryState{}, shown_);
-    stateWatch_ = cubit_->subscribe([this](const BusinessUserEntryState& next) {
-        const BusinessUserEntryState previous = shown_;
-        shown_ = next;
-        render(previous, next);
-    });
+    stateWatch_ = uikit::subscribeRendering(this, cubit_.get(), shown_, &BusinessUserEntryPage::render);
 }
 
 void BusinessUserEntryPage::search() {

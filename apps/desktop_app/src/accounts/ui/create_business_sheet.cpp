@@ -5,6 +5,7 @@
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
+#include "uikit/state_rendering.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
@@ -112,11 +113,7 @@ CreateBusinessSheet::CreateBusinessSheet(std::unique_ptr<BusinessEntryCubit> cub
     fitToContent();
     raise();
     show();
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const BusinessEntryState previous = shown_;
-        shown_ = cubit_->state();
-        render(previous, shown_);
-    });
+    uikit::renderEachChange(this, cubit_.get(), shown_, &CreateBusinessSheet::render);
     render(BusinessEntryState{}, shown_);
 }
 

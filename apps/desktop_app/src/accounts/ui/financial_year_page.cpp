@@ -71,10 +71,8 @@ CloseFinancialYearPage::CloseFinancialYearPage(std::unique_ptr<CloseFinancialYea
     column->addWidget(closingDate_);
 
     // Closing a year is not settled yet: the button stays without effect.
-    button_ = new uikit::PrimaryButton(
-        kCloseFinancialYear, [] {}, card);
-    button_->setObjectName(QStringLiteral("closeFinancialYearButton"));
-    button_->setFixedHeight(60);
+    button_ = parts::tallButton(
+        kCloseFinancialYear, "closeFinancialYearButton", [] {}, card);
     column->addWidget(button_);
     column->addStretch(1);
 }

@@ -58,10 +58,8 @@ OnboardingPage::OnboardingPage(AccountSession& session, AccountNavigation naviga
         pages_->addWidget(slide);
     }
     layout->addWidget(pages_, 1);
-    auto* nextButton = new uikit::PrimaryButton(
-        texts::next, [this] { next(); }, this);
-    nextButton->setObjectName("onboardingNext");
-    nextButton->setFixedHeight(60);
+    auto* nextButton = parts::tallButton(
+        texts::next, "onboardingNext", [this] { next(); }, this);
     nextButton_ = nextButton;
     layout->addWidget(nextButton, 0, Qt::AlignHCenter);
     auto* dots = new QHBoxLayout;

@@ -8,6 +8,7 @@
 #include "uikit/l10n.h"
 #include "uikit/pin_pad.h"
 #include "uikit/small_views.h"
+#include "uikit/state_rendering.h"
 #include "uikit/status_views.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
@@ -19,6 +20,17 @@
 
 namespace accounts {
 
+namespace {
+// The centred line of `text` followed by the phone number, in the current language.
+QLabel* phoneLine(uikit::Tx text, const QString& phoneHtml, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setAlignment(Qt::AlignCenter);
+    uikit::onLanguageChanged(
+        label, [label, text, phoneHtml] { label->setText(uikit::tr2(text).toHtmlEscaped() + phoneHtml); });
+    return label;
+}
+}  // namespace
+
 OtpVerificationPage::OtpVerificationPage(std::unique_ptr<OtpVerificationCubit> cubit, OtpRoute route,
                                          AccountNavigation navigation, QWidget* parent)
     : QWidget(parent),
@@ -26,22 +38,13 @@ OtpVerificationPage::OtpVerificationPage(std::unique_ptr<OtpVerificationCubit> c
       route_(std::move(route)),
       navigation_(std::move(navigation)),
       shown_(cubit_->state()) {
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(24, 56, 24, 56);
-    layout->addWidget(parts::logo(column), 0, Qt::AlignHCenter);
-    layout->addWidget(parts::textLabel(texts::verification, 20, 500, column));
+    const auto [column, layout] = parts::titledAuthColumn(texts::verification);
     const QString phoneHtml = QStringLiteral("<span style='color:%1'>%2</span>")
                                   .arg(uikit::css(uikit::colors::primary), route_.userPhone.toHtmlEscaped());
 
     sending_ = new QWidget(column);
     auto* sendingLayout = new QVBoxLayout(sending_);
-    auto* sendingText = new QLabel(sending_);
-    sendingText->setAlignment(Qt::AlignCenter);
-    uikit::onLanguageChanged(sendingText, [sendingText, phoneHtml] {
-        sendingText->setText(uikit::tr2(texts::sendingCode).toHtmlEscaped() + phoneHtml);
-    });
-    sendingLayout->addWidget(sendingText);
+    sendingLayout->addWidget(phoneLine(texts::sendingCode, phoneHtml, sending_));
     uikit::ProgressStatusView::Options bar;
     bar.type = uikit::ProgressIndicatorType::linear;
     sendingLayout->addWidget(new uikit::ProgressStatusView(bar, sending_));
@@ -49,12 +52,7 @@ OtpVerificationPage::OtpVerificationPage(std::unique_ptr<OtpVerificationCubit> c
 
     form_ = new QWidget(column);
     auto* formLayout = new QVBoxLayout(form_);
-    auto* sentText = new QLabel(form_);
-    sentText->setAlignment(Qt::AlignCenter);
-    uikit::onLanguageChanged(sentText, [sentText, phoneHtml] {
-        sentText->setText(uikit::tr2(texts::sentCode).toHtmlEscaped() + phoneHtml);
-    });
-    formLayout->addWidget(sentText);
+    formLayout->addWidget(phoneLine(texts::sentCode, phoneHtml, form_));
     code_ = new uikit::PinCodeField(kOtpLength, true, form_);
     code_->setObjectName("otpCode");
     // Only digits reach the code.
@@ -65,14 +63,12 @@ OtpVerificationPage::OtpVerificationPage(std::unique_ptr<OtpVerificationCubit> c
         if (parseOtpCode(cubit_->state().code)) cubit_->verifyOtpCode();
     });
     formLayout->addWidget(code_, 0, Qt::AlignHCenter);
-    verify_ = new uikit::PrimaryButton(
-        texts::verify,
+    verify_ = parts::tallButton(
+        texts::verify, "otpVerify",
         [this] {
             if (parseOtpCode(cubit_->state().code)) cubit_->verifyOtpCode();
         },
         form_);
-    verify_->setObjectName("otpVerify");
-    verify_->setFixedHeight(60);
     verify_->setEnabled(false);
     formLayout->addWidget(verify_);
     verifying_ = parts::loadingView(form_);
@@ -99,11 +95,7 @@ OtpVerificationPage::OtpVerificationPage(std::unique_ptr<OtpVerificationCubit> c
     uikit::onLanguageChanged(resend_, [this] { render(shown_, shown_); });
     parts::fill(this,
                 parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_up_desktop.svg"), column, this));
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const OtpVerificationState previous = shown_;
-        shown_ = cubit_->state();
-        render(previous, shown_);
-    });
+    uikit::renderEachChange(this, cubit_.get(), shown_, &OtpVerificationPage::render);
 }
 
 void OtpVerificationPage::render(const OtpVerificationState& previous, const OtpVerificationState& now) {

@@ -5,6 +5,7 @@
 #include "core/navigation/route_extras.h"
 #include "uikit/l10n.h"
 #include "uikit/pin_pad.h"
+#include "uikit/state_rendering.h"
 #include "uikit/text_fields.h"
 
 #include <QPointer>
@@ -83,11 +84,7 @@ PinEntryPage::PinEntryPage(std::unique_ptr<PinEntryCubit> cubit, PinRoute route,
     pad_->setPinVisible(false);
     parts::fill(this, parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_up_desktop.svg"),
                                         pinColumn(pad_), this));
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const PinEntryState previous = shown_;
-        shown_ = cubit_->state();
-        render(previous, shown_);
-    });
+    uikit::renderEachChange(this, cubit_.get(), shown_, &PinEntryPage::render);
 }
 
 void PinEntryPage::actOnPin(const QString& pin) {
@@ -128,11 +125,7 @@ PinSetPage::PinSetPage(std::unique_ptr<PinSetCubit> cubit, PinRoute route, Accou
     pad_->setCanConfirm(false);
     parts::fill(this, parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_up_desktop.svg"),
                                         pinColumn(pad_), this));
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const PinSetState previous = shown_;
-        shown_ = cubit_->state();
-        render(previous, shown_);
-    });
+    uikit::renderEachChange(this, cubit_.get(), shown_, &PinSetPage::render);
 }
 
 void PinSetPage::render(const PinSetState& previous, const PinSetState& now) {

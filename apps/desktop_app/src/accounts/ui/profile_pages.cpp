@@ -10,6 +10,7 @@
 #include "uikit/phone_field.h"
 #include "uikit/pin_pad.h"
 #include "uikit/small_views.h"
+#include "uikit/state_rendering.h"
 #include "uikit/status_views.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
@@ -444,11 +445,7 @@ PinChangePage::PinChangePage(std::unique_ptr<PinChangeCubit> cubit, AccountNavig
     pad_->setMaximumWidth(450);
     pad_->setCanConfirm(false);
     card->contentLayout()->addWidget(pad_, 1, Qt::AlignHCenter);
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const PinChangeState previous = shown_;
-        shown_ = cubit_->state();
-        render(previous, shown_);
-    });
+    uikit::renderEachChange(this, cubit_.get(), shown_, &PinChangePage::render);
 }
 
 void PinChangePage::render(const PinChangeState& previous, const PinChangeState& now) {
@@ -552,11 +549,7 @@ ReferralPage::ReferralPage(std::unique_ptr<ReferralCubit> cubit, QWidget* parent
     column->addWidget(tabs_, 1);
     pages_->addWidget(content_);
 
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const ReferralState previous = shown_;
-        shown_ = cubit_->state();
-        render(previous, shown_);
-    });
+    uikit::renderEachChange(this, cubit_.get(), shown_, &ReferralPage::render);
     uikit::onLanguageChanged(this, [this] {
         tabs_->setTabText(0, uikit::tr2(pt::subscribed));
         tabs_->setTabText(1, uikit::tr2(pt::all));

@@ -1,22 +1,15 @@
 #include "accounts/ui/profile_routes.h"
 
+#include "accounts/ui/deferred_navigation.h"
 #include "accounts/ui/profile_pages.h"
 #include "core/navigation/navigator.h"
-
-#include <QPointer>
-#include <QTimer>
 
 namespace accounts {
 namespace {
 
 AccountNavigation navigationOf(core::Navigator& navigator) {
-    QPointer<core::Navigator> nav(&navigator);
     AccountNavigation out;
-    out.pop = [nav](const std::any& result) {
-        QTimer::singleShot(0, nav, [nav, result] {
-            if (nav) nav->pop(result);
-        });
-    };
+    out.pop = deferredPop(navigator);
     return out;
 }
 

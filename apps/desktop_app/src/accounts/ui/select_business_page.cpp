@@ -10,6 +10,7 @@
 #include "uikit/phone_field.h"
 #include "uikit/scanner.h"
 #include "uikit/small_views.h"
+#include "uikit/state_rendering.h"
 #include "uikit/status_views.h"
 #include "uikit/theme.h"
 
@@ -122,10 +123,8 @@ SelectBusinessPage::SelectBusinessPage(
     selectedLine_ = new QLabel(list_);
     selectedLine_->setWordWrap(true);
     listLayout->addWidget(selectedLine_);
-    auto* nextButton = new uikit::PrimaryButton(
-        texts::next, [this] { pressNext(); }, list_);
-    nextButton->setObjectName("selectBusinessNext");
-    nextButton->setFixedHeight(60);
+    auto* nextButton = parts::tallButton(
+        texts::next, "selectBusinessNext", [this] { pressNext(); }, list_);
     listLayout->addWidget(nextButton);
     listLayout->addStretch();
     body_->addWidget(list_);
@@ -151,8 +150,8 @@ SelectBusinessPage::SelectBusinessPage(
     connect(createOwn, &QRadioButton::toggled, this, [this](bool on) { cubit_->setWantsOwnBusiness(on); });
     noneLayout->addWidget(ownerWill);
     noneLayout->addWidget(createOwn);
-    noneButton_ = new uikit::PrimaryButton(
-        texts::createNewBusiness,
+    noneButton_ = parts::tallButton(
+        texts::createNewBusiness, "noBusinessButton",
         [this] {
             if (cubit_->state().wantsOwnBusiness) {
                 if (openCreate_) openCreate_(this, [this] { cubit_->loadBusinesses(); });
@@ -161,8 +160,6 @@ SelectBusinessPage::SelectBusinessPage(
             }
         },
         none_);
-    noneButton_->setObjectName("noBusinessButton");
-    noneButton_->setFixedHeight(60);
     noneLayout->addWidget(noneButton_);
     noneLayout->addStretch();
     body_->addWidget(none_);
@@ -170,11 +167,7 @@ SelectBusinessPage::SelectBusinessPage(
     parts::fill(this,
                 parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/select_business.svg"), column, this));
 
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const BusinessSelectionState previous = shown_;
-        shown_ = cubit_->state();
-        render(previous, shown_);
-    });
+    uikit::renderEachChange(this, cubit_.get(), shown_, &SelectBusinessPage::render);
     render(shown_, shown_);
     if (watchCurrentBusinessId) {
         QPointer<SelectBusinessPage> self(this);

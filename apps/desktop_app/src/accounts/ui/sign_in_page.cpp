@@ -6,6 +6,7 @@
 #include "core/navigation/route_extras.h"
 #include "uikit/buttons.h"
 #include "uikit/phone_field.h"
+#include "uikit/state_rendering.h"
 #include "uikit/text_fields.h"
 #include "uikit/toasts.h"
 
@@ -19,29 +20,19 @@ SignInPage::SignInPage(std::unique_ptr<SignInCubit> cubit, AccountNavigation nav
       cubit_(this, std::move(cubit)),
       navigation_(std::move(navigation)),
       shown_(cubit_->state()) {
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(24, 56, 24, 56);
-    layout->addWidget(parts::logo(column), 0, Qt::AlignHCenter);
-    layout->addWidget(parts::textLabel(texts::signIn, 20, 500, column));
+    const auto [column, layout] = parts::titledAuthColumn(texts::signIn);
     layout->addWidget(parts::textLabel(texts::signInSubtitle, 14, 400, column));
     phone_ = parts::makePhoneField(texts::mobileNumber, column);
     connect(phone_, &uikit::PhoneNumberField::submitted, this, [this] { submit(); });
     layout->addWidget(phone_);
     actions_ = new QWidget(column);
     auto* actions = new QVBoxLayout(actions_);
-    auto* nextButton = new uikit::PrimaryButton(
-        texts::next, [this] { submit(); }, actions_);
-    nextButton->setObjectName("signInNext");
-    nextButton->setFixedHeight(60);
+    auto* nextButton = parts::tallButton(
+        texts::next, "signInNext", [this] { submit(); }, actions_);
     actions->addWidget(nextButton);
-    actions->addWidget(parts::linkLine(
-                           texts::noAccount, texts::signUp,
-                           [this] {
-                               if (navigation_.go) navigation_.go(QStringLiteral("sign_up"), {});
-                           },
-                           actions_),
-                       0, Qt::AlignHCenter);
+    actions->addWidget(
+        parts::goLink(texts::noAccount, texts::signUp, navigation_.go, QStringLiteral("sign_up"), actions_), 0,
+        Qt::AlignHCenter);
     layout->addWidget(actions_);
     progress_ = parts::loadingView(column);
     progress_->hide();
@@ -49,11 +40,7 @@ SignInPage::SignInPage(std::unique_ptr<SignInCubit> cubit, AccountNavigation nav
     layout->addStretch();
     parts::fill(this,
                 parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_in_desktop.svg"), column, this));
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const SignInState previous = shown_;
-        shown_ = cubit_->state();
-        render(previous, shown_);
-    });
+    uikit::renderEachChange(this, cubit_.get(), shown_, &SignInPage::render);
 }
 
 void SignInPage::submit() {

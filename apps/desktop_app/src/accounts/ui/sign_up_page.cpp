@@ -9,6 +9,7 @@
 #include "uikit/buttons.h"
 #include "uikit/l10n.h"
 #include "uikit/phone_field.h"
+#include "uikit/state_rendering.h"
 #include "uikit/text_fields.h"
 
 #include <QCheckBox>
@@ -58,19 +59,13 @@ SignUpPage::SignUpPage(std::unique_ptr<SignUpCubit> cubit, AccountNavigation nav
         texts::accept, texts::termsLink, [this] { core::TermsAndConditionsDialog::open(this); }, form_));
     termsRow->addStretch();
     layout->addLayout(termsRow);
-    continue_ = new uikit::PrimaryButton(
-        texts::continueText, [this] { submit(); }, form_);
-    continue_->setObjectName("signUpContinue");
-    continue_->setFixedHeight(60);
+    continue_ = parts::tallButton(
+        texts::continueText, "signUpContinue", [this] { submit(); }, form_);
     continue_->setEnabled(false);
     layout->addWidget(continue_);
-    layout->addWidget(parts::linkLine(
-                          texts::haveAccount, texts::signIn,
-                          [this] {
-                              if (navigation_.go) navigation_.go(QStringLiteral("sign_in"), {});
-                          },
-                          form_),
-                      0, Qt::AlignHCenter);
+    layout->addWidget(
+        parts::goLink(texts::haveAccount, texts::signIn, navigation_.go, QStringLiteral("sign_in"), form_), 0,
+        Qt::AlignHCenter);
     outer->addWidget(form_);
     progress_ = parts::loadingView(column);
     progress_->hide();
@@ -82,11 +77,7 @@ SignUpPage::SignUpPage(std::unique_ptr<SignUpCubit> cubit, AccountNavigation nav
         });
     parts::fill(this,
                 parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_up_desktop.svg"), column, this));
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const SignUpState previous = shown_;
-        shown_ = cubit_->state();
-        render(previous, shown_);
-    });
+    uikit::renderEachChange(this, cubit_.get(), shown_, &SignUpPage::render);
 }
 
 bool SignUpPage::validateForm() {

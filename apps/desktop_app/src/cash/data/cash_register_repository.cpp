@@ -1,6 +1,7 @@
 #include "cash/data/cash_register_repository.h"
 
 #include "cash/data/cash_register_texts.h"
+#include "cash/data/query_filters.h"
 
 #include "database/engine/app_database.h"
 #include "database/engine/bound_values.h"
@@ -84,6 +85,25 @@ WatchSubscription watchQuery(database::engine::DatabaseClient& client, const Reg
         [&] { return client.watchTables(query.sql, query.params, tables, std::move(onResult), onError); }, onError);
 }
 
+// Checked and written in one write transaction, so no register can open in between: `write` runs
+// unless an open register matches `where` (over "cash_register" AS "r"); answers whether one does.
+// An answer that cannot be read counts as one.
+template <typename Write>
+bool writeUnlessOpenRegister(database::engine::DatabaseClient& client, const char* where, const QVariantList& params,
+                             Write write) {
+    bool open = true;
+    client.transaction([&](WriteContext& tx) {
+        const QueryResult answer =
+            tx.query(QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"cash_register\" AS \"r\" WHERE %1 AND %2)")
+                         .arg(QLatin1String(where), QLatin1String(kOpen)),
+                     params);
+        open =
+            answer.isEmpty() || answer.rows.front().value(0).isNull() || answer.rows.front().value(0).toLongLong() != 0;
+        if (!open) write(tx);
+    });
+    return open;
+}
+
 }  // namespace
 
 // ---- counters ----
@@ -155,21 +175,11 @@ database::RepositoryResult<> CashCounterRepository::deleteCashCounter(const QStr
     return database::runRepositoryOperation(
         logger_, QStringLiteral("delete CashCounter"), uikit::tr2(texts::deleteCashCounterFailed),
         [&]() -> database::RepositoryResult<> {
-            bool open = true;
-            // Checked and written in one write transaction, so no register can open in between; an
-            // answer that cannot be read counts as open.
-            client_.transaction([&](WriteContext& write) {
-                const QueryResult answer = write.query(
-                    QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"cash_register\" AS \"r\" WHERE "
-                                   "\"r\".\"cash_counter_id\" = ? AND %1)")
-                        .arg(QLatin1String(kOpen)),
-                    {counterId});
-                open = answer.isEmpty() || answer.rows.front().value(0).isNull() ||
-                       answer.rows.front().value(0).toLongLong() != 0;
-                if (open) return;
-                write.execute(QStringLiteral("UPDATE \"cash_counter\" SET \"deleted_at\" = ? WHERE \"id\" = ?"),
-                              {deletedAt, counterId});
-            });
+            const bool open = writeUnlessOpenRegister(
+                client_, "\"r\".\"cash_counter_id\" = ?", {counterId}, [&](WriteContext& write) {
+                    write.execute(QStringLiteral("UPDATE \"cash_counter\" SET \"deleted_at\" = ? WHERE \"id\" = ?"),
+                                  {deletedAt, counterId});
+                });
             if (open) return database::refusal(uikit::tr2(texts::counterHasOpenRegister));
             return {};
         });
@@ -188,18 +198,9 @@ database::RepositoryResult<> CashRegisterRepository::openCashRegister(const Cash
             const database::TableDef& table = CashRegisterTable::definition();
             const database::ColumnMap columns = companion.toColumns();
             database::ensureIntegrity(table, columns, true, companion.toString());
-            bool alreadyOpen = true;
-            client_.transaction([&](WriteContext& write) {
-                const QueryResult answer = write.query(
-                    QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"cash_register\" AS \"r\" WHERE "
-                                   "\"r\".\"business_id\" = ? AND \"r\".\"created_by\" = ? AND %1)")
-                        .arg(QLatin1String(kOpen)),
-                    {reg.businessId, reg.createdBy});
-                alreadyOpen = answer.isEmpty() || answer.rows.front().value(0).isNull() ||
-                              answer.rows.front().value(0).toLongLong() != 0;
-                if (alreadyOpen) return;
-                insertOrIgnore(write, table, columns);
-            });
+            const bool alreadyOpen = writeUnlessOpenRegister(
+                client_, "\"r\".\"business_id\" = ? AND \"r\".\"created_by\" = ?", {reg.businessId, reg.createdBy},
+                [&](WriteContext& write) { insertOrIgnore(write, table, columns); });
             if (alreadyOpen) return database::refusal(uikit::tr2(texts::userHasOpenRegister));
             return {};
         });
@@ -298,10 +299,7 @@ RegisterQuery CashRegisterRepository::registerTransactionRowsQuery(const QString
                       "WHERE +\"t\".\"business_id\" = ? AND \"t\".\"created_by\" = ? AND \"t\".\"transaction_date\" >= ?")
                       ;
     QVariantList params{QStringLiteral("sale"), businessId, userId, from};
-    if (to) {
-        sql += QStringLiteral(" AND \"t\".\"transaction_date\" <= ?");
-        params << *to;
-    }
+    andWhenSet(sql, params, "\"t\".\"transaction_date\" <= ?", to);
     sql += QStringLiteral(" AND \"tt\".\"content_key\" IN (%1) ORDER BY \"t\".\"transaction_date\" ASC")
                .arg(database::engine::placeholders(registerKinds().size()));
     params << database::engine::valuesOf(registerKinds());
@@ -317,10 +315,7 @@ RegisterQuery CashRegisterRepository::cashRegisterSalesSummarySql(const QString&
         "\"total_net_sales\" FROM \"sales\" AS \"s\" WHERE +\"s\".\"business_id\" = ? AND \"s\".\"created_by\" = ? AND "
         "\"s\".\"invoice_date\" >= ?");
     QVariantList params{businessId, userId, from};
-    if (to) {
-        sql += QStringLiteral(" AND \"s\".\"invoice_date\" <= ?");
-        params << *to;
-    }
+    andWhenSet(sql, params, "\"s\".\"invoice_date\" <= ?", to);
     return {sql, params};
 }
 

@@ -5,12 +5,11 @@
 
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
+#include "database/engine/watch_delivery.h"
 #include "database/generated/schema_tables.h"
 #include "database/schema/integrity.h"
 #include "uikit/dates.h"
 #include "uikit/l10n.h"
-
-#include <exception>
 
 namespace cash {
 
@@ -171,9 +170,9 @@ database::engine::WatchSubscription FundTransferRepository::watchFundTransfers(c
                                                                                qint64 to, ListCallback onList,
                                                                                ErrorCallback onError) const {
     const Query query = fundTransfersQuery(businessId, from, to);
-    auto deliver = [onList = std::move(onList), onError](const database::engine::QueryResult& result) {
-        std::vector<FundTransfer> transfers;
-        try {
+    auto deliver = database::deliverMapped<std::vector<FundTransfer>>(
+        std::move(onList), onError, [](const database::engine::QueryResult& result) {
+            std::vector<FundTransfer> transfers;
             const ContraTable contra;
             const PayModeTable payModes;
             const auto fromModes = payModes.createAlias(QStringLiteral("from"));
@@ -181,12 +180,8 @@ database::engine::WatchSubscription FundTransferRepository::watchFundTransfers(c
             for (const database::ResultRow& row : database::engine::toResultRows(result))
                 transfers.push_back(
                     fundTransferFromRow(contra.readTable(row), fromModes.readTable(row), toModes.readTable(row)));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onList) onList(transfers);
-    };
+            return transfers;
+        });
     return database::startWatch(
         [&] {
             return client_.watchTables(query.sql, query.params,

@@ -1,15 +1,15 @@
 #include "cash/data/owner_cash.h"
 
 #include "cash/data/cash_book_texts.h"
+#include "cash/data/query_filters.h"
 #include "database/schema/model_fields.h"
 
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
+#include "database/engine/watch_delivery.h"
 #include "database/generated/schema_tables.h"
 #include "database/schema/integrity.h"
 #include "uikit/dates.h"
-
-#include <exception>
 
 namespace cash {
 
@@ -89,14 +89,8 @@ typename OwnerCashStore<Entry, Table>::Query OwnerCashStore<Entry, Table>::listQ
                                                                                      std::optional<qint64> to) {
     QString sql = QStringLiteral("SELECT * FROM \"%1\" WHERE \"business_id\" = ?").arg(QLatin1String(Table::kTableName));
     QVariantList params{businessId};
-    if (from) {
-        sql += QStringLiteral(" AND \"date\" >= ?");
-        params << *from;
-    }
-    if (to) {
-        sql += QStringLiteral(" AND \"date\" <= ?");
-        params << *to;
-    }
+    andWhenSet(sql, params, "\"date\" >= ?", from);
+    andWhenSet(sql, params, "\"date\" <= ?", to);
     sql += QStringLiteral(" ORDER BY \"date\" ASC");
     return {sql, params};
 }
@@ -107,18 +101,10 @@ database::engine::WatchSubscription OwnerCashStore<Entry, Table>::watch(const QS
                                                                         std::optional<qint64> to, ListCallback onList,
                                                                         ErrorCallback onError) const {
     const Query query = listQuery(businessId, from, to);
-    auto deliver = [onList = std::move(onList), onError](const database::engine::QueryResult& result) {
-        std::vector<Entry> entries;
-        try {
-            const Table table;
-            for (const database::ResultRow& row : database::engine::toResultRows(result))
-                entries.push_back(entryOf<Entry>(ownerCashFromRow(table.mapRow(row))));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onList) onList(entries);
-    };
+    auto deliver = database::deliverEachRow<std::vector<Entry>>(
+        std::move(onList), onError, [table = Table()](const database::ResultRow& row) {
+            return entryOf<Entry>(ownerCashFromRow(table.mapRow(row)));
+        });
     return database::startWatch(
         [&] {
             return client_.watchTables(query.sql, query.params, {QString::fromLatin1(Table::kTableName)},

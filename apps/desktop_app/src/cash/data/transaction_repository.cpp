@@ -1,7 +1,9 @@
 #include "cash/data/transaction_repository.h"
 
+#include "cash/data/query_filters.h"
 #include "database/engine/bound_values.h"
 #include "database/engine/query_rows.h"
+#include "database/engine/watch_delivery.h"
 #include "database/generated/schema_tables.h"
 #include "uikit/l10n.h"
 #include "uikit/texts/repository_texts.h"
@@ -20,6 +22,21 @@ using database::TransactionTypeTable;
 using database::engine::toResultRows;
 
 using database::engine::placeholders;
+
+namespace {
+
+// A dashboard figure's watch: `fromRows` maps each answer of the query over `tables` on the worker.
+template <typename T, typename FromRows>
+database::engine::WatchSubscription watchFigure(database::engine::DatabaseClient& client,
+                                                const DashboardFigureQuery& query, const QSet<QString>& tables,
+                                                FromRows fromRows, std::function<void(const T&)> onData,
+                                                database::engine::DatabaseClient::ErrorCallback onError) {
+    return database::startWatch(
+        [&] { return client.watchMapped<T>(query.sql, query.params, tables, fromRows, std::move(onData), onError); },
+        onError);
+}
+
+}  // namespace
 
 database::RepositoryResult<std::optional<TransactionTypeModel>> TransactionRepository::getTransactionType(
     TransactionType kind) const {
@@ -123,18 +140,9 @@ TransactionRepository::Query TransactionRepository::cashMovementsQuery(bool mone
                            placeholders(kinds.size()));
     QVariantList params;
     for (const QString& key : kinds) params << key;
-    if (from) {
-        sql += QStringLiteral(" AND \"transaction\".\"transaction_date\" >= ?");
-        params << *from;
-    }
-    if (to) {
-        sql += QStringLiteral(" AND \"transaction\".\"transaction_date\" <= ?");
-        params << *to;
-    }
-    if (businessId) {
-        sql += QStringLiteral(" AND \"transaction\".\"business_id\" = ?");
-        params << *businessId;
-    }
+    andWhenSet(sql, params, "\"transaction\".\"transaction_date\" >= ?", from);
+    andWhenSet(sql, params, "\"transaction\".\"transaction_date\" <= ?", to);
+    andWhenSet(sql, params, "\"transaction\".\"business_id\" = ?", businessId);
     // "+" keeps the date index out of the sort: walking every transaction in date order to find
     // the few of these kinds costs more than reading them by their type and sorting them.
     sql += QStringLiteral(" ORDER BY +\"transaction\".\"transaction_date\" DESC");
@@ -156,21 +164,12 @@ database::engine::WatchSubscription TransactionRepository::watchCashMovements(
 
 database::engine::WatchSubscription TransactionRepository::watchTransactionsWithTypes(
     const Query& query, CashMovementsCallback onData, database::engine::DatabaseClient::ErrorCallback onError) const {
-    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        std::vector<VoucherTransaction> rows;
-        try {
-            const TransactionTable transactions;
-            const TransactionTypeTable types;
-            for (const ResultRow& row : toResultRows(result))
-                rows.push_back(voucherTransactionFromTableData(transactions.readTable(row),
-                                                               transactionTypeFromTableData(types.readTable(row))));
-        } catch (...) {
-            const QString text = core::describeException(std::current_exception()).text;
-            if (onError) onError(text);
-            return;
-        }
-        if (onData) onData(rows);
-    };
+    auto deliver = database::deliverEachRow<std::vector<VoucherTransaction>>(
+        std::move(onData), onError,
+        [transactions = TransactionTable(), types = TransactionTypeTable()](const ResultRow& row) {
+            return voucherTransactionFromTableData(transactions.readTable(row),
+                                                   transactionTypeFromTableData(types.readTable(row)));
+        });
     return client_->watchTables(query.sql, query.params,
                                 {QStringLiteral("transaction"), QStringLiteral("transaction_type")}, std::move(deliver),
                                 std::move(onError));
@@ -199,16 +198,7 @@ database::engine::WatchSubscription TransactionRepository::watchPartyTransaction
 database::engine::WatchSubscription TransactionRepository::watchSummary(
     const CashSummaryQuery& query, SummaryCallback onData,
     database::engine::DatabaseClient::ErrorCallback onError) const {
-    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        CashInHandSummary summary;
-        try {
-            summary = cashInHandSummaryFromRows(result);
-        } catch (...) {
-            if (onError) onError(core::describeException(std::current_exception()).text);
-            return;
-        }
-        if (onData) onData(summary);
-    };
+    auto deliver = database::deliverMapped(std::move(onData), onError, &cashInHandSummaryFromRows);
     return database::startWatch(
         [&] {
             return client_->watchTables(
@@ -267,39 +257,23 @@ database::engine::WatchSubscription TransactionRepository::watchSalesPurchaseGra
     const QString& businessId, qint64 startMs, qint64 endMs,
     std::function<void(const QList<SalesPurchaseGraphPoint>&)> onData,
     database::engine::DatabaseClient::ErrorCallback onError) const {
-    const DashboardFigureQuery query = salesPurchaseGraphSql(businessId, startMs, endMs);
-    return database::startWatch(
-        [&] {
-            return client_->watchMapped<QList<SalesPurchaseGraphPoint>>(query.sql, query.params,
-                                                                        salesPurchaseGraphTables(),
-                                                                        &salesPurchaseGraphFromRows,
-                                                                        std::move(onData), onError);
-        },
-        onError);
+    return watchFigure<QList<SalesPurchaseGraphPoint>>(*client_, salesPurchaseGraphSql(businessId, startMs, endMs),
+                                                       salesPurchaseGraphTables(), &salesPurchaseGraphFromRows,
+                                                       std::move(onData), std::move(onError));
 }
 
 database::engine::WatchSubscription TransactionRepository::watchReceivablePayable(
     const QString& businessId, std::function<void(const ReceivablePayable&)> onData,
     database::engine::DatabaseClient::ErrorCallback onError) const {
-    const DashboardFigureQuery query = receivablePayableSql(businessId);
-    return database::startWatch(
-        [&] {
-            return client_->watchMapped<ReceivablePayable>(query.sql, query.params, receivablePayableTables(),
-                                                           &receivablePayableFromRows, std::move(onData), onError);
-        },
-        onError);
+    return watchFigure<ReceivablePayable>(*client_, receivablePayableSql(businessId), receivablePayableTables(),
+                                          &receivablePayableFromRows, std::move(onData), std::move(onError));
 }
 
 database::engine::WatchSubscription TransactionRepository::watchBankBalanceSummary(
     const QString& businessId, std::function<void(const BankBalanceSummary&)> onData,
     database::engine::DatabaseClient::ErrorCallback onError) const {
-    const DashboardFigureQuery query = bankBalanceSummarySql(businessId);
-    return database::startWatch(
-        [&] {
-            return client_->watchMapped<BankBalanceSummary>(query.sql, query.params, bankBalanceSummaryTables(),
-                                                            &bankBalanceSummaryFromRows, std::move(onData), onError);
-        },
-        onError);
+    return watchFigure<BankBalanceSummary>(*client_, bankBalanceSummarySql(businessId), bankBalanceSummaryTables(),
+                                           &bankBalanceSummaryFromRows, std::move(onData), std::move(onError));
 }
 
 }  // namespace cash

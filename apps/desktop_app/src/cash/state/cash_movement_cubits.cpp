@@ -40,18 +40,14 @@ CashMovementCubit::CashMovementCubit(bool moneyIn, TransactionRepository& transa
 }
 
 void CashMovementCubit::load(const uikit::DateRange& period) {
-    CashMovementState s = state();
-    s.dateRange = period;
-    emitState(s);
+    emitState(uikit::withMember(state(), &CashMovementState::dateRange, period));
     watch_.cancel();
     const bool filtered = state().isDateWiseFilter;
     watch_ = transactions_.watchCashMovements(
         viewer_.businessId, moneyIn_, filtered ? std::optional(period.from.toMSecsSinceEpoch()) : std::nullopt,
         filtered ? std::optional(period.to.toMSecsSinceEpoch()) : std::nullopt,
         [this](const std::vector<VoucherTransaction>& list) {
-            CashMovementState next = state();
-            next.transactions = list;
-            emitState(next);
+            emitState(uikit::withMember(state(), &CashMovementState::transactions, list));
         });
 }
 

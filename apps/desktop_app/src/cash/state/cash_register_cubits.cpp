@@ -5,6 +5,7 @@
 
 #include "uikit/dates.h"
 #include "uikit/l10n.h"
+#include "uikit/state_outcome.h"
 
 namespace cash {
 
@@ -36,15 +37,10 @@ void CashCounterListCubit::initCashCounterListCubit() {
 }
 
 void CashCounterListCubit::deleteCounter(CashCounterStatus counter) {
-    CashCounterListState s = state();
-    s.status = CashCounterListStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::withMessage(state(), CashCounterListStatus::loading, QString()));
     const auto removed = counters_.deleteCashCounter(counter.id, now_());
-    CashCounterListState next = state();
-    next.status = removed ? CashCounterListStatus::success : CashCounterListStatus::failure;
-    next.message = removed ? uikit::tr2(texts::counterDeleted) : removed.failureText();
-    emitState(next);
+    emitState(uikit::withMessage(state(), removed ? CashCounterListStatus::success : CashCounterListStatus::failure,
+                                 removed ? uikit::tr2(texts::counterDeleted) : removed.failureText()));
 }
 
 void CashCounterListCubit::close() { watch_.cancel(); }
@@ -154,10 +150,7 @@ void StartRegisterCubit::startRegisterPressed(const QString& openingNote, double
     const StartRegisterState& s = state();
     if (!s.selectedCounter || s.status == StartRegisterStatus::loading) return;
     const auto fail = [this](const QString& message) {
-        StartRegisterState next = state();
-        next.status = StartRegisterStatus::failure;
-        next.message = message;
-        emitState(next);
+        emitState(uikit::withMessage(state(), StartRegisterStatus::failure, message));
     };
     if (s.userHasOpenRegister) return fail(uikit::tr2(texts::userHasOpenRegister));
     if (!canWrite_) return fail(uikit::tr2(texts::noEditAccess));
@@ -177,10 +170,7 @@ void StartRegisterCubit::startRegisterPressed(const QString& openingNote, double
                            .createdAt = now};
     const auto opened = registers_.openCashRegister(reg);
     if (!opened) return fail(opened.failureText());
-    StartRegisterState next = state();
-    next.status = StartRegisterStatus::success;
-    next.message = uikit::tr2(texts::registerStarted);
-    emitState(next);
+    emitState(uikit::withMessage(state(), StartRegisterStatus::success, uikit::tr2(texts::registerStarted)));
 }
 
 void StartRegisterCubit::close() {

@@ -21,21 +21,17 @@ CashInHandCubit::CashInHandCubit(TransactionRepository& transactions, QString bu
 }
 
 void CashInHandCubit::loadCashInHand(const uikit::DateRange& range) {
-    CashInHandState next = state();
-    next.dateRange = range;
-    emitState(next);
+    emitState(uikit::withMember(state(), &CashInHandState::dateRange, range));
     // Cancelled before the new ones open, so no figure of an earlier period arrives afterwards.
     period_.cancel();
     previousDay_.cancel();
     const bool filtered = state().isDateWiseFilter;
     const std::optional<qint64> from = filtered ? std::optional(periodStartMs(range)) : std::nullopt;
     const std::optional<qint64> to = filtered ? std::optional(periodEndMs(range)) : std::nullopt;
-    period_ = transactions_.watchCashSummaryByMode(businessId_, state().mode, from, to,
-                                                   [this](const CashInHandSummary& summary) {
-                                                       CashInHandState s = state();
-                                                       s.summary = summary;
-                                                       emitState(s);
-                                                   });
+    period_ = transactions_.watchCashSummaryByMode(
+        businessId_, state().mode, from, to, [this](const CashInHandSummary& summary) {
+            emitState(uikit::withMember(state(), &CashInHandState::summary, summary));
+        });
     previousDay_ = transactions_.watchCashSummaryByMode(
         businessId_, state().mode, std::nullopt, previousDayEndMs(range), [this](const CashInHandSummary& summary) {
             CashInHandState s = state();
@@ -61,19 +57,14 @@ CashFlowCubit::CashFlowCubit(TransactionRepository& transactions, QString busine
 }
 
 void CashFlowCubit::loadCashFlow(const uikit::DateRange& range) {
-    CashFlowState next = state();
-    next.dateRange = range;
-    emitState(next);
+    emitState(uikit::withMember(state(), &CashFlowState::dateRange, range));
     watch_.cancel();
     const bool filtered = state().isDateWiseFilter;
-    watch_ = transactions_.watchCashFlowSummary(businessId_,
-                                                filtered ? std::optional(periodStartMs(range)) : std::nullopt,
-                                                filtered ? std::optional(periodEndMs(range)) : std::nullopt,
-                                                [this](const CashInHandSummary& summary) {
-                                                    CashFlowState s = state();
-                                                    s.summary = summary;
-                                                    emitState(s);
-                                                });
+    watch_ = transactions_.watchCashFlowSummary(
+        businessId_, filtered ? std::optional(periodStartMs(range)) : std::nullopt,
+        filtered ? std::optional(periodEndMs(range)) : std::nullopt, [this](const CashInHandSummary& summary) {
+            emitState(uikit::withMember(state(), &CashFlowState::summary, summary));
+        });
 }
 
 void CashFlowCubit::setDateWiseFilter(bool on) {

@@ -1,5 +1,6 @@
 #include "cash/state/fund_transfer_cubits.h"
 
+#include "cash/data/voucher_removal.h"
 #include "cash/state/cash_state_texts.h"
 
 #include "uikit/l10n.h"
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include "uikit/state_member.h"
+#include "uikit/state_outcome.h"
 
 namespace cash {
 
@@ -54,9 +56,7 @@ FundTransferEntryCubit::FundTransferEntryCubit(settings::PayModeRepository& payM
       entry_(edited_),
       now_(now ? std::move(now) : Clock([] { return uikit::nowEpochMillis(); })) {
     payModesWatch_ = payModes_.watchPayModes([this](const std::vector<settings::PayMode>& list) {
-        FundTransferEntryState s = state();
-        s.payModes = list;
-        emitState(s);
+        emitState(uikit::withMember(state(), &FundTransferEntryState::payModes, list));
     });
     if (!edited_) return;
     if (edited_->attachment) storedAttachmentName_ = *edited_->attachment;
@@ -101,10 +101,7 @@ void FundTransferEntryCubit::enableAlwaysValidate() {
 }
 
 void FundTransferEntryCubit::fail(const QString& text) {
-    FundTransferEntryState s = state();
-    s.status = FundTransferEntryStatus::failure;
-    s.message = text;
-    emitState(s);
+    emitState(uikit::withMessage(state(), FundTransferEntryStatus::failure, text));
 }
 
 FundTransfer FundTransferEntryCubit::buildFundTransferFromForm(const std::optional<FundTransfer>& base) const {
@@ -145,10 +142,8 @@ void FundTransferEntryCubit::saveFundTransfer(bool isUpdate) {
         this, files_, storedAttachmentName_, imageChanged, s.imagePath, [this, editing] { return write(editing); },
         [this, editing](const std::optional<QString>& failure) {
             if (failure) return fail(*failure);
-            FundTransferEntryState next = state();
-            next.status = FundTransferEntryStatus::success;
-            next.message = uikit::tr2(editing ? texts::transferUpdated : texts::transferAdded);
-            emitState(next);
+            emitState(uikit::withMessage(state(), FundTransferEntryStatus::success,
+                                         uikit::tr2(editing ? texts::transferUpdated : texts::transferAdded)));
         });
 }
 
@@ -183,9 +178,7 @@ FundTransferListCubit::FundTransferListCubit(FundTransferRepository& transfers, 
 }
 
 void FundTransferListCubit::loadFundTransfers(const uikit::DateRange& period) {
-    FundTransferListState s = state();
-    s.dateRange = period;
-    emitState(s);
+    emitState(uikit::withMember(state(), &FundTransferListState::dateRange, period));
     watch_.cancel();
     watch_ = transfers_.watchFundTransfers(businessId_, period.from.toMSecsSinceEpoch(), period.to.toMSecsSinceEpoch(),
                                            [this](const std::vector<FundTransfer>& list) {
@@ -199,20 +192,15 @@ void FundTransferListCubit::loadFundTransfers(const uikit::DateRange& period) {
 void FundTransferListCubit::deleteTransfer(FundTransfer transfer) {
     FundTransferListState s = state();
     auto finish = [this](FundTransferListStatus status, const QString& message) {
-        FundTransferListState next = state();
-        next.status = status;
-        next.message = message;
-        emitState(next);
+        emitState(uikit::withMessage(state(), status, message));
     };
     if (!canDelete_) return finish(FundTransferListStatus::failure, uikit::tr2(texts::noDeleteAccess));
     s.status = FundTransferListStatus::loading;
     s.message.clear();
     emitState(s);
-    const auto stored = transactions_.readTransactionsByReference(transfer.id);
-    if (!stored) return finish(FundTransferListStatus::failure, stored.failureText());
-    QStringList ids;
-    for (const VoucherTransaction& t : stored.value()) ids << t.id;
-    const auto removed = transfers_.deleteFundTransfer(transfer.id, ids);
+    const auto removed = removeWithTransactions(transactions_, transfer.id, [&](const QStringList& ids) {
+        return transfers_.deleteFundTransfer(transfer.id, ids);
+    });
     if (!removed) return finish(FundTransferListStatus::failure, removed.failureText());
     finish(FundTransferListStatus::success, uikit::tr2(texts::transferDeleted));
 }

@@ -1,5 +1,6 @@
 #include "cash/state/owner_cash_cubits.h"
 
+#include "cash/data/voucher_removal.h"
 #include "cash/state/cash_state_texts.h"
 
 #include "uikit/l10n.h"
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include "uikit/state_member.h"
+#include "uikit/state_outcome.h"
 
 namespace cash {
 
@@ -125,10 +127,7 @@ void OwnerCashInOutEntryCubit::pickOwnerCashImage(uikit::PickSource source) { im
 void OwnerCashInOutEntryCubit::removeOwnerCashImage() { image_.remove(); }
 
 void OwnerCashInOutEntryCubit::fail(const QString& text) {
-    OwnerCashInOutEntryState s = state();
-    s.status = OwnerCashInOutEntryStatus::failure;
-    s.message = text;
-    emitState(s);
+    emitState(uikit::withMessage(state(), OwnerCashInOutEntryStatus::failure, text));
 }
 
 OwnerCashEntry OwnerCashInOutEntryCubit::buildOwnerCashEntry(const std::optional<OwnerCashEntry>& base) const {
@@ -227,32 +226,24 @@ OwnerCashInOutListCubit::OwnerCashInOutListCubit(bool isCashIn, OwnerCashInRepos
 }
 
 void OwnerCashInOutListCubit::loadOwnerCashList(const uikit::DateRange& period) {
-    OwnerCashInOutListState s = state();
-    s.dateRange = period;
-    emitState(s);
+    emitState(uikit::withMember(state(), &OwnerCashInOutListState::dateRange, period));
     watch_.cancel();
-    watch_ = watchOwnerCash(isCashIn_, cashIn_, cashOut_, businessId_, period.from.toMSecsSinceEpoch(),
-                            period.to.toMSecsSinceEpoch(), [this](std::vector<OwnerCashEntry> list) {
-                                OwnerCashInOutListState next = state();
-                                next.entries = std::move(list);
-                                emitState(next);
-                            });
+    watch_ =
+        watchOwnerCash(isCashIn_, cashIn_, cashOut_, businessId_, period.from.toMSecsSinceEpoch(),
+                       period.to.toMSecsSinceEpoch(), [this](std::vector<OwnerCashEntry> list) {
+                           emitState(uikit::withMember(state(), &OwnerCashInOutListState::entries, std::move(list)));
+                       });
 }
 
 void OwnerCashInOutListCubit::deleteOwnerCashEntry(OwnerCashEntry entry) {
     auto finish = [this](OwnerCashInOutListStatus status, const QString& message) {
-        OwnerCashInOutListState next = state();
-        next.status = status;
-        next.message = message;
-        emitState(next);
+        emitState(uikit::withMessage(state(), status, message));
     };
     if (!canDelete_) return finish(OwnerCashInOutListStatus::failure, uikit::tr2(texts::noDeleteAccess));
     finish(OwnerCashInOutListStatus::loading, QString());
-    const auto stored = transactions_.readTransactionsByReference(entry.id);
-    if (!stored) return finish(OwnerCashInOutListStatus::failure, stored.failureText());
-    QStringList ids;
-    for (const VoucherTransaction& t : stored.value()) ids << t.id;
-    const auto removed = isCashIn_ ? cashIn_.deleteOwnerCashIn(entry.id, ids) : cashOut_.deleteOwnerCashOut(entry.id, ids);
+    const auto removed = removeWithTransactions(transactions_, entry.id, [&](const QStringList& ids) {
+        return isCashIn_ ? cashIn_.deleteOwnerCashIn(entry.id, ids) : cashOut_.deleteOwnerCashOut(entry.id, ids);
+    });
     if (!removed) return finish(OwnerCashInOutListStatus::failure, removed.failureText());
     finish(OwnerCashInOutListStatus::success, QStringLiteral("Owner Cash-") +
                                                   (isCashIn_ ? QStringLiteral("In") : QStringLiteral("Out")) +
@@ -276,19 +267,16 @@ TotalOwnerCashInOutListCubit::TotalOwnerCashInOutListCubit(bool isCashIn, OwnerC
 }
 
 void TotalOwnerCashInOutListCubit::loadTotalOwnerCashList(const uikit::DateRange& period) {
-    TotalOwnerCashInOutListState s = state();
-    s.dateRange = period;
-    emitState(s);
+    emitState(uikit::withMember(state(), &TotalOwnerCashInOutListState::dateRange, period));
     watch_.cancel();
     const bool filtered = state().filterByDate;
-    watch_ = watchOwnerCash(isCashIn_, cashIn_, cashOut_, businessId_,
-                            filtered ? std::optional(period.from.toMSecsSinceEpoch()) : std::nullopt,
-                            filtered ? std::optional(period.to.toMSecsSinceEpoch()) : std::nullopt,
-                            [this](std::vector<OwnerCashEntry> list) {
-                                TotalOwnerCashInOutListState next = state();
-                                next.entries = std::move(list);
-                                emitState(next);
-                            });
+    watch_ = watchOwnerCash(
+        isCashIn_, cashIn_, cashOut_, businessId_,
+        filtered ? std::optional(period.from.toMSecsSinceEpoch()) : std::nullopt,
+        filtered ? std::optional(period.to.toMSecsSinceEpoch()) : std::nullopt,
+        [this](std::vector<OwnerCashEntry> list) {
+            emitState(uikit::withMember(state(), &TotalOwnerCashInOutListState::entries, std::move(list)));
+        });
 }
 
 void TotalOwnerCashInOutListCubit::setOwnerCashDateFilter(bool on) {

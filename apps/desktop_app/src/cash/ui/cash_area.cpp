@@ -31,6 +31,19 @@ CashBookFiles filesOf(core::Providers* p) {
                           });
 }
 
+// Reads an owner cash record by `read` of its repository as the record its details page opens.
+template <typename Repository, typename Entry>
+auto ownerCashReader(core::Providers* p,
+                     database::RepositoryResult<std::optional<Entry>> (Repository::*read)(const QString&) const) {
+    return [p, read](const QString& id) -> database::RepositoryResult<std::optional<std::any>> {
+        const auto found = (p->get<Repository>().*read)(id);
+        if (!found) return found.failure();
+        if (!found.value()) return std::optional<std::any>();
+        return std::optional<std::any>(
+            core::Ref<OwnerCashRecord>(std::make_shared<const OwnerCashRecord>(OwnerCashRecord(*found.value()))));
+    };
+}
+
 }  // namespace
 
 void registerCashArea(core::AreaRegistry& registry, const core::AppServices& services, CashAreaHooks hooks) {
@@ -83,24 +96,12 @@ void registerCashArea(core::AreaRegistry& registry, const core::AppServices& ser
     // The readers of the owner's cash; the other kinds come from their areas.
     const auto openersFor = [p, hooks](const QString& businessId) {
         CashMovementOpeners openers = hooks.openers ? hooks.openers(businessId) : CashMovementOpeners{};
-        openers[TransactionType::cashIn] = {
-            [p](const QString& id) -> database::RepositoryResult<std::optional<std::any>> {
-                const auto found = p->get<OwnerCashInRepository>().readOwnerCashIn(id);
-                if (!found) return found.failure();
-                if (!found.value()) return std::optional<std::any>();
-                return std::optional<std::any>(core::Ref<OwnerCashRecord>(
-                    std::make_shared<const OwnerCashRecord>(OwnerCashRecord(*found.value()))));
-            },
-            QStringLiteral("owner_cash_in_out_details"), QStringLiteral("owner_cash_in")};
-        openers[TransactionType::cashOut] = {
-            [p](const QString& id) -> database::RepositoryResult<std::optional<std::any>> {
-                const auto found = p->get<OwnerCashOutRepository>().readOwnerCashOut(id);
-                if (!found) return found.failure();
-                if (!found.value()) return std::optional<std::any>();
-                return std::optional<std::any>(core::Ref<OwnerCashRecord>(
-                    std::make_shared<const OwnerCashRecord>(OwnerCashRecord(*found.value()))));
-            },
-            QStringLiteral("owner_cash_in_out_details"), QStringLiteral("owner_cash_out")};
+        openers[TransactionType::cashIn] = {ownerCashReader(p, &OwnerCashInRepository::readOwnerCashIn),
+                                            QStringLiteral("owner_cash_in_out_details"),
+                                            QStringLiteral("owner_cash_in")};
+        openers[TransactionType::cashOut] = {ownerCashReader(p, &OwnerCashOutRepository::readOwnerCashOut),
+                                             QStringLiteral("owner_cash_in_out_details"),
+                                             QStringLiteral("owner_cash_out")};
         return openers;
     };
     for (const bool in : {true, false}) {

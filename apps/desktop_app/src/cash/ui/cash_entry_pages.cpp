@@ -39,6 +39,18 @@ void fillPicker(uikit::LabeledDropdownField* picker, const std::vector<settings:
 
 QString numberText(double amount) { return uikit::formatNumberForDisplay(amount); }
 
+// The entry's picture: picked from the gallery or the camera, or removed, through its state object.
+template <typename Cubit>
+uikit::AttachmentPreview* picturePicker(Cubit* cubit, void (Cubit::*pick)(uikit::PickSource), void (Cubit::*remove)(),
+                                        QWidget* card) {
+    return printing::previewedAttachment({[cubit, pick] { (cubit->*pick)(uikit::PickSource::gallery); },
+                                          [cubit, pick] { (cubit->*pick)(uikit::PickSource::camera); },
+                                          [cubit, remove] { (cubit->*remove)(); },
+                                          {},
+                                          {}},
+                                         card);
+}
+
 }  // namespace
 
 FundTransferEntryPage::FundTransferEntryPage(std::unique_ptr<FundTransferEntryCubit> cubit,
@@ -78,11 +90,8 @@ FundTransferEntryPage::FundTransferEntryPage(std::unique_ptr<FundTransferEntryCu
     form->addWidget(caption(uikit::tr2(t::note) + uikit::tr2(t::optional), card));
     note_ = uikit::entryNoteField(t::note, "transferNote", isUpdate_ ? &cubit_->entry()->note : nullptr, card);
     form->addWidget(note_);
-    attachment_ = printing::previewedAttachment(
-        {[this] { cubit_->pickTransferImage(uikit::PickSource::gallery); },
-         [this] { cubit_->pickTransferImage(uikit::PickSource::camera); }, [this] { cubit_->removeTransferImage(); },
-         {}, {}},
-        card);
+    attachment_ = picturePicker(cubit_.get(), &FundTransferEntryCubit::pickTransferImage,
+                                &FundTransferEntryCubit::removeTransferImage, card);
     form->addWidget(attachment_);
     save_ = new uikit::PrimaryButton(isUpdate_ ? t::update : t::save, [this] { save(); }, card);
     save_->setObjectName(QStringLiteral("transferSave"));
@@ -170,11 +179,8 @@ OwnerCashInOutEntryPage::OwnerCashInOutEntryPage(std::unique_ptr<OwnerCashInOutE
     const QString storedNote = isUpdate_ ? cubit_->entry()->note.value_or(QString()) : QString();
     note_ = uikit::entryNoteField(t::note, "ownerCashNote", isUpdate_ ? &storedNote : nullptr, card);
     form->addWidget(note_);
-    attachment_ = printing::previewedAttachment(
-        {[this] { cubit_->pickOwnerCashImage(uikit::PickSource::gallery); },
-         [this] { cubit_->pickOwnerCashImage(uikit::PickSource::camera); }, [this] { cubit_->removeOwnerCashImage(); },
-         {}, {}},
-        card);
+    attachment_ = picturePicker(cubit_.get(), &OwnerCashInOutEntryCubit::pickOwnerCashImage,
+                                &OwnerCashInOutEntryCubit::removeOwnerCashImage, card);
     form->addWidget(attachment_);
     save_ = new uikit::PrimaryButton(isUpdate_ ? t::update : t::save, [this] { save(); }, card);
     save_->setObjectName(QStringLiteral("ownerCashSave"));

@@ -13,6 +13,7 @@
 #include "uikit/shared_routines.h"
 #include "uikit/status_views.h"
 #include "uikit/record_tables.h"
+#include "uikit/selectable_line.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
@@ -39,14 +40,6 @@ QString shortNote(const std::optional<QString>& note) {
 }
 QString taka(double amount) { return uikit::formatTakaAmount(amount, uikit::currentLocale()); }
 
-QLabel* line(const QString& text, QWidget* parent, int size = 14, int weight = 400) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(uikit::appFont(size, weight));
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
-
 // A preset loads its range; a custom range loads with its picked last day counted whole.
 uikit::DateScopeCallbacks periodLoader(std::function<void(const uikit::DateRange&)> load) {
     uikit::DateScopeCallbacks callbacks;
@@ -65,6 +58,14 @@ uikit::PeriodSummaryCard* filterCard(QWidget* parent, const QString& title, bool
     options.onDateWiseToggle = std::move(onToggle);
     options.callbacks = periodLoader(std::move(load));
     return new uikit::PeriodSummaryCard(options, parent);
+}
+
+// A record's picture under its details, when it has one; only previewed here.
+void addPicture(QVBoxLayout* inner, const QString& path, QWidget* card) {
+    if (path.isEmpty()) return;
+    auto* preview = printing::previewedAttachment({}, card);
+    preview->setPath(path);
+    inner->addWidget(preview);
 }
 
 // Opens `route` when the page's menu allows writing; says that it does not otherwise.
@@ -265,9 +266,10 @@ FundTransferDetailsPage::FundTransferDetailsPage(std::unique_ptr<FundTransferDet
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     auto* title = new QHBoxLayout();
-    title->addWidget(line(uikit::tr2(t::fundTransferDetails), this, 18, 600));
+    title->addWidget(uikit::selectableLine(uikit::tr2(t::fundTransferDetails), this, 18, 600));
     title->addStretch(1);
-    title->addWidget(line(uikit::formatDateByType(uikit::currentLocale(), uikit::nowDateTime()), this));
+    title->addWidget(
+        uikit::selectableLine(uikit::formatDateByType(uikit::currentLocale(), uikit::nowDateTime()), this));
     column->addLayout(title);
     auto* card = new uikit::AccentCard(this);
     auto* inner = card->contentLayout();
@@ -286,15 +288,11 @@ FundTransferDetailsPage::FundTransferDetailsPage(std::unique_ptr<FundTransferDet
     }));
     table->setFixedHeight(120);
     inner->addWidget(table);
-    inner->addWidget(line(uikit::tr2(t::note) + QStringLiteral(": ") + uikit::textOrNA(f.note), card));
-    auto* creator = line(uikit::tr2(t::transferBy) + cubit_->state().creatorName, card);
+    inner->addWidget(uikit::selectableLine(uikit::tr2(t::note) + QStringLiteral(": ") + uikit::textOrNA(f.note), card));
+    auto* creator = uikit::selectableLine(uikit::tr2(t::transferBy) + cubit_->state().creatorName, card);
     creator->setObjectName(QStringLiteral("transferBy"));
     inner->addWidget(creator);
-    if (!attachmentPath.isEmpty()) {
-        auto* preview = printing::previewedAttachment({}, card);
-        preview->setPath(attachmentPath);
-        inner->addWidget(preview);
-    }
+    addPicture(inner, attachmentPath, card);
     column->addWidget(card);
     column->addStretch(1);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this, creator] {
@@ -422,30 +420,27 @@ OwnerCashInOutDetailsPage::OwnerCashInOutDetailsPage(const OwnerCashRecord& reco
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     auto* title = new QHBoxLayout();
-    auto* heading = line(uikit::tr2(in ? t::ownerCashInDetails : t::ownerCashOutDetails), this, 18, 600);
+    auto* heading =
+        uikit::selectableLine(uikit::tr2(in ? t::ownerCashInDetails : t::ownerCashOutDetails), this, 18, 600);
     heading->setObjectName(QStringLiteral("ownerCashDetailsTitle"));
     title->addWidget(heading);
     title->addStretch(1);
-    title->addWidget(line(uikit::formatEpochMillisAsDate(uikit::currentLocale(), e.date), this));
+    title->addWidget(uikit::selectableLine(uikit::formatEpochMillisAsDate(uikit::currentLocale(), e.date), this));
     column->addLayout(title);
     auto* card = new uikit::AccentCard(this);
     auto* inner = card->contentLayout();
     inner->setContentsMargins(16, 16, 16, 16);
     auto* amountRow = new QHBoxLayout();
-    amountRow->addWidget(line(uikit::tr2(ownerKind(in)), card, 14, 600));
-    auto* amount = line(taka(e.amount), card, 14, 600);
+    amountRow->addWidget(uikit::selectableLine(uikit::tr2(ownerKind(in)), card, 14, 600));
+    auto* amount = uikit::selectableLine(taka(e.amount), card, 14, 600);
     amount->setObjectName(QStringLiteral("ownerCashDetailsAmount"));
     amount->setStyleSheet(
         QStringLiteral("color: %1;").arg(uikit::css(in ? uikit::colors::positive : uikit::colors::danger)));
     amountRow->addStretch(1);
     amountRow->addWidget(amount);
     inner->addLayout(amountRow);
-    inner->addWidget(line(uikit::tr2(t::note) + QStringLiteral(": ") + uikit::textOrNA(e.note), card));
-    if (!attachmentPath.isEmpty()) {
-        auto* preview = printing::previewedAttachment({}, card);
-        preview->setPath(attachmentPath);
-        inner->addWidget(preview);
-    }
+    inner->addWidget(uikit::selectableLine(uikit::tr2(t::note) + QStringLiteral(": ") + uikit::textOrNA(e.note), card));
+    addPicture(inner, attachmentPath, card);
     column->addWidget(card);
     column->addStretch(1);
 }

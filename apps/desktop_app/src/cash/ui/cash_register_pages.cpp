@@ -12,6 +12,7 @@
 #include "uikit/headers.h"
 #include "uikit/icons.h"
 #include "uikit/number_format.h"
+#include "uikit/state_rendering.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/text_binding.h"
@@ -94,6 +95,33 @@ void refit(QWidget* dialog) {
         QCoreApplication::postEvent(overlay->parentWidget(), new QEvent(QEvent::LayoutRequest));
 }
 
+// A register's amount field: the number keyboard, and amounts as typed.
+uikit::LabeledTextField* amountField(uikit::Tx label, const char* name, QWidget* parent) {
+    uikit::LabeledTextField::Options options;
+    options.keyboard = uikit::KeyboardType::number;
+    auto* field = new uikit::LabeledTextField(label, options, parent);
+    field->setObjectName(QString::fromLatin1(name));
+    acceptDecimalInput(field);
+    return field;
+}
+
+// A register's note: up to four lines.
+uikit::LabeledTextField* noteField(uikit::Tx label, const char* name, QWidget* parent) {
+    uikit::LabeledTextField::Options options;
+    options.keyboard = uikit::KeyboardType::multiline;
+    options.maxLines = 4;
+    auto* field = new uikit::LabeledTextField(label, options, parent);
+    field->setObjectName(QString::fromLatin1(name));
+    return field;
+}
+
+// The flat "Close" that asks `dialog` to close.
+QPushButton* closeButton(RegisterDialogFrame* dialog, const char* name, QWidget* parent) {
+    auto* button = textButton(t::close, name, parent);
+    QObject::connect(button, &QPushButton::clicked, dialog, &RegisterDialogFrame::closeRequested);
+    return button;
+}
+
 std::optional<double> parseAmount(const QString& text) {
     bool ok = false;
     // "1,500" as the kit's amount rule lets it be typed.
@@ -173,27 +201,17 @@ StartRegisterDialog::StartRegisterDialog(std::unique_ptr<StartRegisterCubit> cub
     column->addLayout(titleRow(t::startRegister, this, "startRegisterTitle"));
     counterArea_ = new QVBoxLayout();
     column->addLayout(counterArea_);
-    uikit::LabeledTextField::Options balanceOptions;
-    balanceOptions.keyboard = uikit::KeyboardType::number;
-    balance_ = new uikit::LabeledTextField(t::openingBalance, balanceOptions, this);
-    balance_->setObjectName(QStringLiteral("openingBalanceField"));
-    acceptDecimalInput(balance_);
+    balance_ = amountField(t::openingBalance, "openingBalanceField", this);
     balance_->setValidator([](const QString& text) -> uikit::ValidationResult {
         if (text.trimmed().isEmpty()) return uikit::tr2(texts::openingBalanceRequired);
         if (!parseAmount(text)) return uikit::tr2(texts::invalidOpeningAmount);
         return std::nullopt;
     });
     column->addWidget(balance_);
-    uikit::LabeledTextField::Options noteOptions;
-    noteOptions.keyboard = uikit::KeyboardType::multiline;
-    noteOptions.maxLines = 4;
-    note_ = new uikit::LabeledTextField(t::openingNote, noteOptions, this);
-    note_->setObjectName(QStringLiteral("openingNoteField"));
+    note_ = noteField(t::openingNote, "openingNoteField", this);
     column->addWidget(note_);
     auto* buttons = new QHBoxLayout();
-    auto* cancel = textButton(t::close, "startRegisterClose", this);
-    connect(cancel, &QPushButton::clicked, this, &RegisterDialogFrame::closeRequested);
-    buttons->addWidget(cancel);
+    buttons->addWidget(closeButton(this, "startRegisterClose", this));
     confirm_ = new uikit::PrimaryButton(t::startRegister, [this] { submit(); }, this);
     confirm_->setObjectName(QStringLiteral("startRegisterConfirm"));
     buttons->addWidget(confirm_, 1);
@@ -202,11 +220,7 @@ StartRegisterDialog::StartRegisterDialog(std::unique_ptr<StartRegisterCubit> cub
     shown_ = cubit_->state();
     rebuildCounterArea(shown_);
     balance_->setText(twoDecimals(shown_.suggestedOpeningBalance));
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const StartRegisterState previous = shown_;
-        shown_ = cubit_->state();
-        render(previous, shown_);
-    });
+    uikit::renderEachChange(this, cubit_.get(), shown_, &StartRegisterDialog::render);
 }
 
 StartRegisterDialog::~StartRegisterDialog() { cubit_->close(); }
@@ -281,9 +295,7 @@ CurrentRegisterDialog::CurrentRegisterDialog(std::unique_ptr<CurrentRegisterCubi
     auto* waiting = new QWidget(this);
     auto* waitingColumn = new QVBoxLayout(waiting);
     waitingColumn->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), waiting));
-    auto* waitingClose = textButton(t::close, "currentRegisterWaitingClose", waiting);
-    connect(waitingClose, &QPushButton::clicked, this, &RegisterDialogFrame::closeRequested);
-    waitingColumn->addWidget(waitingClose);
+    waitingColumn->addWidget(closeButton(this, "currentRegisterWaitingClose", waiting));
     body_->addWidget(waiting);
 
     auto* content = new QWidget(this);
@@ -298,22 +310,12 @@ CurrentRegisterDialog::CurrentRegisterDialog(std::unique_ptr<CurrentRegisterCubi
     totalsRows_->setContentsMargins(0, 0, 0, 0);
     totalsRows_->setSpacing(0);
     contentColumn->addWidget(totalsHost_);
-    uikit::LabeledTextField::Options physicalOptions;
-    physicalOptions.keyboard = uikit::KeyboardType::number;
-    physical_ = new uikit::LabeledTextField(t::physicalClosingBalance, physicalOptions, content);
-    physical_->setObjectName(QStringLiteral("physicalClosingField"));
-    acceptDecimalInput(physical_);
+    physical_ = amountField(t::physicalClosingBalance, "physicalClosingField", content);
     contentColumn->addWidget(physical_);
-    uikit::LabeledTextField::Options noteOptions;
-    noteOptions.keyboard = uikit::KeyboardType::multiline;
-    noteOptions.maxLines = 4;
-    note_ = new uikit::LabeledTextField(t::closingNote, noteOptions, content);
-    note_->setObjectName(QStringLiteral("closingNoteField"));
+    note_ = noteField(t::closingNote, "closingNoteField", content);
     contentColumn->addWidget(note_);
     auto* buttons = new QHBoxLayout();
-    auto* cancel = textButton(t::close, "currentRegisterClose", content);
-    connect(cancel, &QPushButton::clicked, this, &RegisterDialogFrame::closeRequested);
-    buttons->addWidget(cancel);
+    buttons->addWidget(closeButton(this, "currentRegisterClose", content));
     closeRegister_ = new uikit::PrimaryButton(t::closeRegister, [this] { pressClose(false); }, content);
     closeRegister_->setObjectName(QStringLiteral("closeRegisterButton"));
     buttons->addWidget(closeRegister_, 1);
@@ -327,11 +329,7 @@ CurrentRegisterDialog::CurrentRegisterDialog(std::unique_ptr<CurrentRegisterCubi
 
     render(CurrentRegisterState{.status = CurrentRegisterStatus::failure}, cubit_->state());
     shown_ = cubit_->state();
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const CurrentRegisterState previous = shown_;
-        shown_ = cubit_->state();
-        render(previous, shown_);
-    });
+    uikit::renderEachChange(this, cubit_.get(), shown_, &CurrentRegisterDialog::render);
 }
 
 CurrentRegisterDialog::~CurrentRegisterDialog() { cubit_->close(); }
@@ -556,11 +554,7 @@ CashCounterListScreen::CashCounterListScreen(CashCounterListCubit& cubit, core::
     column->addWidget(host, 1);
     render(CashCounterListState{}, cubit_.state());
     shown_ = cubit_.state();
-    connect(&cubit_, &core::CubitBase::stateChanged, this, [this] {
-        const CashCounterListState previous = shown_;
-        shown_ = cubit_.state();
-        render(previous, shown_);
-    });
+    uikit::renderEachChange(this, &cubit_, shown_, &CashCounterListScreen::render);
 }
 
 void CashCounterListScreen::render(const CashCounterListState& previous, const CashCounterListState& now) {

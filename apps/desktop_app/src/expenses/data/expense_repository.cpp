@@ -3,10 +3,12 @@
 #include "expenses/data/expense_texts.h"
 
 #include "cash/data/ledger_fields.h"
+#include "cash/data/query_filters.h"
 #include "database/schema/model_fields.h"
 #include "cash/data/transaction_type.h"
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
+#include "database/engine/watch_delivery.h"
 #include "database/generated/schema_tables.h"
 #include "database/schema/integrity.h"
 #include "uikit/dates.h"
@@ -258,18 +260,9 @@ ExpenseRepository::Query ExpenseRepository::entriesQuery(EntryKind kind, const Q
     const QString table = QString::fromLatin1(sqlOf(kind).table);
     QString sql = joinedSelect(kind) + QStringLiteral(" WHERE \"%1\".\"business_id\" = ?").arg(table);
     QVariantList params{businessId};
-    if (filter.from) {
-        sql += QStringLiteral(" AND \"%1\".\"date\" >= ?").arg(table);
-        params << *filter.from;
-    }
-    if (filter.to) {
-        sql += QStringLiteral(" AND \"%1\".\"date\" <= ?").arg(table);
-        params << *filter.to;
-    }
-    if (filter.payModeKey) {
-        sql += QStringLiteral(" AND \"mst_tbl_payment_mode\".\"content_key\" = ?");
-        params << *filter.payModeKey;
-    }
+    cash::andWhenSet(sql, params, QStringLiteral("\"%1\".\"date\" >= ?").arg(table), filter.from);
+    cash::andWhenSet(sql, params, QStringLiteral("\"%1\".\"date\" <= ?").arg(table), filter.to);
+    cash::andWhenSet(sql, params, "\"mst_tbl_payment_mode\".\"content_key\" = ?", filter.payModeKey);
     sql += QStringLiteral(" ORDER BY \"%1\".\"date\" DESC").arg(table);
     return {sql, params};
 }
@@ -277,17 +270,8 @@ ExpenseRepository::Query ExpenseRepository::entriesQuery(EntryKind kind, const Q
 WatchSubscription ExpenseRepository::watchEntries(EntryKind kind, const QString& businessId, const EntryFilter& filter,
                                                   ListCallback onList, ErrorCallback onError) const {
     const Query query = entriesQuery(kind, businessId, filter);
-    auto deliver = [kind, onList = std::move(onList), onError](const database::engine::QueryResult& result) {
-        std::vector<ExpenseIncomeEntry> entries;
-        try {
-            for (const database::ResultRow& row : database::engine::toResultRows(result))
-                entries.push_back(joinedEntry(kind, row));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onList) onList(entries);
-    };
+    auto deliver = database::deliverEachRow<std::vector<ExpenseIncomeEntry>>(
+        std::move(onList), onError, [kind](const database::ResultRow& row) { return joinedEntry(kind, row); });
     return database::startWatch(
         [&] { return client_.watchTables(query.sql, query.params, watchedTables(kind), std::move(deliver), onError); },
         onError);
@@ -305,17 +289,13 @@ WatchSubscription ExpenseRepository::watchOtherIncomes(const QString& businessId
 WatchSubscription ExpenseRepository::watchExpenseById(const QString& id, EntryCallback onEntry,
                                                       ErrorCallback onError) const {
     const QString sql = joinedSelect(EntryKind::expense) + QStringLiteral(" WHERE \"expenses\".\"id\" = ? LIMIT 1");
-    auto deliver = [onEntry = std::move(onEntry), onError](const database::engine::QueryResult& result) {
-        std::optional<ExpenseIncomeEntry> entry;
-        try {
+    auto deliver = database::deliverMapped<std::optional<ExpenseIncomeEntry>>(
+        std::move(onEntry), onError, [](const database::engine::QueryResult& result) {
+            std::optional<ExpenseIncomeEntry> entry;
             const auto rows = database::engine::toResultRows(result);
             if (!rows.empty()) entry = joinedEntry(EntryKind::expense, rows.front());
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onEntry) onEntry(entry);
-    };
+            return entry;
+        });
     return database::startWatch(
         [&] { return client_.watchTables(sql, {id}, watchedTables(EntryKind::expense), std::move(deliver), onError); },
         onError);

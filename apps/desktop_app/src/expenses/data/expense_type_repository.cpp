@@ -4,6 +4,7 @@
 
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
+#include "database/engine/watch_delivery.h"
 #include "database/generated/schema_tables.h"
 #include "database/schema/integrity.h"
 #include "database/schema/write_columns.h"
@@ -119,21 +120,11 @@ ExpenseTypeRepository::Query ExpenseTypeRepository::typesQuery(TypeKind kind, co
 WatchSubscription ExpenseTypeRepository::watchTypes(TypeKind kind, const QString& businessId, ListCallback onList,
                                                     ErrorCallback onError) const {
     const Query query = typesQuery(kind, businessId);
-    auto deliver = [kind, onList = std::move(onList), onError](const database::engine::QueryResult& result) {
-        std::vector<ExpenseTypeOption> types;
-        try {
-            for (const database::ResultRow& row : database::engine::toResultRows(result)) {
-                if (kind == TypeKind::expense)
-                    types.push_back(expenseTypeFromRow(database::ExpenseTypeTable().mapRow(row)));
-                else
-                    types.push_back(incomeTypeFromRow(database::OtherIncomeTypeTable().mapRow(row)));
-            }
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onList) onList(types);
-    };
+    auto deliver = database::deliverEachRow<std::vector<ExpenseTypeOption>>(
+        std::move(onList), onError, [kind](const database::ResultRow& row) {
+            if (kind == TypeKind::expense) return expenseTypeFromRow(database::ExpenseTypeTable().mapRow(row));
+            return incomeTypeFromRow(database::OtherIncomeTypeTable().mapRow(row));
+        });
     return database::startWatch(
         [&] {
             return client_.watchTables(query.sql, query.params, {QString::fromLatin1(namesOf(kind).table)},

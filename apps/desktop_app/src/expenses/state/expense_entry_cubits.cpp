@@ -4,6 +4,8 @@
 
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
+#include "uikit/state_member.h"
+#include "uikit/state_outcome.h"
 
 #include <cmath>
 
@@ -45,14 +47,6 @@ std::optional<settings::PayMode> startPayMode(const std::vector<settings::PayMod
 bool imageChanged(const EntryFiles& files, const std::optional<ExpenseIncomeEntry>& edited, const QString& path) {
     if (!edited) return !path.isEmpty();
     return path != attachmentPathOf(files, edited->attachment);
-}
-
-// `s` with the status and the message.
-template <typename State, typename Status>
-State withOutcome(State s, Status status, const QString& message) {
-    s.status = status;
-    s.message = message;
-    return s;
 }
 
 // A save is under way, or has succeeded: a second press would write the record twice.
@@ -160,7 +154,7 @@ void ExpenseIncomeEntryCubit<State>::enableValidation() {
 
 template <typename State>
 void ExpenseIncomeEntryCubit<State>::fail(const QString& text) {
-    this->emitState(withOutcome(this->state(), decltype(State::status)::failure, text));
+    this->emitState(uikit::withMessage(this->state(), decltype(State::status)::failure, text));
 }
 
 template class ExpenseIncomeEntryCubit<ExpenseEntryState>;
@@ -177,9 +171,7 @@ ExpenseEntryCubit::ExpenseEntryCubit(ExpenseRepository& expenses, ExpenseTypeRep
           expenses, types, payModes, transactions, std::move(files), std::move(session), std::move(edited),
           std::move(now), parent) {
     typesWatch_ = types_.watchExpenseTypes(session_.businessId, [this](const std::vector<ExpenseTypeOption>& list) {
-        ExpenseEntryState s = state();
-        s.expenseTypes = list;
-        emitState(s);
+        emitState(uikit::withMember(state(), &ExpenseEntryState::expenseTypes, list));
     });
     chargesWatch_ =
         expenses_.saleChargeExpenseBalances(session_.businessId, [this](const std::vector<SaleChargeBalance>& list) {
@@ -274,7 +266,7 @@ ExpenseIncomeEntry ExpenseEntryCubit::buildExpenseEntry(const std::optional<Expe
 void ExpenseEntryCubit::saveExpense(bool isEdit) {
     // A second press while the first save runs, or after it succeeded, would write the expense twice.
     if (saving(state())) return;
-    const ExpenseEntryState s = withOutcome(state(), ExpenseEntryStatus::loading, QString());
+    const ExpenseEntryState s = uikit::withMessage(state(), ExpenseEntryStatus::loading, QString());
     emitState(s);
     if (auto problem =
             formProblem(session_, s, s.selectedType && !s.selectedType->name.isEmpty(), texts::expenseTypeRequired))
@@ -289,8 +281,8 @@ void ExpenseEntryCubit::saveExpense(bool isEdit) {
         editing ? &ExpenseRepository::updateExpense : &ExpenseRepository::insertExpense,
         [this, editing](const std::optional<QString>& failure) {
             if (failure) return fail(*failure);
-            emitState(withOutcome(state(), ExpenseEntryStatus::success,
-                                  uikit::tr2(editing ? texts::expenseUpdated : texts::expenseAdded)));
+            emitState(uikit::withMessage(state(), ExpenseEntryStatus::success,
+                                         uikit::tr2(editing ? texts::expenseUpdated : texts::expenseAdded)));
         });
 }
 
@@ -312,9 +304,7 @@ OtherIncomeEntryCubit::OtherIncomeEntryCubit(ExpenseRepository& expenses, Expens
           expenses, types, payModes, transactions, std::move(files), std::move(session), std::move(edited),
           std::move(now), parent) {
     typesWatch_ = types_.watchIncomeTypes(session_.businessId, [this](const std::vector<ExpenseTypeOption>& list) {
-        OtherIncomeEntryState s = state();
-        s.incomeTypes = list;
-        emitState(s);
+        emitState(uikit::withMember(state(), &OtherIncomeEntryState::incomeTypes, list));
     });
     payModesWatch_ = payModes_.watchPayModes([this](const std::vector<settings::PayMode>& list) {
         OtherIncomeEntryState s = state();
@@ -368,7 +358,7 @@ ExpenseIncomeEntry OtherIncomeEntryCubit::buildIncomeEntry() const {
 
 void OtherIncomeEntryCubit::saveIncome(bool isEdit) {
     if (saving(state())) return;
-    const OtherIncomeEntryState s = withOutcome(state(), OtherIncomeEntryStatus::loading, QString());
+    const OtherIncomeEntryState s = uikit::withMessage(state(), OtherIncomeEntryStatus::loading, QString());
     emitState(s);
     if (auto problem = formProblem(session_, s, s.selectedType.has_value(), texts::incomeTypeRequired))
         return fail(*problem);
@@ -382,8 +372,8 @@ void OtherIncomeEntryCubit::saveIncome(bool isEdit) {
         editing ? &ExpenseRepository::updateIncome : &ExpenseRepository::insertIncome,
         [this, editing](const std::optional<QString>& failure) {
             if (failure) return fail(*failure);
-            emitState(withOutcome(state(), OtherIncomeEntryStatus::success,
-                                  uikit::tr2(editing ? texts::incomeUpdated : texts::incomeAdded)));
+            emitState(uikit::withMessage(state(), OtherIncomeEntryStatus::success,
+                                         uikit::tr2(editing ? texts::incomeUpdated : texts::incomeAdded)));
         });
 }
 

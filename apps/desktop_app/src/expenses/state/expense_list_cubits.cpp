@@ -1,8 +1,12 @@
 #include "expenses/state/expense_list_cubits.h"
 
+#include "cash/data/voucher_removal.h"
 #include "expenses/state/expense_state_texts.h"
+#include "expenses/state/list_search.h"
 
 #include "uikit/shared_routines.h"
+#include "uikit/state_outcome.h"
+#include "uikit/state_member.h"
 
 #include <cmath>
 
@@ -51,44 +55,30 @@ EntryListCubit::EntryListCubit(EntryKind kind, ExpenseRepository& expenses, cash
 }
 
 void EntryListCubit::load(const uikit::DateRange& period) {
-    EntryListState s = state();
-    s.dateRange = period;
-    emitState(s);
+    emitState(uikit::withMember(state(), &EntryListState::dateRange, period));
     watch_.cancel();
-    watch_ = expenses_.watchEntries(kind_, businessId_,
-                                    EntryFilter{.from = period.from.toMSecsSinceEpoch(), .to = period.to.toMSecsSinceEpoch()},
-                                    [this](const std::vector<ExpenseIncomeEntry>& list) {
-                                        EntryListState next = state();
-                                        next.entries = list;
-                                        if (next.isSearching) next.searchResults = searchEntries(list, next.searchText);
-                                        emitState(next);
-                                    });
+    watch_ = expenses_.watchEntries(
+        kind_, businessId_, EntryFilter{.from = period.from.toMSecsSinceEpoch(), .to = period.to.toMSecsSinceEpoch()},
+        [this](const std::vector<ExpenseIncomeEntry>& list) {
+            emitState(withSearchedList(state(), &EntryListState::entries, list, searchEntries));
+        });
 }
 
 void EntryListCubit::search(const QString& text) {
-    EntryListState s = state();
-    s.isSearching = !text.isEmpty();
-    s.searchText = text;
-    s.searchResults = s.isSearching ? searchEntries(s.entries, text) : std::vector<ExpenseIncomeEntry>{};
-    emitState(s);
+    emitState(searchedFor(state(), &EntryListState::entries, text, searchEntries));
 }
 
 void EntryListCubit::remove(ExpenseIncomeEntry entry) {
     auto finish = [this](EntryListStatus status, const QString& message) {
-        EntryListState next = state();
-        next.status = status;
-        next.message = message;
-        emitState(next);
+        emitState(uikit::withMessage(state(), status, message));
     };
     if (!canDelete_) return finish(EntryListStatus::failure, uikit::tr2(texts::noDeleteAccess));
     if (state().status == EntryListStatus::loading) return;
     finish(EntryListStatus::loading, QString());
-    const auto stored = transactions_.readTransactionsByReference(entry.id);
-    if (!stored) return finish(EntryListStatus::failure, stored.failureText());
-    QStringList ids;
-    for (const cash::VoucherTransaction& t : stored.value()) ids << t.id;
-    const auto removed = kind_ == EntryKind::expense ? expenses_.deleteExpense(entry.id, ids)
-                                                     : expenses_.deleteOtherIncome(entry.id, ids);
+    const auto removed = cash::removeWithTransactions(transactions_, entry.id, [&](const QStringList& ids) {
+        return kind_ == EntryKind::expense ? expenses_.deleteExpense(entry.id, ids)
+                                           : expenses_.deleteOtherIncome(entry.id, ids);
+    });
     if (!removed) return finish(EntryListStatus::failure, removed.failureText());
     const QString name = uikit::textOrNA(entry.type ? std::optional(entry.type->name) : std::nullopt);
     finish(EntryListStatus::success, name + uikit::tr2(texts::deleteSuccessfully));
@@ -113,9 +103,7 @@ TotalOtherExpenseListCubit::TotalOtherExpenseListCubit(std::optional<uikit::Date
     loadEntries(state().dateRange);
     const auto permission = menus.readMenuPermission(viewer, QStringLiteral("other_expense"));
     if (permission) {
-        TotalOtherExpenseListState s = state();
-        s.permission = permission.value();
-        emitState(s);
+        emitState(uikit::withMember(state(), &TotalOtherExpenseListState::permission, permission.value()));
     }
 }
 
@@ -129,18 +117,15 @@ void TotalOtherExpenseListCubit::loadEntries(const uikit::DateRange& range) {
         filter.from = range.from.toMSecsSinceEpoch();
         filter.to = range.to.toMSecsSinceEpoch();
     }
-    watch_ = expenses_.watchEntries(isExpense_ ? EntryKind::expense : EntryKind::otherIncome, businessId_, filter,
-                                    [this](const std::vector<ExpenseIncomeEntry>& list) {
-                                        TotalOtherExpenseListState next = state();
-                                        next.entries = list;
-                                        emitState(next);
-                                    });
+    watch_ =
+        expenses_.watchEntries(isExpense_ ? EntryKind::expense : EntryKind::otherIncome, businessId_, filter,
+                               [this](const std::vector<ExpenseIncomeEntry>& list) {
+                                   emitState(uikit::withMember(state(), &TotalOtherExpenseListState::entries, list));
+                               });
 }
 
 void TotalOtherExpenseListCubit::setDateWiseFilter(bool on) {
-    TotalOtherExpenseListState s = state();
-    s.isDateWiseFilter = on;
-    emitState(s);
+    emitState(uikit::withMember(state(), &TotalOtherExpenseListState::isDateWiseFilter, on));
     loadEntries(state().dateRange);
 }
 

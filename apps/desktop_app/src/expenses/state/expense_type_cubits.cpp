@@ -1,37 +1,30 @@
 #include "expenses/state/expense_type_cubits.h"
 
 #include "expenses/state/expense_state_texts.h"
+#include "expenses/state/list_search.h"
 
 #include "uikit/dates.h"
+#include "uikit/text_search.h"
 
 namespace expenses {
 
 std::vector<ExpenseTypeOption> searchTypeNames(const std::vector<ExpenseTypeOption>& types, const QString& text) {
-    std::vector<ExpenseTypeOption> found;
-    const QString q = text.toLower();
-    for (const ExpenseTypeOption& t : types)
-        if (t.name.toLower().contains(q)) found.push_back(t);
-    return found;
+    return uikit::itemsMatching(types, text, [](const ExpenseTypeOption& t, const QString& needle) {
+        return t.name.toLower().contains(needle);
+    });
 }
 
 TypeListCubit::TypeListCubit(TypeKind kind, ExpenseTypeRepository& types, QString businessId, QObject* parent)
     : core::Cubit<TypeListState>(TypeListState{}, parent), kind_(kind), types_(types) {
     auto onList = [this](const std::vector<ExpenseTypeOption>& list) {
-        TypeListState s = state();
-        s.types = list;
-        if (s.isSearching) s.searchResults = searchTypeNames(list, s.searchText);
-        emitState(s);
+        emitState(withSearchedList(state(), &TypeListState::types, list, searchTypeNames));
     };
     watch_ = kind_ == TypeKind::expense ? types_.watchExpenseTypes(businessId, onList)
                                         : types_.watchIncomeTypes(businessId, onList);
 }
 
 void TypeListCubit::searchTypes(const QString& text) {
-    TypeListState s = state();
-    s.isSearching = !text.isEmpty();
-    s.searchText = text;
-    s.searchResults = s.isSearching ? searchTypeNames(s.types, text) : std::vector<ExpenseTypeOption>{};
-    emitState(s);
+    emitState(searchedFor(state(), &TypeListState::types, text, searchTypeNames));
 }
 
 void TypeListCubit::deleteType(ExpenseTypeOption type) {

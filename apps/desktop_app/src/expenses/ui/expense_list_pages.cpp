@@ -14,6 +14,7 @@
 #include "uikit/shared_routines.h"
 #include "uikit/status_views.h"
 #include "uikit/record_tables.h"
+#include "uikit/selectable_line.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
@@ -37,14 +38,6 @@ QString typeName(const ExpenseIncomeEntry& e) {
 QString shortNote(const QString& note) {
     const QString text = uikit::textOrNA(std::optional(note.simplified()));
     return text.size() > 50 ? text.left(50) + QStringLiteral("...") : text;
-}
-
-QLabel* line(const QString& text, QWidget* parent, int size = 14, int weight = 400) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(uikit::appFont(size, weight));
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
 }
 
 // The bordered box of one record: its one-row table, the note, the creator and the picture.
@@ -72,13 +65,13 @@ QWidget* recordBox(EntryKind kind, const ExpenseIncomeEntry& e, const QString& c
         [](const ExpenseIncomeEntry& r) { return r.id; }));
     table->setFixedHeight(96);
     inner->addWidget(table);
-    inner->addWidget(line(uikit::tr2(t::note), card, 14, 600));
-    auto* note = line(e.note, card);
+    inner->addWidget(uikit::selectableLine(uikit::tr2(t::note), card, 14, 600));
+    auto* note = uikit::selectableLine(e.note, card);
     note->setObjectName(QStringLiteral("recordDetailsNote"));
     inner->addWidget(note);
     if (expense) {
-        inner->addWidget(line(uikit::tr2(t::expenseBy), card, 14, 600));
-        auto* by = line(creatorName, card);
+        inner->addWidget(uikit::selectableLine(uikit::tr2(t::expenseBy), card, 14, 600));
+        auto* by = uikit::selectableLine(creatorName, card);
         by->setObjectName(QStringLiteral("recordDetailsCreator"));
         inner->addWidget(by);
     }
@@ -95,13 +88,14 @@ QWidget* recordBox(EntryKind kind, const ExpenseIncomeEntry& e, const QString& c
 
 QHBoxLayout* detailsHeader(const QString& title, QWidget* parent) {
     auto* row = new QHBoxLayout();
-    auto* heading = line(title, parent, 18, 600);
+    auto* heading = uikit::selectableLine(title, parent, 18, 600);
     heading->setObjectName(QStringLiteral("recordDetailsTitle"));
     heading->setWordWrap(false);  // a wrapping label asks for little width and the stretch takes the rest
     row->addWidget(heading);
     row->addStretch(1);
     // The day the page is opened, not the record's.
-    row->addWidget(line(uikit::formatEpochMillisAsDate(uikit::currentLocale(), uikit::nowEpochMillis()), parent));
+    row->addWidget(
+        uikit::selectableLine(uikit::formatEpochMillisAsDate(uikit::currentLocale(), uikit::nowEpochMillis()), parent));
     return row;
 }
 

@@ -5,6 +5,7 @@
 
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
+#include "uikit/entry_dialog_frame.h"
 #include "uikit/headers.h"
 #include "uikit/icons.h"
 #include "uikit/layout.h"
@@ -29,27 +30,11 @@ using uikit::TableCell;
 TypeDialog::TypeDialog(std::unique_ptr<TypeEntryCubit> cubit, std::optional<ExpenseTypeOption> type, QWidget* parent)
     : QFrame(parent), cubit_(this, std::move(cubit)), type_(std::move(type)) {
     const bool expense = cubit_->kind() == TypeKind::expense;
-    setObjectName(QStringLiteral("typeEntryDialog"));
-    setStyleSheet(QStringLiteral("#typeEntryDialog { background: white; border-radius: 12px; }"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 16, 20, 20);
-    column->setSpacing(12);
-    auto* titleRow = new QHBoxLayout;
-    auto* title = new QLabel(this);
-    title->setObjectName(QStringLiteral("typeEntryTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(uikit::appFont(16, 600));
-    uikit::bindText(title, type_ ? (expense ? t::updateExpenseType : t::updateIncomeType)
-                                 : (expense ? t::addExpenseType : t::addIncomeType));
-    auto* close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("typeEntryClose"));
-    close->setIcon(uikit::kitIcon(uikit::KitIcon::close, uikit::colors::onSurface, 20));
-    close->setAutoRaise(true);
-    uikit::bindToolTip(close, t::close);
-    titleRow->addSpacing(28);
-    titleRow->addWidget(title, 1);
-    titleRow->addWidget(close);
-    column->addLayout(titleRow);
+    const auto [column, close] =
+        uikit::buildEntryDialogFrame(this, QStringLiteral("typeEntry"),
+                                     type_ ? (expense ? t::updateExpenseType : t::updateIncomeType)
+                                           : (expense ? t::addExpenseType : t::addIncomeType),
+                                     t::close);
     // The field starts empty also for an update: the current name is not filled in.
     uikit::LabeledTextField::Options options;
     options.autofocus = true;

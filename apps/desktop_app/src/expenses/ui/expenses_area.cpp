@@ -34,6 +34,17 @@ EntryFiles filesOf(core::Providers* p) {
                                 });
 }
 
+// An expense or income entry page over its state object, which reads and writes through the area's repositories.
+template <typename Page, typename Cubit, typename Close>
+QWidget* entryPage(core::Providers* p, const EntrySession& session, std::optional<ExpenseIncomeEntry> edited,
+                   Close close) {
+    return new Page(
+        std::make_unique<Cubit>(p->get<ExpenseRepository>(), p->get<ExpenseTypeRepository>(),
+                                p->get<settings::PayModeRepository>(), p->get<cash::TransactionRepository>(),
+                                filesOf(p), session, std::move(edited)),
+        std::move(close));
+}
+
 }  // namespace
 
 void useReceiptPicker(std::function<std::unique_ptr<uikit::FilePickerBackend>()> make) {
@@ -95,18 +106,10 @@ void registerExpensesArea(core::AreaRegistry& registry, const core::AppServices&
                             std::optional<ExpenseIncomeEntry> edited;
                             if (args.entry) edited = *args.entry;
                             if (expense)
-                                return new ExpenseEntryPage(
-                                    std::make_unique<ExpenseEntryCubit>(
-                                        p->get<ExpenseRepository>(), p->get<ExpenseTypeRepository>(),
-                                        p->get<settings::PayModeRepository>(), p->get<cash::TransactionRepository>(),
-                                        filesOf(p), entrySession, std::move(edited)),
-                                    closer(context));
-                            return new OtherIncomeEntryPage(
-                                std::make_unique<OtherIncomeEntryCubit>(
-                                    p->get<ExpenseRepository>(), p->get<ExpenseTypeRepository>(),
-                                    p->get<settings::PayModeRepository>(), p->get<cash::TransactionRepository>(),
-                                    filesOf(p), entrySession, std::move(edited)),
-                                closer(context));
+                                return entryPage<ExpenseEntryPage, ExpenseEntryCubit>(
+                                    p, entrySession, std::move(edited), closer(context));
+                            return entryPage<OtherIncomeEntryPage, OtherIncomeEntryCubit>(
+                                p, entrySession, std::move(edited), closer(context));
                         });
         registry.attach(expense ? routes::expenseType : routes::otherIncomeType,
                         [p, who, closer, expense](core::RouteContext& context, const core::NoArgs&) -> QWidget* {

@@ -4,6 +4,7 @@
 
 #include "core/foundation/errors.h"
 #include "database/engine/app_database.h"
+#include "database/engine/watch_delivery.h"
 #include "database/schema/integrity.h"
 #include "database/schema/write_columns.h"
 #include "uikit/dates.h"
@@ -73,27 +74,15 @@ AdditionalChargeRepository::AdditionalChargeRepository(database::engine::Databas
 WatchSubscription AdditionalChargeRepository::watchAdditionalCharges(const AdditionalChargeFilter& filter,
                                                                      ListCallback onList, ErrorCallback onError) {
     const SelectStatement select = selectCharges(filter);
-    try {
-        return database_.watch(
-            select.sql, select.params,
-            [onList, onError](const QueryResult& result) {
-                QList<AdditionalCharge> charges;
-                try {
-                    charges = chargesOf(result);
-                } catch (...) {
-                    if (onError) onError(core::describeException(std::current_exception()).text);
-                    return;
-                }
-                if (onList) onList(charges);
-            },
-            [onError](const QString& error) {
-                if (onError) onError(error);
-            });
-    } catch (...) {
-        const QString text = core::describeException(std::current_exception()).text;
-        if (onError) onError(text);
-        return {};
-    }
+    return database::startWatch(
+        [&] {
+            return database_.watch(select.sql, select.params,
+                                   database::deliverMapped(std::move(onList), onError, &chargesOf),
+                                   [onError](const QString& error) {
+                                       if (onError) onError(error);
+                                   });
+        },
+        onError);
 }
 
 database::RepositoryResult<QList<AdditionalCharge>> AdditionalChargeRepository::readAdditionalCharges(

@@ -70,11 +70,8 @@ database::PayModeTableData payModeToRow(const PayMode& p) {
                                     .bankAddress = p.bankAddress,
                                     .openingBalance = p.openingBalance,
                                     .openingBalanceDate = p.openingBalanceDate});
-    for (const auto& [field, text] : {std::pair{"id", &p.id}, {"name", &p.name}, {"createdBy", &p.createdBy}}) {
-        if (text->isEmpty())
-            throw database::InvalidDataException(row.toString(),
-                                                 {{QString::fromLatin1(field), QStringLiteral("Field is empty")}});
-    }
+    database::requireNonEmptyFields([&row] { return row.toString(); },
+                                    {{"id", &p.id}, {"name", &p.name}, {"createdBy", &p.createdBy}});
     return row;
 }
 

@@ -4,11 +4,10 @@
 #include "core/foundation/app_log.h"
 #include "core/foundation/errors.h"
 #include "database/engine/app_database.h"
+#include "database/engine/watch_delivery.h"
 #include "database/schema/integrity.h"
 
 #include <QSet>
-
-#include <exception>
 
 namespace settings {
 
@@ -178,29 +177,24 @@ WatchSubscription PayModeRepository::watchPayModes(PayModesCallback onList, Erro
         if (onError) onError(error);
     };
     // A database that cannot be opened fails at once; that goes to onError as well.
-    try {
-        // Balances come with the list in one statement, re-run only when the pay modes change.
-        client_.ensureOpen();
-        return client_.watchTables(
-            payModeListSql(), {}, {kPayModeTable},
-            [onList, fail](const QueryResult& result) {
-                std::vector<PayMode> list;
-                try {
-                    list = payModesOf(result);
-                    const int balance = int(result.columns.indexOf(kBalanceColumn));
-                    for (size_t i = 0; i < list.size(); ++i)
-                        list[i] = payModeCopyWith(list[i], {.balance = balanceOf(result.rows[i].value(balance))});
-                } catch (...) {
-                    fail(core::describeException(std::current_exception()).text);
-                    return;
-                }
-                onList(list);
-            },
-            fail);
-    } catch (...) {
-        fail(core::describeException(std::current_exception()).text);
-        return {};
-    }
+    return database::startWatch(
+        [&] {
+            // Balances come with the list in one statement, re-run only when the pay modes change.
+            client_.ensureOpen();
+            return client_.watchTables(
+                payModeListSql(), {}, {kPayModeTable},
+                database::deliverMapped(std::move(onList), fail,
+                                        [](const QueryResult& result) {
+                                            std::vector<PayMode> list = payModesOf(result);
+                                            const int balance = int(result.columns.indexOf(kBalanceColumn));
+                                            for (size_t i = 0; i < list.size(); ++i)
+                                                list[i] = payModeCopyWith(
+                                                    list[i], {.balance = balanceOf(result.rows[i].value(balance))});
+                                            return list;
+                                        }),
+                fail);
+        },
+        fail);
 }
 
 database::RepositoryResult<std::vector<PayMode>> PayModeRepository::readPayModes() const {
@@ -223,28 +217,24 @@ WatchSubscription PayModeRepository::watchPayModeLedger(const QString& payModeId
     auto fail = [onError](const QString& error) {
         if (onError) onError(error);
     };
-    try {
-        // Watched without tables: one list per call.
-        return client_.watchTables(
-            payModeLedgerSql(!businessId.isEmpty()),
-            businessId.isEmpty() ? QVariantList{payModeId, start, end} : QVariantList{payModeId, start, end, businessId},
-            {},
-            [onList, fail](const QueryResult& result) {
-                std::vector<PayModeLedgerEntry> entries;
-                try {
-                    for (const QVariantList& row : result.rows)
-                        entries.push_back(payModeLedgerEntryFromRow(result.columns, row));
-                } catch (...) {
-                    fail(core::describeException(std::current_exception()).text);
-                    return;
-                }
-                onList(entries);
-            },
-            fail);
-    } catch (...) {
-        fail(core::describeException(std::current_exception()).text);
-        return {};
-    }
+    return database::startWatch(
+        [&] {
+            // Watched without tables: one list per call.
+            return client_.watchTables(payModeLedgerSql(!businessId.isEmpty()),
+                                       businessId.isEmpty() ? QVariantList{payModeId, start, end}
+                                                            : QVariantList{payModeId, start, end, businessId},
+                                       {},
+                                       database::deliverMapped<std::vector<PayModeLedgerEntry>>(
+                                           std::move(onList), fail,
+                                           [](const QueryResult& result) {
+                                               std::vector<PayModeLedgerEntry> entries;
+                                               for (const QVariantList& row : result.rows)
+                                                   entries.push_back(payModeLedgerEntryFromRow(result.columns, row));
+                                               return entries;
+                                           }),
+                                       fail);
+        },
+        fail);
 }
 
 database::RepositoryResult<> PayModeRepository::insertPayMode(

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include "uikit/state_member.h"
+#include "uikit/state_outcome.h"
+#include "uikit/text_search.h"
 
 namespace settings {
 
@@ -21,10 +23,7 @@ AdditionalChargeListCubit::AdditionalChargeListCubit(AdditionalChargeRepository&
         },
         [this](const QString& error) {
             if (closed_) return;
-            AdditionalChargeListState s = state();
-            s.status = AdditionalChargeListStatus::failure;
-            s.message = error;
-            emitState(s);
+            emitState(uikit::withMessage(state(), AdditionalChargeListStatus::failure, error));
         });
 }
 
@@ -33,12 +32,11 @@ AdditionalChargeListCubit::~AdditionalChargeListCubit() { close(); }
 void AdditionalChargeListCubit::searchAdditionalCharges(const QString& text) {
     AdditionalChargeListState s = state();
     s.isSearching = !text.isEmpty();
-    s.searchResults.clear();
-    if (s.isSearching) {
-        const QString needle = text.toLower();
-        for (const AdditionalCharge& charge : s.charges)
-            if (charge.name.toLower().contains(needle)) s.searchResults.append(charge);
-    }
+    s.searchResults = s.isSearching ? uikit::itemsMatching(s.charges, text,
+                                                           [](const AdditionalCharge& charge, const QString& needle) {
+                                                               return charge.name.toLower().contains(needle);
+                                                           })
+                                    : QList<AdditionalCharge>{};
     emitState(s);
 }
 
@@ -114,17 +112,13 @@ std::optional<QString> AdditionalChargeEntryCubit::refusal(const QString& name, 
 }
 
 void AdditionalChargeEntryCubit::startSave() {
-    AdditionalChargeEntryState s = state();
-    s.status = AdditionalChargeEntryStatus::loading;
-    s.message.clear();
-    emitState(s);
+    emitState(uikit::withMessage(state(), AdditionalChargeEntryStatus::loading, QString()));
 }
 
 void AdditionalChargeEntryCubit::finish(const std::optional<QString>& failure, const QString& success) {
-    AdditionalChargeEntryState s = state();
-    s.status = failure ? AdditionalChargeEntryStatus::failure : AdditionalChargeEntryStatus::success;
-    s.message = failure ? *failure : success;
-    emitState(s);
+    emitState(uikit::withMessage(state(),
+                                 failure ? AdditionalChargeEntryStatus::failure : AdditionalChargeEntryStatus::success,
+                                 failure ? *failure : success));
 }
 
 void AdditionalChargeEntryCubit::addCharge(const QString& typed) {

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include "uikit/state_member.h"
+#include "uikit/state_outcome.h"
 
 namespace settings {
 
@@ -210,10 +211,7 @@ void PayModeEntryCubit::editPayMode(const PayMode& edited, const PayModeFormInpu
 }
 
 void PayModeEntryCubit::emitSaveStatus(PayModeEntryStatus status, const QString& message) {
-    PayModeEntryState s = state();
-    s.status = status;
-    s.message = message;
-    emitState(s);
+    emitState(uikit::withMessage(state(), status, message));
 }
 
 // ---- List --------------------------------------------------------------------------------
@@ -233,10 +231,7 @@ PayModeListCubit::PayModeListCubit(PayModeRepository& repository, const cash::Tr
         [this](const QString& error) {
             // A failed read must not look like a business without pay modes.
             log().severe(QStringLiteral("[Exception] watchPayModes: ") + error);
-            PayModeListState s = state();
-            s.status = PayModeListStatus::failure;
-            s.message = error;
-            emitState(s);
+            emitState(uikit::withMessage(state(), PayModeListStatus::failure, error));
         });
 }
 
@@ -267,10 +262,8 @@ void PayModeListCubit::removePayMode(const PayMode& payMode) {
         for (const cash::VoucherTransaction& t : stored.value()) ids << t.id;
         failure = repository_.deletePayMode(payMode.id, ids).failureOrNone();
     }
-    PayModeListState done = state();
-    done.status = failure ? PayModeListStatus::failure : PayModeListStatus::success;
-    done.message = failure ? *failure : payMode.name + uikit::tr2(kPayModeDeletedSuffix);
-    emitState(done);
+    emitState(uikit::withMessage(state(), failure ? PayModeListStatus::failure : PayModeListStatus::success,
+                                 failure ? *failure : payMode.name + uikit::tr2(kPayModeDeletedSuffix)));
 }
 
 // ---- Details -----------------------------------------------------------------------------
@@ -283,37 +276,33 @@ const std::vector<OptionKey>& payModeLedgerKinds() {
     return kinds;
 }
 
+namespace {
+// The ledger label of each voucher kind; a fund transfer's row carries none of them.
+const std::vector<std::pair<OptionKey, QString>>& voucherLabels() {
+    static const std::vector<std::pair<OptionKey, QString>> labels{
+        {OptionKey::sales, QStringLiteral("Sales")},
+        {OptionKey::salesReturn, QStringLiteral("Sales Return")},
+        {OptionKey::purchase, QStringLiteral("Purchase")},
+        {OptionKey::purchaseReturn, QStringLiteral("Purchase Return")},
+        {OptionKey::partyPayment, QStringLiteral("Party Payment")},
+        {OptionKey::paymentReceived, QStringLiteral("Party Due Receive")}};
+    return labels;
+}
+}  // namespace
+
 bool ledgerEntryMatchesKind(const PayModeLedgerEntry& entry, OptionKey kind) {
     const QString& label = entry.transaction;
     const bool expense = label.contains(QStringLiteral("Expense"));
     const bool income = label.contains(QStringLiteral("Other Income"));
-    switch (kind) {
-        case OptionKey::sales:
-            return label == QStringLiteral("Sales");
-        case OptionKey::salesReturn:
-            return label == QStringLiteral("Sales Return");
-        case OptionKey::purchase:
-            return label == QStringLiteral("Purchase");
-        case OptionKey::purchaseReturn:
-            return label == QStringLiteral("Purchase Return");
-        case OptionKey::partyPayment:
-            return label == QStringLiteral("Party Payment");
-        case OptionKey::paymentReceived:
-            return label == QStringLiteral("Party Due Receive");
-        case OptionKey::expense:
-            return expense;
-        case OptionKey::otherIncome:
-            return income;
-        case OptionKey::fundTransfer: {
-            static const QStringList kVoucherLabels{
-                QStringLiteral("Sales"),         QStringLiteral("Sales Return"),
-                QStringLiteral("Purchase"),      QStringLiteral("Purchase Return"),
-                QStringLiteral("Party Payment"), QStringLiteral("Party Due Receive")};
-            return !kVoucherLabels.contains(label) && !expense && !income;
-        }
-        default:
-            return true;
+    if (kind == OptionKey::expense) return expense;
+    if (kind == OptionKey::otherIncome) return income;
+    bool voucher = false;
+    for (const auto& [key, text] : voucherLabels()) {
+        if (key == kind) return label == text;
+        voucher = voucher || label == text;
     }
+    if (kind == OptionKey::fundTransfer) return !voucher && !expense && !income;
+    return true;
 }
 
 std::vector<PayModeLedgerEntry> filterPayModeLedger(const std::vector<PayModeLedgerEntry>& entries, OptionKey kind,
@@ -335,9 +324,7 @@ PayModeDetailsCubit::PayModeDetailsCubit(const PayModeRepository& repository, Pa
       payMode_(std::move(payMode)) {
     // A failed read (logged by the repository) leaves the summary at 0.
     if (const auto balance = repository_.payModeBalance(payMode_.id)) {
-        PayModeDetailsState s = state();
-        s.balance = balance.value();
-        emitState(s);
+        emitState(uikit::withMember(state(), &PayModeDetailsState::balance, balance.value()));
     }
     loadPayModeLedger(state().range, OptionKey::all, QString());
 }

@@ -3,6 +3,7 @@
 #include "core/navigation/permission_guard.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
+#include "uikit/entry_dialog_frame.h"
 #include "uikit/headers.h"
 #include "uikit/icons.h"
 #include "uikit/l10n.h"
@@ -63,28 +64,9 @@ AdditionalChargeEntryDialog::AdditionalChargeEntryDialog(std::unique_ptr<Additio
     : QFrame(parent),
       cubit_(this, std::move(cubit)),
       shown_(cubit_->state()) {
-    setObjectName(QStringLiteral("additionalChargeEntryDialog"));
-    setStyleSheet(QStringLiteral("#additionalChargeEntryDialog { background: white; border-radius: 12px; }"));
     const bool editing = cubit_->edited().has_value();
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 16, 20, 20);
-    column->setSpacing(12);
-    auto* titleRow = new QHBoxLayout;
-    auto* title = new QLabel(this);
-    title->setObjectName(QStringLiteral("additionalChargeEntryTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(uikit::appFont(16, 600));
-    uikit::bindText(title, editing ? kUpdateTitle : kAddTitle);
-    auto* close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("additionalChargeEntryClose"));
-    close->setIcon(uikit::kitIcon(uikit::KitIcon::close, uikit::colors::onSurface, 20));
-    close->setAutoRaise(true);
-    uikit::bindToolTip(close, kClose);
-    titleRow->addSpacing(28);
-    titleRow->addWidget(title, 1);
-    titleRow->addWidget(close);
-    column->addLayout(titleRow);
+    const auto [column, close] = uikit::buildEntryDialogFrame(this, QStringLiteral("additionalChargeEntry"),
+                                                              editing ? kUpdateTitle : kAddTitle, kClose);
 
     // Editing starts from the charge as stored, so saving without a change keeps it as it was.
     uikit::LabeledTextField::Options options;

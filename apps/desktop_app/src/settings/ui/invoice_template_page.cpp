@@ -3,6 +3,7 @@
 #include "uikit/buttons.h"
 #include "uikit/form_views.h"
 #include "uikit/l10n.h"
+#include "uikit/layout_clearing.h"
 #include "uikit/shared_routines.h"
 #include "uikit/status_views.h"
 #include "uikit/text_fields.h"
@@ -18,20 +19,6 @@ namespace settings {
 namespace {
 constexpr int kNoteMaxLength = 500;
 constexpr int kNoteLines = 6;
-
-void clearTemplateLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        } else if (QLayout* inner = item->layout()) {
-            clearTemplateLayout(inner);
-        }
-        delete item;
-    }
-}
-
 }  // namespace
 
 InvoiceTemplatePage::InvoiceTemplatePage(std::unique_ptr<InvoiceTemplateCubit> cubit, QWidget* parent)
@@ -55,7 +42,7 @@ void InvoiceTemplatePage::render() {
     // While the form is open only the typed texts change: keep the fields as they are.
     if (s.isEditing && !loading && shown_ == view) return;
     shown_ = view;
-    clearTemplateLayout(body_);
+    uikit::clearLayoutDeferred(body_);
     if (loading) {
         body_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
         return;

@@ -6,6 +6,7 @@
 #include "uikit/labels.h"
 #include "uikit/l10n.h"
 #include "uikit/layout.h"
+#include "uikit/layout_clearing.h"
 #include "uikit/status_views.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
@@ -28,21 +29,18 @@ namespace {
 constexpr int kCellHeight = 50;
 constexpr uikit::Tx kDetailsWord{"Details", "বিস্তারিত"};
 
-void clearLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            // Out of the page at once (a signal of it may still be running), deleted later.
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        } else if (QLayout* inner = item->layout())
-            clearLayout(inner);
-        delete item;
-    }
-}
-
 QWidget* loadingView(QWidget* parent) {
     return new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), parent);
+}
+
+// The loading view while loading, else the status message when there is nothing to show; answers
+// whether it added one.
+bool addPlaceholder(QVBoxLayout* body, QWidget* page, bool loading, bool empty) {
+    if (loading)
+        body->addWidget(loadingView(page));
+    else if (empty)
+        body->addWidget(uikit::statusMessageView(page));
+    return loading || empty;
 }
 
 QString titleOf(const QString& contentKey, const QString& name) { return uikit::contentKeyLabel(contentKey, name); }
@@ -74,17 +72,10 @@ void SettingListPage::resizeEvent(QResizeEvent* event) {
 }
 
 void SettingListPage::render() {
-    clearLayout(body_);
+    uikit::clearLayoutDeferred(body_);
     columns_ = columnsFor(this, 1, 2);
     const SettingListState& state = cubit_->state();
-    if (state.status == SettingListStatus::loading) {
-        body_->addWidget(loadingView(this));
-        return;
-    }
-    if (state.settings.isEmpty()) {
-        body_->addWidget(uikit::statusMessageView(this));
-        return;
-    }
+    if (addPlaceholder(body_, this, state.status == SettingListStatus::loading, state.settings.isEmpty())) return;
     auto* grid = new QGridLayout;
     grid->setSpacing(12);
     for (int i = 0; i < state.settings.size(); ++i) {
@@ -245,17 +236,10 @@ void SettingDetailsPage::render() {
     shownShape_ = shape;
     const int keptScroll = scroll_ ? scroll_->verticalScrollBar()->value() : 0;
     controls_.clear();
-    clearLayout(body_);
+    uikit::clearLayoutDeferred(body_);
     columns_ = columnsFor(this, 2, 4);
     const SettingDetailsState& state = cubit_->state();
-    if (state.status == SettingDetailsStatus::loading) {
-        body_->addWidget(loadingView(this));
-        return;
-    }
-    if (state.groups.isEmpty()) {
-        body_->addWidget(uikit::statusMessageView(this));
-        return;
-    }
+    if (addPlaceholder(body_, this, state.status == SettingDetailsStatus::loading, state.groups.isEmpty())) return;
     // The window's bar holds the back arrow and shows this page's title, so the page draws neither.
     setWindowTitle(titleOf(section_.contentKey, section_.name) + QStringLiteral(" ") + uikit::tr2(kDetailsWord));
 

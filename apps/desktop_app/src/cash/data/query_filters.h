@@ -1,0 +1,22 @@
+#pragma once
+// The optional filters of the cash reads' SQL.
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+namespace cash {
+
+// Adds " AND <condition>" with its one parameter when `value` is set; nothing otherwise.
+template <typename T>
+void andWhenSet(QString& sql, QVariantList& params, const QString& condition, const std::optional<T>& value) {
+    if (!value) return;
+    sql += QStringLiteral(" AND ") + condition;
+    params << *value;
+}
+template <typename T>
+void andWhenSet(QString& sql, QVariantList& params, const char* condition, const std::optional<T>& value) {
+    andWhenSet(sql, params, QString::fromLatin1(condition), value);
+}
+
+}  // namespace cash
