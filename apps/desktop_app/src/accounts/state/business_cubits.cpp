@@ -121,7 +121,7 @@ BusinessEntryCubit::BusinessEntryCubit(BusinessRepository& businesses, BusinessT
 }
 
 void BusinessEntryCubit::loadBusinessTypes() {
-    emitState(uikit::withMessage(state(), BusinessEntryStatus::loading, QString()));
+    emitState(uikit::withStatus(state(), BusinessEntryStatus::loading, QString()));
     whenDone<BusinessTypesResult>(
         types_.fetchBusinessTypes(), this,
         [this](const BusinessTypesResult& result) {
@@ -136,7 +136,7 @@ void BusinessEntryCubit::loadBusinessTypes() {
             emitState(next);
         },
         [this](std::exception_ptr e) {
-            emitState(uikit::withMessage(state(), BusinessEntryStatus::failure, failureText(e)));
+            emitState(uikit::withStatus(state(), BusinessEntryStatus::failure, failureText(e)));
         });
 }
 
@@ -158,33 +158,33 @@ void BusinessEntryCubit::submitBusiness(const QString& failedText, std::function
         emitState(uikit::withMember(state(), &BusinessEntryState::showErrors, true));
         return;
     }
-    emitState(uikit::withMessage(state(), BusinessEntryStatus::loading, QString()));
+    emitState(uikit::withStatus(state(), BusinessEntryStatus::loading, QString()));
     const BusinessEntryState s = state();
     whenDone<Refusal>(
         repository_.createBusiness(s.address, s.name, s.businessType.id, userId_), this,
         [this, onDone, successText](const Refusal& refused) {
-            emitState(uikit::withMessage(state(), refused ? BusinessEntryStatus::failure : BusinessEntryStatus::success,
-                                         refused ? *refused : successText));
+            emitState(uikit::withStatus(state(), refused ? BusinessEntryStatus::failure : BusinessEntryStatus::success,
+                                        refused ? *refused : successText));
             if (onDone) onDone();
         },
         [this, failedText](std::exception_ptr) {
-            emitState(uikit::withMessage(state(), BusinessEntryStatus::failure, failedText));
+            emitState(uikit::withStatus(state(), BusinessEntryStatus::failure, failedText));
         });
 }
 
 void BusinessEntryCubit::signOutAfterTimeOut(AuthService& auth, std::function<void()> onSignedOut) {
-    emitState(uikit::withMessage(state(), BusinessEntryStatus::loading, QString()));
+    emitState(uikit::withStatus(state(), BusinessEntryStatus::loading, QString()));
     auto settle = [this, onSignedOut](const Refusal& refused) {
         if (!refused) {
             if (onSignedOut) onSignedOut();
             return;
         }
-        emitState(uikit::withMessage(state(), BusinessEntryStatus::failure, *refused));
+        emitState(uikit::withStatus(state(), BusinessEntryStatus::failure, *refused));
     };
     AuthService* service = &auth;
     whenDone<Refusal>(auth.signOut(), this, settle, [this, service, settle](std::exception_ptr) {
         whenDone<Refusal>(service->signOutLocally(false), this, settle, [this](std::exception_ptr e) {
-            emitState(uikit::withMessage(state(), BusinessEntryStatus::failure, failureText(e)));
+            emitState(uikit::withStatus(state(), BusinessEntryStatus::failure, failureText(e)));
         });
     });
 }

@@ -138,7 +138,7 @@ void BusinessProfileCubit::pickBusinessLogo() {
         [this](const QString& path) {
             emitState(uikit::withMember(state(), &BusinessProfileState::pickedImagePath, path));
         },
-        [this](const QString& text) { emitState(uikit::withMessage(state(), BusinessProfileStatus::failure, text)); });
+        [this](const QString& text) { emitState(uikit::withStatus(state(), BusinessProfileStatus::failure, text)); });
 }
 
 void BusinessProfileCubit::enableAlwaysValidate() {
@@ -151,7 +151,7 @@ void BusinessProfileCubit::saveBusinessProfile() {
         enableAlwaysValidate();
         return;
     }
-    emitState(uikit::withMessage(state(), BusinessProfileStatus::loading, QString()));
+    emitState(uikit::withStatus(state(), BusinessProfileStatus::loading, QString()));
     storePictureThenWrite(
         files_, this, lastStored_, state().pickedImagePath,
         [this](const QString& stored) {
@@ -161,9 +161,9 @@ void BusinessProfileCubit::saveBusinessProfile() {
         },
         [this](std::optional<QString> failure, QString stored) {
             if (!stored.isEmpty()) lastStored_ = stored;
-            emitState(uikit::withMessage(state(),
-                                         failure ? BusinessProfileStatus::failure : BusinessProfileStatus::success,
-                                         failure ? *failure : kBusinessProfileUpdated));
+            emitState(uikit::withStatus(state(),
+                                        failure ? BusinessProfileStatus::failure : BusinessProfileStatus::success,
+                                        failure ? *failure : kBusinessProfileUpdated));
         });
 }
 

@@ -95,22 +95,22 @@ void BusinessUserListCubit::filterUsersByRole(uikit::OptionKey choice) {
 }
 
 void BusinessUserListCubit::deleteUser(const QString& userId) {
-    emitState(uikit::withMessage(state(), BusinessUserListStatus::loading, QString()));
+    emitState(uikit::withStatus(state(), BusinessUserListStatus::loading, QString()));
     whenConnected(
         connectivity_, this,
         [this, userId] {
             whenSettled(
                 repository_.deleteBusinessUser(businessId_, userId), this,
                 [this](const Refusal& refused) {
-                    emitState(uikit::withMessage(
+                    emitState(uikit::withStatus(
                         state(), refused ? BusinessUserListStatus::failure : BusinessUserListStatus::success,
                         refused ? *refused : kDeletedBusinessUser));
                 },
                 [this](std::exception_ptr e) {
-                    emitState(uikit::withMessage(state(), BusinessUserListStatus::failure, failureText(e)));
+                    emitState(uikit::withStatus(state(), BusinessUserListStatus::failure, failureText(e)));
                 });
         },
-        [this] { emitState(uikit::withMessage(state(), BusinessUserListStatus::failure, kNoInternetConnection)); });
+        [this] { emitState(uikit::withStatus(state(), BusinessUserListStatus::failure, kNoInternetConnection)); });
 }
 
 BusinessUserEntryCubit::BusinessUserEntryCubit(QString businessId, BusinessUserRepository& repository,
@@ -128,7 +128,7 @@ BusinessUserEntryCubit::BusinessUserEntryCubit(QString businessId, BusinessUserR
     QTimer::singleShot(0, this, [this] {
         const auto roles = repository_.readAssignableRoles();
         if (roles) return onRoles(roles.value());
-        emitState(uikit::withMessage(state(), BusinessUserEntryStatus::failure, roles.failure().text));
+        emitState(uikit::withStatus(state(), BusinessUserEntryStatus::failure, roles.failure().text));
     });
 }
 
@@ -151,15 +151,15 @@ void BusinessUserEntryCubit::selectRole(const BusinessRole& role) {
 }
 
 void BusinessUserEntryCubit::whenOnline(std::function<void()> action) {
-    emitState(uikit::withMessage(state(), BusinessUserEntryStatus::loading, QString()));
+    emitState(uikit::withStatus(state(), BusinessUserEntryStatus::loading, QString()));
     whenConnected(connectivity_, this, std::move(action), [this] {
-        emitState(uikit::withMessage(state(), BusinessUserEntryStatus::failure, kNoInternetConnection));
+        emitState(uikit::withStatus(state(), BusinessUserEntryStatus::failure, kNoInternetConnection));
     });
 }
 
 void BusinessUserEntryCubit::finish(const Refusal& refused, const QString& successText) {
-    emitState(uikit::withMessage(state(), refused ? BusinessUserEntryStatus::failure : BusinessUserEntryStatus::success,
-                                 refused ? *refused : successText));
+    emitState(uikit::withStatus(state(), refused ? BusinessUserEntryStatus::failure : BusinessUserEntryStatus::success,
+                                refused ? *refused : successText));
 }
 
 void BusinessUserEntryCubit::findUser(const QString& phone) {

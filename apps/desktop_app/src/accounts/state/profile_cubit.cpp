@@ -95,7 +95,7 @@ void UserProfileCubit::pickUserPhoto() {
         [this](const QString& path) {
             emitState(uikit::withMember(state(), &UserProfileState::pickedImagePath, path));
         },
-        [this](const QString& text) { emitState(uikit::withMessage(state(), UserProfileStatus::failure, text)); });
+        [this](const QString& text) { emitState(uikit::withStatus(state(), UserProfileStatus::failure, text)); });
 }
 
 std::optional<QString> UserProfileCubit::writeUserProfile(const QString& storedImage) {
@@ -104,14 +104,14 @@ std::optional<QString> UserProfileCubit::writeUserProfile(const QString& storedI
 
 void UserProfileCubit::saveUserProfile() {
     if (state().status == UserProfileStatus::loading || userNameValidator(state().name)) return;
-    emitState(uikit::withMessage(state(), UserProfileStatus::loading, QString()));
+    emitState(uikit::withStatus(state(), UserProfileStatus::loading, QString()));
     storePictureThenWrite(
         files_, this, lastStored_, state().pickedImagePath,
         [this](const QString& stored) { return writeUserProfile(stored.isEmpty() ? lastStored_ : stored); },
         [this](std::optional<QString> failure, QString stored) {
             if (!stored.isEmpty()) lastStored_ = stored;
-            emitState(uikit::withMessage(state(), failure ? UserProfileStatus::failure : UserProfileStatus::success,
-                                         failure ? *failure : uikit::tr2(kUserProfileUpdated)));
+            emitState(uikit::withStatus(state(), failure ? UserProfileStatus::failure : UserProfileStatus::success,
+                                        failure ? *failure : uikit::tr2(kUserProfileUpdated)));
         });
 }
 

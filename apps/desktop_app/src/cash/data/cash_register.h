@@ -4,6 +4,7 @@
 // never stored.
 #include "database/engine/sqlite_connection.h"
 #include "database/generated/rows.h"
+#include "database/schema/record_stamp_members.h"
 
 #include <QString>
 
@@ -19,10 +20,7 @@ struct CashCounterStatus {
     std::optional<qint64> counterNo{};
     std::optional<qint64> deletedAt{};
     QString businessId{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     bool hasOpenRegister = false;
     std::optional<QString> currentUserName{};
     friend bool operator==(const CashCounterStatus&, const CashCounterStatus&) = default;
@@ -44,10 +42,7 @@ struct CashRegister {
     std::optional<QString> closingNote{};
     std::optional<qint64> deletedAt{};
     QString businessId{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     friend bool operator==(const CashRegister&, const CashRegister&) = default;
 };
 

@@ -6,6 +6,7 @@
 #include "database/engine/database_client.h"
 #include "database/generated/schema_tables.h"
 #include "database/schema/model_fields.h"
+#include "database/schema/record_stamp_members.h"
 
 #include "uikit/shared_routines.h"
 
@@ -54,10 +55,7 @@ struct TransactionDetailLine {
     std::optional<double> discount{};
     std::optional<double> vat{};
     QString businessId{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     friend bool operator==(const TransactionDetailLine&, const TransactionDetailLine&) = default;
 };
 
@@ -75,10 +73,7 @@ struct VoucherTransaction {
     std::optional<QString> paymentModeId{};
     std::optional<double> CASH_TRANSACTION_AMOUNTS(CASH_AMOUNT_DECLARED, _);
     QString businessId{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     std::vector<TransactionDetailLine> details{};
     std::optional<TransactionTypeModel> transactionType{};
     friend bool operator==(const VoucherTransaction&, const VoucherTransaction&) = default;

@@ -37,10 +37,10 @@ void CashCounterListCubit::initCashCounterListCubit() {
 }
 
 void CashCounterListCubit::deleteCounter(CashCounterStatus counter) {
-    emitState(uikit::withMessage(state(), CashCounterListStatus::loading, QString()));
+    emitState(uikit::withStatus(state(), CashCounterListStatus::loading, QString()));
     const auto removed = counters_.deleteCashCounter(counter.id, now_());
-    emitState(uikit::withMessage(state(), removed ? CashCounterListStatus::success : CashCounterListStatus::failure,
-                                 removed ? uikit::tr2(texts::counterDeleted) : removed.failureText()));
+    emitState(uikit::withStatus(state(), removed ? CashCounterListStatus::success : CashCounterListStatus::failure,
+                                removed ? uikit::tr2(texts::counterDeleted) : removed.failureText()));
 }
 
 void CashCounterListCubit::close() { watch_.cancel(); }
@@ -150,7 +150,7 @@ void StartRegisterCubit::startRegisterPressed(const QString& openingNote, double
     const StartRegisterState& s = state();
     if (!s.selectedCounter || s.status == StartRegisterStatus::loading) return;
     const auto fail = [this](const QString& message) {
-        emitState(uikit::withMessage(state(), StartRegisterStatus::failure, message));
+        emitState(uikit::withStatus(state(), StartRegisterStatus::failure, message));
     };
     if (s.userHasOpenRegister) return fail(uikit::tr2(texts::userHasOpenRegister));
     if (!canWrite_) return fail(uikit::tr2(texts::noEditAccess));
@@ -170,7 +170,7 @@ void StartRegisterCubit::startRegisterPressed(const QString& openingNote, double
                            .createdAt = now};
     const auto opened = registers_.openCashRegister(reg);
     if (!opened) return fail(opened.failureText());
-    emitState(uikit::withMessage(state(), StartRegisterStatus::success, uikit::tr2(texts::registerStarted)));
+    emitState(uikit::withStatus(state(), StartRegisterStatus::success, uikit::tr2(texts::registerStarted)));
 }
 
 void StartRegisterCubit::close() {

@@ -101,7 +101,7 @@ void FundTransferEntryCubit::enableAlwaysValidate() {
 }
 
 void FundTransferEntryCubit::fail(const QString& text) {
-    emitState(uikit::withMessage(state(), FundTransferEntryStatus::failure, text));
+    emitState(uikit::withStatus(state(), FundTransferEntryStatus::failure, text));
 }
 
 FundTransfer FundTransferEntryCubit::buildFundTransferFromForm(const std::optional<FundTransfer>& base) const {
@@ -142,8 +142,8 @@ void FundTransferEntryCubit::saveFundTransfer(bool isUpdate) {
         this, files_, storedAttachmentName_, imageChanged, s.imagePath, [this, editing] { return write(editing); },
         [this, editing](const std::optional<QString>& failure) {
             if (failure) return fail(*failure);
-            emitState(uikit::withMessage(state(), FundTransferEntryStatus::success,
-                                         uikit::tr2(editing ? texts::transferUpdated : texts::transferAdded)));
+            emitState(uikit::withStatus(state(), FundTransferEntryStatus::success,
+                                        uikit::tr2(editing ? texts::transferUpdated : texts::transferAdded)));
         });
 }
 
@@ -192,7 +192,7 @@ void FundTransferListCubit::loadFundTransfers(const uikit::DateRange& period) {
 void FundTransferListCubit::deleteTransfer(FundTransfer transfer) {
     FundTransferListState s = state();
     auto finish = [this](FundTransferListStatus status, const QString& message) {
-        emitState(uikit::withMessage(state(), status, message));
+        emitState(uikit::withStatus(state(), status, message));
     };
     if (!canDelete_) return finish(FundTransferListStatus::failure, uikit::tr2(texts::noDeleteAccess));
     s.status = FundTransferListStatus::loading;

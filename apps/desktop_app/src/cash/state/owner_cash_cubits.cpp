@@ -127,7 +127,7 @@ void OwnerCashInOutEntryCubit::pickOwnerCashImage(uikit::PickSource source) { im
 void OwnerCashInOutEntryCubit::removeOwnerCashImage() { image_.remove(); }
 
 void OwnerCashInOutEntryCubit::fail(const QString& text) {
-    emitState(uikit::withMessage(state(), OwnerCashInOutEntryStatus::failure, text));
+    emitState(uikit::withStatus(state(), OwnerCashInOutEntryStatus::failure, text));
 }
 
 OwnerCashEntry OwnerCashInOutEntryCubit::buildOwnerCashEntry(const std::optional<OwnerCashEntry>& base) const {
@@ -237,7 +237,7 @@ void OwnerCashInOutListCubit::loadOwnerCashList(const uikit::DateRange& period) 
 
 void OwnerCashInOutListCubit::deleteOwnerCashEntry(OwnerCashEntry entry) {
     auto finish = [this](OwnerCashInOutListStatus status, const QString& message) {
-        emitState(uikit::withMessage(state(), status, message));
+        emitState(uikit::withStatus(state(), status, message));
     };
     if (!canDelete_) return finish(OwnerCashInOutListStatus::failure, uikit::tr2(texts::noDeleteAccess));
     finish(OwnerCashInOutListStatus::loading, QString());

@@ -2,7 +2,7 @@
 
 #include "catalogue/state/named_catalogue_cubits.h"
 #include "products/data/product_deletion.h"
-#include "uikit/status_outcome.h"
+#include "uikit/state_outcome.h"
 
 #include <QPointer>
 
@@ -48,7 +48,7 @@ void CatalogueDetailsCubit::search(const QString& text) {
 
 void CatalogueDetailsCubit::deleteBrandProduct(const products::ProductPickItem& product) {
     if (state().status == CatalogueStatus::loading) return;
-    emitState(uikit::runningState(state(), CatalogueStatus::loading));
+    emitState(uikit::withStatus(state(), CatalogueStatus::loading));
     if (product.image.isEmpty() || !deletion_.files) return finishDelete(product);
     // A product that must stay keeps its picture: the delete's own refusal answers first.
     const auto used = deletion_.products.productDeleteValidation(product.id);

@@ -2,7 +2,7 @@
 
 #include "catalogue/data/record_stamps.h"
 #include "uikit/dates.h"
-#include "uikit/status_outcome.h"
+#include "uikit/state_outcome.h"
 
 #include <QHash>
 #include <QSet>
@@ -94,7 +94,7 @@ void ProductCategoryListCubit::search(const QString& text) {
 void ProductCategoryListCubit::deleteItem(const ProductCategory& category) {
     if (deleting_) return;
     deleting_ = true;
-    emitState(uikit::runningState(state(), CatalogueStatus::loading));
+    emitState(uikit::withStatus(state(), CatalogueStatus::loading));
     const std::optional<QString> failure = repository_.deleteProductCategory(category.id).failureOrNone();
     deleting_ = false;
     emitState(uikit::settledState(state(), failure, CatalogueStatus::success, CatalogueStatus::failure,
@@ -146,7 +146,7 @@ bool ProductCategoryEntryCubit::begin() {
         finish(uikit::tr2(kNoEditAccess), {});
         return false;
     }
-    emitState(uikit::runningState(state(), CatalogueStatus::loading));
+    emitState(uikit::withStatus(state(), CatalogueStatus::loading));
     return true;
 }
 

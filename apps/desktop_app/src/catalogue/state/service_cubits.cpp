@@ -5,7 +5,7 @@
 #include "uikit/file_picking.h"
 #include "uikit/number_format.h"
 #include "uikit/state_member.h"
-#include "uikit/status_outcome.h"
+#include "uikit/state_outcome.h"
 
 namespace catalogue {
 namespace {
@@ -188,7 +188,7 @@ void ServiceEntryCubit::fail(const QString& message) {
 
 void ServiceEntryCubit::saveService(bool isUpdate) {
     if (state().status == ServiceEntryStateStatus::loading) return;
-    emitState(uikit::runningState(state(), ServiceEntryStateStatus::loading));
+    emitState(uikit::withStatus(state(), ServiceEntryStateStatus::loading));
     if (!canWrite_) return fail(uikit::tr2(kNoEditAccess));
 
     const QString previousPath = edited_ ? serviceImagePath(*edited_, files_.pathOf).value_or(QString()) : QString();

@@ -5,6 +5,7 @@
 #include "database/engine/database_client.h"
 #include "database/engine/repository_result.h"
 #include "database/generated/rows.h"
+#include "database/schema/record_stamp_members.h"
 
 #include <QString>
 
@@ -19,10 +20,7 @@ struct ExpenseTypeOption {
     QString name{};
     bool isGlobal = false;
     std::optional<QString> businessId{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     friend bool operator==(const ExpenseTypeOption&, const ExpenseTypeOption&) = default;
 };
 

@@ -154,7 +154,7 @@ void ExpenseIncomeEntryCubit<State>::enableValidation() {
 
 template <typename State>
 void ExpenseIncomeEntryCubit<State>::fail(const QString& text) {
-    this->emitState(uikit::withMessage(this->state(), decltype(State::status)::failure, text));
+    this->emitState(uikit::withStatus(this->state(), decltype(State::status)::failure, text));
 }
 
 template class ExpenseIncomeEntryCubit<ExpenseEntryState>;
@@ -266,7 +266,7 @@ ExpenseIncomeEntry ExpenseEntryCubit::buildExpenseEntry(const std::optional<Expe
 void ExpenseEntryCubit::saveExpense(bool isEdit) {
     // A second press while the first save runs, or after it succeeded, would write the expense twice.
     if (saving(state())) return;
-    const ExpenseEntryState s = uikit::withMessage(state(), ExpenseEntryStatus::loading, QString());
+    const ExpenseEntryState s = uikit::withStatus(state(), ExpenseEntryStatus::loading, QString());
     emitState(s);
     if (auto problem =
             formProblem(session_, s, s.selectedType && !s.selectedType->name.isEmpty(), texts::expenseTypeRequired))
@@ -281,8 +281,8 @@ void ExpenseEntryCubit::saveExpense(bool isEdit) {
         editing ? &ExpenseRepository::updateExpense : &ExpenseRepository::insertExpense,
         [this, editing](const std::optional<QString>& failure) {
             if (failure) return fail(*failure);
-            emitState(uikit::withMessage(state(), ExpenseEntryStatus::success,
-                                         uikit::tr2(editing ? texts::expenseUpdated : texts::expenseAdded)));
+            emitState(uikit::withStatus(state(), ExpenseEntryStatus::success,
+                                        uikit::tr2(editing ? texts::expenseUpdated : texts::expenseAdded)));
         });
 }
 
@@ -358,7 +358,7 @@ ExpenseIncomeEntry OtherIncomeEntryCubit::buildIncomeEntry() const {
 
 void OtherIncomeEntryCubit::saveIncome(bool isEdit) {
     if (saving(state())) return;
-    const OtherIncomeEntryState s = uikit::withMessage(state(), OtherIncomeEntryStatus::loading, QString());
+    const OtherIncomeEntryState s = uikit::withStatus(state(), OtherIncomeEntryStatus::loading, QString());
     emitState(s);
     if (auto problem = formProblem(session_, s, s.selectedType.has_value(), texts::incomeTypeRequired))
         return fail(*problem);
@@ -372,8 +372,8 @@ void OtherIncomeEntryCubit::saveIncome(bool isEdit) {
         editing ? &ExpenseRepository::updateIncome : &ExpenseRepository::insertIncome,
         [this, editing](const std::optional<QString>& failure) {
             if (failure) return fail(*failure);
-            emitState(uikit::withMessage(state(), OtherIncomeEntryStatus::success,
-                                         uikit::tr2(editing ? texts::incomeUpdated : texts::incomeAdded)));
+            emitState(uikit::withStatus(state(), OtherIncomeEntryStatus::success,
+                                        uikit::tr2(editing ? texts::incomeUpdated : texts::incomeAdded)));
         });
 }
 

@@ -70,7 +70,7 @@ void EntryListCubit::search(const QString& text) {
 
 void EntryListCubit::remove(ExpenseIncomeEntry entry) {
     auto finish = [this](EntryListStatus status, const QString& message) {
-        emitState(uikit::withMessage(state(), status, message));
+        emitState(uikit::withStatus(state(), status, message));
     };
     if (!canDelete_) return finish(EntryListStatus::failure, uikit::tr2(texts::noDeleteAccess));
     if (state().status == EntryListStatus::loading) return;

@@ -3,7 +3,7 @@
 #include "core/foundation/future_steps.h"
 #include "core/network/connectivity_service.h"
 #include "messages/state/sms_failure_text.h"
-#include "uikit/status_outcome.h"
+#include "uikit/state_outcome.h"
 
 #include <QPointer>
 

@@ -6,7 +6,7 @@
 
 #include "uikit/l10n.h"
 #include "uikit/paged_answer.h"
-#include "uikit/status_outcome.h"
+#include "uikit/state_outcome.h"
 
 namespace parties {
 namespace {

@@ -6,7 +6,7 @@
 #include "core/foundation/future_steps.h"
 #include "parties/data/payment_texts.h"
 #include "uikit/dates.h"
-#include "uikit/status_outcome.h"
+#include "uikit/state_outcome.h"
 #include "uikit/validators.h"
 
 #include <QDir>

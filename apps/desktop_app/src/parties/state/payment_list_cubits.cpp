@@ -3,7 +3,7 @@
 #include "core/foundation/logger.h"
 #include "uikit/l10n.h"
 #include "uikit/state_member.h"
-#include "uikit/status_outcome.h"
+#include "uikit/state_outcome.h"
 
 #include <cmath>
 #include <utility>

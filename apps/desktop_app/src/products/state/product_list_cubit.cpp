@@ -2,7 +2,7 @@
 
 #include "products/data/product_deletion.h"
 #include "uikit/l10n.h"
-#include "uikit/status_outcome.h"
+#include "uikit/state_outcome.h"
 
 #include <QPointer>
 

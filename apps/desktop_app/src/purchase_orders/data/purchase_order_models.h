@@ -3,6 +3,7 @@
 // row conversions and the line amounts. Values: a change makes a copy. Times are milliseconds.
 #include "catalogue/data/catalogue_models.h"
 #include "database/generated/rows.h"
+#include "database/schema/record_stamp_members.h"
 #include "parties/data/party_models.h"
 #include "products/data/product_models.h"
 
@@ -37,10 +38,7 @@ struct PurchaseOrderLine {
     double vatAmount = 0;
     double lineTotal = 0;
     QString businessId;
-    QString createdBy;
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     std::optional<products::Product> product{};
     std::optional<products::ProductVariant> variant{};
     std::optional<catalogue::Unit> unit{};

@@ -5,6 +5,7 @@
 #include "catalogue/data/catalogue_models.h"
 #include "catalogue/data/unit_models.h"
 #include "database/generated/rows.h"
+#include "database/schema/record_stamp_members.h"
 
 #include <nlohmann/json.hpp>
 #include "parties/data/party_models.h"
@@ -45,10 +46,7 @@ struct PurchaseLine {
     QString unitId{};
     std::optional<QString> unitConversionId{};
     QString businessId{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     std::optional<products::Product> product{};
     // With the conversion rate of the line's unit (1 for the product's own unit).
     std::optional<catalogue::Unit> unit{};
@@ -64,10 +62,7 @@ struct PurchaseAdditionalCharge {
     QString additionalChargeId{};
     QString purchaseId{};
     QString businessId{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     std::optional<settings::AdditionalCharge> additionalCharge{};
     bool operator==(const PurchaseAdditionalCharge&) const = default;
 };

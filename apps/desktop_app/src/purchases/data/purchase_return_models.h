@@ -3,6 +3,7 @@
 // purchase), its additional charges and the serial numbers sent back. Values: a change makes a
 // copy. Times are milliseconds since the epoch; a line's unit carries its rate against the
 // product's own unit (own-unit quantity = quantity / rate).
+#include "database/schema/record_stamp_members.h"
 #include "purchases/data/purchase_models.h"
 
 #include <QString>
@@ -18,10 +19,7 @@ enum class PurchaseReturnType { all, cash, due };
 
 struct PurchaseReturnSerial {
     QString id{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     QString businessId{};
     QString serialNo{};
     QString productId{};
@@ -47,10 +45,7 @@ struct PurchaseReturnLine {
     // The purchase line sent back.
     QString purchaseDetailsId{};
     QString businessId{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     std::optional<products::Product> product{};
     std::optional<catalogue::Unit> unit{};
     std::optional<QString> purchaseId{};
@@ -67,10 +62,7 @@ struct PurchaseReturnAdditionalCharge {
     QString additionalChargeId{};
     QString purchaseReturnId{};
     QString businessId{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     std::optional<settings::AdditionalCharge> additionalCharge{};
     bool operator==(const PurchaseReturnAdditionalCharge&) const = default;
 };

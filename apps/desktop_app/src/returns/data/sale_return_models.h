@@ -5,6 +5,7 @@
 // own unit (how many of the unit make one own unit: 1 for the own unit).
 #include "catalogue/data/catalogue_models.h"
 #include "catalogue/data/unit_models.h"
+#include "database/schema/record_stamp_members.h"
 #include "parties/data/party_models.h"
 #include "products/data/product_models.h"
 #include "sales/data/sale_models.h"
@@ -25,10 +26,7 @@ enum class SaleReturnType { all, cash, due };
 
 struct SaleReturnProductSerial {
     QString id{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     QString businessId{};
     QString serialNo{};
     QString productId{};
@@ -55,10 +53,7 @@ struct SaleReturnLineBase {
     // Empty until the return is saved.
     QString saleReturnId{};
     QString businessId{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     std::optional<products::Product> product{};
     std::optional<catalogue::Unit> unit{};
     std::optional<catalogue::UnitConversion> unitConversion{};
@@ -97,10 +92,7 @@ struct SaleReturnAdditionalCharge {
     QString additionalChargeId{};
     QString saleReturnId{};
     QString businessId{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     std::optional<settings::AdditionalCharge> additionalCharge{};
     friend bool operator==(const SaleReturnAdditionalCharge&, const SaleReturnAdditionalCharge&) = default;
 };

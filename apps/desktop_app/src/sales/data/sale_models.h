@@ -6,6 +6,7 @@
 #include "catalogue/data/service_models.h"
 #include "catalogue/data/unit_models.h"
 #include "database/generated/rows.h"
+#include "database/schema/record_stamp_members.h"
 #include "parties/data/party_models.h"
 #include "products/data/product_models.h"
 #include "settings/data/additional_charge.h"
@@ -26,10 +27,7 @@ enum class SaleType { all, cash, due };
 // no other member counts, so never deduplicate serials by value.
 struct SaleProductSerial {
     QString id{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     QString businessId{};
     QString serialNo{};
     QString productId{};
@@ -49,10 +47,7 @@ struct ProductWarranty {
     qint64 saleDate = 0;
     qint64 lastWarrantyDate = 0;
     QString businessId{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     // Set by the line editor; not stored (0 when read).
     qint64 warrantyDays = 0;
     // Not stored.
@@ -80,10 +75,7 @@ struct SaleLine {
     std::optional<QString> unitConversionId{};
     std::optional<QString> note{};
     QString businessId{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     std::optional<products::Product> product{};
     std::optional<catalogue::Service> service{};
     // With its conversion rate relative to the product's own unit (1 for that unit).
@@ -105,10 +97,7 @@ struct SaleAdditionalCharge {
     QString additionalChargeId{};
     QString saleId{};
     QString businessId{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     // The shop's own expense: not counted in the sale total.
     bool isMyExpense = false;
     std::optional<settings::AdditionalCharge> additionalCharge{};
@@ -134,10 +123,7 @@ struct SaleInstallment {
     // Collected; stored in "is_collected".
     bool isCredit = false;
     QString businessId{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     // Not stored: filled by the installment and payment lists.
     std::optional<QString> customerName{};
     std::optional<QString> customerPhone{};

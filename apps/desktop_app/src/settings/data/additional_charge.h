@@ -2,6 +2,7 @@
 // The master additional charges (delivery, packing, ...) that sales, purchases and their returns
 // add on top of their items, with the row conversions and the JSON form of a voucher's charge line.
 #include "database/generated/schema_tables.h"
+#include "database/schema/record_stamp_members.h"
 
 #include <nlohmann/json.hpp>
 #include <QString>
@@ -26,10 +27,7 @@ struct AdditionalCharge {
     // A built-in charge shared by all businesses: never edited or deleted here.
     bool isGlobal = false;
     std::optional<QString> businessId{};
-    QString createdBy;
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
 
     AdditionalChargeType chargeType() const {
         return isPercentage ? AdditionalChargeType::percentage : AdditionalChargeType::amount;

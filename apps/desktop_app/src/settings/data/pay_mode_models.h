@@ -1,8 +1,9 @@
 #pragma once
 // Pay modes: the accounts money moves through (the cash box, bank accounts, mobile-banking
 // wallets and the "due" pseudo-account), and the rows of one pay mode's ledger.
-#include "database/generated/schema_tables.h"
 #include "core/foundation/errors.h"
+#include "database/generated/schema_tables.h"
+#include "database/schema/record_stamp_members.h"
 
 #include <nlohmann/json.hpp>
 #include <QString>
@@ -26,10 +27,7 @@ struct PayMode {
     QString id{};
     // Built in: cannot be edited or deleted from the screens.
     bool isGlobal = false;
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     std::optional<QString> businessId{};
     QString name{};
     // "cash", "bank", "mobile_banking" or "due".

@@ -23,7 +23,7 @@ AdditionalChargeListCubit::AdditionalChargeListCubit(AdditionalChargeRepository&
         },
         [this](const QString& error) {
             if (closed_) return;
-            emitState(uikit::withMessage(state(), AdditionalChargeListStatus::failure, error));
+            emitState(uikit::withStatus(state(), AdditionalChargeListStatus::failure, error));
         });
 }
 
@@ -112,13 +112,13 @@ std::optional<QString> AdditionalChargeEntryCubit::refusal(const QString& name, 
 }
 
 void AdditionalChargeEntryCubit::startSave() {
-    emitState(uikit::withMessage(state(), AdditionalChargeEntryStatus::loading, QString()));
+    emitState(uikit::withStatus(state(), AdditionalChargeEntryStatus::loading, QString()));
 }
 
 void AdditionalChargeEntryCubit::finish(const std::optional<QString>& failure, const QString& success) {
-    emitState(uikit::withMessage(state(),
-                                 failure ? AdditionalChargeEntryStatus::failure : AdditionalChargeEntryStatus::success,
-                                 failure ? *failure : success));
+    emitState(uikit::withStatus(state(),
+                                failure ? AdditionalChargeEntryStatus::failure : AdditionalChargeEntryStatus::success,
+                                failure ? *failure : success));
 }
 
 void AdditionalChargeEntryCubit::addCharge(const QString& typed) {

@@ -211,7 +211,7 @@ void PayModeEntryCubit::editPayMode(const PayMode& edited, const PayModeFormInpu
 }
 
 void PayModeEntryCubit::emitSaveStatus(PayModeEntryStatus status, const QString& message) {
-    emitState(uikit::withMessage(state(), status, message));
+    emitState(uikit::withStatus(state(), status, message));
 }
 
 // ---- List --------------------------------------------------------------------------------
@@ -231,7 +231,7 @@ PayModeListCubit::PayModeListCubit(PayModeRepository& repository, const cash::Tr
         [this](const QString& error) {
             // A failed read must not look like a business without pay modes.
             log().severe(QStringLiteral("[Exception] watchPayModes: ") + error);
-            emitState(uikit::withMessage(state(), PayModeListStatus::failure, error));
+            emitState(uikit::withStatus(state(), PayModeListStatus::failure, error));
         });
 }
 
@@ -262,8 +262,8 @@ void PayModeListCubit::removePayMode(const PayMode& payMode) {
         for (const cash::VoucherTransaction& t : stored.value()) ids << t.id;
         failure = repository_.deletePayMode(payMode.id, ids).failureOrNone();
     }
-    emitState(uikit::withMessage(state(), failure ? PayModeListStatus::failure : PayModeListStatus::success,
-                                 failure ? *failure : payMode.name + uikit::tr2(kPayModeDeletedSuffix)));
+    emitState(uikit::withStatus(state(), failure ? PayModeListStatus::failure : PayModeListStatus::success,
+                                failure ? *failure : payMode.name + uikit::tr2(kPayModeDeletedSuffix)));
 }
 
 // ---- Details -----------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 
 #include "uikit/l10n.h"
 #include "uikit/shared_routines.h"
-#include "uikit/status_outcome.h"
+#include "uikit/state_outcome.h"
 
 namespace stock {
 
@@ -51,7 +51,7 @@ void DamagedProductListCubit::deleteDamageEntry(const DamagedProduct& damage) {
         emitState(uikit::withStatus(s, DamagedProductListStatus::failure, uikit::tr2(damage_texts::noDeleteAccess)));
         return;
     }
-    emitState(uikit::runningState(s, DamagedProductListStatus::loading));
+    emitState(uikit::withStatus(s, DamagedProductListStatus::loading));
     const auto vouchers = transactions_.readTransactionsByReference(damage.id);
     if (!vouchers.ok()) {
         emitState(uikit::withStatus(s, DamagedProductListStatus::failure, uikit::tr2(damage_texts::deleteFailed)));

@@ -2,7 +2,7 @@
 
 #include "uikit/dates.h"
 #include "uikit/state_member.h"
-#include "uikit/status_outcome.h"
+#include "uikit/state_outcome.h"
 
 #include <QDateTime>
 
@@ -64,7 +64,7 @@ void ReuseProductHistoryCubit::deleteReuseRecord(const ReuseProductRecord& recor
         emitState(uikit::withStatus(s, ReuseProductHistoryStatus::failure, kReusePermissionRequired));
         return;
     }
-    emitState(uikit::runningState(s, ReuseProductHistoryStatus::loading));
+    emitState(uikit::withStatus(s, ReuseProductHistoryStatus::loading));
     const std::optional<QString> failure = repository_.deleteReuseProductRecord(record.id).failureOrNone();
     emitState(uikit::settledState(state(), failure, ReuseProductHistoryStatus::success,
                                   ReuseProductHistoryStatus::failure, QString()));
@@ -184,7 +184,7 @@ void ReuseProductRecordEntryCubit::saveReuseRecord() {
         return;
     }
 
-    emitState(uikit::runningState(s, ReuseProductRecordEntryStatus::loading));
+    emitState(uikit::withStatus(s, ReuseProductRecordEntryStatus::loading));
     const ReuseProductRecordEntryState form = state();
     const qint64 stamp = now_();
     std::optional<QString> failure;

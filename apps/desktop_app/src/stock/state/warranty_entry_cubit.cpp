@@ -4,7 +4,7 @@
 #include "stock/data/warranty_texts.h"
 #include "uikit/dates.h"
 #include "uikit/state_member.h"
-#include "uikit/status_outcome.h"
+#include "uikit/state_outcome.h"
 
 namespace stock {
 
@@ -125,7 +125,7 @@ void WarrantyEntryCubit::saveWarrantyEntry(const QString& deliveredSerialText) {
         emitState(uikit::withStatus(s, WarrantyEntryStatus::failure, uikit::tr2(warranty_texts::noWriteAccess)));
         return;
     }
-    emitState(uikit::runningState(s, WarrantyEntryStatus::loading));
+    emitState(uikit::withStatus(s, WarrantyEntryStatus::loading));
     deliveredSerial_ = deliveredSerialText.trimmed().isEmpty() ? std::nullopt
                                                                : std::optional<QString>(deliveredSerialText);
     const auto result = repository_.insertWarrantyDetails(buildWarrantyRequest());

@@ -1,7 +1,7 @@
 #include "stock/state/warranty_list_cubit.h"
 
 #include "stock/data/warranty_texts.h"
-#include "uikit/status_outcome.h"
+#include "uikit/state_outcome.h"
 
 namespace stock {
 
@@ -70,7 +70,7 @@ void WarrantyListCubit::deleteWarranty(const WarrantyDetail& detail) {
         emitState(uikit::withStatus(s, WarrantyListStatus::failure, uikit::tr2(warranty_texts::noDeleteAccess)));
         return;
     }
-    emitState(uikit::runningState(s, WarrantyListStatus::loading));
+    emitState(uikit::withStatus(s, WarrantyListStatus::loading));
     const auto result = repository_.deleteWarrantyDetails(id);
     emitState(uikit::resultState(state(), result, WarrantyListStatus::success, WarrantyListStatus::failure,
                                  uikit::tr2(warranty_texts::deleted)));
@@ -118,7 +118,7 @@ bool WarrantyDetailsCubit::begin() {
                                                : uikit::tr2(warranty_texts::readFailed)));
         return false;
     }
-    emitState(uikit::runningState(s, WarrantyDetailsStatus::loading));
+    emitState(uikit::withStatus(s, WarrantyDetailsStatus::loading));
     return true;
 }
 

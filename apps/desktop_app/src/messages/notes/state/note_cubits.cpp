@@ -4,7 +4,7 @@
 #include "core/foundation/future_steps.h"
 #include "uikit/paged_answer.h"
 #include "uikit/state_member.h"
-#include "uikit/status_outcome.h"
+#include "uikit/state_outcome.h"
 
 namespace messages {
 
@@ -63,7 +63,7 @@ void NoteListCubit::searchNotes(const QString& text) {
 
 void NoteListCubit::removeNote(const Note& chosen) {
     const QString id = chosen.id;
-    emitState(uikit::runningState(state(), NoteListStatus::loading));
+    emitState(uikit::withStatus(state(), NoteListStatus::loading));
     const auto deleted = repository_.deleteNote(id);
     emitState(uikit::resultState(state(), deleted, NoteListStatus::success, NoteListStatus::failure,
                                  uikit::tr2(t::deleted)));

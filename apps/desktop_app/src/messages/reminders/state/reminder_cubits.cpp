@@ -2,7 +2,7 @@
 
 #include "uikit/paged_answer.h"
 #include "uikit/state_member.h"
-#include "uikit/status_outcome.h"
+#include "uikit/state_outcome.h"
 
 #include <QRegularExpression>
 
@@ -77,7 +77,7 @@ void ReminderListCubit::applyReminderFilter(ReminderStatusFilter filter) {
 void ReminderListCubit::removeReminder(const Reminder& chosen, const QString& successText,
                                        const QString& failureText) {
     const QString id = chosen.id;
-    emitState(uikit::runningState(state(), ReminderListStatus::loading));
+    emitState(uikit::withStatus(state(), ReminderListStatus::loading));
     const auto deleted = repository_.deleteReminder(id);
     emitState(uikit::outcomeState(state(), deleted.ok(), ReminderListStatus::success, ReminderListStatus::failure,
                                   deleted.ok() ? successText : failureText));

@@ -2,6 +2,7 @@
 // The kinds of SMS the server sends in a business's name, each with its stored key, its labels
 // and the tokens offered while its text is edited; one template text and its row.
 #include "database/generated/rows.h"
+#include "database/schema/record_stamp_members.h"
 #include "uikit/l10n.h"
 
 #include <QString>
@@ -46,10 +47,7 @@ struct SmsTemplateEntry {
     QString message{};
     bool isGlobal = false;
     std::optional<QString> businessId{};  // none: the server's default row
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    RECORD_STAMP_MEMBERS;
     friend bool operator==(const SmsTemplateEntry&, const SmsTemplateEntry&) = default;
 };
 

@@ -3,7 +3,7 @@
 #include "core/foundation/app_log.h"
 #include "uikit/dates.h"
 #include "uikit/state_member.h"
-#include "uikit/status_outcome.h"
+#include "uikit/state_outcome.h"
 
 #include <QDateTime>
 
@@ -44,7 +44,7 @@ void SmsTemplateListCubit::resetToDefault(const SmsTemplateListItem& chosen) {
     // A copy: the caller's item may be one of the state's own, replaced below.
     const SmsTemplateListItem item = chosen;
     if (!item.isCustomized || !item.template_) return;
-    emitState(uikit::runningState(state(), SmsTemplateListStatus::loading));
+    emitState(uikit::withStatus(state(), SmsTemplateListStatus::loading));
     const auto deleted = repository_.deleteSmsTemplate(item.template_->id);
     emitState(uikit::resultState(state(), deleted, SmsTemplateListStatus::success, SmsTemplateListStatus::failure,
                                  QString()));
