@@ -521,20 +521,25 @@ std::vector<double> tableWidths(const std::vector<TableColumn>& columns, double 
     return widths;
 }
 
+// A table's or grid's rows one under the other, as wide as the widest row or, with `fullWidth`,
+// as the constraints.
+Laid stackPieces(const BoxConstraints& c, const FlowPieces& pieces, bool fullWidth) {
+    std::vector<Placed> placed;
+    double y = 0, width = 0;
+    for (const BoxPtr& piece : pieces.pieces) {
+        const Laid laid = piece->layout(BoxConstraints{0, finiteWidth(c), 0, kUnbounded});
+        placed.push_back({laid, QPointF(0, y)});
+        y += laid.size.height();
+        width = std::max(width, laid.size.width());
+    }
+    return paintPlaced(c.constrain(QSizeF(fullWidth ? finiteWidth(c) : width, y)), std::move(placed));
+}
+
 class TableBox final : public Box {
 public:
     explicit TableBox(TableSpec spec) : spec_(std::move(spec)) {}
     Laid layout(const BoxConstraints& c) const override {
-        const FlowPieces pieces = *flowPieces(finiteWidth(c));
-        std::vector<Placed> placed;
-        double y = 0, width = 0;
-        for (const BoxPtr& piece : pieces.pieces) {
-            const Laid laid = piece->layout(BoxConstraints{0, finiteWidth(c), 0, kUnbounded});
-            placed.push_back({laid, QPointF(0, y)});
-            y += laid.size.height();
-            width = std::max(width, laid.size.width());
-        }
-        return paintPlaced(c.constrain(QSizeF(width, y)), std::move(placed));
+        return stackPieces(c, *flowPieces(finiteWidth(c)), false);
     }
     std::optional<FlowPieces> flowPieces(double width) const override {
         auto body = std::make_shared<CellRowBox::Spec>();
@@ -561,15 +566,7 @@ class GridBox final : public Box {
 public:
     explicit GridBox(GridSpec spec) : spec_(std::move(spec)) {}
     Laid layout(const BoxConstraints& c) const override {
-        const FlowPieces pieces = *flowPieces(finiteWidth(c));
-        std::vector<Placed> placed;
-        double y = 0;
-        for (const BoxPtr& piece : pieces.pieces) {
-            const Laid laid = piece->layout(BoxConstraints{0, finiteWidth(c), 0, kUnbounded});
-            placed.push_back({laid, QPointF(0, y)});
-            y += laid.size.height();
-        }
-        return paintPlaced(c.constrain(QSizeF(finiteWidth(c), y)), std::move(placed));
+        return stackPieces(c, *flowPieces(finiteWidth(c)), true);
     }
     std::optional<FlowPieces> flowPieces(double width) const override {
         const int columns = std::max(1, spec_.columns);
