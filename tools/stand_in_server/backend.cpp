@@ -1258,12 +1258,8 @@ FileReply Backend::downloadAttachment(const std::string& bearer, const std::stri
         store_->query("SELECT media_type, content FROM srv_attachments WHERE name = ? AND " + std::string(kOwnedFile),
                       ownedFileParams(fileName, *claims));
     if (rows.empty() || !ownsFiles(*claims))
-        return {404, ojson{{"success", false}, {"message", "Object not found"}}.dump(), "application/json"};
-    const auto& r = rows.front();
-    return {200, r["content"].get<std::string>(),
-            r["media_type"].is_string() && !r["media_type"].get_ref<const std::string&>().empty()
-                ? r["media_type"].get<std::string>()
-                : "application/octet-stream"};
+        return fileNotFound();
+    return storedFile(rows.front());
 }
 
 Reply Backend::deleteAttachment(const std::string& bearer, const std::string& fileName) {

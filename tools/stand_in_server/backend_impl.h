@@ -29,6 +29,19 @@ inline Reply success(ojson extra = ojson::object()) {
     return {200, body};
 }
 
+// The refusal of a file that is not there (or not the caller's).
+inline FileReply fileNotFound() {
+    return {404, ojson{{"success", false}, {"message", "Object not found"}}.dump(), "application/json"};
+}
+
+// A stored file (columns content and media_type) under its media type, octet-stream when none.
+inline FileReply storedFile(const ojson& row) {
+    return {200, row["content"].get<std::string>(),
+            row["media_type"].is_string() && !row["media_type"].get_ref<const std::string&>().empty()
+                ? row["media_type"].get<std::string>()
+                : "application/octet-stream"};
+}
+
 template <typename Fn>
 Reply Backend::inTransaction(Fn fn) {
     std::lock_guard lock(mutex_);
