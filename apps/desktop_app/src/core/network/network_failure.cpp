@@ -1,24 +1,15 @@
 #include "core/network/network_failure.h"
 
+#include "uikit/enum_names.h"
+
 #include <new>
 #include <stdexcept>
 
 namespace core {
 
 QString networkExceptionTypeName(NetworkExceptionType type) {
-    switch (type) {
-        case NetworkExceptionType::offlineClient:
-            return QStringLiteral("offlineClient");
-        case NetworkExceptionType::offlineServer:
-            return QStringLiteral("offlineServer");
-        case NetworkExceptionType::malformedRequest:
-            return QStringLiteral("malformedRequest");
-        case NetworkExceptionType::malformedResponse:
-            return QStringLiteral("malformedResponse");
-        case NetworkExceptionType::unknown:
-            return QStringLiteral("unknown");
-    }
-    return {};
+    return uikit::enumName<NetworkExceptionType::unknown>(
+        type, {"offlineClient", "offlineServer", "malformedRequest", "malformedResponse", "unknown"});
 }
 
 NetworkFailure::NetworkFailure(NetworkExceptionType type, const QString& message, std::optional<int> statusCode)

@@ -1,0 +1,18 @@
+#pragma once
+// An enum's name from a table in the enumerators' order, for enums numbered 0..Last. The table
+// must hold Last + 1 names, so an enumerator added without its name does not compile.
+#include <QString>
+
+#include <cstddef>
+
+namespace uikit {
+
+// `fallback` for a value outside the enumerators.
+template <auto Last, std::size_t N>
+QString enumName(decltype(Last) value, const char* const (&names)[N], const QString& fallback = {}) {
+    static_assert(N == static_cast<std::size_t>(Last) + 1, "one name for each enumerator");
+    const auto at = static_cast<std::size_t>(value);
+    return at < N ? QString::fromUtf8(names[at]) : fallback;
+}
+
+}  // namespace uikit
