@@ -535,12 +535,22 @@ Laid stackPieces(const BoxConstraints& c, const FlowPieces& pieces, bool fullWid
     return paintPlaced(c.constrain(QSizeF(fullWidth ? finiteWidth(c) : width, y)), std::move(placed));
 }
 
-class TableBox final : public Box {
+// A box whose rows are its flow pieces, laid by stackPieces.
+template <typename Spec, bool FullWidth>
+class StackedRowsBox : public Box {
 public:
-    explicit TableBox(TableSpec spec) : spec_(std::move(spec)) {}
-    Laid layout(const BoxConstraints& c) const override {
-        return stackPieces(c, *flowPieces(finiteWidth(c)), false);
+    explicit StackedRowsBox(Spec spec) : spec_(std::move(spec)) {}
+    Laid layout(const BoxConstraints& c) const final {
+        return stackPieces(c, *flowPieces(finiteWidth(c)), FullWidth);
     }
+
+protected:
+    Spec spec_;
+};
+
+class TableBox final : public StackedRowsBox<TableSpec, false> {
+public:
+    using StackedRowsBox::StackedRowsBox;
     std::optional<FlowPieces> flowPieces(double width) const override {
         auto body = std::make_shared<CellRowBox::Spec>();
         body->widths = tableWidths(spec_.columns, width);
@@ -557,17 +567,11 @@ public:
         for (const std::vector<BoxPtr>& cells : spec_.rows) out.pieces.push_back(std::make_shared<CellRowBox>(cells, body));
         return out;
     }
-
-private:
-    TableSpec spec_;
 };
 
-class GridBox final : public Box {
+class GridBox final : public StackedRowsBox<GridSpec, true> {
 public:
-    explicit GridBox(GridSpec spec) : spec_(std::move(spec)) {}
-    Laid layout(const BoxConstraints& c) const override {
-        return stackPieces(c, *flowPieces(finiteWidth(c)), true);
-    }
+    using StackedRowsBox::StackedRowsBox;
     std::optional<FlowPieces> flowPieces(double width) const override {
         const int columns = std::max(1, spec_.columns);
         auto cells = std::make_shared<CellRowBox::Spec>();
@@ -585,9 +589,6 @@ public:
         }
         return out;
     }
-
-private:
-    GridSpec spec_;
 };
 
 }  // namespace
