@@ -2,6 +2,7 @@
 // second file beside it; both readable only by their owner. Each change rewrites the data
 // file through a temporary file and a rename, so a crash leaves either the old or the new file.
 #include "core/foundation/logger.h"
+#include "core/storage/json_object_store.h"
 #include "core/storage/platform_store.h"
 #include "core/storage/storage_client.h"
 #ifndef Q_OS_WIN
@@ -153,33 +154,10 @@ private:
 };
 #endif
 
-class EncryptedFileStore final : public PlatformStore {
+class EncryptedFileStore final : public JsonObjectStore {
 public:
     EncryptedFileStore(QString directory, std::unique_ptr<StoreKeySource> keys)
         : directory_(std::move(directory)), dataPath_(dataPathOf(directory_)), keys_(std::move(keys)) {}
-
-    std::optional<QString> read(const QString& key) override {
-        std::lock_guard lock(mutex_);
-        const QJsonObject values = load();
-        const auto it = values.constFind(key);
-        if (it == values.constEnd() || !it->isString()) return std::nullopt;
-        return it->toString();
-    }
-
-    void write(const QString& key, const QString& value) override {
-        std::lock_guard lock(mutex_);
-        QJsonObject values = load();
-        values.insert(key, value);
-        save(values);
-    }
-
-    void remove(const QString& key) override {
-        std::lock_guard lock(mutex_);
-        QJsonObject values = load();
-        if (!values.contains(key)) return;
-        values.remove(key);
-        save(values);
-    }
 
 private:
     // The file key; made on first use, only while there is no data file it would orphan.
@@ -202,7 +180,7 @@ private:
         return key_;
     }
 
-    QJsonObject load() {
+    QJsonObject load() override {
         QFile file(dataPath_);
         if (!file.exists()) return {};
         const QByteArray key = fileKey(false);
@@ -218,7 +196,7 @@ private:
         return doc.object();
     }
 
-    void save(const QJsonObject& values) {
+    void save(const QJsonObject& values) override {
         const QByteArray key = fileKey(true);
         writeFileAtomically(dataPath_, encrypt(key, QJsonDocument(values).toJson(QJsonDocument::Compact)));
     }
@@ -281,7 +259,6 @@ private:
     QString dataPath_;
     std::unique_ptr<StoreKeySource> keys_;
     QByteArray key_;
-    std::mutex mutex_;
 };
 
 #ifndef Q_OS_WIN
