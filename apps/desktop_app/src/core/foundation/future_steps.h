@@ -35,6 +35,22 @@ PendingResult<T> pendingResult() {
             }};
 }
 
+// A started promise that a chain of steps shares, and the step that fails it with an error.
+template <typename T>
+std::shared_ptr<QPromise<T>> startedPromise() {
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    return promise;
+}
+
+template <typename T>
+auto failOf(std::shared_ptr<QPromise<T>> promise) {
+    return [promise = std::move(promise)](std::exception_ptr error) {
+        promise->setException(error);
+        promise->finish();
+    };
+}
+
 // A future already finished with `value` as its one result (QtFuture::makeReadyFuture would
 // spread a QList over several results).
 template <typename T>

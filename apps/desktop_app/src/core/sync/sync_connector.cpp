@@ -280,13 +280,9 @@ QFuture<void> SyncConnector::runSyncOp(SyncOp op) const {
 }
 
 QFuture<void> SyncConnector::connectSync(TokenProvider tokenProvider) {
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
+    auto promise = startedPromise<void>();
     QFuture<void> result = promise->future();
-    auto fail = [promise](std::exception_ptr error) {
-        promise->setException(error);
-        promise->finish();
-    };
+    auto fail = failOf(promise);
     thenOn(isSignedInUserMissing(), context_.get(), [this, promise, fail, tokenProvider](QFuture<bool> missingDone) {
         bool missing = false;
         try {
