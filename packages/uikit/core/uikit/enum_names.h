@@ -7,12 +7,19 @@
 
 namespace uikit {
 
-// `fallback` for a value outside the enumerators.
+// The name itself; `fallback` for a value outside the enumerators.
 template <auto Last, std::size_t N>
-QString enumName(decltype(Last) value, const char* const (&names)[N], const QString& fallback = {}) {
+constexpr const char* enumLiteral(decltype(Last) value, const char* const (&names)[N], const char* fallback) {
     static_assert(N == static_cast<std::size_t>(Last) + 1, "one name for each enumerator");
     const auto at = static_cast<std::size_t>(value);
-    return at < N ? QString::fromUtf8(names[at]) : fallback;
+    return at < N ? names[at] : fallback;
+}
+
+// The name as a text; `fallback` for a value outside the enumerators.
+template <auto Last, std::size_t N>
+QString enumName(decltype(Last) value, const char* const (&names)[N], const QString& fallback = {}) {
+    const char* name = enumLiteral<Last>(value, names, nullptr);
+    return name ? QString::fromUtf8(name) : fallback;
 }
 
 }  // namespace uikit
