@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -49,6 +50,17 @@ auto failOf(std::shared_ptr<QPromise<T>> promise) {
         promise->setException(error);
         promise->finish();
     };
+}
+
+// The finished future's result, or none once its error has gone to `fail`.
+template <typename T, typename Fail>
+std::optional<T> resultOrFail(const QFuture<T>& future, const Fail& fail) {
+    try {
+        return future.result();
+    } catch (...) {
+        fail(std::current_exception());
+        return std::nullopt;
+    }
 }
 
 // A future already finished with `value` as its one result (QtFuture::makeReadyFuture would
