@@ -22,13 +22,6 @@ using json = nlohmann::json;
 // A refusal by the rules of the service, read by the client from a 2xx reply.
 Reply refusal(const std::string& message) { return {200, ojson{{"success", false}, {"message", message}}}; }
 
-json parseObject(const std::string& body) {
-    auto parsed = parseRequestJson(body);
-    if (parsed.is_discarded()) throw BadRequest{400, "Malformed JSON body"};
-    if (!parsed.is_object()) throw BadRequest{400, "The body must be a JSON object"};
-    return parsed;
-}
-
 std::string textKey(const json& o, const char* key, bool allowEmpty = false) {
     if (!o.contains(key) || !o[key].is_string() || (!allowEmpty && o[key].get_ref<const std::string&>().empty()))
         throw BadRequest{400, std::string("Missing or invalid key: ") + key};

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "backend.h"
+#include "json_limits.h"
 #include "store.h"
 
 namespace standin {
@@ -27,6 +28,14 @@ inline Reply success(ojson extra = ojson::object()) {
     ojson body = {{"success", true}};
     for (auto& [k, v] : extra.items()) body[k] = v;
     return {200, body};
+}
+
+// A request body that must be one JSON object; anything else refuses the request.
+inline nlohmann::json parseObject(const std::string& body) {
+    auto parsed = parseRequestJson(body);
+    if (parsed.is_discarded()) throw BadRequest{400, "Malformed JSON body"};
+    if (!parsed.is_object()) throw BadRequest{400, "The body must be a JSON object"};
+    return parsed;
 }
 
 // The refusal of a file that is not there (or not the caller's).

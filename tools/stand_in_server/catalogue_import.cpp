@@ -44,9 +44,7 @@ json copiedRow(const ojson& source, const std::string& businessId, const std::st
 Reply Backend::productImport(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
         const Claims claims = businessClaims(bearer);
-        const json o = parseRequestJson(body);
-        if (o.is_discarded()) throw BadRequest{400, "Malformed JSON body"};
-        if (!o.is_object()) throw BadRequest{400, "The body must be a JSON object"};
+        const json o = parseObject(body);
         if (!o.contains("business_id") || !o["business_id"].is_string())
             throw BadRequest{400, "Missing or invalid key: business_id"};
         // The business and the user come from the token; a body naming another business is refused.
