@@ -89,12 +89,11 @@ bench::PlainRows plainRows(const purchases::PurchaseEntryFigures& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::BenchRun run(argc, argv);
+    bench::LargeFixtureRun run(argc, argv);
     auto& [dir, db, client] = run.opened;
-    bench::fillLargeFixture(*db);
     const QStringList productIds = bench::ids(*db, "SELECT id FROM products");
 
-    auto sameDb = bench::triggerlessCopy(*db, dir.filePath("powersync.db"), dir.filePath("same.db"), bench::kBenchKey);
+    auto sameDb = bench::plainCopy(run.opened);
 
     purchases::PurchaseRepository repository(client);
     constexpr int kRuns = 200;

@@ -250,7 +250,7 @@ int main(int argc, char** argv) {
 
     // The plain sides: a copy of the filled file with the upload-queue triggers dropped, and an
     // empty file of the same typed tables.
-    auto sameDb = bench::triggerlessCopy(*db, dir.filePath("powersync.db"), dir.filePath("same.db"), bench::kBenchKey);
+    auto sameDb = bench::plainCopy(run.opened);
     auto emptyDb = Connection::open(dir.filePath("plain.db"), bench::kBenchKey, ConnectionRole::Writer);
     emptyDb->exec("PRAGMA temp_store = MEMORY");
     for (const QString& statement : schemaStatements(appEngineSchema())) emptyDb->exec(statement);
