@@ -22,12 +22,6 @@ using json = nlohmann::json;
 // A refusal by the rules of the service, read by the client from a 2xx reply.
 Reply refusal(const std::string& message) { return {200, ojson{{"success", false}, {"message", message}}}; }
 
-std::string textKey(const json& o, const char* key, bool allowEmpty = false) {
-    if (!o.contains(key) || !o[key].is_string() || (!allowEmpty && o[key].get_ref<const std::string&>().empty()))
-        throw BadRequest{400, std::string("Missing or invalid key: ") + key};
-    return o[key].get<std::string>();
-}
-
 std::int64_t integerKey(const json& o, const char* key) {
     if (!o.contains(key) || !o[key].is_number_integer())
         throw BadRequest{400, std::string("Missing or invalid key: ") + key};

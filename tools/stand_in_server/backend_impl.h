@@ -38,6 +38,13 @@ inline nlohmann::json parseObject(const std::string& body) {
     return parsed;
 }
 
+// The body's text under `key`; a missing, non-text or (unless allowed) empty one refuses the request.
+inline std::string textKey(const nlohmann::json& o, const char* key, bool allowEmpty = false) {
+    if (!o.contains(key) || !o[key].is_string() || (!allowEmpty && o[key].get_ref<const std::string&>().empty()))
+        throw BadRequest{400, std::string("Missing or invalid key: ") + key};
+    return o[key].get<std::string>();
+}
+
 // The refusal of a file that is not there (or not the caller's).
 inline FileReply fileNotFound() {
     return {404, ojson{{"success", false}, {"message", "Object not found"}}.dump(), "application/json"};
