@@ -21,27 +21,35 @@ namespace {
 
 [[noreturn]] void fail(const QString& message) { throw StorageClientException(message); }
 
-QByteArray protect(const QByteArray& plain) {
-    DATA_BLOB in{DWORD(plain.size()), reinterpret_cast<BYTE*>(const_cast<char*>(plain.constData()))};
+// One data protection call over the bytes (`call` fills the answer's blob), or `failure`; `wipe`
+// clears the answer's own copy before it is freed.
+template <typename Call>
+QByteArray dataProtection(const QByteArray& bytes, Call call, const QString& failure, bool wipe) {
+    DATA_BLOB in{DWORD(bytes.size()), reinterpret_cast<BYTE*>(const_cast<char*>(bytes.constData()))};
     DATA_BLOB out{};
-    if (!CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) {
-        fail(QStringLiteral("The data protection API refused to protect a value."));
-    }
+    if (!call(&in, &out)) fail(failure);
     QByteArray result(reinterpret_cast<const char*>(out.pbData), int(out.cbData));
+    if (wipe) SecureZeroMemory(out.pbData, out.cbData);
     LocalFree(out.pbData);
     return result;
 }
 
+QByteArray protect(const QByteArray& plain) {
+    return dataProtection(
+        plain,
+        [](DATA_BLOB* in, DATA_BLOB* out) {
+            return CryptProtectData(in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, out);
+        },
+        QStringLiteral("The data protection API refused to protect a value."), false);
+}
+
 QByteArray unprotect(const QByteArray& sealed) {
-    DATA_BLOB in{DWORD(sealed.size()), reinterpret_cast<BYTE*>(const_cast<char*>(sealed.constData()))};
-    DATA_BLOB out{};
-    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) {
-        fail(QStringLiteral("The data protection API could not read a value."));
-    }
-    QByteArray result(reinterpret_cast<const char*>(out.pbData), int(out.cbData));
-    SecureZeroMemory(out.pbData, out.cbData);
-    LocalFree(out.pbData);
-    return result;
+    return dataProtection(
+        sealed,
+        [](DATA_BLOB* in, DATA_BLOB* out) {
+            return CryptUnprotectData(in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, out);
+        },
+        QStringLiteral("The data protection API could not read a value."), true);
 }
 
 class DpapiFileStore final : public JsonObjectStore {
