@@ -21,13 +21,13 @@ namespace {
 
 [[noreturn]] void fail(const QString& message) { throw StorageClientException(message); }
 
-// One data protection call over the bytes (`call` fills the answer's blob), or `failure`; `wipe`
-// clears the answer's own copy before it is freed.
+// One data protection call (CryptProtectData or CryptUnprotectData) over the bytes, or `failure`;
+// `wipe` clears the answer's own copy before it is freed.
 template <typename Call>
 QByteArray dataProtection(const QByteArray& bytes, Call call, const QString& failure, bool wipe) {
     DATA_BLOB in{DWORD(bytes.size()), reinterpret_cast<BYTE*>(const_cast<char*>(bytes.constData()))};
     DATA_BLOB out{};
-    if (!call(&in, &out)) fail(failure);
+    if (!call(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) fail(failure);
     QByteArray result(reinterpret_cast<const char*>(out.pbData), int(out.cbData));
     if (wipe) SecureZeroMemory(out.pbData, out.cbData);
     LocalFree(out.pbData);
@@ -35,21 +35,13 @@ QByteArray dataProtection(const QByteArray& bytes, Call call, const QString& fai
 }
 
 QByteArray protect(const QByteArray& plain) {
-    return dataProtection(
-        plain,
-        [](DATA_BLOB* in, DATA_BLOB* out) {
-            return CryptProtectData(in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, out);
-        },
-        QStringLiteral("The data protection API refused to protect a value."), false);
+    return dataProtection(plain, CryptProtectData,
+                          QStringLiteral("The data protection API refused to protect a value."), false);
 }
 
 QByteArray unprotect(const QByteArray& sealed) {
-    return dataProtection(
-        sealed,
-        [](DATA_BLOB* in, DATA_BLOB* out) {
-            return CryptUnprotectData(in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, out);
-        },
-        QStringLiteral("The data protection API could not read a value."), true);
+    return dataProtection(sealed, CryptUnprotectData, QStringLiteral("The data protection API could not read a value."),
+                          true);
 }
 
 class DpapiFileStore final : public JsonObjectStore {
