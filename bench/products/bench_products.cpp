@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     auto& [dir, db, client] = opened;
 
     std::printf("filling 100,000 products (20,000 with batches and serials)...\n");
-    bench::fillGroceryCategoryAndPieceUnit(*db);
+    bench::fillGroceryCategoryAndUnit(*db);
     bench::fillThroughDownload(*db, "products", 100000, [](int i) {
         return std::pair{QStringLiteral("p-%1").arg(i),
                          QJsonObject{{"name", QStringLiteral("%1 %2").arg(kWords[i % kWords.size()]).arg(i)},

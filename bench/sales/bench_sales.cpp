@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     auto& [dir, db, client] = run.opened;
 
     std::printf("filling 100,000 products and 20,000 parties...\n");
-    bench::fillGroceryCategoryAndPieceUnit(*db);
+    bench::fillGroceryCategoryAndUnit(*db);
     bench::fillThroughDownload(*db, "products", 100000, [](int i) {
         return std::pair{uuid(), QJsonObject{{"name", QString("Product %1").arg(i)},
                                              {"barcode", QString::number(8900000000000LL + i)},

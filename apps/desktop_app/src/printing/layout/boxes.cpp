@@ -523,11 +523,11 @@ std::vector<double> tableWidths(const std::vector<TableColumn>& columns, double 
 
 // A table's or grid's rows one under the other, as wide as the widest row or, with `fullWidth`,
 // as the constraints.
-Laid stackPieces(const BoxConstraints& c, const FlowPieces& pieces, bool fullWidth) {
+Laid stackRows(const BoxConstraints& c, const FlowPieces& flow, bool fullWidth) {
     std::vector<Placed> placed;
     double y = 0, width = 0;
-    for (const BoxPtr& piece : pieces.pieces) {
-        const Laid laid = piece->layout(BoxConstraints{0, finiteWidth(c), 0, kUnbounded});
+    for (const BoxPtr& row : flow.pieces) {
+        const Laid laid = row->layout(BoxConstraints{0, finiteWidth(c), 0, kUnbounded});
         placed.push_back({laid, QPointF(0, y)});
         y += laid.size.height();
         width = std::max(width, laid.size.width());
@@ -535,17 +535,15 @@ Laid stackPieces(const BoxConstraints& c, const FlowPieces& pieces, bool fullWid
     return paintPlaced(c.constrain(QSizeF(fullWidth ? finiteWidth(c) : width, y)), std::move(placed));
 }
 
-// A box whose rows are its flow pieces, laid by stackPieces.
-template <typename Spec, bool FullWidth>
+// A box whose rows are its flow, laid by stackRows.
+template <typename Rows, bool FullWidth>
 class StackedRowsBox : public Box {
 public:
-    explicit StackedRowsBox(Spec spec) : spec_(std::move(spec)) {}
-    Laid layout(const BoxConstraints& c) const final {
-        return stackPieces(c, *flowPieces(finiteWidth(c)), FullWidth);
-    }
+    explicit StackedRowsBox(Rows rows) : spec_(std::move(rows)) {}
+    Laid layout(const BoxConstraints& c) const final { return stackRows(c, *flowPieces(finiteWidth(c)), FullWidth); }
 
 protected:
-    Spec spec_;
+    Rows spec_;
 };
 
 class TableBox final : public StackedRowsBox<TableSpec, false> {
