@@ -72,9 +72,8 @@ Figures measure(SyncDatabase& db, DatabaseClient& client, int& serial,
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::BenchRun run(argc, argv);
+    bench::LargeFixtureRun run(argc, argv);
     auto& [dir, db, client] = run.opened;
-    bench::fillLargeFixture(*db);
     keyTransactionTypes(*db);
 
     cash::TransactionRepository transactions(client);

@@ -38,12 +38,7 @@ int main(int argc, char** argv) {
     auto& [dir, db, client] = opened;
 
     std::printf("filling 100,000 products (20,000 with batches and serials)...\n");
-    bench::fillThroughDownload(*db, "product_categories", 1, [](int) {
-        return std::pair{QString("cat-1"), QJsonObject{{"name", "Grocery"}, {"is_global", 1}, {"is_parent", 1}}};
-    });
-    bench::fillThroughDownload(*db, "mst_tbl_units", 1, [](int) {
-        return std::pair{QString("unit-1"), QJsonObject{{"name", "Piece"}, {"short_name", "pc"}, {"is_global", 1}}};
-    });
+    bench::fillGroceryCategoryAndUnit(*db);
     bench::fillThroughDownload(*db, "products", 100000, [](int i) {
         return std::pair{QStringLiteral("p-%1").arg(i),
                          QJsonObject{{"name", QStringLiteral("%1 %2").arg(kWords[i % kWords.size()]).arg(i)},

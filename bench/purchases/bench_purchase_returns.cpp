@@ -122,17 +122,15 @@ bench::PlainRows plainRows(const purchases::PurchaseReturnDraft& d) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::BenchRun run(argc, argv);
+    bench::LargeFixtureRun run(argc, argv);
     auto& [dir, db, client] = run.opened;
-    bench::fillLargeFixture(*db);
-    // The fixture's kinds carry made-up keys; the return's money row needs the real one.
-    db->applyServerChanges({{ServerOp::Kind::Put, "transaction_type", "tt-purchase-return",
-                             QJsonObject{{"name", "Purchase Return"}, {"content_key", "purchase_return"},
-                                         {"is_credit", true}, {"is_stock_change", true}}}});
+    bench::putTransactionType(*db, "tt-purchase-return",
+                              QJsonObject{{"name", "Purchase Return"}, {"content_key", "purchase_return"},
+                                          {"is_credit", true}, {"is_stock_change", true}});
     const QStringList productIds = bench::ids(*db, "SELECT id FROM products");
     const QStringList purchaseIds = bench::ids(*db, "SELECT id FROM purchases");
     fillSerials(*db, productIds, purchaseIds);
-    auto sameDb = bench::triggerlessCopy(*db, dir.filePath("powersync.db"), dir.filePath("same.db"), bench::kBenchKey);
+    auto sameDb = bench::plainCopy(run.opened);
 
     purchases::PurchaseReturnRepository repository(client);
     constexpr int kRuns = 200;

@@ -89,12 +89,11 @@ bench::PlainRows plainRows(const purchases::PurchaseEntryFigures& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::BenchRun run(argc, argv);
+    bench::LargeFixtureRun run(argc, argv);
     auto& [dir, db, client] = run.opened;
-    bench::fillLargeFixture(*db);
     const QStringList productIds = bench::ids(*db, "SELECT id FROM products");
 
-    auto sameDb = bench::triggerlessCopy(*db, dir.filePath("powersync.db"), dir.filePath("same.db"), bench::kBenchKey);
+    auto sameDb = bench::plainCopy(run.opened);
 
     purchases::PurchaseRepository repository(client);
     constexpr int kRuns = 200;
@@ -123,15 +122,18 @@ int main(int argc, char** argv) {
         bench::drainUploadQueue(*db);
     }
 
+    // Purchase n saved through the repository, as the watches below commit it.
+    const auto commitPurchase = [&](int n) {
+        const purchases::PurchaseEntryFigures entry = entryOf(productIds, n);
+        const Built b = build(entry);
+        if (!repository.insertPurchase({}, b.purchase, entry.lines, b.money, b.stock).ok()) ++failures;
+    };
+
     // The purchase list's watch: from a commit of a new purchase to the list delivered again.
     size_t listed = 0;
     const bench::WatchFigures list = bench::measureWatch(
         *db, 20,
-        [&](int n) {
-            const purchases::PurchaseEntryFigures entry = entryOf(productIds, 3 * kRuns + n);
-            const Built b = build(entry);
-            if (!repository.insertPurchase({}, b.purchase, entry.lines, b.money, b.stock).ok()) ++failures;
-        },
+        [&](int n) { commitPurchase(3 * kRuns + n); },
         [&](std::function<void()> delivered) {
             return repository.watchPurchaseList(
                 kBusiness,
@@ -149,11 +151,7 @@ int main(int argc, char** argv) {
         client, purchases::PurchaseRepository::purchaseListQuery(kBusiness, purchases::PurchaseListPayment::all, {}));
     const bench::WatchFigures pagedList = bench::measureWatch(
         *db, 20,
-        [&](int n) {
-            const purchases::PurchaseEntryFigures entry = entryOf(productIds, 4 * kRuns + n);
-            const Built b = build(entry);
-            if (!repository.insertPurchase({}, b.purchase, entry.lines, b.money, b.stock).ok()) ++failures;
-        },
+        [&](int n) { commitPurchase(4 * kRuns + n); },
         [&](std::function<void()> delivered) {
             return repository.watchPurchaseListSummary(
                 paged.spec(),

@@ -110,9 +110,8 @@ Figures measure(SyncDatabase& db, const std::function<void(int)>& commit,
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::BenchRun run(argc, argv);
+    bench::LargeFixtureRun run(argc, argv);
     auto& [dir, db, client] = run.opened;
-    bench::fillLargeFixture(*db);
     std::printf("filling 30,000 installments...\n");
     const QStringList installments = fillInstallments(*db, client);
 

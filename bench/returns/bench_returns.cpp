@@ -67,16 +67,14 @@ bench::PlainRows plainRows(const returns::SaleReturnDraft& d) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::BenchRun run(argc, argv);
+    bench::LargeFixtureRun run(argc, argv);
     auto& [dir, db, client] = run.opened;
-    bench::fillLargeFixture(*db);
-    // The fixture's kinds carry made-up keys; the return's money row needs the real one.
-    db->applyServerChanges({{ServerOp::Kind::Put, "transaction_type", "tt-sr",
-                             QJsonObject{{"name", "Sale Return"}, {"content_key", "sale_return"}, {"is_credit", false},
-                                         {"is_stock_change", true}}}});
+    bench::putTransactionType(*db, "tt-sr",
+                              QJsonObject{{"name", "Sale Return"}, {"content_key", "sale_return"}, {"is_credit", false},
+                                          {"is_stock_change", true}});
     const QStringList productIds = bench::ids(*db, "SELECT id FROM products");
 
-    auto sameDb = bench::triggerlessCopy(*db, dir.filePath("powersync.db"), dir.filePath("same.db"), bench::kBenchKey);
+    auto sameDb = bench::plainCopy(run.opened);
 
     returns::SaleReturnRepository repository(client);
     constexpr int kRuns = 200;

@@ -164,12 +164,7 @@ int main(int argc, char** argv) {
     auto& [dir, db, client] = run.opened;
 
     std::printf("filling 100,000 products and 20,000 parties...\n");
-    bench::fillThroughDownload(*db, "product_categories", 1, [](int) {
-        return std::pair{QString("cat-1"), QJsonObject{{"name", "Grocery"}, {"is_global", 1}, {"is_parent", 1}}};
-    });
-    bench::fillThroughDownload(*db, "mst_tbl_units", 1, [](int) {
-        return std::pair{QString("unit-1"), QJsonObject{{"name", "Piece"}, {"short_name", "pc"}, {"is_global", 1}}};
-    });
+    bench::fillGroceryCategoryAndUnit(*db);
     bench::fillThroughDownload(*db, "products", 100000, [](int i) {
         return std::pair{uuid(), QJsonObject{{"name", QString("Product %1").arg(i)},
                                              {"barcode", QString::number(8900000000000LL + i)},
@@ -250,7 +245,7 @@ int main(int argc, char** argv) {
 
     // The plain sides: a copy of the filled file with the upload-queue triggers dropped, and an
     // empty file of the same typed tables.
-    auto sameDb = bench::triggerlessCopy(*db, dir.filePath("powersync.db"), dir.filePath("same.db"), bench::kBenchKey);
+    auto sameDb = bench::plainCopy(run.opened);
     auto emptyDb = Connection::open(dir.filePath("plain.db"), bench::kBenchKey, ConnectionRole::Writer);
     emptyDb->exec("PRAGMA temp_store = MEMORY");
     for (const QString& statement : schemaStatements(appEngineSchema())) emptyDb->exec(statement);

@@ -22,19 +22,6 @@ using json = nlohmann::json;
 // A refusal by the rules of the service, read by the client from a 2xx reply.
 Reply refusal(const std::string& message) { return {200, ojson{{"success", false}, {"message", message}}}; }
 
-json parseObject(const std::string& body) {
-    auto parsed = parseRequestJson(body);
-    if (parsed.is_discarded()) throw BadRequest{400, "Malformed JSON body"};
-    if (!parsed.is_object()) throw BadRequest{400, "The body must be a JSON object"};
-    return parsed;
-}
-
-std::string textKey(const json& o, const char* key, bool allowEmpty = false) {
-    if (!o.contains(key) || !o[key].is_string() || (!allowEmpty && o[key].get_ref<const std::string&>().empty()))
-        throw BadRequest{400, std::string("Missing or invalid key: ") + key};
-    return o[key].get<std::string>();
-}
-
 std::int64_t integerKey(const json& o, const char* key) {
     if (!o.contains(key) || !o[key].is_number_integer())
         throw BadRequest{400, std::string("Missing or invalid key: ") + key};
@@ -1258,12 +1245,8 @@ FileReply Backend::downloadAttachment(const std::string& bearer, const std::stri
         store_->query("SELECT media_type, content FROM srv_attachments WHERE name = ? AND " + std::string(kOwnedFile),
                       ownedFileParams(fileName, *claims));
     if (rows.empty() || !ownsFiles(*claims))
-        return {404, ojson{{"success", false}, {"message", "Object not found"}}.dump(), "application/json"};
-    const auto& r = rows.front();
-    return {200, r["content"].get<std::string>(),
-            r["media_type"].is_string() && !r["media_type"].get_ref<const std::string&>().empty()
-                ? r["media_type"].get<std::string>()
-                : "application/octet-stream"};
+        return fileNotFound();
+    return storedFile(rows.front());
 }
 
 Reply Backend::deleteAttachment(const std::string& bearer, const std::string& fileName) {

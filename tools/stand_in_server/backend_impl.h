@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "backend.h"
+#include "json_limits.h"
 #include "store.h"
 
 namespace standin {
@@ -27,6 +28,34 @@ inline Reply success(ojson extra = ojson::object()) {
     ojson body = {{"success", true}};
     for (auto& [k, v] : extra.items()) body[k] = v;
     return {200, body};
+}
+
+// A request body that must be one JSON object; anything else refuses the request.
+inline nlohmann::json parseObject(const std::string& body) {
+    auto parsed = parseRequestJson(body);
+    if (parsed.is_discarded()) throw BadRequest{400, "Malformed JSON body"};
+    if (!parsed.is_object()) throw BadRequest{400, "The body must be a JSON object"};
+    return parsed;
+}
+
+// The body's text under `key`; a missing, non-text or (unless allowed) empty one refuses the request.
+inline std::string textKey(const nlohmann::json& o, const char* key, bool allowEmpty = false) {
+    if (!o.contains(key) || !o[key].is_string() || (!allowEmpty && o[key].get_ref<const std::string&>().empty()))
+        throw BadRequest{400, std::string("Missing or invalid key: ") + key};
+    return o[key].get<std::string>();
+}
+
+// The refusal of a file that is not there (or not the caller's).
+inline FileReply fileNotFound() {
+    return {404, ojson{{"success", false}, {"message", "Object not found"}}.dump(), "application/json"};
+}
+
+// A stored file (columns content and media_type) under its media type, octet-stream when none.
+inline FileReply storedFile(const ojson& row) {
+    return {200, row["content"].get<std::string>(),
+            row["media_type"].is_string() && !row["media_type"].get_ref<const std::string&>().empty()
+                ? row["media_type"].get<std::string>()
+                : "application/octet-stream"};
 }
 
 template <typename Fn>

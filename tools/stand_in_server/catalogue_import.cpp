@@ -44,13 +44,9 @@ json copiedRow(const ojson& source, const std::string& businessId, const std::st
 Reply Backend::productImport(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
         const Claims claims = businessClaims(bearer);
-        const json o = parseRequestJson(body);
-        if (o.is_discarded()) throw BadRequest{400, "Malformed JSON body"};
-        if (!o.is_object()) throw BadRequest{400, "The body must be a JSON object"};
-        if (!o.contains("business_id") || !o["business_id"].is_string())
-            throw BadRequest{400, "Missing or invalid key: business_id"};
+        const json o = parseObject(body);
         // The business and the user come from the token; a body naming another business is refused.
-        if (o["business_id"].get<std::string>() != claims.businessId)
+        if (textKey(o, "business_id", true) != claims.businessId)
             throw BadRequest{403, "The token belongs to another business"};
         const std::string businessId = claims.businessId;
         const std::string userId = claims.userId;

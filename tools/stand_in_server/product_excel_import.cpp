@@ -184,9 +184,7 @@ Reply Backend::productImportPreview(const std::string& bearer, const std::string
 Reply Backend::productImportConfirm(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
         const Claims claims = businessClaims(bearer);
-        const json o = parseRequestJson(body);
-        if (o.is_discarded()) throw BadRequest{400, "Malformed JSON body"};
-        if (!o.is_object()) throw BadRequest{400, "The body must be a JSON object"};
+        const json o = parseObject(body);
         // Whose rows these are comes from the token; a body naming another business is refused.
         if (o.contains("business_id") && !(o["business_id"].is_string() &&
                                            o["business_id"].get<std::string>() == claims.businessId))

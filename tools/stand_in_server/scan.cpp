@@ -230,12 +230,8 @@ FileReply Backend::invoiceScanFile(const std::string& scanId) {
     std::lock_guard lock(mutex_);
     auto rows = store_->query("SELECT media_type, content FROM srv_scans WHERE scan_id = ?", {scanId});
     if (rows.empty())
-        return {404, ojson{{"success", false}, {"message", "Object not found"}}.dump(), "application/json"};
-    const auto& r = rows.front();
-    return {200, r["content"].get<std::string>(),
-            r["media_type"].is_string() && !r["media_type"].get_ref<const std::string&>().empty()
-                ? r["media_type"].get<std::string>()
-                : "application/octet-stream"};
+        return fileNotFound();
+    return storedFile(rows.front());
 }
 
 }  // namespace standin

@@ -204,13 +204,18 @@ TEST_F(ViewTest, ChoiceFilterFaceHasOneGreyArrowAfterItsLabel) {
     EXPECT_TRUE(greyArrow);
 }
 
-// The header row is 40 high; its count badge stays a pill around its text, round for one digit.
-TEST_F(ViewTest, HeaderCountBadgeIsAPillAroundItsTextNotAnUprightOval) {
+// A page header with this title, an add action and a search field.
+PageHeaderBar::Options addAndSearchHeader(const QString& title) {
     PageHeaderBar::Options options;
-    options.title = "Total Party";
+    options.title = title;
     options.onAdd = [] {};
     options.onSearchChanged = [](const QString&) {};
-    auto* header = add(new PageHeaderBar(options));
+    return options;
+}
+
+// The header row is 40 high; its count badge stays a pill around its text, round for one digit.
+TEST_F(ViewTest, HeaderCountBadgeIsAPillAroundItsTextNotAnUprightOval) {
+    auto* header = add(new PageHeaderBar(addAndSearchHeader("Total Party")));
     showWindow();
     for (int count : {2, 12345}) {
         SCOPED_TRACE(count);
@@ -256,11 +261,7 @@ TEST(HeaderSizes, ByWindowWidth) {
 
 TEST_F(ViewTest, NarrowHeaderHasSmallTitleAndIconOnlyAdd) {
     window->resize(600, 400);
-    PageHeaderBar::Options options;
-    options.title = "Total Product";
-    options.onAdd = [] {};
-    options.onSearchChanged = [](const QString&) {};
-    auto* header = add(new PageHeaderBar(options));
+    auto* header = add(new PageHeaderBar(addAndSearchHeader("Total Product")));
     showWindow();
     ASSERT_TRUE(waitUntil([&] { return header->addButton()->width() == 60; }));
     EXPECT_EQ(header->titleLabel()->font().pixelSize(), 12);

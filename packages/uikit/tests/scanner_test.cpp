@@ -10,12 +10,16 @@ using namespace uikit;
 
 namespace {
 
+// The scanner dialog over `window`, each answer added to `results`.
+ModalOverlay* openScanner(QWidget* window, BarcodeScanner& scanner, std::vector<std::optional<QString>>& results) {
+    return showBarcodeScannerDialog(window, &scanner, [&results](std::optional<QString> v) { results.push_back(v); });
+}
+
 TEST_F(ViewTest, FirstBarcodeOfTheFirstCaptureWins) {
     showWindow();
     BarcodeScanner scanner;
     std::vector<std::optional<QString>> results;
-    ModalOverlay* overlay =
-        showBarcodeScannerDialog(window.get(), &scanner, [&](std::optional<QString> v) { results.push_back(v); });
+    ModalOverlay* overlay = openScanner(window.get(), scanner, results);
     emit scanner.captured({});  // nothing found: keeps scanning
     EXPECT_TRUE(results.empty());
     emit scanner.captured({"8941100500012", "123"});
@@ -29,8 +33,7 @@ TEST_F(ViewTest, CloseButtonGivesNothing) {
     showWindow();
     BarcodeScanner scanner;
     std::vector<std::optional<QString>> results;
-    ModalOverlay* overlay =
-        showBarcodeScannerDialog(window.get(), &scanner, [&](std::optional<QString> v) { results.push_back(v); });
+    ModalOverlay* overlay = openScanner(window.get(), scanner, results);
     QTest::mouseClick(overlay->findChild<QToolButton*>("scannerClose"), Qt::LeftButton);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_FALSE(results[0].has_value());

@@ -36,15 +36,20 @@ protected:
         QObject::connect(field, &SearchDropdownField::chosen, field, [this](int index) { chosen.push_back(index); });
         return field;
     }
+    // A new field, shown, with the focus and `text` typed into it; true once its menu shows.
+    bool typeIntoNewField(SearchDropdownField*& field, const QString& text) {
+        field = makeField();
+        showWindow();
+        field->lineEdit()->setFocus();
+        QTest::keyClicks(field->lineEdit(), text);
+        return waitUntil([&] { return field->isMenuShown(); });
+    }
     std::vector<int> chosen;
 };
 
 TEST_F(SearchDropdownFieldTest, TypedTextGoesThroughTheCallersFilterAndRowsShowTheEntryView) {
-    auto* field = makeField();
-    showWindow();
-    field->lineEdit()->setFocus();
-    QTest::keyClicks(field->lineEdit(), QStringLiteral("0191"));
-    ASSERT_TRUE(waitUntil([&] { return field->isMenuShown(); }));
+    SearchDropdownField* field = nullptr;
+    ASSERT_TRUE(typeIntoNewField(field, QStringLiteral("0191")));
     EXPECT_EQ(field->shownEntries(), (std::vector<int>{2}));
     EXPECT_EQ(field->menu()->model()->rowCount(), 1);
     EXPECT_EQ(field->menuRowText(0), QStringLiteral("Karim & Sons (01911000003)"));
@@ -55,11 +60,8 @@ TEST_F(SearchDropdownFieldTest, TypedTextGoesThroughTheCallersFilterAndRowsShowT
 }
 
 TEST_F(SearchDropdownFieldTest, KeyboardChoicePutsTheLabelInTheFieldAndReportsTheItem) {
-    auto* field = makeField();
-    showWindow();
-    field->lineEdit()->setFocus();
-    QTest::keyClicks(field->lineEdit(), QStringLiteral("karim"));
-    ASSERT_TRUE(waitUntil([&] { return field->isMenuShown(); }));
+    SearchDropdownField* field = nullptr;
+    ASSERT_TRUE(typeIntoNewField(field, QStringLiteral("karim")));
     QTest::keyClick(field->menu(), Qt::Key_Down);
     QTest::keyClick(field->menu(), Qt::Key_Down);
     QTest::keyClick(field->menu(), Qt::Key_Return);

@@ -65,6 +65,14 @@ protected:
         table = add(new FlexTable({"No", "Name", "Amount"}));
         table->setAvailableWidth(850);
     }
+    // `rows` numbered rows with the keyboard navigation on, shown; true once the view has the focus.
+    bool showNumberedRowsWithKeys(int rows) {
+        table->setSource(TableRowSource{rows, [](int row, int) { return TableCell{QString::number(row)}; }});
+        table->enableKeyboardNavigation();
+        showWindow();
+        table->view()->setFocus();
+        return waitUntil([&] { return table->view()->hasFocus(); });
+    }
     FlexTable* table = nullptr;
 };
 
@@ -203,11 +211,7 @@ TEST_F(FlexTableTest, ArrowKeysMoveTheYellowHighlight) {
 // A held arrow moves one row: its repeats are not key-down presses. The scroll to the new row
 // takes its time instead of jumping, and ends with the row in the middle.
 TEST_F(FlexTableTest, HeldArrowsMoveOnceAndTheScrollGlidesToTheCentre) {
-    table->setSource(TableRowSource{200, [](int row, int) { return TableCell{QString::number(row)}; }});
-    table->enableKeyboardNavigation();
-    showWindow();
-    table->view()->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return table->view()->hasFocus(); }));
+    ASSERT_TRUE(showNumberedRowsWithKeys(200));
     QTest::keyPress(table->view(), Qt::Key_Down);
     for (int i = 0; i < 5; ++i) {
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
@@ -520,11 +524,7 @@ TEST_F(RowActionsTest, TheMenuKeyOpensTheHighlightedRowsActions) {
 }
 
 TEST_F(FlexTableTest, PageKeysAndHomeEndWalkLongLists) {
-    table->setSource(TableRowSource{100000, [](int row, int) { return TableCell{QString::number(row)}; }});
-    table->enableKeyboardNavigation();
-    showWindow();
-    table->view()->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return table->view()->hasFocus(); }));
+    ASSERT_TRUE(showNumberedRowsWithKeys(100000));
     QTest::keyClick(table->view(), Qt::Key_PageDown);
     const int page = table->navigation().highlighted().value_or(0);
     EXPECT_GT(page, 1);

@@ -18,7 +18,18 @@ using testing_support::waitUntil;
 
 namespace {
 
-class TextFieldsTest : public ViewTest {};
+class TextFieldsTest : public ViewTest {
+protected:
+    // A line edit, then a product drop-down holding "Rice", shown with the focus in the line edit.
+    SearchableDropdown* riceDropdownAfterFocusedLine(QLineEdit*& other) {
+        other = add(new QLineEdit);
+        auto* dropdown = add(new SearchableDropdown(txSame("Product")));
+        dropdown->setEntries({{QStringLiteral("Rice"), {}, true}});
+        showWindow();
+        other->setFocus();
+        return dropdown;
+    }
+};
 
 TEST_F(TextFieldsTest, RequiredFlagAddsAStarToTheLabel) {
     LabeledTextField required(Tx{"Mobile Number", "মোবাইল নাম্বার"}, LabeledTextField::Options{.required = true});
@@ -291,11 +302,8 @@ TEST_F(TextFieldsTest, DropdownFieldSelectsItsTextOnFocus) {
 
 // Clicking a filled searchable field selects its whole text.
 TEST_F(TextFieldsTest, SearchableDropdownSelectsItsTextOnClick) {
-    auto* other = add(new QLineEdit);
-    auto* dropdown = add(new SearchableDropdown(txSame("Product")));
-    dropdown->setEntries({{QStringLiteral("Rice"), {}, true}});
-    showWindow();
-    other->setFocus();
+    QLineEdit* other = nullptr;
+    auto* dropdown = riceDropdownAfterFocusedLine(other);
     dropdown->lineEdit()->setText(QStringLiteral("Rice"));
     QTest::mouseClick(dropdown->lineEdit(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return dropdown->lineEdit()->selectedText() == "Rice"; }));
@@ -304,11 +312,8 @@ TEST_F(TextFieldsTest, SearchableDropdownSelectsItsTextOnClick) {
 // Keys that come in before the focus's selection is made (a scanner, fast typing) are all kept:
 // the selection is skipped, so the next key does not replace what the first typed.
 TEST_F(TextFieldsTest, KeysTypedRightAfterTheFocusAreAllKept) {
-    auto* other = add(new QLineEdit);
-    auto* dropdown = add(new SearchableDropdown(txSame("Product")));
-    dropdown->setEntries({{QStringLiteral("Rice"), {}, true}});
-    showWindow();
-    other->setFocus();
+    QLineEdit* other = nullptr;
+    auto* dropdown = riceDropdownAfterFocusedLine(other);
     ASSERT_TRUE(waitUntil([&] { return other->hasFocus(); }));
     QLineEdit* edit = dropdown->lineEdit();
     edit->setText(QStringLiteral("Ri"));

@@ -67,24 +67,26 @@ CurrentBusinessRecord readStoredCurrentBusiness(database::engine::DatabaseClient
     return CurrentBusinessRecord{id.toString()};
 }
 
-QString storedSignedInUserId(database::engine::DatabaseClient& db) {
+namespace {
+// The first column of the first row `select` reads, empty when none or when the read fails
+// (runGuarded reports the failure under `operation`).
+QString storedFirstText(database::engine::DatabaseClient& db, const QString& select, const QString& operation) {
     QString id;
     runGuarded(
         [&] {
-            if (const auto row = db.getFirstOrNull(signedInUserSelect())) id = row->at(0).toString();
+            if (const auto row = db.getFirstOrNull(select)) id = row->at(0).toString();
         },
-        QStringLiteral("storedSignedInUserId"));
+        operation);
     return id;
+}
+}  // namespace
+
+QString storedSignedInUserId(database::engine::DatabaseClient& db) {
+    return storedFirstText(db, signedInUserSelect(), QStringLiteral("storedSignedInUserId"));
 }
 
 QString storedCurrentBusinessId(database::engine::DatabaseClient& db) {
-    QString id;
-    runGuarded(
-        [&] {
-            if (const auto row = db.getFirstOrNull(currentBusinessSelect())) id = row->at(0).toString();
-        },
-        QStringLiteral("storedCurrentBusinessId"));
-    return id;
+    return storedFirstText(db, currentBusinessSelect(), QStringLiteral("storedCurrentBusinessId"));
 }
 
 AppAccountSession::AppAccountSession(database::engine::DatabaseClient& db, StorageClient& storage,

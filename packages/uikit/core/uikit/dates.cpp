@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include "uikit/enum_names.h"
 #include "uikit/number_format.h"
 
 namespace uikit {
@@ -22,39 +23,15 @@ constexpr qint64 kMaxEpochMillis = 8640000000000000LL;
 }  // namespace
 
 QString dateTypeName(DateType type) {
-    switch (type) {
-        case DateType::simpleDate:
-            return QStringLiteral("simpleDate");
-        case DateType::fullDate:
-            return QStringLiteral("fullDate");
-        case DateType::mediumDateFormat:
-            return QStringLiteral("mediumDateFormat");
-        case DateType::simpleDateTime:
-            return QStringLiteral("simpleDateTime");
-        case DateType::longDateFormat:
-            return QStringLiteral("longDateFormat");
-        case DateType::timeOfDayFormat:
-            break;
-    }
-    return QStringLiteral("timeOfDayFormat");
+    return enumName<DateType::timeOfDayFormat>(
+        type, {"simpleDate", "fullDate", "mediumDateFormat", "simpleDateTime", "longDateFormat", "timeOfDayFormat"},
+        QStringLiteral("timeOfDayFormat"));
 }
 
 QString dateTypePattern(DateType type) {
-    switch (type) {
-        case DateType::simpleDate:
-            return QStringLiteral("dd/MM/yyyy");
-        case DateType::fullDate:
-            return QStringLiteral("dddd, MMMM d, yyyy");
-        case DateType::mediumDateFormat:
-            return QStringLiteral("MMM d, yyyy");
-        case DateType::simpleDateTime:
-            return QStringLiteral("dd/MM/yyyy hh:mm AP");
-        case DateType::longDateFormat:
-            return QStringLiteral("MMMM d, yyyy");
-        case DateType::timeOfDayFormat:
-            break;
-    }
-    return QStringLiteral("hh:mm AP");
+    return enumName<DateType::timeOfDayFormat>(
+        type, {"dd/MM/yyyy", "dddd, MMMM d, yyyy", "MMM d, yyyy", "dd/MM/yyyy hh:mm AP", "MMMM d, yyyy", "hh:mm AP"},
+        QStringLiteral("hh:mm AP"));
 }
 
 void setKitClock(KitClock clock) { clockSlot() = std::move(clock); }

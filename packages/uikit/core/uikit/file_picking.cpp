@@ -89,22 +89,25 @@ QString FileRepository::saveProductImportTemplate(const QByteArray& bytes) {
     throw FileSaveFailedException();
 }
 
+namespace {
+// The first queued answer, taken off the queue (none when it is empty); a failing one throws.
+std::optional<QString> takeAnswer(std::vector<FakeFilePicker::Answer>& answers, const char* failure) {
+    if (answers.empty()) return std::nullopt;
+    FakeFilePicker::Answer answer = answers.front();
+    answers.erase(answers.begin());
+    if (answer.fails) throw std::runtime_error(failure);
+    return answer.path;
+}
+}  // namespace
+
 std::optional<QString> FakeFilePicker::pickImage(PickSource source) {
     askedSources.push_back(source);
-    if (imageAnswers.empty()) return std::nullopt;
-    Answer answer = imageAnswers.front();
-    imageAnswers.erase(imageAnswers.begin());
-    if (answer.fails) throw std::runtime_error("picker failed");
-    return answer.path;
+    return takeAnswer(imageAnswers, "picker failed");
 }
 
 std::optional<QString> FakeFilePicker::pickFile(const std::vector<FileTypeGroup>& groups) {
     askedGroups.push_back(groups);
-    if (fileAnswers.empty()) return std::nullopt;
-    Answer answer = fileAnswers.front();
-    fileAnswers.erase(fileAnswers.begin());
-    if (answer.fails) throw std::runtime_error("dialog failed");
-    return answer.path;
+    return takeAnswer(fileAnswers, "dialog failed");
 }
 
 }  // namespace uikit

@@ -1,21 +1,12 @@
 #include "uikit/status_alert.h"
 
+#include "uikit/enum_names.h"
 #include "uikit/texts/kit_texts.h"
 
 namespace uikit {
 
 QString statusAlertTypeName(StatusAlertType type) {
-    switch (type) {
-        case StatusAlertType::success:
-            return QStringLiteral("success");
-        case StatusAlertType::warning:
-            return QStringLiteral("warning");
-        case StatusAlertType::error:
-            return QStringLiteral("error");
-        case StatusAlertType::info:
-            break;
-    }
-    return QStringLiteral("info");
+    return enumName<StatusAlertType::info>(type, {"success", "warning", "error", "info"}, QStringLiteral("info"));
 }
 
 QString StatusAlert::shownTitle() const {

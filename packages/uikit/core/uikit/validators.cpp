@@ -46,32 +46,36 @@ ValidationResult minStockLevelValidator(const QString& text) {
     return std::nullopt;
 }
 
-ValidationResult salePriceValidator(const QString& text, double mrp, double purchasePrice) {
+namespace {
+// A value that may stay blank; else it must be a number of at least 0 that `check` accepts.
+template <typename Check>
+ValidationResult nonNegativeNumberValidator(const QString& text, Check check) {
     if (isBlank(text)) return std::nullopt;
     const auto number = readNumber(text);
     if (!number) return message(vt::invalidValue);
     if (*number < 0) return message(vt::notNegative);
-    if (*number > mrp) return message(vt::aboveMrp);
-    if (*number < purchasePrice) return message(vt::belowPurchasePrice);
-    return std::nullopt;
+    return check(*number);
+}
+}  // namespace
+
+ValidationResult salePriceValidator(const QString& text, double mrp, double purchasePrice) {
+    return nonNegativeNumberValidator(text, [&](double number) -> ValidationResult {
+        if (number > mrp) return message(vt::aboveMrp);
+        if (number < purchasePrice) return message(vt::belowPurchasePrice);
+        return std::nullopt;
+    });
 }
 
 ValidationResult mrpPriceValidator(const QString& text, double minSalePrice, double purchasePrice) {
-    if (isBlank(text)) return std::nullopt;
-    const auto number = readNumber(text);
-    if (!number) return message(vt::invalidValue);
-    if (*number < 0) return message(vt::notNegative);
-    if (*number < purchasePrice) return message(vt::belowPurchasePrice);
-    if (*number < minSalePrice) return message(vt::belowMinSalePrice);
-    return std::nullopt;
+    return nonNegativeNumberValidator(text, [&](double number) -> ValidationResult {
+        if (number < purchasePrice) return message(vt::belowPurchasePrice);
+        if (number < minSalePrice) return message(vt::belowMinSalePrice);
+        return std::nullopt;
+    });
 }
 
 ValidationResult nonNegativeValueValidator(const QString& text) {
-    if (isBlank(text)) return std::nullopt;
-    const auto number = readNumber(text);
-    if (!number) return message(vt::invalidValue);
-    if (*number < 0) return message(vt::notNegative);
-    return std::nullopt;
+    return nonNegativeNumberValidator(text, [](double) -> ValidationResult { return std::nullopt; });
 }
 
 ValidationResult unitRequiredValidator(const std::optional<QString>& typedUnit,

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "uikit/assets.h"
+#include "uikit/enum_names.h"
 #include "uikit/icons.h"
 #include "uikit/layout.h"
 #include "uikit/theme.h"
@@ -19,17 +20,8 @@
 namespace uikit {
 
 QColor conditionColor(ConditionTextType tone) {
-    switch (tone) {
-        case ConditionTextType::positive:
-            return colors::positive;
-        case ConditionTextType::negative:
-            return colors::alertRed;
-        case ConditionTextType::neutral:
-            return colors::primary;
-        case ConditionTextType::caution:
-            return colors::caution;
-    }
-    return Qt::black;
+    return enumValue<ConditionTextType::caution>(
+        tone, {colors::positive, colors::alertRed, colors::primary, colors::caution}, QColor(Qt::black));
 }
 
 // ---- AccentCard ----

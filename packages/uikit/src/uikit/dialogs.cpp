@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "uikit/enum_names.h"
 #include "uikit/text_binding.h"
 #include "uikit/texts/kit_texts.h"
 #include "uikit/theme.h"
@@ -192,31 +193,15 @@ void AlertTypeIcon::paintEvent(QPaintEvent*) {
 }
 
 QColor statusAlertColor(StatusAlertType type) {
-    switch (type) {
-        case StatusAlertType::success:
-            return colors::successGreen;
-        case StatusAlertType::warning:
-            return colors::warningOrange;
-        case StatusAlertType::error:
-            return colors::errorRed;
-        case StatusAlertType::info:
-            break;
-    }
-    return colors::primary;
+    return enumValue<StatusAlertType::info>(
+        type, {colors::successGreen, colors::warningOrange, colors::errorRed, colors::primary}, colors::primary);
 }
 
 AlertTypeIcon::Shape statusAlertIconShape(StatusAlertType type) {
-    switch (type) {
-        case StatusAlertType::success:
-            return AlertTypeIcon::Shape::checkCircle;
-        case StatusAlertType::warning:
-            return AlertTypeIcon::Shape::errorOutline;
-        case StatusAlertType::error:
-            return AlertTypeIcon::Shape::block;
-        case StatusAlertType::info:
-            break;
-    }
-    return AlertTypeIcon::Shape::infoOutline;
+    return enumValue<StatusAlertType::info>(type,
+                                            {AlertTypeIcon::Shape::checkCircle, AlertTypeIcon::Shape::errorOutline,
+                                             AlertTypeIcon::Shape::block, AlertTypeIcon::Shape::infoOutline},
+                                            AlertTypeIcon::Shape::infoOutline);
 }
 
 // ---------------------------------------------------------------- cards
@@ -260,6 +245,39 @@ QPushButton* makeTextButton(const QString& text, QWidget* parent) {
                        "QPushButton:hover { background: %2; }")
             .arg(css(colors::primary), css(colors::splash)));
     return button;
+}
+
+// A question's card: the title with its sign in one row, the message, then "no" and "yes" at the
+// right; the object names are <name>Title, <name>Message, <name>No and <name>Yes.
+struct QuestionCard {
+    QFrame* card;
+    QPushButton* no;
+    QPushButton* yes;
+};
+
+QuestionCard makeQuestionCard(const QString& name, const QString& title, const std::function<QWidget*(QWidget*)>& sign,
+                              const QString& message, const QString& noText, const QString& yesText) {
+    auto* card = makeCard(nullptr);
+    auto* layout = static_cast<QVBoxLayout*>(card->layout());
+    auto* titleRow = new QHBoxLayout();
+    auto* titleLabel = makeTitle(title, card);
+    titleLabel->setObjectName(name + QStringLiteral("Title"));
+    titleRow->addWidget(titleLabel, 1);
+    titleRow->addWidget(sign(card), 0, Qt::AlignTop);
+    layout->addLayout(titleRow);
+    auto* text = makeMessage(message, card);
+    text->setObjectName(name + QStringLiteral("Message"));
+    layout->addWidget(text);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    auto* no = makeTextButton(noText, card);
+    no->setObjectName(name + QStringLiteral("No"));
+    auto* yes = makeTextButton(yesText, card);
+    yes->setObjectName(name + QStringLiteral("Yes"));
+    buttons->addWidget(no);
+    buttons->addWidget(yes);
+    layout->addLayout(buttons);
+    return {card, no, yes};
 }
 
 }  // namespace
@@ -334,27 +352,12 @@ ModalOverlay* showStatusAlertDialog(const StatusAlert& alert, QWidget* context, 
 
 ModalOverlay* showConfirmationDialog(const ConfirmationDialog& dialog, QWidget* context,
                                      std::function<void(std::optional<bool>)> onResult) {
-    auto* card = makeCard(nullptr);
-    auto* layout = static_cast<QVBoxLayout*>(card->layout());
-    auto* titleRow = new QHBoxLayout();
-    auto* title = makeTitle(tr2(kit_texts::confirmation), card);
-    title->setObjectName(QStringLiteral("confirmationTitle"));
-    titleRow->addWidget(title, 1);
-    titleRow->addWidget(new AlertTypeIcon(AlertTypeIcon::Shape::errorOutline, colors::warningOrange, 28, card), 0,
-                        Qt::AlignTop);
-    layout->addLayout(titleRow);
-    auto* message = makeMessage(dialog.message, card);
-    message->setObjectName(QStringLiteral("confirmationMessage"));
-    layout->addWidget(message);
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    auto* no = makeTextButton(tr2(kit_texts::no), card);
-    no->setObjectName(QStringLiteral("confirmationNo"));
-    auto* yes = makeTextButton(tr2(kit_texts::yes), card);
-    yes->setObjectName(QStringLiteral("confirmationYes"));
-    buttons->addWidget(no);
-    buttons->addWidget(yes);
-    layout->addLayout(buttons);
+    const auto [card, no, yes] = makeQuestionCard(
+        QStringLiteral("confirmation"), tr2(kit_texts::confirmation),
+        [](QWidget* parent) {
+            return new AlertTypeIcon(AlertTypeIcon::Shape::errorOutline, colors::warningOrange, 28, parent);
+        },
+        dialog.message, tr2(kit_texts::no), tr2(kit_texts::yes));
     card->setFocusProxy(yes);
 
     auto* overlay = new ModalOverlay(context, card, true);
@@ -381,26 +384,10 @@ QString deleteQuestion(const QString& itemName) {
 
 ModalOverlay* showDeleteDialogFor(const QString& itemName, const std::optional<QString>& message,
                                   std::function<void()> onDelete, QWidget* context, std::function<void()> onDone) {
-    auto* card = makeCard(nullptr);
-    auto* layout = static_cast<QVBoxLayout*>(card->layout());
-    auto* titleRow = new QHBoxLayout();
-    auto* title = makeTitle(tr2(kit_texts::deleteTitle), card);
-    title->setObjectName(QStringLiteral("deleteTitle"));
-    titleRow->addWidget(title, 1);
-    titleRow->addWidget(makeTitle(tr2(kit_texts::deleteWarningSign), card), 0, Qt::AlignTop);
-    layout->addLayout(titleRow);
-    auto* text = makeMessage(message ? *message : deleteQuestion(itemName), card);
-    text->setObjectName(QStringLiteral("deleteMessage"));
-    layout->addWidget(text);
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    auto* no = makeTextButton(tr2(kit_texts::deleteNo), card);
-    no->setObjectName(QStringLiteral("deleteNo"));
-    auto* yes = makeTextButton(tr2(kit_texts::deleteYes), card);
-    yes->setObjectName(QStringLiteral("deleteYes"));
-    buttons->addWidget(no);
-    buttons->addWidget(yes);
-    layout->addLayout(buttons);
+    const auto [card, no, yes] = makeQuestionCard(
+        QStringLiteral("delete"), tr2(kit_texts::deleteTitle),
+        [](QWidget* parent) { return makeTitle(tr2(kit_texts::deleteWarningSign), parent); },
+        message ? *message : deleteQuestion(itemName), tr2(kit_texts::deleteNo), tr2(kit_texts::deleteYes));
     card->setFocusProxy(no);
 
     auto* overlay = new ModalOverlay(context, card, true);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "uikit/cancel_ok_overlay.h"
 #include "uikit/dialogs.h"
 #include "uikit/icons.h"
 #include "uikit/layout.h"
@@ -147,33 +148,13 @@ ModalOverlay* calendarDialog(QWidget* context, QCalendarWidget* calendar, QSize 
     calendar->setSelectedDate(chosen.addDays(chosen > calendar->minimumDate() ? -1 : 1));
     calendar->setSelectedDate(chosen);
     column->addWidget(calendar);
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(card);
-    cancel->setObjectName(QStringLiteral("calendarCancel"));
-    cancel->setProperty("role", QStringLiteral("text"));
-    bindText(cancel, kit_texts::cancel);
-    auto* ok = new QPushButton(card);
-    ok->setObjectName(QStringLiteral("calendarOk"));
-    bindText(ok, kit_texts::ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    column->addLayout(buttons);
-    auto* overlay = new ModalOverlay(context, card, true);
-    auto answered = std::make_shared<bool>(false);
-    QObject::connect(ok, &QPushButton::clicked, overlay, [overlay, onDone, answered] {
-        *answered = true;
-        overlay->closeOverlay();
-        onDone(true);
-    });
-    QObject::connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->closeOverlay(); });
-    QObject::connect(overlay, &ModalOverlay::finished, overlay, [onDone, answered] {
-        if (!*answered) {
-            *answered = true;
-            onDone(false);
-        }
-    });
-    return overlay;
+    return showCancelOkCard(
+        context, card, column, QStringLiteral("calendar"),
+        [onDone](ModalOverlay* overlay) {
+            overlay->closeOverlay();
+            onDone(true);
+        },
+        [onDone] { onDone(false); });
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include "uikit/cancel_ok_overlay.h"
 #include "uikit/dialogs.h"
 #include "uikit/icons.h"
 #include "uikit/number_format.h"
@@ -93,34 +94,16 @@ ModalOverlay* pickTime(QWidget* context, QTime initial, std::function<void(std::
     edit->setObjectName(QStringLiteral("timeEdit"));
     edit->setDisplayFormat(QStringLiteral("HH:mm"));
     column->addWidget(edit);
-    auto* buttons = new QHBoxLayout();
-    auto* cancel = new QPushButton(card);
-    cancel->setObjectName(QStringLiteral("timeCancel"));
-    cancel->setProperty("role", QStringLiteral("text"));
-    bindText(cancel, kit_texts::cancel);
-    auto* ok = new QPushButton(card);
-    ok->setObjectName(QStringLiteral("timeOk"));
-    bindText(ok, kit_texts::ok);
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    column->addLayout(buttons);
-    auto* overlay = new ModalOverlay(context, card, true);
-    auto answered = std::make_shared<bool>(false);
-    QObject::connect(ok, &QPushButton::clicked, overlay, [overlay, edit, onResult, answered] {
-        *answered = true;
-        const QTime chosen = edit->time();
-        overlay->closeOverlay();
-        if (onResult) onResult(chosen);
-    });
-    QObject::connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->closeOverlay(); });
-    QObject::connect(overlay, &ModalOverlay::finished, overlay, [onResult, answered] {
-        if (!*answered && onResult) {
-            *answered = true;
-            onResult(std::nullopt);
-        }
-    });
-    return overlay;
+    return showCancelOkCard(
+        context, card, column, QStringLiteral("time"),
+        [edit, onResult](ModalOverlay* overlay) {
+            const QTime chosen = edit->time();
+            overlay->closeOverlay();
+            if (onResult) onResult(chosen);
+        },
+        [onResult] {
+            if (onResult) onResult(std::nullopt);
+        });
 }
 
 // ---- EntryDateChip ----

@@ -49,11 +49,18 @@ void GridTextCell::commit() {
     if (callbacks_.onChanged) callbacks_.onChanged(initial_);
 }
 
+namespace {
+// Keeps a cell's new error text and shows it as the cell's tool tip; false when it is unchanged.
+bool takeCellError(QWidget* cell, std::optional<QString>& kept, const std::optional<QString>& error) {
+    if (error == kept) return false;
+    kept = error;
+    cell->setToolTip(error.value_or(QString()));
+    return true;
+}
+}  // namespace
+
 void GridTextCell::setErrorText(const std::optional<QString>& error) {
-    if (error == error_) return;
-    error_ = error;
-    setToolTip(error.value_or(QString()));
-    restyle();
+    if (takeCellError(this, error_, error)) restyle();
 }
 
 void GridTextCell::restyle() {
@@ -127,10 +134,7 @@ void GridDateCell::setDate(std::optional<QDate> date) {
 }
 
 void GridDateCell::setErrorText(const std::optional<QString>& error) {
-    if (error == error_) return;
-    error_ = error;
-    setToolTip(error.value_or(QString()));
-    restyle();
+    if (takeCellError(this, error_, error)) restyle();
 }
 
 void GridDateCell::restyle() {

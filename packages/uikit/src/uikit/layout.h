@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "uikit/enum_names.h"
+
 class QSpacerItem;
 
 namespace uikit {
@@ -17,15 +19,7 @@ LayoutType layoutTypeOf(const QWidget* context);
 
 template <typename T>
 T responsiveValue(LayoutType type, T mobile, T tablet, T desktop) {
-    switch (type) {
-        case LayoutType::mobile:
-            return mobile;
-        case LayoutType::tablet:
-            return tablet;
-        case LayoutType::desktop:
-            break;
-    }
-    return desktop;
+    return enumValue<LayoutType::desktop>(type, {mobile, tablet, desktop}, desktop);
 }
 template <typename T>
 T responsiveValue(const QWidget* context, T mobile, T tablet, T desktop) {

@@ -1,5 +1,6 @@
 #include "uikit/search_dropdown_field.h"
 
+#include "uikit/entry_rows_model.h"
 #include "uikit/icons.h"
 #include "uikit/theme.h"
 
@@ -18,15 +19,12 @@ namespace uikit {
 // ---- SearchDropdownField ----
 
 // Rows of the menu: the entry view's text to show, the item label to complete with.
-class SearchDropdownField::MenuModel : public QAbstractListModel {
+class SearchDropdownField::MenuModel : public EntryRowsModel {
 public:
-    explicit MenuModel(SearchDropdownField* field) : QAbstractListModel(field), field_(field) {}
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : int(field_->shown_.size());
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= int(field_->shown_.size())) return {};
-        const int entry = field_->shown_[size_t(index.row())];
+    explicit MenuModel(SearchDropdownField* field) : EntryRowsModel(field->shown_, field), field_(field) {}
+
+protected:
+    QVariant entryData(int entry, int, int role) const override {
         switch (role) {
             case Qt::DisplayRole:
                 return field_->view_ ? field_->view_(entry) : field_->labels_.value(entry);
@@ -39,10 +37,6 @@ public:
             default:
                 return {};
         }
-    }
-    void reset() {
-        beginResetModel();
-        endResetModel();
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "uikit/searchable_dropdown.h"
 
+#include "uikit/entry_rows_model.h"
 #include "uikit/icons.h"
 #include "uikit/theme.h"
 
@@ -125,32 +126,25 @@ int dropdownScrollTarget(int index, int maximumOffset) {
 
 // ---- SearchableDropdown ----
 
-class SearchableDropdown::MatchModel : public QAbstractListModel {
+class SearchableDropdown::MatchModel : public EntryRowsModel {
 public:
-    explicit MatchModel(SearchableDropdown* owner) : QAbstractListModel(owner), owner_(owner) {}
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : int(owner_->matches_.size());
+    explicit MatchModel(SearchableDropdown* owner) : EntryRowsModel(owner->matches_, owner), owner_(owner) {}
+    void rowChanged(int row) {
+        if (row >= 0 && row < rowCount()) emit dataChanged(index(row), index(row));
     }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= int(owner_->matches_.size())) return {};
-        const int entry = owner_->matches_[index.row()];
+
+protected:
+    QVariant entryData(int entry, int row, int role) const override {
         switch (role) {
             case Qt::DisplayRole:
                 return owner_->rowText_ ? owner_->rowText_(entry) : owner_->entries_[entry].displayText;
             case Qt::BackgroundRole:
-                return index.row() == owner_->highlighted_ ? QVariant(colors::selectedFill) : QVariant();
+                return row == owner_->highlighted_ ? QVariant(colors::selectedFill) : QVariant();
             case Qt::SizeHintRole:
                 return QSize(0, kRowHeight);
             default:
                 return {};
         }
-    }
-    void reset() {
-        beginResetModel();
-        endResetModel();
-    }
-    void rowChanged(int row) {
-        if (row >= 0 && row < rowCount()) emit dataChanged(index(row), index(row));
     }
 
 private:

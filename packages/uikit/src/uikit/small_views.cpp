@@ -25,7 +25,7 @@ constexpr Tx kEdit{"Edit", "এডিট"};
 const QColor kProductText = colors::onSurface;
 }  // namespace
 
-QPixmap tintedSvgPixmap(const QString& packagePath, QColor colour, QSize size, qreal devicePixelRatio) {
+QPixmap svgPixmap(const QString& packagePath, std::optional<QColor> colour, QSize size, qreal devicePixelRatio) {
     QSvgRenderer renderer(assetPath(packagePath));
     if (!renderer.isValid()) return {};
     QPixmap pixmap(size * devicePixelRatio);
@@ -33,9 +33,15 @@ QPixmap tintedSvgPixmap(const QString& packagePath, QColor colour, QSize size, q
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
-    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), colour);
+    if (colour) {
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), *colour);
+    }
     return pixmap;
+}
+
+QPixmap tintedSvgPixmap(const QString& packagePath, QColor colour, QSize size, qreal devicePixelRatio) {
+    return svgPixmap(packagePath, colour, size, devicePixelRatio);
 }
 
 QPixmap primarySvgIconPixmap(const QString& packagePath, qreal devicePixelRatio) {

@@ -19,8 +19,10 @@ class QVariantAnimation;
 
 namespace uikit {
 
-// A kit SVG (named "packages/uikit/assets/...") drawn at a size with its colours replaced by
-// one colour; a null pixmap when the asset cannot be drawn.
+// A kit SVG (named "packages/uikit/assets/...") drawn at a size, with its colours replaced by
+// `colour` when given; a null pixmap when the asset cannot be drawn.
+QPixmap svgPixmap(const QString& packagePath, std::optional<QColor> colour, QSize size, qreal devicePixelRatio);
+// The same with its colours replaced by one colour.
 QPixmap tintedSvgPixmap(const QString& packagePath, QColor colour, QSize size, qreal devicePixelRatio = 1.0);
 // The same, then painted with the purple-to-primary gradient; the list icon stands in when
 // the asset cannot be drawn.

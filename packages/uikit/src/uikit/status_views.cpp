@@ -6,29 +6,18 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "uikit/enum_names.h"
 #include "uikit/texts/kit_texts.h"
 #include "uikit/theme.h"
 
 namespace uikit {
 
 Tx statusText(StatusTextType type) {
-    switch (type) {
-        case StatusTextType::emptyOrNull:
-            return kit_texts::noDataFound;
-        case StatusTextType::loading:
-            return kit_texts::dataLoading;
-        case StatusTextType::error:
-            return kit_texts::dataError;
-        case StatusTextType::scanningDevices:
-            return kit_texts::deviceScanning;
-        case StatusTextType::generatingPdf:
-            return kit_texts::generatingPdf;
-        case StatusTextType::emptyDevices:
-            return kit_texts::noDeviceFound;
-        case StatusTextType::unavailableBluetoothDevice:
-            break;
-    }
-    return kit_texts::unavailableBluetoothDevice;
+    return enumValue<StatusTextType::unavailableBluetoothDevice>(
+        type,
+        {kit_texts::noDataFound, kit_texts::dataLoading, kit_texts::dataError, kit_texts::deviceScanning,
+         kit_texts::generatingPdf, kit_texts::noDeviceFound, kit_texts::unavailableBluetoothDevice},
+        kit_texts::unavailableBluetoothDevice);
 }
 
 QWidget* statusMessageView(QWidget* parent, bool addBottomSpace, StatusTextType type,

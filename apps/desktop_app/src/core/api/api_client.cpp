@@ -1,6 +1,7 @@
 #include "core/api/api_client.h"
 
 #include "core/foundation/app_log.h"
+#include "core/foundation/future_steps.h"
 #include "core/foundation/logger.h"
 #include "core/foundation/secrets.h"
 #include "core/foundation/service_slot.h"
@@ -252,13 +253,9 @@ bool ApiClient::isAllowedOrigin(const QUrl& origin) {
 QFuture<ApiResponse> ApiClient::sendApiRequest(const ApiRequestOptions& options, const QString& method, const QUrl& url,
                                                const std::optional<QMap<QString, QString>>& fields,
                                                const std::optional<ApiFilePart>& file) const {
-    auto promise = std::make_shared<QPromise<ApiResponse>>();
-    promise->start();
+    auto promise = startedPromise<ApiResponse>();
     QFuture<ApiResponse> future = promise->future();
-    auto fail = [promise](std::exception_ptr error) {
-        promise->setException(error);
-        promise->finish();
-    };
+    auto fail = failOf(promise);
 
     try {
         if (!url.isValid() || url.host().isEmpty())

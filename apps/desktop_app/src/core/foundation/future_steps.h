@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -33,6 +34,33 @@ PendingResult<T> pendingResult() {
                 promise->addResult(result);
                 promise->finish();
             }};
+}
+
+// A started promise that a chain of steps shares, and the step that fails it with an error.
+template <typename T>
+std::shared_ptr<QPromise<T>> startedPromise() {
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    return promise;
+}
+
+template <typename T>
+auto failOf(std::shared_ptr<QPromise<T>> promise) {
+    return [promise = std::move(promise)](std::exception_ptr error) {
+        promise->setException(error);
+        promise->finish();
+    };
+}
+
+// The finished future's result, or none once its error has gone to `fail`.
+template <typename T, typename Fail>
+std::optional<T> resultOrFail(const QFuture<T>& future, const Fail& fail) {
+    try {
+        return future.result();
+    } catch (...) {
+        fail(std::current_exception());
+        return std::nullopt;
+    }
 }
 
 // A future already finished with `value` as its one result (QtFuture::makeReadyFuture would

@@ -1,23 +1,11 @@
 #include "core/foundation/platform.h"
 
+#include "uikit/enum_names.h"
+
 namespace core {
 
 QString platformName(PlatformOS os) {
-    switch (os) {
-        case PlatformOS::linux:
-            return QStringLiteral("linux");
-        case PlatformOS::macos:
-            return QStringLiteral("macos");
-        case PlatformOS::windows:
-            return QStringLiteral("windows");
-        case PlatformOS::android:
-            return QStringLiteral("android");
-        case PlatformOS::ios:
-            return QStringLiteral("ios");
-        case PlatformOS::web:
-            return QStringLiteral("web");
-    }
-    return {};
+    return uikit::enumName<PlatformOS::web>(os, {"linux", "macos", "windows", "android", "ios", "web"});
 }
 
 PlatformOS currentPlatform() {

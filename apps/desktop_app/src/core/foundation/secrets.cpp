@@ -17,37 +17,35 @@ const QSet<QString>& routeExtraSecretKeys() {
     return keys;
 }
 
+namespace {
+// A map with the values under a secret key masked (a null one stays null) and the others masked
+// within; a list with its items masked within.
+template <typename Value, typename Map>
+Map maskedMap(const Map& in, const QSet<QString>& keys) {
+    Map out;
+    for (auto it = in.begin(); it != in.end(); ++it)
+        out.insert(it.key(), keys.contains(it.key()) && !it.value().isNull() ? Value(kSecretMask)
+                                                                             : maskSecrets(Value(it.value()), keys));
+    return out;
+}
+
+template <typename Value, typename List>
+List maskedList(const List& in, const QSet<QString>& keys) {
+    List out;
+    for (const Value& item : in) out.append(maskSecrets(item, keys));
+    return out;
+}
+}  // namespace
+
 QJsonValue maskSecrets(const QJsonValue& value, const QSet<QString>& keys) {
-    if (value.isObject()) {
-        QJsonObject out;
-        const QJsonObject in = value.toObject();
-        for (auto it = in.begin(); it != in.end(); ++it)
-            out.insert(it.key(), keys.contains(it.key()) && !it.value().isNull() ? QJsonValue(kSecretMask)
-                                                                                 : maskSecrets(it.value(), keys));
-        return out;
-    }
-    if (value.isArray()) {
-        QJsonArray out;
-        for (const QJsonValue& item : value.toArray()) out.append(maskSecrets(item, keys));
-        return out;
-    }
+    if (value.isObject()) return maskedMap<QJsonValue>(value.toObject(), keys);
+    if (value.isArray()) return maskedList<QJsonValue>(value.toArray(), keys);
     return value;
 }
 
 QVariant maskSecrets(const QVariant& value, const QSet<QString>& keys) {
-    if (value.typeId() == QMetaType::QVariantMap) {
-        QVariantMap out;
-        const QVariantMap in = value.toMap();
-        for (auto it = in.begin(); it != in.end(); ++it)
-            out.insert(it.key(), keys.contains(it.key()) && !it.value().isNull() ? QVariant(kSecretMask)
-                                                                                 : maskSecrets(it.value(), keys));
-        return out;
-    }
-    if (value.typeId() == QMetaType::QVariantList) {
-        QVariantList out;
-        for (const QVariant& item : value.toList()) out << maskSecrets(item, keys);
-        return out;
-    }
+    if (value.typeId() == QMetaType::QVariantMap) return maskedMap<QVariant>(value.toMap(), keys);
+    if (value.typeId() == QMetaType::QVariantList) return maskedList<QVariant>(value.toList(), keys);
     return value;
 }
 

@@ -68,19 +68,20 @@ void NavigationCubit::fail(std::exception_ptr error) {
     emitState(next);
 }
 
+void NavigationCubit::emitStatus(NavigationStatus status, uikit::StatusAlert alert) {
+    NavigationState next = state();
+    next.status = status;
+    next.alert = std::move(alert);
+    emitState(next);
+}
+
 void NavigationCubit::refreshSync() {
-    NavigationState loading = state();
-    loading.status = NavigationStatus::loading;
-    loading.alert = uikit::StatusAlert{};
-    emitState(loading);
+    emitStatus(NavigationStatus::loading);
     QPointer<NavigationCubit> self(this);
     auto done = [self](std::exception_ptr error) {
         if (!self) return;
         if (error) return self->fail(error);
-        NavigationState next = self->state();
-        next.status = NavigationStatus::initial;
-        next.alert = uikit::StatusAlert{};
-        self->emitState(next);
+        self->emitStatus(NavigationStatus::initial);
     };
     try {
         services_.reconnectSyncForBusiness(done);
@@ -90,21 +91,12 @@ void NavigationCubit::refreshSync() {
 }
 
 void NavigationCubit::requestSignOut() {
-    NavigationState loading = state();
-    loading.status = NavigationStatus::loading;
-    loading.alert = uikit::StatusAlert{};
-    emitState(loading);
+    emitStatus(NavigationStatus::loading);
     QPointer<NavigationCubit> self(this);
     auto done = [self](std::optional<QString> refusal, std::exception_ptr error) {
         if (!self) return;
         if (error) return self->fail(error);
-        if (refusal) {
-            NavigationState next = self->state();
-            next.status = NavigationStatus::failure;
-            next.alert = errorAlert(*refusal);
-            self->emitState(next);
-            return;
-        }
+        if (refusal) return self->emitStatus(NavigationStatus::failure, errorAlert(*refusal));
         if (self->onSignedOut_) self->onSignedOut_();
     };
     try {

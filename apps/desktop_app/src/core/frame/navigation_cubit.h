@@ -85,6 +85,8 @@ public:
 private:
     NavigationState withPanel(bool expanded) const;
     void fail(std::exception_ptr error);
+    // The state with this status and alert (none: no alert).
+    void emitStatus(NavigationStatus status, uikit::StatusAlert alert = {});
     NavigationServices& services_;
     std::function<void()> onSignedOut_;
     Subscription userWatch_;

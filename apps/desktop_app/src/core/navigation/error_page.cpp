@@ -2,11 +2,11 @@
 
 #include "core/foundation/logger.h"
 #include "core/foundation/secrets.h"
+#include "uikit/app_logo.h"
 #include "uikit/assets.h"
 
 #include <QLabel>
 #include <QStyle>
-#include <QSvgWidget>
 #include <QVBoxLayout>
 
 namespace core {
@@ -47,10 +47,7 @@ ErrorPage::ErrorPage(ErrorType type, ErrorScope scope, std::optional<QVariant> v
     uikit::initUikitResources();
     auto* column = new QVBoxLayout(this);
     column->addStretch(1);
-    auto* logo = new QSvgWidget(uikit::assetPath(uikit::kLogoAsset), this);
-    logo->setObjectName("errorPageLogo");
-    logo->setFixedSize(240, 72);
-    column->addWidget(logo, 0, Qt::AlignHCenter);
+    uikit::addCentredLogo(column, this, QSize(240, 72), QStringLiteral("errorPageLogo"));
     auto* icon = new QLabel(this);
     icon->setObjectName("errorPageIcon");
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));

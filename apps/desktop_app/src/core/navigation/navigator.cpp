@@ -132,9 +132,7 @@ void Navigator::go(const QString& name, const RouteExtras& extras, const QUrlQue
     if (!isFrameRoute(route)) {
         destroyFrame();
         clearRootAboveFrame();
-        Entry entry = makeEntry(name, extras, query);
-        rootStack_->addWidget(entry.page);
-        root_.push_back(std::move(entry));
+        pushRoot(makeEntry(name, extras, query));
     } else {
         ensureFrame();
         clearRootAboveFrame();
@@ -143,9 +141,7 @@ void Navigator::go(const QString& name, const RouteExtras& extras, const QUrlQue
                           route->keyRule == PageKeyRule::fromRedirect && frameEntries_.front().pageKey == key;
         if (!keep) {
             clearFrameStack();
-            Entry entry = makeEntry(name, extras, query);
-            frameStack_->addWidget(entry.page);
-            frameEntries_.push_back(std::move(entry));
+            pushInFrame(makeEntry(name, extras, query));
         }
     }
     showTop();
@@ -157,13 +153,11 @@ void Navigator::push(const QString& name, const RouteExtras& extras, PopCallback
     Entry entry = makeEntry(name, extras, query);
     entry.onPopped = std::move(onPopped);
     if (!isFrameRoute(route)) {
-        rootStack_->addWidget(entry.page);
-        root_.push_back(std::move(entry));
+        pushRoot(std::move(entry));
     } else {
         ensureFrame();
         clearRootAboveFrame();
-        frameStack_->addWidget(entry.page);
-        frameEntries_.push_back(std::move(entry));
+        pushInFrame(std::move(entry));
     }
     showTop();
     publish();
@@ -183,27 +177,31 @@ void Navigator::replace(const QString& name, const RouteExtras& extras, const QU
             dropEntry(frameEntries_.back());
             frameEntries_.pop_back();
         }
-        Entry entry = makeEntry(name, extras, query);
-        frameStack_->addWidget(entry.page);
-        frameEntries_.push_back(std::move(entry));
+        pushInFrame(makeEntry(name, extras, query));
     } else if (isFrameRoute(route)) {
         // A full-window page replaced by a frame route: the page goes, the frame shows the route.
         dropEntry(root_.back());
         root_.pop_back();
         ensureFrame();
         clearRootAboveFrame();
-        Entry entry = makeEntry(name, extras, query);
-        frameStack_->addWidget(entry.page);
-        frameEntries_.push_back(std::move(entry));
+        pushInFrame(makeEntry(name, extras, query));
     } else {
         dropEntry(root_.back());
         root_.pop_back();
-        Entry entry = makeEntry(name, extras, query);
-        rootStack_->addWidget(entry.page);
-        root_.push_back(std::move(entry));
+        pushRoot(makeEntry(name, extras, query));
     }
     showTop();
     publish();
+}
+
+void Navigator::pushRoot(Entry entry) {
+    rootStack_->addWidget(entry.page);
+    root_.push_back(std::move(entry));
+}
+
+void Navigator::pushInFrame(Entry entry) {
+    frameStack_->addWidget(entry.page);
+    frameEntries_.push_back(std::move(entry));
 }
 
 void Navigator::goErrorInFrame() {
@@ -214,8 +212,7 @@ void Navigator::goErrorInFrame() {
     entry.name = QStringLiteral("error_page");
     entry.location = QUrl(QStringLiteral("/error_page"));
     entry.page = new ErrorPage(ErrorType::missing, ErrorScope::route);
-    frameStack_->addWidget(entry.page);
-    frameEntries_.push_back(std::move(entry));
+    pushInFrame(std::move(entry));
     showTop();
     publish();
 }

@@ -89,6 +89,9 @@ private:
     void clearRootAboveFrame();
     void clearFrameStack();
     void dropEntry(Entry& entry);
+    // Puts the entry's page on top of the window stack or of the frame's stack.
+    void pushRoot(Entry entry);
+    void pushInFrame(Entry entry);
     void showTop();
     void publish();
 

@@ -1,24 +1,15 @@
 #include "core/network/network_failure.h"
 
+#include "uikit/enum_names.h"
+
 #include <new>
 #include <stdexcept>
 
 namespace core {
 
 QString networkExceptionTypeName(NetworkExceptionType type) {
-    switch (type) {
-        case NetworkExceptionType::offlineClient:
-            return QStringLiteral("offlineClient");
-        case NetworkExceptionType::offlineServer:
-            return QStringLiteral("offlineServer");
-        case NetworkExceptionType::malformedRequest:
-            return QStringLiteral("malformedRequest");
-        case NetworkExceptionType::malformedResponse:
-            return QStringLiteral("malformedResponse");
-        case NetworkExceptionType::unknown:
-            return QStringLiteral("unknown");
-    }
-    return {};
+    return uikit::enumName<NetworkExceptionType::unknown>(
+        type, {"offlineClient", "offlineServer", "malformedRequest", "malformedResponse", "unknown"});
 }
 
 NetworkFailure::NetworkFailure(NetworkExceptionType type, const QString& message, std::optional<int> statusCode)
@@ -106,28 +97,21 @@ NetworkFailureAlert networkFailureToAlert(const NetworkFailure& failure) {
     NetworkFailureAlert alert;
     alert.closeType = NetworkAlertCloseType::disabled;
     alert.detail = failure.message();
-    switch (failure.type()) {
-        case NetworkExceptionType::offlineClient:
-            alert.type = NetworkAlertType::warning;
-            alert.message = QStringLiteral("This operation requires internet access.");
-            break;
-        case NetworkExceptionType::offlineServer:
-            alert.type = NetworkAlertType::error;
-            alert.message = QStringLiteral("This operation requires server access.");
-            break;
-        case NetworkExceptionType::malformedRequest:
-            alert.type = NetworkAlertType::error;
-            alert.message = QStringLiteral("Something went wrong with the request.");
-            break;
-        case NetworkExceptionType::malformedResponse:
-            alert.type = NetworkAlertType::error;
-            alert.message = QStringLiteral("Something went wrong with the response.");
-            break;
-        case NetworkExceptionType::unknown:
-            alert.type = NetworkAlertType::error;
-            alert.message = QStringLiteral("An unknown error occurred.");
-            break;
-    }
+    // The alert's type and message for each kind of failure.
+    struct Kind {
+        NetworkAlertType type;
+        const char* message;
+    };
+    const Kind kind = uikit::enumValue<NetworkExceptionType::unknown>(
+        failure.type(),
+        {Kind{NetworkAlertType::warning, "This operation requires internet access."},
+         Kind{NetworkAlertType::error, "This operation requires server access."},
+         Kind{NetworkAlertType::error, "Something went wrong with the request."},
+         Kind{NetworkAlertType::error, "Something went wrong with the response."},
+         Kind{NetworkAlertType::error, "An unknown error occurred."}},
+        Kind{alert.type, nullptr});
+    alert.type = kind.type;
+    if (kind.message) alert.message = QString::fromUtf8(kind.message);
     return alert;
 }
 

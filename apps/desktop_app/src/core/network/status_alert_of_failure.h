@@ -3,6 +3,7 @@
 // Header-only so that the network library itself needs no widget library; include it where
 // brivano_uikit is linked.
 #include "core/network/network_failure.h"
+#include "uikit/enum_names.h"
 #include "uikit/status_alert.h"
 
 namespace core {
@@ -10,31 +11,12 @@ namespace core {
 inline uikit::StatusAlert networkFailureStatusAlert(const NetworkFailure& failure) {
     const NetworkFailureAlert alert = networkFailureToAlert(failure);
     uikit::StatusAlert out;
-    switch (alert.type) {
-        case NetworkAlertType::success:
-            out.type = uikit::StatusAlertType::success;
-            break;
-        case NetworkAlertType::warning:
-            out.type = uikit::StatusAlertType::warning;
-            break;
-        case NetworkAlertType::error:
-            out.type = uikit::StatusAlertType::error;
-            break;
-        case NetworkAlertType::info:
-            out.type = uikit::StatusAlertType::info;
-            break;
-    }
-    switch (alert.closeType) {
-        case NetworkAlertCloseType::button:
-            out.closeType = uikit::AlertCloseType::button;
-            break;
-        case NetworkAlertCloseType::disabled:
-            out.closeType = uikit::AlertCloseType::disabled;
-            break;
-        case NetworkAlertCloseType::dismissible:
-            out.closeType = uikit::AlertCloseType::dismissible;
-            break;
-    }
+    using Type = uikit::StatusAlertType;
+    using Close = uikit::AlertCloseType;
+    out.type = uikit::enumValue<NetworkAlertType::info>(
+        alert.type, {Type::success, Type::warning, Type::error, Type::info}, out.type);
+    out.closeType = uikit::enumValue<NetworkAlertCloseType::dismissible>(
+        alert.closeType, {Close::button, Close::disabled, Close::dismissible}, out.closeType);
     out.message = alert.message;
     out.detail = alert.detail;
     return out;

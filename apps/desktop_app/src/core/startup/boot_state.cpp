@@ -1,5 +1,7 @@
 #include "core/startup/boot_state.h"
 
+#include "uikit/enum_names.h"
+
 #include <QPointer>
 #include <QTimer>
 
@@ -9,15 +11,8 @@
 namespace core {
 
 QString bootloaderStatusText(BootloaderStatus status) {
-    switch (status) {
-        case BootloaderStatus::initial:
-            return QStringLiteral("BootloaderStatus.initial");
-        case BootloaderStatus::success:
-            return QStringLiteral("BootloaderStatus.success");
-        case BootloaderStatus::failure:
-            return QStringLiteral("BootloaderStatus.failure");
-    }
-    return {};
+    return uikit::enumName<BootloaderStatus::failure>(
+        status, {"BootloaderStatus.initial", "BootloaderStatus.success", "BootloaderStatus.failure"});
 }
 
 BootState BootState::copyWith(std::optional<BootloaderStatus> s, std::optional<bool> e, std::optional<double> p,

@@ -1,6 +1,7 @@
 // Windows protected store: every value protected with the data protection API for the current
 // user (CryptProtectData), kept base64 in one JSON file in the user's profile, rewritten
 // atomically (QSaveFile writes a temporary file and renames it over the old one).
+#include "core/storage/json_object_store.h"
 #include "core/storage/platform_store.h"
 #include "core/storage/storage_client.h"
 
@@ -10,7 +11,6 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
-#include <mutex>
 
 #include <windows.h>
 #include <dpapi.h>
@@ -21,60 +21,42 @@ namespace {
 
 [[noreturn]] void fail(const QString& message) { throw StorageClientException(message); }
 
-QByteArray protect(const QByteArray& plain) {
-    DATA_BLOB in{DWORD(plain.size()), reinterpret_cast<BYTE*>(const_cast<char*>(plain.constData()))};
+// One data protection call (CryptProtectData or CryptUnprotectData) over the bytes, or `failure`;
+// `wipe` clears the answer's own copy before it is freed.
+template <typename Call>
+QByteArray dataProtection(const QByteArray& bytes, Call call, const QString& failure, bool wipe) {
+    DATA_BLOB in{DWORD(bytes.size()), reinterpret_cast<BYTE*>(const_cast<char*>(bytes.constData()))};
     DATA_BLOB out{};
-    if (!CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) {
-        fail(QStringLiteral("The data protection API refused to protect a value."));
-    }
+    if (!call(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) fail(failure);
     QByteArray result(reinterpret_cast<const char*>(out.pbData), int(out.cbData));
+    if (wipe) SecureZeroMemory(out.pbData, out.cbData);
     LocalFree(out.pbData);
     return result;
+}
+
+QByteArray protect(const QByteArray& plain) {
+    return dataProtection(plain, CryptProtectData,
+                          QStringLiteral("The data protection API refused to protect a value."), false);
 }
 
 QByteArray unprotect(const QByteArray& sealed) {
-    DATA_BLOB in{DWORD(sealed.size()), reinterpret_cast<BYTE*>(const_cast<char*>(sealed.constData()))};
-    DATA_BLOB out{};
-    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) {
-        fail(QStringLiteral("The data protection API could not read a value."));
-    }
-    QByteArray result(reinterpret_cast<const char*>(out.pbData), int(out.cbData));
-    SecureZeroMemory(out.pbData, out.cbData);
-    LocalFree(out.pbData);
-    return result;
+    return dataProtection(sealed, CryptUnprotectData, QStringLiteral("The data protection API could not read a value."),
+                          true);
 }
 
-class DpapiFileStore final : public PlatformStore {
+class DpapiFileStore final : public JsonObjectStore {
 public:
     explicit DpapiFileStore(QString directory)
         : directory_(std::move(directory)),
           path_(QDir(directory_).filePath(QStringLiteral("protected_storage.json"))) {}
 
-    std::optional<QString> read(const QString& key) override {
-        std::lock_guard lock(mutex_);
-        const QJsonObject values = load();
-        const auto it = values.constFind(key);
-        if (it == values.constEnd() || !it->isString()) return std::nullopt;
-        return QString::fromUtf8(unprotect(QByteArray::fromBase64(it->toString().toLatin1())));
-    }
-
-    void write(const QString& key, const QString& value) override {
-        std::lock_guard lock(mutex_);
-        QJsonObject values = load();
-        values.insert(key, QString::fromLatin1(protect(value.toUtf8()).toBase64()));
-        save(values);
-    }
-
-    void remove(const QString& key) override {
-        std::lock_guard lock(mutex_);
-        QJsonObject values = load();
-        if (!values.contains(key)) return;
-        values.remove(key);
-        save(values);
-    }
-
 private:
-    QJsonObject load() {
+    QString sealed(const QString& value) override { return QString::fromLatin1(protect(value.toUtf8()).toBase64()); }
+    QString opened(const QString& kept) override {
+        return QString::fromUtf8(unprotect(QByteArray::fromBase64(kept.toLatin1())));
+    }
+
+    QJsonObject load() override {
         QFile file(path_);
         if (!file.exists()) return {};
         if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("Cannot read the protected storage file."));
@@ -86,7 +68,7 @@ private:
         return doc.object();
     }
 
-    void save(const QJsonObject& values) {
+    void save(const QJsonObject& values) override {
         if (!QDir().mkpath(directory_)) fail(QStringLiteral("Cannot create the protected storage folder."));
         QSaveFile file(path_);
         const QByteArray bytes = QJsonDocument(values).toJson(QJsonDocument::Compact);
@@ -97,7 +79,6 @@ private:
 
     QString directory_;
     QString path_;
-    std::mutex mutex_;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // second file beside it; both readable only by their owner. Each change rewrites the data
 // file through a temporary file and a rename, so a crash leaves either the old or the new file.
 #include "core/foundation/logger.h"
+#include "core/storage/json_object_store.h"
 #include "core/storage/platform_store.h"
 #include "core/storage/storage_client.h"
 #ifndef Q_OS_WIN
@@ -39,6 +40,28 @@ constexpr int kNonceLength = 12;
 constexpr int kTagLength = 16;
 
 [[noreturn]] void fail(const QString& message) { throw StorageClientException(message); }
+
+// One AES-256-GCM pass of `in` into `out` (as long), the magic as additional data. Sealing reads
+// the tag after the pass; opening sets it before the final check, which fails on any change.
+bool gcm(bool sealing, const QByteArray& key, const QByteArray& nonce, const QByteArray& in, QByteArray& out,
+         QByteArray& tag) {
+    const int enc = sealing ? 1 : 0;
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    int len = 0;
+    bool ok = ctx && EVP_CipherInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr, enc) == 1 &&
+              EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceLength, nullptr) == 1 &&
+              EVP_CipherInit_ex(ctx, nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+                                reinterpret_cast<const unsigned char*>(nonce.constData()), enc) == 1 &&
+              EVP_CipherUpdate(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(kMagic.constData()),
+                               int(kMagic.size())) == 1 &&
+              EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &len,
+                               reinterpret_cast<const unsigned char*>(in.constData()), int(in.size())) == 1 &&
+              (sealing || EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, kTagLength, tag.data()) == 1) &&
+              EVP_CipherFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + len, &len) == 1 &&
+              (!sealing || EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, kTagLength, tag.data()) == 1);
+    EVP_CIPHER_CTX_free(ctx);
+    return ok;
+}
 
 // Writes the bytes to `path` atomically, the new file readable and writable by its owner only.
 void writeFileAtomically(const QString& path, const QByteArray& bytes) {
@@ -153,33 +176,10 @@ private:
 };
 #endif
 
-class EncryptedFileStore final : public PlatformStore {
+class EncryptedFileStore final : public JsonObjectStore {
 public:
     EncryptedFileStore(QString directory, std::unique_ptr<StoreKeySource> keys)
         : directory_(std::move(directory)), dataPath_(dataPathOf(directory_)), keys_(std::move(keys)) {}
-
-    std::optional<QString> read(const QString& key) override {
-        std::lock_guard lock(mutex_);
-        const QJsonObject values = load();
-        const auto it = values.constFind(key);
-        if (it == values.constEnd() || !it->isString()) return std::nullopt;
-        return it->toString();
-    }
-
-    void write(const QString& key, const QString& value) override {
-        std::lock_guard lock(mutex_);
-        QJsonObject values = load();
-        values.insert(key, value);
-        save(values);
-    }
-
-    void remove(const QString& key) override {
-        std::lock_guard lock(mutex_);
-        QJsonObject values = load();
-        if (!values.contains(key)) return;
-        values.remove(key);
-        save(values);
-    }
 
 private:
     // The file key; made on first use, only while there is no data file it would orphan.
@@ -202,7 +202,7 @@ private:
         return key_;
     }
 
-    QJsonObject load() {
+    QJsonObject load() override {
         QFile file(dataPath_);
         if (!file.exists()) return {};
         const QByteArray key = fileKey(false);
@@ -218,7 +218,7 @@ private:
         return doc.object();
     }
 
-    void save(const QJsonObject& values) {
+    void save(const QJsonObject& values) override {
         const QByteArray key = fileKey(true);
         writeFileAtomically(dataPath_, encrypt(key, QJsonDocument(values).toJson(QJsonDocument::Compact)));
     }
@@ -230,21 +230,7 @@ private:
         }
         QByteArray cipher(plain.size(), '\0');
         QByteArray tag(kTagLength, '\0');
-        EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-        int len = 0;
-        bool ok =
-            ctx && EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-            EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceLength, nullptr) == 1 &&
-            EVP_EncryptInit_ex(ctx, nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
-                               reinterpret_cast<const unsigned char*>(nonce.constData())) == 1 &&
-            EVP_EncryptUpdate(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(kMagic.constData()),
-                              int(kMagic.size())) == 1 &&
-            EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(cipher.data()), &len,
-                              reinterpret_cast<const unsigned char*>(plain.constData()), int(plain.size())) == 1 &&
-            EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(cipher.data()) + len, &len) == 1 &&
-            EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, kTagLength, tag.data()) == 1;
-        EVP_CIPHER_CTX_free(ctx);
-        if (!ok) fail(QStringLiteral("Cannot encrypt the protected storage."));
+        if (!gcm(true, key, nonce, plain, cipher, tag)) fail(QStringLiteral("Cannot encrypt the protected storage."));
         return kMagic + nonce + cipher + tag;
     }
 
@@ -258,21 +244,7 @@ public:
         const QByteArray cipher = blob.mid(headerLength, blob.size() - headerLength - kTagLength);
         QByteArray tag = blob.right(kTagLength);
         QByteArray plain(cipher.size(), '\0');
-        EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-        int len = 0;
-        bool ok =
-            ctx && EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-            EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceLength, nullptr) == 1 &&
-            EVP_DecryptInit_ex(ctx, nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
-                               reinterpret_cast<const unsigned char*>(nonce.constData())) == 1 &&
-            EVP_DecryptUpdate(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(kMagic.constData()),
-                              int(kMagic.size())) == 1 &&
-            EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(plain.data()), &len,
-                              reinterpret_cast<const unsigned char*>(cipher.constData()), int(cipher.size())) == 1 &&
-            EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, kTagLength, tag.data()) == 1 &&
-            EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(plain.data()) + len, &len) == 1;
-        EVP_CIPHER_CTX_free(ctx);
-        if (!ok) fail(QStringLiteral("The protected storage file is damaged."));
+        if (!gcm(false, key, nonce, cipher, plain, tag)) fail(QStringLiteral("The protected storage file is damaged."));
         return plain;
     }
 
@@ -281,7 +253,6 @@ private:
     QString dataPath_;
     std::unique_ptr<StoreKeySource> keys_;
     QByteArray key_;
-    std::mutex mutex_;
 };
 
 #ifndef Q_OS_WIN

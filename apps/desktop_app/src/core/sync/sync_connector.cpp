@@ -280,22 +280,13 @@ QFuture<void> SyncConnector::runSyncOp(SyncOp op) const {
 }
 
 QFuture<void> SyncConnector::connectSync(TokenProvider tokenProvider) {
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
+    auto promise = startedPromise<void>();
     QFuture<void> result = promise->future();
-    auto fail = [promise](std::exception_ptr error) {
-        promise->setException(error);
-        promise->finish();
-    };
+    auto fail = failOf(promise);
     thenOn(isSignedInUserMissing(), context_.get(), [this, promise, fail, tokenProvider](QFuture<bool> missingDone) {
-        bool missing = false;
-        try {
-            missing = missingDone.result();
-        } catch (...) {
-            fail(std::current_exception());
-            return;
-        }
-        QFuture<bool> online = missing && deps_.checkInternet ? callSafely<bool>(deps_.checkInternet) : ready(true);
+        const std::optional<bool> missing = resultOrFail(missingDone, fail);
+        if (!missing) return;
+        QFuture<bool> online = *missing && deps_.checkInternet ? callSafely<bool>(deps_.checkInternet) : ready(true);
         thenOn(online, context_.get(), [this, promise, fail, tokenProvider](QFuture<bool> onlineDone) {
             bool isOnline = false;
             try {
@@ -316,14 +307,9 @@ QFuture<void> SyncConnector::connectSync(TokenProvider tokenProvider) {
             engine().connect(std::move(connector), SyncEngineOptions{});
 
             thenOn(isSignedInUserMissing(), context_.get(), [this, promise, fail](QFuture<bool> againDone) {
-                bool stillMissing = false;
-                try {
-                    stillMissing = againDone.result();
-                } catch (...) {
-                    fail(std::current_exception());
-                    return;
-                }
-                QFuture<void> done = stillMissing
+                const std::optional<bool> stillMissing = resultOrFail(againDone, fail);
+                if (!stillMissing) return;
+                QFuture<void> done = *stillMissing
                                          ? both(context_.get(), engine().waitForFirstSync(deps_.firstSyncLimit),
                                                 runSyncOp(SyncOp::recreate))
                                          : runSyncOp(SyncOp::create);

@@ -2,19 +2,12 @@
 
 #include "core/tokens/jwt.h"
 #include "core/tokens/session_token_repository.h"
+#include "uikit/enum_names.h"
 
 namespace core {
 
 QString localSyncStatusName(LocalSyncStatus status) {
-    switch (status) {
-        case LocalSyncStatus::syncing:
-            return QStringLiteral("syncing");
-        case LocalSyncStatus::synced:
-            return QStringLiteral("synced");
-        case LocalSyncStatus::unsynced:
-            return QStringLiteral("unsynced");
-    }
-    return {};
+    return uikit::enumName<LocalSyncStatus::unsynced>(status, {"syncing", "synced", "unsynced"});
 }
 
 std::optional<SyncState> SyncStateTracker::onPendingCount(qint64 count) {

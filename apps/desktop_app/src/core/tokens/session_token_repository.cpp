@@ -246,13 +246,9 @@ QFuture<TokenRecord> SessionTokenRepository::fetchSyncCredentials(const QString&
 
 QFuture<TokenRecord> SessionTokenRepository::requestStep(const QString& businessId, bool isRefresh,
                                                          const QString& userId) {
-    auto promise = std::make_shared<QPromise<TokenRecord>>();
-    promise->start();
+    auto promise = startedPromise<TokenRecord>();
     QFuture<TokenRecord> future = promise->future();
-    auto fail = [promise](std::exception_ptr error) {
-        promise->setException(error);
-        promise->finish();
-    };
+    auto fail = failOf(promise);
 
     connectivity_.checkInternet().then([this, promise, fail, businessId, isRefresh, userId](bool online) {
         try {

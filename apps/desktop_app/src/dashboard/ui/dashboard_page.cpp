@@ -8,6 +8,7 @@
 #include "core/foundation/app_log.h"
 #include "parties/data/payment_models.h"
 #include "sales/data/sale_models.h"
+#include "uikit/enum_names.h"
 #include "uikit/filters.h"
 #include "uikit/layout.h"
 #include "uikit/number_format.h"
@@ -70,17 +71,10 @@ uikit::Tx salesOverviewTitle(const uikit::DateRange& range) {
 QString absoluteTakaText(double amount) { return taka(std::abs(amount)); }
 
 uikit::OptionKey expiryScopeOption(ExpiryScope scope) {
-    switch (scope) {
-        case ExpiryScope::next3Days:
-            return uikit::OptionKey::next3Days;
-        case ExpiryScope::next7Days:
-            return uikit::OptionKey::next7Days;
-        case ExpiryScope::next15Days:
-            return uikit::OptionKey::next15Days;
-        case ExpiryScope::next30Days:
-            break;
-    }
-    return uikit::OptionKey::next30Days;
+    return uikit::enumValue<ExpiryScope::next30Days>(scope,
+                                                     {uikit::OptionKey::next3Days, uikit::OptionKey::next7Days,
+                                                      uikit::OptionKey::next15Days, uikit::OptionKey::next30Days},
+                                                     uikit::OptionKey::next30Days);
 }
 
 ExpiryScope expiryScopeOfOption(uikit::OptionKey option) {

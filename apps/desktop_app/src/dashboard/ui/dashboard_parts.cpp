@@ -62,15 +62,7 @@ void figureLayout(QVBoxLayout* column, QWidget* owner, QLabel* icon, ClippedLabe
 }  // namespace
 
 QPixmap svgPixmap(const QString& assetPath, QSize size, std::optional<QColor> color, qreal ratio) {
-    if (color) return uikit::tintedSvgPixmap(assetPath, *color, size, ratio);
-    QSvgRenderer renderer(uikit::assetPath(assetPath));
-    if (!renderer.isValid()) return {};
-    QPixmap pixmap(size * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
-    return pixmap;
+    return uikit::svgPixmap(assetPath, color, size, ratio);
 }
 
 ClippedLabel::ClippedLabel(int maxLines, QWidget* parent) : QLabel(parent), maxLines_(std::max(1, maxLines)) {

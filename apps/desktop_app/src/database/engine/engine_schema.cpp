@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "database/engine/sqlite_connection.h"
+#include "uikit/enum_names.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -54,15 +55,7 @@ const EngineColumn* EngineTable::column(const QString& columnName) const {
 }
 
 QString columnTypeSql(ColumnType type) {
-    switch (type) {
-        case ColumnType::Integer:
-            return QStringLiteral("INTEGER");
-        case ColumnType::Real:
-            return QStringLiteral("REAL");
-        case ColumnType::Text:
-            break;
-    }
-    return QStringLiteral("TEXT");
+    return uikit::enumName<ColumnType::Real>(type, {"TEXT", "INTEGER", "REAL"}, QStringLiteral("TEXT"));
 }
 
 QStringList schemaStatements(const EngineSchema& schema) {

@@ -1,5 +1,7 @@
 #include "database/schema/schema_model.h"
 
+#include "uikit/enum_names.h"
+
 #include <cstring>
 
 namespace database {
@@ -17,30 +19,11 @@ int TableDef::columnIndex(std::string_view columnName) const {
 }
 
 const char* sqlTypeName(ColumnType type) {
-    switch (type) {
-        case ColumnType::Text:
-            return "TEXT";
-        case ColumnType::Real:
-            return "REAL";
-        case ColumnType::Integer:
-        case ColumnType::Boolean:
-            break;
-    }
-    return "INTEGER";
+    return uikit::enumLiteral<ColumnType::Boolean>(type, {"TEXT", "INTEGER", "REAL", "INTEGER"}, "INTEGER");
 }
 
 const char* columnTypeName(ColumnType type) {
-    switch (type) {
-        case ColumnType::Text:
-            return "text";
-        case ColumnType::Integer:
-            return "integer";
-        case ColumnType::Real:
-            return "real";
-        case ColumnType::Boolean:
-            break;
-    }
-    return "boolean";
+    return uikit::enumLiteral<ColumnType::Boolean>(type, {"text", "integer", "real", "boolean"}, "boolean");
 }
 
 const TableDef* findTable(std::string_view tableName) {

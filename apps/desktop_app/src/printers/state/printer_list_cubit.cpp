@@ -1,6 +1,7 @@
 #include "printers/state/printer_list_cubit.h"
 
 #include "core/foundation/future_steps.h"
+#include "uikit/enum_names.h"
 #include "uikit/l10n.h"
 
 #include <QPromise>
@@ -10,15 +11,9 @@
 namespace printers {
 
 QString printerListStateStatusText(PrinterListStateStatus status) {
-    switch (status) {
-        case PrinterListStateStatus::initial:
-            return QStringLiteral("PrinterListStateStatus.initial");
-        case PrinterListStateStatus::loading:
-            return QStringLiteral("PrinterListStateStatus.loading");
-        case PrinterListStateStatus::failure:
-            break;
-    }
-    return QStringLiteral("PrinterListStateStatus.failure");
+    return uikit::enumName<PrinterListStateStatus::failure>(
+        status, {"PrinterListStateStatus.initial", "PrinterListStateStatus.loading", "PrinterListStateStatus.failure"},
+        QStringLiteral("PrinterListStateStatus.failure"));
 }
 
 QString printerConnectFailureText() {

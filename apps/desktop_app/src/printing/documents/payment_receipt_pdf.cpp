@@ -3,6 +3,7 @@
 #include "printing/documents/payment_document_texts.h"
 #include "printing/documents/payment_invoice_pdf.h"
 #include "printing/documents/sale_document_texts.h"
+#include "printing/documents/voucher_page_blocks.h"
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
 
@@ -23,26 +24,14 @@ PdfDocument PaymentReceiptPdf::build() const {
     auto view = [](const QString& text, double size, int weight, std::optional<double> width = std::nullopt) {
         return receiptTextView(text, size, weight, width);
     };
-    const QString colon = QStringLiteral(": ");
 
     std::vector<BoxPtr> blocks;
     // An installment collection has no title of its own on the roll.
     blocks.push_back(receiptHeader(t(received ? pay::paymentReceiveInvoice : pay::paymentInvoice), format.width));
-    blocks.push_back(gap(4));
-    std::vector<BoxPtr> captions{receiptText(t(tx::invoiceNo) + colon), receiptText(t(tx::date) + colon), gap(2),
-                                 receiptText(t(pay::partyName) + colon)};
-    std::vector<BoxPtr> values{receiptText(payment().invoiceNo),
-                               receiptText(uikit::formatEpochMillisAsDate(locale, payment().invoiceDate, st.dateType)),
-                               gap(2),
-                               receiptText(payment().party ? payment().party->partyName : t(tx::generalCustomer))};
-    if (payment().party && payment().party->mobileNumber != QStringLiteral("N/A")) {
-        captions.push_back(receiptText(t(tx::phoneNumber) + colon));
-        values.push_back(receiptText(payment().party->mobileNumber));
-    }
-    blocks.push_back(row({{column(std::move(captions))}, {gap(2)}, expanded(column(std::move(values)))},
-                         RowOptions{MainAxisAlignment::start, CrossAxisAlignment::center}));
-    blocks.push_back(gap(4));
-    blocks.push_back(receiptDashedRule());
+    appendReceiptFacts(blocks, context(),
+                       {t(tx::invoiceNo), payment().invoiceNo,
+                        uikit::formatEpochMillisAsDate(locale, payment().invoiceDate, st.dateType), t(pay::partyName),
+                        payment().party});
     for (const PaymentBalanceLine& line : paymentBalanceLines(payment())) {
         using Kind = PaymentBalanceLine::Kind;
         if (line.kind == Kind::current) blocks.push_back(gap(2));

@@ -107,25 +107,13 @@ PdfDocument PurchaseReceiptPdf::build() const {
         purchase().lines.value_or(std::vector<purchases::PurchaseLine>{}), st.showItemsAlphabetically);
     auto t = [this](const uikit::Tx& text) { return context().text(text); };
     auto money = [&locale](double amount) { return uikit::formatTakaAmount(amount, locale); };
-    const QString colon = QStringLiteral(": ");
 
     std::vector<BoxPtr> blocks;
     blocks.push_back(receiptHeader(t(ptx::purchaseInvoice), format.width));
-    blocks.push_back(gap(4));
-    std::vector<BoxPtr> captions{receiptText(t(ptx::billNo) + colon), receiptText(t(tx::date) + colon), gap(2),
-                                 receiptText(t(ptx::partyName) + colon)};
-    std::vector<BoxPtr> values{
-        receiptText(purchase().billNo),
-        receiptText(uikit::formatEpochMillisAsDate(locale, purchase().billDate, st.dateType)), gap(2),
-        receiptText(purchase().supplier ? purchase().supplier->partyName : t(tx::generalCustomer))};
-    if (purchase().supplier && purchase().supplier->mobileNumber != QStringLiteral("N/A")) {
-        captions.push_back(receiptText(t(tx::phoneNumber) + colon));
-        values.push_back(receiptText(purchase().supplier->mobileNumber));
-    }
-    blocks.push_back(row({{column(std::move(captions))}, {gap(2)}, expanded(column(std::move(values)))},
-                         RowOptions{MainAxisAlignment::start, CrossAxisAlignment::center}));
-    blocks.push_back(gap(4));
-    blocks.push_back(receiptDashedRule());
+    appendReceiptFacts(blocks, context(),
+                       {t(ptx::billNo), purchase().billNo,
+                        uikit::formatEpochMillisAsDate(locale, purchase().billDate, st.dateType), t(ptx::partyName),
+                        purchase().supplier});
     blocks.push_back(receiptItemsHeader());
     blocks.push_back(receiptDashedRule());
     int position = 1;

@@ -102,26 +102,14 @@ PdfDocument SaleReceiptPdf::build() const {
     const std::vector<sales::SaleLine> lines = printedSaleLines(allLines, st.showItemsAlphabetically);
     auto t = [this](const uikit::Tx& text) { return context().text(text); };
     auto money = [&locale](double amount) { return uikit::formatTakaAmount(amount, locale); };
-    const QString colon = QStringLiteral(": ");
 
     std::vector<BoxPtr> blocks;
     blocks.push_back(receiptHeader(t(tx::salesInvoice), format.width));
-    blocks.push_back(gap(4));
-
-    std::vector<BoxPtr> captions{receiptText(t(tx::invoiceNo) + colon), receiptText(t(tx::date) + colon), gap(2),
-                                 receiptText(t(tx::customer) + colon)};
-    std::vector<BoxPtr> values{receiptText(sale().invoiceNo),
-                               receiptText(uikit::formatEpochMillisAsDate(locale, sale().invoiceDate, st.dateType)),
-                               gap(2),
-                               receiptText(sale().customer ? sale().customer->partyName : t(tx::generalCustomer))};
-    if (sale().customer && sale().customer->mobileNumber != QStringLiteral("N/A")) {
-        captions.push_back(receiptText(t(tx::phoneNumber) + colon));
-        values.push_back(receiptText(sale().customer->mobileNumber));
-    }
-    blocks.push_back(row({{column(std::move(captions))}, expanded(column(std::move(values)))},
-                         RowOptions{MainAxisAlignment::start, CrossAxisAlignment::center, 0.5}));
-    blocks.push_back(gap(4));
-    blocks.push_back(receiptDashedRule());
+    appendReceiptFacts(blocks, context(),
+                       {t(tx::invoiceNo), sale().invoiceNo,
+                        uikit::formatEpochMillisAsDate(locale, sale().invoiceDate, st.dateType), t(tx::customer),
+                        sale().customer},
+                       0.5);
     blocks.push_back(receiptItemsHeader());
     blocks.push_back(receiptDashedRule());
     int position = 1;

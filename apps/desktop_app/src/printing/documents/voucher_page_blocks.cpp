@@ -172,4 +172,27 @@ QString voucherDiscountLabel(const QString& caption, bool showPercentage, double
     return label;
 }
 
+void appendReceiptFacts(std::vector<BoxPtr>& blocks, const DocumentContext& context, const ReceiptFacts& facts,
+                        std::optional<double> columnSpacing) {
+    const QString colon = QStringLiteral(": ");
+    const std::optional<parties::Party>& party = facts.party;
+    blocks.push_back(gap(4));
+    std::vector<BoxPtr> captions{receiptText(facts.numberCaption + colon),
+                                 receiptText(context.text(tx::date) + colon), gap(2),
+                                 receiptText(facts.partyCaption + colon)};
+    std::vector<BoxPtr> values{receiptText(facts.number), receiptText(facts.date), gap(2),
+                               receiptText(party ? party->partyName : context.text(tx::generalCustomer))};
+    if (party && party->mobileNumber != QStringLiteral("N/A")) {
+        captions.push_back(receiptText(context.text(tx::phoneNumber) + colon));
+        values.push_back(receiptText(party->mobileNumber));
+    }
+    std::vector<RowChild> children{{column(std::move(captions))}};
+    if (!columnSpacing) children.push_back({gap(2)});
+    children.push_back(expanded(column(std::move(values))));
+    blocks.push_back(row(std::move(children),
+                         RowOptions{MainAxisAlignment::start, CrossAxisAlignment::center, columnSpacing.value_or(0)}));
+    blocks.push_back(gap(4));
+    blocks.push_back(receiptDashedRule());
+}
+
 }  // namespace printing

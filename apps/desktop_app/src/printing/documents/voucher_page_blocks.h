@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -64,5 +65,22 @@ void addPreviousBalanceRow(std::vector<BoxPtr>& rows, const VoucherPageBuild& b,
 void addCurrentBalanceRow(std::vector<BoxPtr>& rows, const VoucherPageBuild& b, double balance);
 // Two dashed signature lines with their captions, at the left and the right edge.
 BoxPtr voucherSignatureRow(double s, const QString& leftCaption, const QString& rightCaption);
+
+
+// What a voucher's roll receipt shows under its header: its number and date, and its party (none:
+// the general customer).
+struct ReceiptFacts {
+    QString numberCaption;
+    QString number;
+    QString date;
+    QString partyCaption;
+    const std::optional<parties::Party>& party;
+};
+// Adds the facts to a receipt's blocks after its header: a 4 pt gap, the captions beside the values
+// (number, date, a 2 pt gap, the party and its phone unless "N/A"), a 4 pt gap and a dashed rule.
+// `columnSpacing` is the row's spacing between captions and values; without it a 2 pt gap stands
+// between them.
+void appendReceiptFacts(std::vector<BoxPtr>& blocks, const DocumentContext& context, const ReceiptFacts& facts,
+                        std::optional<double> columnSpacing = std::nullopt);
 
 }  // namespace printing

@@ -521,21 +521,34 @@ std::vector<double> tableWidths(const std::vector<TableColumn>& columns, double 
     return widths;
 }
 
-class TableBox final : public Box {
-public:
-    explicit TableBox(TableSpec spec) : spec_(std::move(spec)) {}
-    Laid layout(const BoxConstraints& c) const override {
-        const FlowPieces pieces = *flowPieces(finiteWidth(c));
-        std::vector<Placed> placed;
-        double y = 0, width = 0;
-        for (const BoxPtr& piece : pieces.pieces) {
-            const Laid laid = piece->layout(BoxConstraints{0, finiteWidth(c), 0, kUnbounded});
-            placed.push_back({laid, QPointF(0, y)});
-            y += laid.size.height();
-            width = std::max(width, laid.size.width());
-        }
-        return paintPlaced(c.constrain(QSizeF(width, y)), std::move(placed));
+// A table's or grid's rows one under the other, as wide as the widest row or, with `fullWidth`,
+// as the constraints.
+Laid stackRows(const BoxConstraints& c, const FlowPieces& flow, bool fullWidth) {
+    std::vector<Placed> placed;
+    double y = 0, width = 0;
+    for (const BoxPtr& row : flow.pieces) {
+        const Laid laid = row->layout(BoxConstraints{0, finiteWidth(c), 0, kUnbounded});
+        placed.push_back({laid, QPointF(0, y)});
+        y += laid.size.height();
+        width = std::max(width, laid.size.width());
     }
+    return paintPlaced(c.constrain(QSizeF(fullWidth ? finiteWidth(c) : width, y)), std::move(placed));
+}
+
+// A box whose rows are its flow, laid by stackRows.
+template <typename Rows, bool FullWidth>
+class StackedRowsBox : public Box {
+public:
+    explicit StackedRowsBox(Rows rows) : spec_(std::move(rows)) {}
+    Laid layout(const BoxConstraints& c) const final { return stackRows(c, *flowPieces(finiteWidth(c)), FullWidth); }
+
+protected:
+    Rows spec_;
+};
+
+class TableBox final : public StackedRowsBox<TableSpec, false> {
+public:
+    using StackedRowsBox::StackedRowsBox;
     std::optional<FlowPieces> flowPieces(double width) const override {
         auto body = std::make_shared<CellRowBox::Spec>();
         body->widths = tableWidths(spec_.columns, width);
@@ -552,25 +565,11 @@ public:
         for (const std::vector<BoxPtr>& cells : spec_.rows) out.pieces.push_back(std::make_shared<CellRowBox>(cells, body));
         return out;
     }
-
-private:
-    TableSpec spec_;
 };
 
-class GridBox final : public Box {
+class GridBox final : public StackedRowsBox<GridSpec, true> {
 public:
-    explicit GridBox(GridSpec spec) : spec_(std::move(spec)) {}
-    Laid layout(const BoxConstraints& c) const override {
-        const FlowPieces pieces = *flowPieces(finiteWidth(c));
-        std::vector<Placed> placed;
-        double y = 0;
-        for (const BoxPtr& piece : pieces.pieces) {
-            const Laid laid = piece->layout(BoxConstraints{0, finiteWidth(c), 0, kUnbounded});
-            placed.push_back({laid, QPointF(0, y)});
-            y += laid.size.height();
-        }
-        return paintPlaced(c.constrain(QSizeF(finiteWidth(c), y)), std::move(placed));
-    }
+    using StackedRowsBox::StackedRowsBox;
     std::optional<FlowPieces> flowPieces(double width) const override {
         const int columns = std::max(1, spec_.columns);
         auto cells = std::make_shared<CellRowBox::Spec>();
@@ -588,9 +587,6 @@ public:
         }
         return out;
     }
-
-private:
-    GridSpec spec_;
 };
 
 }  // namespace

@@ -133,6 +133,19 @@ void writeExactPageBoxes(QByteArray& pdf, const std::vector<LaidPage>& pages) {
     }
 }
 
+// Paints the pages one by one on a paged device (a PDF writer or a printer), each page laid out to
+// its own size; the device starts on the first page's layout.
+template <typename Device, typename Paint>
+void forEachPage(Device& device, const std::vector<LaidPage>& pages, Paint paint) {
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+            device.setPageLayout(pageLayoutOf(pages[i]));
+            device.newPage();
+        }
+        paint(pages[i]);
+    }
+}
+
 }  // namespace
 
 LaidOutDocument paginate(const PdfDocument& document) {
@@ -176,13 +189,7 @@ QByteArray writePdf(const LaidOutDocument& document) {
         if (document.pages.empty()) return {};
         writer.setPageLayout(pageLayoutOf(document.pages.front()));
         QPainter painter(&writer);
-        for (std::size_t i = 0; i < document.pages.size(); ++i) {
-            if (i > 0) {
-                writer.setPageLayout(pageLayoutOf(document.pages[i]));
-                writer.newPage();
-            }
-            paintPage(painter, document.pages[i]);
-        }
+        forEachPage(writer, document.pages, [&](const LaidPage& page) { paintPage(painter, page); });
         painter.end();
     }
     writeExactPageBoxes(bytes, document.pages);
@@ -211,17 +218,13 @@ void printDocument(QPrinter& printer, const LaidOutDocument& document, const QSt
     printer.setDocName(jobName.isEmpty() ? document.title : jobName);
     printer.setPageLayout(pageLayoutOf(document.pages.front()));
     QPainter painter(&printer);
-    for (std::size_t i = 0; i < document.pages.size(); ++i) {
-        if (i > 0) {
-            printer.setPageLayout(pageLayoutOf(document.pages[i]));
-            printer.newPage();
-        }
+    forEachPage(printer, document.pages, [&](const LaidPage& page) {
         painter.save();
         const double scale = printer.resolution() / 72.0;
         painter.scale(scale, scale);
-        paintPage(painter, document.pages[i]);
+        paintPage(painter, page);
         painter.restore();
-    }
+    });
     painter.end();
 }
 

@@ -3,6 +3,7 @@
 #include "core/foundation/future_steps.h"
 #include "printing/preview/preview_icons.h"
 #include "printing/preview/share_service.h"
+#include "uikit/enum_names.h"
 #include "uikit/icons.h"
 #include "uikit/status_views.h"
 #include "uikit/text_binding.h"
@@ -280,23 +281,9 @@ void AttachmentPreviewDialog::present(const Loaded& loaded) {
 
 void AttachmentPreviewDialog::setBody(Body body) {
     body_ = body;
-    switch (body) {
-        case Body::loading:
-            stack_->setCurrentWidget(loading_);
-            break;
-        case Body::error:
-            stack_->setCurrentWidget(error_);
-            break;
-        case Body::pdf:
-            stack_->setCurrentWidget(pdfView_);
-            break;
-        case Body::image:
-            stack_->setCurrentWidget(image_);
-            break;
-        case Body::undecodable:
-            stack_->setCurrentWidget(undecodable_);
-            break;
-    }
+    QWidget* shown = uikit::enumValue<Body::undecodable, QWidget*>(
+        body, {loading_, error_, pdfView_, image_, undecodable_}, nullptr);
+    if (shown) stack_->setCurrentWidget(shown);
     const bool zooms = body == Body::image || body == Body::undecodable;
     const bool shares = body == Body::image || body == Body::undecodable || body == Body::pdf;
     for (QToolButton* b : {zoomIn_, fit_, zoomOut_}) b->setEnabled(zooms);

@@ -3,6 +3,7 @@
 #include "core/foundation/future_steps.h"
 #include "core/help/ui/help_texts.h"
 #include "uikit/dialogs.h"
+#include "uikit/enum_names.h"
 #include "uikit/status_views.h"
 
 #include <QHBoxLayout>
@@ -15,15 +16,10 @@
 namespace core {
 
 YoutubePlayerDialogLayout playerLayoutOf(uikit::LayoutType type) {
-    switch (type) {
-        case uikit::LayoutType::mobile:
-            return YoutubePlayerDialogLayout::mobile;
-        case uikit::LayoutType::tablet:
-            return YoutubePlayerDialogLayout::tablet;
-        case uikit::LayoutType::desktop:
-            break;
-    }
-    return YoutubePlayerDialogLayout::desktop;
+    return uikit::enumValue<uikit::LayoutType::desktop>(
+        type,
+        {YoutubePlayerDialogLayout::mobile, YoutubePlayerDialogLayout::tablet, YoutubePlayerDialogLayout::desktop},
+        YoutubePlayerDialogLayout::desktop);
 }
 
 YoutubePlayerDialog::YoutubePlayerDialog(YoutubePlayerDialogLayout layout, QString title, QUrl videoUrl,

@@ -23,15 +23,7 @@ SmsTemplateEntryParsed parseSmsTemplateEntry(const RouteExtras& extras) {
 }
 
 Parsed<SmsPreviewArgs> parseSmsPreview(const RouteExtras& extras) {
-    const messages::SmsPreviewRequest* request = nullptr;
-    switch (wholeState(extras, &request)) {
-        case WholeState::value:
-            return SmsPreviewArgs{*request};
-        case WholeState::wrongKind:
-            return argumentError(ErrorType::invalid, "request");
-        default:
-            return argumentError(ErrorType::missing, "request");
-    }
+    return parseWhole<SmsPreviewArgs, messages::SmsPreviewRequest>(extras, "request");
 }
 
 Parsed<NoteEntryFormArgs> parseNoteEntryForm(const RouteExtras& extras) {

@@ -75,15 +75,7 @@ Parsed<DamagedProductEntryArgs> parseDamagedProductEntry(const RouteExtras& extr
 }
 
 Parsed<WarrantyDetailsArgs> parseWarrantyDetails(const RouteExtras& extras) {
-    const QString* id = nullptr;
-    switch (wholeState(extras, &id)) {
-        case WholeState::value:
-            return WarrantyDetailsArgs{*id};
-        case WholeState::wrongKind:
-            return argumentError(ErrorType::invalid, "warrantyDetailId");
-        default:
-            return argumentError(ErrorType::missing, "warrantyDetailId");
-    }
+    return parseWhole<WarrantyDetailsArgs, QString>(extras, "warrantyDetailId");
 }
 
 void addProductRoutes(RouteTable& table, const RouteSessionSource& session) {

@@ -168,6 +168,22 @@ WholeState wholeState(const RouteExtras& extras, const T** out) {
 
 ErrorSpec argumentError(ErrorType type, const QString& what);
 
+// Args made of the extras as one value of kind T. A value of another kind is "invalid <what>"; no
+// value is "missing <what>", or `whenMissing` when there is one.
+template <typename Args, typename T>
+Parsed<Args> parseWhole(const RouteExtras& extras, const QString& what, std::optional<Args> whenMissing = {}) {
+    const T* value = nullptr;
+    switch (wholeState(extras, &value)) {
+        case WholeState::value:
+            return Args{*value};
+        case WholeState::wrongKind:
+            return argumentError(ErrorType::invalid, what);
+        default:
+            if (whenMissing) return *whenMissing;
+            return argumentError(ErrorType::missing, what);
+    }
+}
+
 // Parse functions of routes that read nothing, or only the menu permission.
 Parsed<NoArgs> parseNoExtras(const RouteExtras& extras);
 // "map required; permission: required".

@@ -31,15 +31,7 @@ Parsed<TotalSaleReturnArgs> parseTotalSaleReturn(const RouteExtras& extras) {
 }
 
 Parsed<PartyEntryArgs> parsePartyEntry(const RouteExtras& extras) {
-    const Ref<parties::Party>* party = nullptr;
-    switch (wholeState(extras, &party)) {
-        case WholeState::value:
-            return PartyEntryArgs{*party};
-        case WholeState::wrongKind:
-            return argumentError(ErrorType::invalid, "party");
-        default:
-            return PartyEntryArgs{};
-    }
+    return parseWhole<PartyEntryArgs, Ref<parties::Party>>(extras, "party", PartyEntryArgs{});
 }
 
 Parsed<PartyDetailsArgs> parsePartyDetails(const RouteExtras& extras) {

@@ -3,13 +3,13 @@
 #include "core/foundation/app_config.h"
 #include "core/foundation/guarded.h"
 #include "core/startup/ui/boot_error_dialog.h"
+#include "uikit/app_logo.h"
 #include "uikit/assets.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
 
 #include <QLabel>
 #include <QProgressBar>
-#include <QSvgWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -29,10 +29,7 @@ SplashPage::SplashPage(BootStateObject& state, StartBoot startBoot, PageWrapper 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->addStretch(1);
-    auto* logo = new QSvgWidget(uikit::assetPath(uikit::kLogoAsset), content);
-    logo->setObjectName("splashLogo");
-    logo->setFixedSize(240, 72);
-    column->addWidget(logo, 0, Qt::AlignHCenter);
+    uikit::addCentredLogo(column, content, QSize(240, 72), QStringLiteral("splashLogo"));
     column->addSpacing(24);
     bar_ = new QProgressBar(content);
     bar_->setObjectName("splashProgress");
