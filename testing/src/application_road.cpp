@@ -113,6 +113,17 @@ int ApplicationOnStandIn::localCount(const QString& sql, const QVariantList& par
     return row.isEmpty() ? -1 : row.at(0).toInt();
 }
 
+bool ApplicationOnStandIn::hasTransactionTypes(std::initializer_list<const char*> contentKeys) const {
+    QStringList marks;
+    QVariantList keys;
+    for (const char* key : contentKeys) {
+        marks << QStringLiteral("?");
+        keys << QString::fromUtf8(key);
+    }
+    const QString sql = "SELECT COUNT(*) FROM transaction_type WHERE content_key IN (" + marks.join(", ") + ")";
+    return waitUntil([&] { return localCount(sql, keys) == int(keys.size()); }, 30000);
+}
+
 SignedUpBusiness ApplicationOnStandIn::signedIn() const {
     const settings::AppState& app = view()->appState()->state();
     return {app.tokenRecord.token.toStdString(), app.currentBusinessId.toStdString(), app.user.id.toStdString()};

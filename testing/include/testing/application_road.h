@@ -89,6 +89,8 @@ protected:
     QVariantList localRow(const QString& sql, const QVariantList& params = {}) const;
     QVariant localValue(const QString& sql, const QVariantList& params = {}) const;
     int localCount(const QString& sql, const QVariantList& params = {}) const;
+    // Waits (30 s at the most) until the local database holds a transaction type of each content key.
+    bool hasTransactionTypes(std::initializer_list<const char*> contentKeys) const;
     // The database client of the start-up services, and the id of its row of `table` whose content
     // key is `contentKey` (empty where there is none).
     database::engine::DatabaseClient& client();

@@ -83,13 +83,7 @@ TEST_F(PaymentScreensOnTheApplication, ACollectionLowersTheServersDueAndItsDelet
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "payment_screens_e2e");
     signUpIntoANewBusiness(screen, *launcher, kPaymentAccount);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return value("SELECT COUNT(*) FROM transaction_type WHERE content_key IN "
-                         "('customer_opening', 'payment_received')")
-                       .toInt() == 2;
-        },
-        30000));
+    ASSERT_TRUE(hasTransactionTypes({"customer_opening", "payment_received"}));
     awaitPartyMenu(screen);
     if (HasFatalFailure()) return;
 

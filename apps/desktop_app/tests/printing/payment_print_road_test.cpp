@@ -108,13 +108,7 @@ TEST_F(RollDocumentsOnTheSpooler, SaveAndPrintOfADueCollectionPrintsItsReceipt) 
     if (HasFatalFailure()) return;
     chooseTheQueue();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return value("SELECT COUNT(*) FROM transaction_type WHERE content_key IN "
-                         "('customer_opening', 'payment_received')")
-                       .toInt() == 2;
-        },
-        30000));
+    ASSERT_TRUE(hasTransactionTypes({"customer_opening", "payment_received"}));
     ASSERT_TRUE(waitUntil([&] { return view()->appState()->state().businessSettingFlags.openingBalance; }, 30000));
 
     // A customer owing 1,500 from the start, typed into the party entry.

@@ -42,10 +42,7 @@ using testing_support::pressRowAction;
 using testing_support::waitUntil;
 
 core::MenuPermission rights(bool write, bool remove, bool print) {
-    core::MenuPermission p;
-    p.isRead = true;
-    p.isWrite = write;
-    p.isDelete = remove;
+    core::MenuPermission p = testing_support::readRights(write, remove);
     p.isPrint = print;
     return p;
 }
