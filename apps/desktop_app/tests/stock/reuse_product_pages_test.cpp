@@ -31,17 +31,21 @@ protected:
         database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
         for (const auto& [id, name, phone] :
              {std::tuple{"karim", "Karim Traders", "01711111111"}, std::tuple{"general", "General Customer", "N/A"}})
-            EXPECT_TRUE(parties
-                            .insertParty({.id = id,
-                                          .partyName = name,
-                                          .mobileNumber = phone,
-                                          .partyTypeId = "pt-customer",
-                                          .businessId = kBusiness,
-                                          .createdBy = "u",
-                                          .createdAt = 1})
-                            .ok());
+            EXPECT_TRUE(insertCustomer(id, name, phone));
         window.resize(1400, 800);
         new QHBoxLayout(&window);
+    }
+    // A customer of the business with that phone; whether the repository took it.
+    bool insertCustomer(const QString& id, const QString& name, const QString& phone) {
+        return parties
+            .insertParty({.id = id,
+                          .partyName = name,
+                          .mobileNumber = phone,
+                          .partyTypeId = "pt-customer",
+                          .businessId = kBusiness,
+                          .createdBy = "u",
+                          .createdAt = 1})
+            .ok();
     }
 
     testing_support::TempAppDatabase database;
@@ -181,15 +185,7 @@ TEST_F(ReusePagesTest, TheHistoryListsHighlightFollowsTheKeyboardFromItsFirstRow
 TEST_F(ReusePagesTest, TypingIntoTheCustomerPickerOffersWhatItsRankingOfferedOverThePartiesItOffers) {
     for (const auto& [id, name, phone] : {std::tuple{"karima", "karima store", "01811111112"},
                                           std::tuple{"abdul", "ABDUL KARIM", "01911111113"}})
-        ASSERT_TRUE(parties
-                        .insertParty({.id = id,
-                                      .partyName = name,
-                                      .mobileNumber = phone,
-                                      .partyTypeId = "pt-customer",
-                                      .businessId = kBusiness,
-                                      .createdBy = "u",
-                                      .createdAt = 1})
-                        .ok());
+        ASSERT_TRUE(insertCustomer(id, name, phone));
     auto* entry = new ReuseProductRecordEntryPage(
         std::make_unique<ReuseProductRecordEntryCubit>(parties, records, kBusiness, "u-7"), false, [] {});
     window.layout()->addWidget(entry);
