@@ -74,6 +74,9 @@ struct SignedUpBusiness {
 // stand-in server: both start before each test (the window shown), and go after it, the window first.
 class ApplicationOnStandIn : public ::testing::Test {
 protected:
+    // The server's signing key and the application's settings name given, or (the default) both
+    // named after the test suite, so that each road has its own.
+    ApplicationOnStandIn();
     ApplicationOnStandIn(std::string signingKey, QString applicationName);
     ~ApplicationOnStandIn() override;
     void SetUp() override;

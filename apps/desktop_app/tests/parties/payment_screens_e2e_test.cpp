@@ -40,9 +40,6 @@ const testing_support::NewAccount kPaymentAccount{.national = QStringLiteral("17
 
 class PaymentScreensOnTheApplication : public parties_road::PartiesOnTheApplication {
 protected:
-    PaymentScreensOnTheApplication()
-        : PartiesOnTheApplication("payment-screens-e2e-signing-key", "brivano-payment-e2e") {}
-
     QVariant value(const QString& sql, const QVariantList& params = {}) {
         const auto result = local().select(sql, params);
         return result.rows.empty() ? QVariant() : result.rows.at(0).at(0);

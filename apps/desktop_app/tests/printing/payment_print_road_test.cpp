@@ -44,9 +44,6 @@ const char* const kQueue = "counter_roll";
 
 class RollDocumentsOnTheSpooler : public testing_support::ApplicationOnStandIn {
 protected:
-    RollDocumentsOnTheSpooler()
-        : ApplicationOnStandIn("payment-print-road-signing-key", "brivano-payment-print-road") {}
-
     QVariant value(const QString& sql) {
         const auto result = local().select(sql, {});
         return result.rows.empty() ? QVariant() : result.rows.at(0).at(0);

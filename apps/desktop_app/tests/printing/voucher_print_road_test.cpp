@@ -50,8 +50,6 @@ const char* const kQueue = "voucher_receipt";
 
 class VoucherOnTheSpooler : public testing_support::ApplicationOnStandIn {
 protected:
-    VoucherOnTheSpooler() : ApplicationOnStandIn("voucher-print-road-signing-key", "brivano-voucher-print-road") {}
-
     json common(json data) const { return signedIn_.owned(std::move(data), QDateTime::currentMSecsSinceEpoch()); }
     // Rows another device of the user uploads.
     void upload(const std::string& txn, const testing_support::UploadRows& rows) {

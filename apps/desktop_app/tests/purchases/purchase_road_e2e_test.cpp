@@ -49,8 +49,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100009
 
 class PurchaseRoad : public testing_support::SignedUpRoad {
 protected:
-    PurchaseRoad() : SignedUpRoad("purchase-e2e-signing-key", "brivano-purchase-e2e") {}
-
     std::optional<double> localStock(const QString& productId) {
         const auto read = stock::StockRepository(local()).getCurrentStock(business_, productId);
         if (!read.ok()) return std::nullopt;

@@ -54,8 +54,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100025
 
 class StockTakingFromThePanel : public testing_support::ApplicationOnStandIn {
 protected:
-    StockTakingFromThePanel() : ApplicationOnStandIn("stock-adjustment-e2e-signing-key", "brivano-stock-adjustment-e2e") {}
-
     QString typeId(const char* contentKey) { return idOf("transaction_type", contentKey); }
     // The signed-up business and user; once the master rows have come, the business's own
     // category and unit are seeded, and `now` taken.
