@@ -4,6 +4,7 @@
 
 #include "additional_charge_fixture.h"
 #include "testing/event_loop.h"
+#include "testing/names_of.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-QStringList namesOf(const QList<AdditionalCharge>& charges) {
-    QStringList names;
-    for (const auto& c : charges) names << c.name;
-    return names;
-}
+using testing_support::namesOf;
 
 // ---- charge amounts ----
 
