@@ -16,6 +16,7 @@
 #include "uikit/l10n.h"
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
+#include "testing/test_window.h"
 
 #include <gtest/gtest.h>
 
@@ -71,10 +72,7 @@ protected:
     QStringList overlayTexts(const QString& labelName) {
         return testing_support::overlayLabelTexts(&window, labelName);
     }
-    void shoot(const QString& name) {
-        QTest::qWait(50);  // newly rendered views are shown on the next turn of the loop
-        window.grab().save(testing_support::testOutputDir("settings") + "/" + name + ".png");
-    }
+    void shoot(const QString& name) { testing_support::saveWindowShot(window, "settings", name); }
 
     ChargeDatabase db;
     QWidget window;
