@@ -6,6 +6,7 @@
 #include "core/storage/storage_client.h"
 #include "database/engine/sqlite_connection.h"
 #include "testing/log_capture.h"
+#include "testing/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,10 +60,7 @@ inline std::unique_ptr<database::engine::Connection> makeDatabase(const QString&
     return db;
 }
 
-inline QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+inline QByteArray readAll(const QString& path) { return testing_support::fileBytes(path); }
 
 // Every record at every level, as "logger|message".
 struct LogCapture : testing_support::LogCapture {
