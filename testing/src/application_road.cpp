@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QComboBox>
@@ -57,6 +58,21 @@ std::unique_ptr<app::RootView> showApplication(app::AppBootServices& services) {
     root->activateWindow();
     return root;
 }
+
+namespace {
+
+// The running test suite's name, with only letters, digits and dashes (a file name may hold it).
+QString suiteName() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString name = test ? QString::fromUtf8(test->test_suite_name()) : QStringLiteral("road");
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("-"));
+    return name;
+}
+
+}  // namespace
+
+ApplicationOnStandIn::ApplicationOnStandIn()
+    : ApplicationOnStandIn(suiteName().toStdString() + "-signing-key", "brivano-" + suiteName()) {}
 
 ApplicationOnStandIn::ApplicationOnStandIn(std::string signingKey, QString applicationName)
     : signingKey_(std::move(signingKey)), applicationName_(std::move(applicationName)) {}
@@ -111,6 +127,17 @@ QString ApplicationOnStandIn::idOf(const char* table, const char* contentKey) {
 int ApplicationOnStandIn::localCount(const QString& sql, const QVariantList& params) const {
     const QVariantList row = localRow(sql, params);
     return row.isEmpty() ? -1 : row.at(0).toInt();
+}
+
+bool ApplicationOnStandIn::hasTransactionTypes(std::initializer_list<const char*> contentKeys) const {
+    QStringList marks;
+    QVariantList keys;
+    for (const char* key : contentKeys) {
+        marks << QStringLiteral("?");
+        keys << QString::fromUtf8(key);
+    }
+    const QString sql = "SELECT COUNT(*) FROM transaction_type WHERE content_key IN (" + marks.join(", ") + ")";
+    return waitUntil([&] { return localCount(sql, keys) == int(keys.size()); }, 30000);
 }
 
 SignedUpBusiness ApplicationOnStandIn::signedIn() const {

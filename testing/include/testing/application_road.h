@@ -74,6 +74,9 @@ struct SignedUpBusiness {
 // stand-in server: both start before each test (the window shown), and go after it, the window first.
 class ApplicationOnStandIn : public ::testing::Test {
 protected:
+    // The server's signing key and the application's settings name given, or (the default) both
+    // named after the test suite, so that each road has its own.
+    ApplicationOnStandIn();
     ApplicationOnStandIn(std::string signingKey, QString applicationName);
     ~ApplicationOnStandIn() override;
     void SetUp() override;
@@ -89,6 +92,8 @@ protected:
     QVariantList localRow(const QString& sql, const QVariantList& params = {}) const;
     QVariant localValue(const QString& sql, const QVariantList& params = {}) const;
     int localCount(const QString& sql, const QVariantList& params = {}) const;
+    // Waits (30 s at the most) until the local database holds a transaction type of each content key.
+    bool hasTransactionTypes(std::initializer_list<const char*> contentKeys) const;
     // The database client of the start-up services, and the id of its row of `table` whose content
     // key is `contentKey` (empty where there is none).
     database::engine::DatabaseClient& client();

@@ -1,8 +1,10 @@
 #pragma once
 // The window a widget test shows its page or panel in.
+#include "testing/event_loop.h"
 #include "uikit/l10n.h"
 
 #include <QSize>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -13,6 +15,13 @@ inline void layOutEnglishWindow(QWidget& window, QSize size) {
     uikit::setCurrentLanguage(uikit::Language::english);
     window.resize(size);
     new QVBoxLayout(&window);
+}
+
+// The window saved as `<area>/<name>.png` among the test's output, for a person to look at; after
+// a moment, as newly rendered views are shown on the next turn of the loop.
+inline void saveWindowShot(QWidget& window, const QString& area, const QString& name) {
+    QTest::qWait(50);
+    window.grab().save(testOutputDir(area) + "/" + name + ".png");
 }
 
 }  // namespace testing_support

@@ -44,8 +44,6 @@ std::string uuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).t
 
 class BusinessSwitchOnAFullFile : public testing_support::ApplicationOnStandIn {
 protected:
-    BusinessSwitchOnAFullFile() : ApplicationOnStandIn("switch-e2e-signing-key", "brivano-switch-e2e") {}
-
     qint64 count(const QString& sql, const QVariantList& params = {}) const {
         const auto row = local().getFirstOrNull(sql, params);
         return row ? row->at(0).toLongLong() : -1;

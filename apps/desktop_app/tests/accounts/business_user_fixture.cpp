@@ -8,15 +8,6 @@
 
 namespace accounts_test {
 
-QString unsignedToken(const QJsonObject& claims) {
-    auto part = [](const QJsonObject& o) {
-        return QString::fromLatin1(QJsonDocument(o)
-                                       .toJson(QJsonDocument::Compact)
-                                       .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-    };
-    return part(QJsonObject{{"alg", "HS256"}, {"typ", "JWT"}}) + "." + part(claims) + ".c2ln";
-}
-
 void ManagementWorld::SetUp() {
     AccountsWorld::SetUp();
     businessUsers = std::make_unique<accounts::BusinessUserRepository>(*api, *storage, *db);

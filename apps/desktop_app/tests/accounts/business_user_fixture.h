@@ -7,6 +7,7 @@
 #include "accounts/data/business_user_repository.h"
 #include "accounts/data/permission_repository.h"
 #include "core/tokens/jwt.h"
+#include "testing/unsigned_token.h"
 
 namespace accounts_test {
 
@@ -39,6 +40,6 @@ protected:
 };
 
 // A token whose payload holds the claims; the client reads tokens without checking signatures.
-QString unsignedToken(const QJsonObject& claims);
+using testing_support::unsignedToken;
 
 }  // namespace accounts_test

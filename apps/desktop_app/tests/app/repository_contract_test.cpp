@@ -37,6 +37,7 @@
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
 #include "testing/memory_store.h"
+#include "testing/unsigned_token.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -74,14 +75,7 @@ struct FailureLines {
     std::vector<core::LogRecord> lines;
 };
 
-QString unsignedToken(const QJsonObject& claims) {
-    auto part = [](const QJsonObject& o) {
-        return QString::fromLatin1(QJsonDocument(o)
-                                       .toJson(QJsonDocument::Compact)
-                                       .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-    };
-    return part(QJsonObject{{"alg", "HS256"}, {"typ", "JWT"}}) + "." + part(claims) + ".c2ln";
-}
+using testing_support::unsignedToken;
 
 template <typename T>
 std::optional<RepositoryFailure> failureOf(const database::RepositoryResult<T>& result) {

@@ -43,8 +43,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100015
 
 class CashBookOnTheApplication : public testing_support::ApplicationOnStandIn {
 protected:
-    CashBookOnTheApplication() : ApplicationOnStandIn("cash-book-e2e-signing-key", "brivano-cash-e2e") {}
-
     qint64 count(const QString& sql) { return local().select(sql).rows.at(0).at(0).toLongLong(); }
     QLineEdit* line(ScreenDriver& screen, const QString& name) { return testing_support::shownLine(screen, name); }
     // Types the choice into the picker and confirms it with Enter, as a person picks from it.

@@ -5,6 +5,7 @@
 
 #include "catalogue_fixture.h"
 #include "testing/event_loop.h"
+#include "testing/names_of.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-template <typename Item>
-QStringList namesOf(const QList<Item>& items) {
-    QStringList names;
-    for (const Item& item : items) names << item.name;
-    return names;
-}
+using testing_support::namesOf;
 
 ProductBrand newBrand(const QString& id, const QString& name) {
     ProductBrand b;

@@ -39,8 +39,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100007
 
 class CatalogueFromThePanel : public testing_support::ApplicationOnStandIn {
 protected:
-    CatalogueFromThePanel() : ApplicationOnStandIn("catalogue-e2e-signing-key", "brivano-catalogue-e2e") {}
-
     // Picks an entry of the popup menu the next click opens, by keys, as a person would.
     void chooseFromNextMenu(const QString& entry) {
         QTimer::singleShot(0, [entry] {

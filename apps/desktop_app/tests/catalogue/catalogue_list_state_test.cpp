@@ -1,4 +1,5 @@
 #include "catalogue/state/catalogue_list_state.h"
+#include "testing/names_of.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,7 @@ struct Named {
     bool operator==(const Named&) const = default;
 };
 
-QStringList namesOf(const QList<Named>& items) {
-    QStringList names;
-    for (const Named& n : items) names << n.name;
-    return names;
-}
+using testing_support::namesOf;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "uikit/list_views.h"
 #include "uikit/text_fields.h"
 #include "uikit/toasts.h"
+#include "testing/test_window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,10 +81,7 @@ protected:
         return testing_support::overlayLabelTexts(&window, labelName);
     }
     QStringList toasts() { return testing_support::toastMessages(&window); }
-    void shoot(const QString& name) {
-        QTest::qWait(50);  // newly rendered views are shown on the next turn of the loop
-        window.grab().save(testing_support::testOutputDir("catalogue") + "/" + name + ".png");
-    }
+    void shoot(const QString& name) { testing_support::saveWindowShot(window, "catalogue", name); }
 
     CatalogueDatabase db;
     QWidget window;

@@ -3,6 +3,7 @@
 #include "catalogue/state/service_cubits.h"
 
 #include "testing/event_loop.h"
+#include "testing/fake_attachment_files.h"
 #include "testing/ready_future.h"
 #include "uikit/file_picking.h"
 #include "unit_service_fixture.h"
@@ -22,11 +23,8 @@ namespace {
 
 using testing_support::ready;
 
-// Records what the entry asked of the file handling.
-struct FakeFiles {
-    QStringList stored, deleted;
-    std::optional<QString> storeFailure;
-    std::shared_ptr<QPromise<core::AttachmentChangeResult>> held;  // when set, the store waits on it
+// Records what the entry asked of the file handling; the picker fails with `pickFailure` when set.
+struct FakeFiles : testing_support::FakeAttachmentFiles {
     std::optional<QString> pickFailure;
     ServiceFiles files() {
         ServiceFiles f;
@@ -34,18 +32,7 @@ struct FakeFiles {
             if (pickFailure) throw uikit::PickException(*pickFailure);
             return QStringLiteral("/pictures/new.png");
         };
-        f.storeAttachmentChange = [this](const QString& oldId, const QString& path) {
-            stored << oldId + "|" + path;
-            if (held) return held->future();
-            if (storeFailure) return ready(core::AttachmentChangeResult{storeFailure, QString()});
-            return ready(core::AttachmentChangeResult{std::nullopt, QStringLiteral("att-%1").arg(stored.size())});
-        };
-        f.deleteAttachmentFile = [this](const QString& id) {
-            deleted << id;
-            return ready(std::optional<QString>());
-        };
-        f.pathOf = [](const QString& name) { return "/att/" + name + ".jpg"; };
-        return f;
+        return answering(std::move(f));
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "testing/event_loop.h"
 #include "unit_service_fixture.h"
+#include "testing/json_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,7 @@ using unit_test::UnitDatabase;
 
 namespace {
 
-std::vector<std::string> keysOf(const nlohmann::ordered_json& json) {
-    std::vector<std::string> keys;
-    for (const auto& item : json.items()) keys.push_back(item.key());
-    return keys;
-}
+using testing_support::keysOf;
 
 // name -> rate, in a stable order for comparison.
 std::map<QString, double> ratesOf(const QList<Unit>& units) {

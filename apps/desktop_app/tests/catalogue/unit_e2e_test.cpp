@@ -35,8 +35,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100007
 
 class UnitsFromThePanel : public testing_support::ApplicationOnStandIn {
 protected:
-    UnitsFromThePanel() : ApplicationOnStandIn("unit-e2e-signing-key", "brivano-unit-e2e") {}
-
     // The row of the table whose name column reads `name`, or -1.
     static int rowNamed(uikit::FlexTable* table, const QString& name, int column) {
         for (int row = 0; row < table->model()->rowCount(); ++row)

@@ -14,6 +14,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/toasts.h"
 #include "unit_service_fixture.h"
+#include "testing/test_window.h"
 
 #include <gtest/gtest.h>
 
@@ -91,10 +92,7 @@ protected:
     void closeOverlays() {
         while (uikit::ModalOverlay::closeTopOverlay(&window)) QTest::qWait(1);
     }
-    void shoot(const QString& name) {
-        QTest::qWait(50);  // newly rendered views are shown on the next turn of the loop
-        window.grab().save(testing_support::testOutputDir("catalogue") + "/" + name + ".png");
-    }
+    void shoot(const QString& name) { testing_support::saveWindowShot(window, "catalogue", name); }
     QLineEdit* line(const QString& field) { return screen.find<uikit::LabeledTextField>(field)->lineEdit(); }
 
     unit_test::UnitDatabase db;

@@ -5,6 +5,7 @@
 
 #include "testing/event_loop.h"
 #include "unit_service_fixture.h"
+#include "testing/names_of.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,7 @@ using unit_test::UnitDatabase;
 
 namespace {
 
-QStringList namesOf(const QList<Unit>& units) {
-    QStringList names;
-    for (const Unit& u : units) names << u.name;
-    return names;
-}
+using testing_support::namesOf;
 
 class UnitStateTest : public ::testing::Test {
 protected:

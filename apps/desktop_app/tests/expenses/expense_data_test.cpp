@@ -3,6 +3,7 @@
 
 #include "expense_fixture.h"
 #include "uikit/dates.h"
+#include "testing/names_of.h"
 
 using namespace expense_test;
 using expenses::EntryFilter;
@@ -20,11 +21,7 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return list.has_value(); }));
         return list.value_or(std::vector<ExpenseTypeOption>{});
     }
-    static QStringList namesOf(const std::vector<ExpenseTypeOption>& list) {
-        QStringList names;
-        for (const auto& t : list) names << t.name;
-        return names;
-    }
+    static QStringList namesOf(const std::vector<ExpenseTypeOption>& list) { return testing_support::namesOf(list); }
     int countWhere(const QString& sql) { return int(client->select(sql).rows.at(0).at(0).toLongLong()); }
 };
 

@@ -50,7 +50,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100017
 
 class ExpensesOnTheApplication : public testing_support::ApplicationOnStandIn {
 protected:
-    ExpensesOnTheApplication() : ApplicationOnStandIn("expenses-e2e-signing-key", "brivano-expenses-e2e") {}
     ~ExpensesOnTheApplication() override { expenses::useReceiptPicker({}); }
 
     qint64 count(const QString& sql) { return local().select(sql).rows.at(0).at(0).toLongLong(); }

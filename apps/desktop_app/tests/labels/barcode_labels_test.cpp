@@ -4,6 +4,7 @@
 
 #include "labels/data/barcode_labels.h"
 #include "labels/state/label_design_state.h"
+#include "label_products.h"
 
 using namespace labels;
 using K = ProductBarcodeLabelFieldKey;
@@ -11,15 +12,7 @@ using K = ProductBarcodeLabelFieldKey;
 namespace {
 
 BarcodeLabelProduct lineOf(const QString& id, const QString& barcode, int quantity, QStringList serials = {}) {
-    BarcodeLabelProduct line;
-    line.id = id;
-    line.name = "Item " + id;
-    line.businessName = "Shop";
-    line.barcode = barcode;
-    line.mrpPrice = 250;
-    line.quantity = quantity;
-    line.serialNumbers = std::move(serials);
-    return line;
+    return labels_test::labelProduct(id, barcode, quantity, std::move(serials), "Shop", 250);
 }
 
 QStringList barcodesOf(const std::vector<BarcodeLabel>& labels) {

@@ -6,6 +6,7 @@
 
 #include "barcode_reader.h"
 #include "labels/state/label_design_cubit.h"
+#include "label_products.h"
 #include "print_fixture.h"
 #include "print_stream_decoder.h"
 #include "testing/event_loop.h"
@@ -19,15 +20,9 @@ using K = ProductBarcodeLabelFieldKey;
 namespace {
 
 BarcodeLabelProduct designLine(const QString& id, const QString& barcode, int quantity, QStringList serials = {}) {
-    BarcodeLabelProduct line;
-    line.id = id;
-    line.name = "Item " + id;
-    line.businessName = QStringLiteral("Rahim Store");
-    line.barcode = barcode;
-    line.mrpPrice = 120;
+    BarcodeLabelProduct line =
+        labels_test::labelProduct(id, barcode, quantity, std::move(serials), QStringLiteral("Rahim Store"), 120);
     line.strength = QStringLiteral("500 mg");
-    line.quantity = quantity;
-    line.serialNumbers = std::move(serials);
     return line;
 }
 

@@ -6,6 +6,7 @@
 #include "label_stock_bench.h"
 #include "labels/ui/label_design_page.h"
 #include "labels/ui/label_entry_page.h"
+#include "label_products.h"
 #include "print_fixture.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
@@ -66,14 +67,7 @@ protected:
         return page;
     }
     static BarcodeLabelProduct line(const QString& id, const QString& barcode, int quantity) {
-        BarcodeLabelProduct l;
-        l.id = id;
-        l.name = "Item " + id;
-        l.businessName = QStringLiteral("Rahim Store");
-        l.barcode = barcode;
-        l.mrpPrice = 120;
-        l.quantity = quantity;
-        return l;
+        return labels_test::labelProduct(id, barcode, quantity, {}, QStringLiteral("Rahim Store"), 120);
     }
 
     // The bench outlives the window whose pages print through it.

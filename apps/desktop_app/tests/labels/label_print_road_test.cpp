@@ -43,8 +43,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100007
 
 class LabelsOnTheSpooler : public testing_support::ShelfOnStandIn {
 protected:
-    LabelsOnTheSpooler() : ShelfOnStandIn("label-print-road-signing-key", "brivano-label-print-road") {}
-
     // Two products with opening stock, uploaded by another device of the user.
     void uploadProducts() {
         uploadShelf({{"road-rice", "8801234500017", "Miniket Rice", "road-rice-open",

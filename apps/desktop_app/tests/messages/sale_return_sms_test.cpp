@@ -3,6 +3,7 @@
 #include "core/tokens/session_token_repository.h"
 #include "core/network/network_failure.h"
 #include "testing/memory_store.h"
+#include "testing/sms_customer.h"
 #include "testing/sms_server.h"
 
 #include <QJsonArray>
@@ -24,13 +25,7 @@ QFuture<bool> sendSaleReturnSms(const core::ApiClient& client, core::Connectivit
         .sendSaleReturnSms(businessId, customer, saleReturn, userId);
 }
 
-parties::Party karim() {
-    parties::Party p;
-    p.id = QStringLiteral("cu-1");
-    p.partyName = QStringLiteral("Karim");
-    p.mobileNumber = QStringLiteral("01711111111");
-    return p;
-}
+using testing_support::karim;
 
 SaleReturn returnOf(std::optional<double> previous, double total, std::optional<double> paid) {
     SaleReturn r;

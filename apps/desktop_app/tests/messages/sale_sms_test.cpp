@@ -3,6 +3,7 @@
 #include "sale_test_print.h"
 
 #include "messages/data/voucher_sms.h"
+#include "testing/sms_customer.h"
 #include "testing/sms_server.h"
 
 #include <QJsonDocument>
@@ -38,13 +39,7 @@ protected:
         return reply.result();
     }
 
-    static parties::Party customer() {
-        parties::Party p;
-        p.id = QStringLiteral("cu-1");
-        p.partyName = QStringLiteral("Karim");
-        p.mobileNumber = QStringLiteral("01711111111");
-        return p;
-    }
+    static parties::Party customer() { return testing_support::karim(); }
     static Sale sale() {
         Sale s;
         s.id = QStringLiteral("sa-1");

@@ -9,6 +9,7 @@
 #include "loopback_server.h"
 #include "testing/sms_server.h"
 #include "testing/memory_store.h"
+#include "testing/sms_customer.h"
 
 #include <QDateTime>
 
@@ -48,13 +49,7 @@ QString failureOf(QFuture<T> future) {
     return {};
 }
 
-parties::Party karim() {
-    parties::Party p;
-    p.id = QStringLiteral("cu-1");
-    p.partyName = QStringLiteral("Karim");
-    p.mobileNumber = QStringLiteral("01711111111");
-    return p;
-}
+using testing_support::karim;
 
 sales::Sale aSale() {
     sales::Sale s;

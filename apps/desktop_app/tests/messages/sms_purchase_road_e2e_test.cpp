@@ -37,8 +37,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100028
 
 class SmsPurchaseRoad : public testing_support::ApplicationOnStandIn {
 protected:
-    SmsPurchaseRoad() : ApplicationOnStandIn("sms-purchase-e2e-signing-key", "brivano-sms-purchase-e2e") {}
-
     // Runs a script in the checkout page and waits for its answer.
     static QVariant script(QWebEngineView* view, const QString& code) {
         auto answer = std::make_shared<std::optional<QVariant>>();

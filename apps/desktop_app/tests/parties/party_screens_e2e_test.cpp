@@ -38,8 +38,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100014
 
 class PartyScreensOnTheApplication : public parties_road::PartiesOnTheApplication {
 protected:
-    PartyScreensOnTheApplication() : PartiesOnTheApplication("party-screens-e2e-signing-key", "brivano-party-e2e") {}
-
     qint64 count(const QString& sql, const QVariantList& params = {}) {
         return local().select(sql, params).rows.at(0).at(0).toLongLong();
     }

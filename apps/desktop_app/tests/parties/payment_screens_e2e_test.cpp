@@ -40,9 +40,6 @@ const testing_support::NewAccount kPaymentAccount{.national = QStringLiteral("17
 
 class PaymentScreensOnTheApplication : public parties_road::PartiesOnTheApplication {
 protected:
-    PaymentScreensOnTheApplication()
-        : PartiesOnTheApplication("payment-screens-e2e-signing-key", "brivano-payment-e2e") {}
-
     QVariant value(const QString& sql, const QVariantList& params = {}) {
         const auto result = local().select(sql, params);
         return result.rows.empty() ? QVariant() : result.rows.at(0).at(0);
@@ -83,13 +80,7 @@ TEST_F(PaymentScreensOnTheApplication, ACollectionLowersTheServersDueAndItsDelet
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "payment_screens_e2e");
     signUpIntoANewBusiness(screen, *launcher, kPaymentAccount);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return value("SELECT COUNT(*) FROM transaction_type WHERE content_key IN "
-                         "('customer_opening', 'payment_received')")
-                       .toInt() == 2;
-        },
-        30000));
+    ASSERT_TRUE(hasTransactionTypes({"customer_opening", "payment_received"}));
     awaitPartyMenu(screen);
     if (HasFatalFailure()) return;
 

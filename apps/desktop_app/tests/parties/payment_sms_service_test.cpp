@@ -2,6 +2,7 @@
 
 #include "core/tokens/session_token_repository.h"
 #include "testing/party_sms_server.h"
+#include "testing/sms_customer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,7 @@ namespace payment_sms_service_test {
 
 class PaymentSmsServiceServer : public testing_support::PartySmsServerTest {
 protected:
-    static Party karim() {
-        Party p;
-        p.id = QStringLiteral("pa-1");
-        p.partyName = QStringLiteral("Karim");
-        p.mobileNumber = QStringLiteral("01711111111");
-        return p;
-    }
+    static Party karim() { return testing_support::karim(QStringLiteral("pa-1")); }
     static PartyPayment collection() {
         PartyPayment p;
         p.id = QStringLiteral("pp-1");

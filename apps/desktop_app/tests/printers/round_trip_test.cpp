@@ -22,15 +22,6 @@ using namespace printing_test;
 
 namespace {
 
-settings::LocalSettings rollSettings(AppThermalPaperSize paper, settings::AppThermalPrinterProtocol protocol) {
-    settings::LocalSettings s;
-    s.regularPrinter = false;
-    s.thermalPrinter = true;
-    s.thermalPaperSize = paper;
-    s.printerProtocol = protocol;
-    return s;
-}
-
 printing::layout::LaidOutDocument saleRoll(const settings::LocalSettings& local, int lines = 14) {
     FakePrintSettings settings;
     settings.local = local;

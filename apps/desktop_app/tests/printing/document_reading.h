@@ -119,16 +119,6 @@ inline settings::LocalSettings pageSettings(AppNormalPaperSize size = AppNormalP
     return s;
 }
 
-inline settings::LocalSettings rollSettings(AppThermalPaperSize size = AppThermalPaperSize::mm80,
-                                     AppThermalPrinterProtocol protocol = AppThermalPrinterProtocol::escPos) {
-    settings::LocalSettings s;
-    s.regularPrinter = false;
-    s.thermalPrinter = true;
-    s.thermalPaperSize = size;
-    s.printerProtocol = protocol;
-    return s;
-}
-
 struct Fixture {
     FakePrintSettings settings;
     QTemporaryDir attachments;

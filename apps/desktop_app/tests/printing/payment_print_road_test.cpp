@@ -44,9 +44,6 @@ const char* const kQueue = "counter_roll";
 
 class RollDocumentsOnTheSpooler : public testing_support::ApplicationOnStandIn {
 protected:
-    RollDocumentsOnTheSpooler()
-        : ApplicationOnStandIn("payment-print-road-signing-key", "brivano-payment-print-road") {}
-
     QVariant value(const QString& sql) {
         const auto result = local().select(sql, {});
         return result.rows.empty() ? QVariant() : result.rows.at(0).at(0);
@@ -108,13 +105,7 @@ TEST_F(RollDocumentsOnTheSpooler, SaveAndPrintOfADueCollectionPrintsItsReceipt) 
     if (HasFatalFailure()) return;
     chooseTheQueue();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return value("SELECT COUNT(*) FROM transaction_type WHERE content_key IN "
-                         "('customer_opening', 'payment_received')")
-                       .toInt() == 2;
-        },
-        30000));
+    ASSERT_TRUE(hasTransactionTypes({"customer_opening", "payment_received"}));
     ASSERT_TRUE(waitUntil([&] { return view()->appState()->state().businessSettingFlags.openingBalance; }, 30000));
 
     // A customer owing 1,500 from the start, typed into the party entry.

@@ -52,8 +52,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100004
 
 class ReceiptOnTheSpooler : public testing_support::ShelfOnStandIn {
 protected:
-    ReceiptOnTheSpooler() : ShelfOnStandIn("sale-print-road-signing-key", "brivano-sale-print-road") {}
-
     // Rice at 60 with an opening stock of 10, uploaded by another device of the user.
     void uploadRice() {
         uploadShelf({{"road-rice", "880100", "Miniket Rice", "road-open",

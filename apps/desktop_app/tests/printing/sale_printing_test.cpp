@@ -12,6 +12,7 @@
 #include "recording_device.h"
 #include "testing/app_database.h"
 #include "testing/memory_store.h"
+#include "testing/offline_businesses.h"
 #include "core/navigation/routes/route_models.h"
 #include "print_fixture.h"
 #include "wired_printing.h"
@@ -66,12 +67,7 @@ purchases::Purchase aPurchase() {
 // The shop's business row, read through the real repository.
 struct ShopDatabase {
     testing_support::TempAppDatabase database;
-    core::ConnectivityService connectivity{[] { return QtFuture::makeReadyFuture(true); },
-                                           std::chrono::milliseconds(60000)};
-    std::unique_ptr<core::StorageClient> storage =
-        testing_support::makeStorage(std::make_shared<testing_support::MemoryStore>());
-    core::ApiClient api{core::ApiEndpoints{"http://127.0.0.1:9", "http://127.0.0.1:9"}};
-    accounts::BusinessRepository businesses{api, *database.client, *storage, connectivity};
+    testing_support::OfflineBusinessRepository businesses{*database.client};
     ShopDatabase() {
         testing_support::downloadBusiness(database, QStringLiteral("biz-1"), QStringLiteral("Karim Traders"));
     }

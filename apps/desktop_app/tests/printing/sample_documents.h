@@ -17,6 +17,18 @@ public:
     settings::BusinessSettingFlags businessSettingFlags() const override { return flags; }
 };
 
+// The thermal printer on, the regular one off, with this roll and protocol.
+inline settings::LocalSettings rollSettings(
+    settings::AppThermalPaperSize size = settings::AppThermalPaperSize::mm80,
+    settings::AppThermalPrinterProtocol protocol = settings::AppThermalPrinterProtocol::escPos) {
+    settings::LocalSettings s;
+    s.regularPrinter = false;
+    s.thermalPrinter = true;
+    s.thermalPaperSize = size;
+    s.printerProtocol = protocol;
+    return s;
+}
+
 struct SampleLine {
     QString name;
     double quantity = 0;

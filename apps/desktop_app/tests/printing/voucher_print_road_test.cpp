@@ -13,6 +13,7 @@
 #include "purchases/ui/purchase_entry_page.h"
 #include "purchases/ui/purchase_line_panel.h"
 #include "purchases/ui/purchase_list_pages.h"
+#include "purchase_road_steps.h"
 #include "returns/ui/sale_return_list_pages.h"
 #include "settings/data/setting_models.h"
 #include "settings/state/app_state.h"
@@ -49,8 +50,6 @@ const char* const kQueue = "voucher_receipt";
 
 class VoucherOnTheSpooler : public testing_support::ApplicationOnStandIn {
 protected:
-    VoucherOnTheSpooler() : ApplicationOnStandIn("voucher-print-road-signing-key", "brivano-voucher-print-road") {}
-
     json common(json data) const { return signedIn_.owned(std::move(data), QDateTime::currentMSecsSinceEpoch()); }
     // Rows another device of the user uploads.
     void upload(const std::string& txn, const testing_support::UploadRows& rows) {
@@ -133,16 +132,8 @@ TEST_F(VoucherOnTheSpooler, APurchaseSavedWithSaveAndPrintSendsItsReceiptToTheCh
              .business = "Jamal Dal House", .address = "Barishal"});
     if (HasFatalFailure()) return;
 
-    testing_support::openFromPanel(screen, "purchase", "purchase");
-    auto* list = screen.find<purchases::PurchaseListPage>("purchaseListPage");
-    ASSERT_TRUE(list);
-    screen.click(list->header()->addButton());
     purchases::PurchaseEntryPage* page = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        page = screen.window()->findChild<purchases::PurchaseEntryPage*>();
-        return page && page->isVisible() && !page->body()->linePanel()->productField()->isSearching() &&
-               !page->body()->linePanel()->productField()->entries().empty();
-    }, 20000));
+    ASSERT_NO_FATAL_FAILURE(purchases_road::openNewPurchase(screen, page));
     purchases::PurchaseLinePanel* panel = page->body()->linePanel();
     purchases::PurchaseEntryCubit& cubit = page->body()->cubit();
 

@@ -7,6 +7,7 @@
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
 #include "testing/shop_masters.h"
+#include "testing/names_of.h"
 
 #include <QJsonObject>
 
@@ -65,11 +66,7 @@ protected:
     AttributeValueRepository values{*database.client};
 };
 
-QStringList namesOf(const QList<Attribute>& list) {
-    QStringList names;
-    for (const Attribute& a : list) names << a.name;
-    return names;
-}
+using testing_support::namesOf;
 
 TEST_F(AttributeTest, TheWatchesDeliverOnlyActiveRowsOfTheirOwnByPosition) {
     attribute("a-size", "Size", 2);

@@ -2,6 +2,7 @@
 // dialog (a sold serial stays) and the summary card.
 #include "product_entry_fixture.h"
 #include "products/ui/product_bulk_update_page.h"
+#include "testing/menu_rights.h"
 #include "testing/screen_driver.h"
 #include "uikit/grid_cells.h"
 #include "uikit/searchable_dropdown.h"
@@ -29,10 +30,7 @@ protected:
                      {"is_manage_stock", 0}});
     }
     void open(bool canWrite, bool canDelete) {
-        core::MenuPermission rights;
-        rights.isRead = true;
-        rights.isWrite = canWrite;
-        rights.isDelete = canDelete;
+        const core::MenuPermission rights = testing_support::readRights(canWrite, canDelete);
         auto cubit = std::make_unique<BulkProductUpdateCubit>(
             BulkProductUpdateDeps{*db.products, *db.transactions, *db.categories, *db.brands, *db.genericNames,
                                   *db.units, files.files(), [](const QStringList&) { return ready(QStringList()); },

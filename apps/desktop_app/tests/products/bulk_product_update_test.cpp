@@ -1,6 +1,7 @@
 // The bulk product grid's rows, validation, state object and Save All over a real database.
 #include "product_entry_fixture.h"
 #include "products/state/bulk_product_update_cubit.h"
+#include "testing/menu_rights.h"
 #include "uikit/l10n.h"
 
 #include <QPromise>
@@ -257,10 +258,7 @@ protected:
                      {"is_manage_stock", managed ? 1 : 0}});
     }
     std::unique_ptr<BulkProductUpdateCubit> open(bool canWrite = true) {
-        core::MenuPermission rights;
-        rights.isRead = true;
-        rights.isWrite = canWrite;
-        rights.isDelete = true;
+        const core::MenuPermission rights = testing_support::readRights(canWrite, true);
         auto cubit = std::make_unique<BulkProductUpdateCubit>(
             BulkProductUpdateDeps{*db.products, *db.transactions, *db.categories, *db.brands, *db.genericNames,
                                   *db.units, files.files(),

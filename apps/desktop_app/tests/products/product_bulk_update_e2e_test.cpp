@@ -48,8 +48,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100009
 
 class BulkGridOnTheApplication : public products_road::ProductsOnTheApplication {
 protected:
-    BulkGridOnTheApplication() : ProductsOnTheApplication("bulk-grid-e2e-signing-key", "brivano-bulk-grid-e2e") {}
-
     products::BulkGridRow* rowNamed(products::ProductBulkUpdatePage* page, const QString& name) {
         for (products::BulkGridRow* row : page->gridRows())
             if (auto* cell = qobject_cast<uikit::GridTextCell*>(row->cellOf("name")); cell && cell->text() == name)

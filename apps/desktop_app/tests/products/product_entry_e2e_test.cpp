@@ -37,9 +37,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100009
 
 class ProductEntryOnTheApplication : public products_road::ProductsOnTheApplication {
 protected:
-    ProductEntryOnTheApplication()
-        : ProductsOnTheApplication("product-entry-e2e-signing-key", "brivano-product-entry-e2e") {}
-
     products::ProductEntryPage* page(ScreenDriver& screen) {
         return screen.find<products::ProductEntryPage>("productEntryPage");
     }

@@ -5,6 +5,7 @@
 
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/fake_attachment_files.h"
 #include "testing/ready_future.h"
 #include "testing/shop_masters.h"
 #include "uikit/file_picking.h"
@@ -23,23 +24,11 @@ inline const QString kUser = QStringLiteral("user-1");
 
 using testing_support::ready;
 
-struct FakeFiles {
-    QStringList stored, deleted;
-    std::optional<QString> storeFailure;
+struct FakeFiles : testing_support::FakeAttachmentFiles {
     products::ProductEntryFiles files() {
         products::ProductEntryFiles f;
         f.pickImage = [] { return QStringLiteral("/pictures/new.png"); };
-        f.storeAttachmentChange = [this](const QString& oldId, const QString& path) {
-            stored << oldId + "|" + path;
-            if (storeFailure) return ready(core::AttachmentChangeResult{storeFailure, QString()});
-            return ready(core::AttachmentChangeResult{std::nullopt, QStringLiteral("att-%1").arg(stored.size())});
-        };
-        f.deleteAttachmentFile = [this](const QString& id) {
-            deleted << id;
-            return ready(std::optional<QString>());
-        };
-        f.pathOf = [](const QString& name) { return "/att/" + name + ".jpg"; };
-        return f;
+        return answering(std::move(f));
     }
 };
 

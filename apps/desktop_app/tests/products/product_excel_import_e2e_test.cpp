@@ -37,11 +37,7 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100009
                                           .business = "Rumana Grocery",
                                           .address = "Sylhet"};
 
-class ExcelImportOnTheApplication : public products_road::ProductsOnTheApplication {
-protected:
-    ExcelImportOnTheApplication()
-        : ProductsOnTheApplication("excel-import-e2e-signing-key", "brivano-excel-import-e2e") {}
-};
+class ExcelImportOnTheApplication : public products_road::ProductsOnTheApplication {};
 
 TEST_F(ExcelImportOnTheApplication, ATemplateIsDownloadedFilledUploadedPreviewedAndImported) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "product_excel_import_e2e");

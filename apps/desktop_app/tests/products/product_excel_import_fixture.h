@@ -10,6 +10,7 @@
 #include "core/tokens/token_record.h"
 #include "products/data/product_excel_import_repository.h"
 #include "testing/memory_store.h"
+#include "uikit/file_picking.h"
 #include "xlsx.h"
 
 #include <QFile>
@@ -49,6 +50,16 @@ protected:
         return path;
     }
 
+    // A file repository that saves into the test's "saved" folder and picks through a fake picker,
+    // kept in `picker` for the test to answer.
+    std::unique_ptr<uikit::FileRepository> filesFromFakePicker() {
+        auto fake = std::make_unique<uikit::FakeFilePicker>();
+        picker = fake.get();
+        auto files = std::make_unique<uikit::FileRepository>(std::move(fake));
+        files->setSaveFolder(root.path() + "/saved");
+        return files;
+    }
+
     // The value, or the NetworkFailure's message.
     template <typename T>
     std::variant<T, QString> outcome(QFuture<T> future) {
@@ -64,6 +75,7 @@ protected:
     std::atomic<bool> online{true};
     std::unique_ptr<core::ConnectivityService> connectivity;
     std::unique_ptr<products::ProductExcelImportRepository> repository;
+    uikit::FakeFilePicker* picker = nullptr;
 };
 
 inline const std::string kNone;

@@ -26,12 +26,8 @@ protected:
     void SetUp() override {
         ImportOnStandIn::SetUp();
         if (HasFatalFailure()) return;
-        auto fake = std::make_unique<uikit::FakeFilePicker>();
-        picker = fake.get();
-        auto files = std::make_unique<uikit::FileRepository>(std::move(fake));
-        files->setSaveFolder(root.path() + "/saved");
         page = std::make_unique<ProductExcelImportPage>(
-            std::move(files),
+            filesFromFakePicker(),
             [this](uikit::FileRepository& f) {
                 return std::make_unique<ProductExcelImportCubit>(*repository, f, businessId, userId);
             },
@@ -57,7 +53,6 @@ protected:
         return texts;
     }
 
-    uikit::FakeFilePicker* picker = nullptr;
     std::unique_ptr<ProductExcelImportPage> page;
     int backs = 0;
 };

@@ -175,10 +175,7 @@ protected:
     void SetUp() override {
         ImportOnStandIn::SetUp();
         if (HasFatalFailure()) return;
-        auto fake = std::make_unique<uikit::FakeFilePicker>();
-        picker = fake.get();
-        files = std::make_unique<uikit::FileRepository>(std::move(fake));
-        files->setSaveFolder(root.path() + "/saved");
+        files = filesFromFakePicker();
         cubit = std::make_unique<ProductExcelImportCubit>(*repository, *files, businessId, userId);
         watch = cubit->subscribe([this](const ProductExcelImportState& s) { seen.push_back(s.status); });
     }
@@ -187,7 +184,6 @@ protected:
     }
     std::vector<ProductExcelImportStatus> take() { return std::exchange(seen, {}); }
 
-    uikit::FakeFilePicker* picker = nullptr;
     std::unique_ptr<uikit::FileRepository> files;
     std::unique_ptr<ProductExcelImportCubit> cubit;
     core::Subscription watch;

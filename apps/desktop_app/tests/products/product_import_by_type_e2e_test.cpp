@@ -28,11 +28,7 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100009
                                            .address = "Rajshahi",
                                            .businessType = "Grocery Shop"};
 
-class ImportByTypeOnTheApplication : public products_road::ProductsOnTheApplication {
-protected:
-    ImportByTypeOnTheApplication()
-        : ProductsOnTheApplication("import-by-type-e2e-signing-key", "brivano-import-by-type-e2e") {}
-};
+class ImportByTypeOnTheApplication : public products_road::ProductsOnTheApplication {};
 
 TEST_F(ImportByTypeOnTheApplication, TheCatalogueOfTheBusinessTypeArrivesThroughSync) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "product_import_by_type_e2e");

@@ -1,6 +1,7 @@
 // The product list's state object over a real database: filters, search and the delete.
 #include "product_entry_fixture.h"
 #include "products/state/product_list_cubit.h"
+#include "testing/names_of.h"
 
 using namespace products;
 using namespace entry_test;
@@ -35,11 +36,7 @@ protected:
         return std::make_unique<ProductListCubit>(
             ProductListRepositories{*db.products, *db.transactions, *db.categories, *db.brands}, kBusiness, rights);
     }
-    static QStringList names(const QList<ProductPickItem>& items) {
-        QStringList n;
-        for (const ProductPickItem& i : items) n << i.name;
-        return n;
-    }
+    static QStringList names(const QList<ProductPickItem>& items) { return testing_support::namesOf(items); }
 
     EntryDatabase db;
 };

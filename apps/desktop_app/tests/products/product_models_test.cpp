@@ -2,6 +2,7 @@
 #include "products/data/serial_history.h"
 
 #include "database/schema/integrity.h"
+#include "testing/json_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +31,7 @@ Product sampleProduct() {
     };
 }
 
-std::vector<std::string> keysOf(const nlohmann::ordered_json& json) {
-    std::vector<std::string> keys;
-    for (auto it = json.begin(); it != json.end(); ++it) keys.push_back(it.key());
-    return keys;
-}
+using testing_support::keysOf;
 
 TEST(ProductModels, ACopyKeepsWhatIsNotGivenAndNeverTouchesSerialBusinessOrStock) {
     const Product product = sampleProduct();

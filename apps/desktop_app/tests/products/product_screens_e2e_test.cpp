@@ -47,9 +47,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100009
 
 class ProductScreensOnTheApplication : public products_road::ProductsOnTheApplication {
 protected:
-    ProductScreensOnTheApplication()
-        : ProductsOnTheApplication("product-screens-e2e-signing-key", "brivano-product-screens-e2e") {}
-
     products::ProductListPage* listPage(ScreenDriver& screen) {
         products::ProductListPage* list = nullptr;
         EXPECT_TRUE(waitUntil([&] { return (list = screen.visible<products::ProductListPage>("productListPage")); }));

@@ -11,6 +11,7 @@
 #include "uikit/l10n.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/text_fields.h"
+#include "testing/test_window.h"
 
 #include <QCalendarWidget>
 #include <QDateTime>
@@ -69,10 +70,7 @@ protected:
             titles << card->findChild<QLabel*>("variantTitle")->text();
         return titles;
     }
-    void shoot(const QString& name) {
-        QTest::qWait(50);
-        window.grab().save(testing_support::testOutputDir("products") + "/" + name + ".png");
-    }
+    void shoot(const QString& name) { testing_support::saveWindowShot(window, "products", name); }
 
     EntryDatabase db;
     FakeFiles files;

@@ -148,12 +148,8 @@ TEST(InvoiceScanPages, TypingIntoTheSupplierPickersOffersWhatTheirRankingOffered
     std::optional<QList<parties::Party>> all;
     auto watch = db.parties.watchPartiesByName(kShop, [&](const QList<parties::Party>& list) { all = list; });
     ASSERT_TRUE(waitUntil([&] { return all.has_value(); }));
-    std::vector<uikit::DropdownEntry> entries;
-    QStringList names;
-    for (const parties::Party& p : *all) {
-        entries.push_back({p.partyName, p.mobileNumber, true});
-        names << p.partyName;
-    }
+    const testing_support::OfferedList offered =
+        testing_support::offeredList(*all, &parties::Party::partyName, &parties::Party::mobileNumber);
 
     FakeScanRepository scans;
     uikit::FileRepository files(std::make_unique<uikit::FakeFilePicker>());
@@ -177,15 +173,10 @@ TEST(InvoiceScanPages, TypingIntoTheSupplierPickersOffersWhatTheirRankingOffered
     ASSERT_TRUE(waitUntil([&] { return review->supplierDropdown()->isVisible(); })) << "no supplier yet";
 
     for (uikit::SearchableDropdown* picker : {upload->supplierDropdown(), review->supplierDropdown()}) {
-        testing_support::expectOffersAsRanked(screen, picker, entries, names, {"k", "karim", "KAR", "0171", "n/a", "zzz"},
-                                              picker->objectName());
+        testing_support::expectOffersAsRanked(screen, picker, offered.entries, offered.names,
+                                              {"k", "karim", "KAR", "0171", "n/a", "zzz"}, picker->objectName());
         if (HasFailure()) return;
-        screen.press(Qt::Key_A, Qt::ControlModifier);
-        screen.type("abdul");
-        ASSERT_TRUE(waitUntil([&] { return picker->isListShown() && picker->matches().size() == 1 && !picker->isSearching(); }));
-        screen.press(Qt::Key_Down);
-        ASSERT_TRUE(waitUntil([&] { return picker->listView()->hasFocus(); }));
-        screen.press(Qt::Key_Return);
+        ASSERT_NO_FATAL_FAILURE(testing_support::pickTheOnlyMatch(screen, picker, "abdul"));
     }
     ASSERT_TRUE(waitUntil([&] {
         const auto& up = upload->cubit()->state().selectedSupplier;

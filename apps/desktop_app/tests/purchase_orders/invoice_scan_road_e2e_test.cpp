@@ -57,8 +57,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100009
 
 class InvoiceScanRoad : public testing_support::ApplicationOnStandIn {
 protected:
-    InvoiceScanRoad() : ApplicationOnStandIn("invoice-scan-e2e-signing-key", "brivano-invoice-scan-e2e") {}
-
     // Types into a drop-down and picks the only match.
     void choose(ScreenDriver& screen, uikit::SearchableDropdown* dropdown, const QString& text) {
         screen.click(dropdown->lineEdit());

@@ -207,24 +207,15 @@ TEST_F(PageTest, TypingIntoTheSupplierPickerOffersWhatItsRankingOfferedOverAllPa
     auto watch = parties::PartyRepository(*db.database.client)
                      .watchPartiesByName(kShop, [&](const QList<parties::Party>& list) { all = list; });
     ASSERT_TRUE(waitUntil([&] { return all.has_value(); }));
-    std::vector<uikit::DropdownEntry> entries;
-    QStringList names;
-    for (const parties::Party& party : *all) {
-        entries.push_back({party.partyName, party.mobileNumber, true});
-        names << party.partyName;
-    }
+    const testing_support::OfferedList offered =
+        testing_support::offeredList(*all, &parties::Party::partyName, &parties::Party::mobileNumber);
 
     uikit::SearchableDropdown* picker = p->supplierDropdown()->dropdown();
-    testing_support::expectOffersAsRanked(screen, picker, entries, names,
+    testing_support::expectOffersAsRanked(screen, picker, offered.entries, offered.names,
                                           {"k", "karim", "KAR", "0171", "n/a", "general", "zzz"});
     if (HasFailure()) return;
     // A customer may supply too.
-    screen.press(Qt::Key_A, Qt::ControlModifier);
-    screen.type("abdul");
-    ASSERT_TRUE(waitUntil([&] { return picker->isListShown() && picker->matches().size() == 1 && !picker->isSearching(); }));
-    screen.press(Qt::Key_Down);
-    ASSERT_TRUE(waitUntil([&] { return picker->listView()->hasFocus(); }));
-    screen.press(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(testing_support::pickTheOnlyMatch(screen, picker, "abdul"));
     ASSERT_TRUE(waitUntil([&] { return p->cubit()->state().order.supplierId == "pa-3"; }));
 }
 

@@ -52,8 +52,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100009
 
 class PurchaseOrderRoad : public testing_support::ApplicationOnStandIn {
 protected:
-    PurchaseOrderRoad() : ApplicationOnStandIn("purchase-order-e2e-signing-key", "brivano-purchase-order-e2e") {}
-
     // The business buys an SMS bundle through the stand-in's bKash checkout.
     void buySms(const std::string& token, const std::string& business, const std::string& user) {
         auto& backend = launcher->server().backend();

@@ -31,9 +31,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100009
 
 class PurchaseEntryOnTheApplication : public testing_support::ApplicationOnStandIn {
 protected:
-    PurchaseEntryOnTheApplication()
-        : ApplicationOnStandIn("purchase-entry-e2e-signing-key", "brivano-purchase-entry-e2e") {}
-
     qint64 count(const QString& sql, const QVariantList& params = {}) {
         return local().select(sql, params).rows.at(0).at(0).toLongLong();
     }

@@ -1,5 +1,6 @@
 #include "purchases/ui/purchase_list_pages.h"
 
+#include "list_page_fixture.h"
 #include "purchase_fixture.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
@@ -24,13 +25,13 @@ using namespace purchases_test;
 
 namespace {
 
-class PurchaseListPageTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        testing_support::layOutEnglishWindow(window, {1200, 700});
-    }
-    void TearDown() override { uikit::setCurrentLanguage(uikit::Language::english); }
+struct PurchaseListWorld {
+    PurchaseDatabase db;
+    cash::TransactionRepository transactions{*db.database.client};
+};
 
+class PurchaseListPageTest : public ListPageTest<PurchaseListWorld> {
+protected:
     void saveBill(const QString& id, double total, double paid) {
         Purchase p = PurchaseDatabase::purchase(id, "Bill-" + id);
         p.totalBill = total;
@@ -47,23 +48,10 @@ protected:
         actions.open = [this](const QString& route, const std::optional<Purchase>& p) {
             opened << route + ":" + (p ? p->id : QString());
         };
-        auto* page = new PurchaseListPage(
+        return show(new PurchaseListPage(
             std::make_unique<PurchaseListCubit>(PurchaseListServices{db.repository, transactions}, kShop), permission,
-            std::move(actions));
-        window.layout()->addWidget(page);
-        window.show();
-        return page;
+            std::move(actions)));
     }
-    QStringList banners() { return testing_support::shownBannerTexts(window); }
-    void tap(uikit::FlexTable* table, int row, const QString& action) {
-        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, table->rowActionRect(row, action).center());
-    }
-
-    PurchaseDatabase db;
-    cash::TransactionRepository transactions{*db.database.client};
-    QWidget window;
-    QStringList opened;
-    testing_support::ScreenDriver driver{[this] { return &window; }, "purchases"};
 };
 
 }  // namespace
@@ -107,15 +95,8 @@ TEST_F(PurchaseListPageTest, ADeleteAsksThenRemovesTheBillAndToastsTheOutcome) {
     PurchaseListPage* page = openList({.isRead = true, .isWrite = true, .isDelete = true});
     auto* model = page->table()->view()->model();
     ASSERT_TRUE(testing_support::waitUntil([&] { return testing_support::rowsShown(model, 1); }));
-    tap(page->table(), 0, "Edit");
-    ASSERT_TRUE(testing_support::waitUntil([&] { return opened == QStringList{"purchase_entry:pu-1"}; }));
-    tap(page->table(), 0, "Delete");
-    ASSERT_TRUE(driver.waitForText("Do you want to delete Supplier su-1"));
-    driver.click(driver.find<QWidget>("confirmationYes"));
-    ASSERT_TRUE(testing_support::waitUntil([&] { return model->rowCount() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(editThenDeleteFirstRow(page->table(), model, "purchase_entry:pu-1"));
     EXPECT_EQ(db.database.count("purchases"), 0);
-    const QStringList toasts = testing_support::toastMessages(&window);
-    EXPECT_TRUE(toasts.contains("Supplier su-1 Delete Successfully")) << toasts.join('|').toStdString();
 }
 
 TEST(PurchaseDetails, TheSummaryShowsDiscountChargesDueAndAdvanceOnlyWhenThereAreAny) {

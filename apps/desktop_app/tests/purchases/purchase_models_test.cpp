@@ -1,6 +1,7 @@
 #include "purchases/data/purchase_models.h"
 
 #include "purchase_fixture.h"
+#include "testing/json_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,7 @@ using namespace purchases_test;
 
 namespace {
 
-std::vector<std::string> keysOf(const nlohmann::ordered_json& json) {
-    std::vector<std::string> keys;
-    for (auto it = json.begin(); it != json.end(); ++it) keys.push_back(it.key());
-    return keys;
-}
+using testing_support::keysOf;
 
 }  // namespace
 

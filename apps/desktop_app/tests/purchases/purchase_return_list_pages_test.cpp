@@ -1,5 +1,6 @@
 #include "purchases/ui/purchase_return_list_pages.h"
 
+#include "list_page_fixture.h"
 #include "purchase_return_fixture.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
@@ -26,13 +27,12 @@ using namespace purchases_test;
 
 namespace {
 
-class PurchaseReturnListPageTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        testing_support::layOutEnglishWindow(window, {1200, 700});
-    }
-    void TearDown() override { uikit::setCurrentLanguage(uikit::Language::english); }
+struct PurchaseReturnListWorld {
+    PurchaseReturnDatabase db;
+};
 
+class PurchaseReturnListPageTest : public ListPageTest<PurchaseReturnListWorld> {
+protected:
     // A return of `boxes` boxes of pr-1 at 100 with `paid` back.
     void saveReturn(const QString& number, double boxes, double paid, const QString& lineId) {
         PurchaseReturnDraft d = returnDraft({returnLine(lineId, "pl-1", boxes, 100)}, {}, paid);
@@ -45,29 +45,14 @@ protected:
         actions.open = [this](const QString& route, const std::optional<PurchaseReturn>& r) {
             opened << route + ":" + (r ? r->returnNo : QString());
         };
-        auto* page = new PurchaseReturnListPage(
+        return show(new PurchaseReturnListPage(
             std::make_unique<PurchaseReturnListCubit>(PurchaseReturnListServices{db.returns}, kShop), permission,
-            std::move(actions));
-        window.layout()->addWidget(page);
-        window.show();
-        return page;
-    }
-    QStringList banners() { return testing_support::shownBannerTexts(window); }
-    void tap(uikit::FlexTable* table, int row, const QString& action) {
-        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, table->rowActionRect(row, action).center());
+            std::move(actions)));
     }
     PurchaseReturnDetailsPage* openDetails(const PurchaseReturn& r) {
-        auto* page = new PurchaseReturnDetailsPage(std::make_unique<PurchaseReturnDetailsCubit>(nullptr, kShop), r,
-                                                   {.isRead = true});
-        window.layout()->addWidget(page);
-        window.show();
-        return page;
+        return show(new PurchaseReturnDetailsPage(std::make_unique<PurchaseReturnDetailsCubit>(nullptr, kShop), r,
+                                                  {.isRead = true}));
     }
-
-    PurchaseReturnDatabase db;
-    QWidget window;
-    QStringList opened;
-    testing_support::ScreenDriver driver{[this] { return &window; }, "purchases"};
 };
 
 }  // namespace
@@ -113,15 +98,8 @@ TEST_F(PurchaseReturnListPageTest, TheFilterAndSearchNarrowTheRowsAndADeleteToas
     page->cubit()->applyPurchaseReturnFilter(uikit::OptionKey::all, "pr-2");
     ASSERT_TRUE(testing_support::waitUntil([&] { return model->rowCount() == 1; }));
 
-    tap(page->table(), 0, "Edit");
-    ASSERT_TRUE(testing_support::waitUntil([&] { return opened == QStringList{"purchase_return_entry:PR-2"}; }));
-    tap(page->table(), 0, "Delete");
-    ASSERT_TRUE(driver.waitForText("Do you want to delete Supplier su-1"));
-    driver.click(driver.find<QWidget>("confirmationYes"));
-    ASSERT_TRUE(testing_support::waitUntil([&] { return model->rowCount() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(editThenDeleteFirstRow(page->table(), model, "purchase_return_entry:PR-2"));
     EXPECT_EQ(db.database.count("purchase_returns"), 1);
-    const QStringList toasts = testing_support::toastMessages(&window);
-    EXPECT_TRUE(toasts.contains("Supplier su-1 Delete Successfully")) << toasts.join('|').toStdString();
 }
 
 TEST_F(PurchaseReturnListPageTest, TheDetailsListEveryLineWithTheSummaryBox) {

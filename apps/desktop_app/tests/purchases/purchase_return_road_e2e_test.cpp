@@ -48,8 +48,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100009
 
 class PurchaseReturnRoad : public testing_support::SignedUpRoad {
 protected:
-    PurchaseReturnRoad() : SignedUpRoad("purchase-return-e2e-signing-key", "brivano-purchase-return-e2e") {}
-
     double localStock(const QString& productId) {
         const auto read = stock::StockRepository(local()).getCurrentStock(business_, productId);
         return read.ok() ? read.value().currentStock.value_or(0) : -1;

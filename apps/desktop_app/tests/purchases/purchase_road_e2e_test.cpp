@@ -12,6 +12,7 @@
 #include "purchases/ui/purchase_line_panel.h"
 #include "purchases/ui/purchase_list_pages.h"
 #include "purchases/ui/purchase_serial_editor_sheet.h"
+#include "purchase_road_steps.h"
 #include "stock/data/stock_repository.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
@@ -48,8 +49,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100009
 
 class PurchaseRoad : public testing_support::SignedUpRoad {
 protected:
-    PurchaseRoad() : SignedUpRoad("purchase-e2e-signing-key", "brivano-purchase-e2e") {}
-
     std::optional<double> localStock(const QString& productId) {
         const auto read = stock::StockRepository(local()).getCurrentStock(business_, productId);
         if (!read.ok()) return std::nullopt;
@@ -140,17 +139,8 @@ TEST_F(PurchaseRoad, ABillKeyedInRaisesTheStockThePayableAndIsListedAsDue) {
                localCount("SELECT COUNT(*) FROM transaction_cash_in WHERE id = 'e2e-cash-in'") == 1;
     }, 30000)) << "the products and the supplier came down";
 
-    testing_support::openFromPanel(screen, "purchase", "purchase");
-    auto* list = screen.find<purchases::PurchaseListPage>("purchaseListPage");
-    ASSERT_TRUE(list);
-    screen.click(list->header()->addButton());
     purchases::PurchaseEntryPage* page = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        page = screen.window()->findChild<purchases::PurchaseEntryPage*>();
-        // The product picker's first search has answered.
-        return page && page->isVisible() && !page->body()->linePanel()->productField()->isSearching() &&
-               !page->body()->linePanel()->productField()->entries().empty();
-    }, 20000));
+    ASSERT_NO_FATAL_FAILURE(purchases_road::openNewPurchase(screen, page));
     // The bill starts as the general supplier's, never the walk-in customer's.
     ASSERT_TRUE(waitUntil([&] {
         return page->body()->summary()->supplierField()->lineEdit()->text() == QStringLiteral("General Supplier");
@@ -243,7 +233,7 @@ TEST_F(PurchaseRoad, ABillKeyedInRaisesTheStockThePayableAndIsListedAsDue) {
     }, 30000)) << serverValue("SELECT total_payable FROM party_balance_summary WHERE party_id = 'e2e-karim'").dump();
 
     testing_support::openFromPanel(screen, "purchase", "purchase");
-    list = screen.find<purchases::PurchaseListPage>("purchaseListPage");
+    auto* list = screen.find<purchases::PurchaseListPage>("purchaseListPage");
     ASSERT_TRUE(list);
     auto* model = list->table()->view()->model();
     ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(model, 1); }, 20000));

@@ -46,8 +46,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100004
 
 class InstallmentsOnTheApplication : public testing_support::ApplicationOnStandIn {
 protected:
-    InstallmentsOnTheApplication() : ApplicationOnStandIn("installment-e2e-signing-key", "brivano-installment-e2e") {}
-
     std::string localText(const QString& sql) const {
         const QVariantList row = localRow(sql);
         return row.isEmpty() ? std::string() : row[0].toString().toStdString();

@@ -49,8 +49,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100004
 
 class SaleReturnOnTheApplication : public testing_support::SignedUpRoad {
 protected:
-    SaleReturnOnTheApplication() : SignedUpRoad("returns-e2e-signing-key", "brivano-returns-e2e") {}
-
     int localCount(const QString& table) const {
         return ApplicationOnStandIn::localCount(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table));
     }

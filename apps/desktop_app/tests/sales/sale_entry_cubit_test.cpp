@@ -24,6 +24,12 @@ using testing_support::waitUntil;
 
 namespace {
 
+// Saves the tab (printing where asked) and waits for the save to finish; whether it did.
+bool saveAndWait(SaleEntryCubit& tab, bool print = false) {
+    QFuture<void> saved = tab.saveSale(print);
+    return waitUntil([&] { return saved.isFinished(); });
+}
+
 const QString kGeneral = QStringLiteral("cu-general");
 
 // Answers what the test prepared and keeps the order of the calls.
@@ -326,8 +332,7 @@ TEST_F(SaleEntryFixture, AFailedSmsIsReportedAndTheSaleStillSucceeds) {
     auto watch = cubit->subscribe([&](const SaleEntryState& s) {
         if (!s.message.isEmpty() && (messages.empty() || messages.back() != s.message)) messages.push_back(s.message);
     });
-    QFuture<void> saved = cubit->saveSale(false);
-    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+    ASSERT_TRUE(saveAndWait(*cubit));
     EXPECT_EQ(messages, (std::vector<QString>{"Something Went Wrong", "Sale added successfully"}));
     EXPECT_TRUE(printer.printed.empty()) << "no print asked";
     EXPECT_EQ(db().count("sales"), 1);
@@ -386,8 +391,7 @@ TEST_F(SaleEntryFixture, ASecondSaveWhileOneRunsDoesNothing) {
 TEST_F(SaleEntryFixture, ASaveAfterASuccessfulOneWritesNothing) {
     auto first = tab();
     fillSale(*first);
-    QFuture<void> saved = first->saveSale(true);
-    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+    ASSERT_TRUE(saveAndWait(*first, true));
     ASSERT_EQ(first->state().status, SaleEntryTabStatus::success);
     EXPECT_FALSE(first->state().isEditing);
     const QString id = first->savedSale()->id;
@@ -419,8 +423,7 @@ TEST_F(SaleEntryFixture, ASaveAfterASuccessfulOneWritesNothing) {
 TEST_F(SaleEntryFixture, AnEditKeepsItsNumberLeavesOutItsOwnAndChangesOnlyWhatChanged) {
     auto first = tab();
     fillSale(*first);
-    QFuture<void> firstSave = first->saveSale(false);
-    ASSERT_TRUE(waitUntil([&] { return firstSave.isFinished(); }));
+    ASSERT_TRUE(saveAndWait(*first));
     const QString id = first->savedSale()->id;
     const QString number = first->state().invoiceNo;
     const auto stored = data->repository.readSaleById(kBusiness, id);
@@ -456,8 +459,7 @@ TEST_F(SaleEntryFixture, AnEditKeepsItsNumberLeavesOutItsOwnAndChangesOnlyWhatCh
     std::vector<SaleLine> changed = {sales_test::productLine("ln-3", "pr-pcs", 1, 40), kept};
     setLines(*edit, changed);
     edit->updateSaleEntryFields({.paidAmount = 200});
-    QFuture<void> saved = edit->saveSale(false);
-    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+    ASSERT_TRUE(saveAndWait(*edit));
     EXPECT_EQ(edit->state().message, QStringLiteral("Sale updated successfully"));
     EXPECT_FALSE(edit->state().isEditing);
     EXPECT_EQ(data->ids("sales"), QStringList{id});
@@ -476,8 +478,7 @@ TEST_F(SaleEntryFixture, AnEditKeepsItsNumberLeavesOutItsOwnAndChangesOnlyWhatCh
 TEST_F(SaleEntryFixture, AnEditPrintsTheSellerWhoMadeTheSale) {
     auto first = tab();
     fillSale(*first);
-    QFuture<void> firstSave = first->saveSale(false);
-    ASSERT_TRUE(waitUntil([&] { return firstSave.isFinished(); }));
+    ASSERT_TRUE(saveAndWait(*first));
     testing_support::seedRows(*db().client, database::UserBusinessTableData({.id = "ub-1",
                                                                              .businessId = kBusiness,
                                                                              .userId = "user-abc",
@@ -491,8 +492,7 @@ TEST_F(SaleEntryFixture, AnEditPrintsTheSellerWhoMadeTheSale) {
     byManager.userName = QStringLiteral("Manager");
     SaleEntryCubit edit(services(), byManager);
     waitForCustomer(edit, stored.value()->customerId);
-    QFuture<void> saved = edit.saveSale(true);
-    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+    ASSERT_TRUE(saveAndWait(edit, true));
     ASSERT_EQ(printer.printed.size(), 1u);
     EXPECT_EQ(printer.printed[0].soldByName, QStringLiteral("Salesman"));
     EXPECT_EQ(data->row("SELECT updated_by FROM sales").value(0).toString(), QStringLiteral("manager-1"));
@@ -507,8 +507,7 @@ TEST_F(SaleEntryFixture, EditingASaleWithoutItsMoneyRowWritesOneWithAStockRowPer
     ASSERT_TRUE(stored.ok() && stored.value());
 
     auto edit = tab(*stored.value());
-    QFuture<void> saved = edit->saveSale(false);
-    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+    ASSERT_TRUE(saveAndWait(*edit));
     EXPECT_EQ(edit->state().status, SaleEntryTabStatus::success) << edit->state().message.toStdString();
     EXPECT_EQ(db().count("transaction"), 1);
     EXPECT_EQ(data->row("SELECT reference_no FROM \"transaction\"").value(0).toString(), QStringLiteral("sa-bare"));
@@ -519,8 +518,7 @@ TEST_F(SaleEntryFixture, AMissingSaleTypeFailsTheSaveAndWritesNothing) {
     db().sql("DELETE FROM transaction_type");
     auto cubit = tab();
     fillSale(*cubit);
-    QFuture<void> saved = cubit->saveSale(false);
-    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+    ASSERT_TRUE(saveAndWait(*cubit));
     EXPECT_EQ(cubit->state().status, SaleEntryTabStatus::failure);
     EXPECT_FALSE(cubit->state().message.isEmpty());
     EXPECT_EQ(data->saleRowCount(), 0);
@@ -529,8 +527,7 @@ TEST_F(SaleEntryFixture, AMissingSaleTypeFailsTheSaveAndWritesNothing) {
 TEST_F(SaleEntryFixture, AnUntouchedImageCausesNoFileWork) {
     auto first = tab();
     fillSale(*first);
-    QFuture<void> firstSave = first->saveSale(false);
-    ASSERT_TRUE(waitUntil([&] { return firstSave.isFinished(); }));
+    ASSERT_TRUE(saveAndWait(*first));
     db().sql("UPDATE sales SET attachment = 'img-1'");
     const auto stored = data->repository.readSaleById(kBusiness, first->savedSale()->id);
     ASSERT_TRUE(stored.ok() && stored.value());
@@ -539,8 +536,7 @@ TEST_F(SaleEntryFixture, AnUntouchedImageCausesNoFileWork) {
 
     auto edit = tab(*stored.value());
     EXPECT_EQ(edit->state().attachmentPath, files.attachmentLocalPath("img-1", ".jpg"));
-    QFuture<void> saved = edit->saveSale(false);
-    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+    ASSERT_TRUE(saveAndWait(*edit));
     EXPECT_EQ(edit->state().status, SaleEntryTabStatus::success) << edit->state().message.toStdString();
     EXPECT_EQ(db().count("attachments_queue"), queued);
     EXPECT_EQ(attachmentFiles(), filesBefore);
@@ -563,8 +559,7 @@ TEST_F(SaleEntryFixture, APickedImageIsStoredWithTheSale) {
     EXPECT_EQ(cubit->state().alert.value.type, uikit::StatusAlertType::error);
     EXPECT_EQ(cubit->state().alert.value.message, QStringLiteral("Couldn't pick the image."));
 
-    QFuture<void> saved = cubit->saveSale(false);
-    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+    ASSERT_TRUE(saveAndWait(*cubit));
     EXPECT_EQ(cubit->state().status, SaleEntryTabStatus::success) << cubit->state().message.toStdString();
     const QString name = data->row("SELECT attachment FROM sales").value(0).toString();
     EXPECT_FALSE(name.isEmpty());
@@ -634,8 +629,7 @@ TEST_F(SaleEntryFixture, AReuseBusinessCarriesTheCustomersReuseBalanceIntoItsRec
     fillSale(cubit);
     EXPECT_EQ(cubit.state().reusePreviousBalance, 10);
     cubit.updateSaleEntryFields({.reuseReturnQuantity = 4});
-    QFuture<void> saved = cubit.saveSale(false);
-    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+    ASSERT_TRUE(saveAndWait(cubit));
     ASSERT_EQ(cubit.state().status, SaleEntryTabStatus::success) << cubit.state().message.toStdString();
     const QString saleId = cubit.savedSale()->id;
     const QVariantList record = data->row(
@@ -654,8 +648,7 @@ TEST_F(SaleEntryFixture, AReuseBusinessCarriesTheCustomersReuseBalanceIntoItsRec
     EXPECT_EQ(edit.state().reusePreviousBalance, 10);
     EXPECT_EQ(edit.state().reuseReturnQuantity, 4);
     edit.updateSaleEntryFields({.reuseReturnQuantity = 1});
-    QFuture<void> updated = edit.saveSale(false);
-    ASSERT_TRUE(waitUntil([&] { return updated.isFinished(); }));
+    ASSERT_TRUE(saveAndWait(edit));
     ASSERT_EQ(edit.state().status, SaleEntryTabStatus::success) << edit.state().message.toStdString();
     EXPECT_EQ(data->row("SELECT count(*) FROM reuse_product_history WHERE sale_id = ?", {saleId}).value(0).toInt(), 1);
     EXPECT_EQ(data->row("SELECT current_balance FROM reuse_product_history WHERE sale_id = ?", {saleId}).value(0).toDouble(),

@@ -65,8 +65,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100003
 
 class CounterOnTheApplication : public testing_support::ApplicationOnStandIn {
 protected:
-    CounterOnTheApplication() : ApplicationOnStandIn("sale-entry-e2e-signing-key", "brivano-sale-entry-e2e") {}
-
     // One upload transaction, as another device of the user sends it; the server takes each.
     void upload(const std::string& txn, const testing_support::UploadRows& rows) {
         ApplicationOnStandIn::upload(signedUp_.token, txn, rows, UploadCheck::accepted);

@@ -2,7 +2,7 @@
 // back to the entry, and the sale's save writes the installments with the sale's id.
 #include <gtest/gtest.h>
 
-#include "sale_line_fixture.h"
+#include "sale_panel_fixture.h"
 
 #include "returns/ui/sale_installment_dialog.h"
 #include "sales/ui/sale_panel.h"
@@ -28,17 +28,10 @@ namespace {
 
 std::vector<settings::PayMode> payModes() { return testing_support::builtInCashAndDue(); }
 
-class SaleInstallmentPlanScreen : public ::testing::Test, public LineTab {
+class SaleInstallmentPlanScreen : public SalePanelTest {
 protected:
-    SaleInstallmentPlanScreen() {
-        testing_support::layOutEnglishWindow(window, {1000, 900});
-        products::Product p = product(QStringLiteral("pr-250"), 250);
-        source.products[p.id] = p;
-        source.batchLists[p.id] = {batch(p.id, "", 20)};
-        source.units[p.unitId] = {*p.unit};
-        karim.id = QStringLiteral("cu-1");
-        karim.partyName = QStringLiteral("Karim");
-        karim.mobileNumber = QStringLiteral("01711111111");
+    SaleInstallmentPlanScreen() : SalePanelTest({1000, 900}, QStringLiteral("sales_installment")) {
+        shelve(product(QStringLiteral("pr-250"), 250));
     }
     ~SaleInstallmentPlanScreen() override {
         while (uikit::ModalOverlay::closeTopOverlay(&window)) QTest::qWait(1);
@@ -48,11 +41,7 @@ protected:
         SaleEntryTabSetup s = setup();
         s.generalParty = walkIn();
         s.payModes = payModes();
-        cubit = std::make_unique<SaleEntryCubit>(services(), s);
-        cubit->selectLineProduct(pick(source.products[QStringLiteral("pr-250")]));
-        ASSERT_TRUE(cubit->addSaleLine());
-        cubit->selectLineProduct(std::nullopt);
-        cubit->updateSaleEntryFields({.customer = customer});
+        ASSERT_NO_FATAL_FAILURE(openTabWithLine(s, QStringLiteral("pr-250"), customer));
         SalePanelHooks hooks;
         hooks.installmentPlan = [](QWidget* over, SaleEntryCubit& entry, double due) {
             returns::InstallmentPlanSetup plan;
@@ -65,14 +54,10 @@ protected:
                 if (alive) alive->setSaleInstallments(list);
             });
         };
-        panel = new SalePanel(*cubit, {.canWrite = true, .installmentFlag = true}, std::move(hooks), &window);
         SaleEntryPageState page;
         page.generalParty = walkIn();
         page.payModes = payModes();
-        panel->setPageState(page);
-        window.layout()->addWidget(panel);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        showPanel(new SalePanel(*cubit, {.canWrite = true, .installmentFlag = true}, std::move(hooks), &window), page);
     }
     static parties::Party walkIn() {
         parties::Party p;
@@ -82,12 +67,6 @@ protected:
         return p;
     }
     QString banner() { return testing_support::currentBannerText(&window); }
-
-    QWidget window;
-    testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("sales_installment")};
-    parties::Party karim;
-    std::unique_ptr<SaleEntryCubit> cubit;
-    SalePanel* panel = nullptr;
 };
 
 TEST_F(SaleInstallmentPlanScreen, ThePlanIsHandedBackAndWrittenWithTheSale) {

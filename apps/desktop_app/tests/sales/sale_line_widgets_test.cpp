@@ -73,10 +73,7 @@ protected:
     uikit::LabeledTextField* serialField() { return screen.find<uikit::LabeledTextField>("serialNumberField"); }
     QListWidget* serialList() { return screen.find<QListWidget>("serialList"); }
     QString selectedText() { return screen.find<QLabel>("serialSelectedCount")->text(); }
-    void shoot(const QString& name) {
-        QTest::qWait(50);
-        window.grab().save(testing_support::testOutputDir("sales") + "/line_" + name + ".png");
-    }
+    void shoot(const QString& name) { testing_support::saveWindowShot(window, "sales", "line_" + name); }
     void clickAction(uikit::FlexTable* table, int row, const char* action) {
         testing_support::pressRowAction(table, row, QString::fromUtf8(action));
     }

@@ -34,8 +34,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100008
 
 class SalesFromThePanel : public testing_support::SignedUpRoad {
 protected:
-    SalesFromThePanel() : SignedUpRoad("sales-e2e-signing-key", "brivano-sales-e2e") {}
-
     int localCount(const QString& table, const QString& id) const {
         return ApplicationOnStandIn::localCount(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE id = ?").arg(table), {id});
     }

@@ -12,6 +12,7 @@
 #include "stock/data/reuse_product_record.h"
 #include "testing/event_loop.h"
 #include "testing/memory_store.h"
+#include "testing/offline_businesses.h"
 #include "testing/shop_masters.h"
 
 #include <QDateTime>
@@ -111,12 +112,7 @@ public:
     cash::TransactionRepository transactions{*database.client};
     stock::ReuseProductRecordRepository reuse{*database.client};
     reports::MenuRepository menus{*database.client};
-    core::ConnectivityService connectivity{[] { return QtFuture::makeReadyFuture(true); },
-                                           std::chrono::milliseconds(60000)};
-    std::unique_ptr<core::StorageClient> storage =
-        testing_support::makeStorage(std::make_shared<testing_support::MemoryStore>());
-    core::ApiClient api{core::ApiEndpoints{"http://127.0.0.1:9", "http://127.0.0.1:9"}};
-    accounts::BusinessRepository businesses{api, *database.client, *storage, connectivity};
+    testing_support::OfflineBusinessRepository businesses{*database.client};
 };
 
 }  // namespace sales_test

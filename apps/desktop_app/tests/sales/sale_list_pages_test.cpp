@@ -21,6 +21,7 @@
 #include "uikit/number_format.h"
 #include "uikit/tables.h"
 #include "uikit/toasts.h"
+#include "testing/test_window.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -42,10 +43,7 @@ using testing_support::pressRowAction;
 using testing_support::waitUntil;
 
 core::MenuPermission rights(bool write, bool remove, bool print) {
-    core::MenuPermission p;
-    p.isRead = true;
-    p.isWrite = write;
-    p.isDelete = remove;
+    core::MenuPermission p = testing_support::readRights(write, remove);
     p.isPrint = print;
     return p;
 }
@@ -124,10 +122,7 @@ protected:
     QStringList toasts() { return testing_support::toastMessages(&window); }
     QString banner() { return testing_support::currentBannerText(&window); }
     void confirm() { testing_support::confirmOverlay(screen, &window); }
-    void shoot(const QString& name) {
-        QTest::qWait(50);
-        window.grab().save(testing_support::testOutputDir("sales") + "/" + name + ".png");
-    }
+    void shoot(const QString& name) { testing_support::saveWindowShot(window, "sales", name); }
 
     sales_test::SaleListDatabase db;
     QWidget window;

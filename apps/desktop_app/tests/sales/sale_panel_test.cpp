@@ -2,7 +2,7 @@
 // in full, the change to return, and the save paths with and without the write right.
 #include <gtest/gtest.h>
 
-#include "sale_line_fixture.h"
+#include "sale_panel_fixture.h"
 
 #include "sales/state/sale_panel_texts.h"
 #include "sales/state/sale_totals.h"
@@ -69,19 +69,10 @@ SaleAdditionalCharge charge(double amount, bool isPercentage) {
     return c;
 }
 
-class SalePanelScreen : public ::testing::Test, public LineTab {
+class SalePanelScreen : public SalePanelTest {
 protected:
-    SalePanelScreen() {
-        testing_support::layOutEnglishWindow(window, {520, 900});
-        for (double mrp : {250.0, 300.0, 400.0, 480.0}) {
-            products::Product p = product(QStringLiteral("pr-%1").arg(mrp), mrp);
-            source.products[p.id] = p;
-            source.batchLists[p.id] = {batch(p.id, "", 20)};
-            source.units[p.unitId] = {*p.unit};
-        }
-        karim.id = QStringLiteral("cu-1");
-        karim.partyName = QStringLiteral("Karim");
-        karim.mobileNumber = QStringLiteral("01711111111");
+    SalePanelScreen() : SalePanelTest({520, 900}, QStringLiteral("sales_panel")) {
+        for (double mrp : {250.0, 300.0, 400.0, 480.0}) shelve(product(QStringLiteral("pr-%1").arg(mrp), mrp));
         karim.totalDue = 500;
     }
     ~SalePanelScreen() override {
@@ -93,18 +84,10 @@ protected:
         SaleEntryTabSetup s = setup();
         s.payModes = payModes();
         s.chargeTemplates = std::move(charges);
-        cubit = std::make_unique<SaleEntryCubit>(services(), s);
-        cubit->selectLineProduct(pick(source.products[QStringLiteral("pr-%1").arg(price)]));
-        ASSERT_TRUE(cubit->addSaleLine());
-        cubit->selectLineProduct(std::nullopt);
-        cubit->updateSaleEntryFields({.customer = karim});
-        panel = new SalePanel(*cubit, {.canWrite = canWrite}, {}, &window);
+        ASSERT_NO_FATAL_FAILURE(openTabWithLine(s, QStringLiteral("pr-%1").arg(price), karim));
         SaleEntryPageState page;
         page.payModes = payModes();
-        panel->setPageState(page);
-        window.layout()->addWidget(panel);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        showPanel(new SalePanel(*cubit, {.canWrite = canWrite}, {}, &window), page);
     }
     // Replaces the field's text by typing, as a cashier would.
     void retype(uikit::LabeledTextField* field, const QString& text) {
@@ -114,12 +97,6 @@ protected:
     static QString taka(double amount, int digits = 2) {
         return uikit::formatTakaAmount(amount, uikit::currentLocale(), digits);
     }
-
-    QWidget window;
-    testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("sales_panel")};
-    parties::Party karim;
-    std::unique_ptr<SaleEntryCubit> cubit;
-    SalePanel* panel = nullptr;
 };
 
 TEST_F(SalePanelScreen, TheBalanceLineShowsWhatIsOwedAfterTheSale) {

@@ -2,6 +2,7 @@
 #include "sales/data/sale_rows.h"
 
 #include "database/schema/integrity.h"
+#include "testing/json_keys.h"
 
 #include <QDateTime>
 
@@ -14,11 +15,7 @@ using namespace sales;
 
 namespace {
 
-std::vector<std::string> keysOf(const nlohmann::ordered_json& json) {
-    std::vector<std::string> keys;
-    for (auto it = json.begin(); it != json.end(); ++it) keys.push_back(it.key());
-    return keys;
-}
+using testing_support::keysOf;
 
 Sale someSale() {
     Sale sale;

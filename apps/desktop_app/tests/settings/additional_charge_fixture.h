@@ -68,6 +68,14 @@ public:
     std::optional<QVariantList> row(const QString& id, const QString& columns) {
         return client->getFirstOrNull("SELECT " + columns + " FROM mst_tbl_additional_charges WHERE id = ?", {id});
     }
+    // The charge as the repository reads it now; a test failure (and an empty charge) where none.
+    settings::AdditionalCharge stored(const QString& id) {
+        const auto all = repository->readAdditionalCharges();
+        for (const auto& c : all.valueOr({}))
+            if (c.id == id) return c;
+        ADD_FAILURE() << "no charge " << id.toStdString();
+        return {};
+    }
     int chargeCount() {
         return client->getFirstOrNull("SELECT COUNT(*) FROM mst_tbl_additional_charges")->at(0).toInt();
     }

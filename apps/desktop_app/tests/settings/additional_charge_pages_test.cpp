@@ -16,6 +16,7 @@
 #include "uikit/l10n.h"
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
+#include "testing/test_window.h"
 
 #include <gtest/gtest.h>
 
@@ -68,20 +69,10 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return !dialog->cubit().state().chargeNames.isEmpty(); }));
         return dialog;
     }
-    AdditionalCharge stored(const QString& id) {
-        const auto all = db.repository->readAdditionalCharges();
-        for (const auto& c : all.valueOr({}))
-            if (c.id == id) return c;
-        ADD_FAILURE() << "no charge " << id.toStdString();
-        return {};
-    }
     QStringList overlayTexts(const QString& labelName) {
         return testing_support::overlayLabelTexts(&window, labelName);
     }
-    void shoot(const QString& name) {
-        QTest::qWait(50);  // newly rendered views are shown on the next turn of the loop
-        window.grab().save(testing_support::testOutputDir("settings") + "/" + name + ".png");
-    }
+    void shoot(const QString& name) { testing_support::saveWindowShot(window, "settings", name); }
 
     ChargeDatabase db;
     QWidget window;
@@ -141,7 +132,7 @@ TEST_F(AdditionalChargePagesTest, NameTakenExceptForSurroundingSpacesIsRefusedOn
 }
 
 TEST_F(AdditionalChargePagesTest, EditingAPercentageChargeOpensFilledInAndSavesItAsAPercentage) {
-    auto* dialog = openEntry(stored("c2"));
+    auto* dialog = openEntry(db.stored("c2"));
     EXPECT_EQ(dialog->nameField()->text(), "Service");
     EXPECT_TRUE(dialog->percentageOption()->isChecked());
     EXPECT_FALSE(dialog->amountOption()->isChecked());
@@ -149,18 +140,18 @@ TEST_F(AdditionalChargePagesTest, EditingAPercentageChargeOpensFilledInAndSavesI
     dialog->nameField()->setText("Service charge");
     dialog->submit();
     EXPECT_TRUE(waitUntil([&] { return overlay.isNull() || overlay->isClosed(); }));
-    EXPECT_TRUE(stored("c2").isPercentage);
-    EXPECT_EQ(stored("c2").name, "Service charge");
+    EXPECT_TRUE(db.stored("c2").isPercentage);
+    EXPECT_EQ(db.stored("c2").name, "Service charge");
 }
 
 TEST_F(AdditionalChargePagesTest, ChoosingAmountOnAPercentageChargeMakesItAnAmount) {
-    auto* dialog = openEntry(stored("c2"));
+    auto* dialog = openEntry(db.stored("c2"));
     dialog->amountOption()->click();
     EXPECT_TRUE(dialog->amountOption()->isChecked());
     EXPECT_FALSE(dialog->percentageOption()->isChecked());
     dialog->submit();
     EXPECT_TRUE(waitUntil([&] { return overlay.isNull() || overlay->isClosed(); }));
-    EXPECT_FALSE(stored("c2").isPercentage);
+    EXPECT_FALSE(db.stored("c2").isPercentage);
 }
 
 TEST_F(AdditionalChargePagesTest, GlobalRowsHaveNoActionsAndMissingRightsShowThePermissionAlert) {

@@ -4,6 +4,7 @@
 
 #include "additional_charge_fixture.h"
 #include "testing/event_loop.h"
+#include "testing/names_of.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-QStringList namesOf(const QList<AdditionalCharge>& charges) {
-    QStringList names;
-    for (const auto& c : charges) names << c.name;
-    return names;
-}
+using testing_support::namesOf;
 
 // ---- charge amounts ----
 
@@ -270,13 +267,6 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return !cubit->state().chargeNames.isEmpty(); }));
         return cubit;
     }
-    AdditionalCharge stored(const QString& id) {
-        const auto all = db.repository->readAdditionalCharges();
-        for (const auto& c : all.valueOr({}))
-            if (c.id == id) return c;
-        ADD_FAILURE() << "no charge " << id.toStdString();
-        return {};
-    }
 };
 
 TEST_F(AdditionalChargeEntryCubitTest, AddingStoresANewBusinessChargeWithEveryScreenEnabled) {
@@ -307,14 +297,14 @@ TEST_F(AdditionalChargeEntryCubitTest, AStoredNameIsRefusedIgnoringCaseAndSurrou
 TEST_F(AdditionalChargeEntryCubitTest, EditingAPercentageChargeKeepsItAPercentage) {
     db.charge("c1", "Service", {.percentage = true});
     db.charge("c2", "Delivery");
-    auto cubit = entry(stored("c1"));
+    auto cubit = entry(db.stored("c1"));
     EXPECT_EQ(cubit->state().chargeType, AdditionalChargeType::percentage);
     // The edited charge's own name is not taken.
     EXPECT_EQ(cubit->state().chargeNames, QStringList{"Delivery"});
     cubit->renameCharge(*cubit->edited(), "Service fee");
     EXPECT_EQ(cubit->state().status, AdditionalChargeEntryStatus::success);
     EXPECT_EQ(cubit->state().message, uikit::tr2(kAdditionalChargeUpdated));
-    const AdditionalCharge after = stored("c1");
+    const AdditionalCharge after = db.stored("c1");
     EXPECT_TRUE(after.isPercentage);
     EXPECT_EQ(after.name, "Service fee");
     EXPECT_EQ(after.updatedBy, QString("u-7"));
@@ -326,16 +316,16 @@ TEST_F(AdditionalChargeEntryCubitTest, EditingAPercentageChargeKeepsItAPercentag
 TEST_F(AdditionalChargeEntryCubitTest, RenameMayKeepTheOwnNameButNotTakeAnother) {
     db.charge("c1", "Service", {.percentage = true});
     db.charge("c2", "Delivery");
-    auto cubit = entry(stored("c1"));
+    auto cubit = entry(db.stored("c1"));
     cubit->setChargeType(AdditionalChargeType::amount);
     cubit->renameCharge(*cubit->edited(), "service");
     EXPECT_EQ(cubit->state().status, AdditionalChargeEntryStatus::success);
-    EXPECT_FALSE(stored("c1").isPercentage);
+    EXPECT_FALSE(db.stored("c1").isPercentage);
 
-    cubit->renameCharge(stored("c1"), "delivery ");
+    cubit->renameCharge(db.stored("c1"), "delivery ");
     EXPECT_EQ(cubit->state().status, AdditionalChargeEntryStatus::failure);
     EXPECT_EQ(cubit->state().message, "delivery already exists!");
-    EXPECT_EQ(stored("c1").name, "service");
+    EXPECT_EQ(db.stored("c1").name, "service");
 }
 
 }  // namespace

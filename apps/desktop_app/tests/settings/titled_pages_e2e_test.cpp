@@ -34,7 +34,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100065
 
 class TitledPagesOnTheApplication : public testing_support::ApplicationOnStandIn {
 protected:
-    TitledPagesOnTheApplication() : ApplicationOnStandIn("titled-pages-e2e-signing-key", "brivano-titled-pages-e2e") {}
     ~TitledPagesOnTheApplication() override { uikit::setCurrentLanguage(uikit::Language::english); }
 
     QString barTitle(ScreenDriver& screen) const {

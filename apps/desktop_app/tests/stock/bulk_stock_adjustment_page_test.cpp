@@ -1,7 +1,7 @@
 #include "stock/ui/bulk_stock_adjustment_page.h"
 #include "stock/ui/stock_adjustment_history_page.h"
 
-#include "stock_state_fixture.h"
+#include "bulk_stock_adjustment_fixture.h"
 #include "testing/screen_driver.h"
 #include "uikit/grid_cells.h"
 #include "uikit/l10n.h"
@@ -24,26 +24,16 @@ using testing_support::waitUntil;
 
 namespace {
 
-class BulkStockAdjustmentPageTest : public ::testing::Test {
+class BulkStockAdjustmentPageTest : public stock_testing::BulkStockAdjustmentWorld {
 protected:
-    BulkStockAdjustmentPageTest() {
+    BulkStockAdjustmentPageTest() : BulkStockAdjustmentWorld({{"p3", "Sugar"}}) {
         uikit::setCurrentLanguage(uikit::Language::english);
-        fixture.product("p2", "Atta");
-        fixture.product("p3", "Sugar");
-        fixture.writeLocally("o1", "product_opening_entry", "p1", 10);
-        fixture.writeLocally("o2", "product_opening_entry", "p2", 10, QString("B-7"));
         window.resize(1400, 700);
         new QHBoxLayout(&window);
     }
     BulkStockAdjustmentPage* open() {
         page = new BulkStockAdjustmentPage(
-            std::make_unique<BulkStockAdjustmentCubit>(
-                BulkStockAdjustmentDeps{.ledger = ledger,
-                                        .brands = brands,
-                                        .saveOperations = bulkSaveOperations(adjustments, stock, transactions, kBusiness),
-                                        .businessId = kBusiness,
-                                        .userId = "user-1"},
-                core::MenuPermission{.isRead = true, .isWrite = true}),
+            std::make_unique<BulkStockAdjustmentCubit>(deps(), core::MenuPermission{.isRead = true, .isWrite = true}),
             [this] { ++left; });
         window.layout()->addWidget(page);
         window.show();
@@ -52,12 +42,6 @@ protected:
     }
     QString countersText() const { return page->countersLabel()->text(); }
 
-    stock_testing::StockStateDatabase fixture;
-    StockLedgerRepository ledger{*fixture.database.client};
-    catalogue::ProductBrandRepository brands{*fixture.database.client};
-    cash::TransactionRepository transactions{*fixture.database.client};
-    StockRepository stock{*fixture.database.client};
-    StockAdjustmentRepository adjustments{*fixture.database.client, transactions};
     QWidget window;
     testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("stock_adjustment")};
     BulkStockAdjustmentPage* page = nullptr;

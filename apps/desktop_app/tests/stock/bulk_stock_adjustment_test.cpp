@@ -1,6 +1,6 @@
 #include "stock/state/bulk_stock_adjustment_cubit.h"
 
-#include "stock_state_fixture.h"
+#include "bulk_stock_adjustment_fixture.h"
 
 #include "cash/data/transaction_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
@@ -19,23 +19,11 @@ using testing_support::waitUntil;
 
 namespace {
 
-class BulkStockAdjustmentTest : public ::testing::Test {
+class BulkStockAdjustmentTest : public stock_testing::BulkStockAdjustmentWorld {
 protected:
-    BulkStockAdjustmentTest() {
-        fixture.product("p2", "Atta");
-        fixture.writeLocally("o1", "product_opening_entry", "p1", 10);
-        fixture.writeLocally("o2", "product_opening_entry", "p2", 10, QString("B-7"));
-    }
-
     std::unique_ptr<BulkStockAdjustmentCubit> openGrid(bool canWrite = true) {
         core::MenuPermission permission{.isRead = true, .isWrite = canWrite};
-        auto cubit = std::make_unique<BulkStockAdjustmentCubit>(
-            BulkStockAdjustmentDeps{.ledger = ledger,
-                                    .brands = brands,
-                                    .saveOperations = bulkSaveOperations(adjustments, stock, transactions, kBusiness),
-                                    .businessId = kBusiness,
-                                    .userId = "user-1"},
-            permission);
+        auto cubit = std::make_unique<BulkStockAdjustmentCubit>(deps(), permission);
         EXPECT_TRUE(waitUntil([&] { return cubit->state().status == BulkStockAdjustmentStatus::ready; }));
         return cubit;
     }
@@ -48,13 +36,6 @@ protected:
         });
     }
     std::optional<QVariantList> row(const QString& sql) { return fixture.database.client->getFirstOrNull(sql); }
-
-    stock_testing::StockStateDatabase fixture;
-    StockLedgerRepository ledger{*fixture.database.client};
-    catalogue::ProductBrandRepository brands{*fixture.database.client};
-    cash::TransactionRepository transactions{*fixture.database.client};
-    StockRepository stock{*fixture.database.client};
-    StockAdjustmentRepository adjustments{*fixture.database.client, transactions};
 };
 
 TEST_F(BulkStockAdjustmentTest, ACountUpBooksAnOpeningEntryAndACountDownADamage) {

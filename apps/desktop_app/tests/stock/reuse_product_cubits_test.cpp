@@ -2,6 +2,7 @@
 
 #include "database/engine/query_rows.h"
 #include "parties/data/party_repository.h"
+#include "reuse_customers.h"
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
 
@@ -24,15 +25,7 @@ protected:
         addParty("general", "General Customer", "N/A");
     }
     void addParty(const QString& id, const QString& name, const QString& phone, const QString& business = kBusiness) {
-        ASSERT_TRUE(parties
-                        .insertParty({.id = id,
-                                      .partyName = name,
-                                      .mobileNumber = phone,
-                                      .partyTypeId = "pt-customer",
-                                      .businessId = business,
-                                      .createdBy = "u",
-                                      .createdAt = 1})
-                        .ok());
+        ASSERT_TRUE(stock_testing::insertCustomer(parties, id, name, phone, business));
     }
     ReuseProductRecord stored(const QString& id, const QString& party, double sale, double back, double balance,
                               qint64 date, qint64 createdAt) {

@@ -1,6 +1,7 @@
 #include "stock/ui/reuse_product_pages.h"
 
 #include "parties/data/party_repository.h"
+#include "reuse_customers.h"
 #include "testing/app_database.h"
 #include "testing/picker_offers.h"
 #include "testing/screen_driver.h"
@@ -31,15 +32,7 @@ protected:
         database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
         for (const auto& [id, name, phone] :
              {std::tuple{"karim", "Karim Traders", "01711111111"}, std::tuple{"general", "General Customer", "N/A"}})
-            EXPECT_TRUE(parties
-                            .insertParty({.id = id,
-                                          .partyName = name,
-                                          .mobileNumber = phone,
-                                          .partyTypeId = "pt-customer",
-                                          .businessId = kBusiness,
-                                          .createdBy = "u",
-                                          .createdAt = 1})
-                            .ok());
+            EXPECT_TRUE(stock_testing::insertCustomer(parties, id, name, phone, kBusiness));
         window.resize(1400, 800);
         new QHBoxLayout(&window);
     }
@@ -181,15 +174,7 @@ TEST_F(ReusePagesTest, TheHistoryListsHighlightFollowsTheKeyboardFromItsFirstRow
 TEST_F(ReusePagesTest, TypingIntoTheCustomerPickerOffersWhatItsRankingOfferedOverThePartiesItOffers) {
     for (const auto& [id, name, phone] : {std::tuple{"karima", "karima store", "01811111112"},
                                           std::tuple{"abdul", "ABDUL KARIM", "01911111113"}})
-        ASSERT_TRUE(parties
-                        .insertParty({.id = id,
-                                      .partyName = name,
-                                      .mobileNumber = phone,
-                                      .partyTypeId = "pt-customer",
-                                      .businessId = kBusiness,
-                                      .createdBy = "u",
-                                      .createdAt = 1})
-                        .ok());
+        ASSERT_TRUE(stock_testing::insertCustomer(parties, id, name, phone, kBusiness));
     auto* entry = new ReuseProductRecordEntryPage(
         std::make_unique<ReuseProductRecordEntryCubit>(parties, records, kBusiness, "u-7"), false, [] {});
     window.layout()->addWidget(entry);

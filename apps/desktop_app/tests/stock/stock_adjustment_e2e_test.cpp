@@ -54,8 +54,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100025
 
 class StockTakingFromThePanel : public testing_support::ApplicationOnStandIn {
 protected:
-    StockTakingFromThePanel() : ApplicationOnStandIn("stock-adjustment-e2e-signing-key", "brivano-stock-adjustment-e2e") {}
-
     QString typeId(const char* contentKey) { return idOf("transaction_type", contentKey); }
     // The signed-up business and user; once the master rows have come, the business's own
     // category and unit are seeded, and `now` taken.
@@ -67,6 +65,16 @@ protected:
             << "the master rows arrive";
         testing_support::seedOwnCategoryAndUnit(client(), business, user, category);
         now = QDateTime::currentMSecsSinceEpoch();
+    }
+    // From the panel to the stock list and its bulk adjustment (in `grid`). Fails the test (fatally)
+    // where either page does not show.
+    void openBulkAdjustment(ScreenDriver& screen, stock::BulkStockAdjustmentPage*& grid) {
+        openFromPanel(screen, "stock", "stock");
+        auto* list = screen.find<stock::StockListPage>("stockListPage");
+        ASSERT_TRUE(list);
+        screen.click(screen.find("stockListBulkAdjustment"));
+        grid = screen.find<stock::BulkStockAdjustmentPage>("bulkStockAdjustmentPage");
+        ASSERT_TRUE(grid);
     }
     // The stock list's row of the product, as the table shows it ("7 pc"), or empty.
     static QString stockShown(stock::StockListPage* list, const QString& name) {
@@ -105,13 +113,8 @@ TEST_F(StockTakingFromThePanel, CountedStockIsSavedFromTheGridAndADeletedAdjustm
                                                     .createdAt = now}})
                         .ok());
 
-    openFromPanel(screen, "stock", "stock");
-    auto* list = screen.find<stock::StockListPage>("stockListPage");
-    ASSERT_TRUE(list);
-    screen.click(screen.find("stockListBulkAdjustment"));
-
-    auto* grid = screen.find<stock::BulkStockAdjustmentPage>("bulkStockAdjustmentPage");
-    ASSERT_TRUE(grid);
+    stock::BulkStockAdjustmentPage* grid = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openBulkAdjustment(screen, grid));
     ASSERT_TRUE(waitUntil([&] { return grid->gridRows().size() == 2; })) << "Atta and Rice, no stock yet";
     root->activateWindow();
     screen.typeInto(grid->gridRows()[0]->countCell(), "10");
@@ -134,7 +137,7 @@ TEST_F(StockTakingFromThePanel, CountedStockIsSavedFromTheGridAndADeletedAdjustm
     ASSERT_TRUE(waitUntil([&] { return grid->gridRows()[0]->findChildren<QLabel*>().at(4)->text() == "7"; }));
     screen.press(Qt::Key_Escape);
 
-    list = screen.find<stock::StockListPage>("stockListPage");
+    auto* list = screen.find<stock::StockListPage>("stockListPage");
     ASSERT_TRUE(list);
     ASSERT_TRUE(waitUntil([&] { return stockShown(list, "Atta") == "7 pc" && stockShown(list, "Rice") == "5 pc"; }))
         << stockShown(list, "Atta").toStdString();
@@ -190,12 +193,8 @@ TEST_F(StockTakingFromThePanel, ADamageOfTwoSerialsLowersTheListsAndTheStockDeta
                     .ok());
 
     // The three phones on the shelf are counted in.
-    openFromPanel(screen, "stock", "stock");
-    auto* list = screen.find<stock::StockListPage>("stockListPage");
-    ASSERT_TRUE(list);
-    screen.click(screen.find("stockListBulkAdjustment"));
-    auto* grid = screen.find<stock::BulkStockAdjustmentPage>("bulkStockAdjustmentPage");
-    ASSERT_TRUE(grid);
+    stock::BulkStockAdjustmentPage* grid = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openBulkAdjustment(screen, grid));
     ASSERT_TRUE(waitUntil([&] { return grid->gridRows().size() == 1; }));
     root->activateWindow();
     screen.typeInto(grid->gridRows()[0]->countCell(), "3");
@@ -204,7 +203,7 @@ TEST_F(StockTakingFromThePanel, ADamageOfTwoSerialsLowersTheListsAndTheStockDeta
     screen.click(grid->saveAllButton());
     ASSERT_TRUE(screen.waitForText("1 adjustment(s) saved successfully"));
     screen.press(Qt::Key_Escape);
-    list = screen.find<stock::StockListPage>("stockListPage");
+    auto* list = screen.find<stock::StockListPage>("stockListPage");
     ASSERT_TRUE(list);
     ASSERT_TRUE(waitUntil([&] { return stockShown(list, "Phone") == "3 pc"; })) << stockShown(list, "Phone").toStdString();
     // The server's summary of the count is in: the damage entry reads its product list once.

@@ -46,8 +46,6 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100024
 
 class WarrantyFromThePanel : public testing_support::ApplicationOnStandIn {
 protected:
-    WarrantyFromThePanel() : ApplicationOnStandIn("warranty-e2e-signing-key", "brivano-warranty-e2e") {}
-
     void clickCard(QWidget* card) {
         ASSERT_TRUE(card);
         QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(10, 10));

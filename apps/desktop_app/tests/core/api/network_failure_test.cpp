@@ -30,17 +30,6 @@ QFuture<bool> answer(bool online) {
     return p.future();
 }
 
-NetworkFailure failureOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const NetworkFailure& f) {
-        return f;
-    } catch (...) {
-        ADD_FAILURE() << "not a NetworkFailure: " << describeException(error).text.toStdString();
-    }
-    return NetworkFailure::unknownError();
-}
-
 class FailureFamilies : public ::testing::Test {
 protected:
     void SetUp() override {

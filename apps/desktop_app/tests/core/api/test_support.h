@@ -1,7 +1,9 @@
 #pragma once
 // Captures everything the API layer prints or logs, and waits for futures on the event loop.
+#include "core/foundation/errors.h"
 #include "core/foundation/log_console.h"
 #include "core/foundation/logger.h"
+#include "core/network/network_failure.h"
 #include "testing/event_loop.h"
 
 #include <QFuture>
@@ -111,6 +113,18 @@ std::exception_ptr awaitFailure(QFuture<T> future) {
         return std::current_exception();
     }
     return nullptr;
+}
+
+// The NetworkFailure the error is; a test failure (and an unknown error) where it is another.
+inline core::NetworkFailure failureOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const core::NetworkFailure& f) {
+        return f;
+    } catch (...) {
+        ADD_FAILURE() << "not a NetworkFailure: " << core::describeException(error).text.toStdString();
+    }
+    return core::NetworkFailure::unknownError();
 }
 
 }  // namespace api_test

@@ -30,6 +30,16 @@ protected:
         p.queue->start();
         return p;
     }
+    // Clients a and b, both connected with the token. Fails the test (fatally) where either does
+    // not finish its first sync.
+    void connectTwoClients(const std::string& token, Client*& a, Client*& b) {
+        a = makeClient("a");
+        b = makeClient("b");
+        a->connectWith(token);
+        b->connectWith(token);
+        ASSERT_TRUE(a->waitSynced());
+        ASSERT_TRUE(b->waitSynced());
+    }
     RowValues party(const QString& id, const QString& businessId, const QVariant& attachment) {
         return {{"id", id},        {"name", "With picture"},  {"phone", "017"}, {"business_id", businessId},
                 {"created_at", 1}, {"attachment", attachment}};
@@ -38,12 +48,9 @@ protected:
 
 TEST_F(AttachmentsEndToEnd, APictureTravelsToTheOtherClientAndItsDeletionReachesTheServer) {
     const Session s = signUpWithBusiness("8801711200001", "Pictures");
-    Client* a = makeClient("a");
-    Client* b = makeClient("b");
-    a->connectWith(s.token);
-    b->connectWith(s.token);
-    ASSERT_TRUE(a->waitSynced());
-    ASSERT_TRUE(b->waitSynced());
+    Client* a = nullptr;
+    Client* b = nullptr;
+    ASSERT_NO_FATAL_FAILURE(connectTwoClients(s.token, a, b));
     Pictures pa = picturesFor(a, s.token);
     Pictures pb = picturesFor(b, s.token);
 
@@ -84,12 +91,9 @@ TEST_F(AttachmentsEndToEnd, APictureTravelsToTheOtherClientAndItsDeletionReaches
 
 TEST_F(AttachmentsEndToEnd, ANameThatLeavesTheFolderIsIgnored) {
     const Session s = signUpWithBusiness("8801711200002", "Pictures");
-    Client* a = makeClient("a");
-    Client* b = makeClient("b");
-    a->connectWith(s.token);
-    b->connectWith(s.token);
-    ASSERT_TRUE(a->waitSynced());
-    ASSERT_TRUE(b->waitSynced());
+    Client* a = nullptr;
+    Client* b = nullptr;
+    ASSERT_NO_FATAL_FAILURE(connectTwoClients(s.token, a, b));
     Pictures pb = picturesFor(b, s.token);
 
     const QString fine = "0b1c2d3e-4f50-4617-8829-3a4b5c6d7e8f";

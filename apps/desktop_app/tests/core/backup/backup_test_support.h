@@ -5,6 +5,8 @@
 #include "core/storage/platform_store.h"
 #include "core/storage/storage_client.h"
 #include "database/engine/sqlite_connection.h"
+#include "testing/log_capture.h"
+#include "testing/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,27 +60,15 @@ inline std::unique_ptr<database::engine::Connection> makeDatabase(const QString&
     return db;
 }
 
-inline QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+inline QByteArray readAll(const QString& path) { return testing_support::fileBytes(path); }
 
-struct LogCapture {
-    LogCapture() {
+// Every record at every level, as "logger|message".
+struct LogCapture : testing_support::LogCapture {
+    LogCapture()
+        : testing_support::LogCapture([](const core::LogRecord& r) { return r.loggerName + "|" + r.message; }) {
         core::Logger::setRootLevel(core::LogLevel::All);
-        id = core::Logger::addListener([this](const core::LogRecord& r) {
-            std::lock_guard lock(mutex);
-            lines << r.loggerName + "|" + r.message;
-        });
     }
-    ~LogCapture() { core::Logger::removeListener(id); }
-    QStringList all() {
-        std::lock_guard lock(mutex);
-        return lines;
-    }
-    int id;
-    std::mutex mutex;
-    QStringList lines;
+    QStringList all() { return lines(); }
 };
 
 }  // namespace backup_test

@@ -1,6 +1,8 @@
 #include "core/backup/emergency_backup.h"
 #include "core/foundation/logger.h"
 
+#include "backup_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,21 +19,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-struct Capture {
-    Capture() {
-        Logger::setRootLevel(LogLevel::All);
-        id = Logger::addListener([this](const LogRecord& r) { lines << r.loggerName + "|" + r.message; });
-    }
-    ~Capture() { Logger::removeListener(id); }
-    int id;
-    QStringList lines;
-};
-
 }  // namespace
 
 TEST(EmergencyBackup, CopiesTheDatabaseBesideTheUsersBackupWithoutReplacingIt) {
@@ -45,22 +32,22 @@ TEST(EmergencyBackup, CopiesTheDatabaseBesideTheUsersBackupWithoutReplacingIt) {
     writeFile(backups + "/users-last-good.bkp", "last good backup");
     writeFile(backups + "/" + kEmergencyBackupName + "-shm", "stale companion of an older copy");
 
-    Capture log;
+    backup_test::LogCapture log;
     EXPECT_TRUE(writeEmergencyBackup(Logger::get("Initializer"), support, backups));
-    EXPECT_EQ(readFile(backups + "/" + kEmergencyBackupName), "encrypted-pages");
-    EXPECT_EQ(readFile(backups + "/" + kEmergencyBackupName + "-wal"), "wal-frames");
+    EXPECT_EQ(backup_test::readAll(backups + "/" + kEmergencyBackupName), "encrypted-pages");
+    EXPECT_EQ(backup_test::readAll(backups + "/" + kEmergencyBackupName + "-wal"), "wal-frames");
     EXPECT_FALSE(QFile::exists(backups + "/" + kEmergencyBackupName + "-shm"));
-    EXPECT_EQ(readFile(backups + "/users-last-good.bkp"), "last good backup");
+    EXPECT_EQ(backup_test::readAll(backups + "/users-last-good.bkp"), "last good backup");
     EXPECT_TRUE(QDir(backups).entryList({"*.tmp"}, QDir::Files).isEmpty());
-    ASSERT_EQ(log.lines.filter("Initializer|Database backed up at ").size(), 1);
+    ASSERT_EQ(log.all().filter("Initializer|Database backed up at ").size(), 1);
 }
 
 TEST(EmergencyBackup, MissingSourceIsReportedAndNothingIsWritten) {
     QTemporaryDir dir;
     const QString backups = dir.filePath("backups");
-    Capture log;
+    backup_test::LogCapture log;
     EXPECT_FALSE(writeEmergencyBackup(Logger::get("Initializer"), dir.filePath("nowhere"), backups));
-    EXPECT_TRUE(log.lines.contains("BackupConfig|Source not exists!"));
+    EXPECT_TRUE(log.all().contains("BackupConfig|Source not exists!"));
     EXPECT_FALSE(QFile::exists(backups + "/" + kEmergencyBackupName));
 }
 
@@ -73,8 +60,8 @@ TEST(EmergencyBackup, AFailedCopyLeavesThePreviousEmergencyCopy) {
     writeFile(backups + "/" + kEmergencyBackupName, "previous copy");
     // The source is a folder: opening it for the copy fails.
     QDir().mkpath(support + "/powersync.db");
-    Capture log;
+    backup_test::LogCapture log;
     EXPECT_FALSE(writeEmergencyBackup(Logger::get("Initializer"), support, backups));
-    EXPECT_EQ(readFile(backups + "/" + kEmergencyBackupName), "previous copy");
-    EXPECT_EQ(log.lines.filter("Initializer|Failed to backup Database files!").size(), 1);
+    EXPECT_EQ(backup_test::readAll(backups + "/" + kEmergencyBackupName), "previous copy");
+    EXPECT_EQ(log.all().filter("Initializer|Failed to backup Database files!").size(), 1);
 }

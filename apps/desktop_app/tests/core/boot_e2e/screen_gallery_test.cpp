@@ -317,6 +317,15 @@ TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
             s.find(QString::fromLatin1(detailsPage));
         };
     };
+    // The received payments' list, as the navigation entry opens it.
+    auto openReceivedPayments = [&](ScreenDriver& s) {
+        QMap<QString, std::any> values;
+        if (const auto permission = menuPermissionOf(QStringLiteral("party_payment")))
+            values.insert(QStringLiteral("permission"), *permission);
+        values.insert(QStringLiteral("redirect_from"), QStringLiteral("received"));
+        nav.go(QStringLiteral("party_payment"), RouteExtras::map(values));
+        s.find("paymentListPage");
+    };
     const std::map<QString, FromList> fromList = {
         {"pay_mode_details", {"pay_mode_list", viewFirstRow("payModeDetailsPage")}},
         // The reports list is opened by the panel's "reports" menu, which hands over its id.
@@ -348,21 +357,9 @@ TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
                                 s.find("payModeEntryPage");
                             }}},
         // The two payment lists take their type from the navigation entry.
-        {"party_payment", {"party_list", [&](ScreenDriver& s, QWidget*) {
-                               QMap<QString, std::any> values;
-                               if (const auto permission = menuPermissionOf(QStringLiteral("party_payment")))
-                                   values.insert(QStringLiteral("permission"), *permission);
-                               values.insert(QStringLiteral("redirect_from"), QStringLiteral("received"));
-                               nav.go(QStringLiteral("party_payment"), RouteExtras::map(values));
-                               s.find("paymentListPage");
-                           }}},
+        {"party_payment", {"party_list", [&](ScreenDriver& s, QWidget*) { openReceivedPayments(s); }}},
         {"add_new_party_payment", {"party_list", [&](ScreenDriver& s, QWidget*) {
-                                       QMap<QString, std::any> values;
-                                       if (const auto permission = menuPermissionOf(QStringLiteral("party_payment")))
-                                           values.insert(QStringLiteral("permission"), *permission);
-                                       values.insert(QStringLiteral("redirect_from"), QStringLiteral("received"));
-                                       nav.go(QStringLiteral("party_payment"), RouteExtras::map(values));
-                                       s.find("paymentListPage");
+                                       openReceivedPayments(s);
                                        s.click(s.find("paymentListPage")->findChild<QWidget*>("headerAdd"));
                                        s.find("paymentEntryPage");
                                    }}},

@@ -1,6 +1,6 @@
 #include "core/startup/initializer.h"
 #include "core/startup/startup_settings.h"
-#include "fake_boot_services.h"
+#include "fake_boot_test.h"
 
 #include "testing/event_loop.h"
 
@@ -31,16 +31,12 @@ struct LogCapture {
     std::vector<LogRecord> records;
 };
 
-class BootSequenceTest : public ::testing::Test {
+class BootSequenceTest : public core::testing_fakes::FakeBootTest {
 protected:
     void SetUp() override {
-        clearStartupSettingsForTests();
-        setServerMode(ServerMode::remote);
-        setRouteTableBuilder([] { return RouteTable{}; });
-        state.setHandOverDelayMs(20);
+        FakeBootTest::SetUp();
         watch = state.subscribe([this](const BootState& s) { published.push_back(s); });
     }
-    void TearDown() override { clearStartupSettingsForTests(); }
 
     // Runs one sequence to its end; answers whether it completed in time.
     bool runOnce() {
@@ -49,9 +45,6 @@ protected:
         return testing_support::waitUntil([&] { return completed; });
     }
 
-    FakeBootServices services;
-    BootStateObject state{[] { return 0.5; }};
-    Initializer initializer{services};
     std::vector<BootState> published;
     Subscription watch;
 };

@@ -2,7 +2,7 @@
 #include "core/startup/startup_settings.h"
 #include "core/startup/ui/boot_error_dialog.h"
 #include "core/startup/ui/splash_page.h"
-#include "fake_boot_services.h"
+#include "fake_boot_test.h"
 
 #include "testing/event_loop.h"
 #include "uikit/l10n.h"
@@ -21,16 +21,8 @@ using core::testing_fakes::FakeBootServices;
 
 namespace {
 
-class SplashPageTest : public ::testing::Test {
+class SplashPageTest : public core::testing_fakes::FakeBootTest {
 protected:
-    void SetUp() override {
-        clearStartupSettingsForTests();
-        setServerMode(ServerMode::remote);
-        setRouteTableBuilder([] { return RouteTable{}; });
-        state.setHandOverDelayMs(20);
-    }
-    void TearDown() override { clearStartupSettingsForTests(); }
-
     SplashPage* showPage() {
         page = std::make_unique<SplashPage>(state, [this](BootStateObject& s) {
             ++runs;
@@ -47,9 +39,6 @@ protected:
         return out;
     }
 
-    FakeBootServices services;
-    BootStateObject state{[] { return 0.5; }};
-    Initializer initializer{services};
     std::unique_ptr<SplashPage> page;
     int runs = 0;
 };

@@ -1,5 +1,6 @@
 #include "core/storage/platform_store.h"
 #include "core/storage/storage_client.h"
+#include "testing/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,10 +18,7 @@ protected:
     QString folder() const { return dir.filePath("store"); }
     QString dataPath() const { return QDir(folder()).filePath("protected_storage.bin"); }
     QString keyPath() const { return QDir(folder()).filePath("protected_storage.key"); }
-    static QByteArray contents(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    static QByteArray contents(const QString& path) { return testing_support::fileBytes(path); }
     QTemporaryDir dir;
 };
 

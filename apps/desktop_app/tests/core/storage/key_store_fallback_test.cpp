@@ -4,6 +4,7 @@
 #include "core/storage/platform_store.h"
 #include "core/storage/storage_client.h"
 #include "core/storage/system_key_store.h"
+#include "testing/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,10 +36,7 @@ protected:
     QString folder(const char* name) const { return dir.filePath(name); }
     static QString keyPath(const QString& folder) { return QDir(folder).filePath("protected_storage.key"); }
     static QString dataPath(const QString& folder) { return QDir(folder).filePath("protected_storage.bin"); }
-    static QByteArray contents(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    static QByteArray contents(const QString& path) { return testing_support::fileBytes(path); }
     QStringList lines() {
         std::lock_guard lock(mutex_);
         return lines_;

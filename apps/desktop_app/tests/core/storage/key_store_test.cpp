@@ -5,6 +5,7 @@
 #include "core/storage/storage_client.h"
 #include "core/storage/system_key_store.h"
 #include "private_secret_service.h"
+#include "testing/file_bytes.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -31,10 +32,7 @@ protected:
     QString folder() const { return dir.filePath("profile"); }
     QString account() const { return keyStoreAccountOf(folder()); }
     QString keyPath() const { return QDir(folder()).filePath("protected_storage.key"); }
-    static QByteArray contents(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    static QByteArray contents(const QString& path) { return testing_support::fileBytes(path); }
     // No file under the profile's folder holds the key, raw or in base64.
     void expectKeyInNoFile(const QByteArray& key) const {
         ASSERT_EQ(key.size(), kKeyLength);

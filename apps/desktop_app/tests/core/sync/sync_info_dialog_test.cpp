@@ -13,6 +13,7 @@
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
 #include "uikit/theme.h"
+#include "testing/unsigned_token.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -27,12 +28,10 @@ using namespace core;
 
 namespace {
 
-QString segment(const QByteArray& json) {
-    return QString::fromLatin1(json.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-}
+using testing_support::tokenSegment;
 TokenRecord tokenExpiringAt(qint64 exp) {
-    return TokenRecord{segment(R"({"alg":"HS256","typ":"JWT"})") + "." +
-                           segment("{\"sub\":\"u\",\"exp\":" + QByteArray::number(exp) + "}") + ".sig",
+    return TokenRecord{tokenSegment(R"({"alg":"HS256","typ":"JWT"})") + "." +
+                           tokenSegment("{\"sub\":\"u\",\"exp\":" + QByteArray::number(exp) + "}") + ".sig",
                        std::nullopt};
 }
 

@@ -1,6 +1,7 @@
 // SyncState from the waiting count and the download progress; the token countdown.
 #include "core/network/network_failure.h"
 #include "core/sync/sync_state.h"
+#include "testing/unsigned_token.h"
 
 #include <QByteArray>
 
@@ -11,13 +12,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QString segment(const QByteArray& json) {
-    return QString::fromLatin1(json.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-}
+using testing_support::tokenSegment;
 TokenRecord tokenExpiringAt(std::optional<qint64> exp) {
     const QByteArray payload =
         exp ? "{\"sub\":\"u\",\"exp\":" + QByteArray::number(*exp) + "}" : QByteArray("{\"sub\":\"u\"}");
-    return TokenRecord{segment(R"({"alg":"HS256","typ":"JWT"})") + "." + segment(payload) + ".sig", std::nullopt};
+    return TokenRecord{tokenSegment(R"({"alg":"HS256","typ":"JWT"})") + "." + tokenSegment(payload) + ".sig", std::nullopt};
 }
 
 TEST(SyncStateTracker, NothingBeforeBothSourcesHaveAValueThenSyncedAtAnEmptyQueue) {

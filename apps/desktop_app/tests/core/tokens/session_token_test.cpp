@@ -117,17 +117,7 @@ protected:
     size_t refreshCalls() const { return server.requestCount("/api/Auth/refresh-token2"); }
     size_t selectCalls() const { return server.requestCount("/api/Auth/business/select2"); }
 
-    NetworkFailure failureOf(QFuture<TokenRecord> future) {
-        const std::exception_ptr error = awaitFailure(future);
-        try {
-            std::rethrow_exception(error);
-        } catch (const NetworkFailure& f) {
-            return f;
-        } catch (...) {
-            ADD_FAILURE() << "not a NetworkFailure: " << describeException(error).text.toStdString();
-        }
-        return NetworkFailure::unknownError();
-    }
+    NetworkFailure failureOf(QFuture<TokenRecord> future) { return api_test::failureOf(awaitFailure(future)); }
 
     // No token, refresh token, database key or stored value in anything printed or logged.
     void expectNoSecretIn(const CapturedOutput& out) {

@@ -2,6 +2,7 @@
 #include "core/network/network_failure.h"
 #include "core/tokens/jwt.h"
 #include "core/tokens/token_record.h"
+#include "testing/unsigned_token.h"
 
 #include <QJsonDocument>
 
@@ -11,12 +12,10 @@ using namespace core;
 
 namespace {
 
-QString segment(const QByteArray& json) {
-    return QString::fromLatin1(json.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-}
+using testing_support::tokenSegment;
 
 QString jwt(const QByteArray& header, const QByteArray& payload) {
-    return segment(header) + "." + segment(payload) + ".c2lnbmF0dXJl";
+    return tokenSegment(header) + "." + tokenSegment(payload) + ".c2lnbmF0dXJl";
 }
 
 QJsonObject object(const char* json) { return QJsonDocument::fromJson(json).object(); }

@@ -1,6 +1,7 @@
 #pragma once
 // A small hand-written schema and a temporary encrypted database for the engine's tests.
 #include "database/engine/sync_database.h"
+#include "testing/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,10 +37,7 @@ protected:
     std::shared_ptr<SyncDatabase> openDb(const QString& key = kKey) {
         return SyncDatabase::open(dbPath(), key, smallSchema(), SyncDatabaseOptions{1});  // one key derivation less
     }
-    static QByteArray fileBytes(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    static QByteArray fileBytes(const QString& path) { return testing_support::fileBytes(path); }
     QTemporaryDir dir;
 };
 

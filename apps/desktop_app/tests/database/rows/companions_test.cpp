@@ -2,20 +2,12 @@
 #include "database/generated/schema_tables.h"
 #include "database/schema/row_integrity.h"
 
+#include "column_text.h"
+
 #include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace database;
-
-namespace {
-
-QStringList describe(const ColumnMap& map) {
-    QStringList out;
-    for (const auto& [name, value] : map) out << name + u'=' + value.debugText();
-    return out;
-}
-
-}  // namespace
 
 TEST(Companion, AllAbsentIsAnEmptyMap) {
     const CashCounterTableCompanion none;
