@@ -138,11 +138,7 @@ void PurchaseReturnListPage::editRow(int row) {
 
 void PurchaseReturnListPage::deleteRow(int row) {
     const auto r = shownReturn(row);
-    if (!r) return;
-    if (!permission_.isDelete) {
-        uikit::AppBanners::of(this).showNoDeleteAccess();
-        return;
-    }
+    if (!r || !rowDeleteAllowedByBanner()) return;
     const PurchaseReturn chosen = *r;
     uikit::confirmOnListPage(this, uikit::tr2(rt::deleteQuestion) + textOrNa(supplierName(chosen)),
                              [this, chosen] { cubit_->deletePurchaseReturnFromList(chosen); });
@@ -274,14 +270,9 @@ TotalPurchaseReturnListPage::TotalPurchaseReturnListPage(std::unique_ptr<TotalPu
                   vouchers::kVoucherTotalActionColumn, [this](const PurchaseReturn& r) {
                       if (actions_.open) actions_.open(QStringLiteral("purchase_return_details"), r);
                   });
-        table_->view()->setItemDelegateForColumn(vouchers::kVoucherTotalStatusColumn,
-                                                 new PurchaseBadgesDelegate(
-                                                     [this](int row) {
-                                                         const PurchaseReturn* r = shownVoucher(row);
-                                                         return r ? std::vector<PurchaseBadge>{dueBadge(*r)}
-                                                                  : std::vector<PurchaseBadge>{};
-                                                     },
-                                                     table_));
+        setBadgesColumn<PurchaseBadgesDelegate>(vouchers::kVoucherTotalStatusColumn, [](const PurchaseReturn& r) {
+            return std::vector<PurchaseBadge>{dueBadge(r)};
+        });
         return table_;
     };
     buildTotalList(std::move(parts));

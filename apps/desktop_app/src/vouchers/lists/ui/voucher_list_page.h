@@ -64,6 +64,12 @@ protected:
         core::permissionGuardOf(this).showPermissionRequired();
         return false;
     }
+    // The same with the "no delete access" banner over the page instead.
+    bool rowDeleteAllowedByBanner() {
+        if (permission_.isDelete) return true;
+        uikit::AppBanners::of(this).showNoDeleteAccess();
+        return false;
+    }
     // Lays the page out from its parts; each change of the state is drawn.
     void buildList(const uikit::ListPageParts& parts) {
         frame_ = uikit::buildListPage(this, parts);
@@ -244,6 +250,17 @@ protected:
     // The shown row's voucher (none past the rows).
     const Voucher* shownVoucher(int row) const {
         return row < 0 || row >= int(shown_->size()) ? nullptr : &(*shown_)[size_t(row)];
+    }
+    // The column's badges, drawn by `Delegate` from the shown row's voucher through `badgesOf`
+    // (none past the rows).
+    template <class Delegate, class BadgesOf>
+    void setBadgesColumn(int column, BadgesOf badgesOf) {
+        table_->view()->setItemDelegateForColumn(column, new Delegate(
+                                                             [this, badgesOf](int row) {
+                                                                 const Voucher* v = shownVoucher(row);
+                                                                 return v ? badgesOf(*v) : decltype(badgesOf(*v)){};
+                                                             },
+                                                             table_));
     }
 
     core::PageState<Cubit> cubit_;
