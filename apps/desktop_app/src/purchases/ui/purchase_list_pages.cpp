@@ -108,12 +108,9 @@ PurchaseListPage::PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, cor
                            parent) {
     uikit::ListPageParts parts;
     parts.withEmptyViews = false;
-    parts.header = [this](QWidget* page) {
-        return makeHeader(page, vouchers::voucherListHeaderOptions(headerOnState(
-                                    uikit::tr2(texts::listTitle) + QStringLiteral(":"), texts::listSearch,
-                                    [this] { addNew(); }, &PurchaseListCubit::applyPurchaseListFilter,
-                                    &PurchaseListState::filter)));
-    };
+    parts.header = headerPartOnState(uikit::tr2(texts::listTitle) + QStringLiteral(":"), texts::listSearch,
+                                     [this] { addNew(); }, &PurchaseListCubit::applyPurchaseListFilter,
+                                     &PurchaseListState::filter);
     parts.table = [this](QWidget* parent) {
         makePagedTable(
             parent, PurchaseRepository::purchaseListItemFromRow,

@@ -79,12 +79,9 @@ PurchaseReturnListPage::PurchaseReturnListPage(std::unique_ptr<PurchaseReturnLis
                       parent),
       shown_(std::make_shared<const std::vector<PurchaseReturn>>()) {
     uikit::ListPageParts parts;
-    parts.header = [this](QWidget* page) {
-        return makeHeader(page, vouchers::voucherListHeaderOptions(headerOnState(
-                                    uikit::tr2(rt::purchaseReturn) + QStringLiteral(":"), rt::searchPurchaseReturn,
-                                    [this] { addNew(); }, &PurchaseReturnListCubit::applyPurchaseReturnFilter,
-                                    &PurchaseReturnListState::filter)));
-    };
+    parts.header = headerPartOnState(uikit::tr2(rt::purchaseReturn) + QStringLiteral(":"), rt::searchPurchaseReturn,
+                                     [this] { addNew(); }, &PurchaseReturnListCubit::applyPurchaseReturnFilter,
+                                     &PurchaseReturnListState::filter);
     parts.table = [this](QWidget* parent) {
         table_ = new uikit::FlexTable(listTitles(), parent);
         table_->setObjectName(QStringLiteral("purchaseReturnListTable"));

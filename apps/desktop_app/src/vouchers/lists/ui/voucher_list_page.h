@@ -91,6 +91,13 @@ protected:
         header_ = new uikit::PageHeaderBar(options, page);
         return header_;
     }
+    // The header part of the page: the list header over the state, as headerOnState makes it.
+    template <class Apply, class Choice>
+    std::function<QWidget*(QWidget*)> headerPartOnState(QString title, uikit::Tx searchHint,
+                                                       std::function<void()> onAdd, Apply apply, Choice choice) {
+        return [this, header = headerOnState(std::move(title), searchHint, std::move(onAdd), apply, choice)](
+                   QWidget* page) { return makeHeader(page, voucherListHeaderOptions(header)); };
+    }
 
     core::PageState<Cubit> cubit_;
     core::MenuPermission permission_;
