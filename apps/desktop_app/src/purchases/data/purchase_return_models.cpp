@@ -1,6 +1,7 @@
 #include "purchases/data/purchase_return_models.h"
 
 #include "database/schema/model_fields.h"
+#include "vouchers/data/voucher_units.h"
 
 namespace purchases {
 
@@ -55,8 +56,7 @@ double purchaseReturnLineAmount(const PurchaseReturnLine& line) {
 }
 
 double returnLineRate(const PurchaseReturnLine& line) {
-    if (!line.unit || !(line.unit->conversionRate > 0)) return 1.0;
-    return line.unit->conversionRate;
+    return vouchers::conversionRateOf(line.unit);
 }
 
 PurchaseReturn purchaseReturnFromRow(const database::PurchaseReturnTableData& row) {

@@ -120,10 +120,9 @@ RepositoryResult<> PurchaseReturnRepository::deletePurchaseReturn(const Purchase
 }
 
 RepositoryResult<> PurchaseReturnRepository::deletePurchaseReturnWithLedger(const PurchaseReturn& purchaseReturn) {
-    const auto money = transactions_.readTransactionsByReference(purchaseReturn.id);
-    if (!money.ok()) return money.failure();
-    const vouchers::VoucherLedgerIds ids = vouchers::voucherLedgerIds(money.value());
-    return deletePurchaseReturn(purchaseReturn, ids.detailIds, ids.transactionIds);
+    const auto ids = vouchers::readVoucherLedgerIds(transactions_, purchaseReturn.id);
+    if (!ids.ok()) return ids.failure();
+    return deletePurchaseReturn(purchaseReturn, ids.value().detailIds, ids.value().transactionIds);
 }
 
 RepositoryResult<PurchaseReturn> PurchaseReturnRepository::saveNewPurchaseReturn(const PurchaseReturnDraft& draft) {

@@ -91,10 +91,10 @@ void PurchaseListCubit::deletePurchaseFromList(const PurchaseListItem& item) {
     auto fail = [this](const QString& message) {
         emitState(vouchers::withStatus(state(), PurchaseListStatus::failure, message));
     };
-    const auto money = services_.transactions.readTransactionsByReference(item.id);
+    const auto money = vouchers::readVoucherLedgerIds(services_.transactions, item.id);
     // Without its money rows the bill cannot go whole.
     if (!money.ok()) return fail(money.failureText());
-    const vouchers::VoucherLedgerIds ledger = vouchers::voucherLedgerIds(money.value());
+    const vouchers::VoucherLedgerIds& ledger = money.value();
     const auto read = services_.purchases.getPurchaseById(businessId_, item.id);
     if (!read.ok()) return fail(read.failureText());
     if (!read.value()) return fail(uikit::tr2(texts::purchaseNotFound));

@@ -42,29 +42,13 @@ void PurchaseCartTable::follow(const PurchaseEntryState& state) {
     editingId_ = editing;
     decimals_ = state.decimalPlaces;
     const int d = decimals_;
-    showLines(
-        lines_,
-        [d](const PurchaseLine& line, int row, int column) -> uikit::TableCell {
-            const QLocale locale = uikit::currentLocale();
-            switch (column) {
-                case 0:
-                    return {uikit::formatCountOnScreen(row + 1), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 1:
-                    return {productNameOf(line), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, 500};
-                case 2:
-                    return {uikit::formatAmountPlain(line.quantity, locale, 2)};
-                case 3:
-                    return {line.unit ? line.unit->name : QString()};
-                case 4:
-                    return {uikit::formatTakaAmount(line.price, locale, d)};
-                case 5:
-                    return {uikit::formatTakaAmount(purchaseLineSubtotal(line), locale, d), std::nullopt,
-                            Qt::AlignCenter, uikit::colors::primary, 700};
-                default:
-                    return {QString()};
-            }
-        },
-        [](const PurchaseLine& line) { return line.id; }, editingId_);
+    showCartLines([d](const PurchaseLine& line) {
+        const QLocale locale = uikit::currentLocale();
+        return vouchers::entry::CartLineTexts{productNameOf(line), uikit::formatAmountPlain(line.quantity, locale, 2),
+                                              line.unit ? line.unit->name : QString(),
+                                              uikit::formatTakaAmount(line.price, locale, d),
+                                              uikit::formatTakaAmount(purchaseLineSubtotal(line), locale, d)};
+    });
 }
 
 void PurchaseCartTable::viewLine(int row) {

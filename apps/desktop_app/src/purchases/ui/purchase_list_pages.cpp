@@ -108,12 +108,9 @@ PurchaseListPage::PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, cor
                            parent) {
     uikit::ListPageParts parts;
     parts.withEmptyViews = false;
-    parts.header = [this](QWidget* page) {
-        return makeHeader(page, vouchers::voucherListHeaderOptions(headerOnState(
-                                    uikit::tr2(texts::listTitle) + QStringLiteral(":"), texts::listSearch,
-                                    [this] { addNew(); }, &PurchaseListCubit::applyPurchaseListFilter,
-                                    &PurchaseListState::filter)));
-    };
+    parts.header = headerPartOnState(uikit::tr2(texts::listTitle) + QStringLiteral(":"), texts::listSearch,
+                                     [this] { addNew(); }, &PurchaseListCubit::applyPurchaseListFilter,
+                                     &PurchaseListState::filter);
     parts.table = [this](QWidget* parent) {
         makePagedTable(
             parent, PurchaseRepository::purchaseListItemFromRow,
@@ -174,11 +171,7 @@ void PurchaseListPage::printRow(int row) {
 
 void PurchaseListPage::deleteRow(int row) {
     const auto item = shownItem(row);
-    if (!item) return;
-    if (!permission_.isDelete) {
-        uikit::AppBanners::of(this).showNoDeleteAccess();
-        return;
-    }
+    if (!item || !rowDeleteAllowedByBanner()) return;
     const PurchaseListItem chosen = *item;
     uikit::confirmOnListPage(this, uikit::tr2(texts::listDeleteQuestion) + chosen.supplierName,
                              [this, chosen] { cubit_->deletePurchaseFromList(chosen); });
@@ -332,13 +325,7 @@ TotalPurchaseListPage::TotalPurchaseListPage(std::unique_ptr<TotalPurchaseListCu
                   vouchers::kVoucherTotalActionColumn, [this](const Purchase& p) {
                       if (actions_.open) actions_.open(QStringLiteral("purchase_details"), p);
                   });
-        table_->view()->setItemDelegateForColumn(vouchers::kVoucherTotalStatusColumn,
-                                                 new PurchaseBadgesDelegate(
-                                                     [this](int row) {
-                                                         const Purchase* p = shownVoucher(row);
-                                                         return p ? totalRowBadges(*p) : std::vector<PurchaseBadge>{};
-                                                     },
-                                                     table_));
+        setBadgesColumn<PurchaseBadgesDelegate>(vouchers::kVoucherTotalStatusColumn, totalRowBadges);
         return table_;
     };
     parts.emptyText = uikit::tr2(type == PurchaseType::cash ? texts::totalNoneCash : type == PurchaseType::due ? texts::totalNoneDue : texts::totalNoneAll);

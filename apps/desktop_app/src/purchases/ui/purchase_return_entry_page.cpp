@@ -497,22 +497,7 @@ void PurchaseReturnPaymentPanel::save() {
 
 PurchaseReturnEntryPage::PurchaseReturnEntryPage(std::unique_ptr<PurchaseReturnEntryCubit> cubit, bool isUpdate,
                                                  PurchaseReturnEntryActions actions, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      actions_(std::move(actions)),
-      outcome_(cubit_->state().message, cubit_->state().status == PurchaseReturnEntryStatus::success) {
-    setObjectName(QStringLiteral("purchaseReturnEntryPage"));
-    vouchers::layOutReturnEntry(
-        this, {.prefix = QStringLiteral("purchaseReturn"),
-               .editor = [this](QWidget* card) { return editor_ = new PurchaseReturnLineEditor(*cubit_, card); },
-               .lines = [this](QWidget* page) { return lines_ = new PurchaseReturnLinesTable(*cubit_, page); },
-               .panel = [this, isUpdate](QWidget* card) {
-                   return panel_ = new PurchaseReturnPaymentPanel(*cubit_, isUpdate, actions_, card);
-               }});
-    stateWatch_ = cubit_->subscribe([this](const PurchaseReturnEntryState& s) {
-        outcome_.follow(this, s.message, s.status == PurchaseReturnEntryStatus::failure,
-                        s.status == PurchaseReturnEntryStatus::success, actions_.close);
-    });
-}
+    : PurchaseReturnEntryPageBase(QStringLiteral("purchaseReturn"), std::move(cubit), isUpdate, std::move(actions),
+                                  parent) {}
 
 }  // namespace purchases

@@ -9,6 +9,7 @@
 #include "vouchers/return_entry/ui/return_charges_frame.h"
 #include "vouchers/return_entry/ui/return_editor_frame.h"
 #include "vouchers/return_entry/ui/return_entry_frame.h"
+#include "vouchers/return_entry/ui/return_entry_page.h"
 #include "vouchers/return_entry/ui/return_lines_frame.h"
 #include "vouchers/return_entry/ui/return_payment_frame.h"
 #include "vouchers/return_entry/ui/return_payment_panel.h"
@@ -119,25 +120,15 @@ private:
     void openCharges() override;
 };
 
-class PurchaseReturnEntryPage : public QWidget {
+using PurchaseReturnEntryPageBase =
+    vouchers::ReturnEntryPage<PurchaseReturnEntryCubit, PurchaseReturnEntryActions, PurchaseReturnLineEditor,
+                              PurchaseReturnLinesTable, PurchaseReturnPaymentPanel>;
+
+class PurchaseReturnEntryPage : public PurchaseReturnEntryPageBase {
     Q_OBJECT
 public:
     PurchaseReturnEntryPage(std::unique_ptr<PurchaseReturnEntryCubit> cubit, bool isUpdate,
                             PurchaseReturnEntryActions actions, QWidget* parent = nullptr);
-
-    PurchaseReturnEntryCubit& cubit() const { return *cubit_; }
-    PurchaseReturnLineEditor* lineEditor() const { return editor_; }
-    PurchaseReturnLinesTable* linesTable() const { return lines_; }
-    PurchaseReturnPaymentPanel* panel() const { return panel_; }
-
-private:
-    core::PageState<PurchaseReturnEntryCubit> cubit_;
-    PurchaseReturnEntryActions actions_;
-    PurchaseReturnLineEditor* editor_;
-    PurchaseReturnLinesTable* lines_;
-    PurchaseReturnPaymentPanel* panel_;
-    core::Subscription stateWatch_;
-    vouchers::ReturnEntryOutcome outcome_;
 };
 
 }  // namespace purchases

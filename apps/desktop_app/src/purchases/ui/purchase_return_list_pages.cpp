@@ -79,12 +79,9 @@ PurchaseReturnListPage::PurchaseReturnListPage(std::unique_ptr<PurchaseReturnLis
                       parent),
       shown_(std::make_shared<const std::vector<PurchaseReturn>>()) {
     uikit::ListPageParts parts;
-    parts.header = [this](QWidget* page) {
-        return makeHeader(page, vouchers::voucherListHeaderOptions(headerOnState(
-                                    uikit::tr2(rt::purchaseReturn) + QStringLiteral(":"), rt::searchPurchaseReturn,
-                                    [this] { addNew(); }, &PurchaseReturnListCubit::applyPurchaseReturnFilter,
-                                    &PurchaseReturnListState::filter)));
-    };
+    parts.header = headerPartOnState(uikit::tr2(rt::purchaseReturn) + QStringLiteral(":"), rt::searchPurchaseReturn,
+                                     [this] { addNew(); }, &PurchaseReturnListCubit::applyPurchaseReturnFilter,
+                                     &PurchaseReturnListState::filter);
     parts.table = [this](QWidget* parent) {
         table_ = new uikit::FlexTable(listTitles(), parent);
         table_->setObjectName(QStringLiteral("purchaseReturnListTable"));
@@ -138,11 +135,7 @@ void PurchaseReturnListPage::editRow(int row) {
 
 void PurchaseReturnListPage::deleteRow(int row) {
     const auto r = shownReturn(row);
-    if (!r) return;
-    if (!permission_.isDelete) {
-        uikit::AppBanners::of(this).showNoDeleteAccess();
-        return;
-    }
+    if (!r || !rowDeleteAllowedByBanner()) return;
     const PurchaseReturn chosen = *r;
     uikit::confirmOnListPage(this, uikit::tr2(rt::deleteQuestion) + textOrNa(supplierName(chosen)),
                              [this, chosen] { cubit_->deletePurchaseReturnFromList(chosen); });
@@ -274,14 +267,9 @@ TotalPurchaseReturnListPage::TotalPurchaseReturnListPage(std::unique_ptr<TotalPu
                   vouchers::kVoucherTotalActionColumn, [this](const PurchaseReturn& r) {
                       if (actions_.open) actions_.open(QStringLiteral("purchase_return_details"), r);
                   });
-        table_->view()->setItemDelegateForColumn(vouchers::kVoucherTotalStatusColumn,
-                                                 new PurchaseBadgesDelegate(
-                                                     [this](int row) {
-                                                         const PurchaseReturn* r = shownVoucher(row);
-                                                         return r ? std::vector<PurchaseBadge>{dueBadge(*r)}
-                                                                  : std::vector<PurchaseBadge>{};
-                                                     },
-                                                     table_));
+        setBadgesColumn<PurchaseBadgesDelegate>(vouchers::kVoucherTotalStatusColumn, [](const PurchaseReturn& r) {
+            return std::vector<PurchaseBadge>{dueBadge(r)};
+        });
         return table_;
     };
     buildTotalList(std::move(parts));

@@ -13,12 +13,12 @@
 #include "purchases/ui/purchase_list_pages.h"
 #include "purchases/ui/purchase_return_entry_page.h"
 #include "purchases/ui/purchase_return_list_pages.h"
+#include "vouchers/entry/data/entry_menu_rights.h"
 #include "vouchers/entry/data/entry_repositories.h"
 #include "vouchers/entry/data/entry_route_extras.h"
 
 #include "catalogue/data/unit_repository.h"
 #include "parties/data/party_repository.h"
-#include "reports/data/menu_repository.h"
 #include "settings/data/additional_charge_repository.h"
 #include "settings/data/pay_mode_repository.h"
 #include "stock/data/stock_repository.h"
@@ -122,12 +122,6 @@ void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const co
         });
 }
 
-core::MenuPermission purchaseReturnPermission(core::Providers* p, const core::RouteSession& who) {
-    const auto read = p->get<reports::MenuRepository>().readMenuPermission({who.userId, who.businessId},
-                                                                          kPurchaseReturnMenuKey);
-    return read.ok() ? read.value() : core::MenuPermission{};
-}
-
 void attachReturnEntryRoute(core::AreaRegistry& registry, core::Providers* p, const core::RouteSessionSource& session,
                             std::function<PurchaseAreaHooks(core::Navigator&)> hooks) {
     registry.attach<core::PurchaseReturnEntryArgs>(
@@ -143,13 +137,10 @@ void attachReturnEntryRoute(core::AreaRegistry& registry, core::Providers* p, co
             services.stock = &p->get<stock::StockRepository>();
             services.units = &p->get<catalogue::UnitRepository>();
             services.attachments = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
-            PurchaseReturnEntrySetup setup;
-            setup.businessId = who.businessId;
-            setup.userId = who.userId;
-            setup.canWrite = purchaseReturnPermission(p, who).isWrite;
-            setup.creditLimit = wired.settings.creditLimit;
-            if (args.entry) setup.returnToEdit = *args.entry;
-            setup.now = [] { return QDateTime::currentMSecsSinceEpoch(); };
+            PurchaseReturnEntrySetup setup = vouchers::routeReturnEntrySetup<PurchaseReturn>(
+                who.businessId, who.userId,
+                vouchers::entry::menuPermissionOf(*p, {who.userId, who.businessId}, kPurchaseReturnMenuKey).isWrite,
+                wired.settings.creditLimit, args.entry);
             const bool isUpdate = setup.returnToEdit.has_value();
             PurchaseReturnEntryActions actions;
             actions.close = [navigator] {
@@ -198,9 +189,8 @@ void attachReturnListRoutes(core::AreaRegistry& registry, core::Providers* p, co
         [p, session](core::RouteContext& context, const core::TotalPurchaseReturnArgs& args) -> QWidget* {
             const core::RouteSession who = session ? session() : core::RouteSession{};
             // The rows open the details with the user's right of the purchase menu.
-            const auto read =
-                p->get<reports::MenuRepository>().readMenuPermission({who.userId, who.businessId}, QStringLiteral("purchase"));
-            const core::MenuPermission permission = read.ok() ? read.value() : core::MenuPermission{};
+            const core::MenuPermission permission =
+                vouchers::entry::menuPermissionOf(*p, {who.userId, who.businessId}, QStringLiteral("purchase"));
             auto cubit = std::make_unique<TotalPurchaseReturnListCubit>(
                 p->get<PurchaseReturnRepository>(), who.businessId, args.type, args.range.range, args.range.rangeGiven,
                 args.partyId, args.mode, permission);

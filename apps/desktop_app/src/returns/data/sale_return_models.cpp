@@ -1,6 +1,7 @@
 #include "returns/data/sale_return_models.h"
 
 #include "database/schema/model_fields.h"
+#include "vouchers/data/voucher_units.h"
 
 namespace returns {
 
@@ -21,8 +22,7 @@ double overpaidAmount(const SaleReturn& saleReturn) {
 }
 
 double lineRate(const SaleReturnLineBase& line) {
-    if (!line.unit || !(line.unit->conversionRate > 0)) return 1.0;
-    return line.unit->conversionRate;
+    return vouchers::conversionRateOf(line.unit);
 }
 
 // The field tables (named apart from the other model files of a unity build).

@@ -110,9 +110,9 @@ void SaleReturnListCubit::removeSaleReturn(const SaleReturn& chosen) {
     const SaleReturn saleReturn = chosen;
     finish(SaleReturnListStatus::loading, QString());
     // Without its money rows the return cannot go whole: nothing is deleted.
-    const auto money = transactions_.readTransactionsByReference(saleReturn.id);
+    const auto money = vouchers::readVoucherLedgerIds(transactions_, saleReturn.id);
     if (!money.ok()) return finish(SaleReturnListStatus::failure, money.failureText());
-    const vouchers::VoucherLedgerIds ledger = vouchers::voucherLedgerIds(money.value());
+    const vouchers::VoucherLedgerIds& ledger = money.value();
     const auto deleted = returns_.deleteSaleReturn(saleReturn, ledger.detailIds, ledger.transactionIds);
     if (!deleted.ok()) return finish(SaleReturnListStatus::failure, deleted.failureText());
     finish(SaleReturnListStatus::success,

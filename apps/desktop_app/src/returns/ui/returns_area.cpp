@@ -6,7 +6,6 @@
 #include "core/navigation/navigator.h"
 #include "database/engine/database_client.h"
 #include "parties/data/party_repository.h"
-#include "reports/data/menu_repository.h"
 #include "core/api/api_call.h"
 #include "messages/data/party_sms_repository.h"
 #include "messages/data/sms_repository.h"
@@ -19,9 +18,9 @@
 #include "stock/data/stock_repository.h"
 #include "uikit/file_dialogs.h"
 #include "uikit/file_picking.h"
+#include "vouchers/entry/data/entry_menu_rights.h"
 #include "vouchers/entry/data/entry_repositories.h"
 
-#include <QDateTime>
 #include <QMap>
 
 #include <any>
@@ -111,9 +110,7 @@ void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const co
                                                                     args.type, args.range.range, args.range.rangeGiven,
                                                                     args.partyId, args.mode);
             // The permission of the menu the details receive, read after the list started.
-            const auto permission =
-                p->get<reports::MenuRepository>().readMenuPermission({who.userId, who.businessId}, args.menuKey);
-            cubit->setPermission(permission.ok() ? permission.value() : core::MenuPermission{});
+            cubit->setPermission(vouchers::entry::menuPermissionOf(*p, {who.userId, who.businessId}, args.menuKey));
             return new TotalSaleReturnListPage(std::move(cubit), pageActions(&context.navigator));
         });
 }
@@ -177,8 +174,6 @@ void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& 
             const core::RouteSession who = session ? session() : core::RouteSession{};
             core::Navigator* navigator = &context.navigator;
             const ReturnAreaHooks wired = hooks ? hooks(*navigator) : ReturnAreaHooks{};
-            const auto permission =
-                p->get<reports::MenuRepository>().readMenuPermission({who.userId, who.businessId}, kSaleReturnMenuKey);
             SaleReturnEntryServices services{p->get<SaleReturnRepository>(), p->get<settings::PayModeRepository>(),
                                              p->get<settings::AdditionalChargeRepository>(),
                                              p->get<parties::PartyRepository>()};
@@ -186,13 +181,10 @@ void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& 
             services.sms = sms.get();
             services.stock = &p->get<stock::StockRepository>();
             services.units = &p->get<catalogue::UnitRepository>();
-            SaleReturnEntrySetup setup;
-            setup.businessId = who.businessId;
-            setup.userId = who.userId;
-            setup.canWrite = permission.ok() && permission.value().isWrite;
-            setup.creditLimit = wired.creditLimit;
-            if (args.entry) setup.returnToEdit = *args.entry;
-            setup.now = [] { return QDateTime::currentMSecsSinceEpoch(); };
+            SaleReturnEntrySetup setup = vouchers::routeReturnEntrySetup<SaleReturn>(
+                who.businessId, who.userId,
+                vouchers::entry::menuPermissionOf(*p, {who.userId, who.businessId}, kSaleReturnMenuKey).isWrite,
+                wired.creditLimit, args.entry);
             const bool isUpdate = setup.returnToEdit.has_value();
             SaleReturnEntryActions actions;
             actions.close = [navigator] {

@@ -161,20 +161,6 @@ void SaleReturnPaymentPanel::save() {
 
 SaleReturnEntryPage::SaleReturnEntryPage(std::unique_ptr<SaleReturnEntryCubit> cubit, bool isUpdate,
                                          SaleReturnEntryActions actions, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), actions_(std::move(actions)),
-      outcome_(cubit_->state().message, cubit_->state().status == SaleReturnEntryStatus::success) {
-    setObjectName(QStringLiteral("saleReturnEntryPage"));
-    vouchers::layOutReturnEntry(
-        this, {.prefix = QStringLiteral("saleReturn"),
-               .editor = [this](QWidget* card) { return editor_ = new SaleReturnLineEditor(*cubit_, card); },
-               .lines = [this](QWidget* page) { return lines_ = new ReturnLinesTable(*cubit_, page); },
-               .panel = [this, isUpdate](QWidget* card) {
-                   return panel_ = new SaleReturnPaymentPanel(*cubit_, isUpdate, actions_, card);
-               }});
-    stateWatch_ = cubit_->subscribe([this](const SaleReturnEntryState& s) {
-        outcome_.follow(this, s.message, s.status == SaleReturnEntryStatus::failure,
-                        s.status == SaleReturnEntryStatus::success, actions_.close);
-    });
-}
+    : SaleReturnEntryPageBase(QStringLiteral("saleReturn"), std::move(cubit), isUpdate, std::move(actions), parent) {}
 
 }  // namespace returns

@@ -6,6 +6,7 @@
 #include "core/foundation/page_state.h"
 #include "returns/state/sale_return_entry_cubit.h"
 #include "vouchers/return_entry/ui/return_entry_frame.h"
+#include "vouchers/return_entry/ui/return_entry_page.h"
 #include "vouchers/return_entry/ui/return_payment_frame.h"
 #include "vouchers/return_entry/ui/return_payment_panel.h"
 
@@ -59,25 +60,14 @@ private:
     void openCharges() override;
 };
 
-class SaleReturnEntryPage : public QWidget {
+using SaleReturnEntryPageBase = vouchers::ReturnEntryPage<SaleReturnEntryCubit, SaleReturnEntryActions,
+                                                          SaleReturnLineEditor, ReturnLinesTable, SaleReturnPaymentPanel>;
+
+class SaleReturnEntryPage : public SaleReturnEntryPageBase {
     Q_OBJECT
 public:
     SaleReturnEntryPage(std::unique_ptr<SaleReturnEntryCubit> cubit, bool isUpdate, SaleReturnEntryActions actions,
                         QWidget* parent = nullptr);
-
-    SaleReturnEntryCubit& cubit() const { return *cubit_; }
-    SaleReturnLineEditor* lineEditor() const { return editor_; }
-    ReturnLinesTable* linesTable() const { return lines_; }
-    SaleReturnPaymentPanel* panel() const { return panel_; }
-
-private:
-    core::PageState<SaleReturnEntryCubit> cubit_;
-    SaleReturnEntryActions actions_;
-    SaleReturnLineEditor* editor_;
-    ReturnLinesTable* lines_;
-    SaleReturnPaymentPanel* panel_;
-    core::Subscription stateWatch_;
-    vouchers::ReturnEntryOutcome outcome_;
 };
 
 }  // namespace returns

@@ -92,15 +92,12 @@ SaleReturnListPage::SaleReturnListPage(std::unique_ptr<SaleReturnListCubit> cubi
     : PagedVoucherListPage(QStringLiteral("saleReturnListPage"), std::move(cubit), permission, std::move(actions),
                            parent) {
     uikit::ListPageParts parts;
-    parts.header = [this](QWidget* page) {
-        return makeHeader(page, vouchers::voucherListHeaderOptions(headerOnState(
-                                    uikit::tr2(texts::listTitle), texts::listSearch,
-                                    [this] {
-                                        if (actions_.open)
-                                            actions_.open(QStringLiteral("sale_return_entry"), std::nullopt, permission_);
-                                    },
-                                    &SaleReturnListCubit::filterSaleReturns, &SaleReturnListState::statusFilter)));
-    };
+    parts.header = headerPartOnState(
+        uikit::tr2(texts::listTitle), texts::listSearch,
+        [this] {
+            if (actions_.open) actions_.open(QStringLiteral("sale_return_entry"), std::nullopt, permission_);
+        },
+        &SaleReturnListCubit::filterSaleReturns, &SaleReturnListState::statusFilter);
     parts.table = [this](QWidget* parent) {
         return makePagedTable(
             parent, itemOf,

@@ -88,9 +88,9 @@ void SaleListCubit::deleteSaleEntry(const SaleListItem& row) {
     // A copy: the row may be one of the state's, which the next emission replaces.
     const SaleListItem item = row;
     startLoading();
-    const auto transactions = transactions_.readTransactionsByReference(item.id);
+    const auto transactions = vouchers::readVoucherLedgerIds(transactions_, item.id);
     if (!transactions.ok()) return fail(transactions.failureText());
-    const vouchers::VoucherLedgerIds ledger = vouchers::voucherLedgerIds(transactions.value());
+    const vouchers::VoucherLedgerIds& ledger = transactions.value();
     const auto sale = sales_.readSaleById(businessId_, item.id);
     if (!sale.ok()) return fail(sale.failureText());
     if (!sale.value()) return fail(uikit::tr2(texts::saleEntryNotFound));

@@ -49,29 +49,13 @@ void SaleCartTable::follow(const SaleEntryState& state) {
     lines_ = state.lines;
     editingId_ = editing;
     const int d = state.decimalPoint;
-    showLines(
-        lines_,
-        [d](const SaleLine& line, int row, int column) -> uikit::TableCell {
-            const QLocale locale = uikit::currentLocale();
-            switch (column) {
-                case 0:
-                    return {uikit::formatCountOnScreen(row + 1), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 1:
-                    return {itemNameOf(line), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, 500};
-                case 2:
-                    return {uikit::formatAmountPlain(line.quantity, locale, d)};
-                case 3:
-                    return {uikit::textOrNA(line.unit ? line.unit->name : QString())};
-                case 4:
-                    return {uikit::formatAmountPlain(line.price, locale, d)};
-                case 5:
-                    return {uikit::formatAmountPlain(saleLineTotal(line, d), locale, d), std::nullopt, Qt::AlignCenter,
-                            uikit::colors::primary, 700};
-                default:
-                    return {QString()};
-            }
-        },
-        [](const SaleLine& line) { return line.id; }, editingId_);
+    showCartLines([d](const SaleLine& line) {
+        const QLocale locale = uikit::currentLocale();
+        return vouchers::entry::CartLineTexts{itemNameOf(line), uikit::formatAmountPlain(line.quantity, locale, d),
+                                              uikit::textOrNA(line.unit ? line.unit->name : QString()),
+                                              uikit::formatAmountPlain(line.price, locale, d),
+                                              uikit::formatAmountPlain(saleLineTotal(line, d), locale, d)};
+    });
 }
 
 void SaleCartTable::viewLine(int row) {

@@ -51,11 +51,8 @@ SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuP
     : PagedVoucherListPage(QStringLiteral("saleListScreen"), std::move(cubit), std::move(permission),
                            std::move(actions), parent) {
     uikit::ListPageParts parts;
-    parts.header = [this](QWidget* page) {
-        return makeHeader(page, vouchers::voucherListHeaderOptions(
-                                    headerOnState(uikit::tr2(kTitle), kSearchSale, [this] { addNew(); },
-                                                  &SaleListCubit::applySaleListFilter, &SaleListState::filter)));
-    };
+    parts.header = headerPartOnState(uikit::tr2(kTitle), kSearchSale, [this] { addNew(); },
+                                     &SaleListCubit::applySaleListFilter, &SaleListState::filter);
     parts.table = [this](QWidget* parent) {
         QStringList titles;
         for (const Tx& t : {kSn, kInvoiceNo, kCustomer, kDate, kTotalAmount, kStatus, kAction}) titles << uikit::tr2(t);

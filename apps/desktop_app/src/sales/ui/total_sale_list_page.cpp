@@ -86,13 +86,9 @@ TotalSaleListScreen::TotalSaleListScreen(std::unique_ptr<TotalSaleListCubit> cub
         table_->enableKeyboardNavigation();
         table_->setKeyHandler(swallowHeldArrow);
         table_->setRowActions(kTotalActionColumn, [this](int row) { return rowActions(row); });
-        table_->view()->setItemDelegateForColumn(kTotalStatusColumn, new SaleBadgesDelegate(
-                                                                    [this](int row) {
-                                                                        const Sale* sale = shownVoucher(row);
-                                                                        if (!sale) return std::vector<SaleBadge>{};
-                                                                        return std::vector<SaleBadge>{totalSaleListBadge(*sale)};
-                                                                    },
-                                                                    table_));
+        setBadgesColumn<SaleBadgesDelegate>(kTotalStatusColumn, [](const Sale& sale) {
+            return std::vector<SaleBadge>{totalSaleListBadge(sale)};
+        });
         return table_;
     };
     parts.emptyText = totalSaleListEmptyMessage(type);

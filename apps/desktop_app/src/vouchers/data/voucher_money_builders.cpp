@@ -54,4 +54,11 @@ VoucherLedgerIds voucherLedgerIds(const std::vector<cash::VoucherTransaction>& t
     return ids;
 }
 
+database::RepositoryResult<VoucherLedgerIds> readVoucherLedgerIds(const cash::TransactionRepository& transactions,
+                                                                  const QString& voucherId) {
+    const auto money = transactions.readTransactionsByReference(voucherId);
+    if (!money.ok()) return money.failure();
+    return voucherLedgerIds(money.value());
+}
+
 }  // namespace vouchers

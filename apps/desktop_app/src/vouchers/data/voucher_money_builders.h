@@ -2,6 +2,7 @@
 // The first values of what a voucher's save builds: its money row and its stock rows, new or
 // rebuilt from the stored ones, the charges that are written, and the change sets compared by id.
 // Each kind fills in its own figures afterwards.
+#include "cash/data/transaction_repository.h"
 #include "cash/data/voucher_ledger.h"
 
 #include "uikit/dates.h"
@@ -86,6 +87,9 @@ struct VoucherLedgerIds {
 };
 // The ids of these money rows and of their stock rows.
 VoucherLedgerIds voucherLedgerIds(const std::vector<cash::VoucherTransaction>& transactions);
+// The ids of the money rows that name the voucher, read; the read's failure when it fails.
+database::RepositoryResult<VoucherLedgerIds> readVoucherLedgerIds(const cash::TransactionRepository& transactions,
+                                                                  const QString& voucherId);
 
 // The charges that are written: amount above 0, in order.
 template <typename Charge>

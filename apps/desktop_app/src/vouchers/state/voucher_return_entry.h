@@ -10,6 +10,7 @@
 #include "vouchers/state/voucher_save_steps.h"
 #include "vouchers/state/voucher_status.h"
 
+#include <QDateTime>
 #include <QFuture>
 #include <QPromise>
 #include <QString>
@@ -35,6 +36,21 @@ struct ReturnEntrySetup {
     std::optional<Voucher> returnToEdit{};
     std::function<qint64()> now;
 };
+
+// The set-up a return entry route makes: the return to edit when given (empty: a new one) and
+// the wall clock.
+template <class Voucher, class Entry>
+ReturnEntrySetup<Voucher> routeReturnEntrySetup(const QString& businessId, const QString& userId, bool canWrite,
+                                                bool creditLimit, const Entry& entry) {
+    ReturnEntrySetup<Voucher> setup;
+    setup.businessId = businessId;
+    setup.userId = userId;
+    setup.canWrite = canWrite;
+    setup.creditLimit = creditLimit;
+    if (entry) setup.returnToEdit = *entry;
+    setup.now = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    return setup;
+}
 
 // Empties each member of the state (none, 0, an empty list).
 template <typename State, typename... Members>

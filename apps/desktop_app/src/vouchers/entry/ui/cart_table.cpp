@@ -1,5 +1,6 @@
 #include "vouchers/entry/ui/cart_table.h"
 
+#include "uikit/number_format.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
 
@@ -10,6 +11,25 @@
 #include <QVBoxLayout>
 
 namespace vouchers::entry {
+
+uikit::TableCell cartLineCell(int row, int column, const CartLineTexts& texts) {
+    switch (column) {
+        case 0:
+            return {uikit::formatCountOnScreen(row + 1), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+        case 1:
+            return {texts.name, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, 500};
+        case 2:
+            return {texts.quantity};
+        case 3:
+            return {texts.unit};
+        case 4:
+            return {texts.price};
+        case 5:
+            return {texts.total, std::nullopt, Qt::AlignCenter, uikit::colors::primary, 700};
+        default:
+            return {QString()};
+    }
+}
 
 namespace {
 QStringList titlesOf(const std::vector<uikit::Tx>& titles) {

@@ -37,6 +37,19 @@ struct CartTableLook {
     bool heldArrowRepeats = true;
 };
 
+// A cart row's texts after its serial number, in the columns' order.
+struct CartLineTexts {
+    QString name;
+    QString quantity;
+    QString unit;
+    QString price;
+    QString total;
+};
+
+// The cell in `column` of the cart's row `row`: the serial number, then the texts, the total
+// stressed.
+uikit::TableCell cartLineCell(int row, int column, const CartLineTexts& texts);
+
 class CartTable : public QWidget {
     Q_OBJECT
 public:
@@ -98,6 +111,14 @@ protected:
         if (!line) return;
         load(*line);
         if (editFocus_) editFocus_->setFocus();
+    }
+    // Shows the lines with the texts `textsOf` gives each, keyed by their ids.
+    template <typename TextsOf>
+    void showCartLines(TextsOf textsOf) {
+        showLines(
+            lines_,
+            [textsOf](const Line& line, int row, int column) { return cartLineCell(row, column, textsOf(line)); },
+            [](const Line& line) { return line.id; }, editingId_);
     }
     // Asks before `remove` takes `line` away (while the cart is there); `done` after either answer.
     void askRemoval(const Line& line, const QString& name, std::optional<QString> message,

@@ -64,6 +64,12 @@ protected:
         core::permissionGuardOf(this).showPermissionRequired();
         return false;
     }
+    // The same with the "no delete access" banner over the page instead.
+    bool rowDeleteAllowedByBanner() {
+        if (permission_.isDelete) return true;
+        uikit::AppBanners::of(this).showNoDeleteAccess();
+        return false;
+    }
     // Lays the page out from its parts; each change of the state is drawn.
     void buildList(const uikit::ListPageParts& parts) {
         frame_ = uikit::buildListPage(this, parts);
@@ -84,6 +90,13 @@ protected:
     uikit::PageHeaderBar* makeHeader(QWidget* page, const uikit::PageHeaderBar::Options& options) {
         header_ = new uikit::PageHeaderBar(options, page);
         return header_;
+    }
+    // The header part of the page: the list header over the state, as headerOnState makes it.
+    template <class Apply, class Choice>
+    std::function<QWidget*(QWidget*)> headerPartOnState(QString title, uikit::Tx searchHint,
+                                                       std::function<void()> onAdd, Apply apply, Choice choice) {
+        return [this, header = headerOnState(std::move(title), searchHint, std::move(onAdd), apply, choice)](
+                   QWidget* page) { return makeHeader(page, voucherListHeaderOptions(header)); };
     }
 
     core::PageState<Cubit> cubit_;
@@ -244,6 +257,17 @@ protected:
     // The shown row's voucher (none past the rows).
     const Voucher* shownVoucher(int row) const {
         return row < 0 || row >= int(shown_->size()) ? nullptr : &(*shown_)[size_t(row)];
+    }
+    // The column's badges, drawn by `Delegate` from the shown row's voucher through `badgesOf`
+    // (none past the rows).
+    template <class Delegate, class BadgesOf>
+    void setBadgesColumn(int column, BadgesOf badgesOf) {
+        table_->view()->setItemDelegateForColumn(column, new Delegate(
+                                                             [this, badgesOf](int row) {
+                                                                 const Voucher* v = shownVoucher(row);
+                                                                 return v ? badgesOf(*v) : decltype(badgesOf(*v)){};
+                                                             },
+                                                             table_));
     }
 
     core::PageState<Cubit> cubit_;

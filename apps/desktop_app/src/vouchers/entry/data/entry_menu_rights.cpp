@@ -1,0 +1,11 @@
+#include "vouchers/entry/data/entry_menu_rights.h"
+
+namespace vouchers::entry {
+
+core::MenuPermission menuPermissionOf(core::Providers& providers, const reports::MenuViewer& viewer,
+                                      const QString& menuKey) {
+    const auto read = providers.get<reports::MenuRepository>().readMenuPermission(viewer, menuKey);
+    return read.ok() ? read.value() : core::MenuPermission{};
+}
+
+}  // namespace vouchers::entry
