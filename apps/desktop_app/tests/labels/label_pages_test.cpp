@@ -172,9 +172,12 @@ TEST_F(LabelPagesTest, BelowATabletsWidthTheProductPickSheetChoosesAndRefusesALi
     shelves();
     BarcodeProductEntryPage* page = openEntry(QSize(520, 700));
     ASSERT_TRUE(waitUntil([&] { return page->productField()->lineEdit()->text() == "Biscuit"; }));
-    // Narrowed once the form has laid itself out one row to a line.
-    window.resize(520, 700);
-    ASSERT_TRUE(waitUntil([&] { return page->width() < 640; }));
+    // Narrowed once the form has laid itself out one row to a line: until then the window cannot
+    // go below the wide form's minimum, so the narrowing is asked again, as a person drags again.
+    ASSERT_TRUE(waitUntil([&] {
+        window.resize(520, 700);
+        return page->width() < 640;
+    }));
     screen.click(page->addButton());
     ASSERT_TRUE(waitUntil([&] { return page->lineCards().size() == 1; }));
     for (const char* name : {"Green tea", "Biscuit"}) {
