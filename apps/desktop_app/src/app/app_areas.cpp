@@ -8,6 +8,7 @@
 #include "catalogue/ui/attribute_entry_dialogs.h"
 #include "catalogue/ui/catalogue_entry_dialogs.h"
 #include "catalogue/ui/unit_pages.h"
+#include "core/navigation/routes/session_read.h"
 #include "dashboard/ui/dashboard_area.h"
 #include "core/attachments/file_repository.h"
 #include "core/backup/data/data_repo.h"
@@ -187,7 +188,7 @@ void attachEntry(AreaRegistry& registry, const RouteEntry& entry) {
 // the business's flags: the application root wires them, as no area reaches another's screens.
 products::ProductEntryHooks productEntryHooks(Providers* p, const RouteSessionSource& session, Navigator* navigator) {
     products::ProductEntryHooks hooks;
-    const RouteSession s = session ? session() : RouteSession{};
+    const RouteSession s = core::readSession(session);
     // The quick-add dialogs save with the entry's own right.
     bool canWrite = false;
     if (p->has<reports::MenuRepository>()) {
@@ -389,7 +390,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     sales::SaleAreaHooks saleHooks;
     // The sale's "+" adds a customer through the parties' quick entry dialog.
     saleHooks.addCustomer = [p, session](QWidget* over, std::function<void(const parties::Party&)> onAdded) {
-        const RouteSession s = session ? session() : RouteSession{};
+        const RouteSession s = core::readSession(session);
         parties::showQuickPartyEntryDialog(p->get<parties::PartyRepository>(), s.businessId, s.userId,
                                            parties::PartyType::customer, over,
                                            [onAdded](const std::optional<parties::Party>& party) {
@@ -398,7 +399,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     };
     // "Set Installment " opens the returns area's plan dialog; Save hands the plan to the entry.
     saleHooks.installmentPlan = [p, session](QWidget* over, sales::SaleEntryCubit& cubit, double due) {
-        const RouteSession s = session ? session() : RouteSession{};
+        const RouteSession s = core::readSession(session);
         returns::InstallmentPlanSetup setup;
         setup.dueAmount = due;
         setup.userId = s.userId;
@@ -429,7 +430,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
         return readers;
     };
     productScreens.serialNumberPage = [p, session](Navigator& navigator, const MenuPermission&) -> QWidget* {
-        const RouteSession s = session ? session() : RouteSession{};
+        const RouteSession s = core::readSession(session);
         using Purchase = std::optional<purchases::Purchase>;
         using Sale = std::optional<sales::Sale>;
         using HistoryCubit = stock::ProductHistoryCubit<Purchase, Sale>;
@@ -475,7 +476,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     };
     // The party list's reminder: a payment reminder with the party's name as its title.
     partyHooks.reminderEntry = [p, session](const parties::Party& party, QWidget* over) {
-        messages::openReminderEntry(*p, session ? session() : RouteSession{}, std::nullopt, party.partyName, over);
+        messages::openReminderEntry(*p, core::readSession(session), std::nullopt, party.partyName, over);
     };
     if (p->has<app::PaymentPrinting>()) {
         partyHooks.printSavedPayment = [p](const parties::PartyPayment& payment, Navigator& navigator) {
@@ -504,7 +505,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
                               app.businessSettingFlags.creditLimit, app.businessSettingFlags.sendSms};
             hooks.settings.itemWiseDiscount = app.businessSettingFlags.purchaseShowItemWiseDiscount;
         }
-        const RouteSession who = session ? session() : RouteSession{};
+        const RouteSession who = core::readSession(session);
         hooks.addSupplier = [p, who](QWidget* over, std::function<void(std::optional<parties::Party>)> done) {
             parties::showQuickPartyEntryDialog(p->get<parties::PartyRepository>(), who.businessId, who.userId,
                                                parties::PartyType::supplier, over,
@@ -543,7 +544,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
                 return printing->saleReturnPrintPageExtra(saleReturn);
             };
         }
-        const RouteSession s = session ? session() : RouteSession{};
+        const RouteSession s = core::readSession(session);
         hooks.addCharge = [p, s](QWidget* over) {
             settings::showAdditionalChargeEntryDialog(p->get<settings::AdditionalChargeRepository>(), s.businessId,
                                                       s.userId, std::nullopt, over);

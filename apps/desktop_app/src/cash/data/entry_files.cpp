@@ -1,6 +1,7 @@
 #include "cash/data/entry_files.h"
 
 #include "core/attachments/attachment_files.h"
+#include "core/attachments/attachment_store_step.h"
 #include "core/foundation/errors.h"
 #include "core/foundation/future_steps.h"
 
@@ -32,27 +33,19 @@ void storeImageThenWrite(QObject* context, const EntryFiles& files, QString& sto
     QString* name = &storedName;
     const QString before = storedName;
     const EntryFiles copy = files;
-    core::whenFinished(context, core::callSafely<core::AttachmentChangeResult>([&] {
-                           return files.storeAttachmentChange(before, path);
-                       }),
-                       [name, before, copy, write, done](QFuture<core::AttachmentChangeResult> finished) {
-                           core::AttachmentChangeResult stored;
-                           try {
-                               stored = finished.result();
-                           } catch (...) {
-                               stored.failure = core::describeException(std::current_exception()).text;
-                           }
-                           if (stored.failure) return done(stored.failure);
-                           *name = stored.id;
-                           const std::optional<QString> failure = write();
-                           if (failure) {
-                               // The picture of a failed write names nothing.
-                               if (!stored.id.isEmpty() && copy.deleteAttachmentFile)
-                                   copy.deleteAttachmentFile(stored.id);
-                               *name = before;
-                           }
-                           done(failure);
-                       });
+    core::storeAttachmentThen(context, files.storeAttachmentChange, before, path,
+                              [name, before, copy, write, done](const core::AttachmentChangeResult& stored) {
+                                  if (stored.failure) return done(stored.failure);
+                                  *name = stored.id;
+                                  const std::optional<QString> failure = write();
+                                  if (failure) {
+                                      // The picture of a failed write names nothing.
+                                      if (!stored.id.isEmpty() && copy.deleteAttachmentFile)
+                                          copy.deleteAttachmentFile(stored.id);
+                                      *name = before;
+                                  }
+                                  done(failure);
+                              });
 }
 
 }  // namespace cash

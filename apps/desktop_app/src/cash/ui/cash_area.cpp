@@ -12,6 +12,7 @@
 #include "cash/ui/cash_ui_texts.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/routes/session_read.h"
 #include "database/engine/database_client.h"
 #include "reports/data/menu_repository.h"
 #include "settings/data/pay_mode_repository.h"
@@ -61,7 +62,7 @@ void registerCashArea(core::AreaRegistry& registry, const core::AppServices& ser
 
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();
-    const auto who = [session] { return session ? session() : core::RouteSession{}; };
+    const auto who = [session] { return core::readSession(session); };
     // The right of a menu for the signed-in role; the empty permission when it cannot be read.
     const auto permissionOf = [p, who](const QString& menuKey) {
         const core::RouteSession s = who();

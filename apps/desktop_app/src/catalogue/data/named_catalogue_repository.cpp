@@ -4,6 +4,7 @@
 #include "catalogue/data/catalogue_texts.h"
 #include "catalogue/data/record_rows.h"
 #include "database/engine/app_database.h"
+#include "database/engine/checked_insert.h"
 #include "database/engine/query_rows.h"
 #include "database/schema/integrity.h"
 #include "database/schema/write_columns.h"
@@ -120,14 +121,11 @@ RepositoryResult<> NamedCatalogueRepository<Item>::writeEntry(const Item& item, 
         uikit::tr2(inserting ? texts_.insertFailed : texts_.updateFailed), [&] {
             const auto row = RowTraits<Item>::toRow(item);
             const database::TableDef& table = RowTraits<Item>::Row::definition();
+            if (inserting) return database::engine::insertCheckedRow(database_, table, table_, row, uikit::generateUuid);
             const database::ColumnMap columns = row.toColumns(true);
-            database::ensureIntegrity(table, columns, inserting, row.toString());
+            database::ensureIntegrity(table, columns, false, row.toString());
             database_.batch([&](database::engine::Batch& batch) {
-                if (inserting)
-                    batch.insertOrIgnore(table_, database::engine::toRowValues(
-                                                     database::insertColumns(table, columns, uikit::generateUuid)));
-                else
-                    database::engine::batchUpdate(batch, table, columns, QStringLiteral("\"id\" = ?"), {item.id});
+                database::engine::batchUpdate(batch, table, columns, QStringLiteral("\"id\" = ?"), {item.id});
             });
         });
 }

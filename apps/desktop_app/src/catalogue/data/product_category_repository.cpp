@@ -4,6 +4,7 @@
 #include "catalogue/data/catalogue_texts.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "database/engine/app_database.h"
+#include "database/engine/checked_insert.h"
 #include "database/engine/query_rows.h"
 #include "database/schema/integrity.h"
 #include "database/schema/write_columns.h"
@@ -78,12 +79,7 @@ RepositoryResult<> ProductCategoryRepository::insertProductCategory(const Produc
         logger_, QStringLiteral("insertProductCategory"), uikit::tr2(texts::insertCategoryFailed), [&] {
             const database::ProductCategoryTableData row = categoryToTableData(category);
             const database::TableDef& table = database::ProductCategoryTableData::definition();
-            const database::ColumnMap columns = row.toColumns(true);
-            database::ensureIntegrity(table, columns, true, row.toString());
-            database_.batch([&](database::engine::Batch& batch) {
-                batch.insertOrIgnore(
-                    kTable, database::engine::toRowValues(database::insertColumns(table, columns, uikit::generateUuid)));
-            });
+            database::engine::insertCheckedRow(database_, table, kTable, row, uikit::generateUuid);
         });
 }
 

@@ -3,6 +3,7 @@
 #include "catalogue/data/unit_texts.h"
 #include "core/foundation/errors.h"
 #include "database/engine/app_database.h"
+#include "database/engine/checked_insert.h"
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
 #include "database/schema/integrity.h"
@@ -150,17 +151,6 @@ WatchSubscription startListWatch(database::engine::DatabaseClient& database, con
 
 namespace {
 
-// A new row, checked, written unless one with its id is there; key columns left empty get an id.
-template <typename Row>
-void insertCheckedRow(database::engine::DatabaseClient& database, const database::TableDef& table, const Row& row) {
-    const database::ColumnMap columns = row.toColumns(true);
-    database::ensureIntegrity(table, columns, true, row.toString());
-    database.batch([&](database::engine::Batch& batch) {
-        batch.insertOrIgnore(QString::fromUtf8(table.name),
-                             database::engine::toRowValues(database::insertColumns(table, columns, uikit::generateUuid)));
-    });
-}
-
 // The row's columns written over the stored row with the same id.
 template <typename Row>
 void updateRowById(database::engine::DatabaseClient& database, const database::TableDef& table, const Row& row,
@@ -196,7 +186,7 @@ database::RepositoryResult<QList<Unit>> UnitRepository::readUnits(const QString&
 database::RepositoryResult<> UnitRepository::insertUnit(const Unit& unit) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("insertUnit"), uikit::tr2(unit_texts::insertUnitFailed), [&] {
-            insertCheckedRow(database_, UnitTable::definition(), unitToTableData(unit));
+            database::engine::insertCheckedRow(database_, UnitTable::definition(), unitToTableData(unit), uikit::generateUuid);
         });
 }
 
@@ -269,7 +259,7 @@ database::RepositoryResult<QList<UnitConversion>> UnitConversionRepository::read
 database::RepositoryResult<> UnitConversionRepository::insertUnitConversion(const UnitConversion& conversion) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("insertUnitConversion"), uikit::tr2(unit_texts::insertUnitConversionFailed), [&] {
-            insertCheckedRow(database_, UnitConversionTable::definition(), unitConversionToTableData(conversion));
+            database::engine::insertCheckedRow(database_, UnitConversionTable::definition(), unitConversionToTableData(conversion), uikit::generateUuid);
         });
 }
 

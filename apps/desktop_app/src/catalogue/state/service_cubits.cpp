@@ -1,5 +1,6 @@
 #include "catalogue/state/service_cubits.h"
 
+#include "core/attachments/attachment_store_step.h"
 #include "core/foundation/future_steps.h"
 #include "uikit/dates.h"
 #include "uikit/file_picking.h"
@@ -197,19 +198,11 @@ void ServiceEntryCubit::saveService(bool isUpdate) {
     if (imagePath.isEmpty()) return writeService(isUpdate, QString(), {});
     if (!files_.storeAttachmentChange) return fail(uikit::tr2(core::FileRepository::kSaveFailure));
     // The new picture is stored beside the current one: the row must never name a file that is gone.
-    core::whenFinished(this, core::callSafely<core::AttachmentChangeResult>([&] {
-                           return files_.storeAttachmentChange(QString(), imagePath);
-                       }),
-                       [this, isUpdate](QFuture<core::AttachmentChangeResult> done) {
-                           core::AttachmentChangeResult stored;
-                           try {
-                               stored = done.result();
-                           } catch (...) {
-                               stored.failure = core::describeException(std::current_exception()).text;
-                           }
-                           if (stored.failure) return fail(*stored.failure);
-                           writeService(isUpdate, stored.id, stored.id);
-                       });
+    core::storeAttachmentThen(this, files_.storeAttachmentChange, QString(), imagePath,
+                              [this, isUpdate](const core::AttachmentChangeResult& stored) {
+                                  if (stored.failure) return fail(*stored.failure);
+                                  writeService(isUpdate, stored.id, stored.id);
+                              });
 }
 
 void ServiceEntryCubit::writeService(bool isUpdate, const QString& attachment, const QString& justStored) {

@@ -11,6 +11,7 @@
 #include "catalogue/ui/unit_service_routes.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/routes/session_read.h"
 #include "database/engine/database_client.h"
 #include "products/data/product_repository.h"
 
@@ -63,7 +64,7 @@ void registerCatalogueArea(core::AreaRegistry& registry, const core::AppServices
     const core::RouteSessionSource session = registry.session();
     auto businessId = [session] { return session ? session().businessId : QString(); };
     auto author = [session](const core::MenuPermission& permission) {
-        const core::RouteSession s = session ? session() : core::RouteSession{};
+        const core::RouteSession s = core::readSession(session);
         return CatalogueAuthor{s.userId, s.businessId, permission.isWrite};
     };
     auto deletion = [p]() {

@@ -7,6 +7,7 @@
 #include "catalogue/ui/unit_pages.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/routes/session_read.h"
 #include "database/engine/database_client.h"
 #include "uikit/file_dialogs.h"
 #include "uikit/file_picking.h"
@@ -34,7 +35,7 @@ void registerUnitAndServiceRoutes(core::AreaRegistry& registry, const core::AppS
     provideRepositories(services);
     core::Providers* p = &services.repositories;
     const core::RouteSessionSource session = registry.session();
-    auto current = [session] { return session ? session() : core::RouteSession{}; };
+    auto current = [session] { return core::readSession(session); };
     auto author = [current](bool canWrite) {
         const core::RouteSession s = current();
         return UnitAuthor{s.userId, s.businessId, canWrite};

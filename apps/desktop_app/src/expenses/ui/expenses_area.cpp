@@ -1,5 +1,6 @@
 #include "expenses/ui/expenses_area.h"
 
+#include "core/navigation/routes/session_read.h"
 #include "expenses/data/expense_repository.h"
 #include "expenses/data/expense_type_repository.h"
 #include "expenses/ui/expense_entry_pages.h"
@@ -63,7 +64,7 @@ void registerExpensesArea(core::AreaRegistry& registry, const core::AppServices&
 
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();
-    const auto who = [session] { return session ? session() : core::RouteSession{}; };
+    const auto who = [session] { return core::readSession(session); };
     // Both kinds save under the right of the "other_expense" menu; the empty right when unread.
     const auto menuRight = [p, who] {
         const core::RouteSession s = who();

@@ -1,6 +1,7 @@
 #include "messages/ui/sms_area.h"
 
 #include "core/navigation/navigator.h"
+#include "core/navigation/routes/session_read.h"
 #include "messages/data/party_sms_repository.h"
 #include "messages/data/payment_gateway_repository.h"
 #include "messages/data/sms_repository.h"
@@ -23,7 +24,7 @@ void registerSmsArea(core::AreaRegistry& registry, const core::AppServices& serv
     core::Providers* p = &r;
     core::ConnectivityService* connectivity = &services.connectivityService;
     const core::RouteSessionSource session = registry.session();
-    const auto who = [session] { return session ? session() : core::RouteSession{}; };
+    const auto who = [session] { return core::readSession(session); };
 
     // The bundle screen with the menu permission of its route, as the navigation panel opens it.
     auto menuPermission = hooks.menuPermission;

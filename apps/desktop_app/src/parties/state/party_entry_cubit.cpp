@@ -1,5 +1,6 @@
 #include "parties/state/party_entry_cubit.h"
 
+#include "core/attachments/attachment_store_step.h"
 #include "core/foundation/errors.h"
 #include "database/schema/model_fields.h"
 #include "core/foundation/future_steps.h"
@@ -176,20 +177,12 @@ void PartyEntryCubit::savePartyEntry(const PartyFormValues& values, bool isUpdat
     const bool imageChanged = editing ? (!openedImage_ || imagePath != *openedImage_) : !imagePath.isEmpty();
     if (!imageChanged) return writeParty(values, editing, false);
     if (!files_.storeAttachmentChange) return emitState(state().failure(uikit::tr2(core::FileRepository::kSaveFailure)));
-    core::whenFinished(this, core::callSafely<core::AttachmentChangeResult>([&] {
-                           return files_.storeAttachmentChange(attachmentName_, imagePath);
-                       }),
-                       [this, values, editing](QFuture<core::AttachmentChangeResult> done) {
-                           core::AttachmentChangeResult stored;
-                           try {
-                               stored = done.result();
-                           } catch (...) {
-                               stored.failure = core::describeException(std::current_exception()).text;
-                           }
-                           if (stored.failure) return emitState(state().failure(*stored.failure));
-                           attachmentName_ = stored.id;
-                           writeParty(values, editing, true);
-                       });
+    core::storeAttachmentThen(this, files_.storeAttachmentChange, attachmentName_, imagePath,
+                              [this, values, editing](const core::AttachmentChangeResult& stored) {
+                                  if (stored.failure) return emitState(state().failure(*stored.failure));
+                                  attachmentName_ = stored.id;
+                                  writeParty(values, editing, true);
+                              });
 }
 
 void PartyEntryCubit::writeParty(const PartyFormValues& values, bool isUpdate, bool imageChanged) {

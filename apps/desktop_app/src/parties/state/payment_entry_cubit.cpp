@@ -2,6 +2,7 @@
 
 #include "returns/data/installment_carry.h"
 
+#include "core/attachments/attachment_store_step.h"
 #include "core/foundation/errors.h"
 #include "core/foundation/future_steps.h"
 #include "parties/data/payment_texts.h"
@@ -281,25 +282,17 @@ void PaymentEntryCubit::savePaymentEntry(bool isUpdate, bool print) {
         s.message = uikit::tr2(core::FileRepository::kSaveFailure);
         return emitState(std::move(s));
     }
-    core::whenFinished(this, core::callSafely<core::AttachmentChangeResult>([&] {
-                           return files_.storeAttachmentChange(attachmentName_, path);
-                       }),
-                       [this, isUpdate, print](QFuture<core::AttachmentChangeResult> done) {
-                           core::AttachmentChangeResult stored;
-                           try {
-                               stored = done.result();
-                           } catch (...) {
-                               stored.failure = core::describeException(std::current_exception()).text;
-                           }
-                           if (stored.failure) {
-                               PaymentEntryState f = next();
-                               f.status = PaymentEntryStatus::failure;
-                               f.message = *stored.failure;
-                               return emitState(std::move(f));
-                           }
-                           attachmentName_ = stored.id;
-                           writePayment(isUpdate, print, true);
-                       });
+    core::storeAttachmentThen(this, files_.storeAttachmentChange, attachmentName_, path,
+                              [this, isUpdate, print](const core::AttachmentChangeResult& stored) {
+                                  if (stored.failure) {
+                                      PaymentEntryState f = next();
+                                      f.status = PaymentEntryStatus::failure;
+                                      f.message = *stored.failure;
+                                      return emitState(std::move(f));
+                                  }
+                                  attachmentName_ = stored.id;
+                                  writePayment(isUpdate, print, true);
+                              });
 }
 
 void PaymentEntryCubit::writePayment(bool isUpdate, bool print, bool pictureChanged) {

@@ -3,6 +3,7 @@
 #include "cash/data/transaction_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/routes/session_read.h"
 #include "database/engine/database_client.h"
 #include "parties/data/installment_repository.h"
 #include "parties/data/party_repository.h"
@@ -73,7 +74,7 @@ void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, datab
         routes::addPartyPayment,
         [p, session, app, print = hooks.printSavedPayment](core::RouteContext& context,
                                                            const core::AddPartyPaymentArgs& args) -> QWidget* {
-            const core::RouteSession s = session ? session() : core::RouteSession{};
+            const core::RouteSession s = core::readSession(session);
             std::shared_ptr<NavigatorPaymentPrint> printer =
                 print ? std::make_shared<NavigatorPaymentPrint>(print, &context.navigator) : nullptr;
             // One SMS service for every entry of the page.
@@ -109,7 +110,7 @@ void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, datab
         });
     registry.attach<core::PartyPaymentArgs>(
         routes::partyPayment, [p, session](core::RouteContext& context, const core::PartyPaymentArgs& args) -> QWidget* {
-            const core::RouteSession s = session ? session() : core::RouteSession{};
+            const core::RouteSession s = core::readSession(session);
             core::Navigator* navigator = &context.navigator;
             const core::MenuPermission permission = args.permission;
             const PaymentType type = args.type;
@@ -139,7 +140,7 @@ void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, datab
         routes::paymentDetails,
         [p, session, db, open = hooks.openPaymentPrint](core::RouteContext& context,
                                                         const core::IdPermissionArgs& args) -> QWidget* {
-            const core::RouteSession s = session ? session() : core::RouteSession{};
+            const core::RouteSession s = core::readSession(session);
             core::Navigator* navigator = &context.navigator;
             std::function<void(const PartyPayment&)> print;
             if (open) print = [open, navigator](const PartyPayment& payment) { open(payment, *navigator); };
@@ -150,7 +151,7 @@ void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, datab
         });
     registry.attach<core::TotalPaymentArgs>(
         routes::totalPayment, [p, session](core::RouteContext& context, const core::TotalPaymentArgs& args) -> QWidget* {
-            const core::RouteSession s = session ? session() : core::RouteSession{};
+            const core::RouteSession s = core::readSession(session);
             core::Navigator* navigator = &context.navigator;
             std::optional<uikit::DateRange> range;
             if (args.range.rangeGiven) range = args.range.range;
@@ -169,7 +170,7 @@ void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, datab
     for (const auto* handle : {&routes::totalReceivable, &routes::totalPayable}) {
         registry.attach<core::BalanceListArgs>(
             *handle, [p, session](core::RouteContext& context, const core::BalanceListArgs& args) -> QWidget* {
-                const core::RouteSession s = session ? session() : core::RouteSession{};
+                const core::RouteSession s = core::readSession(session);
                 core::Navigator* navigator = &context.navigator;
                 return new TotalBalanceListPage(
                     std::make_unique<TotalBalanceListCubit>(p->get<PartyRepository>(), p->get<reports::MenuRepository>(),
@@ -216,7 +217,7 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
     const core::RouteSessionSource session = registry.session();
     registry.attach<core::PartyEntryArgs>(
         routes::partyEntry, [p, session, hooks](core::RouteContext& context, const core::PartyEntryArgs& args) -> QWidget* {
-            const core::RouteSession s = session ? session() : core::RouteSession{};
+            const core::RouteSession s = core::readSession(session);
             const auto permission =
                 p->get<reports::MenuRepository>().readMenuPermission({s.userId, s.businessId}, kPartyListMenuKey);
             const bool openingOn = hooks.openingBalanceEnabled && hooks.openingBalanceEnabled();
@@ -234,7 +235,7 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
         });
     registry.attach<core::PermissionArgs>(
         routes::partyList, [p, session, hooks](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
-            const core::RouteSession s = session ? session() : core::RouteSession{};
+            const core::RouteSession s = core::readSession(session);
             core::Navigator* navigator = &context.navigator;
             const core::MenuPermission permission = args.permission;
             PartyListPage::Actions actions;
@@ -262,7 +263,7 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
     registry.attach<core::PartyDetailsArgs>(
         routes::partyDetails,
         [p, session](core::RouteContext& context, const core::PartyDetailsArgs& args) -> QWidget* {
-            const core::RouteSession s = session ? session() : core::RouteSession{};
+            const core::RouteSession s = core::readSession(session);
             const reports::MenuViewer viewer{s.userId, s.businessId};
             auto& menus = p->get<reports::MenuRepository>();
             PartyDetailsSources sources{p->get<PartyRepository>(), p->get<cash::TransactionRepository>(), menus,

@@ -5,6 +5,7 @@
 #include "products/state/product_entry_texts.h"
 
 #include "catalogue/data/record_rows.h"
+#include "core/attachments/attachment_store_step.h"
 #include "core/foundation/errors.h"
 #include "core/foundation/future_steps.h"
 #include "uikit/dates.h"
@@ -482,19 +483,11 @@ void ProductEntryCubit::saveProductEntry(bool isEdit, OnSaved onSaved) {
     if (imagePath.isEmpty()) return writeProduct(isEdit, QString(), {}, onSaved);
     if (!files_.storeAttachmentChange) return fail(uikit::tr2(core::FileRepository::kSaveFailure));
     // The new picture goes beside the stored one: the row must never name a file that is gone.
-    core::whenFinished(this, core::callSafely<core::AttachmentChangeResult>([&] {
-                           return files_.storeAttachmentChange(QString(), imagePath);
-                       }),
-                       [this, isEdit, onSaved](QFuture<core::AttachmentChangeResult> done) {
-                           core::AttachmentChangeResult stored;
-                           try {
-                               stored = done.result();
-                           } catch (...) {
-                               stored.failure = core::describeException(std::current_exception()).text;
-                           }
-                           if (stored.failure) return fail(*stored.failure);
-                           writeProduct(isEdit, stored.id, stored.id, onSaved);
-                       });
+    core::storeAttachmentThen(this, files_.storeAttachmentChange, QString(), imagePath,
+                              [this, isEdit, onSaved](const core::AttachmentChangeResult& stored) {
+                                  if (stored.failure) return fail(*stored.failure);
+                                  writeProduct(isEdit, stored.id, stored.id, onSaved);
+                              });
 }
 
 void ProductEntryCubit::writeProduct(bool isEdit, const QString& image, const QString& justStored,

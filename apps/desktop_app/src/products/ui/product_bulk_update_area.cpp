@@ -7,6 +7,7 @@
 #include "core/attachments/file_repository.h"
 #include "core/foundation/future_steps.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/routes/session_read.h"
 #include "database/engine/database_client.h"
 #include "products/data/product_barcode_check.h"
 #include "products/data/product_excel_import_repository.h"
@@ -58,7 +59,7 @@ void registerProductBulkUpdateArea(core::AreaRegistry& registry, const core::App
     registry.attach<core::PermissionArgs>(
         routes::productBulkUpdates,
         [p, session, hooks](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
-            const core::RouteSession s = session ? session() : core::RouteSession{};
+            const core::RouteSession s = core::readSession(session);
             core::FileRepository* files = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
             ProductEntryFiles f;
             f.pickImage = [] {

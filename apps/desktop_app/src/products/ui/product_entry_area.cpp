@@ -6,6 +6,7 @@
 #include "catalogue/data/unit_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/routes/session_read.h"
 #include "database/engine/database_client.h"
 #include "parties/data/party_repository.h"
 #include "products/data/product_repository.h"
@@ -45,7 +46,7 @@ void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServi
     registry.attach<core::ProductEntryArgs>(
         routes::productEntry,
         [p, session, hooks](core::RouteContext& context, const core::ProductEntryArgs& args) -> QWidget* {
-            const core::RouteSession s = session ? session() : core::RouteSession{};
+            const core::RouteSession s = core::readSession(session);
             const auto permission = p->get<reports::MenuRepository>().readMenuPermission({s.userId, s.businessId},
                                                                                            kProductsMenuKey);
             const ProductEntrySession who{s.userId, s.businessId, permission.ok() && permission.value().isWrite};

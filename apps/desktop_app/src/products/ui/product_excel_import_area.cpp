@@ -1,6 +1,7 @@
 #include "products/ui/product_excel_import_area.h"
 
 #include "core/navigation/navigator.h"
+#include "core/navigation/routes/session_read.h"
 #include "products/data/product_excel_import_repository.h"
 #include "products/ui/product_excel_import_page.h"
 #include "uikit/file_dialogs.h"
@@ -23,7 +24,7 @@ void registerProductExcelImportArea(core::AreaRegistry& registry, const core::Ap
     registry.attach<core::NoArgs>(routes::productExcelImport,
                                   [p, session](core::RouteContext& context, const core::NoArgs&) -> QWidget* {
                                       // The business and the user as they are when the page opens.
-                                      const core::RouteSession s = session ? session() : core::RouteSession{};
+                                      const core::RouteSession s = core::readSession(session);
                                       ProductExcelImportRepository* repository = &p->get<ProductExcelImportRepository>();
                                       core::Navigator* navigator = &context.navigator;
                                       return new ProductExcelImportPage(

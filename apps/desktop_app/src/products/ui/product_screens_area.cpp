@@ -5,6 +5,7 @@
 #include "catalogue/data/product_category_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/routes/session_read.h"
 #include "database/engine/database_client.h"
 #include "products/data/product_repository.h"
 #include "products/data/product_activity.h"
@@ -32,7 +33,7 @@ void registerProductScreensArea(core::AreaRegistry& registry, const core::AppSer
     const core::RouteSessionSource session = registry.session();
     registry.attach<core::PermissionArgs>(
         routes::productList, [p, session](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
-            const core::RouteSession s = session ? session() : core::RouteSession{};
+            const core::RouteSession s = core::readSession(session);
             const auto sales =
                 p->get<reports::MenuRepository>().readMenuPermission({s.userId, s.businessId}, QStringLiteral("sales"));
             core::FileRepository* files = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
@@ -63,7 +64,7 @@ void registerProductScreensArea(core::AreaRegistry& registry, const core::AppSer
     registry.attach<core::ProductDetailsArgs>(
         routes::productDetails,
         [p, session, hooks](core::RouteContext& context, const core::ProductDetailsArgs& args) -> QWidget* {
-            const core::RouteSession s = session ? session() : core::RouteSession{};
+            const core::RouteSession s = core::readSession(session);
             core::Navigator* navigator = &context.navigator;
             ProductDetailsPage::Actions actions;
             actions.openVoucher = [navigator](const QString& route, const std::any& voucher,

@@ -2,6 +2,7 @@
 
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/routes/session_read.h"
 #include "database/engine/database_client.h"
 #include "parties/data/party_repository.h"
 #include "products/data/product_repository.h"
@@ -48,7 +49,7 @@ void pushOrderPrintPage(core::Navigator& navigator, std::any extra) {
 void attachInvoiceScanRoutes(core::AreaRegistry& registry, core::Providers* p) {
     const core::RouteSessionSource session = registry.session();
     registry.attach(routes::invoiceScan, [p, session](core::RouteContext& context, const core::NoArgs&) -> QWidget* {
-        const core::RouteSession who = session ? session() : core::RouteSession{};
+        const core::RouteSession who = core::readSession(session);
         core::Navigator* navigator = &context.navigator;
         auto* picker = new FilePickerHolder;
         auto cubit = std::make_unique<PurchaseInvoiceScanUploadCubit>(
@@ -67,7 +68,7 @@ void attachInvoiceScanRoutes(core::AreaRegistry& registry, core::Providers* p) {
     });
     registry.attach(routes::invoiceScanReview,
                     [p, session](core::RouteContext& context, const InvoiceScanReviewArgs& args) -> QWidget* {
-                        const core::RouteSession who = session ? session() : core::RouteSession{};
+                        const core::RouteSession who = core::readSession(session);
                         core::Navigator* navigator = &context.navigator;
                         return new PurchaseInvoiceScanReviewPage(
                             std::make_unique<PurchaseInvoiceScanReviewCubit>(
@@ -101,7 +102,7 @@ void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppSer
 
     registry.attach(routes::totalPurchaseOrderList,
                     [p, session, printDocument](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
-                        const core::RouteSession who = session ? session() : core::RouteSession{};
+                        const core::RouteSession who = core::readSession(session);
                         core::Navigator* navigator = &context.navigator;
                         const core::MenuPermission permission = args.permission;
                         std::function<void(const PurchaseOrder&)> print;
@@ -125,7 +126,7 @@ void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppSer
 
     registry.attach(routes::purchaseOrderEntry, [p, db, app, session, printDocument](core::RouteContext& context,
                                                                       const PurchaseOrderEntryArgs& args) -> QWidget* {
-        const core::RouteSession who = session ? session() : core::RouteSession{};
+        const core::RouteSession who = core::readSession(session);
         core::Navigator* navigator = &context.navigator;
         auto feeds = repositoryPurchaseOrderEditorFeeds(*db, who.businessId);
         auto* sms = p->has<messages::SmsRepository>() && p->has<messages::PartySmsRepository>()

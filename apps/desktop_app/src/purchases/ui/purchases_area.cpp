@@ -5,6 +5,7 @@
 #include "core/attachments/file_repository.h"
 #include "core/foundation/future_steps.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/routes/session_read.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 #include "database/engine/database_client.h"
@@ -90,14 +91,14 @@ void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const co
                       std::function<PurchaseAreaHooks(core::Navigator&)> hooks) {
     registry.attach<core::PermissionArgs>(
         routes::purchaseList, [p, session](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
-            const core::RouteSession who = session ? session() : core::RouteSession{};
+            const core::RouteSession who = core::readSession(session);
             return new PurchaseListPage(std::make_unique<PurchaseListCubit>(listServices(p), who.businessId),
                                         args.permission, pageActions(&context.navigator, args.permission));
         });
     registry.attach<core::PurchaseDetailsArgs>(
         routes::purchaseDetails,
         [p, session, hooks](core::RouteContext& context, const core::PurchaseDetailsArgs& args) -> QWidget* {
-            const core::RouteSession who = session ? session() : core::RouteSession{};
+            const core::RouteSession who = core::readSession(session);
             const PurchaseAreaHooks wired = hooks ? hooks(context.navigator) : PurchaseAreaHooks{};
             core::FileRepository* files = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
             std::function<QString(const QString&)> path;
@@ -111,7 +112,7 @@ void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const co
     registry.attach<core::TotalPurchaseListArgs>(
         routes::totalPurchaseList,
         [p, session](core::RouteContext& context, const core::TotalPurchaseListArgs& args) -> QWidget* {
-            const core::RouteSession who = session ? session() : core::RouteSession{};
+            const core::RouteSession who = core::readSession(session);
             auto cubit = std::make_unique<TotalPurchaseListCubit>(
                 p->get<PurchaseRepository>(), who.businessId, args.type, args.range.range, args.range.rangeGiven,
                 args.partyId, args.mode);
@@ -127,7 +128,7 @@ void attachReturnEntryRoute(core::AreaRegistry& registry, core::Providers* p, co
     registry.attach<core::PurchaseReturnEntryArgs>(
         routes::purchaseReturnEntry,
         [p, session, hooks](core::RouteContext& context, const core::PurchaseReturnEntryArgs& args) -> QWidget* {
-            const core::RouteSession who = session ? session() : core::RouteSession{};
+            const core::RouteSession who = core::readSession(session);
             core::Navigator* navigator = &context.navigator;
             const PurchaseAreaHooks wired = hooks ? hooks(*navigator) : PurchaseAreaHooks{};
             PurchaseReturnEntryServices services{p->get<PurchaseReturnRepository>(), p->get<PurchaseRepository>(),
@@ -168,7 +169,7 @@ void attachReturnListRoutes(core::AreaRegistry& registry, core::Providers* p, co
     registry.attach<core::PermissionArgs>(
         routes::purchaseReturnList,
         [p, session, businesses](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
-            const core::RouteSession who = session ? session() : core::RouteSession{};
+            const core::RouteSession who = core::readSession(session);
             PurchaseReturnListServices services{p->get<PurchaseReturnRepository>(), businesses()};
             return new PurchaseReturnListPage(std::make_unique<PurchaseReturnListCubit>(services, who.businessId),
                                               args.permission, returnPageActions(&context.navigator, args.permission));
@@ -176,7 +177,7 @@ void attachReturnListRoutes(core::AreaRegistry& registry, core::Providers* p, co
     registry.attach<core::PurchaseReturnDetailsArgs>(
         routes::purchaseReturnDetails,
         [p, session, businesses](core::RouteContext&, const core::PurchaseReturnDetailsArgs& args) -> QWidget* {
-            const core::RouteSession who = session ? session() : core::RouteSession{};
+            const core::RouteSession who = core::readSession(session);
             core::FileRepository* files = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
             std::function<QString(const QString&)> path;
             if (files) path = [files](const QString& name) { return files->attachmentLocalPath(name, ".jpg"); };
@@ -187,7 +188,7 @@ void attachReturnListRoutes(core::AreaRegistry& registry, core::Providers* p, co
     registry.attach<core::TotalPurchaseReturnArgs>(
         routes::totalPurchaseReturn,
         [p, session](core::RouteContext& context, const core::TotalPurchaseReturnArgs& args) -> QWidget* {
-            const core::RouteSession who = session ? session() : core::RouteSession{};
+            const core::RouteSession who = core::readSession(session);
             // The rows open the details with the user's right of the purchase menu.
             const core::MenuPermission permission =
                 vouchers::entry::menuPermissionOf(*p, {who.userId, who.businessId}, QStringLiteral("purchase"));
@@ -210,7 +211,7 @@ void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices
     registry.attach<core::PurchaseEntryArgs>(
         routes::purchaseEntry,
         [p, db, app, session, hooks](core::RouteContext& context, const core::PurchaseEntryArgs& args) -> QWidget* {
-            const core::RouteSession who = session ? session() : core::RouteSession{};
+            const core::RouteSession who = core::readSession(session);
             core::Navigator* navigator = &context.navigator;
             const PurchaseAreaHooks wired = hooks ? hooks(*navigator) : PurchaseAreaHooks{};
             // One set of feeds for every bill of the page; the page deletes its bills first.

@@ -4,6 +4,7 @@
 #include "catalogue/data/unit_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/routes/session_read.h"
 #include "database/engine/database_client.h"
 #include "parties/data/party_repository.h"
 #include "core/api/api_call.h"
@@ -87,7 +88,7 @@ void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const co
     registry.attach<core::PermissionArgs>(
         routes::saleReturnList,
         [p, session, printExtra](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
-            const core::RouteSession who = session ? session() : core::RouteSession{};
+            const core::RouteSession who = core::readSession(session);
             return new SaleReturnListPage(std::make_unique<SaleReturnListCubit>(p->get<SaleReturnRepository>(),
                                                                                 p->get<cash::TransactionRepository>(),
                                                                                 who.businessId),
@@ -105,7 +106,7 @@ void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const co
         });
     registry.attach<core::TotalSaleReturnArgs>(
         routes::totalSaleReturn, [p, session](core::RouteContext& context, const core::TotalSaleReturnArgs& args) -> QWidget* {
-            const core::RouteSession who = session ? session() : core::RouteSession{};
+            const core::RouteSession who = core::readSession(session);
             auto cubit = std::make_unique<TotalSaleReturnListCubit>(p->get<SaleReturnRepository>(), who.businessId,
                                                                     args.type, args.range.range, args.range.rangeGiven,
                                                                     args.partyId, args.mode);
@@ -120,7 +121,7 @@ void attachInstallmentRoute(core::AreaRegistry& registry, core::Providers* p, co
     registry.attach<core::PermissionArgs>(
         routes::installment,
         [p, session, hooks](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
-            const core::RouteSession who = session ? session() : core::RouteSession{};
+            const core::RouteSession who = core::readSession(session);
             const ReturnAreaHooks wired = hooks ? hooks(context.navigator) : ReturnAreaHooks{};
             InstallmentListActions actions;
             actions.smsAllowed = wired.sendSms;
@@ -171,7 +172,7 @@ void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& 
     registry.attach<core::SaleReturnEntryArgs>(
         routes::saleReturnEntry,
         [p, session, hooks, sms](core::RouteContext& context, const core::SaleReturnEntryArgs& args) -> QWidget* {
-            const core::RouteSession who = session ? session() : core::RouteSession{};
+            const core::RouteSession who = core::readSession(session);
             core::Navigator* navigator = &context.navigator;
             const ReturnAreaHooks wired = hooks ? hooks(*navigator) : ReturnAreaHooks{};
             SaleReturnEntryServices services{p->get<SaleReturnRepository>(), p->get<settings::PayModeRepository>(),

@@ -3,6 +3,7 @@
 #include "core/foundation/errors.h"
 #include "database/engine/watch_delivery.h"
 #include "database/engine/app_database.h"
+#include "database/engine/checked_insert.h"
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
 #include "database/schema/integrity.h"
@@ -95,13 +96,7 @@ RepositoryResult<> WarrantyRepository::insertWarrantyDetails(const WarrantyDetai
         logger_, QStringLiteral("insertWarrantyDetails"), uikit::tr2(warranty_texts::insertFailed), [&] {
             const database::WarrantyDetailsTableData row = warrantyDetailToTableData(detail);
             const database::TableDef& table = database::WarrantyDetailsTable::definition();
-            const database::ColumnMap columns = row.toColumns(true);
-            database::ensureIntegrity(table, columns, true, row.toString());
-            client_.batch([&](database::engine::Batch& batch) {
-                batch.insertOrIgnore(
-                    QString::fromUtf8(table.name),
-                    database::engine::toRowValues(database::insertColumns(table, columns, uikit::generateUuid)));
-            });
+            database::engine::insertCheckedRow(client_, table, row, uikit::generateUuid);
         });
 }
 

@@ -1,5 +1,6 @@
 #include "messages/notes/state/note_cubits.h"
 
+#include "core/attachments/attachment_store_step.h"
 #include "core/foundation/errors.h"
 #include "core/foundation/future_steps.h"
 #include "uikit/paged_answer.h"
@@ -172,26 +173,18 @@ void NoteEntryCubit::saveNote(bool isEdit) {
     if (!files_.storeAttachmentChange)
         return finish(NoteEntryStatus::failure, uikit::tr2(core::FileRepository::kSaveFailure));
     const QString before = stored_;
-    core::whenFinished(this, core::callSafely<core::AttachmentChangeResult>([&] {
-                           return files_.storeAttachmentChange(before, path);
-                       }),
-                       [this, before, isEdit](QFuture<core::AttachmentChangeResult> done) {
-                           core::AttachmentChangeResult stored;
-                           try {
-                               stored = done.result();
-                           } catch (...) {
-                               stored.failure = core::describeException(std::current_exception()).text;
-                           }
-                           if (stored.failure) return finish(NoteEntryStatus::failure, *stored.failure);
-                           stored_ = stored.id;
-                           write(isEdit);
-                           // The file of a failed write names nothing.
-                           if (state().status == NoteEntryStatus::failure) {
-                               if (!stored.id.isEmpty() && stored.id != before && files_.deleteAttachmentFile)
-                                   files_.deleteAttachmentFile(stored.id);
-                               stored_ = before;
-                           }
-                       });
+    core::storeAttachmentThen(this, files_.storeAttachmentChange, before, path,
+                              [this, before, isEdit](const core::AttachmentChangeResult& stored) {
+                                  if (stored.failure) return finish(NoteEntryStatus::failure, *stored.failure);
+                                  stored_ = stored.id;
+                                  write(isEdit);
+                                  // The file of a failed write names nothing.
+                                  if (state().status == NoteEntryStatus::failure) {
+                                      if (!stored.id.isEmpty() && stored.id != before && files_.deleteAttachmentFile)
+                                          files_.deleteAttachmentFile(stored.id);
+                                      stored_ = before;
+                                  }
+                              });
 }
 
 void NoteEntryCubit::write(bool isEdit) {

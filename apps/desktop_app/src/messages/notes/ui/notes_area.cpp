@@ -1,5 +1,6 @@
 #include "messages/notes/ui/notes_area.h"
 
+#include "core/navigation/routes/session_read.h"
 #include "messages/notes/data/note_repository.h"
 #include "messages/notes/ui/note_pages.h"
 
@@ -53,7 +54,7 @@ void registerNotesArea(core::AreaRegistry& registry, const core::AppServices& se
     core::provideIfMissing<NoteRepository>(r, db);
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();
-    const auto who = [session] { return session ? session() : core::RouteSession{}; };
+    const auto who = [session] { return core::readSession(session); };
 
     registry.attach(routes::noteEntry, [p, who](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
         core::Navigator* navigator = &context.navigator;

@@ -1,5 +1,6 @@
 #include "messages/reminders/ui/reminders_area.h"
 
+#include "core/navigation/routes/session_read.h"
 #include "messages/reminders/data/reminder_repository.h"
 #include "messages/reminders/ui/reminder_pages.h"
 
@@ -23,7 +24,7 @@ void registerRemindersArea(core::AreaRegistry& registry, const core::AppServices
     core::provideIfMissing<ReminderRepository>(r, db);
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();
-    const auto who = [session] { return session ? session() : core::RouteSession{}; };
+    const auto who = [session] { return core::readSession(session); };
     registry.attach(routes::reminderList, [p, who](core::RouteContext&, const core::NoArgs&) -> QWidget* {
         const core::RouteSession s = who();
         return new ReminderListPage(std::make_unique<ReminderListCubit>(p->get<ReminderRepository>(), s.businessId),

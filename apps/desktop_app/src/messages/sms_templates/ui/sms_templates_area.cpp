@@ -1,5 +1,6 @@
 #include "messages/sms_templates/ui/sms_templates_area.h"
 
+#include "core/navigation/routes/session_read.h"
 #include "messages/sms_templates/data/sms_template_repository.h"
 #include "messages/sms_templates/ui/sms_template_pages.h"
 
@@ -22,7 +23,7 @@ void registerSmsTemplatesArea(core::AreaRegistry& registry, const core::AppServi
     core::provideIfMissing<SmsTemplateRepository>(r, db);
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();
-    const auto who = [session] { return session ? session() : core::RouteSession{}; };
+    const auto who = [session] { return core::readSession(session); };
     registry.attach(routes::smsTemplate, [p, who](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
         core::Navigator* navigator = &context.navigator;
         const core::MenuPermission permission = args.permission;
