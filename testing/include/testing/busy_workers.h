@@ -3,10 +3,9 @@
 // reads it started wait for a worker: a read made on the window's thread would not wait.
 #include "database/engine/database_client.h"
 #include "testing/event_loop.h"
+#include "testing/worker_gate.h"
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace testing_support {
@@ -14,7 +13,7 @@ namespace testing_support {
 class BusyWorkers {
 public:
     // Answers once each worker holds (see `held`).
-    explicit BusyWorkers(database::engine::DatabaseClient& client) : gate_(std::make_shared<Gate>()) {
+    explicit BusyWorkers(database::engine::DatabaseClient& client) : gate_(std::make_shared<WorkerGate>()) {
         for (int i = 0; i < database::engine::DatabaseClient::kWorkerCount; ++i)
             holds_.push_back(client.readMapped<int>(
                 QStringLiteral("SELECT 1"), {},
@@ -34,30 +33,7 @@ public:
     void release() { gate_->open(); }
 
 private:
-    struct Gate {
-        void pass() {
-            std::unique_lock lock(m);
-            ++waitingCount;
-            cv.wait(lock, [this] { return opened; });
-            --waitingCount;
-        }
-        void open() {
-            {
-                std::lock_guard lock(m);
-                opened = true;
-            }
-            cv.notify_all();
-        }
-        int waiting() {
-            std::lock_guard lock(m);
-            return waitingCount;
-        }
-        std::mutex m;
-        std::condition_variable cv;
-        bool opened = false;
-        int waitingCount = 0;
-    };
-    std::shared_ptr<Gate> gate_;
+    std::shared_ptr<WorkerGate> gate_;
     std::vector<database::engine::WatchSubscription> holds_;
     bool held_ = false;
 };

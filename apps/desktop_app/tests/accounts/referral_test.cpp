@@ -3,13 +3,15 @@
 #include "accounts_fixture.h"
 
 #include "accounts/state/referral_cubit.h"
+#include "testing/worker_gate.h"
 
 #include <QJsonDocument>
 
 #include <httplib.h>
 
 #include <algorithm>
-#include <condition_variable>
+#include <atomic>
+#include <mutex>
 #include <thread>
 
 using namespace accounts;
@@ -205,8 +207,7 @@ public:
         });
         server_.Get("/api/ReferralPayment/ReferralPaymentListUnPaid",
                     [this](const httplib::Request&, httplib::Response& res) {
-                        std::unique_lock lock(mutex_);
-                        released_.wait(lock, [this] { return open_; });
+                        gate_.pass();
                         res.set_content(R"({"success":true,"referralList":[]})", "application/json");
                         ++answered_;
                     });
@@ -219,24 +220,15 @@ public:
         thread_.join();
     }
     QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
-    void release() {
-        std::lock_guard lock(mutex_);
-        open_ = true;
-        released_.notify_all();
-    }
-    int answered() {
-        std::lock_guard lock(mutex_);
-        return answered_;
-    }
+    void release() { gate_.open(); }
+    int answered() { return answered_.load(); }
 
 private:
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable released_;
-    bool open_ = false;
-    int answered_ = 0;
+    testing_support::WorkerGate gate_;
+    std::atomic<int> answered_{0};
 };
 
 TEST_F(Referrals, AListThatArrivesAfterTheConnectionDroppedKeepsTheNotice) {

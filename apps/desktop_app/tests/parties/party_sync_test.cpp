@@ -15,8 +15,7 @@ class PartySync : public StandInFixture {};
 TEST_F(PartySync, ANewBusinessGetsItsGeneralCustomerAndAnOpeningDueComesBackAsItsBalance) {
     const Session s = signUpWithBusiness("8801711200001", "Karim Store");
     Client* a = makeClient("a");
-    a->connectWith(s.token);
-    ASSERT_TRUE(a->waitSynced());
+    ASSERT_TRUE(a->connectAndWaitSynced(s.token));
     parties::PartyRepository repository(*a->database);
 
     std::optional<QList<parties::Party>> listed;

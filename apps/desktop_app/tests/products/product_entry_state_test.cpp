@@ -136,9 +136,14 @@ TEST(ProductEntryFields, TheQuantityOutsideBatchesNeverGoesBelowZero) {
     EXPECT_DOUBLE_EQ(sumOpeningBatchQuantity({}), 0);
 }
 
-TEST(ProductEntryStock, TheSwitchesKeepStockBatchesAndSerialsTogether) {
+// The stock rules' tests each open an entry over their own database.
+class ProductEntryStock : public ::testing::Test {
+protected:
     EntryDatabase db;
     FakeFiles files;
+};
+
+TEST_F(ProductEntryStock, TheSwitchesKeepStockBatchesAndSerialsTogether) {
     auto entry = db.entry(files);
     const ProductEntryState& s = entry->state();
 
@@ -213,9 +218,7 @@ TEST(ProductEntryStock, TheSwitchesKeepStockBatchesAndSerialsTogether) {
     EXPECT_FALSE(s.isBatchWise);
 }
 
-TEST(ProductEntryStock, EditingABatchMovesItsSerialsIntoTheDialogAndCancelGivesThemBack) {
-    EntryDatabase db;
-    FakeFiles files;
+TEST_F(ProductEntryStock, EditingABatchMovesItsSerialsIntoTheDialogAndCancelGivesThemBack) {
     auto entry = db.entry(files);
     const ProductEntryState& s = entry->state();
     entry->toggleManageStock();
@@ -250,8 +253,7 @@ TEST(ProductEntryStock, EditingABatchMovesItsSerialsIntoTheDialogAndCancelGivesT
     EXPECT_EQ(s.batchSerials.size(), 2);
 }
 
-TEST(ProductEntryStock, ASoldSerialIsNotRemovedAndATakenNumberIsRefused) {
-    EntryDatabase db;
+TEST_F(ProductEntryStock, ASoldSerialIsNotRemovedAndATakenNumberIsRefused) {
     db.download("sales", "sale-1", {{"invoice_no", "INV-1"}, {"invoice_date", 10}, {"business_id", kBusiness}});
     db.download("sale_details", "sale-1-d", {{"sale_id", "sale-1"}, {"product_id", "p1"}, {"quantity", 1}});
     db.download("sale_product_serial", "sale-1-s", {{"sale_id", "sale-1"}, {"product_id", "p1"}, {"serial_no", "SOLD"}});
@@ -263,7 +265,6 @@ TEST(ProductEntryStock, ASoldSerialIsNotRemovedAndATakenNumberIsRefused) {
         return ProductSerial{.id = id, .createdBy = kUser, .businessId = kBusiness, .serialNo = number, .productId = "p1"};
     };
     ASSERT_TRUE(db.products->insertProduct({.product = p1, .serials = {serialOf("s1", "SOLD"), serialOf("s2", "FREE")}}).ok());
-    FakeFiles files;
     auto entry = db.entry(files, QStringLiteral("p1"));
     const ProductEntryState& s = entry->state();
     ASSERT_EQ(s.productSerials.size(), 2);

@@ -17,8 +17,7 @@ TEST_F(ProductSync, AProductSavedLocallyReadsBackEqualOnAFreshDevice) {
     const Session s = signUpWithBusiness("8801711300001", "Rahim Store");
     const QString user = QString::fromStdString(s.userId);
     Client* a = makeClient("a");
-    a->connectWith(s.token);
-    ASSERT_TRUE(a->waitSynced());
+    ASSERT_TRUE(a->connectAndWaitSynced(s.token));
 
     // The business's own category and unit go up first, as their quick-add dialogs save them.
     testing_support::seedOwnCategoryAndUnit(*a->database, s.businessId, user, "Grocery");
@@ -53,8 +52,7 @@ TEST_F(ProductSync, AProductSavedLocallyReadsBackEqualOnAFreshDevice) {
     ASSERT_TRUE(saved.ok() && saved.value());
 
     Client* b = makeClient("b");
-    b->connectWith(s.token);
-    ASSERT_TRUE(b->waitSynced());
+    ASSERT_TRUE(b->connectAndWaitSynced(s.token));
     products::ProductRepository fresh(*b->database);
     ASSERT_TRUE(waitUntil([&] { return b->count("product_serial", "product_id = ?", {"p-1"}) == 1; }));
     const auto read = fresh.readProductDetails("p-1");

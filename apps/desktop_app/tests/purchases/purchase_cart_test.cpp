@@ -7,7 +7,7 @@
 #include "purchases/ui/purchase_line_panel.h"
 #include "purchases/ui/purchase_serial_editor_sheet.h"
 
-#include "purchase_state_fixture.h"
+#include "purchase_window_fixture.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "testing/test_window.h"
@@ -33,26 +33,13 @@ QString tr(const uikit::Tx& t) { return uikit::tr2(t); }
 
 qint64 dayMillis(int y, int m, int d) { return QDate(y, m, d).startOfDay().toMSecsSinceEpoch(); }
 
-class PurchaseCartTest : public PurchaseEntryTest {
+class PurchaseCartTest : public PurchaseWindowTest {
 protected:
-    void SetUp() override {
-        PurchaseEntryTest::SetUp();
-        testing_support::layOutEnglishWindow(window, {1000, 700});
-    }
-    void TearDown() override { uikit::setCurrentLanguage(uikit::Language::english); }
-
-    void show(QWidget* content) {
-        window.layout()->addWidget(content);
-        window.show();
-        ASSERT_TRUE(testing_support::waitUntil([&] { return window.isVisible(); }));
-    }
+    PurchaseCartTest() : PurchaseWindowTest({1000, 700}) {}
     uikit::ModalOverlay* topOverlay() {
         const auto open = uikit::ModalOverlay::openOverlays(&window);
         return open.isEmpty() ? nullptr : open.last();
     }
-
-    QWidget window;
-    testing_support::ScreenDriver driver{[this] { return &window; }, "purchases"};
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "purchases/ui/purchase_batch_details_section.h"
 #include "purchases/state/purchase_cart_texts.h"
 
-#include "purchase_state_fixture.h"
+#include "purchase_window_fixture.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "testing/test_window.h"
@@ -30,19 +30,9 @@
 using namespace purchases;
 using namespace purchases_test;
 
-class PurchasePanelsTest : public PurchaseEntryTest {
+class PurchasePanelsTest : public PurchaseWindowTest {
 protected:
-    void SetUp() override {
-        PurchaseEntryTest::SetUp();
-        testing_support::layOutEnglishWindow(window, {900, 640});
-    }
-    void TearDown() override { uikit::setCurrentLanguage(uikit::Language::english); }
-
-    void show(QWidget* content) {
-        window.layout()->addWidget(content);
-        window.show();
-        ASSERT_TRUE(testing_support::waitUntil([&] { return window.isVisible(); }));
-    }
+    PurchasePanelsTest() : PurchaseWindowTest({900, 640}) {}
     // Replaces the field's text as a person does: select all, then type.
     void retype(uikit::LabeledTextField* field, const QString& text) {
         driver.click(field->lineEdit());
@@ -65,9 +55,6 @@ protected:
         const QStringList left = testing_support::englishLeftovers(&window, allowed);
         EXPECT_TRUE(left.isEmpty()) << where << ": " << left.join(" | ").toStdString();
     }
-
-    QWidget window;
-    testing_support::ScreenDriver driver{[this] { return &window; }, "purchases"};
 };
 
 TEST_F(PurchasePanelsTest, WithoutItemWiseDiscountTheFieldsAreHiddenAndEnterInTheSalePriceAdds) {

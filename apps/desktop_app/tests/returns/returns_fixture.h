@@ -118,6 +118,14 @@ public:
                 count("sale_return_additional_charges"), count("sale_return_product_serial"), count("transaction"),
                 count("transaction_detail")};
     }
+    // The walk-in customer every shop has ("N/A" as its phone), under that id and name.
+    void seedWalkInCustomer(const QString& id, const QString& name) {
+        parties::Party walkIn = karim();
+        walkIn.id = id;
+        walkIn.partyName = name;
+        walkIn.mobileNumber = "N/A";
+        testing_support::seedRows(*database.client, parties::toPartyData(walkIn));
+    }
 
     testing_support::TempAppDatabase database;
     returns::SaleReturnRepository repository{*database.client};

@@ -91,13 +91,6 @@ protected:
         c.chooseSoldLine(soldLineOf(c, soldId));
         return c.addInvoiceLine({.quantity = quantity, .price = 10}, u);
     }
-    void addGeneralCustomer() {
-        parties::Party walkIn = karim();
-        walkIn.id = "cu-walk-in";
-        walkIn.partyName = "Walk-in";
-        walkIn.mobileNumber = "N/A";
-        testing_support::seedRows(*db.database.client, parties::toPartyData(walkIn));
-    }
 
     ReturnDatabase db;
     catalogue::UnitRepository units{*db.database.client};
@@ -276,7 +269,7 @@ TEST_F(SaleReturnEntryTest, AQuickLineNeedsTheGeneralCustomerAndStaysWithinTheLa
     supplier.mobileNumber = "N/A";
     supplier.partyTypeId = "pt-supplier";
     testing_support::seedRows(*db.database.client, parties::toPartyData(supplier));
-    addGeneralCustomer();
+    db.seedWalkInCustomer("cu-walk-in", "Walk-in");
     ASSERT_TRUE(waitUntil([&] { return c->state().generalCustomer.has_value(); }));
     EXPECT_EQ(c->state().generalCustomer->id, "cu-walk-in");
     EXPECT_FALSE(c->addQuickLine(unit("un-box", 1), {.quantity = 1, .price = 80.01}));

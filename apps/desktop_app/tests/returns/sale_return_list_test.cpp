@@ -52,14 +52,6 @@ protected:
         }
         ASSERT_TRUE(db.repository.saveNewSaleReturn(d).ok()) << no.toStdString();
     }
-    // The walk-in customer every shop has ("N/A" as its phone).
-    void seedGeneralCustomer() {
-        parties::Party general = karim();
-        general.id = "cu-g";
-        general.partyName = "General Customer";
-        general.mobileNumber = "N/A";
-        testing_support::seedRows(*db.database.client, parties::toPartyData(general));
-    }
     // Three returns: paid in full, owed, overpaid.
     void saveThree() {
         saveReturn("SR-1", 100, 100, 0);
@@ -503,7 +495,7 @@ TEST_F(SaleReturnListPagesTest, TheTotalsByKindAndTheListInBangla) {
     EXPECT_TRUE(screen.waitForText(QStringLiteral("মোট বিক্রয় ফেরত নগদে বিক্রি")));
     screen.shot(QStringLiteral("total_sale_return_bn"));
     cash->hide();
-    seedGeneralCustomer();
+    db.seedWalkInCustomer("cu-g", "General Customer");
     saveReturn("SR-4", 30, 30, 3, "cu-g");
     SaleReturnListPage* page = listPage(rights(true, true));
     ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(page->table()->model(), 4); }));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "sale_entry_sms_steps.h"
 #include "sale_repository_fixture.h"
 
 #include "accounts/data/business_repository.h"
@@ -269,11 +270,10 @@ TEST_F(SaleEntryFixture, ATabWithoutAnyCustomerRefusesTheSave) {
 TEST_F(SaleEntryFixture, ASaveWritesThenPrintsThenSendsTheSmsThenReportsSuccess) {
     auto cubit = tab();
     fillSale(*cubit);
-    cubit->toggleSendSms();
-    ASSERT_TRUE(waitUntil([&] { return cubit->state().sendSms; }));
+    ASSERT_TRUE(sales_test::turnSmsOn(*cubit));
     std::vector<QString> messages;
-    auto watch = cubit->subscribe([&](const SaleEntryState& s) {
-        if (!s.message.isEmpty() && (messages.empty() || messages.back() != s.message)) messages.push_back(s.message);
+    auto watch = sales_test::recordMessages(*cubit, messages);
+    auto success = cubit->subscribe([&](const SaleEntryState& s) {
         if (s.status == SaleEntryTabStatus::success) events.push_back(QStringLiteral("success"));
     });
     int salesWhenPrinted = -1;
@@ -308,8 +308,7 @@ TEST_F(SaleEntryFixture, ASaveWritesThenPrintsThenSendsTheSmsThenReportsSuccess)
 
 TEST_F(SaleEntryFixture, SendSmsTurnedOffStaysOffThroughAConnectivityFlap) {
     auto cubit = tab();
-    cubit->toggleSendSms();
-    ASSERT_TRUE(waitUntil([&] { return cubit->state().sendSms; }));
+    ASSERT_TRUE(sales_test::turnSmsOn(*cubit));
     cubit->toggleSendSms();
     EXPECT_FALSE(cubit->state().sendSms);
     online = false;
@@ -324,14 +323,11 @@ TEST_F(SaleEntryFixture, AFailedSmsIsReportedAndTheSaleStillSucceeds) {
     sms.accepted = false;
     auto cubit = tab();
     fillSale(*cubit);
-    cubit->toggleSendSms();
-    ASSERT_TRUE(waitUntil([&] { return cubit->state().sendSms; }));
+    ASSERT_TRUE(sales_test::turnSmsOn(*cubit));
     // Each message as it changes: a later state (a watch delivering after the save's write) that
     // keeps the message is not a second one.
     std::vector<QString> messages;
-    auto watch = cubit->subscribe([&](const SaleEntryState& s) {
-        if (!s.message.isEmpty() && (messages.empty() || messages.back() != s.message)) messages.push_back(s.message);
-    });
+    auto watch = sales_test::recordMessages(*cubit, messages);
     ASSERT_TRUE(saveAndWait(*cubit));
     EXPECT_EQ(messages, (std::vector<QString>{"Something Went Wrong", "Sale added successfully"}));
     EXPECT_TRUE(printer.printed.empty()) << "no print asked";
@@ -587,8 +583,7 @@ TEST_F(SaleEntryFixture, SendSmsNeedsTheServiceTheLineAndCredit) {
 
     online = true;
     auto on = tab();
-    on->toggleSendSms();
-    ASSERT_TRUE(waitUntil([&] { return on->state().sendSms; }));
+    ASSERT_TRUE(sales_test::turnSmsOn(*on));
     on->toggleSendSms();
     EXPECT_FALSE(on->state().sendSms);
 }

@@ -1,5 +1,6 @@
 // A sale saved with "Send SMS" on, through the SMS service client to the stand-in server: one
 // credit is spent and the message is in the business's sent history.
+#include "sale_entry_sms_steps.h"
 #include "sale_repository_fixture.h"
 #include "testing/sms_server.h"
 
@@ -120,8 +121,7 @@ TEST_F(SaleSmsRoad, ASaleSavedWithSendSmsOnSpendsOneCreditAndIsInTheHistory) {
     buySmsCredit();
     const int before = remaining();
     ASSERT_GT(before, 0);
-    cubit->toggleSendSms();
-    ASSERT_TRUE(waitUntil([&] { return cubit->state().sendSms; }));
+    ASSERT_TRUE(sales_test::turnSmsOn(*cubit));
 
     const auto karim = parties->getPartyWithBalance("cu-1");
     ASSERT_TRUE(karim.ok());
@@ -129,9 +129,7 @@ TEST_F(SaleSmsRoad, ASaleSavedWithSendSmsOnSpendsOneCreditAndIsInTheHistory) {
     setLines(*cubit);
     cubit->updateSaleEntryFields({.paidAmount = 250});
     std::vector<QString> messages;
-    auto watch = cubit->subscribe([&](const SaleEntryState& s) {
-        if (!s.message.isEmpty() && (messages.empty() || messages.back() != s.message)) messages.push_back(s.message);
-    });
+    auto watch = sales_test::recordMessages(*cubit, messages);
     QFuture<void> saved = cubit->saveSale(false);
     ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }, 15000));
     EXPECT_EQ(messages, (std::vector<QString>{"Sms sent successfully", "Sale added successfully"}));

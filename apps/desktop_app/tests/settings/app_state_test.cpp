@@ -363,23 +363,29 @@ TEST(SelectedPrinter, TheChosenPrinterSurvivesARestartAndIsReconnected) {
     const QList<ClientPrinter> devices{
         {QStringLiteral("Counter"), QStringLiteral("usb-1"), ClientConnectionType::usb, true, {}},
         {QStringLiteral("Pocket"), QStringLiteral("AA:BB"), ClientConnectionType::bluetoothLe, false, "dev-1"}};
-    auto firstList = [](FakeThermalPrinterClient& client, const QList<ClientPrinter>& list) {
-        EXPECT_TRUE(waitUntil([&] { return !client.discoveryStarts().isEmpty(); }));
-        QTest::qWait(20);
-        client.pushDevices(list);
+    // The printer list a start opens over a fake client; listFirst is true once the list shows
+    // what the client finds first.
+    struct PrinterListAtStart {
+        explicit PrinterListAtStart(AppStateObject& app) : service(client, platform), cubit(service, app) {}
+        bool listFirst(const QList<ClientPrinter>& list) {
+            EXPECT_TRUE(waitUntil([&] { return !client.discoveryStarts().isEmpty(); }));
+            QTest::qWait(20);
+            client.pushDevices(list);
+            return waitUntil([&] { return cubit.state().status == PrinterListStateStatus::initial; });
+        }
+        FakeThermalPrinterClient client;
+        PrinterPlatform platform;
+        PrinterService service;
+        PrinterListCubit cubit;
     };
     {
         auto storage = settings_test::makeStorage(store);
         SettingDetailsRepository repository(*database.client, *storage);
         StorageServices services(*storage);
         AppStateObject app(appStateStartFromStorage(*storage, repository, {}, {}, {}, false), services);
-        FakeThermalPrinterClient client;
-        PrinterPlatform platform;
-        PrinterService service(client, platform);
-        PrinterListCubit cubit(service, app);
-        firstList(client, devices);
-        ASSERT_TRUE(waitUntil([&] { return cubit.state().status == PrinterListStateStatus::initial; }));
-        cubit.selectPrinter(QStringLiteral("AA:BB"));
+        PrinterListAtStart printers(app);
+        ASSERT_TRUE(printers.listFirst(devices));
+        printers.cubit.selectPrinter(QStringLiteral("AA:BB"));
         ASSERT_TRUE(waitUntil([&] { return app.state().selectedPrinterAddress == "AA:BB"; }));
     }
     EXPECT_EQ(store->values.value("selectedPrinterAddress"), "\"AA:BB\"");
@@ -389,12 +395,8 @@ TEST(SelectedPrinter, TheChosenPrinterSurvivesARestartAndIsReconnected) {
     StorageServices services(*storage);
     AppStateObject app(appStateStartFromStorage(*storage, repository, {}, {}, {}, false), services);
     EXPECT_EQ(app.state().selectedPrinterAddress, "AA:BB");
-    FakeThermalPrinterClient client;
-    PrinterPlatform platform;
-    PrinterService service(client, platform);
-    PrinterListCubit cubit(service, app);
-    firstList(client, devices);
-    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == PrinterListStateStatus::initial; }));
-    EXPECT_EQ(client.connectCalls(), (QList<QString>{"AA:BB"}));
-    EXPECT_TRUE(client.isBluetoothDeviceConnected("dev-1"));
+    PrinterListAtStart printers(app);
+    ASSERT_TRUE(printers.listFirst(devices));
+    EXPECT_EQ(printers.client.connectCalls(), (QList<QString>{"AA:BB"}));
+    EXPECT_TRUE(printers.client.isBluetoothDeviceConnected("dev-1"));
 }

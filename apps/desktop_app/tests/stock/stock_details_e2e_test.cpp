@@ -37,8 +37,7 @@ TEST_F(StockDetailsEndToEnd, AnOfflineSaleLowersTheStockOnceBeforeAndAfterItsUpl
     const Session s = signUpWithBusiness("8801711300032", "Stock Store");
     const QString user = QString::fromStdString(s.userId);
     Client* a = makeClient("a");
-    a->connectWith(s.token);
-    ASSERT_TRUE(a->waitSynced());
+    ASSERT_TRUE(a->connectAndWaitSynced(s.token));
 
     testing_support::seedOwnCategoryAndUnit(*a->database, s.businessId, user, "Medicine");
     const qint64 now = QDateTime::currentMSecsSinceEpoch();

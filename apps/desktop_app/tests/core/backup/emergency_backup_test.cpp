@@ -19,14 +19,23 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+// A temporary folder holding the support folder and the backups folder at `backupsPath`, both made.
+struct Folders {
+    explicit Folders(const QString& backupsPath) : support(dir.filePath("support")), backups(dir.filePath(backupsPath)) {
+        QDir().mkpath(support);
+        QDir().mkpath(backups);
+    }
+    QTemporaryDir dir;
+    const QString support;
+    const QString backups;
+};
+
 }  // namespace
 
 TEST(EmergencyBackup, CopiesTheDatabaseBesideTheUsersBackupWithoutReplacingIt) {
-    QTemporaryDir dir;
-    const QString support = dir.filePath("support");
-    const QString backups = dir.filePath("Brivano_Backups/database");
-    QDir().mkpath(support);
-    QDir().mkpath(backups);
+    const Folders folders("Brivano_Backups/database");
+    const QString& support = folders.support;
+    const QString& backups = folders.backups;
     writeFile(support + "/powersync.db", "encrypted-pages");
     writeFile(support + "/powersync.db-wal", "wal-frames");
     writeFile(backups + "/users-last-good.bkp", "last good backup");
@@ -52,11 +61,9 @@ TEST(EmergencyBackup, MissingSourceIsReportedAndNothingIsWritten) {
 }
 
 TEST(EmergencyBackup, AFailedCopyLeavesThePreviousEmergencyCopy) {
-    QTemporaryDir dir;
-    const QString support = dir.filePath("support");
-    const QString backups = dir.filePath("backups");
-    QDir().mkpath(support);
-    QDir().mkpath(backups);
+    const Folders folders("backups");
+    const QString& support = folders.support;
+    const QString& backups = folders.backups;
     writeFile(backups + "/" + kEmergencyBackupName, "previous copy");
     // The source is a folder: opening it for the copy fails.
     QDir().mkpath(support + "/powersync.db");

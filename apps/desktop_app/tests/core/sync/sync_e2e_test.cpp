@@ -51,8 +51,7 @@ TEST_F(SyncEndToEnd, ALocalBatchLeavesAsOneRequestAndReachesTheSecondClient) {
     const Session s = signUpWithBusiness("8801711100001", "Rahim Store");
     auto a = makeClient("a");
     auto b = makeClient("b");
-    a->connectWith(s.token);
-    ASSERT_TRUE(a->waitSynced());
+    ASSERT_TRUE(a->connectAndWaitSynced(s.token));
     // The first snapshot brought the business row down.
     EXPECT_EQ(a->count("businesses", "id = ?", {s.businessId}), 1);
 
@@ -64,8 +63,7 @@ TEST_F(SyncEndToEnd, ALocalBatchLeavesAsOneRequestAndReachesTheSecondClient) {
     ASSERT_TRUE(waitUntil([&] { return a->sync->pendingTransactionCount() == 0; }));
     EXPECT_EQ(a->uploadTokenRequests.load(), 1) << "one transaction, one request";
 
-    b->connectWith(s.token);
-    ASSERT_TRUE(b->waitSynced());
+    ASSERT_TRUE(b->connectAndWaitSynced(s.token));
     // The two new parties beside the business's general customer and general supplier.
     ASSERT_TRUE(waitUntil([&] { return b->count("parties", "business_id = ?", {s.businessId}) == 4; }));
     EXPECT_EQ(b->value("parties", "name", "p-2"), "Salma");
@@ -85,8 +83,7 @@ class RefusedUploads : public SyncEndToEnd, public ::testing::WithParamInterface
 TEST_P(RefusedUploads, KeepTheTransactionAndRetryAfterFiveSeconds) {
     const Session s = signUpWithBusiness("8801711100002", "Shop");
     auto a = makeClient("a", /*fakeScheduler=*/true);
-    a->connectWith(s.token);
-    ASSERT_TRUE(a->waitSynced());
+    ASSERT_TRUE(a->connectAndWaitSynced(s.token));
 
     server().backend().setUploadFaults(GetParam());
     a->database->batch([&](Batch& batch) { batch.insert("parties", partyRow("p-9", s.businessId, "Kept")); });
@@ -104,8 +101,7 @@ TEST_P(RefusedUploads, KeepTheTransactionAndRetryAfterFiveSeconds) {
     a->scheduler.fire(5000ms);
     ASSERT_TRUE(waitUntil([&] { return a->sync->pendingTransactionCount() == 0; }));
     auto b = makeClient("b");
-    b->connectWith(s.token);
-    ASSERT_TRUE(b->waitSynced());
+    ASSERT_TRUE(b->connectAndWaitSynced(s.token));
     ASSERT_TRUE(waitUntil([&] { return b->count("parties", "id = ?", {"p-9"}) == 1; }));
 }
 
@@ -158,8 +154,7 @@ TEST_F(SyncEndToEnd, ARefusedTransactionStepsAsideForTheNextAndCanBeRetried) {
 TEST_F(SyncEndToEnd, ATransientFailureKeepsTheQueueInOrder) {
     const Session s = signUpWithBusiness("8801711100012", "Shop");
     auto a = makeClient("a", /*fakeScheduler=*/true);
-    a->connectWith(s.token);
-    ASSERT_TRUE(a->waitSynced());
+    ASSERT_TRUE(a->connectAndWaitSynced(s.token));
 
     for (const int status : {500, 503, 401, 408, 429}) {
         SCOPED_TRACE(status);
@@ -179,8 +174,7 @@ TEST_F(SyncEndToEnd, ATransientFailureKeepsTheQueueInOrder) {
         ASSERT_TRUE(waitUntil([&] { return a->sync->pendingTransactionCount() == 0; }));
     }
     auto b = makeClient("b");
-    b->connectWith(s.token);
-    ASSERT_TRUE(b->waitSynced());
+    ASSERT_TRUE(b->connectAndWaitSynced(s.token));
     for (const char* id : {"p-500", "p-503", "p-401", "p-408", "p-429"})
         ASSERT_TRUE(waitUntil([&] { return b->value("parties", "name", id) == "Second"; })) << id;
 }
@@ -189,10 +183,8 @@ TEST_F(SyncEndToEnd, ACheckpointArrivingWhileTheQueueHoldsEntriesWaits) {
     const Session s = signUpWithBusiness("8801711100003", "Shop");
     auto a = makeClient("a", /*fakeScheduler=*/true);
     auto b = makeClient("b");
-    a->connectWith(s.token);
-    ASSERT_TRUE(a->waitSynced());
-    b->connectWith(s.token);
-    ASSERT_TRUE(b->waitSynced());
+    ASSERT_TRUE(a->connectAndWaitSynced(s.token));
+    ASSERT_TRUE(b->connectAndWaitSynced(s.token));
 
     // The first client's write is refused for now, so it stays queued.
     server().backend().setUploadFaults({0, true, 0});
@@ -220,8 +212,7 @@ TEST_F(SyncEndToEnd, ABusinessSwitchReplacesTheData) {
     const Session s = signUpWithBusiness("8801711100004", "First Shop");
     const QString second = createAndSelectBusiness(s, "Second Shop");
     auto a = makeClient("a");
-    a->connectWith(s.token);
-    ASSERT_TRUE(a->waitSynced());
+    ASSERT_TRUE(a->connectAndWaitSynced(s.token));
     a->database->batch([&](Batch& batch) { batch.insert("parties", partyRow("old", s.businessId, "Old")); });
     ASSERT_TRUE(waitUntil([&] { return a->sync->pendingTransactionCount() == 0; }));
     ASSERT_TRUE(a->connector->isUploadQueueEmpty().result());
@@ -294,8 +285,7 @@ TEST_F(SyncEndToEnd, TheFirstSyncWaitHasATimeLimit) {
 TEST_F(SyncEndToEnd, ResetSyncDataClearsTheDataAndTheQueue) {
     const Session s = signUpWithBusiness("8801711100006", "Shop");
     auto a = makeClient("a");
-    a->connectWith(s.token);
-    ASSERT_TRUE(a->waitSynced());
+    ASSERT_TRUE(a->connectAndWaitSynced(s.token));
     a->engine().disconnect();
     a->database->batch([&](Batch& batch) { batch.insert("parties", partyRow("p", s.businessId, "P")); });
     EXPECT_FALSE(a->connector->isUploadQueueEmpty().result());
@@ -343,8 +333,7 @@ TEST_F(SyncEndToEnd, ALocalEditWhileACheckpointStreamsIsKeptAndUploaded) {
 TEST_F(SyncEndToEnd, AnUploadWhoseAnswerWasLostIsSentAgainAndAppliedOnce) {
     const Session s = signUpWithBusiness("8801711100008", "Shop");
     auto a = makeClient("a", /*fakeScheduler=*/true);
-    a->connectWith(s.token);
-    ASSERT_TRUE(a->waitSynced());
+    ASSERT_TRUE(a->connectAndWaitSynced(s.token));
 
     standin::UploadFaults lost;
     lost.loseAnswer = true;
@@ -366,8 +355,7 @@ TEST_F(SyncEndToEnd, AnUploadWhoseAnswerWasLostIsSentAgainAndAppliedOnce) {
 TEST_F(SyncEndToEnd, TheQueueSurvivesARestartAndIsUploadedFirst) {
     const Session s = signUpWithBusiness("8801711100009", "Shop");
     auto a = makeClient("a");
-    a->connectWith(s.token);
-    ASSERT_TRUE(a->waitSynced());
+    ASSERT_TRUE(a->connectAndWaitSynced(s.token));
     a->engine().disconnect();
     a->database->batch([&](Batch& batch) {
         batch.insert("parties", partyRow("kept-1", s.businessId, "Kept 1"));
@@ -392,8 +380,7 @@ TEST_F(SyncEndToEnd, TheQueueSurvivesARestartAndIsUploadedFirst) {
 TEST_F(SyncEndToEnd, ACorruptedDataLineIsNeverAppliedAndTheBucketIsFetchedAgain) {
     const Session s = signUpWithBusiness("8801711100010", "Shop");
     auto a = makeClient("a");
-    a->connectWith(s.token);
-    ASSERT_TRUE(a->waitSynced());
+    ASSERT_TRUE(a->connectAndWaitSynced(s.token));
 
     // The extension reports the failed checksum check (from the sync worker's thread).
     auto refused = std::make_shared<std::atomic<int>>(0);
@@ -415,8 +402,7 @@ TEST_F(SyncEndToEnd, ACorruptedDataLineIsNeverAppliedAndTheBucketIsFetchedAgain)
 
     // What the client holds equals what the server serves to a fresh client.
     auto b = makeClient("b");
-    b->connectWith(s.token);
-    ASSERT_TRUE(b->waitSynced());
+    ASSERT_TRUE(b->connectAndWaitSynced(s.token));
     for (const char* table : {"parties", "businesses", "transaction_type", "user_business"}) {
         const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table);
         EXPECT_EQ(a->database->select(sql, {}).rows, b->database->select(sql, {}).rows) << table;
@@ -453,8 +439,7 @@ TEST_F(SyncEndToEnd, TheDownloadProgressCountsTheOpsOfTheServersCheckpoint) {
         std::lock_guard lock(*mutex);
         if (status.downloadProgress) seen->push_back(*status.downloadProgress);
     });
-    a->connectWith(s.token);
-    ASSERT_TRUE(a->waitSynced());
+    ASSERT_TRUE(a->connectAndWaitSynced(s.token));
     listener.cancel();
 
     std::lock_guard lock(*mutex);

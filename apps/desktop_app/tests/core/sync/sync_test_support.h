@@ -128,6 +128,11 @@ struct Client {
         return waitUntil([this] { return sync->currentStatus().hasSynced && !sync->currentStatus().downloading; },
                          timeoutMs);
     }
+    // Connects and waits for the first full download.
+    bool connectAndWaitSynced(const std::string& token) {
+        connectWith(token);
+        return waitSynced();
+    }
     int count(const QString& table, const QString& where, const QVariantList& args) {
         return database->select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where), args)
             .rows.front()

@@ -4,14 +4,13 @@
 #include "database/engine/database_client.h"
 
 #include "testing/event_loop.h"
+#include "testing/worker_gate.h"
 
 #include <QJsonDocument>
 #include <QThread>
 #include <QTimer>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 
 #include <thread>
 
@@ -250,26 +249,7 @@ TEST_F(DatabaseClientTest, ThePendingCountWatchFollowsTheQueue) {
     ASSERT_TRUE(waitUntil([&] { return counts.back() == 0; }));
 }
 
-// A gate a mapping step waits at on its worker, so that a test can act while a query "runs".
-struct WorkerGate {
-    std::mutex m;
-    std::condition_variable cv;
-    bool open = false;
-    std::atomic<int> waiting{0};
-    void pass() {
-        std::unique_lock lock(m);
-        ++waiting;
-        cv.wait(lock, [this] { return open; });
-        --waiting;
-    }
-    void release() {
-        {
-            std::lock_guard lock(m);
-            open = true;
-        }
-        cv.notify_all();
-    }
-};
+using testing_support::WorkerGate;
 
 TEST_F(DatabaseClientTest, AMappedWatchMapsOnAWorkerAndDeliversOnTheClientsThreadWhileTheWindowTurns) {
     QThread* uiThread = QThread::currentThread();
@@ -284,13 +264,13 @@ TEST_F(DatabaseClientTest, AMappedWatchMapsOnAWorkerAndDeliversOnTheClientsThrea
             return r.value(0, "n").toInt();
         },
         [&](const int& n) { delivered.emplace_back(n, QThread::currentThread()); });
-    ASSERT_TRUE(waitUntil([&] { return gate->waiting == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return gate->waiting() == 1; }));
     // The query waits on its worker; the window's timers still fire.
     bool timerFired = false;
     QTimer::singleShot(0, [&] { timerFired = true; });
     ASSERT_TRUE(waitUntil([&] { return timerFired; }));
     EXPECT_TRUE(delivered.empty());
-    gate->release();
+    gate->open();
     ASSERT_TRUE(waitUntil([&] { return delivered.size() == 1; }));
     EXPECT_EQ(delivered[0].first, 0);
     EXPECT_EQ(delivered[0].second, uiThread);
@@ -340,9 +320,9 @@ TEST_F(DatabaseClientTest, AWatchCancelledWhileItsQueryRunsDeliversNothing) {
             return r.value(0, "n").toInt();
         },
         [&](const int&) { ++delivered; }, [&](const QString&) { ++errors; });
-    ASSERT_TRUE(waitUntil([&] { return gate->waiting == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return gate->waiting() == 1; }));
     subscription.cancel();
-    gate->release();
+    gate->open();
     client->waitForWorkers();
     settle();
     EXPECT_EQ(delivered, 0);
@@ -362,10 +342,10 @@ TEST_F(DatabaseClientTest, TwoQuickCommitsGiveOneOrTwoDeliveriesTheLastWithTheNe
             return r.value(0, "n").toInt();
         },
         [&](const int& n) { counts.push_back(n); });
-    ASSERT_TRUE(waitUntil([&] { return gate->waiting == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return gate->waiting() == 1; }));
     client->customStatement("INSERT INTO products (id) VALUES ('a')");
     client->customStatement("INSERT INTO products (id) VALUES ('b')");
-    gate->release();
+    gate->open();
     ASSERT_TRUE(waitUntil([&] { return !counts.empty() && counts.back() == 2; }));
     settle();
     EXPECT_LE(counts.size(), 2u) << "the first run's answer, then one run for both commits";
