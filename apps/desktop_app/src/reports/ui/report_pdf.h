@@ -92,6 +92,16 @@ public:
         for (int i = 0; i < rows.size(); ++i) body.push_back(texts(rows[i], i));
         return body;
     }
+    // The same from `cell(row, index, column, locale)`, the function the screen's table shows, for
+    // `columns` columns.
+    template <typename Row, typename Cell>
+    static std::vector<QStringList> pdfCellBody(const QList<Row>& rows, int columns, Cell cell, const QLocale& loc) {
+        return pdfBody(rows, [&](const Row& row, int index) {
+            QStringList line;
+            for (int column = 0; column < columns; ++column) line << cell(row, index, column, loc);
+            return line;
+        });
+    }
     // The texts in the document's language.
     QStringList pdfTexts(std::initializer_list<uikit::Tx> txs) const;
 
