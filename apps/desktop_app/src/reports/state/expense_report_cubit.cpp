@@ -27,10 +27,7 @@ double expenseReportTotal(const QList<ExpenseReportRow>& rows) {
 
 ExpenseReportCubit::ExpenseReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
                                        const expenses::ExpenseTypeRepository& types, const QString& businessId)
-    : ReportCubit(businesses, businessId,
-                  [&reports, businessId](const PeriodBounds& bounds, const ExpenseReportState&, auto deliver) {
-                      return watchExpenseReportRows(reports, bounds.end, bounds.start, businessId, std::move(deliver));
-                  }) {
+    : ReportCubit(businesses, businessId, periodAndBusinessWatch(reports, businessId, &watchExpenseReportRows)) {
     // The type list is read once: its first answer only.
     typesWatch_ = types.watchExpenseTypes(businessId, [this](const std::vector<expenses::ExpenseTypeOption>& list) {
         if (typesTaken_ || isClosed()) return;

@@ -195,4 +195,13 @@ private:
     bool closed_ = false;
 };
 
+// The watch a ReportCubit takes for a report read by the period and the business alone:
+// `watchRows(reports, end, start, businessId, onRows, onError)`, no error callback.
+template <typename WatchRows>
+auto periodAndBusinessWatch(ReportRepository& reports, const QString& businessId, WatchRows watchRows) {
+    return [&reports, businessId, watchRows](const PeriodBounds& bounds, const auto&, auto deliver) {
+        return watchRows(reports, bounds.end, bounds.start, businessId, std::move(deliver), {});
+    };
+}
+
 }  // namespace reports
