@@ -14,10 +14,7 @@ QList<InvoiceWiseProfitLossRow> invoiceWiseSearchMatches(const QList<InvoiceWise
 InvoiceWiseProfitLossCubit::InvoiceWiseProfitLossCubit(ReportRepository& reports,
                                                        accounts::BusinessProfileStore& businesses,
                                                        const QString& businessId)
-    : ReportCubit(businesses, businessId,
-                  [&reports](const PeriodBounds& bounds, const InvoiceWiseProfitLossState&, auto deliver) {
-                      return watchInvoiceWiseProfitLossRows(reports, bounds.start, bounds.end, std::move(deliver));
-                  }) {}
+    : ReportCubit(businesses, businessId, periodWatch(reports, &watchInvoiceWiseProfitLossRows)) {}
 
 void InvoiceWiseProfitLossCubit::loadInvoiceWiseProfitLoss(const uikit::DateRange& period) { loadHoldingShown(period); }
 

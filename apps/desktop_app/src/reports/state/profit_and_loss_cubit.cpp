@@ -58,9 +58,6 @@ QString profitAndLossLabelOf(const ProfitAndLossRow& row) {
 
 ProfitAndLossCubit::ProfitAndLossCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
                                        const QString& businessId)
-    : ReportCubit(businesses, businessId,
-                  [&reports](const PeriodBounds& bounds, const ProfitAndLossState&, auto deliver) {
-                      return watchProfitAndLossRows(reports, bounds.start, bounds.end, std::move(deliver));
-                  }) {}
+    : ReportCubit(businesses, businessId, periodWatch(reports, &watchProfitAndLossRows)) {}
 
 }  // namespace reports

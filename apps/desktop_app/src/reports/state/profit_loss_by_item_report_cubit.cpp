@@ -23,10 +23,7 @@ QList<ProfitLossByItemReportRow> profitLossItemMatchesOf(const QList<ProfitLossB
 ProfitLossByItemReportCubit::ProfitLossByItemReportCubit(ReportRepository& reports,
                                                          accounts::BusinessProfileStore& businesses,
                                                          const QString& businessId)
-    : ReportCubit(businesses, businessId,
-                  [&reports](const PeriodBounds& bounds, const ProfitLossByItemReportState&, auto deliver) {
-                      return watchProfitLossByItemRows(reports, bounds.start, bounds.end, std::move(deliver));
-                  }) {}
+    : ReportCubit(businesses, businessId, periodWatch(reports, &watchProfitLossByItemRows)) {}
 
 void ProfitLossByItemReportCubit::loadProfitLossByItemReport(const uikit::DateRange& period) {
     loadHoldingShown(period);

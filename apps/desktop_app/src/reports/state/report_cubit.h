@@ -195,7 +195,16 @@ private:
     bool closed_ = false;
 };
 
-// The watch a ReportCubit takes for a report read by the period and the business alone:
+// The watch a ReportCubit takes for a report read by its period alone:
+// `watchRows(reports, start, end, onRows, onError)`, no error callback.
+template <typename WatchRows>
+auto periodWatch(ReportRepository& reports, WatchRows watchRows) {
+    return [&reports, watchRows](const PeriodBounds& bounds, const auto&, auto deliver) {
+        return watchRows(reports, bounds.start, bounds.end, std::move(deliver), {});
+    };
+}
+
+// The same for a report read by the period and the business:
 // `watchRows(reports, end, start, businessId, onRows, onError)`, no error callback.
 template <typename WatchRows>
 auto periodAndBusinessWatch(ReportRepository& reports, const QString& businessId, WatchRows watchRows) {
