@@ -47,7 +47,7 @@ PdfDocument PartyWiseItemReportPdf::build() const {
     namespace texts = party_item_texts;
     const std::vector<QStringList> body = pdfCellBody(rows_, kPartyWiseItemColumns, partyWiseItemCell, locale());
     return reportPdfStandardDocument(
-        {reportPdfText(text(common::party) + QStringLiteral(": ") + partyName_, 10), gap(5),
+        {reportPdfSubjectLine(text(common::party), partyName_), gap(5),
          reportPdfTable({30, 155, 90, 90, 92, 90},
                         {text(common::sn), text(common::productName), text(common::purchaseQty),
                          text(texts::purchaseReturn), text(common::salesQty), text(texts::salesReturn)},
@@ -126,7 +126,7 @@ PdfDocument ItemWisePartyReportPdf::build() const {
     namespace texts = item_party_texts;
     const std::vector<QStringList> body = pdfCellBody(rows_, kItemWisePartyColumns, itemWisePartyCell, locale());
     return reportPdfStandardDocument(
-        {reportPdfText(text(common::productName) + QStringLiteral(": ") + productName_, 10), gap(5),
+        {reportPdfSubjectLine(text(common::productName), productName_), gap(5),
          reportPdfTable({22, 155, 130, 120, 120},
                         {text(common::sn), text(common::partyName), text(common::transactionType),
                          text(texts::quantity), text(texts::amount)},

@@ -68,6 +68,8 @@ public:
     static QImage appLogo();
 
     static BoxPtr reportPdfText(const QString& text, double fontSize, int weight = 400);
+    // "label: value" over a report's table: the party or product the report is about.
+    static BoxPtr reportPdfSubjectLine(const QString& label, const QString& value);
 
     BoxPtr reportPdfStandardHeader(const QImage& logo, const QString& headerDate) const;
     BoxPtr reportPdfBusinessHeader(const QImage& logo, const QString& headerDate) const;
