@@ -13,10 +13,8 @@ expenses::ExpenseTypeOption allExpenseTypesOption() {
 QList<ExpenseReportRow> expenseReportShownRows(const ExpenseReportState& state) {
     if (!state.expenseType || state.expenseType->id == allExpenseTypesOption().id) return state.rows;
     // By name: two types of one name narrow to the expenses of both.
-    QList<ExpenseReportRow> shown;
-    for (const ExpenseReportRow& row : state.rows)
-        if (row.expenseType == state.expenseType->name) shown.append(row);
-    return shown;
+    return rowsWhere(state.rows,
+                     [&](const ExpenseReportRow& row) { return row.expenseType == state.expenseType->name; });
 }
 
 double expenseReportTotal(const QList<ExpenseReportRow>& rows) {

@@ -5,10 +5,8 @@ namespace reports {
 QList<InvoiceWiseProfitLossRow> invoiceWiseSearchMatches(const QList<InvoiceWiseProfitLossRow>& rows,
                                                          const QString& text) {
     const QString needle = text.toLower();
-    QList<InvoiceWiseProfitLossRow> matches;
-    for (const InvoiceWiseProfitLossRow& row : rows)
-        if (row.invoiceNo.toLower().contains(needle)) matches.append(row);
-    return matches;
+    return rowsWhere(rows,
+                     [&](const InvoiceWiseProfitLossRow& row) { return row.invoiceNo.toLower().contains(needle); });
 }
 
 InvoiceWiseProfitLossCubit::InvoiceWiseProfitLossCubit(ReportRepository& reports,

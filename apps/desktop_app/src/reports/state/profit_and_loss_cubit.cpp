@@ -6,10 +6,7 @@ namespace {
 
 QList<ProfitAndLossRow> profitAndLossLinesWhere(const QList<ProfitAndLossRow>& rows,
                                                 std::optional<QString> ProfitAndLossRow::*column) {
-    QList<ProfitAndLossRow> lines;
-    for (const ProfitAndLossRow& row : rows)
-        if (row.*column) lines.append(row);
-    return lines;
+    return rowsWhere(rows, [column](const ProfitAndLossRow& row) { return bool(row.*column); });
 }
 
 }  // namespace

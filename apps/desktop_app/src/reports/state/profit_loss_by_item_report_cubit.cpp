@@ -14,10 +14,8 @@ bool profitLossItemMatches(const ProfitLossByItemReportRow& row, const QString& 
 
 QList<ProfitLossByItemReportRow> profitLossItemMatchesOf(const QList<ProfitLossByItemReportRow>& rows,
                                                          const QString& text, uikit::OptionKey choice) {
-    QList<ProfitLossByItemReportRow> matches;
-    for (const ProfitLossByItemReportRow& row : rows)
-        if (profitLossItemMatches(row, text, choice)) matches.append(row);
-    return matches;
+    return rowsWhere(rows,
+                     [&](const ProfitLossByItemReportRow& row) { return profitLossItemMatches(row, text, choice); });
 }
 
 ProfitLossByItemReportCubit::ProfitLossByItemReportCubit(ReportRepository& reports,

@@ -195,6 +195,15 @@ private:
     bool closed_ = false;
 };
 
+// The rows `keep(row)` accepts, in their order: the reports' filters and searches.
+template <typename Row, typename Keep>
+QList<Row> rowsWhere(const QList<Row>& rows, Keep keep) {
+    QList<Row> kept;
+    for (const Row& row : rows)
+        if (keep(row)) kept.append(row);
+    return kept;
+}
+
 // The watch a ReportCubit takes for a report read by its period alone:
 // `watchRows(reports, start, end, onRows, onError)`, no error callback.
 template <typename WatchRows>
