@@ -102,11 +102,15 @@ int main(int argc, char** argv) {
     const QString brand = QStringLiteral("brand-7");
     timeReport<reports::StockListItem>(
         *db, "brand-wise stock report, one brand", reports::brandWiseStockReportSql(brand, false, window, business), 10,
-        [&](auto deliver) { return reports::watchBrandWiseStockReportRows(reports, brand, window, business, deliver); });
+        [&](auto deliver) {
+            return reports::watchBrandStockReportRows(reports, brand, false, window, business, deliver);
+        });
     printPlan(*db, "the brand-wise stock report", reports::brandWiseStockReportSql(brand, false, window, business));
     timeReport<reports::StockListItem>(
         *db, "re-order report, one brand", reports::brandWiseStockReportSql(brand, true, window, business), 10,
-        [&](auto deliver) { return reports::watchReorderReportRows(reports, brand, window, business, deliver); });
+        [&](auto deliver) {
+            return reports::watchBrandStockReportRows(reports, brand, true, window, business, deliver);
+        });
 
     // One product's ledger, today and over the year; the product the picker shows first.
     const QueryResult first = db->getAll(reports::itemDetailsProductSearchQuery(business, {}, 1).sql, {business});

@@ -110,6 +110,14 @@ protected:
         database.download("products", id, data);
     }
 
+    // The business, author and time every row written below carries.
+    template <typename Row>
+    static void stamp(Row& row, const QString& business, qint64 date) {
+        row.businessId = business;
+        row.createdBy = kUser;
+        row.createdAt = date;
+    }
+
     // A sale as the entry saves it: the invoice total is the lines' net less the invoice
     // discount plus the charges the customer pays (the shop's own charges are left out of it).
     SavedSale sale(const QString& id, const QString& invoiceNo, qint64 date, const std::vector<Sold>& sold,
@@ -128,9 +136,7 @@ protected:
             else l.productId = s.item;
             l.unitId = s.service ? std::optional<QString>() : std::optional<QString>(QStringLiteral("un-pc"));
             l.saleId = id;
-            l.businessId = business;
-            l.createdBy = kUser;
-            l.createdAt = date;
+            stamp(l, business, date);
             saved.lines.push_back(l);
             total += s.quantity * s.price - s.discount;
         }
@@ -142,9 +148,7 @@ protected:
             charge.amount = c.amount;
             charge.additionalChargeId = c.master;
             charge.saleId = id;
-            charge.businessId = business;
-            charge.createdBy = kUser;
-            charge.createdAt = date;
+            stamp(charge, business, date);
             charge.isMyExpense = c.myExpense;
             saved.charges.push_back(charge);
             if (!c.myExpense) total += c.amount;
@@ -158,9 +162,7 @@ protected:
         if (invoiceDiscount != 0) s.discountAmount = invoiceDiscount;
         s.customerId = QStringLiteral("cu-1");
         s.paymentModeId = QStringLiteral("pm-cash");
-        s.businessId = business;
-        s.createdBy = kUser;
-        s.createdAt = date;
+        stamp(s, business, date);
 
         cash::VoucherTransaction t;
         t.id = id + QStringLiteral("-money");
@@ -171,9 +173,7 @@ protected:
         t.paymentModeId = s.paymentModeId;
         t.totalAmount = total;
         t.cash = total;
-        t.businessId = business;
-        t.createdBy = kUser;
-        t.createdAt = date;
+        stamp(t, business, date);
         std::vector<cash::TransactionDetailLine> details;
         for (const sales::SaleLine& l : saved.lines) {
             cash::TransactionDetailLine d;
@@ -185,9 +185,7 @@ protected:
             d.quantity = l.quantity;
             d.unitPrice = l.price;
             d.totalAmount = l.quantity * l.price - l.discount.value_or(0);
-            d.businessId = business;
-            d.createdBy = kUser;
-            d.createdAt = date;
+            stamp(d, business, date);
             details.push_back(d);
             saved.detailIds << d.id;
         }
@@ -222,9 +220,7 @@ protected:
             l.unitId = QStringLiteral("un-pc");
             l.unit = catalogue::Unit{.id = "un-pc", .name = "Piece", .shortName = "pc", .createdBy = kUser,
                                      .createdAt = 1, .conversionRate = 1};
-            l.businessId = of.sale.businessId;
-            l.createdBy = kUser;
-            l.createdAt = date;
+            stamp(l, of.sale.businessId, date);
             l.saleDetailsId = sold.id;
             l.invoiceNo = of.sale.invoiceNo;
             l.saleId = of.sale.id;

@@ -192,8 +192,7 @@ protected:
     QList<StockListItem> rowsOf(bool lowOnly, const QString& brand = QStringLiteral("brand-acme")) {
         const qint64 window = lastThirtyDaysStart(uikit::nowDateTime());
         return firstList<StockListItem>([&](auto deliver) {
-            return lowOnly ? watchReorderReportRows(*reports, brand, window, kBusiness, deliver)
-                           : watchBrandWiseStockReportRows(*reports, brand, window, kBusiness, deliver);
+            return watchBrandStockReportRows(*reports, brand, lowOnly, window, kBusiness, deliver);
         });
     }
     static const StockListItem* find(const QList<StockListItem>& rows, const QString& name) {

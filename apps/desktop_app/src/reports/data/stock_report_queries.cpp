@@ -143,30 +143,14 @@ ReportQuery brandWiseStockReportSql(const QString& brandId, bool lowStockOnly, q
     return ReportQuery{sql, {brandId, salesWindowStart, businessId}, {}};
 }
 
-namespace {
-database::engine::WatchSubscription watchBrandStock(ReportRepository& reports, const QString& brandId, bool lowOnly,
-                                                    qint64 windowStart, const QString& businessId,
-                                                    ReportRepository::RowsCallback<StockListItem> onRows,
-                                                    ReportRepository::ErrorCallback onError) {
-    return reports.watchRows<StockListItem>(brandWiseStockReportSql(brandId, lowOnly, windowStart, businessId),
-                                            stockListItemFromRow, std::move(onRows), std::move(onError));
-}
-}  // namespace
-
-database::engine::WatchSubscription watchBrandWiseStockReportRows(ReportRepository& reports, const QString& brandId,
-                                                                  qint64 salesWindowStart, const QString& businessId,
-                                                                  ReportRepository::RowsCallback<StockListItem> onRows,
-                                                                  ReportRepository::ErrorCallback onError) {
-    return watchBrandStock(reports, brandId, false, salesWindowStart, businessId, std::move(onRows),
-                           std::move(onError));
-}
-
-database::engine::WatchSubscription watchReorderReportRows(ReportRepository& reports, const QString& brandId,
-                                                           qint64 salesWindowStart, const QString& businessId,
-                                                           ReportRepository::RowsCallback<StockListItem> onRows,
-                                                           ReportRepository::ErrorCallback onError) {
-    return watchBrandStock(reports, brandId, true, salesWindowStart, businessId, std::move(onRows),
-                           std::move(onError));
+database::engine::WatchSubscription watchBrandStockReportRows(ReportRepository& reports, const QString& brandId,
+                                                              bool lowStockOnly, qint64 salesWindowStart,
+                                                              const QString& businessId,
+                                                              ReportRepository::RowsCallback<StockListItem> onRows,
+                                                              ReportRepository::ErrorCallback onError) {
+    return reports.watchRows<StockListItem>(
+        brandWiseStockReportSql(brandId, lowStockOnly, salesWindowStart, businessId), stockListItemFromRow,
+        std::move(onRows), std::move(onError));
 }
 
 // ---- item detail ----

@@ -81,13 +81,12 @@ qint64 lastThirtyDaysStart(const QDateTime& now);
 // window start and the business id.
 ReportQuery brandWiseStockReportSql(const QString& brandId, bool lowStockOnly, qint64 salesWindowStart,
                                     const QString& businessId);
-// Each answers once per subscription (no tables declared).
-[[nodiscard]] database::engine::WatchSubscription watchBrandWiseStockReportRows(
-    ReportRepository& reports, const QString& brandId, qint64 salesWindowStart, const QString& businessId,
-    ReportRepository::RowsCallback<StockListItem> onRows, ReportRepository::ErrorCallback onError = {});
-[[nodiscard]] database::engine::WatchSubscription watchReorderReportRows(
-    ReportRepository& reports, const QString& brandId, qint64 salesWindowStart, const QString& businessId,
-    ReportRepository::RowsCallback<StockListItem> onRows, ReportRepository::ErrorCallback onError = {});
+// The brand-wise stock report, or with `lowStockOnly` the re-order report; answers once per
+// subscription (no tables declared).
+[[nodiscard]] database::engine::WatchSubscription watchBrandStockReportRows(
+    ReportRepository& reports, const QString& brandId, bool lowStockOnly, qint64 salesWindowStart,
+    const QString& businessId, ReportRepository::RowsCallback<StockListItem> onRows,
+    ReportRepository::ErrorCallback onError = {});
 
 // ---- item detail ----
 

@@ -36,12 +36,8 @@ public:
               [&reports, businessId, lowStockOnly](const PeriodBounds&, const State& state,
                                                    std::function<void(const QList<StockListItem>&)> deliver) {
                   const qint64 windowStart = lastThirtyDaysStart(uikit::nowDateTime());
-                  return asSubscription(lowStockOnly ? watchReorderReportRows(reports, state.selectedBrand.id,
-                                                                              windowStart, businessId,
-                                                                              std::move(deliver))
-                                                     : watchBrandWiseStockReportRows(reports, state.selectedBrand.id,
-                                                                                     windowStart, businessId,
-                                                                                     std::move(deliver)));
+                  return asSubscription(watchBrandStockReportRows(reports, state.selectedBrand.id, lowStockOnly,
+                                                                  windowStart, businessId, std::move(deliver)));
               },
               false) {
         brandsWatch_ = asSubscription(brands.watchProductBrands(

@@ -5,14 +5,11 @@ namespace reports {
 QList<cash::CashRegisterReportRow> visibleRegisterRows(const CashRegisterReportState& state) {
     if (state.searchText.isEmpty()) return state.rows;
     const QString text = state.searchText.toLower();
-    QList<cash::CashRegisterReportRow> shown;
-    for (const cash::CashRegisterReportRow& row : state.rows) {
+    return rowsWhere(state.rows, [&](const cash::CashRegisterReportRow& row) {
         const QString counter = row.counterNo ? QString::number(*row.counterNo) : QString();
-        if (row.openingUserName.toLower().contains(text) || row.closingUserName.value_or(QString()).toLower().contains(text) ||
-            counter.contains(text))
-            shown.append(row);
-    }
-    return shown;
+        return row.openingUserName.toLower().contains(text) ||
+               row.closingUserName.value_or(QString()).toLower().contains(text) || counter.contains(text);
+    });
 }
 
 double registerDifference(const cash::CashRegisterReportRow& row) {

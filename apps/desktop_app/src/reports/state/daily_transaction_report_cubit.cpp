@@ -5,10 +5,6 @@ namespace reports {
 DailyTransactionReportCubit::DailyTransactionReportCubit(ReportRepository& reports,
                                                          accounts::BusinessProfileStore& businesses,
                                                          const QString& businessId)
-    : ReportCubit(businesses, businessId,
-                  [&reports, businessId](const PeriodBounds& bounds, const DailyTransactionReportState&, auto deliver) {
-                      return watchDailyTransactionRows(reports, bounds.end, bounds.start, businessId,
-                                                       std::move(deliver));
-                  }) {}
+    : ReportCubit(businesses, businessId, periodAndBusinessWatch(reports, businessId, &watchDailyTransactionRows)) {}
 
 }  // namespace reports

@@ -13,10 +13,8 @@ expenses::ExpenseTypeOption allExpenseTypesOption() {
 QList<ExpenseReportRow> expenseReportShownRows(const ExpenseReportState& state) {
     if (!state.expenseType || state.expenseType->id == allExpenseTypesOption().id) return state.rows;
     // By name: two types of one name narrow to the expenses of both.
-    QList<ExpenseReportRow> shown;
-    for (const ExpenseReportRow& row : state.rows)
-        if (row.expenseType == state.expenseType->name) shown.append(row);
-    return shown;
+    return rowsWhere(state.rows,
+                     [&](const ExpenseReportRow& row) { return row.expenseType == state.expenseType->name; });
 }
 
 double expenseReportTotal(const QList<ExpenseReportRow>& rows) {
@@ -27,10 +25,7 @@ double expenseReportTotal(const QList<ExpenseReportRow>& rows) {
 
 ExpenseReportCubit::ExpenseReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
                                        const expenses::ExpenseTypeRepository& types, const QString& businessId)
-    : ReportCubit(businesses, businessId,
-                  [&reports, businessId](const PeriodBounds& bounds, const ExpenseReportState&, auto deliver) {
-                      return watchExpenseReportRows(reports, bounds.end, bounds.start, businessId, std::move(deliver));
-                  }) {
+    : ReportCubit(businesses, businessId, periodAndBusinessWatch(reports, businessId, &watchExpenseReportRows)) {
     // The type list is read once: its first answer only.
     typesWatch_ = types.watchExpenseTypes(businessId, [this](const std::vector<expenses::ExpenseTypeOption>& list) {
         if (typesTaken_ || isClosed()) return;

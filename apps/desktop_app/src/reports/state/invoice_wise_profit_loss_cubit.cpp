@@ -5,19 +5,14 @@ namespace reports {
 QList<InvoiceWiseProfitLossRow> invoiceWiseSearchMatches(const QList<InvoiceWiseProfitLossRow>& rows,
                                                          const QString& text) {
     const QString needle = text.toLower();
-    QList<InvoiceWiseProfitLossRow> matches;
-    for (const InvoiceWiseProfitLossRow& row : rows)
-        if (row.invoiceNo.toLower().contains(needle)) matches.append(row);
-    return matches;
+    return rowsWhere(rows,
+                     [&](const InvoiceWiseProfitLossRow& row) { return row.invoiceNo.toLower().contains(needle); });
 }
 
 InvoiceWiseProfitLossCubit::InvoiceWiseProfitLossCubit(ReportRepository& reports,
                                                        accounts::BusinessProfileStore& businesses,
                                                        const QString& businessId)
-    : ReportCubit(businesses, businessId,
-                  [&reports](const PeriodBounds& bounds, const InvoiceWiseProfitLossState&, auto deliver) {
-                      return watchInvoiceWiseProfitLossRows(reports, bounds.start, bounds.end, std::move(deliver));
-                  }) {}
+    : ReportCubit(businesses, businessId, periodWatch(reports, &watchInvoiceWiseProfitLossRows)) {}
 
 void InvoiceWiseProfitLossCubit::loadInvoiceWiseProfitLoss(const uikit::DateRange& period) { loadHoldingShown(period); }
 

@@ -4,9 +4,6 @@ namespace reports {
 
 MobileBankingCubit::MobileBankingCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
                                        const QString& businessId)
-    : ReportCubit(businesses, businessId,
-                  [&reports, businessId](const PeriodBounds& bounds, const MobileBankingState&, auto deliver) {
-                      return watchMobileBankingRows(reports, bounds.end, bounds.start, businessId, std::move(deliver));
-                  }) {}
+    : ReportCubit(businesses, businessId, periodAndBusinessWatch(reports, businessId, &watchMobileBankingRows)) {}
 
 }  // namespace reports

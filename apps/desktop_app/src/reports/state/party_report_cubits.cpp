@@ -22,18 +22,14 @@ bool isReceivableBalance(double opBalance) { return opBalance > 0; }
 
 QList<AllPartyReportRow> filterAllPartyRows(const QList<AllPartyReportRow>& rows, uikit::OptionKey partyType) {
     if (partyType == uikit::OptionKey::all) return rows;
-    QList<AllPartyReportRow> out;
-    for (const AllPartyReportRow& row : rows)
-        if (isReceivableBalance(row.opBalance) == (partyType == uikit::OptionKey::receivable)) out.append(row);
-    return out;
+    return rowsWhere(rows, [partyType](const AllPartyReportRow& row) {
+        return isReceivableBalance(row.opBalance) == (partyType == uikit::OptionKey::receivable);
+    });
 }
 
 QList<AllPartyReportRow> visibleAllPartyRows(const AllPartyReportState& state) {
     if (state.showZeroBalance) return state.rows;
-    QList<AllPartyReportRow> out;
-    for (const AllPartyReportRow& row : state.rows)
-        if (row.opBalance != 0) out.append(row);
-    return out;
+    return rowsWhere(state.rows, [](const AllPartyReportRow& row) { return row.opBalance != 0; });
 }
 
 QList<AllPartyReportRow> shownAllPartyRows(const AllPartyReportState& state) {
@@ -82,8 +78,8 @@ void AllPartyReportCubit::searchAllPartyRows(const QString& text) {
     next.searchRows.clear();
     if (!text.isEmpty()) {
         const QString wanted = text.toLower();
-        for (const AllPartyReportRow& row : visibleAllPartyRows(next))
-            if (row.name.toLower().contains(wanted)) next.searchRows.append(row);
+        next.searchRows = rowsWhere(visibleAllPartyRows(next),
+                                    [&](const AllPartyReportRow& row) { return row.name.toLower().contains(wanted); });
     }
     emitState(std::move(next));
 }

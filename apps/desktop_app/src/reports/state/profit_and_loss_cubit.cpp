@@ -6,10 +6,7 @@ namespace {
 
 QList<ProfitAndLossRow> profitAndLossLinesWhere(const QList<ProfitAndLossRow>& rows,
                                                 std::optional<QString> ProfitAndLossRow::*column) {
-    QList<ProfitAndLossRow> lines;
-    for (const ProfitAndLossRow& row : rows)
-        if (row.*column) lines.append(row);
-    return lines;
+    return rowsWhere(rows, [column](const ProfitAndLossRow& row) { return bool(row.*column); });
 }
 
 }  // namespace
@@ -58,9 +55,6 @@ QString profitAndLossLabelOf(const ProfitAndLossRow& row) {
 
 ProfitAndLossCubit::ProfitAndLossCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
                                        const QString& businessId)
-    : ReportCubit(businesses, businessId,
-                  [&reports](const PeriodBounds& bounds, const ProfitAndLossState&, auto deliver) {
-                      return watchProfitAndLossRows(reports, bounds.start, bounds.end, std::move(deliver));
-                  }) {}
+    : ReportCubit(businesses, businessId, periodWatch(reports, &watchProfitAndLossRows)) {}
 
 }  // namespace reports

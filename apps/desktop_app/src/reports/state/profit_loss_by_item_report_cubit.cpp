@@ -14,19 +14,14 @@ bool profitLossItemMatches(const ProfitLossByItemReportRow& row, const QString& 
 
 QList<ProfitLossByItemReportRow> profitLossItemMatchesOf(const QList<ProfitLossByItemReportRow>& rows,
                                                          const QString& text, uikit::OptionKey choice) {
-    QList<ProfitLossByItemReportRow> matches;
-    for (const ProfitLossByItemReportRow& row : rows)
-        if (profitLossItemMatches(row, text, choice)) matches.append(row);
-    return matches;
+    return rowsWhere(rows,
+                     [&](const ProfitLossByItemReportRow& row) { return profitLossItemMatches(row, text, choice); });
 }
 
 ProfitLossByItemReportCubit::ProfitLossByItemReportCubit(ReportRepository& reports,
                                                          accounts::BusinessProfileStore& businesses,
                                                          const QString& businessId)
-    : ReportCubit(businesses, businessId,
-                  [&reports](const PeriodBounds& bounds, const ProfitLossByItemReportState&, auto deliver) {
-                      return watchProfitLossByItemRows(reports, bounds.start, bounds.end, std::move(deliver));
-                  }) {}
+    : ReportCubit(businesses, businessId, periodWatch(reports, &watchProfitLossByItemRows)) {}
 
 void ProfitLossByItemReportCubit::loadProfitLossByItemReport(const uikit::DateRange& period) {
     loadHoldingShown(period);

@@ -195,4 +195,31 @@ private:
     bool closed_ = false;
 };
 
+// The rows `keep(row)` accepts, in their order: the reports' filters and searches.
+template <typename Row, typename Keep>
+QList<Row> rowsWhere(const QList<Row>& rows, Keep keep) {
+    QList<Row> kept;
+    for (const Row& row : rows)
+        if (keep(row)) kept.append(row);
+    return kept;
+}
+
+// The watch a ReportCubit takes for a report read by its period alone:
+// `watchRows(reports, start, end, onRows, onError)`, no error callback.
+template <typename WatchRows>
+auto periodWatch(ReportRepository& reports, WatchRows watchRows) {
+    return [&reports, watchRows](const PeriodBounds& bounds, const auto&, auto deliver) {
+        return watchRows(reports, bounds.start, bounds.end, std::move(deliver), {});
+    };
+}
+
+// The same for a report read by the period and the business:
+// `watchRows(reports, end, start, businessId, onRows, onError)`, no error callback.
+template <typename WatchRows>
+auto periodAndBusinessWatch(ReportRepository& reports, const QString& businessId, WatchRows watchRows) {
+    return [&reports, businessId, watchRows](const PeriodBounds& bounds, const auto&, auto deliver) {
+        return watchRows(reports, bounds.end, bounds.start, businessId, std::move(deliver), {});
+    };
+}
+
 }  // namespace reports

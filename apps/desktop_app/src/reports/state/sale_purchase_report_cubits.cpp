@@ -35,10 +35,7 @@ void BrandWiseReportCubit::loadBrandWiseReport(const catalogue::ProductBrand& br
 
 DiscountReportCubit::DiscountReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
                                          const QString& businessId)
-    : ReportCubit(businesses, businessId,
-                  [&reports](const PeriodBounds& bounds, const DiscountReportState&, auto deliver) {
-                      return watchDiscountReportRows(reports, bounds.start, bounds.end, std::move(deliver));
-                  }) {}
+    : ReportCubit(businesses, businessId, periodWatch(reports, &watchDiscountReportRows)) {}
 
 // ---- item-wise ----
 
@@ -162,12 +159,7 @@ QList<SaleDetailsReportHeader> searchSaleDetailsHeaders(const QList<SaleDetailsR
 
 SaleDetailsReportCubit::SaleDetailsReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
                                                const QString& businessId)
-    : ReportCubit(
-          businesses, businessId,
-          [&reports](const PeriodBounds& bounds, const SaleDetailsReportState&, auto deliver) {
-              return watchSaleDetailsReportLines(reports, bounds.start, bounds.end, std::move(deliver));
-          },
-          false),
+    : ReportCubit(businesses, businessId, periodWatch(reports, &watchSaleDetailsReportLines), false),
       reports_(reports) {
     loadSaleDetailsReport(state().period);
 }

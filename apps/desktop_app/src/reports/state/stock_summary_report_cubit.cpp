@@ -5,11 +5,8 @@
 namespace reports {
 
 QList<StockSummaryRow> stockSummaryMatches(const QList<StockSummaryRow>& rows, const QString& text) {
-    QList<StockSummaryRow> matches;
     const QString needle = text.toLower();
-    for (const StockSummaryRow& row : rows)
-        if (row.productName.toLower().contains(needle)) matches.append(row);
-    return matches;
+    return rowsWhere(rows, [&](const StockSummaryRow& row) { return row.productName.toLower().contains(needle); });
 }
 
 StockSummaryTotals stockSummaryTotals(const QList<StockSummaryRow>& rows) {

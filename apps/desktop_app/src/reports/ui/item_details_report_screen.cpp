@@ -59,7 +59,7 @@ PdfDocument ItemDetailsReportPdf::build() const {
                 uikit::formatAmountPlain(r.runningBalance, loc)};
     });
     return reportPdfStandardDocument(
-        {reportPdfText(text(idtexts::productName) + QStringLiteral(": ") + productName_, 10), gap(5),
+        {reportPdfSubjectLine(text(idtexts::productName), productName_), gap(5),
          reportPdfTable({21, 130, 132, 132, 132},
                         {text(idtexts::sn), text(idtexts::date), text(idtexts::type), text(idtexts::quantity),
                          text(idtexts::closingQty)},

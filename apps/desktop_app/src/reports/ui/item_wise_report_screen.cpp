@@ -37,7 +37,7 @@ PdfDocument ItemWiseSaleAndPurchasePdf::build() const {
                                         reportPdfLabelValue(text(iw_tx::totalAmount),
                                                             uikit::formatTakaAmount(totals.amount, loc))}))},
                       RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start});
-    return reportPdfStandardDocument({reportPdfText(text(iw_tx::productName) + QStringLiteral(": ") + productName_, 10),
+    return reportPdfStandardDocument({reportPdfSubjectLine(text(iw_tx::productName), productName_),
                                       gap(5),
                                       reportPdfTable({30, 110, 205, 102, 100},
                                                      {text(iw_tx::sn), text(iw_tx::invoiceNo), text(iw_tx::productName),

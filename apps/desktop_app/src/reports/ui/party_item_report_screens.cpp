@@ -15,6 +15,29 @@ namespace common = party_report_texts;
 
 // ---- Party By Item ----
 
+namespace {
+
+// A row's text in a column, as the table and the PDF show it (the last column past the end).
+constexpr int kPartyWiseItemColumns = 6;
+QString partyWiseItemCell(const PartyWiseItemRow& row, int index, int column, const QLocale& loc) {
+    switch (column) {
+        case 0:
+            return uikit::formatAmountPlain(index + 1, loc);
+        case 1:
+            return row.productName;
+        case 2:
+            return uikit::formatAmountPlain(row.totalPurchaseQty, loc, 2);
+        case 3:
+            return uikit::formatAmountPlain(row.totalPrQty, loc, 2);
+        case 4:
+            return uikit::formatAmountPlain(row.totalSalesQty, loc, 2);
+        default:
+            return uikit::formatAmountPlain(row.totalSrQty, loc, 2);
+    }
+}
+
+}  // namespace
+
 PartyWiseItemReportPdf::PartyWiseItemReportPdf(ReportPdfContext context, QList<PartyWiseItemRow> rows, QString partyName)
     : ReportPdfFrame(std::move(context)),
       rows_(std::move(rows)),
@@ -22,17 +45,9 @@ PartyWiseItemReportPdf::PartyWiseItemReportPdf(ReportPdfContext context, QList<P
 
 PdfDocument PartyWiseItemReportPdf::build() const {
     namespace texts = party_item_texts;
-    const QLocale loc = locale();
-    const std::vector<QStringList> body = pdfBody(rows_, [&](const PartyWiseItemRow& r, int i) -> QStringList {
-        return {uikit::formatAmountPlain(i + 1, loc),
-                r.productName,
-                uikit::formatAmountPlain(r.totalPurchaseQty, loc, 2),
-                uikit::formatAmountPlain(r.totalPrQty, loc, 2),
-                uikit::formatAmountPlain(r.totalSalesQty, loc, 2),
-                uikit::formatAmountPlain(r.totalSrQty, loc, 2)};
-    });
+    const std::vector<QStringList> body = pdfCellBody(rows_, kPartyWiseItemColumns, partyWiseItemCell, locale());
     return reportPdfStandardDocument(
-        {reportPdfText(text(common::party) + QStringLiteral(": ") + partyName_, 10), gap(5),
+        {reportPdfSubjectLine(text(common::party), partyName_), gap(5),
          reportPdfTable({30, 155, 90, 90, 92, 90},
                         {text(common::sn), text(common::productName), text(common::purchaseQty),
                          text(texts::purchaseReturn), text(common::salesQty), text(texts::salesReturn)},
@@ -69,23 +84,7 @@ void PartyWiseItemReportScreen::showState(const PartyWiseItemReportState& state)
     picker_->showChosen(state.party.partyName);
     showReportEmptyMessage(frame_, state.party.partyName.isEmpty() ? std::optional(uikit::tr2(common::pickPartyFirst))
                                                                    : std::nullopt);
-    showPeriodAndRows(state, state.status == PartyWiseItemReportStatus::loading,
-                      [](const PartyWiseItemRow& row, int index, int column, const QLocale& loc) -> QString {
-                          switch (column) {
-                              case 0:
-                                  return uikit::formatAmountPlain(index + 1, loc);
-                              case 1:
-                                  return row.productName;
-                              case 2:
-                                  return uikit::formatAmountPlain(row.totalPurchaseQty, loc, 2);
-                              case 3:
-                                  return uikit::formatAmountPlain(row.totalPrQty, loc, 2);
-                              case 4:
-                                  return uikit::formatAmountPlain(row.totalSalesQty, loc, 2);
-                              default:
-                                  return uikit::formatAmountPlain(row.totalSrQty, loc, 2);
-                          }
-                      });
+    showPeriodAndRows(state, state.status == PartyWiseItemReportStatus::loading, partyWiseItemCell);
     shown_ = state;
 }
 
@@ -96,6 +95,28 @@ void PartyWiseItemReportScreen::exportPdf() {
 
 // ---- Items Wise Party ----
 
+namespace {
+
+// A row's text in a column, as the table and the PDF show it (the last column past the end).
+constexpr int kItemWisePartyColumns = 5;
+QString itemWisePartyCell(const ItemWisePartyRow& row, int index, int column, const QLocale& loc) {
+    const ItemWisePartyKind kind = itemWisePartyKind(row);
+    switch (column) {
+        case 0:
+            return uikit::formatAmountPlain(index + 1, loc);
+        case 1:
+            return row.partyName;
+        case 2:
+            return kind.kind;
+        case 3:
+            return uikit::formatAmountPlain(kind.quantity, loc, 2);
+        default:
+            return uikit::formatTakaAmount(kind.amount, loc);
+    }
+}
+
+}  // namespace
+
 ItemWisePartyReportPdf::ItemWisePartyReportPdf(ReportPdfContext context, QList<ItemWisePartyRow> rows, QString productName)
     : ReportPdfFrame(std::move(context)),
       rows_(std::move(rows)),
@@ -103,14 +124,9 @@ ItemWisePartyReportPdf::ItemWisePartyReportPdf(ReportPdfContext context, QList<I
 
 PdfDocument ItemWisePartyReportPdf::build() const {
     namespace texts = item_party_texts;
-    const QLocale loc = locale();
-    const std::vector<QStringList> body = pdfBody(rows_, [&](const ItemWisePartyRow& r, int i) -> QStringList {
-        const ItemWisePartyKind kind = itemWisePartyKind(r);
-        return {uikit::formatAmountPlain(i + 1, loc), r.partyName, kind.kind,
-                uikit::formatAmountPlain(kind.quantity, loc, 2), uikit::formatTakaAmount(kind.amount, loc)};
-    });
+    const std::vector<QStringList> body = pdfCellBody(rows_, kItemWisePartyColumns, itemWisePartyCell, locale());
     return reportPdfStandardDocument(
-        {reportPdfText(text(common::productName) + QStringLiteral(": ") + productName_, 10), gap(5),
+        {reportPdfSubjectLine(text(common::productName), productName_), gap(5),
          reportPdfTable({22, 155, 130, 120, 120},
                         {text(common::sn), text(common::partyName), text(common::transactionType),
                          text(texts::quantity), text(texts::amount)},
@@ -148,22 +164,7 @@ void ItemWisePartyReportScreen::showState(const ItemWisePartyReportState& state)
     if (!shown_ || shown_->products != state.products)
         picker_->setAnswer(state.products.text, choiceNames(state.products.products, &ProductPickItem::name));
     picker_->showChosen(state.product.name);
-    showPeriodAndRows(state, state.status == ItemWisePartyReportStatus::loading,
-                      [](const ItemWisePartyRow& row, int index, int column, const QLocale& loc) -> QString {
-                          const ItemWisePartyKind kind = itemWisePartyKind(row);
-                          switch (column) {
-                              case 0:
-                                  return uikit::formatAmountPlain(index + 1, loc);
-                              case 1:
-                                  return row.partyName;
-                              case 2:
-                                  return kind.kind;
-                              case 3:
-                                  return uikit::formatAmountPlain(kind.quantity, loc, 2);
-                              default:
-                                  return uikit::formatTakaAmount(kind.amount, loc);
-                          }
-                      });
+    showPeriodAndRows(state, state.status == ItemWisePartyReportStatus::loading, itemWisePartyCell);
     shown_ = state;
 }
 

@@ -157,15 +157,8 @@ QString salePurchaseByPartyCell(const SalePurchaseByPartyRow& row, int index, in
 
 PdfDocument SalePurchaseByPartyPdf::build() const {
     namespace texts = sale_purchase_by_party_texts;
-    const QLocale loc = locale();
-    std::vector<QStringList> body;
-    body.reserve(size_t(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i) {
-        QStringList line;
-        for (int column = 0; column < kSalePurchaseByPartyColumns; ++column)
-            line << salePurchaseByPartyCell(rows_[i], i, column, loc);
-        body.push_back(line);
-    }
+    const std::vector<QStringList> body =
+        pdfCellBody(rows_, kSalePurchaseByPartyColumns, salePurchaseByPartyCell, locale());
     return reportPdfStandardDocument(
         {reportPdfTable({30, 155, 90, 90, 92, 90},
                         {text(common::sn), text(texts::parties), text(common::purchaseQty), text(texts::purchasePrice),

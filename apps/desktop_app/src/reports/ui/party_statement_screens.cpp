@@ -129,7 +129,7 @@ PdfDocument PartyStatementPdf::build() const {
                           {sized(280, std::nullopt, reportPdfLabelGapValue(text(st::closingPayable),
                                                                           uikit::formatTakaAmount(closing_, loc)))}},
                          RowOptions{MainAxisAlignment::end, CrossAxisAlignment::center});
-    return reportPdfStandardDocument({reportPdfText(text(common::partyName) + QStringLiteral(": ") + partyName_, 10),
+    return reportPdfStandardDocument({reportPdfSubjectLine(text(common::partyName), partyName_),
                                       gap(5), column(std::move(table)), gap(30), closing});
 }
 

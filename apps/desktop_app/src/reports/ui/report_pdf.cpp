@@ -97,6 +97,10 @@ BoxPtr ReportPdfFrame::reportPdfText(const QString& text, double fontSize, int w
     return styled(text, fontSize, weight, uikit::PdfTextAlign::start);
 }
 
+BoxPtr ReportPdfFrame::reportPdfSubjectLine(const QString& label, const QString& value) {
+    return reportPdfText(label + QStringLiteral(": ") + value, 10);
+}
+
 BoxPtr ReportPdfFrame::reportPdfStandardHeader(const QImage& logo, const QString& headerDate) const {
     return reportPdfHeader(logo, headerDate, {14, 400, 10, 50});
 }

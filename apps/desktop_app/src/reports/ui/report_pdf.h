@@ -68,6 +68,8 @@ public:
     static QImage appLogo();
 
     static BoxPtr reportPdfText(const QString& text, double fontSize, int weight = 400);
+    // "label: value" over a report's table: the party or product the report is about.
+    static BoxPtr reportPdfSubjectLine(const QString& label, const QString& value);
 
     BoxPtr reportPdfStandardHeader(const QImage& logo, const QString& headerDate) const;
     BoxPtr reportPdfBusinessHeader(const QImage& logo, const QString& headerDate) const;
@@ -91,6 +93,16 @@ public:
         body.reserve(size_t(rows.size()));
         for (int i = 0; i < rows.size(); ++i) body.push_back(texts(rows[i], i));
         return body;
+    }
+    // The same from `cell(row, index, column, locale)`, the function the screen's table shows, for
+    // `columns` columns.
+    template <typename Row, typename Cell>
+    static std::vector<QStringList> pdfCellBody(const QList<Row>& rows, int columns, Cell cell, const QLocale& loc) {
+        return pdfBody(rows, [&](const Row& row, int index) {
+            QStringList line;
+            for (int column = 0; column < columns; ++column) line << cell(row, index, column, loc);
+            return line;
+        });
     }
     // The texts in the document's language.
     QStringList pdfTexts(std::initializer_list<uikit::Tx> txs) const;
