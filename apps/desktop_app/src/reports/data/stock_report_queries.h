@@ -6,6 +6,7 @@
 #include "reports/data/report_repository.h"
 
 #include "products/data/product_models.h"
+#include "stock/data/stock_list.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,28 +44,10 @@ ReportQuery stockSummaryReportQuery(const QString& businessId);
 
 // ---- brand-wise stock and re-order ----
 
-// A product's stock position. The report queries fill the product id and name, the category and
-// unit names, the minimum level, the current stock and the sales quantity; the rest keep defaults.
-struct StockListItem {
-    QString productId;
-    QString productName;
-    QString barcode;
-    QString image;
-    double salePrice = 0;
-    double mrpPrice = 0;
-    double purchasePrice = 0;
-    double minStockLevel = 0;
-    std::optional<QString> categoryName{};
-    std::optional<QString> categoryId{};
-    std::optional<QString> brandId{};
-    QString unitName;
-    QString unitShortName;
-    std::optional<qint64> lastStockUpdate{};
-    double currentStock = 0;
-    double currentStockValue = 0;
-    double totalSalesQty = 0;
-    bool operator==(const StockListItem&) const = default;
-};
+// A product's stock position, as the stock list holds it. The report queries fill the product id
+// and name, the category and unit names, the minimum level, the current stock and the sales
+// quantity; the rest keep defaults.
+using StockListItem = stock::StockListItem;
 // Absent or NULL columns take the defaults above.
 StockListItem stockListItemFromRow(const ResultRow& row);
 // Red when the current stock is not above the minimum level.
