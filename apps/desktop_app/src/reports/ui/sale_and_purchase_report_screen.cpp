@@ -1,6 +1,7 @@
 #include "reports/ui/sale_and_purchase_report_screen.h"
 
 #include "uikit/filters.h"
+#include "uikit/list_page_badges.h"
 #include "uikit/number_format.h"
 #include "uikit/text_binding.h"
 
@@ -45,35 +46,10 @@ public:
         cell.text.clear();
         const QWidget* view = cell.widget;
         (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, p, view);
-        const std::vector<PaymentStatusBadge> badges = paymentStatusBadges(balanceOf_(index.row()));
-        const QFont font = uikit::appFont(12, 500);
-        const QFontMetrics metrics(font);
-        constexpr int kGap = 6;
-        int total = -kGap;
-        std::vector<QSize> sizes;
-        for (const PaymentStatusBadge& b : badges) {
-            sizes.emplace_back(metrics.horizontalAdvance(b.text) + 12, metrics.height() + 4);
-            total += sizes.back().width() + kGap;
-        }
-        int x = option.rect.center().x() - total / 2;
-        p->save();
-        p->setRenderHint(QPainter::Antialiasing);
-        p->setFont(font);
-        for (size_t i = 0; i < badges.size(); ++i) {
-            QRect pill(QPoint(x, option.rect.center().y() - sizes[i].height() / 2), sizes[i]);
-            const QColor color = uikit::conditionColor(badges[i].tone);
-            QColor fill = color;
-            fill.setAlphaF(0.125);
-            QColor line = color;
-            line.setAlphaF(0.375);
-            p->setBrush(fill);
-            p->setPen(QPen(line, 1.25));
-            p->drawRoundedRect(QRectF(pill), pill.height() / 2.0, pill.height() / 2.0);
-            p->setPen(color);
-            p->drawText(pill, Qt::AlignCenter, badges[i].text);
-            x += pill.width() + kGap;
-        }
-        p->restore();
+        std::vector<uikit::ListBadgePill> pills;
+        for (const PaymentStatusBadge& b : paymentStatusBadges(balanceOf_(index.row())))
+            pills.push_back({b.text, uikit::conditionColor(b.tone)});
+        uikit::paintListBadgePills(p, option.rect, pills);
     }
 
 private:
