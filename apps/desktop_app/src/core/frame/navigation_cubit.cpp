@@ -4,6 +4,7 @@
 #include "core/foundation/logger.h"
 #include "core/network/network_failure.h"
 #include "core/network/status_alert_of_failure.h"
+#include "uikit/state_outcome.h"
 
 #include <QPointer>
 
@@ -69,10 +70,7 @@ void NavigationCubit::fail(std::exception_ptr error) {
 }
 
 void NavigationCubit::emitStatus(NavigationStatus status, uikit::StatusAlert alert) {
-    NavigationState next = state();
-    next.status = status;
-    next.alert = std::move(alert);
-    emitState(next);
+    emitState(uikit::withAlert(state(), status, std::move(alert)));
 }
 
 void NavigationCubit::refreshSync() {

@@ -1,11 +1,11 @@
 #include "vouchers/entry/ui/closing_frame.h"
 
-#include "vouchers/entry/ui/dialog_keys.h"
+#include "uikit/screen_blocks.h"
 
 namespace vouchers::entry {
 
 void ClosingFrame::keyPressEvent(QKeyEvent* event) {
-    if (!closeOnEscape(event, [this] { emit closeRequested(); })) QFrame::keyPressEvent(event);
+    if (!uikit::closeOnEscape(event, [this] { emit closeRequested(); })) QFrame::keyPressEvent(event);
 }
 
 }  // namespace vouchers::entry

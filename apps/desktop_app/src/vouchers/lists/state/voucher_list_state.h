@@ -4,6 +4,7 @@
 // list's period as the bounds of its query.
 #include "uikit/dates.h"
 #include "uikit/labels.h"
+#include "uikit/paged_answer.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -29,23 +30,13 @@ Payment listPaymentOf(uikit::OptionKey filter) {
     }
 }
 
-// A paged list has answered: its revision grows (the page re-reads the rows it shows) and, with
-// the first answer of another search or filter (`newList`, cleared here), its generation (the
-// page reads from the start).
-template <class ListState>
-void countListAnswer(ListState& state, bool& newList) {
-    ++state.revision;
-    if (newList) ++state.generation;
-    newList = false;
-}
-
 // A paged list's summary has come: the state with the status of an answer and the summary, the
-// answer counted as countListAnswer does.
+// answer counted as uikit::countPagedAnswer does.
 template <class ListState, class Status, class Summary>
 ListState withListAnswer(ListState state, Status status, const Summary& summary, bool& newList) {
     state.status = status;
     state.summary = summary;
-    countListAnswer(state, newList);
+    uikit::countPagedAnswer(state, newList);
     return state;
 }
 

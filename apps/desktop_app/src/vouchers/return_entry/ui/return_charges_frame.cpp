@@ -4,11 +4,11 @@
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/number_format.h"
+#include "uikit/screen_blocks.h"
 #include "uikit/small_views.h"
 #include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
-#include "vouchers/entry/ui/dialog_keys.h"
 #include "vouchers/entry/ui/scrolled_column.h"
 
 #include <QKeyEvent>
@@ -88,7 +88,7 @@ void ReturnChargesFrame::addMissingFields() {
 }
 
 void ReturnChargesFrame::keyPressEvent(QKeyEvent* event) {
-    if (!vouchers::entry::closeOnEscape(event, [this] { emit doneRequested(); })) QFrame::keyPressEvent(event);
+    if (!uikit::closeOnEscape(event, [this] { emit doneRequested(); })) QFrame::keyPressEvent(event);
 }
 
 uikit::ModalOverlay* showReturnChargesFrame(ReturnChargesFrame* dialog, QWidget* context, const QString& overlayName) {
