@@ -126,10 +126,6 @@ PurchaseReturnEntryCubit::PurchaseReturnEntryCubit(PurchaseReturnEntryServices s
 
 PurchaseReturnEntryCubit::~PurchaseReturnEntryCubit() = default;
 
-PurchaseReturnEntryState PurchaseReturnEntryCubit::initialState(const PurchaseReturnEntrySetup& setup) {
-    return startState(setup);
-}
-
 void PurchaseReturnEntryCubit::startWatches() {
     billsWatch_ = services_.purchases.watchPurchasesForReturn(setup_.businessId, [this](const std::vector<Purchase>& list) {
         if (closed_) return;

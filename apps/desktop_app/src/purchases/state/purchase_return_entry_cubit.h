@@ -63,7 +63,6 @@ public:
                              QObject* parent = nullptr);
     ~PurchaseReturnEntryCubit() override;
 
-    static PurchaseReturnEntryState initialState(const PurchaseReturnEntrySetup& setup);
     // Ends every watch; later results are dropped.
     void closePurchaseReturnEntry();
 

@@ -89,8 +89,6 @@ SaleReturnEntryCubit::SaleReturnEntryCubit(SaleReturnEntryServices services, Sal
 
 SaleReturnEntryCubit::~SaleReturnEntryCubit() = default;
 
-SaleReturnEntryState SaleReturnEntryCubit::initialState(const SaleReturnEntrySetup& setup) { return startState(setup); }
-
 void SaleReturnEntryCubit::loadSaleReturnForEdit() {
     if (!setup_.returnToEdit) return;
     const SaleReturn& r = *setup_.returnToEdit;

@@ -83,8 +83,6 @@ public:
     SaleReturnEntryCubit(SaleReturnEntryServices services, SaleReturnEntrySetup setup, QObject* parent = nullptr);
     ~SaleReturnEntryCubit() override;
 
-    static SaleReturnEntryState initialState(const SaleReturnEntrySetup& setup);
-
     // The customer's balance before this return (an edited return's own effect taken out).
     double computeCustomerBalance(const parties::Party& party) const;
 
