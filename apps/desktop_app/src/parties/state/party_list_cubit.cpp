@@ -1,5 +1,6 @@
 #include "parties/state/party_list_cubit.h"
 
+#include "cash/data/voucher_removal.h"
 #include "core/foundation/future_steps.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -116,11 +117,8 @@ void PartyListCubit::deletePartyFromList(const Party& party) {
     cash::TransactionRepository* transactions = &transactions_;
     const QString id = party.id;
     auto work = [parties, transactions, id]() -> std::optional<QString> {
-        const auto rows = transactions->readTransactionsByReference(id);
-        if (!rows.ok()) return rows.failureText();
-        QStringList ids;
-        for (const cash::VoucherTransaction& row : rows.value()) ids << row.id;
-        const auto deleted = parties->deleteParty(id, ids);
+        const auto deleted = cash::removeWithTransactions(
+            *transactions, id, [parties, &id](const QStringList& ids) { return parties->deleteParty(id, ids); });
         if (!deleted.ok()) return deleted.failureText();
         return std::nullopt;
     };
