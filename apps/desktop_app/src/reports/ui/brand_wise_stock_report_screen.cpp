@@ -45,17 +45,11 @@ BrandStockReportPage::Shown brandStockShown(const State& s) {
 
 // ---- PDF ----
 
-BrandWiseStockReportPdf::BrandWiseStockReportPdf(ReportPdfContext context, QList<StockListItem> rows,
-                                                 QString brandName)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)),
-      brandName_(std::move(brandName)) {}
-
 PdfDocument BrandWiseStockReportPdf::build() const {
     const QLocale loc = locale();
     const std::vector<double> widths{30, 100, 150, 100, 100, 60};
     std::vector<BoxPtr> body{reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
-                             column({reportPdfText(context().title + QStringLiteral(" - ") + brandName_, 12)},
+                             column({reportPdfText(context().title + QStringLiteral(" - ") + value_, 12)},
                                     ColumnOptions{CrossAxisAlignment::center}),
                              gap(10)};
     std::vector<BoxPtr> header;

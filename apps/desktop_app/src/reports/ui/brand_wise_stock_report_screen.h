@@ -23,14 +23,10 @@ namespace reports {
 
 // Header, "<title> - <brand>", the table of (SN, Category, Product Name, Minimum stock, Current
 // Stock, Unit), and the standard footer.
-class BrandWiseStockReportPdf : public ReportPdfFrame {
+class BrandWiseStockReportPdf : public ReportRowsValuePdf<StockListItem, QString> {
 public:
-    BrandWiseStockReportPdf(ReportPdfContext context, QList<StockListItem> rows, QString brandName);
+    using ReportRowsValuePdf::ReportRowsValuePdf;
     printing::layout::PdfDocument build() const;
-
-private:
-    QList<StockListItem> rows_;
-    QString brandName_;
 };
 
 // The twins' page over the report frame (its period control hidden).

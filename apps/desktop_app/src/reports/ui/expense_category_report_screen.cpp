@@ -12,19 +12,13 @@ namespace reports {
 namespace texts = expense_category_texts;
 using namespace printing::layout;
 
-ExpenseCategoryReportPdf::ExpenseCategoryReportPdf(ReportPdfContext context, QList<ExpenseCategoryRow> rows,
-                                                   double total)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)),
-      total_(total) {}
-
 PdfDocument ExpenseCategoryReportPdf::build() const {
     const QLocale loc = locale();
     const std::vector<QStringList> body = pdfBody(rows_, [&](const ExpenseCategoryRow& r, int i) -> QStringList {
         return {uikit::formatAmountPlain(i + 1, loc), r.name, uikit::formatTakaAmount(r.amount, loc)};
     });
     BoxPtr totals = row({{reportPdfSignatureBlock()},
-                         expanded(reportPdfLabelValue(text(texts::totalAmount), uikit::formatTakaAmount(total_, loc)))},
+                         expanded(reportPdfLabelValue(text(texts::totalAmount), uikit::formatTakaAmount(value_, loc)))},
                         RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
     return reportPdfStandardDocument(
         {reportPdfTable({40, 300, 200}, {text(texts::sn), text(texts::category), text(texts::expense)}, body, 9, 9),

@@ -12,14 +12,10 @@ namespace reports {
 
 // Header, title and period, the table of (SN, Category, Expense), then the signature block
 // beside "Total Amount", and the standard footer.
-class ExpenseCategoryReportPdf : public ReportPdfFrame {
+class ExpenseCategoryReportPdf : public ReportRowsValuePdf<ExpenseCategoryRow, double> {
 public:
-    ExpenseCategoryReportPdf(ReportPdfContext context, QList<ExpenseCategoryRow> rows, double total);
+    using ReportRowsValuePdf::ReportRowsValuePdf;
     printing::layout::PdfDocument build() const;
-
-private:
-    QList<ExpenseCategoryRow> rows_;
-    double total_;
 };
 
 class ExpenseCategoryReportScreen : public ReportTableScreen<ExpenseCategoryReportCubit> {

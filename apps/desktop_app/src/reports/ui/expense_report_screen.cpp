@@ -19,11 +19,6 @@ namespace reports {
 namespace etexts = expense_report_texts;
 using namespace printing::layout;
 
-ExpenseReportPdf::ExpenseReportPdf(ReportPdfContext context, QList<ExpenseReportRow> rows, double total)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)),
-      total_(total) {}
-
 PdfDocument ExpenseReportPdf::build() const {
     const QLocale loc = locale();
     const std::vector<QStringList> body = pdfBody(rows_, [&](const ExpenseReportRow& r, int i) -> QStringList {
@@ -33,7 +28,7 @@ PdfDocument ExpenseReportPdf::build() const {
             r.expenseType, r.note, uikit::formatTakaAmount(r.amount, loc)};
     });
     BoxPtr totals = row({{reportPdfSignatureBlock()},
-                         expanded(reportPdfLabelValue(text(etexts::totalAmount), uikit::formatTakaAmount(total_, loc)))},
+                         expanded(reportPdfLabelValue(text(etexts::totalAmount), uikit::formatTakaAmount(value_, loc)))},
                         RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
     return reportPdfStandardDocument({reportPdfTable({40, 100, 150, 150, 150},
                                                      {text(etexts::sn), text(etexts::date), text(etexts::category),

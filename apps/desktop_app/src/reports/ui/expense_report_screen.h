@@ -16,14 +16,10 @@ namespace reports {
 
 // Header, title and period, the table of (SN, Date, Category, Note, Total Amount), then the
 // signature block beside "Total Amount", and the standard footer.
-class ExpenseReportPdf : public ReportPdfFrame {
+class ExpenseReportPdf : public ReportRowsValuePdf<ExpenseReportRow, double> {
 public:
-    ExpenseReportPdf(ReportPdfContext context, QList<ExpenseReportRow> rows, double total);
+    using ReportRowsValuePdf::ReportRowsValuePdf;
     printing::layout::PdfDocument build() const;
-
-private:
-    QList<ExpenseReportRow> rows_;
-    double total_;
 };
 
 class ExpenseReportScreen : public ReportTableScreen<ExpenseReportCubit> {

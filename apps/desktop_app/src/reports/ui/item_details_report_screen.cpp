@@ -41,12 +41,6 @@ QString itemMovementTypeText(ItemMovementType type) {
 
 // ---- PDF ----
 
-ItemDetailsReportPdf::ItemDetailsReportPdf(ReportPdfContext context, QList<ItemDetailsReportRow> rows,
-                                           QString productName)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)),
-      productName_(std::move(productName)) {}
-
 PdfDocument ItemDetailsReportPdf::build() const {
     const QLocale loc = locale();
     const std::vector<QStringList> body = pdfBody(rows_, [&](const ItemDetailsReportRow& r, int i) -> QStringList {
@@ -59,7 +53,7 @@ PdfDocument ItemDetailsReportPdf::build() const {
                 uikit::formatAmountPlain(r.runningBalance, loc)};
     });
     return reportPdfStandardDocument(
-        {reportPdfSubjectLine(text(idtexts::productName), productName_), gap(5),
+        {reportPdfSubjectLine(text(idtexts::productName), value_), gap(5),
          reportPdfTable({21, 130, 132, 132, 132},
                         {text(idtexts::sn), text(idtexts::date), text(idtexts::type), text(idtexts::quantity),
                          text(idtexts::closingQty)},

@@ -20,14 +20,10 @@ QString itemMovementTypeText(ItemMovementType type);
 
 // Header, title and period, "Product Name: <name>", the table of (SN, Date, Type, Quantity,
 // Closing Qty), and the standard footer.
-class ItemDetailsReportPdf : public ReportPdfFrame {
+class ItemDetailsReportPdf : public ReportRowsValuePdf<ItemDetailsReportRow, QString> {
 public:
-    ItemDetailsReportPdf(ReportPdfContext context, QList<ItemDetailsReportRow> rows, QString productName);
+    using ReportRowsValuePdf::ReportRowsValuePdf;
     printing::layout::PdfDocument build() const;
-
-private:
-    QList<ItemDetailsReportRow> rows_;
-    QString productName_;
 };
 
 class ItemDetailsReportScreen : public ReportTableScreen<ItemDetailsReportCubit> {

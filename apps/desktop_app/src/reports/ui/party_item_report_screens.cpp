@@ -38,16 +38,11 @@ QString partyWiseItemCell(const PartyWiseItemRow& row, int index, int column, co
 
 }  // namespace
 
-PartyWiseItemReportPdf::PartyWiseItemReportPdf(ReportPdfContext context, QList<PartyWiseItemRow> rows, QString partyName)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)),
-      partyName_(std::move(partyName)) {}
-
 PdfDocument PartyWiseItemReportPdf::build() const {
     namespace texts = party_item_texts;
     const std::vector<QStringList> body = pdfCellBody(rows_, kPartyWiseItemColumns, partyWiseItemCell, locale());
     return reportPdfStandardDocument(
-        {reportPdfSubjectLine(text(common::party), partyName_), gap(5),
+        {reportPdfSubjectLine(text(common::party), value_), gap(5),
          reportPdfTable({30, 155, 90, 90, 92, 90},
                         {text(common::sn), text(common::productName), text(common::purchaseQty),
                          text(texts::purchaseReturn), text(common::salesQty), text(texts::salesReturn)},
@@ -117,16 +112,11 @@ QString itemWisePartyCell(const ItemWisePartyRow& row, int index, int column, co
 
 }  // namespace
 
-ItemWisePartyReportPdf::ItemWisePartyReportPdf(ReportPdfContext context, QList<ItemWisePartyRow> rows, QString productName)
-    : ReportPdfFrame(std::move(context)),
-      rows_(std::move(rows)),
-      productName_(std::move(productName)) {}
-
 PdfDocument ItemWisePartyReportPdf::build() const {
     namespace texts = item_party_texts;
     const std::vector<QStringList> body = pdfCellBody(rows_, kItemWisePartyColumns, itemWisePartyCell, locale());
     return reportPdfStandardDocument(
-        {reportPdfSubjectLine(text(common::productName), productName_), gap(5),
+        {reportPdfSubjectLine(text(common::productName), value_), gap(5),
          reportPdfTable({22, 155, 130, 120, 120},
                         {text(common::sn), text(common::partyName), text(common::transactionType),
                          text(texts::quantity), text(texts::amount)},

@@ -13,14 +13,10 @@ namespace reports {
 
 class ReportPickerLine;
 
-class PartyWiseItemReportPdf : public ReportPdfFrame {
+class PartyWiseItemReportPdf : public ReportRowsValuePdf<PartyWiseItemRow, QString> {
 public:
-    PartyWiseItemReportPdf(ReportPdfContext context, QList<PartyWiseItemRow> rows, QString partyName);
+    using ReportRowsValuePdf::ReportRowsValuePdf;
     printing::layout::PdfDocument build() const;
-
-private:
-    QList<PartyWiseItemRow> rows_;
-    QString partyName_;
 };
 
 class PartyWiseItemReportScreen : public ReportTableScreen<PartyWiseItemReportCubit> {
@@ -36,14 +32,10 @@ private:
     ReportPickerLine* picker_;
 };
 
-class ItemWisePartyReportPdf : public ReportPdfFrame {
+class ItemWisePartyReportPdf : public ReportRowsValuePdf<ItemWisePartyRow, QString> {
 public:
-    ItemWisePartyReportPdf(ReportPdfContext context, QList<ItemWisePartyRow> rows, QString productName);
+    using ReportRowsValuePdf::ReportRowsValuePdf;
     printing::layout::PdfDocument build() const;
-
-private:
-    QList<ItemWisePartyRow> rows_;
-    QString productName_;
 };
 
 class ItemWisePartyReportScreen : public ReportTableScreen<ItemWisePartyReportCubit> {

@@ -148,4 +148,17 @@ protected:
     QList<Row> rows_;
 };
 
+// The same with one more value of the state at the press: the total, or the name of the brand,
+// party or product the report is about.
+template <typename Row, typename Value>
+class ReportRowsValuePdf : public ReportRowsPdf<Row> {
+public:
+    ReportRowsValuePdf(ReportPdfContext context, QList<Row> rows, Value value)
+        : ReportRowsPdf<Row>(std::move(context), std::move(rows)),
+          value_(std::move(value)) {}
+
+protected:
+    Value value_;
+};
+
 }  // namespace reports
