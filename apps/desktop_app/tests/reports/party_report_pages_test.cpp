@@ -138,11 +138,13 @@ TEST_F(PartyReportPagesTest, AllPartiesFilterBySwitchMenuAndSearchAndExportWhatI
     ASSERT_TRUE(waitUntil([&] { return printer.documents.size() == 1; }, 20000));
     const AllPartyReportState& s = screen->cubit().state();
     ReportPdfContext context = reportPdfContext(s.business, s.period, all_party_texts::title, {});
-    const auto twoRows = printing::layout::paginate(AllPartyReportPdf(context, std::nullopt, shownAllPartyRows(s)).build());
-    const auto noRows = printing::layout::paginate(AllPartyReportPdf(context, std::nullopt, {}).build());
+    const auto twoRows =
+        printing::layout::paginate(AllPartyReportPdf(context, shownAllPartyRows(s), std::nullopt).build());
+    const auto noRows = printing::layout::paginate(AllPartyReportPdf(context, {}, std::nullopt).build());
     EXPECT_EQ(layersOf(printer.documents[0]), layersOf(twoRows));
     EXPECT_NE(layersOf(twoRows), layersOf(noRows));
-    const auto payableOnly = printing::layout::paginate(AllPartyReportPdf(context, false, shownAllPartyRows(s)).build());
+    const auto payableOnly =
+        printing::layout::paginate(AllPartyReportPdf(context, shownAllPartyRows(s), false).build());
     EXPECT_LT(contentHeight(payableOnly), contentHeight(twoRows)) << "one totals line fewer";
     EXPECT_GT(contentHeight(twoRows), contentHeight(noRows));
 }

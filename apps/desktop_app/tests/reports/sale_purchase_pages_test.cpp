@@ -253,13 +253,16 @@ TEST_F(SalePurchasePages, GalleryOfTheReportDocuments) {
         };
         const std::vector<std::pair<QString, printing::layout::PdfDocument>> docs{
             {"brand_wise_sales",
-             BrandWiseReportPdf(context(brand_wise_texts::salesTitle), BrandWiseReportKind::sales, "Acme", brandRows).build()},
+             BrandWiseReportPdf(context(brand_wise_texts::salesTitle), BrandWiseReportKind::sales, "Acme", brandRows)
+                 .build()},
             {"discount", DiscountReportPdf(context(discount_texts::title), discounts).build()},
             {"item_wise_sales",
-             ItemWiseSaleAndPurchasePdf(context(item_wise_sale_purchase_texts::salesTitle), "Alpha soap", itemRows).build()},
-            {"sales_transactions", SaleAndPurchasePdf(context(sale_and_purchase_texts::salesTitle), transactions,
-                                                      saleAndPurchasePdfTotals(transactions, uikit::OptionKey::sales), true)
-                                       .build()},
+             ItemWiseSaleAndPurchasePdf(context(item_wise_sale_purchase_texts::salesTitle), itemRows, "Alpha soap")
+                 .build()},
+            {"sales_transactions",
+             SaleAndPurchasePdf(context(sale_and_purchase_texts::salesTitle), transactions,
+                                saleAndPurchasePdfTotals(transactions, uikit::OptionKey::sales), true)
+                 .build()},
             {"sale_details", SaleDetailsReportPdf(context(sale_details_texts::title), headers, lines).build()},
         };
         for (const auto& [name, doc] : docs) {

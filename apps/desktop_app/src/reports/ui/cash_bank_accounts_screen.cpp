@@ -31,12 +31,11 @@ PdfDocument CashAndBankAccountsReportPdf::build() const {
 
 CashAndBankAccountsReportScreen::CashAndBankAccountsReportScreen(std::unique_ptr<CashAndBankAccountsCubit> cubit,
                                                                  ReportPageServices services, QWidget* parent)
-    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
+    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("cashBankAccountsReport"));
-    makePeriodFrame(
+    makeRowsPeriodFrame(
         at::title, ReportPeriodKind::atDate,
-        [](CashAndBankAccountsCubit& c, const uikit::DateRange& period) { c.loadCashAndBankAccounts(period.to); },
-        &CashAndBankAccountsReportScreen::exportPdf);
+        [](CashAndBankAccountsCubit& c, const uikit::DateRange& period) { c.loadCashAndBankAccounts(period.to); });
     setReportTable({at::sn, at::account, at::balance}, {1, 5, 5});
     followState(&CashAndBankAccountsReportScreen::showState);
 }
@@ -52,7 +51,5 @@ void CashAndBankAccountsReportScreen::showState(const CashAndBankAccountsState& 
         frame_->setTotals({{true, uikit::tr2(at::totalBalance), cashAndBankAccountsTotal(state.rows)}});
     shown_ = state;
 }
-
-void CashAndBankAccountsReportScreen::exportPdf() { exportRowsPdf<CashAndBankAccountsReportPdf>(at::title); }
 
 }  // namespace reports

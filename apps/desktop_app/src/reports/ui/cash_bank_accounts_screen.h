@@ -18,13 +18,12 @@ public:
     printing::layout::PdfDocument build() const;
 };
 
-class CashAndBankAccountsReportScreen : public ReportTableScreen<CashAndBankAccountsCubit> {
+class CashAndBankAccountsReportScreen
+    : public ReportRowsTableScreen<CashAndBankAccountsCubit, CashAndBankAccountsReportPdf> {
     Q_OBJECT
 public:
     CashAndBankAccountsReportScreen(std::unique_ptr<CashAndBankAccountsCubit> cubit, ReportPageServices services,
                                     QWidget* parent = nullptr);
-
-    void exportPdf();
 
 private:
     void showState(const CashAndBankAccountsState& state);

@@ -53,11 +53,10 @@ PdfDocument CashAndBankLedgerReportPdf::build() const {
 
 CashAndBankLedgerReportScreen::CashAndBankLedgerReportScreen(std::unique_ptr<CashAndBankLedgerReportCubit> cubit,
                                                              ReportPageServices services, QWidget* parent)
-    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
+    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("cashBankLedgerReport"));
-    makePeriodFrame(lt::title, ReportPeriodKind::monthToDate,
-                    &CashAndBankLedgerReportCubit::loadCashAndBankLedgerReport,
-                    &CashAndBankLedgerReportScreen::exportPdf);
+    makeRowsPeriodFrame(lt::title, ReportPeriodKind::monthToDate,
+                        &CashAndBankLedgerReportCubit::loadCashAndBankLedgerReport);
 
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
@@ -114,7 +113,5 @@ void CashAndBankLedgerReportScreen::showState(const CashAndBankLedgerReportState
     }
     shown_ = state;
 }
-
-void CashAndBankLedgerReportScreen::exportPdf() { exportRowsPdf<CashAndBankLedgerReportPdf>(lt::title); }
 
 }  // namespace reports

@@ -22,14 +22,14 @@ public:
     printing::layout::PdfDocument build() const;
 };
 
-class CashAndBankLedgerReportScreen : public ReportTableScreen<CashAndBankLedgerReportCubit> {
+class CashAndBankLedgerReportScreen
+    : public ReportRowsTableScreen<CashAndBankLedgerReportCubit, CashAndBankLedgerReportPdf> {
     Q_OBJECT
 public:
     CashAndBankLedgerReportScreen(std::unique_ptr<CashAndBankLedgerReportCubit> cubit, ReportPageServices services,
                                   QWidget* parent = nullptr);
 
     uikit::LabeledDropdownField* payModeField() const { return payMode_; }
-    void exportPdf();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

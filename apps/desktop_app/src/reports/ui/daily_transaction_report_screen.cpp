@@ -32,10 +32,10 @@ PdfDocument DailyTransactionReportPdf::build() const {
 
 DailyTransactionReportScreen::DailyTransactionReportScreen(std::unique_ptr<DailyTransactionReportCubit> cubit,
                                                            ReportPageServices services, QWidget* parent)
-    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
+    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("dailyTransactionReport"));
-    makePeriodFrame(dt::title, ReportPeriodKind::monthToDate, &DailyTransactionReportCubit::loadDailyTransactionReport,
-                    &DailyTransactionReportScreen::exportPdf);
+    makeRowsPeriodFrame(dt::title, ReportPeriodKind::monthToDate,
+                        &DailyTransactionReportCubit::loadDailyTransactionReport);
     setReportTable({dt::sn, dt::date, dt::partyName, dt::transactionType, dt::moneyIn, dt::moneyOut, dt::amount},
                    {1, 3, 5, 4, 3, 3, 3});
     followState(&DailyTransactionReportScreen::showState);
@@ -57,7 +57,5 @@ void DailyTransactionReportScreen::showState(const DailyTransactionReportState& 
                       });
     shown_ = state;
 }
-
-void DailyTransactionReportScreen::exportPdf() { exportRowsPdf<DailyTransactionReportPdf>(dt::title); }
 
 }  // namespace reports

@@ -17,13 +17,12 @@ public:
     printing::layout::PdfDocument build() const;
 };
 
-class DailyTransactionReportScreen : public ReportTableScreen<DailyTransactionReportCubit> {
+class DailyTransactionReportScreen
+    : public ReportRowsTableScreen<DailyTransactionReportCubit, DailyTransactionReportPdf> {
     Q_OBJECT
 public:
     DailyTransactionReportScreen(std::unique_ptr<DailyTransactionReportCubit> cubit, ReportPageServices services,
                                  QWidget* parent = nullptr);
-
-    void exportPdf();
 
 private:
     void showState(const DailyTransactionReportState& state);

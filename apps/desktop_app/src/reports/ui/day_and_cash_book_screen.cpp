@@ -46,10 +46,9 @@ PdfDocument DayAndCashBookReportPdf::build() const {
 
 DayAndCashBookReportScreen::DayAndCashBookReportScreen(std::unique_ptr<DayAndCashBookReportCubit> cubit,
                                                        ReportPageServices services, QWidget* parent)
-    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
+    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("dayAndCashBookReport"));
-    makePeriodFrame(title(), ReportPeriodKind::monthToDate, &DayAndCashBookReportCubit::loadDayAndCashBookReport,
-                    &DayAndCashBookReportScreen::exportPdf);
+    makeRowsPeriodFrame(title(), ReportPeriodKind::monthToDate, &DayAndCashBookReportCubit::loadDayAndCashBookReport);
     setReportTable({bt::sn, bt::date, bt::transactionType, bt::cashIn, bt::cashOut, bt::balance}, {1, 3, 4, 3, 3, 3});
     followState(&DayAndCashBookReportScreen::showState);
 }
@@ -83,7 +82,5 @@ void DayAndCashBookReportScreen::showState(const DayAndCashBookReportState& stat
     }
     shown_ = state;
 }
-
-void DayAndCashBookReportScreen::exportPdf() { exportRowsPdf<DayAndCashBookReportPdf>(title()); }
 
 }  // namespace reports

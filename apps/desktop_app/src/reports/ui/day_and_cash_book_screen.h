@@ -29,13 +29,11 @@ public:
     printing::layout::PdfDocument build() const;
 };
 
-class DayAndCashBookReportScreen : public ReportTableScreen<DayAndCashBookReportCubit> {
+class DayAndCashBookReportScreen : public ReportRowsTableScreen<DayAndCashBookReportCubit, DayAndCashBookReportPdf> {
     Q_OBJECT
 public:
     DayAndCashBookReportScreen(std::unique_ptr<DayAndCashBookReportCubit> cubit, ReportPageServices services,
                                QWidget* parent = nullptr);
-
-    void exportPdf();
 
 private:
     void showState(const DayAndCashBookReportState& state);

@@ -48,10 +48,9 @@ PdfDocument DiscountReportPdf::build() const {
 
 DiscountReportScreen::DiscountReportScreen(std::unique_ptr<DiscountReportCubit> cubit, ReportPageServices services,
                                            QWidget* parent)
-    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
+    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("discountReport"));
-    makePeriodFrame(disc_tx::title, ReportPeriodKind::today, &DiscountReportCubit::loadDiscountReport,
-                    &DiscountReportScreen::exportPdf);
+    makeRowsPeriodFrame(disc_tx::title, ReportPeriodKind::today, &DiscountReportCubit::loadDiscountReport);
     setReportTable({disc_tx::invoiceNo, disc_tx::date, disc_tx::productCount, disc_tx::totalQty, disc_tx::grossAmt,
                     disc_tx::itemDisc, disc_tx::invoiceDisc, disc_tx::totalDisc, disc_tx::netAmt, disc_tx::invDiscPct,
                     disc_tx::actDiscPct},
@@ -97,7 +96,5 @@ void DiscountReportScreen::showState(const DiscountReportState& state) {
     }
     shown_ = state;
 }
-
-void DiscountReportScreen::exportPdf() { exportRowsPdf<DiscountReportPdf>(disc_tx::title); }
 
 }  // namespace reports

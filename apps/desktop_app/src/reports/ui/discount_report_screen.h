@@ -20,13 +20,11 @@ public:
     printing::layout::PdfDocument build() const;
 };
 
-class DiscountReportScreen : public ReportTableScreen<DiscountReportCubit> {
+class DiscountReportScreen : public ReportRowsTableScreen<DiscountReportCubit, DiscountReportPdf> {
     Q_OBJECT
 public:
     DiscountReportScreen(std::unique_ptr<DiscountReportCubit> cubit, ReportPageServices services,
                          QWidget* parent = nullptr);
-
-    void exportPdf();
 
 private:
     void showState(const DiscountReportState& state);

@@ -81,11 +81,11 @@ PdfDocument InvoiceWiseProfitLossPdf::build() const {
 
 InvoiceWiseProfitLossScreen::InvoiceWiseProfitLossScreen(std::unique_ptr<InvoiceWiseProfitLossCubit> cubit,
                                                          ReportPageServices services, QWidget* parent)
-    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
+    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("invoiceWiseProfitLossReport"));
     InvoiceWiseProfitLossCubit* c = cubit_.get();
-    makePeriodFrame(iw_texts::title, ReportPeriodKind::today, &InvoiceWiseProfitLossCubit::loadInvoiceWiseProfitLoss,
-                    &InvoiceWiseProfitLossScreen::exportPdf);
+    makeRowsPeriodFrame(iw_texts::title, ReportPeriodKind::today,
+                        &InvoiceWiseProfitLossCubit::loadInvoiceWiseProfitLoss);
     search_ = new uikit::SearchTextField(iw_texts::searchSale, 20, frame_);
     search_->setObjectName(QStringLiteral("invoiceWiseSearch"));
     search_->setMinimumWidth(140);
@@ -117,6 +117,4 @@ void InvoiceWiseProfitLossScreen::showState(const InvoiceWiseProfitLossState& st
 }
 
 // Every row of the period: the search does not narrow the document.
-void InvoiceWiseProfitLossScreen::exportPdf() { exportRowsPdf<InvoiceWiseProfitLossPdf>(iw_texts::title); }
-
 }  // namespace reports

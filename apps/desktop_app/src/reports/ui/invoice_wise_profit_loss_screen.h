@@ -27,14 +27,13 @@ public:
     QStringList cellTexts(const InvoiceWiseProfitLossRow& row) const;
 };
 
-class InvoiceWiseProfitLossScreen : public ReportTableScreen<InvoiceWiseProfitLossCubit> {
+class InvoiceWiseProfitLossScreen : public ReportRowsTableScreen<InvoiceWiseProfitLossCubit, InvoiceWiseProfitLossPdf> {
     Q_OBJECT
 public:
     InvoiceWiseProfitLossScreen(std::unique_ptr<InvoiceWiseProfitLossCubit> cubit, ReportPageServices services,
                                 QWidget* parent = nullptr);
 
     uikit::SearchTextField* searchField() const { return search_; }
-    void exportPdf();
 
 private:
     void showState(const InvoiceWiseProfitLossState& state);

@@ -17,12 +17,6 @@ using namespace printing::layout;
 
 uikit::Tx itemWiseTitle(bool isSales) { return isSales ? iw_tx::salesTitle : iw_tx::purchaseTitle; }
 
-ItemWiseSaleAndPurchasePdf::ItemWiseSaleAndPurchasePdf(ReportPdfContext context, QString productName,
-                                                       QList<ItemWiseSaleAndPurchaseRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      productName_(std::move(productName)),
-      rows_(std::move(rows)) {}
-
 PdfDocument ItemWiseSaleAndPurchasePdf::build() const {
     const QLocale loc = locale();
     const std::vector<QStringList> body =
@@ -37,8 +31,7 @@ PdfDocument ItemWiseSaleAndPurchasePdf::build() const {
                                         reportPdfLabelValue(text(iw_tx::totalAmount),
                                                             uikit::formatTakaAmount(totals.amount, loc))}))},
                       RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start});
-    return reportPdfStandardDocument({reportPdfSubjectLine(text(iw_tx::productName), productName_),
-                                      gap(5),
+    return reportPdfStandardDocument({reportPdfSubjectLine(text(iw_tx::productName), value_), gap(5),
                                       reportPdfTable({30, 110, 205, 102, 100},
                                                      {text(iw_tx::sn), text(iw_tx::invoiceNo), text(iw_tx::productName),
                                                       text(iw_tx::quantity), text(iw_tx::amount)},
@@ -96,8 +89,8 @@ void ItemWiseSaleAndPurchaseScreen::showState(const ItemWiseSaleAndPurchaseState
 
 void ItemWiseSaleAndPurchaseScreen::exportPdf() {
     const ItemWiseSaleAndPurchaseState& state = cubit_->state();
-    exportReportPdf<ItemWiseSaleAndPurchasePdf>(itemWiseTitle(cubit_->isSales()), state.selectedProduct.name,
-                                                state.rows);
+    exportReportPdf<ItemWiseSaleAndPurchasePdf>(itemWiseTitle(cubit_->isSales()), state.rows,
+                                                state.selectedProduct.name);
 }
 
 }  // namespace reports

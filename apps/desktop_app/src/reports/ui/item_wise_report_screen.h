@@ -18,14 +18,10 @@ namespace reports {
 uikit::Tx itemWiseTitle(bool isSales);
 
 // Header, title and period, the product's name, the table, then the signature beside the totals.
-class ItemWiseSaleAndPurchasePdf : public ReportPdfFrame {
+class ItemWiseSaleAndPurchasePdf : public ReportRowsValuePdf<ItemWiseSaleAndPurchaseRow, QString> {
 public:
-    ItemWiseSaleAndPurchasePdf(ReportPdfContext context, QString productName, QList<ItemWiseSaleAndPurchaseRow> rows);
+    using ReportRowsValuePdf::ReportRowsValuePdf;
     printing::layout::PdfDocument build() const;
-
-private:
-    QString productName_;
-    QList<ItemWiseSaleAndPurchaseRow> rows_;
 };
 
 class ItemWiseSaleAndPurchaseScreen : public ReportTableScreen<ItemWiseSaleAndPurchaseCubit> {

@@ -40,10 +40,9 @@ PdfDocument MobileBankingReportPdf::build() const {
 
 MobileBankingReportScreen::MobileBankingReportScreen(std::unique_ptr<MobileBankingCubit> cubit,
                                                      ReportPageServices services, QWidget* parent)
-    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
+    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("mobileBankingReport"));
-    makePeriodFrame(mt::title, ReportPeriodKind::monthToDate, &MobileBankingCubit::loadMobileBanking,
-                    &MobileBankingReportScreen::exportPdf);
+    makeRowsPeriodFrame(mt::title, ReportPeriodKind::monthToDate, &MobileBankingCubit::loadMobileBanking);
     setReportTable({mt::sn, mt::date, mt::invoiceNo, mt::customer, mt::transactionType, mt::paymentMethod,
                     mt::mobileNumber, mt::totalAmountColumn},
                    {1, 3, 4, 4, 4, 4, 4, 4});
@@ -68,7 +67,5 @@ void MobileBankingReportScreen::showState(const MobileBankingState& state) {
         frame_->setTotals({{std::nullopt, uikit::tr2(mt::totalAmount), mobileBankingTotal(state.rows)}});
     shown_ = state;
 }
-
-void MobileBankingReportScreen::exportPdf() { exportRowsPdf<MobileBankingReportPdf>(mt::title); }
 
 }  // namespace reports

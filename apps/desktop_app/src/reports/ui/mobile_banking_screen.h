@@ -17,13 +17,11 @@ public:
     printing::layout::PdfDocument build() const;
 };
 
-class MobileBankingReportScreen : public ReportTableScreen<MobileBankingCubit> {
+class MobileBankingReportScreen : public ReportRowsTableScreen<MobileBankingCubit, MobileBankingReportPdf> {
     Q_OBJECT
 public:
     MobileBankingReportScreen(std::unique_ptr<MobileBankingCubit> cubit, ReportPageServices services,
                               QWidget* parent = nullptr);
-
-    void exportPdf();
 
 private:
     void showState(const MobileBankingState& state);

@@ -29,14 +29,9 @@ QString partyTypeText(double opBalance) {
 
 // ---- All Party Report ----
 
-AllPartyReportPdf::AllPartyReportPdf(ReportPdfContext context, std::optional<bool> partyType,
-                                     QList<AllPartyReportRow> rows)
-    : ReportPdfFrame(std::move(context)),
-      partyType_(partyType),
-      rows_(std::move(rows)) {}
-
 PdfDocument AllPartyReportPdf::build() const {
     namespace texts = all_party_texts;
+    const std::optional<bool>& partyType = value_;
     const QLocale loc = locale();
     const std::vector<QStringList> body = pdfBody(rows_, [&](const AllPartyReportRow& r, int i) -> QStringList {
         return {uikit::formatAmountPlain(i + 1, loc), r.name,
@@ -44,10 +39,10 @@ PdfDocument AllPartyReportPdf::build() const {
                 uikit::formatTakaAmount(std::abs(r.opBalance), loc)};
     });
     std::vector<BoxPtr> lines;
-    if (!partyType_ || *partyType_)
+    if (!partyType || *partyType)
         lines.push_back(padding(30, 0, 0, 0, reportPdfLabelValue(text(texts::totalReceivable),
                                                                               uikit::formatTakaAmount(sumReceivable(rows_), loc))));
-    if (!partyType_ || !*partyType_)
+    if (!partyType || !*partyType)
         lines.push_back(padding(30, 0, 0, 0, reportPdfLabelValue(text(texts::totalPayable),
                                                                               uikit::formatTakaAmount(sumPayable(rows_), loc))));
     BoxPtr totals = row({expanded(reportPdfSignatureBlock()),
@@ -126,8 +121,8 @@ void AllPartyReportScreen::showState(const AllPartyReportState& state) {
 
 void AllPartyReportScreen::exportPdf() {
     const AllPartyReportState& state = cubit_->state();
-    exportReportPdf<AllPartyReportPdf>(all_party_texts::title, allPartyPdfType(state.partyType),
-                                       shownAllPartyRows(state));
+    exportReportPdf<AllPartyReportPdf>(all_party_texts::title, shownAllPartyRows(state),
+                                       allPartyPdfType(state.partyType));
 }
 
 // ---- Sale Purchase By Party ----
@@ -169,11 +164,11 @@ PdfDocument SalePurchaseByPartyPdf::build() const {
 
 SalePurchaseByPartyScreen::SalePurchaseByPartyScreen(std::unique_ptr<SalePurchaseByPartyCubit> cubit,
                                                      ReportPageServices services, QWidget* parent)
-    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
+    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
     namespace texts = sale_purchase_by_party_texts;
     setObjectName(QStringLiteral("salePurchaseByParty"));
-    makePeriodFrame(texts::title, ReportPeriodKind::monthToDate, &SalePurchaseByPartyCubit::loadSalePurchaseByParty,
-                    &SalePurchaseByPartyScreen::exportPdf);
+    makeRowsPeriodFrame(texts::title, ReportPeriodKind::monthToDate,
+                        &SalePurchaseByPartyCubit::loadSalePurchaseByParty);
     setReportTable(
         {common::sn, texts::parties, common::purchaseQty, texts::purchasePrice, common::salesQty, texts::salesPrice},
         {1, 4, 3, 3, 3, 3});
@@ -183,10 +178,6 @@ SalePurchaseByPartyScreen::SalePurchaseByPartyScreen(std::unique_ptr<SalePurchas
 void SalePurchaseByPartyScreen::showState(const SalePurchaseByPartyState& state) {
     showPeriodAndRows(state, state.status == SalePurchaseByPartyStateStatus::loading, salePurchaseByPartyCell);
     shown_ = state;
-}
-
-void SalePurchaseByPartyScreen::exportPdf() {
-    exportRowsPdf<SalePurchaseByPartyPdf>(sale_purchase_by_party_texts::title);
 }
 
 }  // namespace reports

@@ -20,14 +20,10 @@ namespace reports {
 
 // Header, title with the date twice, (SN, Party, Receivable/payable, Balance), then the signature
 // block beside the totals the party type asks for, computed over the exported rows.
-class AllPartyReportPdf : public ReportPdfFrame {
+class AllPartyReportPdf : public ReportRowsValuePdf<AllPartyReportRow, std::optional<bool>> {
 public:
-    AllPartyReportPdf(ReportPdfContext context, std::optional<bool> partyType, QList<AllPartyReportRow> rows);
+    using ReportRowsValuePdf::ReportRowsValuePdf;
     printing::layout::PdfDocument build() const;
-
-private:
-    std::optional<bool> partyType_;
-    QList<AllPartyReportRow> rows_;
 };
 
 class AllPartyReportScreen : public ReportTableScreen<AllPartyReportCubit> {
@@ -54,12 +50,11 @@ public:
     printing::layout::PdfDocument build() const;
 };
 
-class SalePurchaseByPartyScreen : public ReportTableScreen<SalePurchaseByPartyCubit> {
+class SalePurchaseByPartyScreen : public ReportRowsTableScreen<SalePurchaseByPartyCubit, SalePurchaseByPartyPdf> {
     Q_OBJECT
 public:
     SalePurchaseByPartyScreen(std::unique_ptr<SalePurchaseByPartyCubit> cubit, ReportPageServices services,
                               QWidget* parent = nullptr);
-    void exportPdf();
 
 private:
     void showState(const SalePurchaseByPartyState& state);

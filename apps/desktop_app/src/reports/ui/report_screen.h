@@ -104,4 +104,25 @@ protected:
     ReportDataTable* table_ = nullptr;
 };
 
+// A table screen whose "Export PDF" is `Pdf` over the rows the state holds now, under the title
+// of its frame.
+template <typename Cubit, typename Pdf>
+class ReportRowsTableScreen : public ReportTableScreen<Cubit> {
+public:
+    void exportPdf() { this->template exportRowsPdf<Pdf>(*title_); }
+
+protected:
+    using ReportTableScreen<Cubit>::ReportTableScreen;
+
+    // `makePeriodFrame` with that export.
+    template <typename Load>
+    void makeRowsPeriodFrame(const uikit::Tx& title, ReportPeriodKind kind, Load load) {
+        title_ = &title;
+        this->makePeriodFrame(title, kind, std::move(load), &ReportRowsTableScreen::exportPdf);
+    }
+
+private:
+    const uikit::Tx* title_ = nullptr;
+};
+
 }  // namespace reports
