@@ -65,15 +65,15 @@ PdfDocument ItemDetailsReportPdf::build() const {
 
 ItemDetailsReportScreen::ItemDetailsReportScreen(std::unique_ptr<ItemDetailsReportCubit> cubit,
                                                  ReportPageServices services, QWidget* parent)
-    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
+    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("itemDetailsReport"));
     ItemDetailsReportCubit* c = cubit_.get();
-    makePeriodFrame(
+    makeRowsPeriodFrame(
         idtexts::title, ReportPeriodKind::today,
         [](ItemDetailsReportCubit& c, const uikit::DateRange& period) {
             c.loadItemDetailsReport(period, c.state().selectedProduct);
         },
-        &ItemDetailsReportScreen::exportPdf);
+        [](const ItemDetailsReportState& s) { return s.selectedProduct.name; });
     auto* productRow = new QHBoxLayout;
     productRow->setContentsMargins(0, 8, 0, 0);
     productRow->addWidget(reportChoiceCaption(frame_, idtexts::selectProduct));
@@ -135,11 +135,6 @@ void ItemDetailsReportScreen::showState(const ItemDetailsReportState& state) {
     };
     showPeriodAndRows(state, state.status == ItemDetailsReportStatus::loading, cells);
     shown_ = state;
-}
-
-void ItemDetailsReportScreen::exportPdf() {
-    const ItemDetailsReportState& state = cubit_->state();
-    exportReportPdf<ItemDetailsReportPdf>(idtexts::title, state.rows, state.selectedProduct.name);
 }
 
 }  // namespace reports

@@ -26,14 +26,13 @@ public:
     printing::layout::PdfDocument build() const;
 };
 
-class ItemDetailsReportScreen : public ReportTableScreen<ItemDetailsReportCubit> {
+class ItemDetailsReportScreen : public ReportRowsTableScreen<ItemDetailsReportCubit, ItemDetailsReportPdf> {
     Q_OBJECT
 public:
     ItemDetailsReportScreen(std::unique_ptr<ItemDetailsReportCubit> cubit, ReportPageServices services,
                             QWidget* parent = nullptr);
 
     uikit::SearchableDropdown* productPicker() const { return picker_; }
-    void exportPdf();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -41,16 +41,16 @@ PdfDocument ItemWiseSaleAndPurchasePdf::build() const {
 
 ItemWiseSaleAndPurchaseScreen::ItemWiseSaleAndPurchaseScreen(std::unique_ptr<ItemWiseSaleAndPurchaseCubit> cubit,
                                                              ReportPageServices services, QWidget* parent)
-    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
+    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
     const bool isSales = cubit_->isSales();
     setObjectName(isSales ? QStringLiteral("itemWiseSalesReport") : QStringLiteral("itemWisePurchaseReport"));
     ItemWiseSaleAndPurchaseCubit* c = cubit_.get();
-    makePeriodFrame(
+    makeRowsPeriodFrame(
         itemWiseTitle(isSales), ReportPeriodKind::today,
         [](ItemWiseSaleAndPurchaseCubit& c, const uikit::DateRange& period) {
             c.loadItemWiseSaleAndPurchase(period, c.state().selectedProduct);
         },
-        &ItemWiseSaleAndPurchaseScreen::exportPdf);
+        [](const ItemWiseSaleAndPurchaseState& s) { return s.selectedProduct.name; });
 
     dropdown_ = addReportChoiceLine(frame_, iw_tx::selectItem, iw_tx::selectItemLabel, iw_tx::noProduct, 420);
     connect(dropdown_, &uikit::SearchableDropdown::chosen, this, [this, c](int index) {
@@ -85,12 +85,6 @@ void ItemWiseSaleAndPurchaseScreen::showState(const ItemWiseSaleAndPurchaseState
                            {false, uikit::tr2(iw_tx::totalAmount), totals.amount}});
     }
     shown_ = state;
-}
-
-void ItemWiseSaleAndPurchaseScreen::exportPdf() {
-    const ItemWiseSaleAndPurchaseState& state = cubit_->state();
-    exportReportPdf<ItemWiseSaleAndPurchasePdf>(itemWiseTitle(cubit_->isSales()), state.rows,
-                                                state.selectedProduct.name);
 }
 
 }  // namespace reports

@@ -24,14 +24,14 @@ public:
     printing::layout::PdfDocument build() const;
 };
 
-class ItemWiseSaleAndPurchaseScreen : public ReportTableScreen<ItemWiseSaleAndPurchaseCubit> {
+class ItemWiseSaleAndPurchaseScreen
+    : public ReportRowsTableScreen<ItemWiseSaleAndPurchaseCubit, ItemWiseSaleAndPurchasePdf> {
     Q_OBJECT
 public:
     ItemWiseSaleAndPurchaseScreen(std::unique_ptr<ItemWiseSaleAndPurchaseCubit> cubit, ReportPageServices services,
                                   QWidget* parent = nullptr);
 
     uikit::SearchableDropdown* productDropdown() const { return dropdown_; }
-    void exportPdf();
 
 private:
     void showState(const ItemWiseSaleAndPurchaseState& state);

@@ -52,16 +52,16 @@ PdfDocument PartyWiseItemReportPdf::build() const {
 
 PartyWiseItemReportScreen::PartyWiseItemReportScreen(std::unique_ptr<PartyWiseItemReportCubit> cubit,
                                                      ReportPageServices services, QWidget* parent)
-    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
+    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
     namespace texts = party_item_texts;
     setObjectName(QStringLiteral("partyWiseItemReport"));
     PartyWiseItemReportCubit* c = cubit_.get();
-    makePeriodFrame(
+    makeRowsPeriodFrame(
         texts::title, ReportPeriodKind::monthToDate,
         [](PartyWiseItemReportCubit& c, const uikit::DateRange& period) {
             c.loadPartyWiseItemReport(period, c.state().party);
         },
-        &PartyWiseItemReportScreen::exportPdf);
+        [](const PartyWiseItemReportState& s) { return s.party.partyName; });
     picker_ = statePickerLine(
         common::selectParty, c, &PartyWiseItemReportCubit::searchParties, partyChoices,
         [](PartyWiseItemReportCubit& c, const Party& party) { c.loadPartyWiseItemReport(c.state().period, party); },
@@ -81,11 +81,6 @@ void PartyWiseItemReportScreen::showState(const PartyWiseItemReportState& state)
                                                                    : std::nullopt);
     showPeriodAndRows(state, state.status == PartyWiseItemReportStatus::loading, partyWiseItemCell);
     shown_ = state;
-}
-
-void PartyWiseItemReportScreen::exportPdf() {
-    const PartyWiseItemReportState& state = cubit_->state();
-    exportReportPdf<PartyWiseItemReportPdf>(party_item_texts::title, state.rows, state.party.partyName);
 }
 
 // ---- Items Wise Party ----
@@ -126,16 +121,16 @@ PdfDocument ItemWisePartyReportPdf::build() const {
 
 ItemWisePartyReportScreen::ItemWisePartyReportScreen(std::unique_ptr<ItemWisePartyReportCubit> cubit,
                                                      ReportPageServices services, QWidget* parent)
-    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
+    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
     namespace texts = item_party_texts;
     setObjectName(QStringLiteral("itemWisePartyReport"));
     ItemWisePartyReportCubit* c = cubit_.get();
-    makePeriodFrame(
+    makeRowsPeriodFrame(
         texts::title, ReportPeriodKind::monthToDate,
         [](ItemWisePartyReportCubit& c, const uikit::DateRange& period) {
             c.loadItemWisePartyReport(period, c.state().product);
         },
-        &ItemWisePartyReportScreen::exportPdf);
+        [](const ItemWisePartyReportState& s) { return s.product.name; });
     picker_ = statePickerLine(
         common::selectProduct, c, &ItemWisePartyReportCubit::searchProducts,
         [](const ItemWisePartyReportState& s) -> const QList<ProductPickItem>& { return s.products.products; },
@@ -156,11 +151,6 @@ void ItemWisePartyReportScreen::showState(const ItemWisePartyReportState& state)
     picker_->showChosen(state.product.name);
     showPeriodAndRows(state, state.status == ItemWisePartyReportStatus::loading, itemWisePartyCell);
     shown_ = state;
-}
-
-void ItemWisePartyReportScreen::exportPdf() {
-    const ItemWisePartyReportState& state = cubit_->state();
-    exportReportPdf<ItemWisePartyReportPdf>(item_party_texts::title, state.rows, state.product.name);
 }
 
 }  // namespace reports

@@ -19,13 +19,12 @@ public:
     printing::layout::PdfDocument build() const;
 };
 
-class PartyWiseItemReportScreen : public ReportTableScreen<PartyWiseItemReportCubit> {
+class PartyWiseItemReportScreen : public ReportRowsTableScreen<PartyWiseItemReportCubit, PartyWiseItemReportPdf> {
     Q_OBJECT
 public:
     PartyWiseItemReportScreen(std::unique_ptr<PartyWiseItemReportCubit> cubit, ReportPageServices services,
                               QWidget* parent = nullptr);
     ReportPickerLine* picker() const { return picker_; }
-    void exportPdf();
 
 private:
     void showState(const PartyWiseItemReportState& state);
@@ -38,13 +37,12 @@ public:
     printing::layout::PdfDocument build() const;
 };
 
-class ItemWisePartyReportScreen : public ReportTableScreen<ItemWisePartyReportCubit> {
+class ItemWisePartyReportScreen : public ReportRowsTableScreen<ItemWisePartyReportCubit, ItemWisePartyReportPdf> {
     Q_OBJECT
 public:
     ItemWisePartyReportScreen(std::unique_ptr<ItemWisePartyReportCubit> cubit, ReportPageServices services,
                               QWidget* parent = nullptr);
     ReportPickerLine* picker() const { return picker_; }
-    void exportPdf();
 
 private:
     void showState(const ItemWisePartyReportState& state);

@@ -150,9 +150,11 @@ protected:
 
 // The same with one more value of the state at the press: the total, or the name of the brand,
 // party or product the report is about.
-template <typename Row, typename Value>
+template <typename Row, typename ValueT>
 class ReportRowsValuePdf : public ReportRowsPdf<Row> {
 public:
+    using Value = ValueT;
+
     ReportRowsValuePdf(ReportPdfContext context, QList<Row> rows, Value value)
         : ReportRowsPdf<Row>(std::move(context), std::move(rows)),
           value_(std::move(value)) {}

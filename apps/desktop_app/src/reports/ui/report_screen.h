@@ -104,12 +104,33 @@ protected:
     ReportDataTable* table_ = nullptr;
 };
 
-// A table screen whose "Export PDF" is `Pdf` over the rows the state holds now, under the title
-// of its frame.
+// What a report PDF takes after its rows: its `Value` (a total, a name), or nothing.
+template <typename Pdf>
+struct ReportPdfValue {
+    using type = void;
+};
+template <typename Pdf>
+requires requires { typename Pdf::Value; }
+struct ReportPdfValue<Pdf> {
+    using type = typename Pdf::Value;
+};
+
+// A table screen whose "Export PDF" is `Pdf` over the rows the state holds now (and the value it
+// takes after them, of that state), under the title of its frame.
 template <typename Cubit, typename Pdf>
 class ReportRowsTableScreen : public ReportTableScreen<Cubit> {
 public:
-    void exportPdf() { this->template exportRowsPdf<Pdf>(*title_); }
+    using State = typename ReportTableScreen<Cubit>::State;
+    using Value = typename ReportPdfValue<Pdf>::type;
+
+    void exportPdf() {
+        if constexpr (std::is_void_v<Value>) {
+            this->template exportRowsPdf<Pdf>(title_);
+        } else {
+            const State& state = this->cubit_->state();
+            this->template exportReportPdf<Pdf>(title_, state.rows, value_(state));
+        }
+    }
 
 protected:
     using ReportTableScreen<Cubit>::ReportTableScreen;
@@ -117,12 +138,20 @@ protected:
     // `makePeriodFrame` with that export.
     template <typename Load>
     void makeRowsPeriodFrame(const uikit::Tx& title, ReportPeriodKind kind, Load load) {
-        title_ = &title;
+        title_ = title;
         this->makePeriodFrame(title, kind, std::move(load), &ReportRowsTableScreen::exportPdf);
+    }
+    // The same for a PDF that takes a value after the rows: `value(state)`.
+    template <typename Load>
+    void makeRowsPeriodFrame(const uikit::Tx& title, ReportPeriodKind kind, Load load,
+                             std::function<Value(const State&)> value) {
+        value_ = std::move(value);
+        makeRowsPeriodFrame(title, kind, std::move(load));
     }
 
 private:
-    const uikit::Tx* title_ = nullptr;
+    uikit::Tx title_{};
+    std::function<Value(const State&)> value_;
 };
 
 }  // namespace reports
