@@ -83,17 +83,16 @@ PdfDocument CashRegisterReportPdf::build() const {
 CashRegisterReportScreen::CashRegisterReportScreen(std::unique_ptr<CashRegisterReportCubit> cubit,
                                                    cash::CashRegisterRepository& registers, ReportPageServices services,
                                                    CashRegisterReportActions actions, QWidget* parent)
-    : ReportTableScreen(std::move(cubit), std::move(services), parent),
+    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent),
       registers_(registers),
       actions_(std::move(actions)) {
     setObjectName(QStringLiteral("cashRegisterReport"));
     CashRegisterReportCubit* c = cubit_.get();
-    makePeriodFrame(
-        rt::title, ReportPeriodKind::monthToDate,
-        [](CashRegisterReportCubit& c, const uikit::DateRange& period) {
-            c.loadCashRegisterReport({.period = period});
-        },
-        &CashRegisterReportScreen::exportPdf);
+    makeRowsPeriodFrame(rt::title, ReportPeriodKind::monthToDate,
+                        [](CashRegisterReportCubit& c, const uikit::DateRange& period) {
+                            c.loadCashRegisterReport({.period = period});
+                        });
+    exportRowsOf(&visibleRegisterRows);
 
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
@@ -249,11 +248,6 @@ void CashRegisterReportScreen::printRow(const cash::CashRegisterReportRow& row, 
                 self->actions_.print(counter, stored, totals, row.openingUserName, dayClosing);
             });
     });
-}
-
-void CashRegisterReportScreen::exportPdf() {
-    const CashRegisterReportState& state = cubit_->state();
-    exportReportPdf<CashRegisterReportPdf>(rt::title, visibleRegisterRows(state));
 }
 
 }  // namespace reports

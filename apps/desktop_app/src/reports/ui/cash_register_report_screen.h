@@ -36,7 +36,7 @@ struct CashRegisterReportActions {
         print;
 };
 
-class CashRegisterReportScreen : public ReportTableScreen<CashRegisterReportCubit> {
+class CashRegisterReportScreen : public ReportRowsTableScreen<CashRegisterReportCubit, CashRegisterReportPdf> {
     Q_OBJECT
 public:
     CashRegisterReportScreen(std::unique_ptr<CashRegisterReportCubit> cubit, cash::CashRegisterRepository& registers,
@@ -46,7 +46,6 @@ public:
     uikit::LabeledDropdownField* counterField() const { return counter_; }
     uikit::SearchTextField* searchField() const { return search_; }
     uikit::ChoiceFilterMenu* statusMenu() const { return statusMenu_; }
-    void exportPdf();
     // Reads the stored register, its business's totals, and hands them to the print action.
     void printRow(const cash::CashRegisterReportRow& row, bool dayClosing);
 

@@ -57,11 +57,13 @@ protected:
 
 ExpenseReportScreen::ExpenseReportScreen(std::unique_ptr<ExpenseReportCubit> cubit, ReportPageServices services,
                                          QWidget* parent)
-    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
+    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("expenseReport"));
     ExpenseReportCubit* c = cubit_.get();
-    makePeriodFrame(etexts::title, ReportPeriodKind::monthToDate, &ExpenseReportCubit::loadExpenseReport,
-                    &ExpenseReportScreen::exportPdf);
+    makeRowsPeriodFrame(etexts::title, ReportPeriodKind::monthToDate, &ExpenseReportCubit::loadExpenseReport,
+                        [](const ExpenseReportState& s) { return expenseReportTotal(expenseReportShownRows(s)); });
+    // The narrowed rows; the chosen type itself is not printed.
+    exportRowsOf(&expenseReportShownRows);
     picker_ = new uikit::SearchableDropdown(etexts::expenseType, frame_);
     picker_->setObjectName(QStringLiteral("expenseTypePicker"));
     picker_->setEmptyText(etexts::matchNotFound);
@@ -99,13 +101,6 @@ void ExpenseReportScreen::showState(const ExpenseReportState& state) {
         frame_->setTotals({{true, uikit::tr2(etexts::totalAmount), expenseReportTotal(shownRows)}});
     }
     shown_ = state;
-}
-
-void ExpenseReportScreen::exportPdf() {
-    // The narrowed rows the state holds now; the chosen type itself is not printed.
-    const ExpenseReportState& state = cubit_->state();
-    const QList<ExpenseReportRow> rows = expenseReportShownRows(state);
-    exportReportPdf<ExpenseReportPdf>(etexts::title, rows, expenseReportTotal(rows));
 }
 
 }  // namespace reports

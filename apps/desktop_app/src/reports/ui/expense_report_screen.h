@@ -22,14 +22,13 @@ public:
     printing::layout::PdfDocument build() const;
 };
 
-class ExpenseReportScreen : public ReportTableScreen<ExpenseReportCubit> {
+class ExpenseReportScreen : public ReportRowsTableScreen<ExpenseReportCubit, ExpenseReportPdf> {
     Q_OBJECT
 public:
     ExpenseReportScreen(std::unique_ptr<ExpenseReportCubit> cubit, ReportPageServices services,
                         QWidget* parent = nullptr);
 
     uikit::SearchableDropdown* typePicker() const { return picker_; }
-    void exportPdf();
 
 private:
     void showState(const ExpenseReportState& state);

@@ -61,14 +61,15 @@ PdfDocument AllPartyReportPdf::build() const {
 
 AllPartyReportScreen::AllPartyReportScreen(std::unique_ptr<AllPartyReportCubit> cubit, ReportPageServices services,
                                            QWidget* parent)
-    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
+    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
     namespace texts = all_party_texts;
     setObjectName(QStringLiteral("allPartyReport"));
     AllPartyReportCubit* c = cubit_.get();
-    makePeriodFrame(
+    makeRowsPeriodFrame(
         texts::title, ReportPeriodKind::atDate,
         [](AllPartyReportCubit& c, const uikit::DateRange& period) { c.loadAllPartyReport(period.to); },
-        &AllPartyReportScreen::exportPdf);
+        [](const AllPartyReportState& s) { return allPartyPdfType(s.partyType); });
+    exportRowsOf(&shownAllPartyRows);
     search_ = new uikit::SearchTextField(texts::search, 20, frame_);
     search_->setObjectName(QStringLiteral("allPartySearch"));
     search_->setFixedWidth(220);
@@ -117,12 +118,6 @@ void AllPartyReportScreen::showState(const AllPartyReportState& state) {
         frame_->setTotals({{true, uikit::tr2(texts::totalReceivable), sumReceivable(state.rows)},
                            {false, uikit::tr2(texts::totalPayable), sumPayable(state.rows)}});
     shown_ = state;
-}
-
-void AllPartyReportScreen::exportPdf() {
-    const AllPartyReportState& state = cubit_->state();
-    exportReportPdf<AllPartyReportPdf>(all_party_texts::title, shownAllPartyRows(state),
-                                       allPartyPdfType(state.partyType));
 }
 
 // ---- Sale Purchase By Party ----

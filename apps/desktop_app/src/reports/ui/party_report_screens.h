@@ -26,7 +26,7 @@ public:
     printing::layout::PdfDocument build() const;
 };
 
-class AllPartyReportScreen : public ReportTableScreen<AllPartyReportCubit> {
+class AllPartyReportScreen : public ReportRowsTableScreen<AllPartyReportCubit, AllPartyReportPdf> {
     Q_OBJECT
 public:
     AllPartyReportScreen(std::unique_ptr<AllPartyReportCubit> cubit, ReportPageServices services,
@@ -34,7 +34,6 @@ public:
     QLineEdit* searchField() const { return search_; }
     uikit::LabeledSwitchRow* zeroSwitch() const { return zero_; }
     uikit::ChoiceFilterMenu* typeMenu() const { return type_; }
-    void exportPdf();
 
 private:
     void showState(const AllPartyReportState& state);

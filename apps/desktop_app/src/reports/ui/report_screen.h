@@ -56,12 +56,6 @@ protected:
         runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
     }
 
-    // The same over the rows the state holds now.
-    template <typename Pdf>
-    void exportRowsPdf(const uikit::Tx& title) {
-        exportReportPdf<Pdf>(title, cubit_->state().rows);
-    }
-
     core::PageState<Cubit> cubit_;
     ReportPageServices services_;
     ReportPageFrame* frame_ = nullptr;
@@ -115,21 +109,22 @@ struct ReportPdfValue<Pdf> {
     using type = typename Pdf::Value;
 };
 
-// A table screen whose "Export PDF" is `Pdf` over the rows the state holds now (and the value it
+// A table screen whose "Export PDF" is `Pdf` over the rows of the state held now (and the value it
 // takes after them, of that state), under the title of its frame.
 template <typename Cubit, typename Pdf>
 class ReportRowsTableScreen : public ReportTableScreen<Cubit> {
 public:
     using State = typename ReportTableScreen<Cubit>::State;
+    using Row = typename decltype(State::rows)::value_type;
     using Value = typename ReportPdfValue<Pdf>::type;
 
     void exportPdf() {
-        if constexpr (std::is_void_v<Value>) {
-            this->template exportRowsPdf<Pdf>(title_);
-        } else {
-            const State& state = this->cubit_->state();
-            this->template exportReportPdf<Pdf>(title_, state.rows, value_(state));
-        }
+        const State& state = this->cubit_->state();
+        const QList<Row> rows = rows_ ? rows_(state) : state.rows;
+        if constexpr (std::is_void_v<Value>)
+            this->template exportReportPdf<Pdf>(title_, rows);
+        else
+            this->template exportReportPdf<Pdf>(title_, rows, value_(state));
     }
 
 protected:
@@ -148,10 +143,13 @@ protected:
         value_ = std::move(value);
         makeRowsPeriodFrame(title, kind, std::move(load));
     }
+    // The export's rows: those `rows(state)` gives (the rows the screen shows), not all the state's.
+    void exportRowsOf(QList<Row> (*rows)(const State&)) { rows_ = rows; }
 
 private:
     uikit::Tx title_{};
     std::function<Value(const State&)> value_;
+    QList<Row> (*rows_)(const State&) = nullptr;
 };
 
 }  // namespace reports
