@@ -29,10 +29,7 @@ PdfDocument CashAndBankLedgerReportPdf::build() const {
     const QLocale loc = locale();
     const std::vector<QStringList> body =
         pdfBody(rows_, [&](const settings::PayModeLedgerEntry& r, int i) -> QStringList {
-            const QString date = ledgerRowHasDate(r) ? uikit::formatDateByType(
-                                                           loc, QDateTime::fromMSecsSinceEpoch(*r.date).toLocalTime(),
-                                                           readReportDateFormat())
-                                                     : QString();
+            const QString date = ledgerRowHasDate(r) ? pdfDate(*r.date) : QString();
             return {uikit::formatAmountPlain(i + 1, loc),
                     date,
                     r.partyName,
@@ -40,10 +37,7 @@ PdfDocument CashAndBankLedgerReportPdf::build() const {
                     uikit::formatTakaAmount(r.inAmount, loc),
                     uikit::formatTakaAmount(r.outAmount, loc)};
         });
-    BoxPtr balance = row({{sized(240, std::nullopt,
-                                 reportPdfLabelGapValue(text(lt::currentBalance),
-                                                        uikit::formatTakaAmount(cashAndBankLedgerBalance(rows_), loc)))}},
-                         RowOptions{MainAxisAlignment::end, CrossAxisAlignment::start});
+    BoxPtr balance = reportPdfEndBalance(text(lt::currentBalance), cashAndBankLedgerBalance(rows_));
     return reportPdfStandardDocument({reportPdfTable({37, 80, 130, 110, 95, 95},
                                                      {text(lt::sn), text(lt::date), text(lt::partyName),
                                                       text(lt::transactionType), text(lt::moneyIn), text(lt::moneyOut)},

@@ -13,14 +13,13 @@ using namespace printing::layout;
 PdfDocument DailyTransactionReportPdf::build() const {
     const QLocale loc = locale();
     const std::vector<QStringList> body = pdfBody(rows_, [&](const DailyTransactionRow& r, int i) -> QStringList {
-        return {
-            uikit::formatAmountPlain(i + 1, loc),
-            uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.date).toLocalTime(), readReportDateFormat()),
-            r.partyName,
-            r.transaction,
-            uikit::formatTakaAmount(r.moneyIn, loc),
-            uikit::formatTakaAmount(r.moneyOut, loc),
-            uikit::formatTakaAmount(r.amount, loc)};
+        return {uikit::formatAmountPlain(i + 1, loc),
+                pdfDate(r.date),
+                r.partyName,
+                r.transaction,
+                uikit::formatTakaAmount(r.moneyIn, loc),
+                uikit::formatTakaAmount(r.moneyOut, loc),
+                uikit::formatTakaAmount(r.amount, loc)};
     });
     return reportPdfStandardDocument(
         {reportPdfTable({30, 50, 107, 100, 80, 80, 100},

@@ -24,19 +24,12 @@ DayAndCashBookCells dayAndCashBookCells(const DayAndCashBookRow& row, const QLoc
 
 PdfDocument DayAndCashBookReportPdf::build() const {
     const QLocale loc = locale();
-    const uikit::DateType dateType = readReportDateFormat();
-    const auto formatDate = [&loc, dateType](qint64 ms) {
-        return uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(ms).toLocalTime(), dateType);
-    };
+    const auto formatDate = [this](qint64 ms) { return pdfDate(ms); };
     const std::vector<QStringList> body = pdfBody(rows_, [&](const DayAndCashBookRow& r, int i) -> QStringList {
         const DayAndCashBookCells cells = dayAndCashBookCells(r, loc, formatDate);
         return {uikit::formatAmountPlain(i + 1, loc), cells.date, r.name, cells.cashIn, cells.cashOut, cells.balance};
     });
-    BoxPtr closing =
-        row({{sized(240, std::nullopt,
-                    reportPdfLabelGapValue(text(bt::closingBalance),
-                                           uikit::formatTakaAmount(dayAndCashBookClosingBalance(rows_), loc)))}},
-            RowOptions{MainAxisAlignment::end, CrossAxisAlignment::start});
+    BoxPtr closing = reportPdfEndBalance(text(bt::closingBalance), dayAndCashBookClosingBalance(rows_));
     return reportPdfStandardDocument({reportPdfTable({45, 80, 150, 90, 90, 90},
                                                      {text(bt::sn), text(bt::date), text(bt::transactionType),
                                                       text(bt::cashIn), text(bt::cashOut), text(bt::balance)},

@@ -30,9 +30,11 @@ PdfDocument DiscountReportPdf::build() const {
     const QLocale loc = locale();
     const std::vector<QStringList> body = pdfBody(rows_, [&](const DiscountReportRow& r, int) -> QStringList {
         return {r.invoiceNo,
-                uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.invoiceDate), readReportDateFormat()),
-                uikit::formatTakaAmount(r.grossSaleAmount, loc), uikit::formatTakaAmount(r.itemDiscount, loc),
-                uikit::formatTakaAmount(r.invoiceDiscount, loc), uikit::formatTakaAmount(r.totalDiscount, loc),
+                pdfDate(r.invoiceDate),
+                uikit::formatTakaAmount(r.grossSaleAmount, loc),
+                uikit::formatTakaAmount(r.itemDiscount, loc),
+                uikit::formatTakaAmount(r.invoiceDiscount, loc),
+                uikit::formatTakaAmount(r.totalDiscount, loc),
                 uikit::formatTakaAmount(r.netSaleAfterDiscount, loc),
                 discountPercentText(r.overallInvoiceDiscountPercentage, 1, loc),
                 discountPercentText(r.actualTotalDiscountPercentage, 1, loc)};

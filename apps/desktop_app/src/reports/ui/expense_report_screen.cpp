@@ -22,10 +22,8 @@ using namespace printing::layout;
 PdfDocument ExpenseReportPdf::build() const {
     const QLocale loc = locale();
     const std::vector<QStringList> body = pdfBody(rows_, [&](const ExpenseReportRow& r, int i) -> QStringList {
-        return {
-            uikit::formatAmountPlain(i + 1, loc),
-            uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.date).toLocalTime(), readReportDateFormat()),
-            r.expenseType, r.note, uikit::formatTakaAmount(r.amount, loc)};
+        return {uikit::formatAmountPlain(i + 1, loc), pdfDate(r.date), r.expenseType, r.note,
+                uikit::formatTakaAmount(r.amount, loc)};
     });
     BoxPtr totals = row({{reportPdfSignatureBlock()},
                          expanded(reportPdfLabelValue(text(etexts::totalAmount), uikit::formatTakaAmount(value_, loc)))},

@@ -60,9 +60,7 @@ uikit::TableCell invoiceWiseProfitLossCell(const InvoiceWiseProfitLossRow& row, 
 
 QStringList InvoiceWiseProfitLossPdf::cellTexts(const InvoiceWiseProfitLossRow& row) const {
     const QLocale loc = locale();
-    QStringList texts{row.invoiceNo,
-                      uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(row.invoiceDate),
-                                              readReportDateFormat())};
+    QStringList texts{row.invoiceNo, pdfDate(row.invoiceDate)};
     for (const FigureColumn& figure : kFigureColumns) texts << uikit::formatTakaAmount(row.*figure.value, loc);
     return texts;
 }

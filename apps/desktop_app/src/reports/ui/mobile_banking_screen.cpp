@@ -15,8 +15,7 @@ PdfDocument MobileBankingReportPdf::build() const {
     const QLocale loc = locale();
     const std::vector<QStringList> body = pdfBody(rows_, [&](const MobileBankingRow& r, int i) -> QStringList {
         return {QString::number(i + 1),
-                uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.transactionDate).toLocalTime(),
-                                        readReportDateFormat()),
+                pdfDate(r.transactionDate),
                 r.invoiceNo,
                 uikit::textOrNA(r.partyName),
                 mobileBankingTypeText(r),

@@ -111,15 +111,14 @@ PdfDocument PartyStatementPdf::build() const {
     for (int i = 0; i < rows_.size(); ++i) {
         const PartyStatementRow& r = rows_[i];
         const double advance = r.advancePay > 0 ? r.advancePay : r.advanceReceive;
-        const QStringList cells{
-            uikit::formatAmountPlain(i + 1, loc),
-            uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.transactionDate), readReportDateFormat()),
-            transactionTypeLabel(r.transactionType),
-            uikit::formatTakaAmount(statementInvoiceAmount(r), loc),
-            uikit::formatTakaAmount(r.totalPaid, loc),
-            r.dueAmount == 0 ? QStringLiteral("-") : uikit::formatTakaAmount(r.dueAmount, loc),
-            advance == 0 ? QStringLiteral("-") : uikit::formatTakaAmount(advance, loc),
-            uikit::formatTakaAmount(r.balance, loc)};
+        const QStringList cells{uikit::formatAmountPlain(i + 1, loc),
+                                pdfDate(r.transactionDate),
+                                transactionTypeLabel(r.transactionType),
+                                uikit::formatTakaAmount(statementInvoiceAmount(r), loc),
+                                uikit::formatTakaAmount(r.totalPaid, loc),
+                                r.dueAmount == 0 ? QStringLiteral("-") : uikit::formatTakaAmount(r.dueAmount, loc),
+                                advance == 0 ? QStringLiteral("-") : uikit::formatTakaAmount(advance, loc),
+                                uikit::formatTakaAmount(r.balance, loc)};
         std::vector<BoxPtr> boxes;
         for (const QString& c : cells) boxes.push_back(reportPdfBodyCell(c));
         table.push_back(reportPdfTableRow(widths, std::move(boxes)));

@@ -63,6 +63,10 @@ QString ReportPdfFrame::text(const uikit::Tx& tx) const {
 
 QLocale ReportPdfFrame::locale() const { return uikit::localeOf(context_.language); }
 
+QString ReportPdfFrame::pdfDate(qint64 ms) const {
+    return uikit::formatDateByType(locale(), QDateTime::fromMSecsSinceEpoch(ms), readReportDateFormat());
+}
+
 ReportPdfDateTexts ReportPdfFrame::reportPdfDateTexts() const {
     const QLocale loc = locale();
     const uikit::DateType type = readReportDateFormat();
@@ -187,6 +191,11 @@ BoxPtr ReportPdfFrame::reportPdfLabelGapValue(const QString& label, const QStrin
                    row({{reportPdfText(label + QStringLiteral(": "), 9)}, {sized(48, std::nullopt)},
                         {reportPdfText(value, 9)}},
                        RowOptions{MainAxisAlignment::start, CrossAxisAlignment::center}));
+}
+
+BoxPtr ReportPdfFrame::reportPdfEndBalance(const QString& label, double amount) const {
+    return row({{sized(240, std::nullopt, reportPdfLabelGapValue(label, uikit::formatTakaAmount(amount, locale())))}},
+               RowOptions{MainAxisAlignment::end, CrossAxisAlignment::start});
 }
 
 BoxPtr ReportPdfFrame::reportPdfBoldLabelValue(const QString& label, const QString& value) {

@@ -59,6 +59,8 @@ public:
 
     ReportPdfDateTexts reportPdfDateTexts() const;
     uikit::DateType readReportDateFormat() const { return context_.dateType; }
+    // A row's moment (epoch milliseconds) as a date in the document's date type and language.
+    QString pdfDate(qint64 ms) const;
     // "start - end".
     QString periodLine() const;
 
@@ -109,6 +111,8 @@ public:
 
     static BoxPtr reportPdfLabelValue(const QString& label, const QString& value);
     static BoxPtr reportPdfLabelGapValue(const QString& label, const QString& value);
+    // "label: amount" in taka at the end of the line, under a table: the books' closing balance.
+    BoxPtr reportPdfEndBalance(const QString& label, double amount) const;
     static BoxPtr reportPdfBoldLabelValue(const QString& label, const QString& value);
     BoxPtr reportPdfSignatureBlock() const;
 

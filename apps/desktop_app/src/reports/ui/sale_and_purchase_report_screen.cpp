@@ -84,8 +84,7 @@ PdfDocument SaleAndPurchasePdf::build() const {
         const SaleAndPurchaseRow& r = rows_[i];
         const QString type = r.totalQty == 0 ? text(sp_tx::quickSale) : r.transactionType;
         const QStringList values{uikit::formatAmountPlain(i + 1, loc),
-                                 uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.transactionDate),
-                                                         readReportDateFormat()),
+                                 pdfDate(r.transactionDate),
                                  r.invoiceNo,
                                  r.customer,
                                  type,

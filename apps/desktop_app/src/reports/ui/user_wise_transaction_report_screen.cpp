@@ -67,8 +67,7 @@ PdfDocument UserWiseTransactionReportPdf::build() const {
     const std::vector<QStringList> body = pdfBody(rows_, [&](const UserWiseTransactionRow& r, int i) -> QStringList {
         return {uikit::formatAmountPlain(i + 1, loc),
                 r.transactionType,
-                uikit::formatDateByType(loc, QDateTime::fromMSecsSinceEpoch(r.transactionDate).toLocalTime(),
-                                        readReportDateFormat()),
+                pdfDate(r.transactionDate),
                 r.partyName,
                 r.docNo,
                 text(userWiseRowStatusText(userWiseRowStatus(r))),
