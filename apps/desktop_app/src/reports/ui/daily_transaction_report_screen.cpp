@@ -21,12 +21,10 @@ PdfDocument DailyTransactionReportPdf::build() const {
                 uikit::formatTakaAmount(r.moneyOut, loc),
                 uikit::formatTakaAmount(r.amount, loc)};
     });
-    return reportPdfStandardDocument(
-        {reportPdfTable({30, 50, 107, 100, 80, 80, 100},
-                        {text(dt::sn), text(dt::date), text(dt::partyName), text(dt::transactionType),
-                         text(dt::moneyIn), text(dt::moneyOut), text(dt::amount)},
-                        body),
-         gap(20)});
+    return reportPdfTableDocument({30, 50, 107, 100, 80, 80, 100},
+                                  {text(dt::sn), text(dt::date), text(dt::partyName), text(dt::transactionType),
+                                   text(dt::moneyIn), text(dt::moneyOut), text(dt::amount)},
+                                  body);
 }
 
 DailyTransactionReportScreen::DailyTransactionReportScreen(std::unique_ptr<DailyTransactionReportCubit> cubit,

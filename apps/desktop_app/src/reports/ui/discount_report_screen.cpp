@@ -39,13 +39,11 @@ PdfDocument DiscountReportPdf::build() const {
                 discountPercentText(r.overallInvoiceDiscountPercentage, 1, loc),
                 discountPercentText(r.actualTotalDiscountPercentage, 1, loc)};
     });
-    return reportPdfStandardDocument(
-        {reportPdfTable({110, 65, 55, 50, 57, 60, 50, 50, 50},
-                        pdfTexts({disc_tx::invoiceNo, disc_tx::invoiceDate, disc_tx::grossAmtPdf, disc_tx::itemDisc,
-                                  disc_tx::invoiceDisc, disc_tx::totalDisc, disc_tx::netAmt, disc_tx::invDiscPct,
-                                  disc_tx::actDiscPct}),
-                        body, 8, 8, 2),
-         gap(20)});
+    return reportPdfTableDocument(
+        {110, 65, 55, 50, 57, 60, 50, 50, 50},
+        pdfTexts({disc_tx::invoiceNo, disc_tx::invoiceDate, disc_tx::grossAmtPdf, disc_tx::itemDisc,
+                  disc_tx::invoiceDisc, disc_tx::totalDisc, disc_tx::netAmt, disc_tx::invDiscPct, disc_tx::actDiscPct}),
+        body, 8, 8, 2);
 }
 
 DiscountReportScreen::DiscountReportScreen(std::unique_ptr<DiscountReportCubit> cubit, ReportPageServices services,

@@ -68,13 +68,11 @@ QStringList InvoiceWiseProfitLossPdf::cellTexts(const InvoiceWiseProfitLossRow& 
 PdfDocument InvoiceWiseProfitLossPdf::build() const {
     std::vector<QStringList> body;
     for (const InvoiceWiseProfitLossRow& row : rows_) body.push_back(cellTexts(row));
-    return reportPdfStandardDocument(
-        {reportPdfTable({100, 55, 55, 50, 57, 60, 50, 60, 60},
-                        pdfTexts({iw_texts::invoiceNo, iw_texts::date, iw_texts::grossAmt, iw_texts::itemsDisc,
-                                  iw_texts::invoiceDisc, iw_texts::netSales, iw_texts::salesCost, iw_texts::productCost,
-                                  iw_texts::netProfit}),
-                        body, 8, 8, 2),
-         gap(20)});
+    return reportPdfTableDocument(
+        {100, 55, 55, 50, 57, 60, 50, 60, 60},
+        pdfTexts({iw_texts::invoiceNo, iw_texts::date, iw_texts::grossAmt, iw_texts::itemsDisc, iw_texts::invoiceDisc,
+                  iw_texts::netSales, iw_texts::salesCost, iw_texts::productCost, iw_texts::netProfit}),
+        body, 8, 8, 2);
 }
 
 InvoiceWiseProfitLossScreen::InvoiceWiseProfitLossScreen(std::unique_ptr<InvoiceWiseProfitLossCubit> cubit,

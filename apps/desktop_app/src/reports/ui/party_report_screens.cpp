@@ -149,12 +149,10 @@ PdfDocument SalePurchaseByPartyPdf::build() const {
     namespace texts = sale_purchase_by_party_texts;
     const std::vector<QStringList> body =
         pdfCellBody(rows_, kSalePurchaseByPartyColumns, salePurchaseByPartyCell, locale());
-    return reportPdfStandardDocument(
-        {reportPdfTable({30, 155, 90, 90, 92, 90},
-                        {text(common::sn), text(texts::parties), text(common::purchaseQty), text(texts::purchasePrice),
-                         text(common::salesQty), text(texts::salesPrice)},
-                        body),
-         gap(20)});
+    return reportPdfTableDocument({30, 155, 90, 90, 92, 90},
+                                  {text(common::sn), text(texts::parties), text(common::purchaseQty),
+                                   text(texts::purchasePrice), text(common::salesQty), text(texts::salesPrice)},
+                                  body);
 }
 
 SalePurchaseByPartyScreen::SalePurchaseByPartyScreen(std::unique_ptr<SalePurchaseByPartyCubit> cubit,

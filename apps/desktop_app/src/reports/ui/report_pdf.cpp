@@ -246,4 +246,11 @@ PdfDocument ReportPdfFrame::reportPdfStandardDocument(std::vector<BoxPtr> body, 
     return reportPdfDocument(std::move(all), footer);
 }
 
+PdfDocument ReportPdfFrame::reportPdfTableDocument(const std::vector<double>& widths, const QStringList& titles,
+                                                   const std::vector<QStringList>& body, double headerSize,
+                                                   double bodySize, double bodyPadding) const {
+    return reportPdfStandardDocument(
+        {reportPdfTable(widths, titles, body, headerSize, bodySize, bodyPadding), gap(20)});
+}
+
 }  // namespace reports

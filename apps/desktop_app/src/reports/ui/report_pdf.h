@@ -125,6 +125,10 @@ public:
     // The same after the standard header and the title with the period line.
     printing::layout::PdfDocument reportPdfStandardDocument(std::vector<BoxPtr> body,
                                                             Footer footer = Footer::standard) const;
+    // The same over one table (as `reportPdfTable` takes it) and a 20 pt gap.
+    printing::layout::PdfDocument reportPdfTableDocument(const std::vector<double>& widths, const QStringList& titles,
+                                                         const std::vector<QStringList>& body, double headerSize = 8,
+                                                         double bodySize = 8, double bodyPadding = 5) const;
 
 private:
     // The business's name, phone and address beside its logo, the date on the right: the two
