@@ -23,22 +23,27 @@ public:
     ProductApiCalls(const core::ApiClient& apiClient, const core::StorageClient& storage,
                     core::ConnectivityService& connectivity,
                     core::ApiRequestOptions options = core::defaultRequestOptions())
-        : apiClient_(apiClient), storage_(storage), connectivity_(connectivity), options_(std::move(options)) {}
+        : apiClient_(apiClient),
+          storage_(storage),
+          connectivity_(connectivity),
+          options_(std::move(options)) {}
 
 protected:
     // Runs `send` through core::runApiCall (offline first, one log entry on `logger` on failure),
     // with the options carrying the token read when the call runs, and `body` when given.
     template <typename T>
-    QFuture<T> callWithToken(const core::Logger& logger, std::optional<QString> body,
-                             std::function<QFuture<T>(const core::ApiClient&, const core::ApiRequestOptions&)> send) const {
+    QFuture<T> callWithToken(
+        const core::Logger& logger, std::optional<QString> body,
+        std::function<QFuture<T>(const core::ApiClient&, const core::ApiRequestOptions&)> send) const {
         const core::ApiClient* api = &apiClient_;
         const core::StorageClient* storage = &storage_;
         const core::ApiRequestOptions base = options_;
-        return core::runApiCall<T>(&connectivity_, logger, {},
-                                   [api, storage, base, body = std::move(body), send = std::move(send)]() -> QFuture<T> {
-                                       const core::TokenRecord token = core::requireTokenRecord(*storage);
-                                       return send(*api, core::requestOptions(base, {.token = token.token, .body = body}));
-                                   });
+        return core::runApiCall<T>(
+            &connectivity_, logger, {},
+            [api, storage, base, body = std::move(body), send = std::move(send)]() -> QFuture<T> {
+                const core::TokenRecord token = core::requireTokenRecord(*storage);
+                return send(*api, core::requestOptions(base, {.token = token.token, .body = body}));
+            });
     }
 
 private:

@@ -24,7 +24,7 @@ const QString kProductsMenuKey = QStringLiteral("product_name");
 }  // namespace
 
 core::Providers& beginProductEntryArea(core::AreaRegistry& registry, const core::AppServices& services,
-                                      const QString& area) {
+                                       const QString& area) {
     registry.beginArea(area);
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
@@ -39,7 +39,9 @@ core::Providers& beginProductEntryArea(core::AreaRegistry& registry, const core:
 
 ProductEntryFiles productEntryFiles(core::FileRepository* files) {
     ProductEntryFiles f;
-    f.pickImage = [] { return uikit::FileRepository(uikit::desktopFilePicker()).pickImageFile(uikit::PickSource::gallery); };
+    f.pickImage = [] {
+        return uikit::FileRepository(uikit::desktopFilePicker()).pickImageFile(uikit::PickSource::gallery);
+    };
     if (files) {
         f.storeAttachmentChange = [files](const QString& oldId, const QString& path) {
             return files->storeAttachmentChange(oldId, path);

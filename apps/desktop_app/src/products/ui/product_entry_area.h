@@ -20,7 +20,7 @@ using ProductEntryHooksSource = std::function<ProductEntryHooks(core::Navigator&
 // Begins the registration of `area` with the repositories the product entry and the bulk grid
 // both read (products, units, categories, brands, generic names, the vouchers); answers them.
 core::Providers& beginProductEntryArea(core::AreaRegistry& registry, const core::AppServices& services,
-                                      const QString& area);
+                                       const QString& area);
 // The entry's image pick, and over `files` (none: no attachment store) the attachment steps.
 ProductEntryFiles productEntryFiles(core::FileRepository* files);
 
