@@ -146,9 +146,7 @@ ReuseProductRecordEntryPage::ReuseProductRecordEntryPage(std::unique_ptr<ReusePr
     : QWidget(parent),
       cubit_(this, std::move(cubit)),
       onSaved_(std::move(onSaved)) {
-    setObjectName(QStringLiteral("reuseProductRecordEntryPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
+    QVBoxLayout* column = stockPageColumn(this, QStringLiteral("reuseProductRecordEntryPage"));
 
     auto* first = new QHBoxLayout;
     customer_ = new uikit::SearchableDropdown(kSelectCustomer, this);

@@ -13,6 +13,13 @@
 
 namespace stock {
 
+QVBoxLayout* stockPageColumn(QWidget* page, const QString& name) {
+    page->setObjectName(name);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    return column;
+}
+
 StockListViews addStockListViews(QVBoxLayout* column, QWidget* parent, QStringList titles,
                                  const StockListTable& table) {
     StockListViews views;

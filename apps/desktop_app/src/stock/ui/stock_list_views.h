@@ -27,6 +27,9 @@ class PageHeaderBar;
 
 namespace stock {
 
+// Names a stock page and answers its column, 16 from each edge.
+QVBoxLayout* stockPageColumn(QWidget* page, const QString& name);
+
 struct StockListTable {
     QString name;  // the table's object name; empty: it has none
     std::vector<int> flexes;

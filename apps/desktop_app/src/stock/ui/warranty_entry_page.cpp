@@ -2,6 +2,7 @@
 
 #include "stock/data/warranty_texts.h"
 #include "stock/state/warranty_dialog_rules.h"
+#include "stock/ui/stock_list_views.h"
 #include "uikit/buttons.h"
 #include "uikit/dates.h"
 #include "uikit/filters.h"
@@ -253,9 +254,7 @@ WarrantyEntryPage::WarrantyEntryPage(std::unique_ptr<WarrantyEntryCubit> cubit, 
     : QWidget(parent),
       cubit_(this, std::move(cubit)),
       onSaved_(std::move(onSaved)) {
-    setObjectName(QStringLiteral("warrantyEntryPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
+    QVBoxLayout* column = stockPageColumn(this, QStringLiteral("warrantyEntryPage"));
     form_ = new WarrantyEntryForm(*cubit_, now ? std::move(now) : Clock([] {
         return QDateTime::currentMSecsSinceEpoch();
     }), this);
