@@ -8,6 +8,7 @@
 #include "uikit/dates.h"
 #include "stock/ui/warranty_screen_texts.h"
 #include "uikit/l10n.h"
+#include "uikit/screen_blocks.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 
@@ -96,11 +97,8 @@ WarrantyDetailsPage::WarrantyDetailsPage(std::unique_ptr<WarrantyDetailsCubit> c
       onBack_(std::move(onBack)),
       now_(now ? std::move(now) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); })) {
     setObjectName(QStringLiteral("warrantyDetailsPage"));
-    stack_ = new QStackedLayout(this);
-
-    auto* body = new QWidget(this);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
+    const auto [stack, body, column] = uikit::stackedBody(this, 16);
+    stack_ = stack;
     column->setSpacing(12);
     date_ = new QLabel(body);
     date_->setObjectName(QStringLiteral("warrantyDetailsDate"));
