@@ -569,20 +569,16 @@ RepositoryResult<std::optional<double>> StockRepository::readLastUnitPrice(const
 }
 
 const QSet<QString>& StockRepository::stockSummaryTotalsTables() {
-    static const QSet<QString> tables{
-        QStringLiteral("product_opening_entry"), QStringLiteral("products"),
-        QStringLiteral("purchase_details"),      QStringLiteral("purchases"),
-        QStringLiteral("sale_return_details"),   QStringLiteral("sale_returns"),
-        QStringLiteral("sale_details"),          QStringLiteral("product_damages"),
-        QStringLiteral("purchase_return_details"), QStringLiteral("purchase_returns")};
+    static const QSet<QString> tables =
+        tablesOf({"product_opening_entry", "products", "purchase_details", "purchases", "sale_return_details",
+                  "sale_returns", "sale_details", "product_damages", "purchase_return_details", "purchase_returns"});
     return tables;
 }
 
 const QSet<QString>& StockRepository::expiringBatchesTables() {
-    static const QSet<QString> tables{QStringLiteral("purchase_details"),   QStringLiteral("product_opening_entry"),
-                                      QStringLiteral("products"),           QStringLiteral("mst_tbl_units"),
-                                      QStringLiteral("product_categories"), QStringLiteral("transaction_detail"),
-                                      QStringLiteral("transaction"),        QStringLiteral("transaction_type")};
+    static const QSet<QString> tables =
+        tablesOf({"purchase_details", "product_opening_entry", "products", "mst_tbl_units", "product_categories",
+                  "transaction_detail", "transaction", "transaction_type"});
     return tables;
 }
 
