@@ -91,11 +91,11 @@ void WarrantyStepCard::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 WarrantyDetailsPage::WarrantyDetailsPage(std::unique_ptr<WarrantyDetailsCubit> cubit, std::function<void()> onBack,
-                                         Clock now, QWidget* parent)
+                                         WarrantyClock now, QWidget* parent)
     : QWidget(parent),
       cubit_(this, std::move(cubit)),
       onBack_(std::move(onBack)),
-      now_(now ? std::move(now) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); })) {
+      now_(clockOrSystem(std::move(now))) {
     setObjectName(QStringLiteral("warrantyDetailsPage"));
     const auto [stack, body, column] = uikit::stackedBody(this, 16);
     stack_ = stack;

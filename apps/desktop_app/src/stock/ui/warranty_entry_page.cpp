@@ -250,14 +250,12 @@ void WarrantyEntryForm::render(const WarrantyEntryState& s, const std::optional<
 // ---- Page ----
 
 WarrantyEntryPage::WarrantyEntryPage(std::unique_ptr<WarrantyEntryCubit> cubit, std::function<void()> onSaved,
-                                     Clock now, QWidget* parent)
+                                     WarrantyClock now, QWidget* parent)
     : QWidget(parent),
       cubit_(this, std::move(cubit)),
       onSaved_(std::move(onSaved)) {
     QVBoxLayout* column = stockPageColumn(this, QStringLiteral("warrantyEntryPage"));
-    form_ = new WarrantyEntryForm(*cubit_, now ? std::move(now) : Clock([] {
-        return QDateTime::currentMSecsSinceEpoch();
-    }), this);
+    form_ = new WarrantyEntryForm(*cubit_, clockOrSystem(std::move(now)), this);
     column->addWidget(form_);
     form_->saveButton()->setOnPressed([this] { save(); });
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
