@@ -60,11 +60,13 @@ void retitleOnLanguageChange(QWidget* page, uikit::PageHeaderBar* header, const 
     });
 }
 
+void showPermissionRequired(QWidget* page) { core::permissionGuardOf(page).showPermissionRequired(); }
+
 std::vector<uikit::RowActionItem> guardedRowActions(QWidget* page, uikit::RowPermissions permission,
                                                     const uikit::RowActions& actions) {
     QPointer<QWidget> over(page);
     return uikit::rowActionItems(permission, false, actions, [over] {
-        if (over) core::permissionGuardOf(over).showPermissionRequired();
+        if (over) showPermissionRequired(over);
     });
 }
 

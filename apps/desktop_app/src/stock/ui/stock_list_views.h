@@ -71,6 +71,9 @@ void retitleOnLanguageChange(QWidget* page, uikit::PageHeaderBar* header, const 
                              std::function<QString()> title, std::function<QStringList()> columnTitles,
                              std::function<void()> after = {});
 
+// The permission guard's alert over `page`: a press without its right.
+void showPermissionRequired(QWidget* page);
+
 // The row's actions under `permission`; a press without the right shows the permission guard's
 // alert over `page` while it is there.
 std::vector<uikit::RowActionItem> guardedRowActions(QWidget* page, uikit::RowPermissions permission,
