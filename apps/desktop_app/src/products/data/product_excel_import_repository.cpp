@@ -29,21 +29,11 @@ QUrl productExcelImportUrl(const core::ApiClient& api, const QString& path) {
     return api.apiUrl(QStringLiteral("/api/product-excel-import") + path);
 }
 
-ProductExcelImportRepository::ProductExcelImportRepository(const core::ApiClient& apiClient,
-                                                           const core::StorageClient& storage,
-                                                           core::ConnectivityService& connectivity,
-                                                           core::ApiRequestOptions options)
-    : apiClient_(apiClient), storage_(storage), connectivity_(connectivity), options_(std::move(options)) {}
-
 QFuture<QByteArray> ProductExcelImportRepository::downloadProductImportTemplate() const {
-    const core::ApiClient* api = &apiClient_;
-    const core::StorageClient* storage = &storage_;
-    const core::ApiRequestOptions base = options_;
-    return core::runApiCall<QByteArray>(
-        &connectivity_, core::Logger::get(kLoggerName), {}, [api, storage, base]() -> QFuture<QByteArray> {
-            const core::TokenRecord token = core::requireTokenRecord(*storage);
-            const core::ApiRequestOptions options = core::requestOptions(base, {.token = token.token});
-            return api->getJson(options, productExcelImportUrl(*api, QStringLiteral("/template")))
+    return callWithToken<QByteArray>(
+        core::Logger::get(kLoggerName), std::nullopt,
+        [](const core::ApiClient& api, const core::ApiRequestOptions& options) {
+            return api.getJson(options, productExcelImportUrl(api, QStringLiteral("/template")))
                 .then([](const core::ApiResponse& response) {
                     if (response.statusCode != 200)
                         throw core::InvalidJsonException(QStringLiteral("Failed to download template (status ") +
@@ -54,19 +44,14 @@ QFuture<QByteArray> ProductExcelImportRepository::downloadProductImportTemplate(
 }
 
 QFuture<ProductImportPreview> ProductExcelImportRepository::previewProductExcelImport(const QString& path) const {
-    const core::ApiClient* api = &apiClient_;
-    const core::StorageClient* storage = &storage_;
-    const core::ApiRequestOptions base = options_;
-    return core::runApiCall<ProductImportPreview>(
-        &connectivity_, core::Logger::get(kLoggerName), {},
-        [api, storage, base, path]() -> QFuture<ProductImportPreview> {
-            const core::TokenRecord token = core::requireTokenRecord(*storage);
+    return callWithToken<ProductImportPreview>(
+        core::Logger::get(kLoggerName), std::nullopt,
+        [path](const core::ApiClient& api, const core::ApiRequestOptions& options) {
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
                 throw core::AppException(QStringLiteral("Cannot read the workbook: ") + file.errorString());
             const core::ApiFilePart part{QStringLiteral("File"), file.readAll(), QFileInfo(path).fileName()};
-            const core::ApiRequestOptions options = core::requestOptions(base, {.token = token.token});
-            return api->postJson(options, productExcelImportUrl(*api, QStringLiteral("/preview")), std::nullopt, part)
+            return api.postJson(options, productExcelImportUrl(api, QStringLiteral("/preview")), std::nullopt, part)
                 .then([](const core::ApiResponse& response) {
                     return productImportPreviewFromJson(successfulReply(response));
                 });
@@ -75,16 +60,10 @@ QFuture<ProductImportPreview> ProductExcelImportRepository::previewProductExcelI
 
 QFuture<ProductImportResult> ProductExcelImportRepository::confirmProductExcelImport(
     const QString& businessId, const QList<ProductImportRow>& rows, const QString& userId) const {
-    const core::ApiClient* api = &apiClient_;
-    const core::StorageClient* storage = &storage_;
-    const core::ApiRequestOptions base = options_;
     const QString body = QString::fromUtf8(productImportConfirmBody(businessId, userId, rows));
-    return core::runApiCall<ProductImportResult>(
-        &connectivity_, core::Logger::get(kLoggerName), {},
-        [api, storage, base, body]() -> QFuture<ProductImportResult> {
-            const core::TokenRecord token = core::requireTokenRecord(*storage);
-            const core::ApiRequestOptions options = core::requestOptions(base, {.token = token.token, .body = body});
-            return api->postJson(options, productExcelImportUrl(*api, QStringLiteral("/confirm")))
+    return callWithToken<ProductImportResult>(
+        core::Logger::get(kLoggerName), body, [](const core::ApiClient& api, const core::ApiRequestOptions& options) {
+            return api.postJson(options, productExcelImportUrl(api, QStringLiteral("/confirm")))
                 .then([](const core::ApiResponse& response) {
                     return productImportResultFromJson(successfulReply(response));
                 });

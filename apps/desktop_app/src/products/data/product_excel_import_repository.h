@@ -2,7 +2,7 @@
 // The three endpoints of the spreadsheet import of products: the blank template, the server's
 // preview of an uploaded workbook and the import of the accepted rows. Writes nothing locally:
 // what the server imports arrives through sync.
-#include "core/api/api_client.h"
+#include "products/data/product_api_calls.h"
 #include "products/data/product_excel_import_models.h"
 
 #include <QByteArray>
@@ -11,23 +11,16 @@
 #include <QString>
 #include <QUrl>
 
-namespace core {
-class ConnectivityService;
-class StorageClient;
-}  // namespace core
-
 namespace products {
 
 // The API base followed by "/api/product-excel-import" and the operation's path.
 QUrl productExcelImportUrl(const core::ApiClient& api, const QString& path);
 
-class ProductExcelImportRepository {
+class ProductExcelImportRepository : public ProductApiCalls {
 public:
     static inline const QString kLoggerName = QStringLiteral("ProductExcelImportRepository");
 
-    ProductExcelImportRepository(const core::ApiClient& apiClient, const core::StorageClient& storage,
-                                 core::ConnectivityService& connectivity,
-                                 core::ApiRequestOptions options = core::defaultRequestOptions());
+    using ProductApiCalls::ProductApiCalls;
 
     // Each fails only with a NetworkFailure: offline first ("Client Offline", no request), then
     // the status check; an answer that is not what it must be fails as "Invalid Response"
@@ -41,12 +34,6 @@ public:
     QFuture<ProductImportResult> confirmProductExcelImport(const QString& businessId,
                                                            const QList<ProductImportRow>& rows,
                                                            const QString& userId) const;
-
-private:
-    const core::ApiClient& apiClient_;
-    const core::StorageClient& storage_;
-    core::ConnectivityService& connectivity_;
-    core::ApiRequestOptions options_;
 };
 
 }  // namespace products

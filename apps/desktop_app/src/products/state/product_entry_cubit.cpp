@@ -8,6 +8,7 @@
 #include "core/attachments/attachment_store_step.h"
 #include "core/foundation/errors.h"
 #include "core/foundation/future_steps.h"
+#include "database/schema/model_fields.h"
 #include "uikit/dates.h"
 #include "uikit/file_picking.h"
 #include "uikit/number_format.h"
@@ -166,27 +167,14 @@ void ProductEntryCubit::watchEntryUnitConversions(const catalogue::Unit& unit) {
 // ---------------------------------------------------------------- field updates
 
 void ProductEntryCubit::updateEntryBasics(const EntryBasics& b) {
-    ProductEntryChange change{.barcode = b.barcode,
-                              .name = b.name,
-                              .strength = b.strength,
-                              .category = b.category,
-                              .genericName = b.genericName,
-                              .brand = b.brand,
-                              .unit = b.unit,
-                              .netWeight = b.netWeight,
-                              .purchasePrice = b.purchasePrice,
-                              .mrpPrice = b.mrpPrice,
-                              .salePrice = b.salePrice};
+    ProductEntryChange change{ROW_COPIED(b, barcode, name, strength, category, genericName, brand, unit, netWeight,
+                                         purchasePrice, mrpPrice, salePrice)};
     if (b.mrpPrice) change.discountAmount = discountAmountForMrp(state().discountPercentage, *b.mrpPrice);
     publish(change);
 }
 
 void ProductEntryCubit::updateEntryDetails(const EntryDetails& d) {
-    ProductEntryChange change{.openingStock = d.openingStock,
-                              .minStockLevel = d.minStockLevel,
-                              .warrantyDays = d.warrantyDays,
-                              .vat = d.vat,
-                              .note = d.note};
+    ProductEntryChange change{ROW_COPIED(d, openingStock, minStockLevel, warrantyDays, vat, note)};
     const double mrp = state().mrpPrice;
     if (d.discountPercentage) {
         const double p = *d.discountPercentage;

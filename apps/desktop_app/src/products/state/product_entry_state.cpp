@@ -1,5 +1,6 @@
 #include "products/state/product_entry_state.h"
 
+#include "database/schema/model_fields.h"
 #include "uikit/dates.h"
 
 #include <QDateTime>
@@ -7,62 +8,23 @@
 
 namespace products {
 
+namespace {
+
+// Every member a copy may replace: the change's value when it has one.
+using ProductEntryStateChanges = ProductEntryChange;  // the name MODEL_COPIED looks for
+const auto kCopiedMembers = std::make_tuple(
+    MODEL_COPIED(ProductEntryState, status, message, barcode, supplierId, name, strength, category, categories,
+                 genericName, genericNames, brand, brands, unit, netWeight, purchasePrice, mrpPrice, units,
+                 unitConversions, isManageStock, isBatchWise, isVatIncluded, openingStock, minStockLevel, salePrice,
+                 discountPercentage, discountAmount, warrantyDays, hasWarranty, vat, note, imagePath, openingBatches,
+                 otherProducts, hasProductSerials, hasBatchSerials, isSerialized, isEditingBatch, productSerials,
+                 batchSerials, batchEntrySerials, editedBatchSerials, knownSerialNos, product, supplier, suppliers,
+                 attributes, selectedAttributeIds, attributeValues, selectedAttributeValues, variants));
+
+}  // namespace
+
 ProductEntryState productEntryCopyWith(const ProductEntryState& s, const ProductEntryChange& c) {
-    ProductEntryState n = s;
-    auto take = [](auto& field, const auto& value) {
-        if (value) field = *value;
-    };
-    take(n.status, c.status);
-    take(n.message, c.message);
-    take(n.barcode, c.barcode);
-    if (c.supplierId) n.supplierId = c.supplierId;
-    take(n.name, c.name);
-    take(n.strength, c.strength);
-    if (c.category) n.category = c.category;
-    take(n.categories, c.categories);
-    if (c.genericName) n.genericName = c.genericName;
-    take(n.genericNames, c.genericNames);
-    if (c.brand) n.brand = c.brand;
-    take(n.brands, c.brands);
-    if (c.unit) n.unit = c.unit;
-    take(n.netWeight, c.netWeight);
-    take(n.purchasePrice, c.purchasePrice);
-    take(n.mrpPrice, c.mrpPrice);
-    take(n.units, c.units);
-    take(n.unitConversions, c.unitConversions);
-    take(n.isManageStock, c.isManageStock);
-    take(n.isBatchWise, c.isBatchWise);
-    take(n.isVatIncluded, c.isVatIncluded);
-    take(n.openingStock, c.openingStock);
-    take(n.minStockLevel, c.minStockLevel);
-    take(n.salePrice, c.salePrice);
-    take(n.discountPercentage, c.discountPercentage);
-    take(n.discountAmount, c.discountAmount);
-    take(n.warrantyDays, c.warrantyDays);
-    take(n.hasWarranty, c.hasWarranty);
-    take(n.vat, c.vat);
-    take(n.note, c.note);
-    take(n.imagePath, c.imagePath);
-    take(n.openingBatches, c.openingBatches);
-    take(n.otherProducts, c.otherProducts);
-    take(n.hasProductSerials, c.hasProductSerials);
-    take(n.hasBatchSerials, c.hasBatchSerials);
-    take(n.isSerialized, c.isSerialized);
-    take(n.isEditingBatch, c.isEditingBatch);
-    take(n.productSerials, c.productSerials);
-    take(n.batchSerials, c.batchSerials);
-    take(n.batchEntrySerials, c.batchEntrySerials);
-    take(n.editedBatchSerials, c.editedBatchSerials);
-    take(n.knownSerialNos, c.knownSerialNos);
-    if (c.product) n.product = c.product;
-    if (c.supplier) n.supplier = c.supplier;
-    take(n.suppliers, c.suppliers);
-    take(n.attributes, c.attributes);
-    take(n.selectedAttributeIds, c.selectedAttributeIds);
-    take(n.attributeValues, c.attributeValues);
-    take(n.selectedAttributeValues, c.selectedAttributeValues);
-    take(n.variants, c.variants);
-    return n;
+    return database::fields::copyWith(s, c, kCopiedMembers);
 }
 
 ProductEntryState productEntryFailure(const ProductEntryState& state, const QString& message) {

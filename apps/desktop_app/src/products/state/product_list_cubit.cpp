@@ -72,29 +72,29 @@ void ProductListCubit::reload() {
         });
 }
 
-void ProductListCubit::onProductSearchChanged(const QString& text) {
-    search_ = text.isEmpty() ? std::nullopt : std::optional(text);
+void ProductListCubit::changeFilter(const std::function<void(ProductListState&)>& change) {
     ProductListState s = state();
-    s.searchActive = !text.isEmpty();
-    if (!s.searchActive) s.searchResults.clear();
+    change(s);
     emitState(s);
     reload();
 }
 
+void ProductListCubit::onProductSearchChanged(const QString& text) {
+    search_ = text.isEmpty() ? std::nullopt : std::optional(text);
+    changeFilter([&](ProductListState& s) {
+        s.searchActive = !text.isEmpty();
+        if (!s.searchActive) s.searchResults.clear();
+    });
+}
+
 void ProductListCubit::selectBrand(const catalogue::ProductBrand& brand) {
-    ProductListState s = state();
-    s.selectedBrand = brand;
-    emitState(s);
-    reload();
+    changeFilter([&](ProductListState& s) { s.selectedBrand = brand; });
 }
 
 void ProductListCubit::clearBrand() { selectBrand(catalogue::ProductBrand{}); }
 
 void ProductListCubit::selectCategory(const catalogue::ProductCategory& category) {
-    ProductListState s = state();
-    s.selectedCategory = category;
-    emitState(s);
-    reload();
+    changeFilter([&](ProductListState& s) { s.selectedCategory = category; });
 }
 
 void ProductListCubit::clearCategory() { selectCategory(catalogue::ProductCategory{}); }

@@ -10,6 +10,7 @@
 #include "products/data/product_repository.h"
 #include "uikit/status_alert.h"
 
+#include <functional>
 #include <optional>
 
 namespace products {
@@ -64,6 +65,8 @@ public:
     const core::MenuPermission& permission() const { return permission_; }
 
 private:
+    // Emits the state with `change` applied, then lists again with the new search or filter.
+    void changeFilter(const std::function<void(ProductListState&)>& change);
     void reload();
     void finishDelete(const ProductPickItem& item);
 

@@ -33,15 +33,7 @@ QString failureText(const std::exception_ptr& error) {
 
 void registerProductBulkUpdateArea(core::AreaRegistry& registry, const core::AppServices& services,
                                    ProductEntryHooksSource hooks) {
-    registry.beginArea(QStringLiteral("product_bulk_updates"));
-    core::Providers& r = services.repositories;
-    database::engine::DatabaseClient* db = &services.databaseClient;
-    core::provideIfMissing<ProductRepository>(r, db);
-    core::provideIfMissing<cash::TransactionRepository>(r, db);
-    core::provideIfMissing<catalogue::ProductCategoryRepository>(r, db);
-    core::provideIfMissing<catalogue::ProductBrandRepository>(r, db);
-    core::provideIfMissing<catalogue::GenericNameRepository>(r, db);
-    core::provideIfMissing<catalogue::UnitRepository>(r, db);
+    core::Providers& r = beginProductEntryArea(registry, services, QStringLiteral("product_bulk_updates"));
     core::ApiClient* api = &services.apiClient;
     core::StorageClient* storage = &services.storageClient;
     core::ConnectivityService* connectivity = &services.connectivityService;
@@ -61,17 +53,7 @@ void registerProductBulkUpdateArea(core::AreaRegistry& registry, const core::App
         [p, session, hooks](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
             const core::RouteSession s = core::readSession(session);
             core::FileRepository* files = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
-            ProductEntryFiles f;
-            f.pickImage = [] {
-                return uikit::FileRepository(uikit::desktopFilePicker()).pickImageFile(uikit::PickSource::gallery);
-            };
-            if (files) {
-                f.storeAttachmentChange = [files](const QString& oldId, const QString& path) {
-                    return files->storeAttachmentChange(oldId, path);
-                };
-                f.deleteAttachmentFile = [files](const QString& id) { return files->deleteAttachmentFile(id); };
-                f.pathOf = [files](const QString& name) { return files->attachmentLocalPath(name, QStringLiteral(".jpg")); };
-            }
+            const ProductEntryFiles f = productEntryFiles(files);
             ProductBarcodeCheck* check = &p->get<ProductBarcodeCheck>();
             auto cubit = std::make_unique<BulkProductUpdateCubit>(
                 BulkProductUpdateDeps{p->get<ProductRepository>(), p->get<cash::TransactionRepository>(),

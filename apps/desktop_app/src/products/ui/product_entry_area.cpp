@@ -23,9 +23,9 @@ const QString kProductsMenuKey = QStringLiteral("product_name");
 
 }  // namespace
 
-void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServices& services,
-                              ProductEntryHooksSource hooks) {
-    registry.beginArea(QStringLiteral("product_entry"));
+core::Providers& beginProductEntryArea(core::AreaRegistry& registry, const core::AppServices& services,
+                                       const QString& area) {
+    registry.beginArea(area);
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
     provideIfMissing<ProductRepository>(r, db);
@@ -34,6 +34,28 @@ void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServi
     provideIfMissing<catalogue::ProductBrandRepository>(r, db);
     provideIfMissing<catalogue::GenericNameRepository>(r, db);
     provideIfMissing<cash::TransactionRepository>(r, db);
+    return r;
+}
+
+ProductEntryFiles productEntryFiles(core::FileRepository* files) {
+    ProductEntryFiles f;
+    f.pickImage = [] {
+        return uikit::FileRepository(uikit::desktopFilePicker()).pickImageFile(uikit::PickSource::gallery);
+    };
+    if (files) {
+        f.storeAttachmentChange = [files](const QString& oldId, const QString& path) {
+            return files->storeAttachmentChange(oldId, path);
+        };
+        f.deleteAttachmentFile = [files](const QString& id) { return files->deleteAttachmentFile(id); };
+        f.pathOf = [files](const QString& name) { return files->attachmentLocalPath(name, QStringLiteral(".jpg")); };
+    }
+    return f;
+}
+
+void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServices& services,
+                              ProductEntryHooksSource hooks) {
+    core::Providers& r = beginProductEntryArea(registry, services, QStringLiteral("product_entry"));
+    database::engine::DatabaseClient* db = &services.databaseClient;
     provideIfMissing<catalogue::UnitConversionRepository>(r, db);
     provideIfMissing<parties::PartyRepository>(r, db);
     provideIfMissing<reports::MenuRepository>(r, db);
@@ -63,18 +85,7 @@ void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServi
                                                   &p->get<catalogue::AttributeValueRepository>(),
                                                   &p->get<ProductVariantRepository>()};
             auto make = [repositories, files, who](const std::optional<QString>& productId) {
-                ProductEntryFiles f;
-                f.pickImage = [] { return uikit::FileRepository(uikit::desktopFilePicker()).pickImageFile(uikit::PickSource::gallery); };
-                if (files) {
-                    f.storeAttachmentChange = [files](const QString& oldId, const QString& path) {
-                        return files->storeAttachmentChange(oldId, path);
-                    };
-                    f.deleteAttachmentFile = [files](const QString& id) { return files->deleteAttachmentFile(id); };
-                    f.pathOf = [files](const QString& name) {
-                        return files->attachmentLocalPath(name, QStringLiteral(".jpg"));
-                    };
-                }
-                return std::make_unique<ProductEntryCubit>(repositories, std::move(f), who, productId);
+                return std::make_unique<ProductEntryCubit>(repositories, productEntryFiles(files), who, productId);
             };
             core::Navigator* navigator = &context.navigator;
             ProductEntryPage::Setup setup;

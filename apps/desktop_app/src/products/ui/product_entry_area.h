@@ -8,13 +8,21 @@
 #include <functional>
 
 namespace core {
+class FileRepository;
 class Navigator;
-}
+}  // namespace core
 
 namespace products {
 
 // The hooks of each page as the application wires them (other areas' dialogs, the business's flags).
 using ProductEntryHooksSource = std::function<ProductEntryHooks(core::Navigator& navigator)>;
+
+// Begins the registration of `area` with the repositories the product entry and the bulk grid
+// both read (products, units, categories, brands, generic names, the vouchers); answers them.
+core::Providers& beginProductEntryArea(core::AreaRegistry& registry, const core::AppServices& services,
+                                       const QString& area);
+// The entry's image pick, and over `files` (none: no attachment store) the attachment steps.
+ProductEntryFiles productEntryFiles(core::FileRepository* files);
 
 void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServices& services,
                               ProductEntryHooksSource hooks);

@@ -8,6 +8,7 @@
 #include "database/engine/bound_values.h"
 #include "database/engine/query_rows.h"
 #include "database/schema/integrity.h"
+#include "database/schema/model_fields.h"
 #include "uikit/l10n.h"
 
 namespace stock {
@@ -44,18 +45,10 @@ void insertSerialRows(Batch& b, const DamageRows& rows) {
 }  // namespace
 
 DamagedProduct damagedProductCopyWith(const DamagedProduct& d, const DamagedProductChanges& c) {
-    DamagedProduct copy = d;
-    if (c.damageDate) copy.damageDate = *c.damageDate;
-    if (c.batchNo) copy.batchNo = c.batchNo;
-    if (c.quantity) copy.quantity = *c.quantity;
-    if (c.price) copy.price = *c.price;
-    if (c.unitId) copy.unitId = *c.unitId;
-    if (c.productId) copy.productId = *c.productId;
-    if (c.updatedBy) copy.updatedBy = c.updatedBy;
-    if (c.updatedAt) copy.updatedAt = c.updatedAt;
-    if (c.serials) copy.serials = c.serials;
-    if (c.stockAdjustmentId) copy.stockAdjustmentId = c.stockAdjustmentId;
-    return copy;
+    return database::fields::copyWith(
+        d, c,
+        std::make_tuple(MODEL_COPIED(DamagedProduct, damageDate, batchNo, quantity, price, unitId, productId, updatedBy,
+                                     updatedAt, serials, stockAdjustmentId)));
 }
 
 database::ProductDamageTableData damagedProductToTableData(const DamagedProduct& d) {

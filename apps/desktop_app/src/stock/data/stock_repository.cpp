@@ -46,13 +46,28 @@ QSet<QString> tablesOf(std::initializer_list<const char*> names) {
     return tables;
 }
 
-// Products with their current stock (a picker's rows), mapped on the database's worker and read
-// again after every commit that can change a product, its stock or what it shows.
+// What a batch's stock is read from.
+const QSet<QString> kBatchStockTables =
+    tablesOf({"transaction", "transaction_detail", "product_opening_entry", "purchase_details", "products"});
+
+// A watch of `q`, mapped on the database's worker and read again after every commit to `tables`;
+// a watch that cannot start answers onError.
+template <typename T, typename Query>
+WatchSubscription watchQuery(database::engine::DatabaseClient& client, const Query& q, const QSet<QString>& tables,
+                             database::engine::DatabaseClient::Mapper<T> map, std::function<void(const T&)> onData,
+                             const StockRepository::ErrorCallback& onError) {
+    return database::startWatch(
+        [&] { return client.watchMapped<T>(q.sql, q.params, tables, std::move(map), std::move(onData), onError); },
+        onError);
+}
+
+// Products with their current stock (a picker's rows), read again after every commit that can
+// change a product, its stock or what it shows.
 WatchSubscription watchStockItems(database::engine::DatabaseClient& client, const StockQuery& q,
                                   StockRepository::StockItemsCallback onData,
                                   const StockRepository::ErrorCallback& onError) {
-    return client.watchMapped<QList<ProductStockItem>>(
-        q.sql, q.params,
+    return watchQuery<QList<ProductStockItem>>(
+        client, q,
         tablesOf({"products", "product_stock_summary", "transaction", "transaction_detail", "mst_tbl_units",
                   "product_categories", "product_brands", "product_generic_names"}),
         mapRows<ProductStockItem>(productStockItemFromRow), std::move(onData), onError);
@@ -431,12 +446,7 @@ RepositoryResult<products::Product> StockRepository::getCurrentStock(const QStri
 
 WatchSubscription StockRepository::watchProductStockList(const QString& businessId, bool onlyInStock,
                                                          StockItemsCallback onData, ErrorCallback onError) const {
-    const StockQuery q = productStockListQuery(businessId, onlyInStock);
-    return database::startWatch(
-        [&] {
-            return watchStockItems(client_, q, std::move(onData), onError);
-        },
-        onError);
+    return watchStockItems(client_, productStockListQuery(businessId, onlyInStock), std::move(onData), onError);
 }
 
 WatchSubscription StockRepository::readProductsWithBarcode(const QString& businessId, const QString& barcode,
@@ -454,26 +464,15 @@ WatchSubscription StockRepository::readProductsWithBarcode(const QString& busine
 WatchSubscription StockRepository::watchProductSearch(const QString& businessId, const QString& text,
                                                       bool onlyInStock, StockItemsCallback onData,
                                                       ErrorCallback onError) const {
-    const StockQuery q = productSearchQuery(businessId, text, onlyInStock);
-    return database::startWatch(
-        [&] {
-            return watchStockItems(client_, q, std::move(onData), onError);
-        },
-        onError);
+    return watchStockItems(client_, productSearchQuery(businessId, text, onlyInStock), std::move(onData), onError);
 }
 
 WatchSubscription StockRepository::watchBatchWiseStock(const QString& businessId,
                                                        const std::optional<QString>& productId, BatchesCallback onData,
                                                        ErrorCallback onError) const {
-    const StockQuery q = batchWiseStockQuery(businessId, productId, std::nullopt);
-    return database::startWatch(
-        [&] {
-            return client_.watchMapped<QList<products::BatchStock>>(
-                q.sql, q.params,
-                tablesOf({"transaction", "transaction_detail", "product_opening_entry", "purchase_details", "products"}),
-                mapRows<products::BatchStock>(batchStockFromRow), std::move(onData), onError);
-        },
-        onError);
+    return watchQuery<QList<products::BatchStock>>(client_, batchWiseStockQuery(businessId, productId, std::nullopt),
+                                                   kBatchStockTables, mapRows<products::BatchStock>(batchStockFromRow),
+                                                   std::move(onData), onError);
 }
 
 WatchSubscription StockRepository::watchProductsWithExpiringBatches(const QString& businessId, qint64 expiryLimit,
@@ -498,28 +497,17 @@ WatchSubscription StockRepository::watchProductsWithExpiringBatches(const QStrin
         }
         return list;
     };
-    return database::startWatch(
-        [&] {
-            return client_.watchMapped<QList<products::Product>>(
-                q.sql, q.params,
-                tablesOf({"transaction", "transaction_detail", "product_opening_entry", "purchase_details", "products"}),
-                std::move(map), std::move(onData), onError);
-        },
-        onError);
+    return watchQuery<QList<products::Product>>(client_, q, kBatchStockTables, std::move(map), std::move(onData),
+                                                onError);
 }
 
 WatchSubscription StockRepository::watchAvailableSerials(const QString& businessId, const QString& productId,
                                                          SerialsCallback onData, ErrorCallback onError) const {
-    const StockQuery q = availableSerialsQuery(businessId, productId);
-    return database::startWatch(
-        [&] {
-            return client_.watchMapped<QList<products::ProductSerial>>(
-                q.sql, q.params,
-                tablesOf({"product_serial", "products", "sale_product_serial", "sale_return_product_serial",
-                          "purchase_return_product_serial", "damage_product_serial"}),
-                mapRows<products::ProductSerial>(productSerialFromRow), std::move(onData), onError);
-        },
-        onError);
+    return watchQuery<QList<products::ProductSerial>>(
+        client_, availableSerialsQuery(businessId, productId),
+        tablesOf({"product_serial", "products", "sale_product_serial", "sale_return_product_serial",
+                  "purchase_return_product_serial", "damage_product_serial"}),
+        mapRows<products::ProductSerial>(productSerialFromRow), std::move(onData), onError);
 }
 
 RepositoryResult<std::optional<QList<FifoStockLot>>> StockRepository::readFifoStockLots(
@@ -581,44 +569,31 @@ RepositoryResult<std::optional<double>> StockRepository::readLastUnitPrice(const
 }
 
 const QSet<QString>& StockRepository::stockSummaryTotalsTables() {
-    static const QSet<QString> tables{
-        QStringLiteral("product_opening_entry"), QStringLiteral("products"),
-        QStringLiteral("purchase_details"),      QStringLiteral("purchases"),
-        QStringLiteral("sale_return_details"),   QStringLiteral("sale_returns"),
-        QStringLiteral("sale_details"),          QStringLiteral("product_damages"),
-        QStringLiteral("purchase_return_details"), QStringLiteral("purchase_returns")};
+    static const QSet<QString> tables =
+        tablesOf({"product_opening_entry", "products", "purchase_details", "purchases", "sale_return_details",
+                  "sale_returns", "sale_details", "product_damages", "purchase_return_details", "purchase_returns"});
     return tables;
 }
 
 const QSet<QString>& StockRepository::expiringBatchesTables() {
-    static const QSet<QString> tables{QStringLiteral("purchase_details"),   QStringLiteral("product_opening_entry"),
-                                      QStringLiteral("products"),           QStringLiteral("mst_tbl_units"),
-                                      QStringLiteral("product_categories"), QStringLiteral("transaction_detail"),
-                                      QStringLiteral("transaction"),        QStringLiteral("transaction_type")};
+    static const QSet<QString> tables =
+        tablesOf({"purchase_details", "product_opening_entry", "products", "mst_tbl_units", "product_categories",
+                  "transaction_detail", "transaction", "transaction_type"});
     return tables;
 }
 
 database::engine::WatchSubscription StockRepository::watchStockSummaryTotals(
     const QString& businessId, std::function<void(const StockSummaryTotals&)> onData, ErrorCallback onError) const {
-    const StockTotalsQuery query = stockSummaryTotalsSql(businessId);
-    return database::startWatch(
-        [&] {
-            return client_.watchMapped<StockSummaryTotals>(query.sql, query.params, stockSummaryTotalsTables(),
-                                                           &stockSummaryTotalsFromRows, std::move(onData), onError);
-        },
-        onError);
+    return watchQuery<StockSummaryTotals>(client_, stockSummaryTotalsSql(businessId), stockSummaryTotalsTables(),
+                                          &stockSummaryTotalsFromRows, std::move(onData), onError);
 }
 
 database::engine::WatchSubscription StockRepository::watchExpiringBatches(
     const QString& businessId, std::optional<int> days, qint64 nowMs,
     std::function<void(const QList<ExpiringBatch>&)> onData, ErrorCallback onError) const {
-    const StockTotalsQuery query = expiringBatchesSql(businessId, days.value_or(kDefaultExpiryDays), nowMs);
-    return database::startWatch(
-        [&] {
-            return client_.watchMapped<QList<ExpiringBatch>>(query.sql, query.params, expiringBatchesTables(),
-                                                             &expiringBatchesFromRows, std::move(onData), onError);
-        },
-        onError);
+    return watchQuery<QList<ExpiringBatch>>(
+        client_, expiringBatchesSql(businessId, days.value_or(kDefaultExpiryDays), nowMs), expiringBatchesTables(),
+        &expiringBatchesFromRows, std::move(onData), onError);
 }
 
 }  // namespace stock

@@ -100,8 +100,11 @@ RepositoryResult<> WarrantyRepository::insertWarrantyDetails(const WarrantyDetai
         });
 }
 
-RepositoryResult<> WarrantyRepository::updateStep(const QString& detailId, const database::ColumnMap& values,
-                                                  const QString& failureText) {
+RepositoryResult<> WarrantyRepository::updateStep(const QString& detailId, WarrantyDetailsTableCompanion::Fields step,
+                                                  const QString& userId, qint64 nowMs, const QString& failureText) {
+    step.updatedBy = std::optional<QString>(userId);
+    step.updatedAt = std::optional<qint64>(nowMs);
+    const database::ColumnMap values = WarrantyDetailsTableCompanion(std::move(step)).toColumns();
     try {
         client_.batch([&](database::engine::Batch& batch) {
             database::engine::batchUpdate(batch, database::WarrantyDetailsTable::definition(), values, kByCase,
@@ -117,32 +120,24 @@ RepositoryResult<> WarrantyRepository::updateStep(const QString& detailId, const
 
 RepositoryResult<> WarrantyRepository::claimWarrantyDetails(const QString& detailId, qint64 claimDate, qint64 nowMs,
                                                             const QString& userId) {
-    const WarrantyDetailsTableCompanion values(
-        {.updatedBy = std::optional<QString>(userId), .updatedAt = std::optional<qint64>(nowMs),
-         .claimDate = claimDate, .isClaim = true});
-    return updateStep(detailId, values.toColumns(), uikit::tr2(warranty_texts::claimFailed));
+    return updateStep(detailId, {.claimDate = claimDate, .isClaim = true}, userId, nowMs,
+                      uikit::tr2(warranty_texts::claimFailed));
 }
 
 RepositoryResult<> WarrantyRepository::receiveWarrantyDetails(const QString& detailId, qint64 receiveDate,
                                                               const std::optional<QString>& replacedSerial,
                                                               qint64 nowMs, const QString& userId) {
-    const WarrantyDetailsTableCompanion values({.updatedBy = std::optional<QString>(userId),
-                                                .updatedAt = std::optional<qint64>(nowMs),
-                                                .receiveDate = receiveDate,
-                                                .replaceProductSerialNo = replacedSerial,
-                                                .isReceive = true});
-    return updateStep(detailId, values.toColumns(), uikit::tr2(warranty_texts::receiveFailed));
+    return updateStep(detailId,
+                      {.receiveDate = receiveDate, .replaceProductSerialNo = replacedSerial, .isReceive = true}, userId,
+                      nowMs, uikit::tr2(warranty_texts::receiveFailed));
 }
 
 RepositoryResult<> WarrantyRepository::deliverWarrantyDetails(const QString& detailId, qint64 deliveryDate,
                                                               const std::optional<QString>& deliveredSerial,
                                                               qint64 nowMs, const QString& userId) {
-    const WarrantyDetailsTableCompanion values({.updatedBy = std::optional<QString>(userId),
-                                                .updatedAt = std::optional<qint64>(nowMs),
-                                                .deliveryDate = deliveryDate,
-                                                .deliveryProductSerialNo = deliveredSerial,
-                                                .isDelivery = true});
-    return updateStep(detailId, values.toColumns(), uikit::tr2(warranty_texts::deliverFailed));
+    return updateStep(detailId,
+                      {.deliveryDate = deliveryDate, .deliveryProductSerialNo = deliveredSerial, .isDelivery = true},
+                      userId, nowMs, uikit::tr2(warranty_texts::deliverFailed));
 }
 
 RepositoryResult<> WarrantyRepository::deleteWarrantyDetails(const QString& detailId) {

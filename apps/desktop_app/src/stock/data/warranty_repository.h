@@ -51,9 +51,11 @@ public:
     database::RepositoryResult<> deleteWarrantyDetails(const QString& detailId);
 
 private:
-    // One partial update of the case; a failure is logged with the failure text as the message.
-    database::RepositoryResult<> updateStep(const QString& detailId, const database::ColumnMap& values,
-                                            const QString& failureText);
+    // One step's partial update of the case, stamped with the user and the time; a failure is
+    // logged with the failure text as the message.
+    database::RepositoryResult<> updateStep(const QString& detailId,
+                                            database::WarrantyDetailsTableCompanion::Fields step, const QString& userId,
+                                            qint64 nowMs, const QString& failureText);
 
     database::engine::DatabaseClient& client_;
     const core::Logger& logger_;

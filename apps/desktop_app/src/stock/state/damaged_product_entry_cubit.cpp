@@ -3,6 +3,7 @@
 #include "stock/data/damaged_product_texts.h"
 
 #include "cash/data/transaction_type.h"
+#include "database/schema/model_fields.h"
 #include "uikit/dates.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
@@ -26,17 +27,8 @@ bool sameUnit(const std::optional<catalogue::Unit>& a, const std::optional<catal
 }
 
 products::ProductSerial serialOfDamage(const DamagedSerialItem& item, const DamagedProduct& damage) {
-    products::ProductSerial serial;
-    serial.id = item.id;
-    serial.serialNo = item.serialNo;
-    serial.productId = item.productId;
-    serial.batchNo = damage.batchNo.value_or(QString());
-    serial.businessId = item.businessId;
-    serial.createdBy = item.createdBy;
-    serial.updatedBy = item.updatedBy;
-    serial.createdAt = item.createdAt;
-    serial.updatedAt = item.updatedAt;
-    return serial;
+    return products::ProductSerial{ROW_STAMP(item), ROW_COPIED(item, serialNo, productId),
+                                   .batchNo = damage.batchNo.value_or(QString())};
 }
 
 // A plain real with at least one decimal: 24.0, 2.5.

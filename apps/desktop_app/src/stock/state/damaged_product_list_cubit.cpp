@@ -1,6 +1,7 @@
 #include "stock/state/damaged_product_list_cubit.h"
 
 #include "stock/data/damaged_product_texts.h"
+#include "stock/data/product_name_search.h"
 
 #include "uikit/l10n.h"
 #include "uikit/shared_routines.h"
@@ -8,15 +9,14 @@
 
 namespace stock {
 
+namespace {
+
+// The damages whose product name holds the text, ignoring case.
 QList<DamagedProduct> searchDamages(const QList<DamagedProduct>& items, const QString& text) {
-    const QString query = text.toLower();
-    QList<DamagedProduct> found;
-    for (const auto& item : items) {
-        const QString name = item.product ? item.product->name : QString();
-        if (name.toLower().contains(query)) found.append(item);
-    }
-    return found;
+    return itemsByProductName(items, text, QString());
 }
+
+}  // namespace
 
 DamagedProductListCubit::DamagedProductListCubit(DamagedProductRepository& damages,
                                                  cash::TransactionRepository& transactions, QString businessId,

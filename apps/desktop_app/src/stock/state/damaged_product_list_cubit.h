@@ -23,9 +23,6 @@ struct DamagedProductListState {
     bool operator==(const DamagedProductListState&) const = default;
 };
 
-// The damages whose product name holds the text, ignoring case.
-QList<DamagedProduct> searchDamages(const QList<DamagedProduct>& items, const QString& text);
-
 class DamagedProductListCubit : public core::Cubit<DamagedProductListState> {
     Q_OBJECT
 public:

@@ -1,22 +1,19 @@
 #include "stock/state/stock_adjustment_history_cubit.h"
 
+#include "stock/data/product_name_search.h"
 #include "uikit/shared_routines.h"
 
 namespace stock {
 
 namespace {
 QString productName(const StockAdjustment& a) { return a.product ? a.product->name : QString(); }
-}  // namespace
 
+// The adjustments whose product name holds the text, ignoring case; one without its product reads "null".
 QList<StockAdjustment> searchAdjustments(const QList<StockAdjustment>& items, const QString& text) {
-    const QString query = text.toLower();
-    QList<StockAdjustment> found;
-    for (const StockAdjustment& a : items) {
-        const QString name = a.product ? a.product->name : QStringLiteral("null");
-        if (name.toLower().contains(query)) found.append(a);
-    }
-    return found;
+    return itemsByProductName(items, text, QStringLiteral("null"));
 }
+
+}  // namespace
 
 StockAdjustmentHistoryCubit::StockAdjustmentHistoryCubit(StockAdjustmentRepository& adjustments,
                                                          const QString& businessId, core::MenuPermission permission,

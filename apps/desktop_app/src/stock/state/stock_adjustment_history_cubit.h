@@ -28,9 +28,6 @@ struct StockAdjustmentHistoryState {
     bool operator==(const StockAdjustmentHistoryState&) const = default;
 };
 
-// The adjustments whose product name holds the text, ignoring case.
-QList<StockAdjustment> searchAdjustments(const QList<StockAdjustment>& items, const QString& text);
-
 class StockAdjustmentHistoryCubit : public core::Cubit<StockAdjustmentHistoryState> {
     Q_OBJECT
 public:

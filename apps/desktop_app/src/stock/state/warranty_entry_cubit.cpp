@@ -20,7 +20,7 @@ WarrantyEntryCubit::WarrantyEntryCubit(sales::SaleRepository& sales, WarrantyRep
       userId_(std::move(userId)),
       businessId_(std::move(businessId)),
       canWrite_(canWrite),
-      now_(now ? std::move(now) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); })) {
+      now_(clockOrSystem(std::move(now))) {
     WarrantyEntryState s = state();
     s.warrantyDate = QDateTime::fromMSecsSinceEpoch(now_());
     emitState(s);

@@ -4,6 +4,7 @@
 #include "core/foundation/cubit.h"
 #include "sales/data/sale_repository.h"
 #include "stock/data/warranty_repository.h"
+#include "stock/state/warranty_clock.h"
 
 #include <QDateTime>
 #include <QString>
@@ -40,7 +41,7 @@ struct WarrantyEntryState {
 class WarrantyEntryCubit : public core::Cubit<WarrantyEntryState> {
     Q_OBJECT
 public:
-    using Clock = std::function<qint64()>;  // milliseconds since the epoch
+    using Clock = WarrantyClock;
 
     // `canWrite`: the role may add warranty cases; without it the save is refused.
     WarrantyEntryCubit(sales::SaleRepository& sales, WarrantyRepository& repository, QString userId,

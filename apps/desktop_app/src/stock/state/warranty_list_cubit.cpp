@@ -87,7 +87,7 @@ WarrantyDetailsCubit::WarrantyDetailsCubit(WarrantyRepository& repository, QStri
       detailId_(std::move(detailId)),
       userId_(std::move(userId)),
       canWrite_(canWrite),
-      now_(now ? std::move(now) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); })) {
+      now_(clockOrSystem(std::move(now))) {
     watch_ = repository_.watchWarrantyDetail(
         businessId, detailId_,
         [this](const std::optional<WarrantyDetail>& detail) {

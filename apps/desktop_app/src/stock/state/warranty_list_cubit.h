@@ -2,6 +2,7 @@
 // The states of the warranty list and of one case's details page.
 #include "core/foundation/cubit.h"
 #include "stock/data/warranty_repository.h"
+#include "stock/state/warranty_clock.h"
 
 #include <QDateTime>
 #include <QString>
@@ -87,7 +88,7 @@ WarrantyStepActions warrantyStepActions(const WarrantyDetail& detail);
 class WarrantyDetailsCubit : public core::Cubit<WarrantyDetailsState> {
     Q_OBJECT
 public:
-    using Clock = std::function<qint64()>;  // milliseconds since the epoch
+    using Clock = WarrantyClock;
 
     WarrantyDetailsCubit(WarrantyRepository& repository, QString businessId, QString detailId, QString userId,
                          bool canWrite, Clock now = {}, QObject* parent = nullptr);

@@ -3,6 +3,7 @@
 #include "stock/data/stock_models.h"
 #include "stock/ui/damaged_screen_texts.h"
 #include "stock/ui/serial_sheets.h"
+#include "stock/ui/stock_list_views.h"
 #include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
@@ -60,9 +61,7 @@ DamagedProductEntryPage::DamagedProductEntryPage(std::unique_ptr<DamagedProductE
     : QWidget(parent),
       cubit_(this, std::move(cubit)),
       onClose_(std::move(onClose)) {
-    setObjectName(QStringLiteral("damagedProductEntryPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
+    QVBoxLayout* column = stockPageColumn(this, QStringLiteral("damagedProductEntryPage"));
     column->setSpacing(12);
     // The window's bar above the page has the back arrow and shows this page's title.
 

@@ -38,9 +38,7 @@ DamagedProductListPage::DamagedProductListPage(std::unique_ptr<DamagedProductLis
     : StockRecordsPage(std::move(cubit), parent),
       rights_(rights),
       actions_(std::move(actions)) {
-    setObjectName(QStringLiteral("damagedProductListPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
+    QVBoxLayout* column = stockPageColumn(this, QStringLiteral("damagedProductListPage"));
     uikit::PageHeaderBar::Options options;
     options.title = uikit::tr2(kTotalProduct);
     options.searchHint = kSearchProducts;

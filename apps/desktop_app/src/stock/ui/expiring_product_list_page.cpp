@@ -47,9 +47,7 @@ ExpiringProductListPage::ExpiringProductListPage(std::unique_ptr<ExpiringProduct
     : StockRecordsPage(std::move(cubit), parent),
       expired_(redirectFrom == QStringLiteral("from_expired_products")),
       openStockDetails_(std::move(openStockDetails)) {
-    setObjectName(QStringLiteral("expiringProductListPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
+    QVBoxLayout* column = stockPageColumn(this, QStringLiteral("expiringProductListPage"));
     uikit::PageHeaderBar::Options options;
     options.title = uikit::tr2(kExpiryTotal) + QLatin1Char(' ') + uikit::tr2(expired_ ? kExpired : kExpiring) +
                     QLatin1Char(' ') + uikit::tr2(kProducts) + QLatin1Char(':');

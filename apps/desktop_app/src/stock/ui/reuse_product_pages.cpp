@@ -75,33 +75,31 @@ ReuseProductHistoryPage::ReuseProductHistoryPage(std::unique_ptr<ReuseProductHis
     render();
 }
 
-void ReuseProductHistoryPage::refuse() { core::permissionGuardOf(this).showPermissionRequired(); }
-
 std::vector<uikit::RowActionItem> ReuseProductHistoryPage::rowActions(int row) {
     if (row < 0 || row >= int(cubit_->state().shownRecords().size())) return {};
     uikit::RowActions a;
     a.onEdit = [this, row] { editRow(row); };
     a.onDelete = [this, row] { deleteRow(row); };
     const ReuseRights& rights = cubit_->rights();
-    return uikit::rowActionItems({true, rights.isWrite, rights.isDelete, false}, false, a, [this] { refuse(); });
+    return guardedRowActions(this, {true, rights.isWrite, rights.isDelete, false}, a);
 }
 
 void ReuseProductHistoryPage::addRecord() {
-    if (!cubit_->rights().isWrite) return refuse();
+    if (!cubit_->rights().isWrite) return showPermissionRequired(this);
     if (openEntry_) openEntry_(std::nullopt);
 }
 
 void ReuseProductHistoryPage::editRow(int row) {
     const std::optional<ReuseProductRecord> record = shownAt(&ReuseProductHistoryState::shownRecords, row);
     if (!record) return;
-    if (!cubit_->rights().isWrite) return refuse();
+    if (!cubit_->rights().isWrite) return showPermissionRequired(this);
     if (openEntry_) openEntry_(*record);
 }
 
 void ReuseProductHistoryPage::deleteRow(int row) {
     const std::optional<ReuseProductRecord> shown = shownAt(&ReuseProductHistoryState::shownRecords, row);
     if (!shown) return;
-    if (!cubit_->rights().isDelete) return refuse();
+    if (!cubit_->rights().isDelete) return showPermissionRequired(this);
     const ReuseProductRecord record = *shown;
     const QString name = record.party ? parties::shownPartyName(*record.party) : QString();
     uikit::showConfirmationDialog({uikit::tr2(kDelete) + QStringLiteral(" record of ") + name + QStringLiteral("!"),
@@ -146,9 +144,7 @@ ReuseProductRecordEntryPage::ReuseProductRecordEntryPage(std::unique_ptr<ReusePr
     : QWidget(parent),
       cubit_(this, std::move(cubit)),
       onSaved_(std::move(onSaved)) {
-    setObjectName(QStringLiteral("reuseProductRecordEntryPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
+    QVBoxLayout* column = stockPageColumn(this, QStringLiteral("reuseProductRecordEntryPage"));
 
     auto* first = new QHBoxLayout;
     customer_ = new uikit::SearchableDropdown(kSelectCustomer, this);

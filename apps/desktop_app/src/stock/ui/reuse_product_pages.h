@@ -39,7 +39,6 @@ public:
 
 private:
     void render();
-    void refuse();
     std::vector<uikit::RowActionItem> rowActions(int row);
 
     OpenEntry openEntry_;

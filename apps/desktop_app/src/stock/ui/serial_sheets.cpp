@@ -27,8 +27,17 @@ constexpr Tx kTotalAvailable{"Total Available Serial : ", "মোট বিদ�
 constexpr Tx kSelected{"Selected : ", "নির্বাচিত : "};
 constexpr Tx kSerialNo{"Serial No", "সিরিয়াল নং"};
 
-const QString kSheetStyle =
-    QStringLiteral("#%1 { background: white; border-top-left-radius: 12px; border-top-right-radius: 12px; }");
+// Names the sheet, gives it its white card with the rounded top, and answers its padded column.
+QVBoxLayout* sheetColumn(QFrame* sheet, const QString& name, int spacing) {
+    sheet->setObjectName(name);
+    sheet->setStyleSheet(
+        QStringLiteral("#%1 { background: white; border-top-left-radius: 12px; border-top-right-radius: 12px; }")
+            .arg(name));
+    auto* column = new QVBoxLayout(sheet);
+    column->setContentsMargins(20, 20, 20, 12);
+    column->setSpacing(spacing);
+    return column;
+}
 
 // A row of the list: its position from 1 and the serial number; a tap runs `onTap`.
 class SerialRow : public QFrame {
@@ -142,11 +151,7 @@ AvailableSerialsSheet::AvailableSerialsSheet(core::CubitBase& cubit, SerialsOf s
     : QFrame(parent),
       serials_(std::move(serials)),
       batch_(std::move(batch)) {
-    setObjectName(QStringLiteral("availableSerialsSheet"));
-    setStyleSheet(kSheetStyle.arg(objectName()));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 12);
-    column->setSpacing(12);
+    QVBoxLayout* column = sheetColumn(this, QStringLiteral("availableSerialsSheet"), 12);
     const CountedList counted = countedList(this, column, QStringLiteral("availableSerialsTotal"));
     total_ = counted.count;
     list_ = counted.list;
@@ -177,11 +182,7 @@ DamagedSerialPicker::DamagedSerialPicker(core::CubitBase& cubit, Sources sources
       sources_(std::move(sources)),
       onAdd_(std::move(onAdd)),
       onRemove_(std::move(onRemove)) {
-    setObjectName(QStringLiteral("damagedSerialPicker"));
-    setStyleSheet(kSheetStyle.arg(objectName()));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 12);
-    column->setSpacing(10);
+    QVBoxLayout* column = sheetColumn(this, QStringLiteral("damagedSerialPicker"), 10);
 
     auto* top = new QHBoxLayout;
     top->setSpacing(10);

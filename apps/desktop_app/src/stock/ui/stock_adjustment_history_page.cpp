@@ -35,9 +35,7 @@ QString productName(const StockAdjustment& a) { return uikit::textOrNA(a.product
 StockAdjustmentHistoryPage::StockAdjustmentHistoryPage(std::unique_ptr<StockAdjustmentHistoryCubit> cubit,
                                                        QWidget* parent)
     : StockRecordsPage(std::move(cubit), parent) {
-    setObjectName(QStringLiteral("stockAdjustmentHistoryPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
+    QVBoxLayout* column = stockPageColumn(this, QStringLiteral("stockAdjustmentHistoryPage"));
     uikit::PageHeaderBar::Options options;
     options.title = QStringLiteral("Stock Adjustments");
     options.searchHint = kSearchHint;

@@ -105,6 +105,14 @@ QLabel* titleLabel(QWidget* parent) {
     return label;
 }
 
+// The header's value under a title: the product's name or its barcode.
+QLabel* headerValueLabel(QWidget* parent, const QString& name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
+    return label;
+}
+
 }  // namespace
 
 ConditionTextType batchExpiryTone(const products::BatchStock& batch) {
@@ -135,9 +143,7 @@ BatchWiseStockPanel::BatchWiseStockPanel(StockDetailsCubit& cubit, PicturePath p
     auto* left = new QVBoxLayout;
     left->setSpacing(2);
     nameTitle_ = titleLabel(body);
-    name_ = new QLabel(body);
-    name_->setObjectName(QStringLiteral("stockDetailsName"));
-    name_->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
+    name_ = headerValueLabel(body, QStringLiteral("stockDetailsName"));
     subtitle_ = titleLabel(body);
     subtitle_->setObjectName(QStringLiteral("stockDetailsCategoryBrand"));
     left->addWidget(nameTitle_);
@@ -146,9 +152,7 @@ BatchWiseStockPanel::BatchWiseStockPanel(StockDetailsCubit& cubit, PicturePath p
     auto* right = new QVBoxLayout;
     right->setSpacing(2);
     barcodeTitle_ = titleLabel(body);
-    barcode_ = new QLabel(body);
-    barcode_->setObjectName(QStringLiteral("stockDetailsBarcode"));
-    barcode_->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
+    barcode_ = headerValueLabel(body, QStringLiteral("stockDetailsBarcode"));
     right->addWidget(barcodeTitle_, 0, Qt::AlignRight);
     right->addWidget(barcode_, 0, Qt::AlignRight);
     right->addStretch(1);

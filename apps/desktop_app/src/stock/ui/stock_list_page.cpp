@@ -69,9 +69,7 @@ QToolButton* clearButton(const QString& name, QWidget* parent) {
 
 StockListPage::StockListPage(std::unique_ptr<StockListCubit> cubit, Actions actions, QWidget* parent)
     : StockRecordsPage(std::move(cubit), parent), actions_(std::move(actions)) {
-    setObjectName(QStringLiteral("stockListPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
+    QVBoxLayout* column = stockPageColumn(this, QStringLiteral("stockListPage"));
     loading_ = new QLabel(QStringLiteral("…"), this);
     loading_->setAlignment(Qt::AlignCenter);
     column->addWidget(loading_, 1);

@@ -13,6 +13,13 @@
 
 namespace stock {
 
+QVBoxLayout* stockPageColumn(QWidget* page, const QString& name) {
+    page->setObjectName(name);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    return column;
+}
+
 StockListViews addStockListViews(QVBoxLayout* column, QWidget* parent, QStringList titles,
                                  const StockListTable& table) {
     StockListViews views;
@@ -53,11 +60,13 @@ void retitleOnLanguageChange(QWidget* page, uikit::PageHeaderBar* header, const 
     });
 }
 
+void showPermissionRequired(QWidget* page) { core::permissionGuardOf(page).showPermissionRequired(); }
+
 std::vector<uikit::RowActionItem> guardedRowActions(QWidget* page, uikit::RowPermissions permission,
                                                     const uikit::RowActions& actions) {
     QPointer<QWidget> over(page);
     return uikit::rowActionItems(permission, false, actions, [over] {
-        if (over) core::permissionGuardOf(over).showPermissionRequired();
+        if (over) showPermissionRequired(over);
     });
 }
 

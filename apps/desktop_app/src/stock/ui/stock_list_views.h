@@ -27,6 +27,9 @@ class PageHeaderBar;
 
 namespace stock {
 
+// Names a stock page and answers its column, 16 from each edge.
+QVBoxLayout* stockPageColumn(QWidget* page, const QString& name);
+
 struct StockListTable {
     QString name;  // the table's object name; empty: it has none
     std::vector<int> flexes;
@@ -67,6 +70,9 @@ void showStockRecords(const StockListViews& views, const Records& records, Cell 
 void retitleOnLanguageChange(QWidget* page, uikit::PageHeaderBar* header, const StockListViews& views,
                              std::function<QString()> title, std::function<QStringList()> columnTitles,
                              std::function<void()> after = {});
+
+// The permission guard's alert over `page`: a press without its right.
+void showPermissionRequired(QWidget* page);
 
 // The row's actions under `permission`; a press without the right shows the permission guard's
 // alert over `page` while it is there.

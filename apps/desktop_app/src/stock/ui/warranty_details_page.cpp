@@ -8,6 +8,7 @@
 #include "uikit/dates.h"
 #include "stock/ui/warranty_screen_texts.h"
 #include "uikit/l10n.h"
+#include "uikit/screen_blocks.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 
@@ -90,17 +91,14 @@ void WarrantyStepCard::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 WarrantyDetailsPage::WarrantyDetailsPage(std::unique_ptr<WarrantyDetailsCubit> cubit, std::function<void()> onBack,
-                                         Clock now, QWidget* parent)
+                                         WarrantyClock now, QWidget* parent)
     : QWidget(parent),
       cubit_(this, std::move(cubit)),
       onBack_(std::move(onBack)),
-      now_(now ? std::move(now) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); })) {
+      now_(clockOrSystem(std::move(now))) {
     setObjectName(QStringLiteral("warrantyDetailsPage"));
-    stack_ = new QStackedLayout(this);
-
-    auto* body = new QWidget(this);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
+    const auto [stack, body, column] = uikit::stackedBody(this, 16);
+    stack_ = stack;
     column->setSpacing(12);
     date_ = new QLabel(body);
     date_->setObjectName(QStringLiteral("warrantyDetailsDate"));

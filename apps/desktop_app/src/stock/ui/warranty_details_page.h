@@ -47,9 +47,8 @@ private:
 class WarrantyDetailsPage : public QWidget {
     Q_OBJECT
 public:
-    using Clock = std::function<qint64()>;
-    WarrantyDetailsPage(std::unique_ptr<WarrantyDetailsCubit> cubit, std::function<void()> onBack, Clock now = {},
-                        QWidget* parent = nullptr);
+    WarrantyDetailsPage(std::unique_ptr<WarrantyDetailsCubit> cubit, std::function<void()> onBack,
+                        WarrantyClock now = {}, QWidget* parent = nullptr);
 
     WarrantyDetailsCubit* cubit() const { return cubit_.get(); }
     WarrantyStepCard* claimCard() const { return claim_; }
@@ -64,7 +63,7 @@ private:
 
     core::PageState<WarrantyDetailsCubit> cubit_;
     std::function<void()> onBack_;
-    Clock now_;
+    WarrantyClock now_;
     QStackedLayout* stack_ = nullptr;
     QLabel* date_ = nullptr;
     QLabel* heads_[7] = {};

@@ -2,6 +2,7 @@
 
 #include "stock/data/warranty_texts.h"
 #include "stock/state/warranty_dialog_rules.h"
+#include "stock/ui/stock_list_views.h"
 #include "uikit/buttons.h"
 #include "uikit/dates.h"
 #include "uikit/filters.h"
@@ -249,16 +250,12 @@ void WarrantyEntryForm::render(const WarrantyEntryState& s, const std::optional<
 // ---- Page ----
 
 WarrantyEntryPage::WarrantyEntryPage(std::unique_ptr<WarrantyEntryCubit> cubit, std::function<void()> onSaved,
-                                     Clock now, QWidget* parent)
+                                     WarrantyClock now, QWidget* parent)
     : QWidget(parent),
       cubit_(this, std::move(cubit)),
       onSaved_(std::move(onSaved)) {
-    setObjectName(QStringLiteral("warrantyEntryPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    form_ = new WarrantyEntryForm(*cubit_, now ? std::move(now) : Clock([] {
-        return QDateTime::currentMSecsSinceEpoch();
-    }), this);
+    QVBoxLayout* column = stockPageColumn(this, QStringLiteral("warrantyEntryPage"));
+    form_ = new WarrantyEntryForm(*cubit_, clockOrSystem(std::move(now)), this);
     column->addWidget(form_);
     form_->saveButton()->setOnPressed([this] { save(); });
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });

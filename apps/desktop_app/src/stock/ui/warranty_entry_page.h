@@ -85,9 +85,8 @@ private:
 class WarrantyEntryPage : public QWidget {
     Q_OBJECT
 public:
-    using Clock = std::function<qint64()>;
     // `onSaved` closes the page.
-    WarrantyEntryPage(std::unique_ptr<WarrantyEntryCubit> cubit, std::function<void()> onSaved, Clock now = {},
+    WarrantyEntryPage(std::unique_ptr<WarrantyEntryCubit> cubit, std::function<void()> onSaved, WarrantyClock now = {},
                       QWidget* parent = nullptr);
 
     WarrantyEntryCubit* cubit() const { return cubit_.get(); }
