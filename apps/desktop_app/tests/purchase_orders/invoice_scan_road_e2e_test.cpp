@@ -13,6 +13,7 @@
 #include "purchase_orders/ui/invoice_scan_review_page.h"
 #include "purchase_orders/ui/invoice_scan_upload_page.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "uikit/searchable_dropdown.h"
@@ -48,12 +49,6 @@ using testing_support::waitUntil;
 using json = nlohmann::json;
 
 namespace {
-
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000096"),
-                                           .person = "Mitu",
-                                           .pin = "4827",
-                                           .business = "Mitu Pharmacy",
-                                           .address = "Sylhet"};
 
 class InvoiceScanRoad : public testing_support::ApplicationOnStandIn {
 protected:
@@ -120,7 +115,8 @@ QString cellText(uikit::FlexTable* table, int row, int column) {
 
 TEST_F(InvoiceScanRoad, TwoInvoicesAreScannedOneDeletedAndTheOtherReviewedAndConfirmed) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "invoice_scan_e2e");
-    const testing_support::SignedUpBusiness signedUp = signUpToNewBusiness(screen, kAccount);
+    const testing_support::SignedUpBusiness signedUp =
+        signUpToNewBusiness(screen, testing_support::road_accounts::invoiceScan);
     if (HasFatalFailure()) return;
     const std::string unit =
         localValue("SELECT id FROM mst_tbl_units WHERE is_global = 1 ORDER BY name LIMIT 1").toString().toStdString();

@@ -18,6 +18,7 @@
 #include "stock/ui/add_to_draft_purchase_order_dialog.h"
 #include "stock/ui/stock_list_page.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "uikit/grid_cells.h"
@@ -43,12 +44,6 @@ using testing_support::waitUntil;
 using json = nlohmann::json;
 
 namespace {
-
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000095"),
-                                          .person = "Nila",
-                                          .pin = "4826",
-                                          .business = "Nila Pharmacy",
-                                          .address = "Khulna"};
 
 class PurchaseOrderRoad : public testing_support::ApplicationOnStandIn {
 protected:
@@ -94,7 +89,8 @@ protected:
 
 TEST_F(PurchaseOrderRoad, ADraftIsKeyedSavedReopenedAndSubmittedWithTheSmsAndALowStockProductGoesOnADraft) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "purchase_orders_e2e");
-    const testing_support::SignedUpBusiness signedUp = signUpToNewBusiness(screen, kAccount);
+    const testing_support::SignedUpBusiness signedUp =
+        signUpToNewBusiness(screen, testing_support::road_accounts::purchaseOrder);
     if (HasFatalFailure()) return;
     auto& backend = launcher->server().backend();
     (void)backend;

@@ -15,6 +15,7 @@
 #include "sales/ui/sale_line_editor.h"
 #include "sales/ui/sale_panel.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
@@ -57,12 +58,6 @@ using json = nlohmann::json;
 
 namespace {
 
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000037"),
-                                          .person = "Salma",
-                                          .pin = "3719",
-                                          .business = "Salma General Store",
-                                          .address = "Sylhet"};
-
 class CounterOnTheApplication : public testing_support::ApplicationOnStandIn {
 protected:
     // One upload transaction, as another device of the user sends it; the server takes each.
@@ -72,7 +67,7 @@ protected:
 
     // Signed up; the ids the uploads need.
     void signUp(ScreenDriver& screen) {
-        signedUp_ = signUpToNewBusiness(screen, kAccount);
+        signedUp_ = signUpToNewBusiness(screen, testing_support::road_accounts::saleEntry);
         if (::testing::Test::HasFatalFailure()) return;
         ASSERT_FALSE(signedUp_.token.empty());
     }
