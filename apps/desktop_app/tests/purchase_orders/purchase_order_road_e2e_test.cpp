@@ -20,6 +20,7 @@
 #include "testing/application_road.h"
 #include "testing/road_accounts.h"
 #include "testing/event_loop.h"
+#include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "uikit/grid_cells.h"
 #include "uikit/list_views.h"
@@ -38,6 +39,7 @@
 #include <QPushButton>
 #include <QTest>
 
+using testing_support::chooseOnlyMatch;
 using testing_support::focusIs;
 using testing_support::ScreenDriver;
 using testing_support::waitUntil;
@@ -64,19 +66,6 @@ protected:
         ASSERT_EQ(cli.Get(("/standin/bkash/callback?paymentID=" + paymentId + "&status=success").c_str())->status, 200);
         const json verify = {{"paymentID", paymentId}, {"userId", user}, {"packageId", bundle["id"]}, {"purchaseType", 0}};
         ASSERT_EQ(backend.verifyBkashPayment(token, verify.dump()).body["success"], true);
-    }
-
-    // Types into a drop-down and picks the first match.
-    void choose(ScreenDriver& screen, uikit::SearchableDropdown* dropdown, const QString& text) {
-        screen.click(dropdown->lineEdit());
-        ASSERT_TRUE(focusIs(dropdown->lineEdit()));
-        screen.press(Qt::Key_A, Qt::ControlModifier);
-        screen.type(text);
-        ASSERT_TRUE(waitUntil([&] { return dropdown->isListShown() && dropdown->matches().size() == 1; }))
-            << text.toStdString();
-        screen.press(Qt::Key_Down);
-        waitUntil([] { return false; }, 50);
-        screen.press(Qt::Key_Return);
     }
 
     void typeNumber(ScreenDriver& screen, QLineEdit* cell, const QString& text) {
@@ -155,14 +144,14 @@ TEST_F(PurchaseOrderRoad, ADraftIsKeyedSavedReopenedAndSubmittedWithTheSmsAndALo
     purchase_orders::PurchaseOrderEntryPage* page = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         page = screen.visible<purchase_orders::PurchaseOrderEntryPage>("purchaseOrderEntryPage");
-        // The supplier picker searches as it is typed into: choose() waits for its answer.
+        // The supplier picker searches as it is typed into: chooseOnlyMatch() waits for its answer.
         return page && !page->cubit()->state().products.isEmpty();
     }, 20000)) << (page ? QString("products %1").arg(page->cubit()->state().products.size()).toStdString()
                         : std::string("no editor"));
-    choose(screen, page->supplierDropdown()->dropdown(), "Rahim");
+    chooseOnlyMatch(screen, page->supplierDropdown()->dropdown(), "Rahim");
     if (HasFatalFailure()) return;
     ASSERT_TRUE(waitUntil([&] { return page->cubit()->state().order.supplierId == "e2e-rahim"; }));
-    choose(screen, page->brandDropdown()->dropdown(), "Squ");
+    chooseOnlyMatch(screen, page->brandDropdown()->dropdown(), "Squ");
     if (HasFatalFailure()) return;
     ASSERT_TRUE(waitUntil([&] { return page->cubit()->state().order.brandId == QString("e2e-brand"); }));
 
@@ -174,7 +163,7 @@ TEST_F(PurchaseOrderRoad, ADraftIsKeyedSavedReopenedAndSubmittedWithTheSmsAndALo
         screen.click(page->addItemButton());
         ASSERT_TRUE(waitUntil([&] { return page->gridRows().size() == i + 1; }));
         purchase_orders::PurchaseOrderGridRow* row = page->gridRows()[i];
-        choose(screen, row->itemCell(), lines[i].product);
+        chooseOnlyMatch(screen, row->itemCell(), lines[i].product);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(waitUntil([&] { return !page->cubit()->state().rows[i].line.productId.isEmpty(); }));
         typeNumber(screen, row->quantityCell(), lines[i].quantity);
@@ -283,9 +272,9 @@ TEST_F(PurchaseOrderRoad, ADraftIsKeyedSavedReopenedAndSubmittedWithTheSmsAndALo
             EXPECT_EQ(offered, expected) << "typed \"" << typed.toStdString() << "\"";
         }
     }
-    choose(screen, dialog->supplierDropdown()->dropdown(), "Rahim");
+    chooseOnlyMatch(screen, dialog->supplierDropdown()->dropdown(), "Rahim");
     if (HasFatalFailure()) return;
-    choose(screen, dialog->brandDropdown()->dropdown(), "Squ");
+    chooseOnlyMatch(screen, dialog->brandDropdown()->dropdown(), "Squ");
     if (HasFatalFailure()) return;
     screen.typeInto(dialog->quantityField()->lineEdit(), "3");
     screen.shot("add_to_draft_dialog");
