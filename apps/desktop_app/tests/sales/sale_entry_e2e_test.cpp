@@ -71,6 +71,24 @@ protected:
         if (::testing::Test::HasFatalFailure()) return;
         ASSERT_FALSE(signedUp_.token.empty());
     }
+
+    // The settings opened from the panel, and the switch of the settings row `rowName`, once
+    // shown, scrolled into view.
+    void openSettingSwitch(ScreenDriver& screen, const QString& rowName, uikit::ToggleSwitch*& found) {
+        testing_support::openFromPanel(screen, "settings", "settings");
+        ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>(QStringLiteral("settingTile")) != nullptr; }));
+        screen.click(screen.visible<QWidget>(QStringLiteral("settingTile")));
+        ASSERT_TRUE(waitUntil([&] {
+            auto* row = screen.visible<QWidget>(rowName);
+            found = row ? row->findChild<uikit::ToggleSwitch*>() : nullptr;
+            return found != nullptr;
+        })) << "the settings offer " << rowName.toStdString();
+        for (QWidget* up = found->parentWidget(); up; up = up->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(up)) {
+                area->ensureWidgetVisible(found);
+                break;
+            }
+    }
     json common(json data) const { return signedUp_.owned(std::move(data), QDateTime::currentMSecsSinceEpoch()); }
 
     int uploadQueue() const { return localCount(QStringLiteral("SELECT COUNT(*) FROM ps_crud")); }
@@ -335,21 +353,9 @@ TEST_F(CounterOnTheApplication, AHalfRungSaleWaitsInItsTabWhileAnotherPageIsOpen
     screen.shot(QStringLiteral("after_coming_back"));
 
     // The language changed in the settings while the sale waits: the parked tab reads in Bangla too.
-    testing_support::openFromPanel(screen, "settings", "settings");
-    ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>(QStringLiteral("settingTile")) != nullptr; }));
-    screen.click(screen.visible<QWidget>(QStringLiteral("settingTile")));
     // A sale-page switch turned meanwhile changes the business's flags: the sale still waits.
     uikit::ToggleSwitch* noteSwitch = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        auto* row = screen.visible<QWidget>(QStringLiteral("settingSwitch_item_wise_note"));
-        noteSwitch = row ? row->findChild<uikit::ToggleSwitch*>() : nullptr;
-        return noteSwitch != nullptr;
-    }));
-    for (QWidget* up = noteSwitch->parentWidget(); up; up = up->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(up)) {
-            area->ensureWidgetVisible(noteSwitch);
-            break;
-        }
+    ASSERT_NO_FATAL_FAILURE(openSettingSwitch(screen, QStringLiteral("settingSwitch_item_wise_note"), noteSwitch));
     const bool noteBefore = noteSwitch->isChecked();
     screen.click(noteSwitch);
     ASSERT_TRUE(waitUntil([&] { return noteSwitch->isChecked() != noteBefore; }));
@@ -389,20 +395,9 @@ TEST_F(CounterOnTheApplication, TheSettingsSwitchTurnsTheLineDiscountOnAtTheCoun
     ASSERT_TRUE(tab);
     EXPECT_FALSE(screen.visible<QWidget>(QStringLiteral("lineDiscountFields"))) << "off as the business starts";
 
-    testing_support::openFromPanel(screen, "settings", "settings");
-    ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>(QStringLiteral("settingTile")) != nullptr; }));
-    screen.click(screen.visible<QWidget>(QStringLiteral("settingTile")));
     uikit::ToggleSwitch* discountSwitch = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        auto* row = screen.visible<QWidget>(QStringLiteral("settingSwitch_sale_show_item_wise_discount"));
-        discountSwitch = row ? row->findChild<uikit::ToggleSwitch*>() : nullptr;
-        return discountSwitch != nullptr;
-    })) << "the settings offer the sale page's line discount";
-    for (QWidget* up = discountSwitch->parentWidget(); up; up = up->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(up)) {
-            area->ensureWidgetVisible(discountSwitch);
-            break;
-        }
+    ASSERT_NO_FATAL_FAILURE(
+        openSettingSwitch(screen, QStringLiteral("settingSwitch_sale_show_item_wise_discount"), discountSwitch));
     ASSERT_FALSE(discountSwitch->isChecked());
     screen.shot(QStringLiteral("sale_page_settings"));
     screen.click(discountSwitch);
