@@ -30,10 +30,7 @@ inline catalogue::ProductBrand brand(const QString& id) {
     catalogue::ProductBrand b;
     b.id = id;
     b.name = "Brand " + id;
-    b.businessId = kShop;
-    b.createdBy = kClerk;
-    b.createdAt = 1;
-    return b;
+    return testing_support::ownedBy(kOwner, b, 1);
 }
 
 inline products::Product product(const QString& id, const QString& unitId = "un-box", double price = 100,

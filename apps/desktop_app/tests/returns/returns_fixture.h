@@ -49,10 +49,7 @@ inline sales::SaleLine soldLine(const QString& id, const QString& productId, con
     l.unitId = unitId;
     l.saleId = "sa-1";
     l.batchNo = "B-" + id;
-    l.businessId = kBusiness;
-    l.createdBy = kUser;
-    l.createdAt = 10;
-    return l;
+    return testing_support::ownedBy(kOwner, l, 10);
 }
 
 class ReturnDatabase {
@@ -160,10 +157,7 @@ inline returns::QuickSaleReturnLine quickLine(const QString& id, double quantity
     l.productId = "pr-box";
     l.unitId = "un-box";
     l.unit = unit("un-box", 1);
-    l.businessId = kBusiness;
-    l.createdBy = kUser;
-    l.createdAt = 21;
-    return l;
+    return testing_support::ownedBy(kOwner, l, 21);
 }
 
 inline returns::SaleReturnProductSerial returnSerial(const QString& id, const QString& serialNo,
