@@ -66,10 +66,7 @@ inline purchase_orders::PurchaseOrderLine line(const QString& id, const QString&
     l.uomId = uomId;
     l.unitPrice = price;
     l.vatPercentage = vat;
-    l.businessId = kShop;
-    l.createdBy = kClerk;
-    l.createdAt = 10;
-    return purchase_orders::withPurchaseOrderLineAmounts(l);
+    return purchase_orders::withPurchaseOrderLineAmounts(testing_support::ownedBy(kOwner, l, 10));
 }
 
 class OrderDatabase {
