@@ -1,7 +1,7 @@
 #pragma once
 // What the vouchers' test databases name, as their fixtures seed it: a product, a party, and the
-// global box and piece units, each of a business and created by a user at time 1, and a record
-// stamped with its owner.
+// global box and piece units, each of a business and created by a user at time 1.
+// Beside them, ownedBy: a record stamped with its owner.
 #include "database/engine/database_client.h"
 #include "database/generated/rows.h"
 #include "parties/data/party_models.h"
