@@ -2,6 +2,7 @@
 // Writers of the generated C++ files.
 #include "schema_source.h"
 
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -19,5 +20,8 @@ std::string cppMember(const std::string& field);  // a field name safe as a C++ 
 std::string createTableSql(const Table& table);
 std::string tableVar(const Table& table);  // name of the TableDef constant
 std::string pascalCase(const std::string& camel);
+// The opening every generated file shares: `#pragma once` for a header, the do-not-edit banner,
+// the include lines (an empty one a blank line), a blank line and the opening of namespace database.
+std::string generatedOpening(bool header, std::initializer_list<const char*> includeLines);
 
 }  // namespace schema_gen

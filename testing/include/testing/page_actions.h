@@ -1,7 +1,7 @@
 #pragma once
 // What a person does on a page under test that several pages share: a row's action icon clicked,
 // the confirmation overlay answered "Yes", the banner, toasts and overlay labels read, a picker's
-// first match or a drop-down's choice chosen and a field's text typed over.
+// first match, a drop-down's only match or a drop-down's choice chosen and a field's text typed over.
 #include "testing/event_loop.h"
 #include "testing/menu_rights.h"
 #include "testing/screen_driver.h"
@@ -12,6 +12,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/toasts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -55,6 +56,28 @@ inline void pickFirstMatch(const ScreenDriver& screen, uikit::SearchableDropdown
     screen.press(Qt::Key_Down);
     ASSERT_TRUE(waitUntil([&] { return field->listView()->hasFocus(); })) << text.toStdString();
     screen.press(Qt::Key_Return);
+}
+
+// In the focused drop-down: its text typed over and, once its list offers that one match, the
+// list walked into and the match taken with Enter, the list then gone. Fails the test (fatally)
+// at the step that does not come.
+inline void chooseOnlyMatchInFocused(const ScreenDriver& screen, uikit::SearchableDropdown* dropdown,
+                                     const QString& text) {
+    ASSERT_TRUE(focusIs(dropdown->lineEdit()));
+    screen.press(Qt::Key_A, Qt::ControlModifier);
+    screen.type(text);
+    ASSERT_TRUE(waitUntil([&] { return dropdown->isListShown() && dropdown->matches().size() == 1; }))
+        << text.toStdString();
+    screen.press(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == dropdown->listView(); }));
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !dropdown->isListShown(); }));
+}
+
+// The same after a click into the drop-down.
+inline void chooseOnlyMatch(const ScreenDriver& screen, uikit::SearchableDropdown* dropdown, const QString& text) {
+    screen.click(dropdown->lineEdit());
+    chooseOnlyMatchInFocused(screen, dropdown, text);
 }
 
 // The line editor of the labeled text field of that name, shown now; null where none shows.

@@ -1,6 +1,7 @@
 #pragma once
 // What the vouchers' test databases name, as their fixtures seed it: a product, a party, and the
 // global box and piece units, each of a business and created by a user at time 1.
+// Beside them, ownedBy: a record stamped with its owner.
 #include "database/engine/database_client.h"
 #include "database/generated/rows.h"
 #include "parties/data/party_models.h"
@@ -17,6 +18,15 @@ struct RowOwner {
     QString user;
 };
 
+// The record in the owner's business, created by the owner's user at `createdAt` (ms).
+template <class Record>
+Record ownedBy(const RowOwner& owner, Record record, qint64 createdAt) {
+    record.businessId = owner.business;
+    record.createdBy = owner.user;
+    record.createdAt = createdAt;
+    return record;
+}
+
 // Product "Product <id>" (barcode "bc-<id>", its own serial "ps-<id>", category "cat-1") kept in
 // the unit, with no prices.
 inline products::Product namedProduct(const RowOwner& owner, const QString& id, const QString& unitId) {
@@ -27,10 +37,7 @@ inline products::Product namedProduct(const RowOwner& owner, const QString& id, 
     p.serialNo = "ps-" + id;
     p.categoryId = "cat-1";
     p.unitId = unitId;
-    p.businessId = owner.business;
-    p.createdBy = owner.user;
-    p.createdAt = 1;
-    return p;
+    return ownedBy(owner, p, 1);
 }
 
 // A party of the type `typeId` with no company and no address.

@@ -291,7 +291,26 @@ protected:
                             {"PUT", "mst_tbl_units", unit},
                             {"PUT", "products", product}});
     }
+    // The user added to the owner's business in the role (its id looked up in roles_, which the test fills).
+    void admit(const Session& owner, const std::string& userId, const std::string& role) {
+        const auto added = post(
+            "/api/Auth/user/add",
+            {{"userId", userId}, {"userName", "M"}, {"roleId", roles_.at(role)}, {"businessId", owner.businessId}},
+            owner.token);
+        ASSERT_EQ(added.body["success"], true) << added.raw;
+    }
+    // The member's business token for the owner's business.
+    std::string join(const Session& owner, const Session& member, const std::string& role) {
+        admit(owner, member.userId, role);
+        const auto joined =
+            post("/api/Auth/business/select2",
+                 {{"userId", member.userId}, {"businessId", owner.businessId}, {"deviceId", "d-" + member.userId}},
+                 member.token);
+        EXPECT_EQ(joined.body["success"], true) << joined.raw;
+        return joined.body.value("token", "");
+    }
 
+    std::map<std::string, std::string> roles_;  // role name to id, as a test reads them
     std::filesystem::path dir_;
     std::string anyToken_;
     std::string partyTypeId_;
@@ -671,26 +690,9 @@ TEST_F(StandInServerTest, TheMembersCurrentRoleDecidesWhatItsUploadsMayChange) {
     const Session owner = signUpWithBusiness("8801711000031", "Shop");
     const Session staff = signUpWithBusiness("8801711000032", "Staff's shop");
     const Session viewer = signUpWithBusiness("8801711000033", "Viewer's shop");
-    std::map<std::string, std::string> roles;
-    for (auto& [id, row] : snapshot(owner.token, "roles")) roles[row["name"]] = id;
-    auto join = [&](const Session& member, const std::string& role) {
-        EXPECT_EQ(post("/api/Auth/user/add",
-                       {{"userId", member.userId},
-                        {"userName", "M"},
-                        {"roleId", roles.at(role)},
-                        {"businessId", owner.businessId}},
-                       owner.token)
-                      .body["success"],
-                  true);
-        const auto joined =
-            post("/api/Auth/business/select2",
-                 {{"userId", member.userId}, {"businessId", owner.businessId}, {"deviceId", "d-" + member.userId}},
-                 member.token);
-        EXPECT_EQ(joined.body["success"], true) << joined.raw;
-        return joined.body.value("token", "");
-    };
-    const std::string staffToken = join(staff, "staff_role");
-    const std::string viewerToken = join(viewer, "viewer_role");
+    for (auto& [id, row] : snapshot(owner.token, "roles")) roles_[row["name"]] = id;
+    const std::string staffToken = join(owner, staff, "staff_role");
+    const std::string viewerToken = join(owner, viewer, "viewer_role");
     ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "parties", party("p1", owner.businessId, "P")}}), owner.token)
                   .body["success"],
               true);
@@ -1401,23 +1403,6 @@ protected:
         s.userId = payloadOf(s.token)["sub"].get<std::string>();
         return s;
     }
-    void admit(const Session& owner, const std::string& userId, const std::string& role) {
-        const auto added = post(
-            "/api/Auth/user/add",
-            {{"userId", userId}, {"userName", "M"}, {"roleId", roles_.at(role)}, {"businessId", owner.businessId}},
-            owner.token);
-        ASSERT_EQ(added.body["success"], true) << added.raw;
-    }
-    // The member's business token for the owner's business.
-    std::string join(const Session& owner, const Session& member, const std::string& role) {
-        admit(owner, member.userId, role);
-        const auto joined =
-            post("/api/Auth/business/select2",
-                 {{"userId", member.userId}, {"businessId", owner.businessId}, {"deviceId", "d-" + member.userId}},
-                 member.token);
-        EXPECT_EQ(joined.body["success"], true) << joined.raw;
-        return joined.body.value("token", "");
-    }
     std::optional<std::string> roleOf(const Session& owner, const std::string& userId) {
         const auto list = call("GET", "/api/Auth/businessUser/" + owner.businessId, "", owner.token);
         EXPECT_EQ(list.body["success"], true) << list.raw;
@@ -1425,7 +1410,6 @@ protected:
             if (u["id"] == userId) return u["roleId"].get<std::string>();
         return std::nullopt;
     }
-    std::map<std::string, std::string> roles_;
 };
 
 TEST_F(SecurityTest, GuardedColumnsAndUserManagementFollowTheCallersRole) {
@@ -1837,21 +1821,9 @@ bool eventually(const std::function<bool()>& condition, std::chrono::seconds lim
 TEST_F(StandInServerTest, ARemovedMembersOpenStreamClosesAndNoNewOneOpens) {
     const Session owner = signUpWithBusiness("8801711000041", "Shop");
     const Session staff = signUpWithBusiness("8801711000042", "Staff's shop");
-    std::map<std::string, std::string> roles;
-    for (auto& [id, row] : snapshot(owner.token, "roles")) roles[row["name"]] = id;
-    ASSERT_EQ(post("/api/Auth/user/add",
-                   {{"userId", staff.userId},
-                    {"userName", "M"},
-                    {"roleId", roles.at("staff_role")},
-                    {"businessId", owner.businessId}},
-                   owner.token)
-                  .body["success"],
-              true);
-    const auto joined =
-        post("/api/Auth/business/select2",
-             {{"userId", staff.userId}, {"businessId", owner.businessId}, {"deviceId", "d-staff"}}, staff.token);
-    ASSERT_EQ(joined.body["success"], true) << joined.raw;
-    const std::string staffToken = joined.body.value("token", "");
+    for (auto& [id, row] : snapshot(owner.token, "roles")) roles_[row["name"]] = id;
+    const std::string staffToken = join(owner, staff, "staff_role");
+    ASSERT_FALSE(HasFailure()) << "the member joins the owner's business";
 
     HeldStream open(server_->syncPort(), staffToken);
     ASSERT_TRUE(eventually([&] { return open.lines() > 0; })) << "the member's stream runs";

@@ -5,6 +5,7 @@
 #include "printing/preview/share_service.h"
 #include "sample_documents.h"
 #include "testing/event_loop.h"
+#include "testing/ready_future.h"
 #include "testing/visible_texts.h"
 #include "uikit/theme.h"
 
@@ -31,13 +32,7 @@ struct RecordingFileShare : ShareService {
         files << path;
         return none();
     }
-    static QFuture<std::optional<QString>> none() {
-        QPromise<std::optional<QString>> promise;
-        promise.start();
-        promise.addResult(std::nullopt);
-        promise.finish();
-        return promise.future();
-    }
+    static QFuture<std::optional<QString>> none() { return testing_support::ready(std::optional<QString>()); }
 };
 
 class AttachmentPreviewTest : public testing::Test {

@@ -5,6 +5,7 @@
 #include "printing/preview/share_service.h"
 #include "printing/ui/print_invoice_page.h"
 #include "testing/event_loop.h"
+#include "testing/ready_future.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "uikit/dialogs.h"
@@ -38,13 +39,7 @@ struct RecordingShare : ShareService {
         shared.append({QByteArray(), path});
         return answer();
     }
-    static QFuture<std::optional<QString>> answer() {
-        QPromise<std::optional<QString>> promise;
-        promise.start();
-        promise.addResult(std::nullopt);
-        promise.finish();
-        return promise.future();
-    }
+    static QFuture<std::optional<QString>> answer() { return testing_support::ready(std::optional<QString>()); }
 };
 
 class PrintInvoicePageTest : public testing::Test {

@@ -45,10 +45,7 @@ std::vector<SampleLine> sampleLines(bool bangla, int count) {
     return lines;
 }
 
-SamplePageInvoice::SamplePageInvoice(accounts::Business business, DocumentContext context,
-                                     std::vector<SampleLine> lines)
-    : RegularInvoicePdfBuilder(std::move(business), std::move(context)), lines_(std::move(lines)) {}
-
+template <>
 PdfDocument SamplePageInvoice::build() const {
     const double s = scale();
     const QLocale locale = context().locale();
@@ -92,10 +89,7 @@ PdfDocument SamplePageInvoice::build() const {
     return pageDocument(context().text(kInvoice), std::move(body));
 }
 
-SampleRollReceipt::SampleRollReceipt(accounts::Business business, DocumentContext context,
-                                     std::vector<SampleLine> lines)
-    : ThermalReceiptPdfBuilder(std::move(business), std::move(context)), lines_(std::move(lines)) {}
-
+template <>
 PdfDocument SampleRollReceipt::build() const {
     const ThermalInvoicePrintSettings snapshot = settings();
     const QLocale locale = context().locale();

@@ -3,6 +3,7 @@
 // gallery: a page invoice with a table of lines and a roll receipt, in either language.
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 #include "printing/documents/invoice_blocks.h"
@@ -38,22 +39,23 @@ struct SampleLine {
 accounts::Business sampleBusiness(bool bangla);
 std::vector<SampleLine> sampleLines(bool bangla, int count);
 
-class SamplePageInvoice final : public printing::RegularInvoicePdfBuilder {
+// A sample over one of the frame's builders (`Base`): the builder given the sample lines.
+template <class Base>
+class SampleDocument final : public Base {
 public:
-    SamplePageInvoice(accounts::Business business, printing::DocumentContext context, std::vector<SampleLine> lines);
+    SampleDocument(accounts::Business business, printing::DocumentContext context, std::vector<SampleLine> lines)
+        : Base(std::move(business), std::move(context)), lines_(std::move(lines)) {}
     printing::layout::PdfDocument build() const override;
 
 private:
     std::vector<SampleLine> lines_;
 };
 
-class SampleRollReceipt final : public printing::ThermalReceiptPdfBuilder {
-public:
-    SampleRollReceipt(accounts::Business business, printing::DocumentContext context, std::vector<SampleLine> lines);
-    printing::layout::PdfDocument build() const override;
-
-private:
-    std::vector<SampleLine> lines_;
-};
+using SamplePageInvoice = SampleDocument<printing::RegularInvoicePdfBuilder>;
+using SampleRollReceipt = SampleDocument<printing::ThermalReceiptPdfBuilder>;
+template <>
+printing::layout::PdfDocument SamplePageInvoice::build() const;
+template <>
+printing::layout::PdfDocument SampleRollReceipt::build() const;
 
 }  // namespace printing_test

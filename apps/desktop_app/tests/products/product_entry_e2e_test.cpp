@@ -10,6 +10,7 @@
 #include "products/ui/product_entry_page.h"
 #include "product_road.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "testing/stand_in_launcher.h"
@@ -28,12 +29,6 @@ using testing_support::ScreenDriver;
 using testing_support::waitUntil;
 
 namespace {
-
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000091"),
-                                          .person = "Nadia",
-                                          .pin = "3715",
-                                          .business = "Nadia Electronics",
-                                          .address = "Khulna"};
 
 class ProductEntryOnTheApplication : public products_road::ProductsOnTheApplication {
 protected:
@@ -73,36 +68,14 @@ protected:
 TEST_F(ProductEntryOnTheApplication, AProductWithBatchesAndSerialsIsSavedReopenedAndUpdated) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "product_entry_e2e");
     // Batch-wise stock on; the quick entry opens product entry once the menus are on the panel.
-    signUpWithStockMenus(screen, kAccount, true);
+    signUpWithStockMenus(screen, testing_support::road_accounts::productEntry, true);
     if (HasFatalFailure()) return;
     screen.click("quickEntry2");
     products::ProductEntryPage* entry = page(screen);
     ASSERT_TRUE(entry);
-    products::ProductBasicTab* basic = entry->form()->basicTab();
     screen.typeInto(line(screen, "productNameField"), "Power bank");
-    screen.click(basic->categoryPicker()->addButton());
-    screen.typeInto(line(screen, "catalogueNameField"), "Accessories");
-    screen.click("catalogueEntrySave");
-    ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>("catalogueEntryDialog"); }));
-    ASSERT_TRUE(waitUntil([&] {
-        for (const auto& c : entry->form()->cubit().state().categories)
-            if (c.name == "Accessories") return true;
-        return false;
-    }));
-    // The category just added is chosen by itself.
-    ASSERT_TRUE(waitUntil([&] {
-        const auto& c = entry->form()->cubit().state().category;
-        return c && c->name == "Accessories";
-    }));
-    screen.click(basic->unitPicker()->addButton());
-    screen.typeInto(line(screen, "unitNameField"), "Carton");
-    screen.typeInto(line(screen, "unitShortNameField"), "ctn");
-    screen.click("unitEntrySave");
-    ASSERT_TRUE(waitUntil([&] {
-        for (const auto& u : entry->form()->cubit().state().units)
-            if (u.name == "Carton") return true;
-        return false;
-    }));
+    addAccessoriesAndCarton(screen, entry);
+    if (HasFatalFailure()) return;
     cartonPricedToBatchWiseStock(screen, entry);
     if (HasFatalFailure()) return;
     addBatch(screen, "PB-1", {"PB1-001", "PB1-002"}, true);
@@ -124,7 +97,7 @@ TEST_F(ProductEntryOnTheApplication, AProductWithBatchesAndSerialsIsSavedReopene
         return shown && shown != entry && shown->form()->cubit().state().product.has_value();
     }));
     entry = page(screen);
-    basic = entry->form()->basicTab();
+    products::ProductBasicTab* basic = entry->form()->basicTab();
     ASSERT_TRUE(waitUntil([&] { return !basic->unitPicker()->dropdown()->lineEdit()->text().isEmpty(); }));
     screen.click(entry->form()->tabs());
     entry->form()->showTab(1);

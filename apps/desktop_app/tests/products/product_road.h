@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace products_road {
 
 class ProductsOnTheApplication : public testing_support::ApplicationOnStandIn {
@@ -54,6 +56,31 @@ protected:
         auto* section = screen.find<uikit::SectionCard>(card);
         ASSERT_TRUE(section);
         screen.click(section->switchRow()->toggle());
+    }
+    // From the entry's first tab: the category "Accessories" added through its picker's add button,
+    // in the entry's categories and chosen by itself, then the unit "Carton" (ctn) added through its
+    // picker's, in the entry's units.
+    template <class EntryPage>
+    void addAccessoriesAndCarton(testing_support::ScreenDriver& screen, EntryPage* entry) {
+        auto* basic = entry->form()->basicTab();
+        auto state = [entry]() -> const auto& { return entry->form()->cubit().state(); };
+        const auto named = [](const auto& rows, const QString& name) {
+            return std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return row.name == name; });
+        };
+        screen.click(basic->categoryPicker()->addButton());
+        screen.typeInto(line(screen, "catalogueNameField"), "Accessories");
+        screen.click("catalogueEntrySave");
+        ASSERT_TRUE(testing_support::waitUntil([&] { return !screen.visible<QWidget>("catalogueEntryDialog"); }));
+        ASSERT_TRUE(testing_support::waitUntil([&] { return named(state().categories, "Accessories"); }));
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            const auto& c = state().category;
+            return c && c->name == "Accessories";
+        }));
+        screen.click(basic->unitPicker()->addButton());
+        screen.typeInto(line(screen, "unitNameField"), "Carton");
+        screen.typeInto(line(screen, "unitShortNameField"), "ctn");
+        screen.click("unitEntrySave");
+        ASSERT_TRUE(testing_support::waitUntil([&] { return named(state().units, "Carton"); }));
     }
     // Once the unit "Carton" is saved from the entry's first tab: it is chosen by itself, the
     // purchase price 400 and the MRP 550 typed, Next to the stock tab, and stock kept batch-wise.

@@ -13,6 +13,7 @@
 #include "settings/state/app_state.h"
 #include "product_road.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "testing/stand_in_launcher.h"
@@ -38,12 +39,6 @@ using testing_support::ScreenDriver;
 using testing_support::waitUntil;
 
 namespace {
-
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000093"),
-                                          .person = "Rafiq",
-                                          .pin = "3716",
-                                          .business = "Rafiq Gadgets",
-                                          .address = "Sylhet"};
 
 class ProductScreensOnTheApplication : public products_road::ProductsOnTheApplication {
 protected:
@@ -71,7 +66,7 @@ protected:
 TEST_F(ProductScreensOnTheApplication, ListAddFindDetailsTraceASerialAndDelete) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "product_screens_e2e");
     // Batch-wise stock on; the quick entry opens product entry once the menus are on the panel.
-    signUpWithStockMenus(screen, kAccount, true);
+    signUpWithStockMenus(screen, testing_support::road_accounts::productScreens, true);
     if (HasFatalFailure()) return;
     openFromPanel(screen, "stock", "product_name");
     if (HasFatalFailure()) return;
@@ -82,22 +77,8 @@ TEST_F(ProductScreensOnTheApplication, ListAddFindDetailsTraceASerialAndDelete) 
     // A power bank with a batch of two serials.
     products::ProductEntryPage* entry = addNew(screen, list, "Power bank");
     ASSERT_TRUE(entry);
-    products::ProductBasicTab* basic = entry->form()->basicTab();
-    screen.click(basic->categoryPicker()->addButton());
-    screen.typeInto(line(screen, "catalogueNameField"), "Accessories");
-    screen.click("catalogueEntrySave");
-    ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>("catalogueEntryDialog"); }));
-    ASSERT_TRUE(waitUntil([&] { return !entry->form()->cubit().state().categories.isEmpty(); }));
-    // The category just added is chosen by itself.
-    ASSERT_TRUE(waitUntil([&] {
-        const auto& c = entry->form()->cubit().state().category;
-        return c && c->name == "Accessories";
-    }));
-    screen.click(basic->unitPicker()->addButton());
-    screen.typeInto(line(screen, "unitNameField"), "Carton");
-    screen.typeInto(line(screen, "unitShortNameField"), "ctn");
-    screen.click("unitEntrySave");
-    ASSERT_TRUE(waitUntil([&] { return !entry->form()->cubit().state().units.isEmpty(); }));
+    addAccessoriesAndCarton(screen, entry);
+    if (HasFatalFailure()) return;
     cartonPricedToBatchWiseStock(screen, entry);
     if (HasFatalFailure()) return;
     screen.click("addNewBatch");
@@ -126,7 +107,7 @@ TEST_F(ProductScreensOnTheApplication, ListAddFindDetailsTraceASerialAndDelete) 
     // A cable without stock.
     entry = addNew(screen, list, "Cable");
     ASSERT_TRUE(entry);
-    basic = entry->form()->basicTab();
+    products::ProductBasicTab* basic = entry->form()->basicTab();
     ASSERT_TRUE(waitUntil([&] { return !entry->form()->cubit().state().units.isEmpty(); }));
     choose(screen, basic->categoryPicker(), "Accesso");
     choose(screen, basic->unitPicker(), "Carton");

@@ -13,7 +13,9 @@
 #include "purchase_orders/ui/invoice_scan_review_page.h"
 #include "purchase_orders/ui/invoice_scan_upload_page.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
+#include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/tables.h"
@@ -42,6 +44,8 @@
 #include <cmath>
 
 using testing_support::answerFileDialogWith;
+using testing_support::chooseOnlyMatch;
+using testing_support::chooseOnlyMatchInFocused;
 using testing_support::focusIs;
 using testing_support::ScreenDriver;
 using testing_support::waitUntil;
@@ -49,31 +53,8 @@ using json = nlohmann::json;
 
 namespace {
 
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000096"),
-                                           .person = "Mitu",
-                                           .pin = "4827",
-                                           .business = "Mitu Pharmacy",
-                                           .address = "Sylhet"};
-
 class InvoiceScanRoad : public testing_support::ApplicationOnStandIn {
 protected:
-    // Types into a drop-down and picks the only match.
-    void choose(ScreenDriver& screen, uikit::SearchableDropdown* dropdown, const QString& text) {
-        screen.click(dropdown->lineEdit());
-        chooseInFocused(screen, dropdown, text);
-    }
-    void chooseInFocused(ScreenDriver& screen, uikit::SearchableDropdown* dropdown, const QString& text) {
-        ASSERT_TRUE(focusIs(dropdown->lineEdit()));
-        screen.press(Qt::Key_A, Qt::ControlModifier);
-        screen.type(text);
-        ASSERT_TRUE(waitUntil([&] { return dropdown->isListShown() && dropdown->matches().size() == 1; }))
-            << text.toStdString();
-        screen.press(Qt::Key_Down);
-        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == dropdown->listView(); }));
-        screen.press(Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return !dropdown->isListShown(); }));
-    }
-
     void clickRowAction(uikit::FlexTable* table, int row, const QString& action) {
         ASSERT_TRUE(waitUntil([&] { return table->rowActionRect(row, action).isValid(); })) << action.toStdString();
         QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, table->rowActionRect(row, action).center());
@@ -120,7 +101,8 @@ QString cellText(uikit::FlexTable* table, int row, int column) {
 
 TEST_F(InvoiceScanRoad, TwoInvoicesAreScannedOneDeletedAndTheOtherReviewedAndConfirmed) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "invoice_scan_e2e");
-    const testing_support::SignedUpBusiness signedUp = signUpToNewBusiness(screen, kAccount);
+    const testing_support::SignedUpBusiness signedUp =
+        signUpToNewBusiness(screen, testing_support::road_accounts::invoiceScan);
     if (HasFatalFailure()) return;
     const std::string unit =
         localValue("SELECT id FROM mst_tbl_units WHERE is_global = 1 ORDER BY name LIMIT 1").toString().toStdString();
@@ -169,7 +151,7 @@ TEST_F(InvoiceScanRoad, TwoInvoicesAreScannedOneDeletedAndTheOtherReviewedAndCon
     EXPECT_EQ(page->summaryValue(2)->text(), "-");
     EXPECT_FALSE(page->scanButton()->isEnabled());
     ASSERT_TRUE(screen.find<QWidget>("emptyRecordsText"));
-    choose(screen, page->supplierDropdown(), "Rahim");
+    chooseOnlyMatch(screen, page->supplierDropdown(), "Rahim");
     if (HasFatalFailure()) return;
     ASSERT_TRUE(waitUntil([&] { return page->summaryValue(0)->text() == "Rahim Pharma"; }));
 
@@ -240,7 +222,7 @@ TEST_F(InvoiceScanRoad, TwoInvoicesAreScannedOneDeletedAndTheOtherReviewedAndCon
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") << " "
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
     for (int i = 0; i < 11; ++i) screen.press(Qt::Key_Tab);
-    chooseInFocused(screen, items->rows()[2]->productPicker()->dropdown(), "Zim");
+    chooseOnlyMatchInFocused(screen, items->rows()[2]->productPicker()->dropdown(), "Zim");
     if (HasFatalFailure()) return;
     // The arrow key walks a column up.
     screen.click(items->rows()[2]->cell("Batch No"));

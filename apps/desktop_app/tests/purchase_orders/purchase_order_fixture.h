@@ -30,10 +30,7 @@ inline catalogue::ProductBrand brand(const QString& id) {
     catalogue::ProductBrand b;
     b.id = id;
     b.name = "Brand " + id;
-    b.businessId = kShop;
-    b.createdBy = kClerk;
-    b.createdAt = 1;
-    return b;
+    return testing_support::ownedBy(kOwner, b, 1);
 }
 
 inline products::Product product(const QString& id, const QString& unitId = "un-box", double price = 100,
@@ -69,10 +66,7 @@ inline purchase_orders::PurchaseOrderLine line(const QString& id, const QString&
     l.uomId = uomId;
     l.unitPrice = price;
     l.vatPercentage = vat;
-    l.businessId = kShop;
-    l.createdBy = kClerk;
-    l.createdAt = 10;
-    return purchase_orders::withPurchaseOrderLineAmounts(l);
+    return purchase_orders::withPurchaseOrderLineAmounts(testing_support::ownedBy(kOwner, l, 10));
 }
 
 class OrderDatabase {

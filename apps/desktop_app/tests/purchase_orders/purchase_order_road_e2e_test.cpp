@@ -18,7 +18,9 @@
 #include "stock/ui/add_to_draft_purchase_order_dialog.h"
 #include "stock/ui/stock_list_page.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
+#include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "uikit/grid_cells.h"
 #include "uikit/list_views.h"
@@ -37,18 +39,13 @@
 #include <QPushButton>
 #include <QTest>
 
+using testing_support::chooseOnlyMatch;
 using testing_support::focusIs;
 using testing_support::ScreenDriver;
 using testing_support::waitUntil;
 using json = nlohmann::json;
 
 namespace {
-
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000095"),
-                                          .person = "Nila",
-                                          .pin = "4826",
-                                          .business = "Nila Pharmacy",
-                                          .address = "Khulna"};
 
 class PurchaseOrderRoad : public testing_support::ApplicationOnStandIn {
 protected:
@@ -71,19 +68,6 @@ protected:
         ASSERT_EQ(backend.verifyBkashPayment(token, verify.dump()).body["success"], true);
     }
 
-    // Types into a drop-down and picks the first match.
-    void choose(ScreenDriver& screen, uikit::SearchableDropdown* dropdown, const QString& text) {
-        screen.click(dropdown->lineEdit());
-        ASSERT_TRUE(focusIs(dropdown->lineEdit()));
-        screen.press(Qt::Key_A, Qt::ControlModifier);
-        screen.type(text);
-        ASSERT_TRUE(waitUntil([&] { return dropdown->isListShown() && dropdown->matches().size() == 1; }))
-            << text.toStdString();
-        screen.press(Qt::Key_Down);
-        waitUntil([] { return false; }, 50);
-        screen.press(Qt::Key_Return);
-    }
-
     void typeNumber(ScreenDriver& screen, QLineEdit* cell, const QString& text) {
         screen.click(cell);
         ASSERT_TRUE(focusIs(cell));
@@ -94,7 +78,8 @@ protected:
 
 TEST_F(PurchaseOrderRoad, ADraftIsKeyedSavedReopenedAndSubmittedWithTheSmsAndALowStockProductGoesOnADraft) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "purchase_orders_e2e");
-    const testing_support::SignedUpBusiness signedUp = signUpToNewBusiness(screen, kAccount);
+    const testing_support::SignedUpBusiness signedUp =
+        signUpToNewBusiness(screen, testing_support::road_accounts::purchaseOrder);
     if (HasFatalFailure()) return;
     auto& backend = launcher->server().backend();
     (void)backend;
@@ -159,14 +144,14 @@ TEST_F(PurchaseOrderRoad, ADraftIsKeyedSavedReopenedAndSubmittedWithTheSmsAndALo
     purchase_orders::PurchaseOrderEntryPage* page = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         page = screen.visible<purchase_orders::PurchaseOrderEntryPage>("purchaseOrderEntryPage");
-        // The supplier picker searches as it is typed into: choose() waits for its answer.
+        // The supplier picker searches as it is typed into: chooseOnlyMatch() waits for its answer.
         return page && !page->cubit()->state().products.isEmpty();
     }, 20000)) << (page ? QString("products %1").arg(page->cubit()->state().products.size()).toStdString()
                         : std::string("no editor"));
-    choose(screen, page->supplierDropdown()->dropdown(), "Rahim");
+    chooseOnlyMatch(screen, page->supplierDropdown()->dropdown(), "Rahim");
     if (HasFatalFailure()) return;
     ASSERT_TRUE(waitUntil([&] { return page->cubit()->state().order.supplierId == "e2e-rahim"; }));
-    choose(screen, page->brandDropdown()->dropdown(), "Squ");
+    chooseOnlyMatch(screen, page->brandDropdown()->dropdown(), "Squ");
     if (HasFatalFailure()) return;
     ASSERT_TRUE(waitUntil([&] { return page->cubit()->state().order.brandId == QString("e2e-brand"); }));
 
@@ -178,7 +163,7 @@ TEST_F(PurchaseOrderRoad, ADraftIsKeyedSavedReopenedAndSubmittedWithTheSmsAndALo
         screen.click(page->addItemButton());
         ASSERT_TRUE(waitUntil([&] { return page->gridRows().size() == i + 1; }));
         purchase_orders::PurchaseOrderGridRow* row = page->gridRows()[i];
-        choose(screen, row->itemCell(), lines[i].product);
+        chooseOnlyMatch(screen, row->itemCell(), lines[i].product);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(waitUntil([&] { return !page->cubit()->state().rows[i].line.productId.isEmpty(); }));
         typeNumber(screen, row->quantityCell(), lines[i].quantity);
@@ -287,9 +272,9 @@ TEST_F(PurchaseOrderRoad, ADraftIsKeyedSavedReopenedAndSubmittedWithTheSmsAndALo
             EXPECT_EQ(offered, expected) << "typed \"" << typed.toStdString() << "\"";
         }
     }
-    choose(screen, dialog->supplierDropdown()->dropdown(), "Rahim");
+    chooseOnlyMatch(screen, dialog->supplierDropdown()->dropdown(), "Rahim");
     if (HasFatalFailure()) return;
-    choose(screen, dialog->brandDropdown()->dropdown(), "Squ");
+    chooseOnlyMatch(screen, dialog->brandDropdown()->dropdown(), "Squ");
     if (HasFatalFailure()) return;
     screen.typeInto(dialog->quantityField()->lineEdit(), "3");
     screen.shot("add_to_draft_dialog");

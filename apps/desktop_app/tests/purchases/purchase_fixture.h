@@ -68,10 +68,7 @@ inline purchases::PurchaseLine line(const QString& id, const QString& productId,
     l.productId = productId;
     l.unitId = lineUnit.id;
     l.unit = lineUnit;
-    l.businessId = kShop;
-    l.createdBy = kClerk;
-    l.createdAt = 10;
-    return l;
+    return testing_support::ownedBy(kOwner, l, 10);
 }
 
 inline purchases::PurchaseAdditionalCharge charge(const QString& id, const QString& masterId, double amount,
@@ -118,10 +115,7 @@ public:
         p.advancePay = 0;
         p.supplierId = "su-1";
         p.paymentModeId = "pm-cash";
-        p.businessId = kShop;
-        p.createdBy = kClerk;
-        p.createdAt = 1'700'000'000'000;
-        return p;
+        return testing_support::ownedBy(kOwner, p, 1'700'000'000'000);
     }
 
     // Saves a purchase with its money and stock rows through the builders.

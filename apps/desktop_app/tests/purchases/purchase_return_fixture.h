@@ -32,10 +32,7 @@ inline purchases::PurchaseReturnLine returnLine(const QString& id, const QString
     // The bill line it comes from, with the batch of the fixture's bill.
     l.purchaseDetails = line(purchaseLineId, productId, 1, price);
     if (purchaseLineId == "pl-1") l.purchaseDetails->batchNo = "BT-1";
-    l.businessId = kShop;
-    l.createdBy = kClerk;
-    l.createdAt = 30;
-    return l;
+    return testing_support::ownedBy(kOwner, l, 30);
 }
 
 inline purchases::PurchaseReturnAdditionalCharge returnCharge(const QString& id, const QString& masterId, double amount,

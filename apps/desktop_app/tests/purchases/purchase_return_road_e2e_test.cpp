@@ -14,6 +14,7 @@
 #include "stock/data/stock_repository.h"
 #include "testing/page_actions.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "uikit/buttons.h"
@@ -39,12 +40,6 @@ using testing_support::waitUntil;
 using json = nlohmann::json;
 
 namespace {
-
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000095"),
-                                           .person = "Mita",
-                                           .pin = "4827",
-                                           .business = "Mita Store",
-                                           .address = "Rajshahi"};
 
 class PurchaseReturnRoad : public testing_support::SignedUpRoad {
 protected:
@@ -140,7 +135,8 @@ protected:
 TEST_F(PurchaseReturnRoad, AReturnOfPartOfABillLineLowersStockAndThePayableAndIsListedEditedAndDeleted) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "purchases_e2e");
     using Ids = testing_support::ServerMasterIds;
-    signUpWithMasters(screen, kAccount, {&Ids::unit, &Ids::supplierType, &Ids::cash});
+    signUpWithMasters(screen, testing_support::road_accounts::purchaseReturn,
+                      {&Ids::unit, &Ids::supplierType, &Ids::cash});
     if (HasFatalFailure()) return;
     business_ = QString::fromStdString(signedUp.business);
     upload(signedUp.token, "other-device-1",

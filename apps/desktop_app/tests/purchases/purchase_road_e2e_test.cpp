@@ -15,6 +15,7 @@
 #include "purchase_road_steps.h"
 #include "stock/data/stock_repository.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "uikit/buttons.h"
@@ -40,12 +41,6 @@ using testing_support::waitUntil;
 using json = nlohmann::json;
 
 namespace {
-
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000094"),
-                                          .person = "Rana",
-                                          .pin = "4826",
-                                          .business = "Rana Store",
-                                          .address = "Bogura"};
 
 class PurchaseRoad : public testing_support::SignedUpRoad {
 protected:
@@ -114,7 +109,7 @@ protected:
 TEST_F(PurchaseRoad, ABillKeyedInRaisesTheStockThePayableAndIsListedAsDue) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "purchases_e2e");
     using Ids = testing_support::ServerMasterIds;
-    signUpWithMasters(screen, kAccount, {&Ids::unit, &Ids::supplierType, &Ids::cash});
+    signUpWithMasters(screen, testing_support::road_accounts::purchase, {&Ids::unit, &Ids::supplierType, &Ids::cash});
     if (HasFatalFailure()) return;
     business_ = QString::fromStdString(signedUp.business);
     auto productRow = [&](const char* id, const char* barcode, const char* name) {

@@ -10,6 +10,7 @@
 #include "returns/ui/installment_list_page.h"
 #include "returns/ui/installment_payment_dialog.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "testing/page_actions.h"
@@ -38,12 +39,6 @@ using json = nlohmann::json;
 
 namespace {
 
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000047"),
-                                          .person = "Mitu",
-                                          .pin = "5147",
-                                          .business = "Mitu Furniture",
-                                          .address = "Khulna"};
-
 class InstallmentsOnTheApplication : public testing_support::ApplicationOnStandIn {
 protected:
     std::string localText(const QString& sql) const {
@@ -55,7 +50,8 @@ protected:
 
 TEST_F(InstallmentsOnTheApplication, TheFirstInstallmentIsReceivedForLessItsDifferenceCarriedAndThenUnpaid) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "returns_installment_e2e");
-    const testing_support::SignedUpBusiness signedUp = signUpToNewBusiness(screen, kAccount);
+    const testing_support::SignedUpBusiness signedUp =
+        signUpToNewBusiness(screen, testing_support::road_accounts::installments);
     if (HasFatalFailure()) return;
     ASSERT_FALSE(signedUp.token.empty());
     // The server's master rows come down with the business.

@@ -49,10 +49,7 @@ inline sales::SaleLine soldLine(const QString& id, const QString& productId, con
     l.unitId = unitId;
     l.saleId = "sa-1";
     l.batchNo = "B-" + id;
-    l.businessId = kBusiness;
-    l.createdBy = kUser;
-    l.createdAt = 10;
-    return l;
+    return testing_support::ownedBy(kOwner, l, 10);
 }
 
 class ReturnDatabase {
@@ -69,9 +66,6 @@ public:
         sale.totalInvoiceAmount = 2000;
         sale.customerId = "cu-1";
         sale.paymentModeId = "pm-cash";
-        sale.businessId = kBusiness;
-        sale.createdBy = kUser;
-        sale.createdAt = 100;
         // One box holds twelve pieces.
         testing_support::seedBoxOfTwelvePieces(*database.client, kUser);
         testing_support::seedRows(
@@ -86,7 +80,8 @@ public:
                 .id = "ac-2", .name = "Packing", .businessId = kBusiness, .createdBy = kUser, .createdAt = 1}),
             ServiceTableData({.id = "sv-1", .businessId = kBusiness, .createdBy = kUser, .createdAt = 1,
                               .name = "Fitting", .charge = 50, .cost = 10}),
-            sales::saleToTableData(sale), sales::saleLineToTableData(soldLine("sd-box", "pr-pcs", "un-box", 3)),
+            sales::saleToTableData(testing_support::ownedBy(kOwner, sale, 100)),
+            sales::saleLineToTableData(soldLine("sd-box", "pr-pcs", "un-box", 3)),
             sales::saleLineToTableData(soldLine("sd-pcs", "pr-pcs", "un-pcs", 2)),
             // Two boxes of a product kept by the box, sold with their serials.
             sales::saleLineToTableData(soldLine("sd-sn", "pr-box", "un-box", 2)),
@@ -100,10 +95,8 @@ public:
         service.price = 50;
         service.serviceId = "sv-1";
         service.saleId = "sa-1";
-        service.businessId = kBusiness;
-        service.createdBy = kUser;
-        service.createdAt = 11;
-        testing_support::seedRows(*database.client, sales::saleLineToTableData(service));
+        testing_support::seedRows(*database.client,
+                                  sales::saleLineToTableData(testing_support::ownedBy(kOwner, service, 11)));
         database.sql("DELETE FROM ps_crud");
     }
 
@@ -142,14 +135,11 @@ inline returns::SaleReturnLine invoiceLine(const QString& id, double quantity, d
     l.productId = "pr-pcs";
     l.unitId = unitId;
     l.unit = unit(unitId, rate);
-    l.businessId = kBusiness;
-    l.createdBy = kUser;
-    l.createdAt = 20;
     l.saleDetailsId = soldId;
     l.invoiceNo = "INV-1";
     l.saleId = "sa-1";
     l.saleDetails = soldLine(soldId, "pr-pcs", unitId, 3);
-    return l;
+    return testing_support::ownedBy(kOwner, l, 20);
 }
 
 inline returns::QuickSaleReturnLine quickLine(const QString& id, double quantity, double price) {
@@ -160,10 +150,7 @@ inline returns::QuickSaleReturnLine quickLine(const QString& id, double quantity
     l.productId = "pr-box";
     l.unitId = "un-box";
     l.unit = unit("un-box", 1);
-    l.businessId = kBusiness;
-    l.createdBy = kUser;
-    l.createdAt = 21;
-    return l;
+    return testing_support::ownedBy(kOwner, l, 21);
 }
 
 inline returns::SaleReturnProductSerial returnSerial(const QString& id, const QString& serialNo,

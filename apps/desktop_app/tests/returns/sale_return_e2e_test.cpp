@@ -12,6 +12,7 @@
 #include "returns/ui/sale_return_list_pages.h"
 #include "uikit/dialogs.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "testing/page_actions.h"
@@ -41,12 +42,6 @@ using json = nlohmann::json;
 
 namespace {
 
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000044"),
-                                          .person = "Rupa",
-                                          .pin = "5917",
-                                          .business = "Rupa Electronics",
-                                          .address = "Rajshahi"};
-
 class SaleReturnOnTheApplication : public testing_support::SignedUpRoad {
 protected:
     int localCount(const QString& table) const {
@@ -62,7 +57,8 @@ protected:
 TEST_F(SaleReturnOnTheApplication, AnInvoiceLineWithItsSerialAChargeAndARefundAreReturnedAndCountedBack) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "returns_e2e");
     using Ids = testing_support::ServerMasterIds;
-    signUpWithMasters(screen, kAccount, {&Ids::cash, &Ids::saleType, &Ids::openingType, &Ids::unit, &Ids::walkIn});
+    signUpWithMasters(screen, testing_support::road_accounts::saleReturn,
+                      {&Ids::cash, &Ids::saleType, &Ids::openingType, &Ids::unit, &Ids::walkIn});
     if (HasFatalFailure()) return;
     // Five phones in stock, then a sale of two of them with their serials.
     upload(signedUp.token, "other-device-1",

@@ -15,6 +15,7 @@
 #include "sales/ui/sale_line_editor.h"
 #include "sales/ui/sale_panel.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
@@ -57,12 +58,6 @@ using json = nlohmann::json;
 
 namespace {
 
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000037"),
-                                          .person = "Salma",
-                                          .pin = "3719",
-                                          .business = "Salma General Store",
-                                          .address = "Sylhet"};
-
 class CounterOnTheApplication : public testing_support::ApplicationOnStandIn {
 protected:
     // One upload transaction, as another device of the user sends it; the server takes each.
@@ -72,9 +67,27 @@ protected:
 
     // Signed up; the ids the uploads need.
     void signUp(ScreenDriver& screen) {
-        signedUp_ = signUpToNewBusiness(screen, kAccount);
+        signedUp_ = signUpToNewBusiness(screen, testing_support::road_accounts::saleEntry);
         if (::testing::Test::HasFatalFailure()) return;
         ASSERT_FALSE(signedUp_.token.empty());
+    }
+
+    // The settings opened from the panel, and the switch of the settings row `rowName`, once
+    // shown, scrolled into view.
+    void openSettingSwitch(ScreenDriver& screen, const QString& rowName, uikit::ToggleSwitch*& found) {
+        testing_support::openFromPanel(screen, "settings", "settings");
+        ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>(QStringLiteral("settingTile")) != nullptr; }));
+        screen.click(screen.visible<QWidget>(QStringLiteral("settingTile")));
+        ASSERT_TRUE(waitUntil([&] {
+            auto* row = screen.visible<QWidget>(rowName);
+            found = row ? row->findChild<uikit::ToggleSwitch*>() : nullptr;
+            return found != nullptr;
+        })) << "the settings offer " << rowName.toStdString();
+        for (QWidget* up = found->parentWidget(); up; up = up->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(up)) {
+                area->ensureWidgetVisible(found);
+                break;
+            }
     }
     json common(json data) const { return signedUp_.owned(std::move(data), QDateTime::currentMSecsSinceEpoch()); }
 
@@ -340,21 +353,9 @@ TEST_F(CounterOnTheApplication, AHalfRungSaleWaitsInItsTabWhileAnotherPageIsOpen
     screen.shot(QStringLiteral("after_coming_back"));
 
     // The language changed in the settings while the sale waits: the parked tab reads in Bangla too.
-    testing_support::openFromPanel(screen, "settings", "settings");
-    ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>(QStringLiteral("settingTile")) != nullptr; }));
-    screen.click(screen.visible<QWidget>(QStringLiteral("settingTile")));
     // A sale-page switch turned meanwhile changes the business's flags: the sale still waits.
     uikit::ToggleSwitch* noteSwitch = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        auto* row = screen.visible<QWidget>(QStringLiteral("settingSwitch_item_wise_note"));
-        noteSwitch = row ? row->findChild<uikit::ToggleSwitch*>() : nullptr;
-        return noteSwitch != nullptr;
-    }));
-    for (QWidget* up = noteSwitch->parentWidget(); up; up = up->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(up)) {
-            area->ensureWidgetVisible(noteSwitch);
-            break;
-        }
+    ASSERT_NO_FATAL_FAILURE(openSettingSwitch(screen, QStringLiteral("settingSwitch_item_wise_note"), noteSwitch));
     const bool noteBefore = noteSwitch->isChecked();
     screen.click(noteSwitch);
     ASSERT_TRUE(waitUntil([&] { return noteSwitch->isChecked() != noteBefore; }));
@@ -394,20 +395,9 @@ TEST_F(CounterOnTheApplication, TheSettingsSwitchTurnsTheLineDiscountOnAtTheCoun
     ASSERT_TRUE(tab);
     EXPECT_FALSE(screen.visible<QWidget>(QStringLiteral("lineDiscountFields"))) << "off as the business starts";
 
-    testing_support::openFromPanel(screen, "settings", "settings");
-    ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>(QStringLiteral("settingTile")) != nullptr; }));
-    screen.click(screen.visible<QWidget>(QStringLiteral("settingTile")));
     uikit::ToggleSwitch* discountSwitch = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        auto* row = screen.visible<QWidget>(QStringLiteral("settingSwitch_sale_show_item_wise_discount"));
-        discountSwitch = row ? row->findChild<uikit::ToggleSwitch*>() : nullptr;
-        return discountSwitch != nullptr;
-    })) << "the settings offer the sale page's line discount";
-    for (QWidget* up = discountSwitch->parentWidget(); up; up = up->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(up)) {
-            area->ensureWidgetVisible(discountSwitch);
-            break;
-        }
+    ASSERT_NO_FATAL_FAILURE(
+        openSettingSwitch(screen, QStringLiteral("settingSwitch_sale_show_item_wise_discount"), discountSwitch));
     ASSERT_FALSE(discountSwitch->isChecked());
     screen.shot(QStringLiteral("sale_page_settings"));
     screen.click(discountSwitch);

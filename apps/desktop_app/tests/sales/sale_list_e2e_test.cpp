@@ -6,6 +6,7 @@
 #include "app/root_view.h"
 #include "database/engine/database_client.h"
 #include "testing/application_road.h"
+#include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "uikit/dialogs.h"
@@ -26,12 +27,6 @@ using json = nlohmann::json;
 
 namespace {
 
-const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000088"),
-                                          .person = "Mitu",
-                                          .pin = "4826",
-                                          .business = "Mitu Traders",
-                                          .address = "Khulna"};
-
 class SalesFromThePanel : public testing_support::SignedUpRoad {
 protected:
     int localCount(const QString& table, const QString& id) const {
@@ -42,7 +37,8 @@ protected:
 TEST_F(SalesFromThePanel, ASaleFromTheServerIsListedOpenedAndDeletedHereAndThere) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sales_e2e");
     using Ids = testing_support::ServerMasterIds;
-    signUpWithMasters(screen, kAccount, {&Ids::cash, &Ids::saleType, &Ids::openingType, &Ids::unit, &Ids::walkIn});
+    signUpWithMasters(screen, testing_support::road_accounts::saleList,
+                      {&Ids::cash, &Ids::saleType, &Ids::openingType, &Ids::unit, &Ids::walkIn});
     if (HasFatalFailure()) return;
     // The product with an opening stock of 10, then a sale of 3 of it.
     upload(signedUp.token, "other-device-1",

@@ -100,10 +100,7 @@ inline sales::Sale sale(const QString& id = "sa-1", const QString& invoiceNo = "
     s.totalPaid = 500;
     s.customerId = "cu-1";
     s.paymentModeId = "pm-cash";
-    s.businessId = kBusiness;
-    s.createdBy = kUser;
-    s.createdAt = 1'700'000'000'000;
-    return s;
+    return testing_support::ownedBy(kOwner, s, 1'700'000'000'000);
 }
 
 inline sales::SaleProductSerial serial(const QString& id, const QString& productId, const QString& serialNo) {
@@ -137,10 +134,7 @@ inline sales::SaleLine productLine(const QString& id, const QString& productId, 
     l.price = price;
     l.productId = productId;
     l.unitId = unitId;
-    l.businessId = kBusiness;
-    l.createdBy = kUser;
-    l.createdAt = 10;
-    return l;
+    return testing_support::ownedBy(kOwner, l, 10);
 }
 
 inline sales::SaleLine serviceLine(const QString& id) {
@@ -149,10 +143,7 @@ inline sales::SaleLine serviceLine(const QString& id) {
     l.quantity = 1;
     l.price = 50;
     l.serviceId = "sv-1";
-    l.businessId = kBusiness;
-    l.createdBy = kUser;
-    l.createdAt = 11;
-    return l;
+    return testing_support::ownedBy(kOwner, l, 11);
 }
 
 inline sales::SaleAdditionalCharge charge(const QString& id, double amount) {
@@ -188,10 +179,7 @@ inline cash::VoucherTransaction moneyRow(const QString& id, const QString& saleI
     t.paymentModeId = "pm-cash";
     t.totalAmount = 500;
     t.cash = 500;
-    t.businessId = kBusiness;
-    t.createdBy = kUser;
-    t.createdAt = 1;
-    return t;
+    return testing_support::ownedBy(kOwner, t, 1);
 }
 
 inline cash::TransactionDetailLine stockRow(const QString& id, const sales::SaleLine& line,
