@@ -12,6 +12,7 @@
 #include "products/data/product_models.h"
 #include "settings/data/additional_charge.h"
 #include "settings/data/pay_mode_models.h"
+#include "vouchers/data/voucher_stamp_members.h"
 
 #include <QList>
 #include <QString>
@@ -69,11 +70,7 @@ struct PurchaseAdditionalCharge {
 
 struct Purchase {
     QString id{};
-    QString businessId{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
+    VOUCHER_STAMP_MEMBERS;
     QString billNo{};
     qint64 billDate = 0;
     std::optional<double> discountPercentage{};
