@@ -13,6 +13,7 @@
 #include "settings/data/additional_charge.h"
 #include "settings/data/pay_mode_models.h"
 #include "vouchers/data/voucher_stamp_members.h"
+#include "vouchers/data/voucher_list_payment.h"
 
 #include <QList>
 #include <QString>
@@ -111,7 +112,7 @@ struct PurchaseListItem {
 };
 
 // The purchase list's payment filter.
-enum class PurchaseListPayment { all, paid, due };
+using PurchaseListPayment = vouchers::ListPayment;
 
 // The count and the sum of the bills of the rows the purchase list shows.
 struct PurchaseListSummary {

@@ -1,5 +1,7 @@
 #pragma once
 // One row of the sale list: the sale's header figures with its customer's name and phone.
+#include "vouchers/data/voucher_list_payment.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -24,7 +26,7 @@ struct SaleListItem {
 };
 
 // Which sales the list shows by their due: all, paid (a due of exactly 0) or due (above 0).
-enum class SaleListPayment { all, paid, due };
+using SaleListPayment = vouchers::ListPayment;
 
 // The count of the listed sales and the sum of their invoice amounts.
 struct SaleListSummary {
