@@ -13,7 +13,7 @@
 #include "settings/data/additional_charge.h"
 #include "settings/data/pay_mode_models.h"
 #include "vouchers/data/voucher_stamp_members.h"
-#include "vouchers/data/voucher_list_payment.h"
+#include "vouchers/data/voucher_list_models.h"
 
 #include <QList>
 #include <QString>
@@ -115,11 +115,7 @@ struct PurchaseListItem {
 using PurchaseListPayment = vouchers::ListPayment;
 
 // The count and the sum of the bills of the rows the purchase list shows.
-struct PurchaseListSummary {
-    int count = 0;
-    double total = 0;
-    friend bool operator==(const PurchaseListSummary&, const PurchaseListSummary&) = default;
-};
+using PurchaseListSummary = vouchers::ListSummary;
 
 // What a copy of a purchase replaces; each only when given. Its id, business and creation stay.
 struct PurchaseChanges {

@@ -16,7 +16,7 @@
 #include "returns/data/sale_return_models.h"
 #include "sales/data/sale_models.h"
 #include "sales/data/sale_repository.h"
-#include "vouchers/data/voucher_list_payment.h"
+#include "vouchers/data/voucher_list_models.h"
 #include "vouchers/data/voucher_query.h"
 #include "vouchers/data/voucher_rows.h"
 
@@ -56,11 +56,7 @@ double unitFactorBetween(const std::vector<catalogue::UnitConversion>& conversio
 using SaleReturnListPayment = vouchers::ListPayment;
 
 // The count and the sum of the totals of the rows the sale return list shows.
-struct SaleReturnListSummary {
-    int count = 0;
-    double total = 0;
-    friend bool operator==(const SaleReturnListSummary&, const SaleReturnListSummary&) = default;
-};
+using SaleReturnListSummary = vouchers::ListSummary;
 
 // A row of the sale return list page's query: what its cells show besides the items.
 struct SaleReturnListRow {
