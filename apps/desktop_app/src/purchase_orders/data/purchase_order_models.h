@@ -6,6 +6,7 @@
 #include "database/schema/record_stamp_members.h"
 #include "parties/data/party_models.h"
 #include "products/data/product_models.h"
+#include "vouchers/data/voucher_stamp_members.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,11 +48,7 @@ struct PurchaseOrderLine {
 
 struct PurchaseOrder {
     QString id;
-    QString businessId;
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
-    QString createdBy;
-    std::optional<QString> updatedBy{};
+    VOUCHER_STAMP_MEMBERS;
     QString poNumber;
     QString supplierId;  // empty while none is chosen
     std::optional<QString> brandId{};

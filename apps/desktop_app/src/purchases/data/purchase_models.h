@@ -12,6 +12,8 @@
 #include "products/data/product_models.h"
 #include "settings/data/additional_charge.h"
 #include "settings/data/pay_mode_models.h"
+#include "vouchers/data/voucher_stamp_members.h"
+#include "vouchers/data/voucher_list_models.h"
 
 #include <QList>
 #include <QString>
@@ -69,11 +71,7 @@ struct PurchaseAdditionalCharge {
 
 struct Purchase {
     QString id{};
-    QString businessId{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
+    VOUCHER_STAMP_MEMBERS;
     QString billNo{};
     qint64 billDate = 0;
     std::optional<double> discountPercentage{};
@@ -114,14 +112,10 @@ struct PurchaseListItem {
 };
 
 // The purchase list's payment filter.
-enum class PurchaseListPayment { all, paid, due };
+using PurchaseListPayment = vouchers::ListPayment;
 
 // The count and the sum of the bills of the rows the purchase list shows.
-struct PurchaseListSummary {
-    int count = 0;
-    double total = 0;
-    friend bool operator==(const PurchaseListSummary&, const PurchaseListSummary&) = default;
-};
+using PurchaseListSummary = vouchers::ListSummary;
 
 // What a copy of a purchase replaces; each only when given. Its id, business and creation stay.
 struct PurchaseChanges {

@@ -1,6 +1,7 @@
 #pragma once
 // What the purchase print layouts take from purchasing: the content width of the page invoice,
 // a line's serial numbers as one text, and the lines in product-name order.
+#include "printing/data/invoice_page_formats.h"
 #include "purchases/data/purchase_models.h"
 
 #include <QString>
@@ -10,19 +11,11 @@
 
 namespace purchases {
 
-// A PDF page format in points.
-struct PageFormat {
-    double width = 0;
-    double height = 0;
-    double marginTop = 0;
-    double marginBottom = 0;
-    double marginLeft = 0;
-    double marginRight = 0;
-    bool operator==(const PageFormat&) const = default;
-};
+// A PDF page format in points: the printing one.
+using PageFormat = printing::PdfPageFormat;
 
 // 148 × 210 mm with 17 pt margins.
-inline constexpr PageFormat kA5InvoiceFormat{419.5275590551181, 595.275590551181, 17, 17, 17, 17};
+inline constexpr const PageFormat& kA5InvoiceFormat = printing::kA5InvoiceFormat;
 
 // 379.5275590551181 (the A5 width less 40) for the A5 invoice format, else 527.
 double purchaseInvoicePdfContentWidth(const PageFormat& format);

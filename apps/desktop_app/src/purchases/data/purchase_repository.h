@@ -12,6 +12,7 @@
 #include "database/engine/repository_result.h"
 #include "purchases/data/purchase_models.h"
 #include "purchases/data/purchase_rows.h"
+#include "vouchers/data/voucher_query.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,10 +65,7 @@ public:
     // products, units and the unit conversion between the line's unit and the product's (left).
     // Callers append WHERE / ORDER BY with bound values.
     static QString selectPurchasesJoined();
-    struct Query {
-        QString sql;
-        QVariantList params;
-    };
+    using Query = vouchers::BoundQuery;
     static Query purchasesQuery(const QString& businessId, const PurchaseFilter& filter);
     // The purchases of the filter, newest bill first, again after every change of a table read.
     [[nodiscard]] database::engine::WatchSubscription watchPurchases(const QString& businessId,

@@ -5,6 +5,7 @@
 // product's own unit (own-unit quantity = quantity / rate).
 #include "database/schema/record_stamp_members.h"
 #include "purchases/data/purchase_models.h"
+#include "vouchers/data/voucher_stamp_members.h"
 
 #include <QString>
 
@@ -77,11 +78,7 @@ struct PurchaseReturn {
     std::optional<double> totalPaid{};
     QString supplierId{};
     QString paymentModeId{};
-    QString businessId{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
+    VOUCHER_STAMP_MEMBERS;
     // Name of the stored image (no extension); empty or none without one.
     std::optional<QString> attachment{};
     std::optional<QString> note{};

@@ -13,6 +13,7 @@
 #include "purchases/data/purchase_repository.h"
 #include "purchases/data/purchase_return_builders.h"
 #include "purchases/data/purchase_return_models.h"
+#include "vouchers/data/voucher_query.h"
 
 #include <QHash>
 #include <QString>
@@ -35,10 +36,7 @@ struct PurchaseReturnFilter {
     std::optional<QString> payModeKey{};
 };
 
-struct PurchaseReturnQuery {
-    QString sql;
-    QVariantList params;
-};
+using PurchaseReturnQuery = vouchers::BoundQuery;
 
 class PurchaseReturnRepository {
 public:

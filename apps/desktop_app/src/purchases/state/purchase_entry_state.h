@@ -6,6 +6,7 @@
 #include "purchases/data/purchase_builders.h"
 #include "purchases/data/purchase_models.h"
 #include "stock/data/stock_models.h"
+#include "vouchers/state/voucher_status.h"
 
 #include <QDateTime>
 #include <QList>
@@ -17,7 +18,7 @@
 
 namespace purchases {
 
-enum class PurchaseEntryStatus { initial, loading, success, failure };
+using PurchaseEntryStatus = vouchers::VoucherStatus;
 
 // A warning the page shows as a toast; empty for none. Each new warning counts once (`serial`).
 struct PurchaseEntryWarning {

@@ -8,6 +8,7 @@
 #include "uikit/dates.h"
 #include "uikit/labels.h"
 #include "vouchers/state/voucher_total_list.h"
+#include "vouchers/state/voucher_status.h"
 
 #include <QFuture>
 #include <QString>
@@ -39,7 +40,7 @@ struct PurchaseListServices {
     CreatorNameLookup creatorName{};
 };
 
-enum class PurchaseListStatus { initial, loading, success, failure };
+using PurchaseListStatus = vouchers::VoucherStatus;
 
 struct PurchaseListState {
     PurchaseListStatus status = PurchaseListStatus::loading;

@@ -4,6 +4,7 @@
 // serials).
 #include "purchases/data/purchase_return_builders.h"
 #include "purchases/data/purchase_return_models.h"
+#include "vouchers/state/voucher_status.h"
 
 #include <QString>
 
@@ -12,7 +13,7 @@
 
 namespace purchases {
 
-enum class PurchaseReturnEntryStatus { initial, loading, success, failure };
+using PurchaseReturnEntryStatus = vouchers::VoucherStatus;
 
 struct PurchaseReturnEntryState {
     PurchaseReturnEntryStatus status = PurchaseReturnEntryStatus::initial;

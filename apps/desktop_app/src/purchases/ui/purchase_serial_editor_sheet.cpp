@@ -7,6 +7,7 @@
 #include "uikit/form_views.h"
 #include "uikit/icons.h"
 #include "uikit/l10n.h"
+#include "uikit/layout_row_clearing.h"
 #include "uikit/number_format.h"
 #include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
@@ -120,14 +121,7 @@ void PurchaseSerialEditorSheet::showList(const PurchaseEntryState& s) {
     total_->setText(uikit::tr2(texts::serialTotal) + QString::number(s.editorSerials.size()));
     if (s.editorSerials == shown_) return;
     shown_ = s.editorSerials;
-    while (list_->count() > 1) {
-        QLayoutItem* item = list_->takeAt(0);
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    uikit::clearRowsBeforeStretch(list_);
     int row = 0;
     for (const products::ProductSerial& serial : shown_) {
         auto* line = new QWidget;

@@ -11,6 +11,7 @@
 #include "sales/data/sale_models.h"
 #include "settings/data/additional_charge.h"
 #include "settings/data/pay_mode_models.h"
+#include "vouchers/data/voucher_stamp_members.h"
 
 #include <QString>
 
@@ -109,11 +110,7 @@ struct SaleReturn {
     std::optional<double> totalPaid{};
     std::optional<QString> customerId{};
     QString paymentModeId{};
-    QString businessId{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
+    VOUCHER_STAMP_MEMBERS;
     // Name of the stored image (no extension); empty or none without one.
     std::optional<QString> attachment{};
     std::optional<QString> note{};

@@ -16,6 +16,8 @@
 #include "returns/data/sale_return_models.h"
 #include "sales/data/sale_models.h"
 #include "sales/data/sale_repository.h"
+#include "vouchers/data/voucher_list_models.h"
+#include "vouchers/data/voucher_query.h"
 #include "vouchers/data/voucher_rows.h"
 
 #include "uikit/shared_routines.h"
@@ -42,10 +44,7 @@ struct SaleReturnFilter {
     std::optional<QString> payModeKey{};
 };
 
-struct BoundQuery {
-    QString sql;
-    QVariantList params;
-};
+using BoundQuery = vouchers::BoundQuery;
 
 // The factor by which a quantity in unit a is multiplied to give it in unit b: 1 for the same
 // unit; else the first conversion linking them (its rate from primary to conversion unit, the
@@ -54,14 +53,10 @@ double unitFactorBetween(const std::vector<catalogue::UnitConversion>& conversio
 
 // The sale return list's payment filter: paid keeps a remainder (total − paid) of 0 or less, due
 // one above 0.
-enum class SaleReturnListPayment { all, paid, due };
+using SaleReturnListPayment = vouchers::ListPayment;
 
 // The count and the sum of the totals of the rows the sale return list shows.
-struct SaleReturnListSummary {
-    int count = 0;
-    double total = 0;
-    friend bool operator==(const SaleReturnListSummary&, const SaleReturnListSummary&) = default;
-};
+using SaleReturnListSummary = vouchers::ListSummary;
 
 // A row of the sale return list page's query: what its cells show besides the items.
 struct SaleReturnListRow {

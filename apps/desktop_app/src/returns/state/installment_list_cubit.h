@@ -8,6 +8,7 @@
 #include "sales/data/sale_models.h"
 #include "uikit/dates.h"
 #include "uikit/labels.h"
+#include "vouchers/state/voucher_status.h"
 
 #include <QString>
 
@@ -17,7 +18,7 @@
 
 namespace returns {
 
-enum class InstallmentListStatus { initial, loading, success, failure };
+using InstallmentListStatus = vouchers::VoucherStatus;
 
 struct InstallmentListState {
     InstallmentListStatus status = InstallmentListStatus::loading;

@@ -3,6 +3,7 @@
 #include "returns/data/sale_return_models.h"
 #include "stock/data/stock_models.h"
 #include "vouchers/state/voucher_line_rules.h"
+#include "vouchers/state/voucher_status.h"
 
 #include <QString>
 
@@ -11,7 +12,7 @@
 
 namespace returns {
 
-enum class SaleReturnEntryStatus { initial, loading, success, failure };
+using SaleReturnEntryStatus = vouchers::VoucherStatus;
 
 struct SaleReturnEntryState {
     SaleReturnEntryStatus status = SaleReturnEntryStatus::initial;

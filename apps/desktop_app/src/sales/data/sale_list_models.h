@@ -1,5 +1,7 @@
 #pragma once
 // One row of the sale list: the sale's header figures with its customer's name and phone.
+#include "vouchers/data/voucher_list_models.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -24,14 +26,10 @@ struct SaleListItem {
 };
 
 // Which sales the list shows by their due: all, paid (a due of exactly 0) or due (above 0).
-enum class SaleListPayment { all, paid, due };
+using SaleListPayment = vouchers::ListPayment;
 
 // The count of the listed sales and the sum of their invoice amounts.
-struct SaleListSummary {
-    int count = 0;
-    double total = 0;
-    friend bool operator==(const SaleListSummary&, const SaleListSummary&) = default;
-};
+using SaleListSummary = vouchers::ListSummary;
 
 // A row of the list's page query (the columns of `SaleRepository::saleListQuery`).
 SaleListItem saleListItemOf(const QVariantList& row);

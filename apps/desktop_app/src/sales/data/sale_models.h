@@ -11,6 +11,7 @@
 #include "products/data/product_models.h"
 #include "settings/data/additional_charge.h"
 #include "settings/data/pay_mode_models.h"
+#include "vouchers/data/voucher_stamp_members.h"
 
 #include <nlohmann/json.hpp>
 #include <QString>
@@ -154,11 +155,7 @@ struct Sale {
     bool isQuickSale = false;
     QString customerId{};
     QString paymentModeId{};
-    QString businessId{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
+    VOUCHER_STAMP_MEMBERS;
     // File name (no extension) of the sale's image in the attachments folder.
     std::optional<QString> attachment{};
     std::optional<QString> note{};

@@ -9,6 +9,7 @@
 #include "messages/data/sms_switch.h"
 #include "sales/state/sale_entry_hooks.h"
 #include "settings/data/pay_mode_repository.h"
+#include "vouchers/state/voucher_status.h"
 
 #include <QList>
 #include <QString>
@@ -20,7 +21,7 @@
 
 namespace sales {
 
-enum class QuickSaleEntryStatus { initial, loading, success, failure };
+using QuickSaleEntryStatus = vouchers::VoucherStatus;
 enum class QuickSaleBalanceKind { none, due, advance };
 
 struct QuickSaleDueOrAdvance {

@@ -8,6 +8,7 @@
 #include "settings/data/pay_mode_models.h"
 #include "stock/data/stock_models.h"
 #include "uikit/status_alert.h"
+#include "vouchers/state/voucher_status.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,7 @@
 
 namespace sales {
 
-enum class SaleEntryTabStatus { initial, loading, success, failure };
+using SaleEntryTabStatus = vouchers::VoucherStatus;
 enum class SaleLineType { product, service };
 // The line form shows its errors only once a line was refused.
 enum class LineValidationMode { disabled, always };

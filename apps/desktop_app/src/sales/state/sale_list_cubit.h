@@ -8,6 +8,7 @@
 #include "sales/data/sale_repository.h"
 #include "stock/data/reuse_product_record.h"
 #include "uikit/labels.h"
+#include "vouchers/state/voucher_status.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -18,7 +19,7 @@
 
 namespace sales {
 
-enum class SaleListStatus { initial, loading, success, failure };
+using SaleListStatus = vouchers::VoucherStatus;
 
 struct SaleListState {
     SaleListStatus status = SaleListStatus::loading;

@@ -10,6 +10,9 @@
 
 namespace vouchers {
 
+// The four steps of a voucher state object's work, alike for the kinds' entries and lists.
+enum class VoucherStatus { initial, loading, success, failure };
+
 // The state with this status and message (the kit's).
 using uikit::withStatus;
 
