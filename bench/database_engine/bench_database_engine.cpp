@@ -4,6 +4,7 @@
 // trigger-less tables in one transaction, a watch's re-emission delay after a commit, and the rate
 // of the 100,000-row download apply.
 #include "bench_timing.h"
+#include "download_fill.h"
 #include "database/engine/app_database.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,6 @@ using bench::plainInsertSql;
 namespace {
 
 const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
-const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 
 QString uuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
@@ -137,7 +137,7 @@ Voucher makeVoucher(const QStringList& productIds, int n) {
                        {"is_quick_sale", 0},
                        {"customer_id", uuid()},
                        {"payment_mode_id", uuid()},
-                       {"business_id", kBusiness},
+                       {"business_id", bench::kBenchBusiness},
                        {"created_by", "u1"},
                        {"created_at", now}}});
     v.rows.push_back({"transaction",
@@ -146,7 +146,7 @@ Voucher makeVoucher(const QStringList& productIds, int n) {
                        {"transaction_date", now},
                        {"reference_no", QString("S-%1").arg(n)},
                        {"total_amount", 1000.0},
-                       {"business_id", kBusiness},
+                       {"business_id", bench::kBenchBusiness},
                        {"created_by", "u1"},
                        {"created_at", now}}});
     for (int line = 0; line < 10; ++line) {
@@ -158,7 +158,7 @@ Voucher makeVoucher(const QStringList& productIds, int n) {
                            {"product_id", product},
                            {"sale_id", saleId},
                            {"unit_id", uuid()},
-                           {"business_id", kBusiness},
+                           {"business_id", bench::kBenchBusiness},
                            {"created_by", "u1"},
                            {"created_at", now}}});
         v.rows.push_back({"transaction_detail",
@@ -168,7 +168,7 @@ Voucher makeVoucher(const QStringList& productIds, int n) {
                            {"quantity", -1.0},
                            {"unit_price", 100.0},
                            {"total_amount", 100.0},
-                           {"business_id", kBusiness},
+                           {"business_id", bench::kBenchBusiness},
                            {"created_by", "u1"},
                            {"created_at", now}}});
     }
@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
                                {"barcode", QString::number(8900000000000LL + i)},
                                {"sale_price", 10.0 + i % 500},
                                {"is_manage_stock", true},
-                               {"business_id", kBusiness}};
+                               {"business_id", bench::kBenchBusiness}};
         },
         nextOpId);
     // The floors under the apply: the same 100,000 rows by plain prepared INSERTs in one
@@ -223,8 +223,8 @@ int main(int argc, char** argv) {
         t.start();
         c->exec("BEGIN IMMEDIATE");
         for (int i = 0; i < 100000; ++i)
-            c->execute(sql, {uuid(), QString("Product %1").arg(i), QString::number(8900000000000LL + i), 10.0 + i % 500, 1,
-                             kBusiness});
+            c->execute(sql, {uuid(), QString("Product %1").arg(i), QString::number(8900000000000LL + i), 10.0 + i % 500,
+                             1, bench::kBenchBusiness});
         c->exec("COMMIT");
         const double ms = msSince(t);
         c->exec("DELETE FROM products");
@@ -251,7 +251,7 @@ int main(int argc, char** argv) {
                                    {"quantity", 1.0},
                                    {"unit_price", 50.0},
                                    {"total_amount", 50.0},
-                                   {"business_id", kBusiness}};
+                                   {"business_id", bench::kBenchBusiness}};
             },
             nextOpId);
 
@@ -304,11 +304,12 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     std::vector<double>* sink = &watchMs;
-    auto subscription =
-        client.watch("SELECT count(*) FROM sales WHERE business_id = ?", {kBusiness}, [&](const QueryResult&) {
-            if (committedAt) sink->push_back(double(clock.nsecsElapsed() - committedAt) / 1e6);
-            committedAt = 0;
-        });
+    auto subscription = client.watch("SELECT count(*) FROM sales WHERE business_id = ?", {bench::kBenchBusiness},
+                                     [&](const QueryResult&) {
+                                         if (committedAt)
+                                             sink->push_back(double(clock.nsecsElapsed() - committedAt) / 1e6);
+                                         committedAt = 0;
+                                     });
     auto pump = [&](int ms) {
         QElapsedTimer t;
         t.start();
@@ -337,7 +338,7 @@ int main(int argc, char** argv) {
                                    {"barcode", QString::number(8800000000000LL + i)},
                                    {"sale_price", 20.0 + i % 300},
                                    {"is_manage_stock", true},
-                                   {"business_id", kBusiness}};
+                                   {"business_id", bench::kBenchBusiness}};
             },
             nextOpId);
         downloading = false;
