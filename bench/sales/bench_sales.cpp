@@ -178,15 +178,7 @@ int main(int argc, char** argv) {
             QString("tt-sale"),
             QJsonObject{{"name", "Sale"}, {"content_key", "sale"}, {"is_credit", 1}, {"is_stock_change", 1}}};
     });
-    QStringList parties;
-    bench::fillThroughDownload(*db, "parties", 20000, [&](int i) {
-        parties << QStringLiteral("party-%1").arg(i);
-        return std::pair{parties.back(), QJsonObject{{"name", QStringLiteral("Party %1").arg(i)},
-                                                     {"phone", "017"},
-                                                     {"company_name", ""},
-                                                     {"address", ""},
-                                                     {"party_type_id", "pt-1"}}};
-    });
+    const QStringList parties = bench::fillParties(*db, 20000, QStringLiteral(""));
     const QStringList productIds = bench::ids(*db, "SELECT id FROM products");
 
     measureLineEditor(*db, client);
