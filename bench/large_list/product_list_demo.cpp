@@ -1,5 +1,6 @@
 #include "product_list_demo.h"
 
+#include "uikit/header_bar_column.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
@@ -38,14 +39,13 @@ ProductListDemo::ProductListDemo(database::engine::DatabaseClient& client, QWidg
     : QWidget(parent),
       client_(client) {
     setObjectName(QStringLiteral("productListDemo"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
     uikit::PageHeaderBar::Options options;
     options.title = uikit::tr2(kTotalProduct);
     options.searchHint = kSearchProducts;
     options.onSearchChanged = [this](const QString& text) { search(text); };
-    header_ = new uikit::PageHeaderBar(options, this);
-    column->addWidget(header_);
+    const uikit::HeaderBarColumn top = uikit::headerBarColumn(this, options);
+    header_ = top.header;
+    QVBoxLayout* column = top.column;
 
     // Cells are made from the row's values when a row is drawn: SL, name, barcode, price.
     model_ = new uikit::WindowedListModel(
