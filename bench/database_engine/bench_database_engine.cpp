@@ -39,6 +39,17 @@ double median(std::vector<double> v) {
 
 double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
+// Product row i of a download: "<name> i", barcode `firstBarcode` + i, sale price `price` + i % `spread`.
+std::function<QJsonObject(int)> productRows(const char* name, qint64 firstBarcode, double price, int spread) {
+    return [=](int i) {
+        return QJsonObject{{"name", QString("%1 %2").arg(QLatin1String(name)).arg(i)},
+                           {"barcode", QString::number(firstBarcode + i)},
+                           {"sale_price", price + i % spread},
+                           {"is_manage_stock", true},
+                           {"business_id", bench::kBenchBusiness}};
+    };
+}
+
 // Rows arrive as the sync service sends them: one checkpoint of one bucket, data lines of 1,000
 // ops, the extension's sync client applying them on a write connection of its own with the sync
 // worker's settings. The stream is faster than the apply, so, as the worker does with buffered
@@ -194,16 +205,8 @@ int main(int argc, char** argv) {
 
     qint64 nextOpId = 1;
     std::printf("downloading 100,000 products...\n");
-    const double productMs = download(
-        *db, "products[]", "products", 100000,
-        [](int i) {
-            return QJsonObject{{"name", QString("Product %1").arg(i)},
-                               {"barcode", QString::number(8900000000000LL + i)},
-                               {"sale_price", 10.0 + i % 500},
-                               {"is_manage_stock", true},
-                               {"business_id", bench::kBenchBusiness}};
-        },
-        nextOpId);
+    const double productMs =
+        download(*db, "products[]", "products", 100000, productRows("Product", 8900000000000LL, 10, 500), nextOpId);
     // The floors under the apply: the same 100,000 rows by plain prepared INSERTs in one
     // transaction into the same typed table of a file without triggers, op log or queue, (a) with
     // the products' search index that the synced file keeps (the same indexed file) and (b) the
@@ -331,16 +334,7 @@ int main(int argc, char** argv) {
     std::atomic<bool> downloading{true};
     int failedSaves = 0;
     std::thread worker([&] {
-        download(
-            *db, "more_products[]", "products", 100000,
-            [](int i) {
-                return QJsonObject{{"name", QString("Item %1").arg(i)},
-                                   {"barcode", QString::number(8800000000000LL + i)},
-                                   {"sale_price", 20.0 + i % 300},
-                                   {"is_manage_stock", true},
-                                   {"business_id", bench::kBenchBusiness}};
-            },
-            nextOpId);
+        download(*db, "more_products[]", "products", 100000, productRows("Item", 8800000000000LL, 20, 300), nextOpId);
         downloading = false;
     });
     for (int n = 0; downloading; ++n) {

@@ -144,6 +144,19 @@ int main(int argc, char** argv) {
         renamed.partyName = partyName(1234) + (k % 2 == 0 ? QStringLiteral(" (Mirpur)") : QString());
         return renamed;
     };
+    // 21 times: commit k, then `read` timed (ms each).
+    auto timedAfterRenames = [&](const std::function<void()>& read) {
+        std::vector<double> ms;
+        for (int k = 0; k < 21; ++k) {
+            const parties::Party renamed = renamedParty(k);
+            (void)repository.updateParty(renamed);
+            QElapsedTimer t;
+            t.start();
+            read();
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        return ms;
+    };
     std::vector<double> commits;
     for (int k = 0; k < 50; ++k) {
         const parties::Party renamed = renamedParty(k);
@@ -193,16 +206,10 @@ int main(int argc, char** argv) {
     const PagedQuery paged(client, {QStringLiteral("SELECT COUNT(*) FROM \"parties\" WHERE \"business_id\" = ?"),
                                     sql + QStringLiteral(", \"parties\".\"id\""),
                                     {bench::kBenchBusiness}});
-    std::vector<double> pagedMs;
-    for (int k = 0; k < 21; ++k) {
-        const parties::Party renamed = renamedParty(k);
-        (void)repository.updateParty(renamed);
-        QElapsedTimer t;
-        t.start();
+    const std::vector<double> pagedMs = timedAfterRenames([&] {
         if (paged.count() != kParties) std::fprintf(stderr, "the windowed count is wrong\n");
         (void)toResultRows(paged.rows(0, 100));
-        pagedMs.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
+    });
 
     // The party list screen's own reads, through its state object: the count and totals watched,
     // the shown page of 100 read again after each answer (as the windowed model does).
@@ -242,15 +249,8 @@ int main(int argc, char** argv) {
              .rows)
         std::printf("  count plan: %s\n", qPrintable(row.value(3).toString()));
     // The answer alone (count and totals), without the wait for the watch's throttle.
-    std::vector<double> summaryMs;
-    for (int k = 0; k < 21; ++k) {
-        const parties::Party renamed = renamedParty(k);
-        (void)repository.updateParty(renamed);
-        QElapsedTimer t;
-        t.start();
-        (void)repository.readPartyListSummary(list.query()->spec());
-        summaryMs.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
+    const std::vector<double> summaryMs =
+        timedAfterRenames([&] { (void)repository.readPartyListSummary(list.query()->spec()); });
 
     // The list's search, in SQL: each text typed as the search field hands it over (name in any
     // case, then the phone). The call itself, on the window's thread; and from the call to the new
