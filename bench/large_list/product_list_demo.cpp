@@ -1,5 +1,7 @@
 #include "product_list_demo.h"
 
+#include "product_list_demo_texts.h"
+
 #include "uikit/header_bar_column.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
@@ -12,14 +14,6 @@
 namespace large_list {
 
 namespace {
-constexpr uikit::Tx kTotalProduct{"Total Product", "মোট পণ্য"};
-constexpr uikit::Tx kSearchProducts{"Search Products", "পণ্য সার্চ করুন"};
-constexpr uikit::Tx kSl{"SL", "ক্রমিক"};
-constexpr uikit::Tx kName{"Name", "নাম"};
-constexpr uikit::Tx kBarcode{"Barcode", "বারকোড"};
-constexpr uikit::Tx kSalePrice{"Sale Price", "বিক্রয় মূল্য"};
-constexpr uikit::Tx kAction{"Action", "অ্যাকশন"};
-
 QStringList titles() {
     return {uikit::tr2(kSl), uikit::tr2(kName), uikit::tr2(kBarcode), uikit::tr2(kSalePrice), uikit::tr2(kAction)};
 }
