@@ -16,6 +16,7 @@
 #include "uikit/number_format.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "uikit/white_card.h"
 #include "uikit/form_views_texts.h"
 
 namespace uikit {
@@ -91,9 +92,7 @@ TimeInputField::TimeInputField(const QDateTime& value, QWidget* parent)
           parent) {}
 
 ModalOverlay* pickTime(QWidget* context, QTime initial, std::function<void(std::optional<QTime>)> onResult) {
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("timeDialog"));
-    card->setStyleSheet(QStringLiteral("#timeDialog { background: white; border-radius: 12px; }"));
+    auto* card = whiteCard(QStringLiteral("timeDialog"), 12);
     auto* column = new QVBoxLayout(card);
     auto* edit = new QTimeEdit(initial, card);
     edit->setObjectName(QStringLiteral("timeEdit"));
@@ -159,9 +158,7 @@ std::variant<QStringList, QString> generateSerials(const QString& prefix, long l
 }
 
 ModalOverlay* showGenerateSerialsDialog(QWidget* context, std::function<void(std::optional<QStringList>)> onResult) {
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("serialsDialog"));
-    card->setStyleSheet(QStringLiteral("#serialsDialog { background: white; border-radius: 16px; }"));
+    auto* card = whiteCard(QStringLiteral("serialsDialog"), 16);
     card->setMaximumWidth(400);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 24, 24, 24);
