@@ -110,17 +110,11 @@ QString productName(int i) { return QStringLiteral("%1 %2 %3").arg(kWords[i % kW
 
 void fillProducts(SyncDatabase& db) {
     fill(db, "products", kProducts, [](int i) {
-        return std::pair{QStringLiteral("pr-%1").arg(i),
-                         QJsonObject{{"name", productName(i)},
-                                     {"barcode", QString::number(8900000000000LL + qint64(i) * 7919 % 100000000)},
-                                     {"mrp_price", 20.0 + i % 500},
-                                     {"sale_price", 15.0 + i % 500},
-                                     {"purchase_price", 10.0 + i % 500},
-                                     {"category_id", "cat-1"},
-                                     {"unit_id", "unit-1"},
-                                     {"is_manage_stock", true},
-                                     {"is_batch_wise", false},
-                                     {"is_serialized", false}}};
+        QJsonObject columns = bench::stockedProductColumns(
+            productName(i), QString::number(8900000000000LL + qint64(i) * 7919 % 100000000), 15.0 + i % 500);
+        columns.insert("mrp_price", 20.0 + i % 500);
+        columns.insert("purchase_price", 10.0 + i % 500);
+        return std::pair{QStringLiteral("pr-%1").arg(i), columns};
     });
 }
 

@@ -161,14 +161,8 @@ int main(int argc, char** argv) {
     std::printf("filling 100,000 products and 20,000 parties...\n");
     bench::fillGroceryCategoryAndUnit(*db);
     bench::fillThroughDownload(*db, "products", 100000, [](int i) {
-        return std::pair{uuid(), QJsonObject{{"name", QString("Product %1").arg(i)},
-                                             {"barcode", QString::number(8900000000000LL + i)},
-                                             {"sale_price", 10.0 + i % 500},
-                                             {"category_id", "cat-1"},
-                                             {"unit_id", "unit-1"},
-                                             {"is_manage_stock", true},
-                                             {"is_batch_wise", false},
-                                             {"is_serialized", false}}};
+        return std::pair{uuid(), bench::stockedProductColumns(QString("Product %1").arg(i),
+                                                              QString::number(8900000000000LL + i), 10.0 + i % 500)};
     });
     bench::fillThroughDownload(*db, "mst_tbl_payment_mode", 1, [](int) {
         return std::pair{QString("pm-cash"), QJsonObject{{"name", "Cash"}, {"content_key", "cash"}, {"is_global", 1}}};
