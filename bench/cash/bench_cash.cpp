@@ -6,6 +6,7 @@
 // flow over that month; and a register's totals (its opener's rows since it opened) over the
 // fixture's last day and last week.
 #include "bench_timing.h"
+#include "download_fill.h"
 #include "cash/data/cash_register_repository.h"
 #include "cash/data/cash_summary.h"
 #include "cash/data/transaction_repository.h"
@@ -27,8 +28,6 @@ using bench::median;
 using bench::msSince;
 
 namespace {
-
-const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 
 // The fixture's transaction types under the content keys the summaries sum.
 void keyTransactionTypes(SyncDatabase& db) {
@@ -55,7 +54,7 @@ void commitCashSale(DatabaseClient& client, int n) {
                                      {"payment_mode_id", "pm-cash"},
                                      {"total_amount", 120.0},
                                      {"cash", 120.0},
-                                     {"business_id", kBusiness},
+                                     {"business_id", bench::kBenchBusiness},
                                      {"created_by", "u1"},
                                      {"created_at", now}});
     });
@@ -82,20 +81,20 @@ int main(int argc, char** argv) {
     int serial = 0;
     double cashInHand = 0, monthCash = 0, monthFlow = 0;
     const Figures inHand = measure(*db, client, serial, [&](std::function<void()> delivered) {
-        return transactions.watchCashInHandSummary(kBusiness, [&cashInHand, delivered](double amount) {
+        return transactions.watchCashInHandSummary(bench::kBenchBusiness, [&cashInHand, delivered](double amount) {
             cashInHand = amount;
             delivered();
         });
     });
     const Figures byMode = measure(*db, client, serial, [&](std::function<void()> delivered) {
-        return transactions.watchCashSummaryByMode(kBusiness, "cash", from, to,
+        return transactions.watchCashSummaryByMode(bench::kBenchBusiness, "cash", from, to,
                                                    [&monthCash, delivered](const cash::CashInHandSummary& s) {
                                                        monthCash = s.balance();
                                                        delivered();
                                                    });
     });
     const Figures flow = measure(*db, client, serial, [&](std::function<void()> delivered) {
-        return transactions.watchCashFlowSummary(kBusiness, from, to,
+        return transactions.watchCashFlowSummary(bench::kBenchBusiness, from, to,
                                                  [&monthFlow, delivered](const cash::CashInHandSummary& s) {
                                                      monthFlow = s.balance();
                                                      delivered();
@@ -106,8 +105,8 @@ int main(int argc, char** argv) {
     auto registerOpenFor = [&](qint64 span, double& closing) {
         const qint64 opened = bench::kFirstDay + qint64(bench::kDays) * bench::kDay - span;
         return measure(*db, client, serial, [&, opened](std::function<void()> delivered) {
-            return registers.watchRegisterTotals(kBusiness, QStringLiteral("u1"), opened, 500.0, std::nullopt,
-                                                 [&closing, delivered](const cash::RegisterTotals& t) {
+            return registers.watchRegisterTotals(bench::kBenchBusiness, QStringLiteral("u1"), opened, 500.0,
+                                                 std::nullopt, [&closing, delivered](const cash::RegisterTotals& t) {
                                                      closing = t.calculatedClosingAmount;
                                                      delivered();
                                                  });
@@ -118,7 +117,8 @@ int main(int argc, char** argv) {
     const Figures registerWeek = registerOpenFor(7 * bench::kDay, weekClosing);
 
     // Where the time goes: the plan, and the parts of the all-time read alone.
-    const cash::CashSummaryQuery all = cash::cashFlowSql(kBusiness, QStringLiteral("cash"), std::nullopt, std::nullopt);
+    const cash::CashSummaryQuery all =
+        cash::cashFlowSql(bench::kBenchBusiness, QStringLiteral("cash"), std::nullopt, std::nullopt);
     for (const auto& row : client.select("EXPLAIN QUERY PLAN " + all.sql, all.params).rows)
         std::printf("plan: %s\n", qPrintable(row.value(3).toString()));
     auto timed = [&](const char* what, const QString& sql, const QVariantList& params) {
@@ -133,11 +133,11 @@ int main(int argc, char** argv) {
     };
     timed("the all-time read, warm (median of 5)", all.sql, all.params);
     timed("count of the business's transactions from the index",
-          "SELECT count(*) FROM \"transaction\" WHERE \"business_id\" = ?", {kBusiness});
+          "SELECT count(*) FROM \"transaction\" WHERE \"business_id\" = ?", {bench::kBenchBusiness});
     timed("the grouped sums alone",
           "SELECT transaction_type_id, payment_mode_id, SUM(COALESCE(cash, 0)), SUM(COALESCE(total_amount, 0)) "
           "FROM \"transaction\" WHERE \"business_id\" = ? GROUP BY 1, 2",
-          {kBusiness});
+          {bench::kBenchBusiness});
 
     std::printf("\n%-72s %10s\n", "measure", "value");
     std::printf("%-72s %8.3f ms\n", "cash in hand, all time: first answer", inHand.firstMs);

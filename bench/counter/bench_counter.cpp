@@ -6,6 +6,7 @@
 // 10-line sales are saved from its panel, (c) five sales come back by download, (d) 100,000 rows
 // are downloaded while the cashier types into the product picker; (e) the resident memory.
 #include "bench_timing.h"
+#include "download_fill.h"
 
 #include "accounts/data/business_repository.h"
 #include "cash/data/transaction_repository.h"
@@ -70,7 +71,6 @@ using bench::msSince;
 
 namespace {
 
-const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 const QString kUser = QStringLiteral("u0000000-0000-4000-8000-000000000abc");
 constexpr qint64 kFirstDay = 1'700'000'000'000;
 constexpr int kProducts = 100000;
@@ -85,7 +85,7 @@ std::vector<ServerOp> putOps(const QString& table, int from, int to,
     ops.reserve(size_t(to - from));
     for (int i = from; i < to; ++i) {
         auto [id, data] = row(i);
-        data.insert("business_id", kBusiness);
+        data.insert("business_id", bench::kBenchBusiness);
         data.insert("created_by", kUser);
         data.insert("created_at", double(kFirstDay + i));
         ops.push_back({ServerOp::Kind::Put, table, id, data});
@@ -110,17 +110,11 @@ QString productName(int i) { return QStringLiteral("%1 %2 %3").arg(kWords[i % kW
 
 void fillProducts(SyncDatabase& db) {
     fill(db, "products", kProducts, [](int i) {
-        return std::pair{QStringLiteral("pr-%1").arg(i),
-                         QJsonObject{{"name", productName(i)},
-                                     {"barcode", QString::number(8900000000000LL + qint64(i) * 7919 % 100000000)},
-                                     {"mrp_price", 20.0 + i % 500},
-                                     {"sale_price", 15.0 + i % 500},
-                                     {"purchase_price", 10.0 + i % 500},
-                                     {"category_id", "cat-1"},
-                                     {"unit_id", "unit-1"},
-                                     {"is_manage_stock", true},
-                                     {"is_batch_wise", false},
-                                     {"is_serialized", false}}};
+        QJsonObject columns = bench::stockedProductColumns(
+            productName(i), QString::number(8900000000000LL + qint64(i) * 7919 % 100000000), 15.0 + i % 500);
+        columns.insert("mrp_price", 20.0 + i % 500);
+        columns.insert("purchase_price", 10.0 + i % 500);
+        return std::pair{QStringLiteral("pr-%1").arg(i), columns};
     });
 }
 
@@ -144,10 +138,10 @@ void fillShop(SyncDatabase& db) {
         return std::pair{QString("type-1"), QJsonObject{{"name", "Grocery"}, {"content_key", "grocery"}}};
     });
     fill(db, "businesses", 1, [](int) {
-        return std::pair{kBusiness, QJsonObject{{"business_name", "Karim Traders"},
-                                                {"business_phone", "01700000000"},
-                                                {"business_address", "Dhaka"},
-                                                {"business_type_id", "type-1"}}};
+        return std::pair{bench::kBenchBusiness, QJsonObject{{"business_name", "Karim Traders"},
+                                                            {"business_phone", "01700000000"},
+                                                            {"business_address", "Dhaka"},
+                                                            {"business_type_id", "type-1"}}};
     });
     fill(db, "party_types", 1, [](int) {
         return std::pair{QString("pt-1"), QJsonObject{{"name", "Customer"}, {"content_key", "customer"}}};
@@ -431,7 +425,7 @@ int main(int argc, char** argv) {
     listDeps.transactions = [&]() -> cash::TransactionRepository& { return transactions; };
     listDeps.reuseRecords = [&]() -> stock::ReuseProductRecordRepository& { return reuseRecords; };
     listDeps.menus = [&]() -> reports::MenuRepository& { return menus; };
-    listDeps.businessId = [] { return kBusiness; };
+    listDeps.businessId = [] { return bench::kBenchBusiness; };
     listDeps.userId = [] { return kUser; };
     sales::SaleEntryRouteDeps entryDeps;
     entryDeps.database = [&]() -> DatabaseClient& { return client; };
@@ -473,19 +467,21 @@ int main(int argc, char** argv) {
         const auto rows = client.select(sql, params);
         return std::pair{msSince(t), rows.size()};
     };
-    const auto listSpec = sales::SaleRepository::saleListQuery(kBusiness, sales::SaleListPayment::all, QString());
+    const auto listSpec =
+        sales::SaleRepository::saleListQuery(bench::kBenchBusiness, sales::SaleListPayment::all, QString());
     const auto [countMs, countRows] = plain(listSpec.countSql, listSpec.params);
     const auto [pageMs, pageRows] = plain(listSpec.rowsSql + QStringLiteral(" LIMIT 100"), listSpec.params);
-    const auto [invoiceMs, invoiceRows] =
-        plain(QStringLiteral("SELECT \"invoice_no\" FROM \"sales\" WHERE \"business_id\" = ?"), {kBusiness});
+    const auto [invoiceMs, invoiceRows] = plain(
+        QStringLiteral("SELECT \"invoice_no\" FROM \"sales\" WHERE \"business_id\" = ?"), {bench::kBenchBusiness});
     std::printf("  sale list count and total %.1f ms; its first page of 100 %.1f ms; every invoice number (%d) %.1f ms\n",
                 countMs, pageMs, int(invoiceRows), invoiceMs);
-    const auto searchSpec = sales::SaleRepository::saleListQuery(kBusiness, sales::SaleListPayment::all, "party 12");
+    const auto searchSpec =
+        sales::SaleRepository::saleListQuery(bench::kBenchBusiness, sales::SaleListPayment::all, "party 12");
     const auto [searchCountMs, searchCountRows] = plain(searchSpec.countSql, searchSpec.params);
     std::printf("  sale list count and total searched for \"party 12\" %.1f ms\n", searchCountMs);
     (void)searchCountRows;
-    const auto [partiesMs, partyRows] = plain(parties::PartyRepository::partiesByNameQuery(), {kBusiness});
-    const auto stockQuery = stock::StockRepository::productStockListQuery(kBusiness, false);
+    const auto [partiesMs, partyRows] = plain(parties::PartyRepository::partiesByNameQuery(), {bench::kBenchBusiness});
+    const auto stockQuery = stock::StockRepository::productStockListQuery(bench::kBenchBusiness, false);
     const auto [stockMs, stockRows] = plain(stockQuery.sql, stockQuery.params);
     std::printf("  the entry's parties by name (%d) %.1f ms; its product stock list (%d) %.1f ms\n", int(partyRows),
                 partiesMs, int(stockRows), stockMs);
@@ -509,14 +505,15 @@ int main(int argc, char** argv) {
             return std::function<void()>([kept] { kept->cancel(); });
         };
         first("business", [&](std::function<void()> done) {
-            return hold(businesses.watchBusinessProfile(kBusiness, [done](const accounts::Business&) { done(); }));
+            return hold(
+                businesses.watchBusinessProfile(bench::kBenchBusiness, [done](const accounts::Business&) { done(); }));
         });
         first("pay modes", [&](std::function<void()> done) {
             return hold(payModes.watchPayModes([done](const std::vector<settings::PayMode>&) { done(); }));
         });
         first("parties", [&](std::function<void()> done) {
             return hold(partiesRepo.watchPartiesByName(
-                kBusiness, [done](const QList<parties::Party>&) { done(); },
+                bench::kBenchBusiness, [done](const QList<parties::Party>&) { done(); },
                 [done](const QString& error) {
                     std::fprintf(stderr, "parties: %s\n", qPrintable(error));
                     done();
@@ -527,7 +524,7 @@ int main(int argc, char** argv) {
                                                        [done](const QList<settings::AdditionalCharge>&) { done(); }));
         });
         first("products", [&](std::function<void()> done) {
-            return hold(stockRepo.watchProductStockList(kBusiness, false,
+            return hold(stockRepo.watchProductStockList(bench::kBenchBusiness, false,
                                                         [done](const QList<stock::ProductStockItem>&) { done(); }));
         });
     }
@@ -535,11 +532,11 @@ int main(int argc, char** argv) {
     {
         QElapsedTimer t;
         t.start();
-        const auto picked = stockRepo.getCurrentStock(kBusiness, QStringLiteral("pr-1"));
+        const auto picked = stockRepo.getCurrentStock(bench::kBenchBusiness, QStringLiteral("pr-1"));
         std::printf("  one product's current stock (a line's pick) %.1f ms%s\n", msSince(t), picked.ok() ? "" : " FAILED");
         if (!picked.ok()) {
             try {
-                const auto q = stock::StockRepository::currentStockQuery(kBusiness, QStringLiteral("pr-1"));
+                const auto q = stock::StockRepository::currentStockQuery(bench::kBenchBusiness, QStringLiteral("pr-1"));
                 const auto rows = database::engine::toResultRows(client.select(q.sql, q.params));
                 std::printf("  %d rows\n", int(rows.size()));
                 if (!rows.empty()) (void)stock::productFromCurrentStockRow(rows.front());

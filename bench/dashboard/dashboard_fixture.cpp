@@ -1,6 +1,7 @@
 #include "dashboard_fixture.h"
 
 #include "bench_timing.h"
+#include "download_fill.h"
 #include "large_fixture.h"
 
 #include <QHash>
@@ -20,22 +21,14 @@ namespace {
 
 QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
-// Puts rows through the download path, in checkpoints of 50,000.
-void put(SyncDatabase& db, const QString& business, const QString& table, int count,
-         const std::function<std::pair<QString, QJsonObject>(int)>& row) {
-    constexpr int kChunk = 50000;
-    for (int start = 0; start < count; start += kChunk) {
-        std::vector<ServerOp> ops;
-        ops.reserve(size_t(std::min(kChunk, count - start)));
-        for (int i = start; i < std::min(count, start + kChunk); ++i) {
-            auto [id, data] = row(i);
-            if (!data.contains("business_id")) data.insert("business_id", business);
-            data.insert("created_by", "u1");
-            if (!data.contains("created_at")) data.insert("created_at", double(kFirstDay + i));
-            ops.push_back({ServerOp::Kind::Put, table, id, data});
-        }
-        if (!db.applyServerChanges(ops)) std::fprintf(stderr, "download held back\n");
-    }
+// Puts rows of `business` through the download path, in checkpoints of 50,000; a row may carry its
+// own creation time.
+void put(SyncDatabase& db, const QString& business, const QString& table, int count, const bench::DownloadRow& row) {
+    bench::putThroughDownload(db, table, count, row, [&business](QJsonObject& data, int i) {
+        if (!data.contains("business_id")) data.insert("business_id", business);
+        data.insert("created_by", "u1");
+        if (!data.contains("created_at")) data.insert("created_at", double(kFirstDay + i));
+    });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // trigger-less tables in one transaction, a watch's re-emission delay after a commit, and the rate
 // of the 100,000-row download apply.
 #include "bench_timing.h"
+#include "download_fill.h"
 #include "database/engine/app_database.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,6 @@ using bench::plainInsertSql;
 namespace {
 
 const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
-const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 
 QString uuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
@@ -38,6 +38,17 @@ double median(std::vector<double> v) {
 }
 
 double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// Product row i of a download: "<name> i", barcode `firstBarcode` + i, sale price `price` + i % `spread`.
+std::function<QJsonObject(int)> productRows(const char* name, qint64 firstBarcode, double price, int spread) {
+    return [=](int i) {
+        return QJsonObject{{"name", QString("%1 %2").arg(QLatin1String(name)).arg(i)},
+                           {"barcode", QString::number(firstBarcode + i)},
+                           {"sale_price", price + i % spread},
+                           {"is_manage_stock", true},
+                           {"business_id", bench::kBenchBusiness}};
+    };
+}
 
 // Rows arrive as the sync service sends them: one checkpoint of one bucket, data lines of 1,000
 // ops, the extension's sync client applying them on a write connection of its own with the sync
@@ -137,7 +148,7 @@ Voucher makeVoucher(const QStringList& productIds, int n) {
                        {"is_quick_sale", 0},
                        {"customer_id", uuid()},
                        {"payment_mode_id", uuid()},
-                       {"business_id", kBusiness},
+                       {"business_id", bench::kBenchBusiness},
                        {"created_by", "u1"},
                        {"created_at", now}}});
     v.rows.push_back({"transaction",
@@ -146,7 +157,7 @@ Voucher makeVoucher(const QStringList& productIds, int n) {
                        {"transaction_date", now},
                        {"reference_no", QString("S-%1").arg(n)},
                        {"total_amount", 1000.0},
-                       {"business_id", kBusiness},
+                       {"business_id", bench::kBenchBusiness},
                        {"created_by", "u1"},
                        {"created_at", now}}});
     for (int line = 0; line < 10; ++line) {
@@ -158,7 +169,7 @@ Voucher makeVoucher(const QStringList& productIds, int n) {
                            {"product_id", product},
                            {"sale_id", saleId},
                            {"unit_id", uuid()},
-                           {"business_id", kBusiness},
+                           {"business_id", bench::kBenchBusiness},
                            {"created_by", "u1"},
                            {"created_at", now}}});
         v.rows.push_back({"transaction_detail",
@@ -168,7 +179,7 @@ Voucher makeVoucher(const QStringList& productIds, int n) {
                            {"quantity", -1.0},
                            {"unit_price", 100.0},
                            {"total_amount", 100.0},
-                           {"business_id", kBusiness},
+                           {"business_id", bench::kBenchBusiness},
                            {"created_by", "u1"},
                            {"created_at", now}}});
     }
@@ -194,16 +205,8 @@ int main(int argc, char** argv) {
 
     qint64 nextOpId = 1;
     std::printf("downloading 100,000 products...\n");
-    const double productMs = download(
-        *db, "products[]", "products", 100000,
-        [](int i) {
-            return QJsonObject{{"name", QString("Product %1").arg(i)},
-                               {"barcode", QString::number(8900000000000LL + i)},
-                               {"sale_price", 10.0 + i % 500},
-                               {"is_manage_stock", true},
-                               {"business_id", kBusiness}};
-        },
-        nextOpId);
+    const double productMs =
+        download(*db, "products[]", "products", 100000, productRows("Product", 8900000000000LL, 10, 500), nextOpId);
     // The floors under the apply: the same 100,000 rows by plain prepared INSERTs in one
     // transaction into the same typed table of a file without triggers, op log or queue, (a) with
     // the products' search index that the synced file keeps (the same indexed file) and (b) the
@@ -223,8 +226,8 @@ int main(int argc, char** argv) {
         t.start();
         c->exec("BEGIN IMMEDIATE");
         for (int i = 0; i < 100000; ++i)
-            c->execute(sql, {uuid(), QString("Product %1").arg(i), QString::number(8900000000000LL + i), 10.0 + i % 500, 1,
-                             kBusiness});
+            c->execute(sql, {uuid(), QString("Product %1").arg(i), QString::number(8900000000000LL + i), 10.0 + i % 500,
+                             1, bench::kBenchBusiness});
         c->exec("COMMIT");
         const double ms = msSince(t);
         c->exec("DELETE FROM products");
@@ -251,7 +254,7 @@ int main(int argc, char** argv) {
                                    {"quantity", 1.0},
                                    {"unit_price", 50.0},
                                    {"total_amount", 50.0},
-                                   {"business_id", kBusiness}};
+                                   {"business_id", bench::kBenchBusiness}};
             },
             nextOpId);
 
@@ -304,11 +307,12 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     std::vector<double>* sink = &watchMs;
-    auto subscription =
-        client.watch("SELECT count(*) FROM sales WHERE business_id = ?", {kBusiness}, [&](const QueryResult&) {
-            if (committedAt) sink->push_back(double(clock.nsecsElapsed() - committedAt) / 1e6);
-            committedAt = 0;
-        });
+    auto subscription = client.watch("SELECT count(*) FROM sales WHERE business_id = ?", {bench::kBenchBusiness},
+                                     [&](const QueryResult&) {
+                                         if (committedAt)
+                                             sink->push_back(double(clock.nsecsElapsed() - committedAt) / 1e6);
+                                         committedAt = 0;
+                                     });
     auto pump = [&](int ms) {
         QElapsedTimer t;
         t.start();
@@ -330,16 +334,7 @@ int main(int argc, char** argv) {
     std::atomic<bool> downloading{true};
     int failedSaves = 0;
     std::thread worker([&] {
-        download(
-            *db, "more_products[]", "products", 100000,
-            [](int i) {
-                return QJsonObject{{"name", QString("Item %1").arg(i)},
-                                   {"barcode", QString::number(8800000000000LL + i)},
-                                   {"sale_price", 20.0 + i % 300},
-                                   {"is_manage_stock", true},
-                                   {"business_id", kBusiness}};
-            },
-            nextOpId);
+        download(*db, "more_products[]", "products", 100000, productRows("Item", 8800000000000LL, 20, 300), nextOpId);
         downloading = false;
     });
     for (int n = 0; downloading; ++n) {

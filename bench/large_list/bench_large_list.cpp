@@ -112,40 +112,31 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the list holds %d rows\n", demo->model()->rowCount());
         QWidget* view = demo->table()->view();
         view->setFocus();
-        toEnd.push_back(timeMs([&] {
-            press(view, Qt::Key_End);
-            // The highlight's 150 ms glide skipped to its end: the paint asks for the last page.
+        // The key pressed on the table, the highlight's 150 ms glide skipped to its end (the paint
+        // asks for the rows it lands on), then painted until `shown` holds.
+        auto pressUntil = [&](Qt::Key key, const std::function<bool()>& shown) {
+            press(view, key);
             skipGlide(demo->table());
             waitFor([&] {
                 demo->table()->view()->viewport()->repaint();
-                return arrived(99999) && shownRow() > 99900;
+                return shown();
             });
+        };
+        toEnd.push_back(timeMs([&] {
+            pressUntil(Qt::Key_End, [&] { return arrived(99999) && shownRow() > 99900; });
             demo->table()->view()->viewport()->repaint();
         }));
-        press(view, Qt::Key_Home);
-        skipGlide(demo->table());
-        waitFor([&] {
-            demo->table()->view()->viewport()->repaint();
-            return shownRow() == 0 && arrived(0);
-        });
+        pressUntil(Qt::Key_Home, [&] { return shownRow() == 0 && arrived(0); });
         for (int i = 0; i < 10; ++i)
             pageDown.push_back(timeMs([&] {
                 const int from = shownRow();
-                press(view, Qt::Key_PageDown);
-                skipGlide(demo->table());
-                waitFor([&] {
-                    demo->table()->view()->viewport()->repaint();
+                pressUntil(Qt::Key_PageDown, [&] {
                     const int top = shownRow();
                     return top > from && arrived(top) && arrived(view->height() / 40 + top);
                 });
                 demo->table()->view()->viewport()->repaint();
             }));
-        press(view, Qt::Key_Home);
-        skipGlide(demo->table());
-        waitFor([&] {
-            demo->table()->view()->viewport()->repaint();
-            return shownRow() == 0 && arrived(3);
-        });
+        pressUntil(Qt::Key_Home, [&] { return shownRow() == 0 && arrived(3); });
         // The watch's first answer arrives after the start: let it, then change one drawn row.
         pause(50);
         Resets counted(demo->model());

@@ -1,5 +1,8 @@
 #include "product_list_demo.h"
 
+#include "product_list_demo_texts.h"
+
+#include "uikit/header_bar_column.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
@@ -11,14 +14,6 @@
 namespace large_list {
 
 namespace {
-constexpr uikit::Tx kTotalProduct{"Total Product", "মোট পণ্য"};
-constexpr uikit::Tx kSearchProducts{"Search Products", "পণ্য সার্চ করুন"};
-constexpr uikit::Tx kSl{"SL", "ক্রমিক"};
-constexpr uikit::Tx kName{"Name", "নাম"};
-constexpr uikit::Tx kBarcode{"Barcode", "বারকোড"};
-constexpr uikit::Tx kSalePrice{"Sale Price", "বিক্রয় মূল্য"};
-constexpr uikit::Tx kAction{"Action", "অ্যাকশন"};
-
 QStringList titles() {
     return {uikit::tr2(kSl), uikit::tr2(kName), uikit::tr2(kBarcode), uikit::tr2(kSalePrice), uikit::tr2(kAction)};
 }
@@ -38,14 +33,13 @@ ProductListDemo::ProductListDemo(database::engine::DatabaseClient& client, QWidg
     : QWidget(parent),
       client_(client) {
     setObjectName(QStringLiteral("productListDemo"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
     uikit::PageHeaderBar::Options options;
     options.title = uikit::tr2(kTotalProduct);
     options.searchHint = kSearchProducts;
     options.onSearchChanged = [this](const QString& text) { search(text); };
-    header_ = new uikit::PageHeaderBar(options, this);
-    column->addWidget(header_);
+    const uikit::HeaderBarColumn top = uikit::headerBarColumn(this, options);
+    header_ = top.header;
+    QVBoxLayout* column = top.column;
 
     // Cells are made from the row's values when a row is drawn: SL, name, barcode, price.
     model_ = new uikit::WindowedListModel(

@@ -32,7 +32,6 @@ using bench::median;
 
 namespace {
 
-const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 const QString kOtherBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000002");
 constexpr int kParties = 20000;
 constexpr int kOtherParties = 2000;
@@ -87,7 +86,7 @@ int main(int argc, char** argv) {
                                      {"credit_limit", 0.0},
                                      {"business_id", business}}};
     };
-    fill(*db, "parties", kParties, [&](int i) { return party(i, kBusiness); });
+    fill(*db, "parties", kParties, [&](int i) { return party(i, bench::kBenchBusiness); });
     fill(*db, "parties", kOtherParties, [&](int i) { return party(kParties + i, kOtherBusiness); });
     // Four in five parties have had vouchers: the server's summary row.
     fill(*db, "party_balance_summary", kParties * 4 / 5, [](int i) {
@@ -110,7 +109,7 @@ int main(int argc, char** argv) {
     bool waiting = false;
     QEventLoop* loop = nullptr;
     WatchSubscription watch = repository.watchPartiesByName(
-        kBusiness,
+        bench::kBenchBusiness,
         [&](const QList<parties::Party>& list) {
             ++delivered;
             listed = list.size();
@@ -145,6 +144,19 @@ int main(int argc, char** argv) {
         renamed.partyName = partyName(1234) + (k % 2 == 0 ? QStringLiteral(" (Mirpur)") : QString());
         return renamed;
     };
+    // 21 times: commit k, then `read` timed (ms each).
+    auto timedAfterRenames = [&](const std::function<void()>& read) {
+        std::vector<double> ms;
+        for (int k = 0; k < 21; ++k) {
+            const parties::Party renamed = renamedParty(k);
+            (void)repository.updateParty(renamed);
+            QElapsedTimer t;
+            t.start();
+            read();
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        return ms;
+    };
     std::vector<double> commits;
     for (int k = 0; k < 50; ++k) {
         const parties::Party renamed = renamedParty(k);
@@ -168,13 +180,14 @@ int main(int argc, char** argv) {
         (void)repository.updateParty(renamed);
         QElapsedTimer t;
         t.start();
-        const QueryResult result = client.select(sql, {kBusiness});
+        const QueryResult result = client.select(sql, {bench::kBenchBusiness});
         coldQuery.push_back(double(t.nsecsElapsed()) / 1e6);
         t.restart();
-        (void)client.select(sql, {kBusiness});
+        (void)client.select(sql, {bench::kBenchBusiness});
         warmQuery.push_back(double(t.nsecsElapsed()) / 1e6);
         t.restart();
-        (void)client.select(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(")"), {kBusiness});
+        (void)client.select(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(")"),
+                            {bench::kBenchBusiness});
         stepped.push_back(double(t.nsecsElapsed()) / 1e6);
         t.restart();
         int mapped = 0;
@@ -185,29 +198,23 @@ int main(int argc, char** argv) {
         mapping.push_back(double(t.nsecsElapsed()) / 1e6);
         if (mapped != kParties) std::fprintf(stderr, "read %d rows\n", mapped);
     }
-    const QueryResult plan = client.select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, {kBusiness});
+    const QueryResult plan = client.select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, {bench::kBenchBusiness});
     for (const QVariantList& row : plan.rows) std::printf("  plan: %s\n", qPrintable(row.value(3).toString()));
 
     // For comparison, the same list read as a windowed list reads it: the count and the first page
     // of 100 after a one-row commit.
     const PagedQuery paged(client, {QStringLiteral("SELECT COUNT(*) FROM \"parties\" WHERE \"business_id\" = ?"),
                                     sql + QStringLiteral(", \"parties\".\"id\""),
-                                    {kBusiness}});
-    std::vector<double> pagedMs;
-    for (int k = 0; k < 21; ++k) {
-        const parties::Party renamed = renamedParty(k);
-        (void)repository.updateParty(renamed);
-        QElapsedTimer t;
-        t.start();
+                                    {bench::kBenchBusiness}});
+    const std::vector<double> pagedMs = timedAfterRenames([&] {
         if (paged.count() != kParties) std::fprintf(stderr, "the windowed count is wrong\n");
         (void)toResultRows(paged.rows(0, 100));
-        pagedMs.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
+    });
 
     // The party list screen's own reads, through its state object: the count and totals watched,
     // the shown page of 100 read again after each answer (as the windowed model does).
     cash::TransactionRepository transactions(client);
-    parties::PartyListCubit list(repository, transactions, kBusiness);
+    parties::PartyListCubit list(repository, transactions, bench::kBenchBusiness);
     // Waits in the event loop, looking every millisecond, until `reached` holds or 5 s have passed.
     auto waitForState = [](const std::function<bool()>& reached) {
         QEventLoop wait;
@@ -238,18 +245,12 @@ int main(int argc, char** argv) {
         pause(40);
     }
     for (const QVariantList& row :
-         client.select(QStringLiteral("EXPLAIN QUERY PLAN ") + list.query()->spec().countSql, {kBusiness}).rows)
+         client.select(QStringLiteral("EXPLAIN QUERY PLAN ") + list.query()->spec().countSql, {bench::kBenchBusiness})
+             .rows)
         std::printf("  count plan: %s\n", qPrintable(row.value(3).toString()));
     // The answer alone (count and totals), without the wait for the watch's throttle.
-    std::vector<double> summaryMs;
-    for (int k = 0; k < 21; ++k) {
-        const parties::Party renamed = renamedParty(k);
-        (void)repository.updateParty(renamed);
-        QElapsedTimer t;
-        t.start();
-        (void)repository.readPartyListSummary(list.query()->spec());
-        summaryMs.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
+    const std::vector<double> summaryMs =
+        timedAfterRenames([&] { (void)repository.readPartyListSummary(list.query()->spec()); });
 
     // The list's search, in SQL: each text typed as the search field hands it over (name in any
     // case, then the phone). The call itself, on the window's thread; and from the call to the new

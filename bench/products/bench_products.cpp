@@ -24,8 +24,6 @@ using bench::timeFirstEmission;
 
 namespace {
 
-const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
-
 const QStringList kWords{"Rice",  "Sugar",   "Salt",     "Tea",   "Lentil",  "Flour", "Oil",
                          "Soap",  "Shampoo", "Biscuit",  "Milk",  "Butter",  "Ghee",  "Honey",
                          "Spice", "Chili",   "Turmeric", "Cumin", "Noodles", "Juice"};
@@ -71,7 +69,7 @@ int main(int argc, char** argv) {
             const QString text = typed.left(length);
             searches.push_back(timeFirstEmission([&](std::function<void()> done) {
                 return repository.watchProductSearch(
-                    kBusiness, text, 100, 0, [done](const QList<products::Product>&) { done(); },
+                    bench::kBenchBusiness, text, 100, 0, [done](const QList<products::Product>&) { done(); },
                     [done](const QString& e) {
                         std::fprintf(stderr, "%s\n", qPrintable(e));
                         done();
@@ -79,7 +77,8 @@ int main(int argc, char** argv) {
             }));
             pickers.push_back(timeFirstEmission([&](std::function<void()> done) {
                 return repository.watchProductsForPicker(
-                    kBusiness, {.search = text}, [done](const QList<products::ProductPickItem>&) { done(); },
+                    bench::kBenchBusiness, {.search = text},
+                    [done](const QList<products::ProductPickItem>&) { done(); },
                     [done](const QString& e) {
                         std::fprintf(stderr, "%s\n", qPrintable(e));
                         done();
@@ -92,7 +91,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < 5; ++round) {
         for (int length = 1; length <= typed.size(); ++length) {
             const QString pattern = QLatin1Char('%') + typed.left(length) + QLatin1Char('%');
-            QVariantList params{kBusiness};
+            QVariantList params{bench::kBenchBusiness};
             for (int i = 0; i < 6; ++i) params << pattern;
             params << 100 << 0;
             QElapsedTimer t;
@@ -111,7 +110,7 @@ int main(int argc, char** argv) {
     std::printf("%-60s %9.3f ms\n", "  of which its products read in full", median(fullReads));
     const QueryResult plan = client.select(
         QStringLiteral("EXPLAIN QUERY PLAN ") + products::ProductRepository::productSearchQuery(false, false, true),
-        QVariantList{kBusiness, "%a%", "%a%", "%a%", "%a%", "%a%", "%a%", 100, 0});
+        QVariantList{bench::kBenchBusiness, "%a%", "%a%", "%a%", "%a%", "%a%", "%a%", 100, 0});
     for (const QVariantList& row : plan.rows) std::printf("  plan: %s\n", qPrintable(row.value(3).toString()));
     std::printf("%-60s %9.3f ms %12s\n", "search page of 100 with products read in full, per keystroke",
                 median(searches), "<= 10 ms");
@@ -121,8 +120,8 @@ int main(int argc, char** argv) {
     for (int round = 0; round < 5; ++round) {
         misses.push_back(timeFirstEmission([&](std::function<void()> done) {
             return repository.watchProductSearch(
-                kBusiness, QStringLiteral("zzqx"), 100, 0, [done](const QList<products::Product>&) { done(); },
-                [done](const QString&) { done(); });
+                bench::kBenchBusiness, QStringLiteral("zzqx"), 100, 0,
+                [done](const QList<products::Product>&) { done(); }, [done](const QString&) { done(); });
         }));
     }
     std::printf("%-60s %9.3f ms\n", "search for a text no product holds (reads all)", median(misses));

@@ -7,6 +7,7 @@
 // returnable serials of one bill line, median of 200.
 #include "bench_return_draft.h"
 #include "bench_timing.h"
+#include "voucher_plain_rows.h"
 #include "database/engine/app_database.h"
 #include "download_fill.h"
 #include "large_fixture.h"
@@ -30,7 +31,6 @@ using bench::msSince;
 
 namespace {
 
-const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 constexpr int kSerialProducts = 20000;
 constexpr int kSerialsPerProduct = 10;
 
@@ -38,42 +38,26 @@ constexpr int kSerialsPerProduct = 10;
 // quarter sold, one in ten of the sold brought back, a few sent back to suppliers or damaged.
 void fillSerials(SyncDatabase& db, const QStringList& productIds, const QStringList& purchaseIds) {
     std::printf("filling 200,000 serial numbers and their sales...\n");
-    auto base = [](QJsonObject row, int i) {
-        row.insert("business_id", kBusiness);
-        row.insert("created_by", "u1");
-        row.insert("created_at", double(bench::kFirstDay + i));
-        return row;
-    };
     std::vector<ServerOp> ops;
     for (int p = 0; p < kSerialProducts; ++p) {
         for (int k = 0; k < kSerialsPerProduct; ++k) {
             const int i = p * kSerialsPerProduct + k;
             const QString serial = QStringLiteral("SN-%1-%2").arg(p).arg(k);
-            ops.push_back({ServerOp::Kind::Put, "product_serial", uikit::generateUuid(),
-                           base({{"serial_no", serial},
-                                 {"product_id", productIds.at(p)},
-                                 {"purchase_id", purchaseIds.at(p % purchaseIds.size())}},
-                                i)});
-            if (k < 3)
-                ops.push_back({ServerOp::Kind::Put, "sale_product_serial", uikit::generateUuid(),
-                               base({{"serial_no", serial}, {"product_id", productIds.at(p)}, {"sale_id", "sale-x"}},
-                                    i + 1000)});
-            if (k == 0 && p % 3 == 0)
-                ops.push_back({ServerOp::Kind::Put, "sale_return_product_serial", uikit::generateUuid(),
-                               base({{"serial_no", serial},
-                                     {"product_id", productIds.at(p)},
-                                     {"sale_return_id", "sr-x"}},
-                                    i + 2000)});
-            if (k == 9 && p % 10 == 0)
-                ops.push_back({ServerOp::Kind::Put, "purchase_return_product_serial", uikit::generateUuid(),
-                               base({{"serial_no", serial},
-                                     {"product_id", productIds.at(p)},
-                                     {"purchase_return_id", "pr-x"}},
-                                    i)});
-            if (k == 8 && p % 20 == 0)
-                ops.push_back({ServerOp::Kind::Put, "damage_product_serial", uikit::generateUuid(),
-                               base({{"serial_no", serial}, {"product_id", productIds.at(p)}, {"damage_id", "d-x"}},
-                                    i)});
+            // The serial's row in `table`, on the voucher `voucherId` (its column `voucherKey`), created at `at`.
+            auto put = [&](const char* table, const char* voucherKey, const QString& voucherId, int at) {
+                ops.push_back({ServerOp::Kind::Put, table, uikit::generateUuid(),
+                               QJsonObject{{"serial_no", serial},
+                                           {"product_id", productIds.at(p)},
+                                           {voucherKey, voucherId},
+                                           {"business_id", bench::kBenchBusiness},
+                                           {"created_by", "u1"},
+                                           {"created_at", double(bench::kFirstDay + at)}}});
+            };
+            put("product_serial", "purchase_id", purchaseIds.at(p % purchaseIds.size()), i);
+            if (k < 3) put("sale_product_serial", "sale_id", "sale-x", i + 1000);
+            if (k == 0 && p % 3 == 0) put("sale_return_product_serial", "sale_return_id", "sr-x", i + 2000);
+            if (k == 9 && p % 10 == 0) put("purchase_return_product_serial", "purchase_return_id", "pr-x", i);
+            if (k == 8 && p % 20 == 0) put("damage_product_serial", "damage_id", "d-x", i);
         }
         bench::applyGathered(db, ops, 20000);
     }
@@ -82,18 +66,12 @@ void fillSerials(SyncDatabase& db, const QStringList& productIds, const QStringL
 
 purchases::PurchaseReturnDraft draftOf(const QStringList& productIds, const QStringList& purchaseIds, int n) {
     purchases::PurchaseReturnDraft d;
-    bench::fillReturnHead(d, d.supplier, kBusiness, QStringLiteral("PR-%1").arg(n), n);
+    bench::fillReturnHead(d, d.supplier, bench::kBenchBusiness, QStringLiteral("PR-%1").arg(n), n);
     for (int i = 0; i < 10; ++i) {
-        purchases::PurchaseReturnLine line;
-        line.id = uikit::generateUuid();
-        line.quantity = 2;
-        line.price = 75;
+        auto line = bench::returnLine<purchases::PurchaseReturnLine>(d, productIds, n, i, 2, 75);
         line.billNo = QStringLiteral("BILL-%1").arg(n);
-        line.productId = productIds.at((n * 10 + i) % productIds.size());
-        line.unitId = QStringLiteral("unit-1");
         line.purchaseDetailsId = uikit::generateUuid();
         line.purchaseId = purchaseIds.at(n % purchaseIds.size());
-        bench::stampReturnLine(line, d);
         d.lines.push_back(line);
     }
     return d;
@@ -104,19 +82,13 @@ bench::PlainRows plainRows(const purchases::PurchaseReturnDraft& d) {
     const purchases::PurchaseReturn r = purchases::buildPurchaseReturn(d, std::nullopt);
     const cash::VoucherTransaction money =
         purchases::buildPurchaseReturnTransaction(d, r, "tt-purchase-return", std::nullopt);
-    bench::PlainRows rows;
-    rows.push_back({"purchase_returns", toRowValues(purchases::purchaseReturnToRow(r).toColumns(false))});
+    std::vector<cash::TransactionDetailLine> stock;
     for (const auto& line : d.lines)
-        rows.push_back(
-            {"purchase_return_details", toRowValues(purchases::purchaseReturnLineToRow(line, r.id).toColumns(false))});
-    rows.push_back({"transaction", toRowValues(cash::toTransactionData(money).toColumns(false))});
-    for (const auto& line : d.lines)
-        rows.push_back(
-            {"transaction_detail",
-             toRowValues(cash::toTransactionDetailsData(
-                             purchases::buildPurchaseReturnStockLine(d, line, money.id, std::nullopt))
-                             .toColumns(false))});
-    return rows;
+        stock.push_back(purchases::buildPurchaseReturnStockLine(d, line, money.id, std::nullopt));
+    return bench::voucherPlainRows(
+        "purchase_returns", purchases::purchaseReturnToRow(r).toColumns(false), "purchase_return_details", d.lines,
+        [&](const auto& line) { return purchases::purchaseReturnLineToRow(line, r.id).toColumns(false); }, money,
+        stock);
 }
 
 }  // namespace

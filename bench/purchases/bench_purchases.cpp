@@ -6,6 +6,8 @@
 // purchase list's re-emission after a commit of a new purchase.
 #include "database/engine/app_database.h"
 #include "bench_timing.h"
+#include "download_fill.h"
+#include "voucher_plain_rows.h"
 #include "database/engine/paged_query.h"
 #include "large_fixture.h"
 #include "purchases/data/purchase_builders.h"
@@ -25,8 +27,6 @@ using bench::median;
 using bench::msSince;
 
 namespace {
-
-const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 
 purchases::PurchaseEntryFigures entryOf(const QStringList& productIds, int n) {
     purchases::PurchaseEntryFigures e;
@@ -48,7 +48,7 @@ purchases::PurchaseEntryFigures entryOf(const QStringList& productIds, int n) {
         line.minSalePrice = 8;
         line.productId = productIds.at((n * 10 + i) % productIds.size());
         line.unitId = "unit-1";
-        line.businessId = kBusiness;
+        line.businessId = bench::kBenchBusiness;
         line.createdBy = "u1";
         line.createdAt = e.billDate;
         e.lines.push_back(line);
@@ -63,7 +63,7 @@ struct Built {
 };
 
 Built build(const purchases::PurchaseEntryFigures& e) {
-    const purchases::PurchaseSaveContext context{kBusiness, "u1", QDateTime::currentMSecsSinceEpoch(), 2};
+    const purchases::PurchaseSaveContext context{bench::kBenchBusiness, "u1", QDateTime::currentMSecsSinceEpoch(), 2};
     Built b;
     b.purchase = purchases::buildPurchaseFromEntry(e, std::nullopt, context);
     b.money = purchases::buildPurchaseVoucherTransaction(b.purchase, e, "tt-purchase", std::nullopt, context);
@@ -75,15 +75,12 @@ Built build(const purchases::PurchaseEntryFigures& e) {
 // The same rows as insertPurchase writes them, in its order.
 bench::PlainRows plainRows(const purchases::PurchaseEntryFigures& e) {
     const Built b = build(e);
-    bench::PlainRows rows;
-    rows.push_back({"purchases", toRowValues(purchases::purchaseToTableData(b.purchase).toColumns(false))});
-    for (const auto& line : e.lines)
-        rows.push_back(
-            {"purchase_details", toRowValues(purchases::purchaseLineToTableData(line, b.purchase.id).toColumns(false))});
-    rows.push_back({"transaction", toRowValues(cash::toTransactionData(b.money).toColumns(false))});
-    for (const auto& d : b.stock)
-        rows.push_back({"transaction_detail", toRowValues(cash::toTransactionDetailsData(d).toColumns(false))});
-    return rows;
+    return bench::voucherPlainRows(
+        "purchases", purchases::purchaseToTableData(b.purchase).toColumns(false), "purchase_details", e.lines,
+        [&](const purchases::PurchaseLine& line) {
+            return purchases::purchaseLineToTableData(line, b.purchase.id).toColumns(false);
+        },
+        b.money, b.stock);
 }
 
 }  // namespace
@@ -132,11 +129,10 @@ int main(int argc, char** argv) {
     // The purchase list's watch: from a commit of a new purchase to the list delivered again.
     size_t listed = 0;
     const bench::WatchFigures list = bench::measureWatch(
-        *db, 20,
-        [&](int n) { commitPurchase(3 * kRuns + n); },
+        *db, 20, [&](int n) { commitPurchase(3 * kRuns + n); },
         [&](std::function<void()> delivered) {
             return repository.watchPurchaseList(
-                kBusiness,
+                bench::kBenchBusiness,
                 [&listed, delivered](const std::vector<purchases::PurchaseListItem>& items) {
                     listed = items.size();
                     delivered();
@@ -148,7 +144,8 @@ int main(int argc, char** argv) {
     // page of 100 read again after each answer.
     size_t counted = 0;
     const database::engine::PagedQuery paged(
-        client, purchases::PurchaseRepository::purchaseListQuery(kBusiness, purchases::PurchaseListPayment::all, {}));
+        client, purchases::PurchaseRepository::purchaseListQuery(bench::kBenchBusiness,
+                                                                 purchases::PurchaseListPayment::all, {}));
     const bench::WatchFigures pagedList = bench::measureWatch(
         *db, 20,
         [&](int n) { commitPurchase(4 * kRuns + n); },

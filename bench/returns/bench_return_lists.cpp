@@ -27,7 +27,6 @@ using bench::msSince;
 
 namespace {
 
-const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 const qint64 kEnd = bench::kFirstDay + qint64(bench::kDays) * bench::kDay;
 
 // Three monthly installments for each of 10,000 sales, due over the history, through the download path.
@@ -48,7 +47,7 @@ QStringList fillInstallments(SyncDatabase& db, DatabaseClient& client) {
                                        {"due_date", double(due)},
                                        {"amount", 100.0},
                                        {"is_collected", k == 1 ? 1 : 0},
-                                       {"business_id", kBusiness},
+                                       {"business_id", bench::kBenchBusiness},
                                        {"created_by", "u1"},
                                        {"created_at", double(bench::kFirstDay)}}});
         }
@@ -72,7 +71,7 @@ void fillSaleLines(SyncDatabase& db, DatabaseClient& client) {
                                    {"product_id", "p-1"},
                                    {"quantity", 1},
                                    {"price", 10.0},
-                                   {"business_id", kBusiness},
+                                   {"business_id", bench::kBenchBusiness},
                                    {"created_by", "u1"},
                                    {"created_at", double(bench::kFirstDay)}}});
         bench::applyGathered(db, ops, 6000);
@@ -127,7 +126,7 @@ int main(int argc, char** argv) {
                                           {"total_paid", 80.0},
                                           {"customer_id", "party-1"},
                                           {"payment_mode_id", "pm-cash"},
-                                          {"business_id", kBusiness},
+                                          {"business_id", bench::kBenchBusiness},
                                           {"created_by", "u1"},
                                           {"created_at", now}});
         });
@@ -159,16 +158,16 @@ int main(int argc, char** argv) {
     };
     print("installment list, a month", measure(*db, collect, [&](std::function<void(size_t)> delivered) {
               return installmentRepository.watchInstallmentList(
-                  kBusiness, dueStart, dueEnd,
-                  [delivered](const std::vector<sales::SaleInstallment>& list) { delivered(list.size()); },
-                  printError);
+                  bench::kBenchBusiness, dueStart, dueEnd,
+                  [delivered](const std::vector<sales::SaleInstallment>& list) { delivered(list.size()); }, printError);
           }));
 
     // The installment list as its screen reads it now, in pages: the count and the period's total
     // watched, the shown page of 100 read again after each answer.
     {
-        const PagedQuery paged(client, parties::InstallmentRepository::installmentListPageQuery(
-                                           kBusiness, dueStart, dueEnd, parties::InstallmentListStatusFilter::all, {}));
+        const PagedQuery paged(
+            client, parties::InstallmentRepository::installmentListPageQuery(
+                        bench::kBenchBusiness, dueStart, dueEnd, parties::InstallmentListStatusFilter::all, {}));
         print("paged installment list, a month: count and shown page",
               measure(*db, collect, [&](std::function<void(size_t)> delivered) {
                   return installmentRepository.watchInstallmentListSummary(
@@ -188,7 +187,8 @@ int main(int argc, char** argv) {
     month.startDate = returnEnd - 30 * bench::kDay;
     for (const auto& [what, filter] : {std::pair{"one read of the month's return query", month},
                                        std::pair{"one read of the all-time return query", returns::SaleReturnFilter{}}}) {
-        const returns::BoundQuery query = returns::SaleReturnRepository::saleReturnsQuery(kBusiness, filter);
+        const returns::BoundQuery query =
+            returns::SaleReturnRepository::saleReturnsQuery(bench::kBenchBusiness, filter);
         for (const auto& r : client.select("EXPLAIN QUERY PLAN " + query.sql, query.params).rows)
             std::printf("  plan: %s\n", qPrintable(r.value(3).toString()));
         QElapsedTimer t;
@@ -204,11 +204,9 @@ int main(int argc, char** argv) {
     }
     auto returnList = [&](returns::SaleReturnFilter filter) {
         return measure(*db, newReturn, [&, filter](std::function<void(size_t)> delivered) {
-            return saleReturns.watchSaleReturns(kBusiness, filter,
-                                                [delivered](const std::vector<returns::SaleReturn>& list) {
-                                                    delivered(list.size());
-                                                },
-                                                printError);
+            return saleReturns.watchSaleReturns(
+                bench::kBenchBusiness, filter,
+                [delivered](const std::vector<returns::SaleReturn>& list) { delivered(list.size()); }, printError);
         });
     };
     print("sale return list, a month", returnList(month));
@@ -217,7 +215,7 @@ int main(int argc, char** argv) {
     // of 100 read again after each answer with the items of its returns.
     {
         const PagedQuery paged(client, returns::SaleReturnRepository::saleReturnListQuery(
-                                           kBusiness, returns::SaleReturnListPayment::all, {}));
+                                           bench::kBenchBusiness, returns::SaleReturnListPayment::all, {}));
         print("paged sale return list, all time: count, sum and shown page with its items",
               measure(*db, newReturn, [&](std::function<void(size_t)> delivered) {
                   return saleReturns.watchSaleReturnList(
@@ -225,7 +223,7 @@ int main(int argc, char** argv) {
                       [&, delivered](const returns::SaleReturnListSummary& summary) {
                           QStringList ids;
                           for (const QVariantList& row : paged.rows(0, 100).rows) ids << row.value(0).toString();
-                          if (saleReturns.readSaleReturnsByIds(kBusiness, ids).size() != size_t(ids.size()))
+                          if (saleReturns.readSaleReturnsByIds(bench::kBenchBusiness, ids).size() != size_t(ids.size()))
                               std::fprintf(stderr, "the shown page's returns are short\n");
                           delivered(size_t(summary.count));
                       },
@@ -243,7 +241,7 @@ int main(int argc, char** argv) {
             QElapsedTimer t;
             t.start();
             auto watch = saleReturns.watchSaleInvoiceSearch(
-                kBusiness, QString::fromLatin1(typed), std::nullopt,
+                bench::kBenchBusiness, QString::fromLatin1(typed), std::nullopt,
                 [&](const std::vector<sales::Sale>& page) {
                     found = page.size();
                     answered = true;
@@ -257,8 +255,8 @@ int main(int argc, char** argv) {
                     median(times), found);
     }
     {
-        const returns::BoundQuery picker =
-            returns::SaleReturnRepository::saleInvoiceSearchQuery(kBusiness, QStringLiteral("INV-9"), std::nullopt);
+        const returns::BoundQuery picker = returns::SaleReturnRepository::saleInvoiceSearchQuery(
+            bench::kBenchBusiness, QStringLiteral("INV-9"), std::nullopt);
         for (const auto& r : client.select("EXPLAIN QUERY PLAN " + picker.sql, picker.params).rows)
             std::printf("  picker plan: %s\n", qPrintable(r.value(3).toString()));
     }

@@ -5,12 +5,13 @@
 // INSERTs in one transaction into a copy of the filled file without the upload-queue triggers.
 #include "bench_return_draft.h"
 #include "bench_timing.h"
+#include "download_fill.h"
+#include "voucher_plain_rows.h"
 #include "database/engine/app_database.h"
 #include "large_fixture.h"
 #include "save_timing.h"
 #include "returns/data/sale_return_repository.h"
 #include "returns/data/sale_return_rows.h"
-#include "uikit/dates.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,25 +24,14 @@
 using namespace database::engine;
 using bench::median;
 using bench::msSince;
-using bench::plainSave;
-using bench::pumpUntil;
 
 namespace {
 
-const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 returns::SaleReturnDraft draftOf(const QStringList& productIds, int n) {
     returns::SaleReturnDraft d;
-    bench::fillReturnHead(d, d.customer, kBusiness, QStringLiteral("SR-%1").arg(n), n);
-    for (int i = 0; i < 10; ++i) {
-        returns::QuickSaleReturnLine line;
-        line.id = uikit::generateUuid();
-        line.quantity = 1;
-        line.price = 100;
-        line.productId = productIds.at((n * 10 + i) % productIds.size());
-        line.unitId = QStringLiteral("unit-1");
-        bench::stampReturnLine(line, d);
-        d.lines.emplace_back(line);
-    }
+    bench::fillReturnHead(d, d.customer, bench::kBenchBusiness, QStringLiteral("SR-%1").arg(n), n);
+    for (int i = 0; i < 10; ++i)
+        d.lines.emplace_back(bench::returnLine<returns::QuickSaleReturnLine>(d, productIds, n, i, 1, 100));
     return d;
 }
 
@@ -49,19 +39,15 @@ returns::SaleReturnDraft draftOf(const QStringList& productIds, int n) {
 bench::PlainRows plainRows(const returns::SaleReturnDraft& d) {
     const returns::SaleReturn r = returns::buildSaleReturn(d, std::nullopt);
     const cash::VoucherTransaction money = returns::buildSaleReturnTransaction(d, r, "tt-sale-return", std::nullopt);
-    bench::PlainRows rows;
-    rows.push_back({"sale_returns", toRowValues(returns::toSaleReturnData(r).toColumns(false))});
+    std::vector<cash::TransactionDetailLine> stock;
     for (const auto& line : d.lines)
-        rows.push_back({"sale_return_details_quick",
-                        toRowValues(returns::toQuickReturnLineData(std::get<returns::QuickSaleReturnLine>(line), r.id)
-                                        .toColumns(false))});
-    rows.push_back({"transaction", toRowValues(cash::toTransactionData(money).toColumns(false))});
-    for (const auto& line : d.lines)
-        rows.push_back({"transaction_detail",
-                        toRowValues(cash::toTransactionDetailsData(
-                                        returns::buildSaleReturnDetailLine(d, line, money.id, std::nullopt))
-                                        .toColumns(false))});
-    return rows;
+        stock.push_back(returns::buildSaleReturnDetailLine(d, line, money.id, std::nullopt));
+    return bench::voucherPlainRows(
+        "sale_returns", returns::toSaleReturnData(r).toColumns(false), "sale_return_details_quick", d.lines,
+        [&](const auto& line) {
+            return returns::toQuickReturnLineData(std::get<returns::QuickSaleReturnLine>(line), r.id).toColumns(false);
+        },
+        money, stock);
 }
 
 }  // namespace

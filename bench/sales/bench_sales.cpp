@@ -7,8 +7,8 @@
 // and (b) an empty file.
 #include "bench_sale_rows.h"
 #include "bench_timing.h"
+#include "voucher_plain_rows.h"
 #include "download_fill.h"
-#include "bench_timing.h"
 #include "database/engine/app_database.h"
 #include "database/engine/paged_query.h"
 #include "database/engine/query_rows.h"
@@ -39,7 +39,6 @@ using bench::pumpUntil;
 
 namespace {
 
-const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 constexpr qint64 kFirstDay = 1'700'000'000'000;
 
 QString uuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
@@ -47,20 +46,16 @@ QString uuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 using bench::SaleRows;
 
 SaleRows makeSale(const QStringList& productIds, const QStringList& parties, int n) {
-    return bench::makeCashSale(kBusiness, productIds, parties.at(n % parties.size()), "pm-cash",
+    return bench::makeCashSale(bench::kBenchBusiness, productIds, parties.at(n % parties.size()), "pm-cash",
                                QStringLiteral("B-%1").arg(n), n);
 }
 
 // The same rows as insertSale writes them, in its order.
 bench::PlainRows plainRows(const SaleRows& s) {
-    bench::PlainRows rows;
-    rows.push_back({"sales", toRowValues(sales::saleToTableData(s.sale).toColumns(false))});
-    for (const auto& line : s.lines)
-        rows.push_back({"sale_details", toRowValues(sales::saleLineToTableData(line, s.sale.id).toColumns(false))});
-    rows.push_back({"transaction", toRowValues(cash::toTransactionData(s.money).toColumns(false))});
-    for (const auto& d : s.stock)
-        rows.push_back({"transaction_detail", toRowValues(cash::toTransactionDetailsData(d).toColumns(false))});
-    return rows;
+    return bench::voucherPlainRows(
+        "sales", sales::saleToTableData(s.sale).toColumns(false), "sale_details", s.lines,
+        [&](const sales::SaleLine& line) { return sales::saleLineToTableData(line, s.sale.id).toColumns(false); },
+        s.money, s.stock);
 }
 
 // The sale line editor on the 100,000 products: the product picker's type-ahead (ranking every
@@ -91,7 +86,7 @@ void measureLineEditor(SyncDatabase& db, DatabaseClient& client) {
     // The same texts searched in the database, as the picker does now: the page of 50 with its
     // stock, read and mapped (what the watch's worker does for each keystroke).
     auto searchOnce = [&](const QString& typed) {
-        const stock::StockQuery q = stock::StockRepository::productSearchQuery(kBusiness, typed, false);
+        const stock::StockQuery q = stock::StockRepository::productSearchQuery(bench::kBenchBusiness, typed, false);
         size_t n = 0;
         for (const auto& row : database::engine::toResultRows(client.select(q.sql, q.params))) {
             (void)stock::productStockItemFromRow(row);
@@ -136,7 +131,7 @@ void measureLineEditor(SyncDatabase& db, DatabaseClient& client) {
         const QString code = QString::number(8900000000000LL + (i * 487) % 100000);
         QElapsedTimer t;
         t.start();
-        const auto found = lineReads.findProductByCode(kBusiness, code);
+        const auto found = lineReads.findProductByCode(bench::kBenchBusiness, code);
         lookups.push_back(msSince(t));
         if (!found.ok() || !found.value()) {
             if (misses++ == 0)
@@ -166,14 +161,8 @@ int main(int argc, char** argv) {
     std::printf("filling 100,000 products and 20,000 parties...\n");
     bench::fillGroceryCategoryAndUnit(*db);
     bench::fillThroughDownload(*db, "products", 100000, [](int i) {
-        return std::pair{uuid(), QJsonObject{{"name", QString("Product %1").arg(i)},
-                                             {"barcode", QString::number(8900000000000LL + i)},
-                                             {"sale_price", 10.0 + i % 500},
-                                             {"category_id", "cat-1"},
-                                             {"unit_id", "unit-1"},
-                                             {"is_manage_stock", true},
-                                             {"is_batch_wise", false},
-                                             {"is_serialized", false}}};
+        return std::pair{uuid(), bench::stockedProductColumns(QString("Product %1").arg(i),
+                                                              QString::number(8900000000000LL + i), 10.0 + i % 500)};
     });
     bench::fillThroughDownload(*db, "mst_tbl_payment_mode", 1, [](int) {
         return std::pair{QString("pm-cash"), QJsonObject{{"name", "Cash"}, {"content_key", "cash"}, {"is_global", 1}}};
@@ -183,15 +172,7 @@ int main(int argc, char** argv) {
             QString("tt-sale"),
             QJsonObject{{"name", "Sale"}, {"content_key", "sale"}, {"is_credit", 1}, {"is_stock_change", 1}}};
     });
-    QStringList parties;
-    bench::fillThroughDownload(*db, "parties", 20000, [&](int i) {
-        parties << QStringLiteral("party-%1").arg(i);
-        return std::pair{parties.back(), QJsonObject{{"name", QStringLiteral("Party %1").arg(i)},
-                                                     {"phone", "017"},
-                                                     {"company_name", ""},
-                                                     {"address", ""},
-                                                     {"party_type_id", "pt-1"}}};
-    });
+    const QStringList parties = bench::fillParties(*db, 20000, QStringLiteral(""));
     const QStringList productIds = bench::ids(*db, "SELECT id FROM products");
 
     measureLineEditor(*db, client);
@@ -288,7 +269,8 @@ int main(int argc, char** argv) {
     std::vector<double> listFirstMs, listReemitMs, listSummaryMs, listPageMs, monthFirstMs, monthReemitMs;
     size_t listRows = 0, monthSales = 0;
     {
-        const auto spec = sales::SaleRepository::saleListQuery(kBusiness, sales::SaleListPayment::all, QString());
+        const auto spec =
+            sales::SaleRepository::saleListQuery(bench::kBenchBusiness, sales::SaleListPayment::all, QString());
         const PagedQuery query(client, spec);
         int deliveries = 0;
         QElapsedTimer since;
@@ -329,11 +311,11 @@ int main(int argc, char** argv) {
         const QString sql = sales::SaleRepository::selectSaleHeadersJoined() +
                             " WHERE +\"sales\".\"business_id\" = ? AND \"sales\".\"invoice_date\" >= ? AND "
                             "\"sales\".\"invoice_date\" <= ? ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\"";
-        for (const auto& row : client.select("EXPLAIN QUERY PLAN " + sql, {kBusiness, first, last}).rows)
+        for (const auto& row : client.select("EXPLAIN QUERY PLAN " + sql, {bench::kBenchBusiness, first, last}).rows)
             std::printf("plan: %s\n", qPrintable(row.value(3).toString()));
         QElapsedTimer t;
         t.start();
-        const auto rows = client.select(sql, {kBusiness, first, last});
+        const auto rows = client.select(sql, {bench::kBenchBusiness, first, last});
         std::printf("%-70s %8.3f ms (%d rows)\n", "a month's header select alone", msSince(t), rows.size());
         t.start();
         const auto folded = sales::SaleRepository::saleHeadersFromRows(toResultRows(rows));
@@ -347,15 +329,13 @@ int main(int argc, char** argv) {
             int deliveries = 0;
             QElapsedTimer since;
             since.start();
-            auto watch = repository.watchTotalSales(kBusiness, std::nullopt, last, std::nullopt, sales::SaleType::all,
-                                                    first,
-                                                    [&](const std::vector<sales::Sale>& list) {
-                                                        monthSales = list.size();
-                                                        ++deliveries;
-                                                    },
-                                                    [](const QString& error) {
-                                                        std::fprintf(stderr, "watchTotalSales: %s\n", qPrintable(error));
-                                                    });
+            auto watch = repository.watchTotalSales(
+                bench::kBenchBusiness, std::nullopt, last, std::nullopt, sales::SaleType::all, first,
+                [&](const std::vector<sales::Sale>& list) {
+                    monthSales = list.size();
+                    ++deliveries;
+                },
+                [](const QString& error) { std::fprintf(stderr, "watchTotalSales: %s\n", qPrintable(error)); });
             pumpUntil([&] { return deliveries == 1; });
             monthFirstMs.push_back(msSince(since));
             const SaleRows s = makeSale(productIds, parties, 20 * kRuns + n);

@@ -33,7 +33,6 @@ using bench::timeFirstEmission;
 
 namespace {
 
-const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 // "--small" divides both by 100 (a quick look at the figures' shape, not the budget's database).
 int kProducts = 100000;
 int kVouchers = 100000;
@@ -123,7 +122,7 @@ void writeLocalVoucher(DatabaseClient& client, const QString& id, int firstProdu
                              database::TransactionTableData({.id = id,
                                                              .createdBy = "u1",
                                                              .createdAt = kFirstDay,
-                                                             .businessId = kBusiness,
+                                                             .businessId = bench::kBenchBusiness,
                                                              .transactionTypeId = QString("tt-sale"),
                                                              .transactionDate = kFirstDay})
                                  .toColumns(false));
@@ -132,7 +131,7 @@ void writeLocalVoucher(DatabaseClient& client, const QString& id, int firstProdu
                                  database::TransactionDetailsTableData({.id = QStringLiteral("%1-%2").arg(id).arg(l),
                                                                         .createdBy = "u1",
                                                                         .createdAt = kFirstDay,
-                                                                        .businessId = kBusiness,
+                                                                        .businessId = bench::kBenchBusiness,
                                                                         .transactionId = id,
                                                                         .productId = productId(firstProduct + l * 97),
                                                                         .quantity = 1,
@@ -204,7 +203,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < 5; ++round)
         firstLoads.push_back(timeFirstEmission([&](std::function<void()> done) {
             return repository.watchProductStockList(
-                kBusiness, false,
+                bench::kBenchBusiness, false,
                 [&listed, done](const QList<stock::ProductStockItem>& items) {
                     listed = items.size();
                     done();
@@ -217,7 +216,8 @@ int main(int argc, char** argv) {
         20, 200,
         [&](std::function<void()> answered) {
             return repository.watchProductStockList(
-                kBusiness, false, [answered](const QList<stock::ProductStockItem>&) { answered(); }, onError);
+                bench::kBenchBusiness, false, [answered](const QList<stock::ProductStockItem>&) { answered(); },
+                onError);
         },
         [&](int i) { writeLocalVoucher(client, QStringLiteral("one-line-%1").arg(i), 5000 + i, 1); },
         [&](const QElapsedTimer& sinceCommit) { reEmissions.push_back(double(sinceCommit.nsecsElapsed()) / 1e6); },
@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
 
     // The same list in pages, as a list of every product is shown: the count and the first 100
     // rows, then after a one-line commit the count's answer and the shown page read again.
-    const PagedQuery paged(client, stock::StockRepository::productStockListPage(kBusiness, false));
+    const PagedQuery paged(client, stock::StockRepository::productStockListPage(bench::kBenchBusiness, false));
     std::vector<double> pageLoads, pageReEmissions, pageReads, pageCounted;
     auto readPage = [&] {
         QList<stock::ProductStockItem> items;
@@ -266,9 +266,9 @@ int main(int argc, char** argv) {
     stock::StockListRepository stockList(client);
     oneLineCommits(QStringLiteral("screen-whole-"), 9000, screenWhole, [&](std::function<void()> done) {
         return stockList.watchLowStockItems(
-            kBusiness, [done](const QList<stock::StockListItem>&) { done(); }, false, true, onError);
+            bench::kBenchBusiness, [done](const QList<stock::StockListItem>&) { done(); }, false, true, onError);
     });
-    const PagedQuery screenQuery(client, stock::stockListPageQuery(kBusiness, false, true, {}));
+    const PagedQuery screenQuery(client, stock::stockListPageQuery(bench::kBenchBusiness, false, true, {}));
     for (int round = 0; round < 5; ++round) {
         QElapsedTimer t;
         t.start();
@@ -307,7 +307,7 @@ int main(int argc, char** argv) {
         for (const QVariantList& row :
              client.select(QStringLiteral("EXPLAIN QUERY PLAN ") + rows, screenQuery.spec().params).rows)
             std::printf("  stock list page plan: %s\n", qPrintable(row.value(3).toString()));
-        const QVariantList business{kBusiness};
+        const QVariantList business{bench::kBenchBusiness};
         const std::vector<Part> parts{
             {"the summary rows read (product_stock_summary of the business)",
              "SELECT COUNT(*), SUM(\"current_stock\") FROM \"product_stock_summary\" WHERE \"business_id\" = ?",
@@ -390,14 +390,14 @@ int main(int argc, char** argv) {
         const QString product = productId((i * 4999) % kProducts);
         QElapsedTimer t;
         t.start();
-        const auto current = repository.getCurrentStock(kBusiness, product);
+        const auto current = repository.getCurrentStock(bench::kBenchBusiness, product);
         currents.push_back(double(t.nsecsElapsed()) / 1e6);
         if (!current.ok()) {
             // Why, once: the row reader's own message.
             static bool told = false;
             if (!told) {
                 told = true;
-                const stock::StockQuery q = stock::StockRepository::currentStockQuery(kBusiness, product);
+                const stock::StockQuery q = stock::StockRepository::currentStockQuery(bench::kBenchBusiness, product);
                 try {
                     const auto rows = toResultRows(client.select(q.sql, q.params));
                     if (!rows.empty()) (void)stock::productFromCurrentStockRow(rows.front());
@@ -409,9 +409,10 @@ int main(int argc, char** argv) {
         const QString batchProduct = productId(((i * 4999) % kProducts) / 5 * 5);
         batchWatches.push_back(timeFirstEmission([&](std::function<void()> done) {
             return repository.watchBatchWiseStock(
-                kBusiness, batchProduct, [done](const QList<products::BatchStock>&) { done(); }, onError);
+                bench::kBenchBusiness, batchProduct, [done](const QList<products::BatchStock>&) { done(); }, onError);
         }));
-        const stock::StockQuery q = stock::StockRepository::batchWiseStockQuery(kBusiness, batchProduct, std::nullopt);
+        const stock::StockQuery q =
+            stock::StockRepository::batchWiseStockQuery(bench::kBenchBusiness, batchProduct, std::nullopt);
         t.restart();
         (void)client.select(q.sql, q.params);
         batchSelects.push_back(double(t.nsecsElapsed()) / 1e6);
@@ -424,10 +425,12 @@ int main(int argc, char** argv) {
     // the list read it before (typed once: every key then waits for a whole count).
     catalogue::ProductBrandRepository brands(client);
     catalogue::ProductCategoryRepository categories(client);
-    stock::StockListCubit screen(
-        stock::StockListDeps{
-            .stock = stockList, .brands = brands, .categories = categories, .businessId = kBusiness, .permission = {}},
-        QStringLiteral("from_stock"));
+    stock::StockListCubit screen(stock::StockListDeps{.stock = stockList,
+                                                      .brands = brands,
+                                                      .categories = categories,
+                                                      .businessId = bench::kBenchBusiness,
+                                                      .permission = {}},
+                                 QStringLiteral("from_stock"));
     {
         QEventLoop wait;
         QTimer poll;
@@ -520,7 +523,7 @@ int main(int argc, char** argv) {
     report("getCurrentStock (median of 200)", median(currents), "<= 10 ms");
     report("one product's batch-wise stock, watch to first list (median of 200)", median(batchWatches), "<= 10 ms");
     report("  of which its query", median(batchSelects));
-    const stock::StockQuery current = stock::StockRepository::currentStockQuery(kBusiness, productId(7));
+    const stock::StockQuery current = stock::StockRepository::currentStockQuery(bench::kBenchBusiness, productId(7));
     for (const QVariantList& row :
          client.select(QStringLiteral("EXPLAIN QUERY PLAN ") + current.sql, current.params).rows)
         std::printf("  current stock plan: %s\n", qPrintable(row.value(3).toString()));

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
+
 #include "uikit/choice_fields.h"
 #include "uikit/dropdowns.h"
 #include "uikit/theme.h"
@@ -114,27 +116,39 @@ TEST_F(DropdownRowTest, TheOpenListShowsEveryChoice) {
     }
 }
 
-class SearchableDropdownTest : public ViewTest {
+// A "Product" drop-down and a line edit after it, shown with the focus in the drop-down's text;
+// `chosen` collects the drop-down's choices.
+class ProductDropdownTest : public ViewTest {
 protected:
-    void SetUp() override {
+    // `configure` gives the drop-down its entries or its search before the window shows.
+    void setUpDropdown(const std::function<void()>& configure) {
         ViewTest::SetUp();
         dropdown = add(new SearchableDropdown(txSame("Product")));
         next = add(new QLineEdit);
-        next->setObjectName("nextField");
-        std::vector<DropdownEntry> entries;
-        for (int i = 0; i < 12; ++i)
-            entries.push_back({QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0')), {}, true});
-        dropdown->setEntries(entries);
-        dropdown->setEmptyText(txSame("No Product Found!"));
+        configure();
         QObject::connect(dropdown, &SearchableDropdown::chosen, [this](int index) { chosen.push_back(index); });
         showWindow();
         dropdown->lineEdit()->setFocus();
         ASSERT_TRUE(waitUntil([&] { return dropdown->lineEdit()->hasFocus(); }));
     }
-    QListView* list() const { return dropdown->listView(); }
     SearchableDropdown* dropdown = nullptr;
     QLineEdit* next = nullptr;
     std::vector<int> chosen;
+};
+
+class SearchableDropdownTest : public ProductDropdownTest {
+protected:
+    void SetUp() override {
+        setUpDropdown([this] {
+            next->setObjectName("nextField");
+            std::vector<DropdownEntry> entries;
+            for (int i = 0; i < 12; ++i)
+                entries.push_back({QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0')), {}, true});
+            dropdown->setEntries(entries);
+            dropdown->setEmptyText(txSame("No Product Found!"));
+        });
+    }
+    QListView* list() const { return dropdown->listView(); }
 };
 
 TEST_F(SearchableDropdownTest, TypingShowsTheRankedListAndNoMatchShowsTheEmptyText) {
@@ -254,18 +268,13 @@ TEST_F(SearchableDropdownTest, AShortListShowsEveryRowWithoutScrolling) {
 
 // A search mode whose answers come later, as a database's do: every typed text is asked for, the
 // list waits with "Searching..." and shows an answer only for the text in the field.
-class SearchingDropdownTest : public ViewTest {
+class SearchingDropdownTest : public ProductDropdownTest {
 protected:
     void SetUp() override {
-        ViewTest::SetUp();
-        dropdown = add(new SearchableDropdown(txSame("Product")));
-        next = add(new QLineEdit);
-        for (int i = 0; i < 12; ++i) catalogue.push_back(QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0')));
-        dropdown->setSearch([this](const QString& text) { asked.push_back(text); });
-        QObject::connect(dropdown, &SearchableDropdown::chosen, [this](int index) { chosen.push_back(index); });
-        showWindow();
-        dropdown->lineEdit()->setFocus();
-        ASSERT_TRUE(waitUntil([&] { return dropdown->lineEdit()->hasFocus(); }));
+        setUpDropdown([this] {
+            for (int i = 0; i < 12; ++i) catalogue.push_back(QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0')));
+            dropdown->setSearch([this](const QString& text) { asked.push_back(text); });
+        });
     }
     // The catalogue ranked for the text, as a search answers it.
     std::vector<DropdownEntry> answerFor(const QString& text) const {
@@ -284,11 +293,8 @@ protected:
             rows << dropdown->listView()->model()->index(r, 0).data().toString();
         return rows;
     }
-    SearchableDropdown* dropdown = nullptr;
-    QLineEdit* next = nullptr;
     QStringList catalogue;
     QStringList asked;
-    std::vector<int> chosen;
 };
 
 TEST_F(SearchingDropdownTest, EveryKeystrokeAsksAndTheAnswerForTheTypedTextIsShown) {

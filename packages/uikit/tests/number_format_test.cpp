@@ -258,12 +258,14 @@ TEST(NumberRounding, GivesWhatTheDecimalTextGivesForAnyValue) {
     EXPECT_EQ(differing, 0);
 }
 
+// A whole number and its words.
+struct WordsCase {
+    long long n;
+    const char* words;
+};
+
 TEST(NumberWords, English) {
-    struct Case {
-        long long n;
-        const char* words;
-    };
-    const Case cases[] = {
+    const WordsCase cases[] = {
         {0, "zero"},
         {-15, "negative fifteen"},
         {100, "one hundred"},
@@ -278,16 +280,12 @@ TEST(NumberWords, English) {
          "ninety nine billion nine hundred ninety nine million nine hundred ninety nine thousand "
          "nine hundred ninety nine"},
     };
-    for (const Case& c : cases) EXPECT_EQ(amountInWordsEnglish(c.n), c.words) << c.n;
+    for (const WordsCase& c : cases) EXPECT_EQ(amountInWordsEnglish(c.n), c.words) << c.n;
     EXPECT_FALSE(amountInWordsEnglish(std::numeric_limits<long long>::min()).isEmpty());
 }
 
 TEST(NumberWords, Bangla) {
-    struct Case {
-        long long n;
-        const char* words;
-    };
-    const Case cases[] = {
+    const WordsCase cases[] = {
         {0, "শূন্য"},
         {100, "এক শত"},
         {105, "এক শত পাঁচ"},
@@ -300,7 +298,7 @@ TEST(NumberWords, Bangla) {
         {9, "নয়"},
         {45, "পঁয়চল্লিশ"},
     };
-    for (const Case& c : cases) EXPECT_EQ(amountInWordsBangla(c.n), numberText(c.words)) << c.n;
+    for (const WordsCase& c : cases) EXPECT_EQ(amountInWordsBangla(c.n), numberText(c.words)) << c.n;
 }
 
 TEST(NumberWords, InvoiceWordsRoundToWholeTakaInTheDocumentLanguage) {

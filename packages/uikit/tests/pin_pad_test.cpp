@@ -52,6 +52,21 @@ TEST_F(ViewTest, OtpCountdownLineInBothLanguages) {
     EXPECT_EQ(line->durationText(), "01:15");
 }
 
+// The resend lock's line keeps its English lead and Latin digits in either language.
+TEST_F(ViewTest, ResendLockLineShowsTheLeadAndTheTimeInTheCountdownColour) {
+    auto* line = add(new ResendCountdownText);
+    EXPECT_EQ(line->textFormat(), Qt::RichText);
+    EXPECT_EQ(line->alignment(), Qt::AlignCenter);
+    line->setRemaining(75s);
+    EXPECT_EQ(line->text(), QStringLiteral("Resend Code is disabled try again in: <span "
+                                           "style=\"font-weight:500;color:%1\">01:15</span>")
+                                .arg(css(colors::countdown)));
+    setCurrentLanguage(Language::bengali);
+    line->setRemaining(5s);
+    EXPECT_TRUE(line->text().startsWith("Resend Code is disabled try again in: "));
+    EXPECT_TRUE(line->text().contains(">00:05<"));
+}
+
 TEST_F(ViewTest, PinFieldShowsDigitsOrDotsAndTakesDigitsOnly) {
     auto* field = add(new PinCodeField(4, true));
     std::vector<QString> edits;

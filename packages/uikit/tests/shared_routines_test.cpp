@@ -80,6 +80,25 @@ TEST(SharedRoutines, DetailLineDiffUsesEachOldLineOnce) {
     EXPECT_TRUE(none.removedDetailIds.isEmpty());
 }
 
+// A detail line whose referenceNo may be absent: it mirrors no voucher line and a removed key never
+// takes it.
+TEST(SharedRoutines, DetailLineDiffMatchesAnOptionalReferenceOnlyWhenPresent) {
+    struct OptionalDetail {
+        QString id;
+        std::optional<QString> referenceNo;
+    };
+    KeyDiff<Line> lineDiff;
+    lineDiff.removedKeys = {"gone", ""};
+    const std::vector<OptionalDetail> oldDetails{{"d0", std::nullopt}, {"d1", QString("gone")}, {"d2", QString("")}};
+    const auto diff = diffTransactionDetailLines(
+        lineDiff, oldDetails,
+        [](const Line& l) {
+            return OptionalDetail{l.key, l.key};
+        },
+        [](const Line&, const OptionalDetail& old) -> std::optional<OptionalDetail> { return old; });
+    EXPECT_EQ(diff.removedDetailIds, (QStringList{"d1", "d2"}));
+}
+
 TEST(SharedRoutines, SumsRequiredFieldsAndCapitals) {
     const std::vector<Line> lines{{"a", 2}, {"b", 3}};
     const auto wholeSum = sumOf(lines, [](const Line& l) { return l.tag; });

@@ -5,6 +5,10 @@
 
 #include "uikit/assets.h"
 #include "uikit/small_views.h"
+#include "uikit/tile_columns.h"
+
+#include <QGridLayout>
+#include <vector>
 
 using namespace uikit;
 
@@ -18,6 +22,29 @@ TEST(ProductCardRules, StockColourAtTheMinimumIsRed) {
     EXPECT_TRUE(productCardTitle("Rice", "123", "").contains(" | 123"));
     EXPECT_FALSE(productCardTitle("Rice", "123", "").contains(" | 123 | "));
     EXPECT_TRUE(productCardTitle("Rice", "123", "ACI").contains(" | 123 | ACI"));
+}
+
+TEST(TileColumns, TilesFillRowsInOrderAndOnlyUsedColumnsStretch) {
+    QWidget host;
+    auto* grid = new QGridLayout(&host);
+    std::vector<QWidget*> tiles;
+    for (int i = 0; i < 5; ++i) tiles.push_back(new QWidget(&host));
+    layTilesInColumns(grid, tiles, 1, 2);
+    layTilesInColumns(grid, tiles, 2, 2);
+    auto cellOf = [&](QWidget* tile) {
+        int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(tile), &row, &column, &rowSpan, &columnSpan);
+        return std::pair{row, column};
+    };
+    EXPECT_EQ(grid->count(), 5);  // laid again, not twice
+    EXPECT_EQ(cellOf(tiles[0]), (std::pair{0, 0}));
+    EXPECT_EQ(cellOf(tiles[1]), (std::pair{0, 1}));
+    EXPECT_EQ(cellOf(tiles[4]), (std::pair{2, 0}));
+    EXPECT_EQ(grid->columnStretch(0), 1);
+    EXPECT_EQ(grid->columnStretch(1), 1);
+    layTilesInColumns(grid, tiles, 1, 2);
+    EXPECT_EQ(cellOf(tiles[4]), (std::pair{4, 0}));
+    EXPECT_EQ(grid->columnStretch(1), 0);
 }
 
 TEST(PdfDashes, CountByWidth) {

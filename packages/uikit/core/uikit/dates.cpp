@@ -5,15 +5,13 @@
 #include <QTimeZone>
 
 #include "uikit/enum_names.h"
+#include "uikit/kit_hook.h"
 #include "uikit/number_format.h"
 
 namespace uikit {
 
 namespace {
-KitClock& clockSlot() {
-    static KitClock clock;
-    return clock;
-}
+struct ClockHook;
 
 QDateTime inZoneOf(const QDateTime& like, QDate date, QTime time) {
     return like.timeSpec() == Qt::UTC ? QDateTime(date, time, Qt::UTC) : QDateTime(date, time, Qt::LocalTime);
@@ -34,10 +32,11 @@ QString dateTypePattern(DateType type) {
         QStringLiteral("hh:mm AP"));
 }
 
-void setKitClock(KitClock clock) { clockSlot() = std::move(clock); }
+void setKitClock(KitClock clock) { kitHook<ClockHook, KitClock>() = std::move(clock); }
 
 std::chrono::system_clock::time_point kitNow() {
-    return clockSlot() ? clockSlot()() : std::chrono::system_clock::now();
+    const KitClock& clock = kitHook<ClockHook, KitClock>();
+    return clock ? clock() : std::chrono::system_clock::now();
 }
 
 QDateTime startOfDay(const QDateTime& d) { return QDateTime(d.date(), QTime(0, 0), Qt::LocalTime); }

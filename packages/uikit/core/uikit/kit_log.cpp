@@ -1,21 +1,20 @@
 #include "uikit/kit_log.h"
 
+#include "uikit/kit_hook.h"
+
 #include <QDebug>
 
 namespace uikit {
 
 namespace {
-KitLogSink& sinkSlot() {
-    static KitLogSink sink;
-    return sink;
-}
+struct LogSinkHook;
 }  // namespace
 
-void setKitLogSink(KitLogSink sink) { sinkSlot() = std::move(sink); }
+void setKitLogSink(KitLogSink sink) { kitHook<LogSinkHook, KitLogSink>() = std::move(sink); }
 
 void kitLog(KitLogLevel level, const QString& loggerName, const QString& message) {
-    if (sinkSlot()) {
-        sinkSlot()(level, loggerName, message);
+    if (const KitLogSink& sink = kitHook<LogSinkHook, KitLogSink>()) {
+        sink(level, loggerName, message);
         return;
     }
     const QString line = QStringLiteral("[%1] %2").arg(loggerName, message);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace uikit {
@@ -84,8 +85,14 @@ struct DetailLineDiff {
     std::vector<DetailLine> updatedDetailLines;
 };
 
+// Whether a detail line's referenceNo (a text, or an optional one: absent refers to nothing) is `key`.
+inline bool refersTo(const QString& referenceNo, const QString& key) { return referenceNo == key; }
+inline bool refersTo(const std::optional<QString>& referenceNo, const QString& key) {
+    return referenceNo && *referenceNo == key;
+}
+
 // Maps a voucher's line diff onto the detail lines that mirror its lines. DetailLine has
-// `id` and `referenceNo` (the id of the voucher line it mirrors).
+// `id` and `referenceNo` (the id of the voucher line it mirrors, a text or an optional one).
 template <typename Item, typename DetailLine, typename NewLine, typename UpdateLine>
 DetailLineDiff<DetailLine> diffTransactionDetailLines(const KeyDiff<Item>& lineDiff,
                                                       const std::vector<DetailLine>& oldDetailLines, NewLine newLine,
@@ -99,7 +106,7 @@ DetailLineDiff<DetailLine> diffTransactionDetailLines(const KeyDiff<Item>& lineD
         for (auto it = unmatched.begin(); it != unmatched.end(); ++it) {
             std::optional<DetailLine> updated = updateLine(item, *it);
             if (updated) {
-                diff.updatedDetailLines.push_back(*updated);
+                diff.updatedDetailLines.push_back(std::move(*updated));
                 unmatched.erase(it);
                 break;
             }
@@ -108,7 +115,7 @@ DetailLineDiff<DetailLine> diffTransactionDetailLines(const KeyDiff<Item>& lineD
     unmatched = oldDetailLines;
     for (const QString& key : lineDiff.removedKeys) {
         for (auto it = unmatched.begin(); it != unmatched.end(); ++it) {
-            if (QString(it->referenceNo) == key) {
+            if (refersTo(it->referenceNo, key)) {
                 diff.removedDetailIds.append(QString(it->id));
                 unmatched.erase(it);
                 break;

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "uikit/enum_names.h"
+#include "uikit/kit_hook.h"
 #include "uikit/text_binding.h"
 #include "uikit/texts/kit_texts.h"
 #include "uikit/theme.h"
@@ -116,13 +117,10 @@ void ModalOverlay::keyPressEvent(QKeyEvent* event) {
 }
 
 namespace {
-PopRouteHandler& popRouteHandler() {
-    static PopRouteHandler handler;
-    return handler;
-}
+struct PopRouteHook;
 }  // namespace
 
-void setPopTopRouteHandler(PopRouteHandler handler) { popRouteHandler() = std::move(handler); }
+void setPopTopRouteHandler(PopRouteHandler handler) { kitHook<PopRouteHook, PopRouteHandler>() = std::move(handler); }
 
 void popTopRoute(const QWidget* context) {
     if (!context) return;
@@ -133,7 +131,7 @@ void popTopRoute(const QWidget* context) {
         }
     }
     if (ModalOverlay::closeTopOverlay(context)) return;
-    if (popRouteHandler()) popRouteHandler()(context);
+    if (const PopRouteHandler& handler = kitHook<PopRouteHook, PopRouteHandler>()) handler(context);
 }
 
 // ---------------------------------------------------------------- icons

@@ -14,6 +14,7 @@
 #include "uikit/icons.h"
 #include "uikit/layout.h"
 #include "uikit/theme.h"
+#include "uikit/white_card.h"
 
 namespace uikit {
 
@@ -133,9 +134,7 @@ namespace {
 // A card with a calendar and Cancel / OK, shown over the window.
 ModalOverlay* calendarDialog(QWidget* context, QCalendarWidget* calendar, QSize frame,
                              std::function<void(bool ok)> onDone) {
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("calendarDialog"));
-    card->setStyleSheet(QStringLiteral("#calendarDialog { background: white; border-radius: 12px; }"));
+    auto* card = whiteCard(QStringLiteral("calendarDialog"), 12);
     card->setMaximumSize(frame);
     auto* column = new QVBoxLayout(card);
     calendar->setParent(card);

@@ -16,6 +16,7 @@
 #include "uikit/number_format.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "uikit/white_card.h"
 #include "uikit/form_views_texts.h"
 
 namespace uikit {
@@ -36,29 +37,41 @@ LabeledTextField::Options readOnlyOptions() {
 
 // ---- DateInputField / TimeInputField ----
 
-QDateTime DateInputField::withDay(const QDateTime& current, QDate day) {
-    return QDateTime(day, QTime(current.time().hour(), current.time().minute()));
-}
-
-DateInputField::DateInputField(const QDateTime& value, QWidget* parent)
-    : LabeledTextField(kDate, readOnlyOptions(), parent) {
-    setPrefixWidget(iconLabel(KitIcon::calendar, colors::secondaryText, 20, this));
+DateTimePickField::DateTimePickField(Tx label, KitIcon icon, DateType shownAs, const QDateTime& value,
+                                     OpenPicker openPicker, QWidget* parent)
+    : LabeledTextField(label, readOnlyOptions(), parent),
+      shownAs_(shownAs) {
+    setPrefixWidget(iconLabel(icon, colors::secondaryText, 20, this));
     setValue(value);
     onLanguageChanged(this, [this] { setValue(value_); });
-    setOnTap([this] {
-        QPointer<DateInputField> self(this);
-        picker_ = pickDate(this, value_.date(), [self](std::optional<QDate> day) {
-            if (!self || !day) return;  // a choice after the field is gone is dropped
-            self->setValue(withDay(self->value_, *day));
+    setOnTap([this, openPicker = std::move(openPicker)] {
+        QPointer<DateTimePickField> self(this);
+        picker_ = openPicker(this, value_, [self](const std::function<QDateTime(const QDateTime&)>& change) {
+            if (!self) return;  // a choice after the field is gone is dropped
+            self->setValue(change(self->value_));
             emit self->changed(self->value_);
         });
     });
 }
 
-void DateInputField::setValue(const QDateTime& value) {
+void DateTimePickField::setValue(const QDateTime& value) {
     value_ = value;
-    setText(formatDateByType(currentLocale(), value_));
+    setText(formatDateByType(currentLocale(), value_, shownAs_));
 }
+
+QDateTime DateInputField::withDay(const QDateTime& current, QDate day) {
+    return QDateTime(day, QTime(current.time().hour(), current.time().minute()));
+}
+
+DateInputField::DateInputField(const QDateTime& value, QWidget* parent)
+    : DateTimePickField(
+          kDate, KitIcon::calendar, DateType::simpleDate, value,
+          [](QWidget* context, const QDateTime& shown, const Apply& apply) {
+              return pickDate(context, shown.date(), [apply](std::optional<QDate> day) {
+                  if (day) apply([day = *day](const QDateTime& current) { return withDay(current, day); });
+              });
+          },
+          parent) {}
 
 QDateTime TimeInputField::withTime(const QDateTime& current, int hour, int minute) {
     const QTime t = current.time();
@@ -66,29 +79,20 @@ QDateTime TimeInputField::withTime(const QDateTime& current, int hour, int minut
 }
 
 TimeInputField::TimeInputField(const QDateTime& value, QWidget* parent)
-    : LabeledTextField(kTime, readOnlyOptions(), parent) {
-    setPrefixWidget(iconLabel(KitIcon::clock, colors::secondaryText, 20, this));
-    setValue(value);
-    onLanguageChanged(this, [this] { setValue(value_); });
-    setOnTap([this] {
-        QPointer<TimeInputField> self(this);
-        picker_ = pickTime(this, value_.time(), [self](std::optional<QTime> time) {
-            if (!self || !time) return;
-            self->setValue(withTime(self->value_, time->hour(), time->minute()));
-            emit self->changed(self->value_);
-        });
-    });
-}
-
-void TimeInputField::setValue(const QDateTime& value) {
-    value_ = value;
-    setText(formatDateByType(currentLocale(), value_, DateType::timeOfDayFormat));
-}
+    : DateTimePickField(
+          kTime, KitIcon::clock, DateType::timeOfDayFormat, value,
+          [](QWidget* context, const QDateTime& shown, const Apply& apply) {
+              return pickTime(context, shown.time(), [apply](std::optional<QTime> time) {
+                  if (time)
+                      apply([time = *time](const QDateTime& current) {
+                          return withTime(current, time.hour(), time.minute());
+                      });
+              });
+          },
+          parent) {}
 
 ModalOverlay* pickTime(QWidget* context, QTime initial, std::function<void(std::optional<QTime>)> onResult) {
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("timeDialog"));
-    card->setStyleSheet(QStringLiteral("#timeDialog { background: white; border-radius: 12px; }"));
+    auto* card = whiteCard(QStringLiteral("timeDialog"), 12);
     auto* column = new QVBoxLayout(card);
     auto* edit = new QTimeEdit(initial, card);
     edit->setObjectName(QStringLiteral("timeEdit"));
@@ -154,9 +158,7 @@ std::variant<QStringList, QString> generateSerials(const QString& prefix, long l
 }
 
 ModalOverlay* showGenerateSerialsDialog(QWidget* context, std::function<void(std::optional<QStringList>)> onResult) {
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("serialsDialog"));
-    card->setStyleSheet(QStringLiteral("#serialsDialog { background: white; border-radius: 16px; }"));
+    auto* card = whiteCard(QStringLiteral("serialsDialog"), 16);
     card->setMaximumWidth(400);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 24, 24, 24);

@@ -15,6 +15,7 @@
 #include "uikit/dates.h"
 #include "uikit/dialogs.h"
 #include "uikit/filters.h"
+#include "uikit/icons.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 
@@ -23,42 +24,47 @@ class QPushButton;
 
 namespace uikit {
 
-// A read-only date field: shows the value it is given, opens the date picker on a click,
-// and reports the chosen day with the hour and minute of the old value (seconds 0).
-class DateInputField : public LabeledTextField {
+// A read-only field of a date and time: shows the value it is given (as `shownAs`), opens its
+// picker on a click and reports the value the pick makes of the current one.
+class DateTimePickField : public LabeledTextField {
     Q_OBJECT
 public:
-    explicit DateInputField(const QDateTime& value, QWidget* parent = nullptr);
     void setValue(const QDateTime& value);
     QDateTime value() const { return value_; }
     ModalOverlay* openPicker() const { return picker_; }
-    // The value after choosing a day.
-    static QDateTime withDay(const QDateTime& current, QDate day);
 
 signals:
     void changed(const QDateTime& value);
 
+protected:
+    // A pick hands on how it changes the field's value; a dismissed picker hands on nothing.
+    using Apply = std::function<void(const std::function<QDateTime(const QDateTime& current)>& change)>;
+    using OpenPicker = std::function<ModalOverlay*(QWidget* context, const QDateTime& value, const Apply& apply)>;
+    DateTimePickField(Tx label, KitIcon icon, DateType shownAs, const QDateTime& value, OpenPicker openPicker,
+                      QWidget* parent);
+
 private:
+    DateType shownAs_;
     QDateTime value_;
     QPointer<ModalOverlay> picker_;
 };
 
+// A read-only date field: shows the value it is given, opens the date picker on a click,
+// and reports the chosen day with the hour and minute of the old value (seconds 0).
+class DateInputField : public DateTimePickField {
+    Q_OBJECT
+public:
+    explicit DateInputField(const QDateTime& value, QWidget* parent = nullptr);
+    // The value after choosing a day.
+    static QDateTime withDay(const QDateTime& current, QDate day);
+};
+
 // The same for the time of day: hour and minute replaced, the rest kept.
-class TimeInputField : public LabeledTextField {
+class TimeInputField : public DateTimePickField {
     Q_OBJECT
 public:
     explicit TimeInputField(const QDateTime& value, QWidget* parent = nullptr);
-    void setValue(const QDateTime& value);
-    QDateTime value() const { return value_; }
-    ModalOverlay* openPicker() const { return picker_; }
     static QDateTime withTime(const QDateTime& current, int hour, int minute);
-
-signals:
-    void changed(const QDateTime& value);
-
-private:
-    QDateTime value_;
-    QPointer<ModalOverlay> picker_;
 };
 
 // A time dialog (hour and minute) over the window.

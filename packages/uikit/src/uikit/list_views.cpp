@@ -23,6 +23,7 @@
 #include "uikit/shared_routines.h"
 #include "uikit/status_views.h"
 #include "uikit/theme.h"
+#include "uikit/white_card.h"
 #include "uikit/list_views_texts.h"
 
 namespace uikit {
@@ -432,9 +433,7 @@ PdfProgressDialog::PdfProgressDialog(QWidget* child, QWidget* parent) : QWidget(
     barrier_->setAttribute(Qt::WA_StyledBackground);
     barrier_->setStyleSheet(QStringLiteral("#pdfBarrier { background: %1; }").arg(css(colors::lightScrim)));
     auto* centre = new QVBoxLayout(barrier_);
-    auto* card = new QFrame(barrier_);
-    card->setObjectName(QStringLiteral("pdfCard"));
-    card->setStyleSheet(QStringLiteral("#pdfCard { background: white; border-radius: 12px; }"));
+    auto* card = whiteCard(QStringLiteral("pdfCard"), 12, barrier_);
     auto* cardLayout = new QVBoxLayout(card);
     cardLayout->addWidget(new ProgressStatusView(ProgressStatusView::loading(), card));
     cardLayout->addSpacing(8);

@@ -280,12 +280,20 @@ QString countdownText(std::chrono::seconds remaining) {
     return QStringLiteral("%1:%2").arg(total / 60, 2, 10, QLatin1Char('0')).arg(total % 60, 2, 10, QLatin1Char('0'));
 }
 
-OtpCountdown::OtpCountdown(QWidget* parent) : OtpCountdown(kCodeExpires, parent) {}
-
-OtpCountdown::OtpCountdown(Tx lead, QWidget* parent) : QLabel(parent), lead_(lead) {
+CountdownLabel::CountdownLabel(QWidget* parent) : QLabel(parent) {
     setAlignment(Qt::AlignCenter);
     setTextFormat(Qt::RichText);
     setFont(appFont(12));
+}
+
+void CountdownLabel::showCountdown(const QString& leadHtml, const QString& time) {
+    setText(QStringLiteral("%1<span style=\"font-weight:500;color:%2\">%3</span>")
+                .arg(leadHtml, css(colors::countdown), time));
+}
+
+OtpCountdown::OtpCountdown(QWidget* parent) : OtpCountdown(kCodeExpires, parent) {}
+
+OtpCountdown::OtpCountdown(Tx lead, QWidget* parent) : CountdownLabel(parent), lead_(lead) {
     onLanguageChanged(this, [this] { render(); });
 }
 
@@ -295,23 +303,13 @@ void OtpCountdown::setRemaining(std::chrono::seconds remaining) {
     render();
 }
 
-void OtpCountdown::render() {
-    const QString digits = inScreenDigits(countdownText(remaining_));
-    setText(QStringLiteral("%1<span style=\"font-weight:500;color:%2\">%3</span>")
-                .arg(tr2(lead_).toHtmlEscaped(), css(colors::countdown), digits));
-}
+void OtpCountdown::render() { showCountdown(tr2(lead_).toHtmlEscaped(), inScreenDigits(countdownText(remaining_))); }
 
-ResendCountdownText::ResendCountdownText(QWidget* parent) : QLabel(parent) {
-    setAlignment(Qt::AlignCenter);
-    setTextFormat(Qt::RichText);
-    setFont(appFont(12));
-    setRemaining(remaining_);
-}
+ResendCountdownText::ResendCountdownText(QWidget* parent) : CountdownLabel(parent) { setRemaining(remaining_); }
 
 void ResendCountdownText::setRemaining(std::chrono::seconds remaining) {
     remaining_ = remaining;
-    setText(QStringLiteral("Resend Code is disabled try again in: <span style=\"font-weight:500;color:%1\">%2</span>")
-                .arg(css(colors::countdown), countdownText(remaining)));
+    showCountdown(QStringLiteral("Resend Code is disabled try again in: "), countdownText(remaining));
 }
 
 CountdownTimer::CountdownTimer(QObject* parent) : QObject(parent) {

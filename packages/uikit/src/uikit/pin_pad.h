@@ -113,8 +113,18 @@ private:
 // Minutes and seconds of a duration, two digits each; hours are dropped (1 h reads 00:00).
 QString countdownText(std::chrono::seconds remaining);
 
+// A centred 12 px rich-text line: a lead text, then the time left in the countdown colour.
+class CountdownLabel : public QLabel {
+    Q_OBJECT
+protected:
+    explicit CountdownLabel(QWidget* parent);
+    // `leadHtml` is shown as it is (escaped already), `time` after it.
+    void showCountdown(const QString& leadHtml, const QString& time);
+    std::chrono::seconds remaining_{0};
+};
+
 // "Code expires in: " and the remaining time in orange.
-class OtpCountdown : public QLabel {
+class OtpCountdown : public CountdownLabel {
     Q_OBJECT
 public:
     explicit OtpCountdown(QWidget* parent = nullptr);
@@ -127,18 +137,14 @@ public:
 private:
     void render();
     Tx lead_;
-    std::chrono::seconds remaining_{0};
 };
 
 // "Resend Code is disabled try again in: " and the remaining lock time.
-class ResendCountdownText : public QLabel {
+class ResendCountdownText : public CountdownLabel {
     Q_OBJECT
 public:
     explicit ResendCountdownText(QWidget* parent = nullptr);
     void setRemaining(std::chrono::seconds remaining);
-
-private:
-    std::chrono::seconds remaining_{0};
 };
 
 // Counts a duration down on the kit clock (replaceable in tests), once a second; it stops
