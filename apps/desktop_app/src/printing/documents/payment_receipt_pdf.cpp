@@ -13,12 +13,13 @@ using namespace layout;
 namespace tx = sale_document_texts;
 namespace pay = payment_document_texts;
 
+template <>
 PdfDocument PaymentReceiptPdf::build() const {
     const ThermalInvoicePrintSettings st = settings();
     const QLocale locale = context().locale();
     const PdfPageFormat& format = st.pageFormat;
     const double w = format.contentWidth();
-    const bool received = payment().paymentType == parties::PaymentType::received;
+    const bool received = record().paymentType == parties::PaymentType::received;
     auto t = [this](const uikit::Tx& text) { return context().text(text); };
     auto money = [&locale](double amount) { return uikit::formatTakaAmount(amount, locale); };
     auto view = [](const QString& text, double size, int weight, std::optional<double> width = std::nullopt) {
@@ -29,10 +30,10 @@ PdfDocument PaymentReceiptPdf::build() const {
     // An installment collection has no title of its own on the roll.
     blocks.push_back(receiptHeader(t(received ? pay::paymentReceiveInvoice : pay::paymentInvoice), format.width));
     appendReceiptFacts(blocks, context(),
-                       {t(tx::invoiceNo), payment().invoiceNo,
-                        uikit::formatEpochMillisAsDate(locale, payment().invoiceDate, st.dateType), t(pay::partyName),
-                        payment().party});
-    for (const PaymentBalanceLine& line : paymentBalanceLines(payment())) {
+                       {t(tx::invoiceNo), record().invoiceNo,
+                        uikit::formatEpochMillisAsDate(locale, record().invoiceDate, st.dateType), t(pay::partyName),
+                        record().party});
+    for (const PaymentBalanceLine& line : paymentBalanceLines(record())) {
         using Kind = PaymentBalanceLine::Kind;
         if (line.kind == Kind::current) blocks.push_back(gap(2));
         if (line.kind == Kind::previous || line.kind == Kind::current)
@@ -42,22 +43,22 @@ PdfDocument PaymentReceiptPdf::build() const {
             blocks.push_back(receiptSummaryRow(view(t(line.caption), 7, 700), view(money(line.value), 7, 700)));
         if (line.kind == Kind::previous) blocks.push_back(gap(2));
     }
-    if (payment().saleInstallment) {
+    if (record().saleInstallment) {
         blocks.push_back(receiptDashedRule());
         blocks.push_back(receiptSummaryRow(view(t(tx::salesInvoice) + QStringLiteral(" :"), 7, 400),
-                                           view(payment().saleInstallment->invoiceNo.value_or(QString()), 7, 400)));
+                                           view(record().saleInstallment->invoiceNo.value_or(QString()), 7, 400)));
         blocks.push_back(receiptSummaryRow(
             view(t(pay::installmentNo) + QStringLiteral(" :"), 7, 400),
-            view(uikit::formatAmountPlain(double(payment().saleInstallment->serialNo), locale, 0), 7, 400)));
+            view(uikit::formatAmountPlain(double(record().saleInstallment->serialNo), locale, 0), 7, 400)));
     }
     blocks.push_back(receiptDashedRule());
     if (st.showPaymentMode)
         blocks.push_back(receiptSummaryRow(view(t(tx::paymentMethod), 8, 400, 0.45 * w),
-                                           view(payment().payMode ? payment().payMode->name : QString(), 8, 400, 0.5 * w)));
+                                           view(record().payMode ? record().payMode->name : QString(), 8, 400, 0.5 * w)));
     blocks.push_back(receiptSummaryRow(view(t(received ? pay::receivedBy : pay::paidBy), 8, 400, 0.45 * w),
-                                       view(payment().createdByName.value_or(QString()), 8, 400, 0.5 * w)));
+                                       view(record().createdByName.value_or(QString()), 8, 400, 0.5 * w)));
     blocks.push_back(receiptFooter());
-    return rollDocument(QStringLiteral("Payment - ") + payment().invoiceNo, std::move(blocks));
+    return rollDocument(QStringLiteral("Payment - ") + record().invoiceNo, std::move(blocks));
 }
 
 }  // namespace printing

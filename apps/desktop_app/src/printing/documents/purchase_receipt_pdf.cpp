@@ -96,24 +96,25 @@ PurchaseReceiptLineRow buildPurchaseReceiptLine(bool narrow, const DocumentConte
     return out;
 }
 
+template <>
 PdfDocument PurchaseReceiptPdf::build() const {
     const ThermalInvoicePrintSettings st = settings();
     const QLocale locale = context().locale();
     const PdfPageFormat& format = st.pageFormat;
     const double w = format.contentWidth();
     const bool narrow = isRollFormat57(format);
-    const PurchaseDocumentFigures f = purchaseDocumentFigures(purchase());
+    const PurchaseDocumentFigures f = purchaseDocumentFigures(record());
     const std::vector<purchases::PurchaseLine> lines = printedPurchaseLines(
-        purchase().lines.value_or(std::vector<purchases::PurchaseLine>{}), st.showItemsAlphabetically);
+        record().lines.value_or(std::vector<purchases::PurchaseLine>{}), st.showItemsAlphabetically);
     auto t = [this](const uikit::Tx& text) { return context().text(text); };
     auto money = [&locale](double amount) { return uikit::formatTakaAmount(amount, locale); };
 
     std::vector<BoxPtr> blocks;
     blocks.push_back(receiptHeader(t(ptx::purchaseInvoice), format.width));
     appendReceiptFacts(blocks, context(),
-                       {t(ptx::billNo), purchase().billNo,
-                        uikit::formatEpochMillisAsDate(locale, purchase().billDate, st.dateType), t(ptx::partyName),
-                        purchase().supplier});
+                       {t(ptx::billNo), record().billNo,
+                        uikit::formatEpochMillisAsDate(locale, record().billDate, st.dateType), t(ptx::partyName),
+                        record().supplier});
     blocks.push_back(receiptItemsHeader());
     blocks.push_back(receiptDashedRule());
     int position = 1;
@@ -125,10 +126,10 @@ PdfDocument PurchaseReceiptPdf::build() const {
 
     using uikit::PdfLineAlignment;
     blocks.push_back(receiptSummaryRow(purchaseReceiptView(t(tx::subTotal)), purchaseReceiptView(money(f.linesTotal))));
-    const double discount = purchase().discountAmount.value_or(0.0);
+    const double discount = record().discountAmount.value_or(0.0);
     if (discount > 0) {
         const QString label =
-            voucherDiscountLabel(t(tx::discount), st.showDiscount, purchase().discountPercentage.value_or(0.0), locale);
+            voucherDiscountLabel(t(tx::discount), st.showDiscount, record().discountPercentage.value_or(0.0), locale);
         blocks.push_back(
             receiptSummaryRow(purchaseReceiptView(label), purchaseReceiptView(QStringLiteral("-") + money(discount)), PdfLineAlignment::end));
     }
@@ -141,7 +142,7 @@ PdfDocument PurchaseReceiptPdf::build() const {
             purchaseReceiptView(money(f.linesDiscount + discount), size, 400, 50, 2), PdfLineAlignment::center));
     }
     for (const purchases::PurchaseAdditionalCharge& charge :
-         purchase().charges.value_or(std::vector<purchases::PurchaseAdditionalCharge>{})) {
+         record().charges.value_or(std::vector<purchases::PurchaseAdditionalCharge>{})) {
         QString label = printedPurchaseChargeName(charge) + QStringLiteral(" ");
         if (charge.additionalCharge && charge.additionalCharge->isPercentage)
             label += QStringLiteral("(") + uikit::formatNumberForDisplay(charge.amount) + QStringLiteral("%)  ");
@@ -154,7 +155,7 @@ PdfDocument PurchaseReceiptPdf::build() const {
             PdfLineAlignment::end));
     }
     blocks.push_back(receiptSummaryRow(purchaseReceiptView(t(tx::totalBillAmount) + QStringLiteral(":"), 7, 700),
-                                       purchaseReceiptView(money(purchase().totalBill), 7, 700)));
+                                       purchaseReceiptView(money(record().totalBill), 7, 700)));
     if (f.previousBalance != 0)
         blocks.push_back(
             receiptSummaryRow(purchaseReceiptView(t(f.previousBalance > 0 ? tx::previousDue : tx::previousAdvance), 8, 400, 0.65 * w),
@@ -168,11 +169,11 @@ PdfDocument PurchaseReceiptPdf::build() const {
     if (st.showPaymentMode)
         blocks.push_back(receiptSummaryRow(
             purchaseReceiptView(t(tx::paymentMethod), 8, 400, 0.45 * w),
-            purchaseReceiptView(uikit::textOrNA(purchase().paymentMode ? purchase().paymentMode->name : QString()), 8, 400, 0.5 * w)));
+            purchaseReceiptView(uikit::textOrNA(record().paymentMode ? record().paymentMode->name : QString()), 8, 400, 0.5 * w)));
     blocks.push_back(receiptSummaryRow(purchaseReceiptView(t(ptx::receivedBy), 8, 400, 0.45 * w),
-                                       purchaseReceiptView(uikit::textOrNA(purchase().creatorName), 8, 400, 0.5 * w)));
+                                       purchaseReceiptView(uikit::textOrNA(record().creatorName), 8, 400, 0.5 * w)));
     blocks.push_back(receiptFooter());
-    return rollDocument(QStringLiteral("Purchase - ") + purchase().billNo, std::move(blocks));
+    return rollDocument(QStringLiteral("Purchase - ") + record().billNo, std::move(blocks));
 }
 
 }  // namespace printing

@@ -35,11 +35,14 @@ ReceiptLineCellWidths receiptLineCellWidths(const PdfPageFormat& format) {
     return w;
 }
 
-ReceiptLineRow SaleReceiptPdf::buildReceiptLine(int d, const PdfPageFormat& format, const sales::SaleLine& line,
-                                                const QString& position) const {
-    const QLocale locale = context().locale();
+namespace {
+
+// One printed line of the receipt in the captions' language.
+ReceiptLineRow buildReceiptLine(const DocumentContext& context, int d, const PdfPageFormat& format,
+                                const sales::SaleLine& line, const QString& position) {
+    const QLocale locale = context.locale();
     const ReceiptLineCellWidths w = receiptLineCellWidths(format);
-    auto t = [this](const uikit::Tx& text) { return context().text(text); };
+    auto t = [&context](const uikit::Tx& text) { return context.text(text); };
     ReceiptLineRow out;
     out.numberCell = receiptLineNumberCell(position);
     out.nameCell =
@@ -90,6 +93,9 @@ ReceiptLineRow SaleReceiptPdf::buildReceiptLine(int d, const PdfPageFormat& form
     return out;
 }
 
+}  // namespace
+
+template <>
 PdfDocument SaleReceiptPdf::build() const {
     const ThermalInvoicePrintSettings st = settings();
     const int d = st.decimalPlaces;
@@ -97,8 +103,8 @@ PdfDocument SaleReceiptPdf::build() const {
     const PdfPageFormat& format = st.pageFormat;
     const double w = format.contentWidth();
     const bool narrow = isRollFormat57(format);
-    const SaleDocumentFigures f = saleDocumentFigures(sale(), d);
-    const std::vector<sales::SaleLine> allLines = sale().lines.value_or(std::vector<sales::SaleLine>{});
+    const SaleDocumentFigures f = saleDocumentFigures(record(), d);
+    const std::vector<sales::SaleLine> allLines = record().lines.value_or(std::vector<sales::SaleLine>{});
     const std::vector<sales::SaleLine> lines = printedSaleLines(allLines, st.showItemsAlphabetically);
     auto t = [this](const uikit::Tx& text) { return context().text(text); };
     auto money = [&locale](double amount) { return uikit::formatTakaAmount(amount, locale); };
@@ -106,24 +112,24 @@ PdfDocument SaleReceiptPdf::build() const {
     std::vector<BoxPtr> blocks;
     blocks.push_back(receiptHeader(t(tx::salesInvoice), format.width));
     appendReceiptFacts(blocks, context(),
-                       {t(tx::invoiceNo), sale().invoiceNo,
-                        uikit::formatEpochMillisAsDate(locale, sale().invoiceDate, st.dateType), t(tx::customer),
-                        sale().customer},
+                       {t(tx::invoiceNo), record().invoiceNo,
+                        uikit::formatEpochMillisAsDate(locale, record().invoiceDate, st.dateType), t(tx::customer),
+                        record().customer},
                        0.5);
     blocks.push_back(receiptItemsHeader());
     blocks.push_back(receiptDashedRule());
     int position = 1;
     for (const sales::SaleLine& line : lines)
         blocks.push_back(
-            buildReceiptLine(d, format, line, uikit::formatAmountPlain(position++, locale, 0)).box());
+            buildReceiptLine(context(), d, format, line, uikit::formatAmountPlain(position++, locale, 0)).box());
     blocks.push_back(gap(2));
 
     using uikit::PdfLineAlignment;
     blocks.push_back(receiptSummaryRow(view(t(tx::subTotal)), view(money(f.salesAmount))));
-    const double discount = sale().discountAmount.value_or(0.0);
+    const double discount = record().discountAmount.value_or(0.0);
     if (discount > 0) {
         const QString label =
-            voucherDiscountLabel(t(tx::discount), st.showDiscount, sale().discountPercentage.value_or(0.0), locale);
+            voucherDiscountLabel(t(tx::discount), st.showDiscount, record().discountPercentage.value_or(0.0), locale);
         blocks.push_back(
             receiptSummaryRow(view(label), view(QStringLiteral("-") + money(discount)), PdfLineAlignment::end));
     }
@@ -137,7 +143,7 @@ PdfDocument SaleReceiptPdf::build() const {
             view(money(lineDiscounts + discount), size, 400, 40, 2), PdfLineAlignment::center));
     }
     for (const sales::SaleAdditionalCharge& charge :
-         sale().additionalCharges.value_or(std::vector<sales::SaleAdditionalCharge>{})) {
+         record().additionalCharges.value_or(std::vector<sales::SaleAdditionalCharge>{})) {
         if (charge.isMyExpense) continue;
         QString label = printedChargeName(charge);
         if (isPercentageCharge(charge))
@@ -160,13 +166,13 @@ PdfDocument SaleReceiptPdf::build() const {
     }
     blocks.push_back(gap(2));
     blocks.push_back(receiptSummaryRow(view(t(tx::paid), 7, 700), view(money(f.paid), 7, 700)));
-    if (sale().receiveAmount && *sale().receiveAmount != 0 && *sale().receiveAmount != f.paid) {
+    if (record().receiveAmount && *record().receiveAmount != 0 && *record().receiveAmount != f.paid) {
         blocks.push_back(gap(1));
         blocks.push_back(receiptSummaryRow(view(t(tx::receivedAmount), 7, 700),
-                                           view(money(*sale().receiveAmount), 7, 700)));
+                                           view(money(*record().receiveAmount), 7, 700)));
         blocks.push_back(gap(1));
         blocks.push_back(receiptSummaryRow(view(t(tx::changeAmount), 7, 700),
-                                           view(money(*sale().receiveAmount - f.paid), 7, 700)));
+                                           view(money(*record().receiveAmount - f.paid), 7, 700)));
     }
     if (f.currentBalance != 0) {
         blocks.push_back(gap(2));
@@ -177,17 +183,17 @@ PdfDocument SaleReceiptPdf::build() const {
     blocks.push_back(receiptDashedRule());
     if (st.showPaymentMode)
         blocks.push_back(receiptSummaryRow(view(t(tx::paymentMethod), 8, 400, 0.45 * w),
-                                           view(sale().paymentMode ? sale().paymentMode->name : QString(), 8, 400,
+                                           view(record().paymentMode ? record().paymentMode->name : QString(), 8, 400,
                                                 0.5 * w)));
     blocks.push_back(receiptSummaryRow(view(tx::soldByReceipt, 8, 400, 0.45 * w),
-                                       view(sale().soldByName.value_or(QString()), 8, 400, 0.5 * w)));
-    const QString note = sale().note.value_or(QString());
+                                       view(record().soldByName.value_or(QString()), 8, 400, 0.5 * w)));
+    const QString note = record().note.value_or(QString());
     if (st.showSalesNote && !note.isEmpty()) {
         blocks.push_back(gap(2));
         blocks.push_back(receiptNoteText(tx::salesNotePrefix + note));
     }
     blocks.push_back(receiptFooter());
-    return rollDocument(QStringLiteral("Sale - ") + sale().invoiceNo, std::move(blocks));
+    return rollDocument(QStringLiteral("Sale - ") + record().invoiceNo, std::move(blocks));
 }
 
 }  // namespace printing
