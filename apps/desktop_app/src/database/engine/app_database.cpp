@@ -119,4 +119,8 @@ void batchDeleteById(Batch& batch, const TableDef& table, const QString& id) {
     batch.deleteWhere(QString::fromUtf8(table.name), QStringLiteral("\"id\" = ?"), {id});
 }
 
+void batchUpdateById(Batch& batch, const TableDef& table, const ColumnMap& values, const QString& id) {
+    batchUpdate(batch, table, values, QStringLiteral("\"id\" = ?"), {id});
+}
+
 }  // namespace database::engine
