@@ -103,10 +103,7 @@ database::RepositoryResult<> ServiceRepository::updateService(const Service& ser
     return database::runRepositoryOperation(
         logger_, QStringLiteral("update Service"), uikit::tr2(unit_texts::updateServiceFailed), [&] {
             const database::ServiceTableData row = serviceToTableData(service);
-            database_.batch([&](database::engine::Batch& batch) {
-                database::engine::batchUpdate(batch, ServiceTable::definition(), row.toColumns(true),
-                                              QStringLiteral("\"id\" = ?"), {service.id});
-            });
+            database::engine::updateRowById(database_, ServiceTable::definition(), row.toColumns(true), service.id);
         });
 }
 

@@ -123,4 +123,12 @@ void batchUpdateById(Batch& batch, const TableDef& table, const ColumnMap& value
     batchUpdate(batch, table, values, QStringLiteral("\"id\" = ?"), {id});
 }
 
+void updateRowById(DatabaseClient& client, const TableDef& table, const ColumnMap& values, const QString& id) {
+    client.batch([&](Batch& batch) { batchUpdateById(batch, table, values, id); });
+}
+
+void deleteRowById(DatabaseClient& client, const TableDef& table, const QString& id) {
+    client.batch([&](Batch& batch) { batchDeleteById(batch, table, id); });
+}
+
 }  // namespace database::engine

@@ -28,5 +28,8 @@ void batchReplace(Batch& batch, const TableDef& table, const ColumnMap& values);
 void batchDeleteById(Batch& batch, const TableDef& table, const QString& id);
 // batchUpdate of the row whose "id" is `id`.
 void batchUpdateById(Batch& batch, const TableDef& table, const ColumnMap& values, const QString& id);
+// The same two writes, each in a batch of its own.
+void updateRowById(DatabaseClient& client, const TableDef& table, const ColumnMap& values, const QString& id);
+void deleteRowById(DatabaseClient& client, const TableDef& table, const QString& id);
 
 }  // namespace database::engine

@@ -48,18 +48,13 @@ database::RepositoryResult<> NoteRepository::insertNote(const Note& note) {
 database::RepositoryResult<> NoteRepository::updateNote(const Note& note) {
     return database::runRepositoryOperation(logger_, QStringLiteral("update Note"), uikit::tr2(t::updateFailed), [&] {
         const auto row = noteToRow(note);
-        client_.batch([&](database::engine::Batch& batch) {
-            database::engine::batchUpdate(batch, NoteTable::definition(), row.toColumns(false),
-                                          QStringLiteral("\"id\" = ?"), {note.id});
-        });
+        database::engine::updateRowById(client_, NoteTable::definition(), row.toColumns(false), note.id);
     });
 }
 
 database::RepositoryResult<> NoteRepository::deleteNote(const QString& id) {
     return database::runRepositoryOperation(logger_, QStringLiteral("delete Note"), uikit::tr2(t::deleteFailed), [&] {
-        client_.batch([&](database::engine::Batch& batch) {
-            batch.deleteWhere(QString::fromLatin1(NoteTable::kTableName), QStringLiteral("\"id\" = ?"), {id});
-        });
+        database::engine::deleteRowById(client_, NoteTable::definition(), id);
     });
 }
 

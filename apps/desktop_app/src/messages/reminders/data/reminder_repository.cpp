@@ -69,12 +69,7 @@ database::RepositoryResult<> ReminderRepository::updateReminder(const Reminder& 
 
 database::RepositoryResult<> ReminderRepository::deleteReminder(const QString& id) {
     return database::runRepositoryOperation(logger_, QStringLiteral("delete reminder"), uikit::tr2(t::deleteFailed),
-                                            [&] {
-                                                client_.batch([&](database::engine::Batch& batch) {
-                                                    batch.deleteWhere(QString::fromLatin1(RemindersTable::kTableName),
-                                                                      QStringLiteral("\"id\" = ?"), {id});
-                                                });
-                                            });
+                                            [&] { database::engine::deleteRowById(client_, RemindersTable::definition(), id); });
 }
 
 database::engine::PagedQuerySpec ReminderRepository::reminderListQuery(const ReminderListFilter& f) {
