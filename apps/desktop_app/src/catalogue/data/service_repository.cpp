@@ -22,11 +22,7 @@ QString servicesSelect() {
 }
 
 QList<Service> servicesOf(const QueryResult& result) {
-    QList<Service> services;
-    services.reserve(result.size());
-    for (const database::ResultRow& row : database::engine::toResultRows(result))
-        services.append(serviceFromTableData(ServiceTable().mapRow(row)));
-    return services;
+    return database::engine::mappedRows<QList, ServiceTable>(result, serviceFromTableData);
 }
 
 const QString kInUseSql = QStringLiteral(

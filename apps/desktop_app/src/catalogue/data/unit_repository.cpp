@@ -75,11 +75,8 @@ QString unitsSelect() {
 }
 
 QList<Unit> unitsOf(const QueryResult& result) {
-    QList<Unit> units;
-    units.reserve(result.size());
-    for (const database::ResultRow& row : database::engine::toResultRows(result))
-        units.append(unitFromTableData(UnitTable().mapRow(row)));
-    return units;
+    return database::engine::mappedRows<QList, UnitTable>(
+        result, [](const database::UnitTableData& row) { return unitFromTableData(row); });
 }
 
 QList<Unit> ratedUnitsOf(const QueryResult& result) {

@@ -68,10 +68,7 @@ database::engine::PagedQuerySpec NoteRepository::noteListQuery(const NoteListFil
 }
 
 std::vector<Note> NoteRepository::notesOf(const QueryResult& page) {
-    std::vector<Note> notes;
-    for (const database::ResultRow& row : database::engine::toResultRows(page))
-        notes.push_back(noteFromRow(NoteTable().mapRow(row)));
-    return notes;
+    return database::engine::mappedRows<std::vector, NoteTable>(page, noteFromRow);
 }
 
 database::engine::WatchSubscription NoteRepository::watchNoteCounts(const NoteListFilter& f,

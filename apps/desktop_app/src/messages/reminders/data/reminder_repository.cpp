@@ -82,10 +82,7 @@ database::engine::PagedQuerySpec ReminderRepository::reminderListQuery(const Rem
 }
 
 std::vector<Reminder> ReminderRepository::remindersOf(const QueryResult& page) {
-    std::vector<Reminder> list;
-    for (const database::ResultRow& row : database::engine::toResultRows(page))
-        list.push_back(reminderFromRow(RemindersTable().mapRow(row)));
-    return list;
+    return database::engine::mappedRows<std::vector, RemindersTable>(page, reminderFromRow);
 }
 
 database::engine::WatchSubscription ReminderRepository::watchReminderCount(const ReminderListFilter& f,

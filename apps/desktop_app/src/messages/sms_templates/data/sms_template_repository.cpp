@@ -57,10 +57,7 @@ database::engine::WatchSubscription SmsTemplateRepository::watchSmsTemplates(Lis
             return client_.watchMapped<std::vector<SmsTemplateEntry>>(
                 sql, {}, {QStringLiteral("sms_template")},
                 [](const QueryResult& result) {
-                    std::vector<SmsTemplateEntry> rows;
-                    for (const database::ResultRow& row : database::engine::toResultRows(result))
-                        rows.push_back(smsTemplateEntryFromRow(SmsTemplateTable().mapRow(row)));
-                    return rows;
+                    return database::engine::mappedRows<std::vector, SmsTemplateTable>(result, smsTemplateEntryFromRow);
                 },
                 std::move(onList), onError);
         },
