@@ -124,9 +124,7 @@ RepositoryResult<> NamedCatalogueRepository<Item>::writeEntry(const Item& item, 
             if (inserting) return database::engine::insertCheckedRow(database_, table, table_, row, uikit::generateUuid);
             const database::ColumnMap columns = row.toColumns(true);
             database::ensureIntegrity(table, columns, false, row.toString());
-            database_.batch([&](database::engine::Batch& batch) {
-                database::engine::batchUpdate(batch, table, columns, QStringLiteral("\"id\" = ?"), {item.id});
-            });
+            database::engine::updateRowById(database_, table, columns, item.id);
         });
 }
 

@@ -89,10 +89,7 @@ RepositoryResult<> ProductCategoryRepository::updateProductCategory(const Produc
             const database::ProductCategoryTableData row = categoryToTableData(category);
             const database::TableDef& table = database::ProductCategoryTableData::definition();
             database::ensureIntegrity(table, row.toColumns(true), false, row.toString());
-            database_.batch([&](database::engine::Batch& batch) {
-                database::engine::batchUpdate(batch, table, row.toColumns(false), QStringLiteral("\"id\" = ?"),
-                                              {category.id});
-            });
+            database::engine::updateRowById(database_, table, row.toColumns(false), category.id);
         });
 }
 

@@ -22,11 +22,7 @@ QString servicesSelect() {
 }
 
 QList<Service> servicesOf(const QueryResult& result) {
-    QList<Service> services;
-    services.reserve(result.size());
-    for (const database::ResultRow& row : database::engine::toResultRows(result))
-        services.append(serviceFromTableData(ServiceTable().mapRow(row)));
-    return services;
+    return database::engine::mappedRows<QList, ServiceTable>(result, serviceFromTableData);
 }
 
 const QString kInUseSql = QStringLiteral(
@@ -103,10 +99,7 @@ database::RepositoryResult<> ServiceRepository::updateService(const Service& ser
     return database::runRepositoryOperation(
         logger_, QStringLiteral("update Service"), uikit::tr2(unit_texts::updateServiceFailed), [&] {
             const database::ServiceTableData row = serviceToTableData(service);
-            database_.batch([&](database::engine::Batch& batch) {
-                database::engine::batchUpdate(batch, ServiceTable::definition(), row.toColumns(true),
-                                              QStringLiteral("\"id\" = ?"), {service.id});
-            });
+            database::engine::updateRowById(database_, ServiceTable::definition(), row.toColumns(true), service.id);
         });
 }
 

@@ -75,11 +75,8 @@ QString unitsSelect() {
 }
 
 QList<Unit> unitsOf(const QueryResult& result) {
-    QList<Unit> units;
-    units.reserve(result.size());
-    for (const database::ResultRow& row : database::engine::toResultRows(result))
-        units.append(unitFromTableData(UnitTable().mapRow(row)));
-    return units;
+    return database::engine::mappedRows<QList, UnitTable>(
+        result, [](const database::UnitTableData& row) { return unitFromTableData(row); });
 }
 
 QList<Unit> ratedUnitsOf(const QueryResult& result) {
@@ -149,19 +146,6 @@ WatchSubscription startListWatch(database::engine::DatabaseClient& database, con
 
 }  // namespace
 
-namespace {
-
-// The row's columns written over the stored row with the same id.
-template <typename Row>
-void updateRowById(database::engine::DatabaseClient& database, const database::TableDef& table, const Row& row,
-                   const QString& id) {
-    database.batch([&](database::engine::Batch& batch) {
-        database::engine::batchUpdate(batch, table, row.toColumns(true), QStringLiteral("\"id\" = ?"), {id});
-    });
-}
-
-}  // namespace
-
 QString businessOrGlobalFilter(const QString& table) {
     return QStringLiteral("(\"%1\".\"business_id\" = ? OR \"%1\".\"is_global\" = 1)").arg(table);
 }
@@ -193,7 +177,8 @@ database::RepositoryResult<> UnitRepository::insertUnit(const Unit& unit) {
 database::RepositoryResult<> UnitRepository::updateUnit(const Unit& unit) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("update Unit"), uikit::tr2(unit_texts::updateUnitFailed), [&] {
-            updateRowById(database_, UnitTable::definition(), unitToTableData(unit), unit.id);
+            database::engine::updateRowById(database_, UnitTable::definition(), unitToTableData(unit).toColumns(true),
+                                            unit.id);
         });
 }
 
@@ -266,7 +251,8 @@ database::RepositoryResult<> UnitConversionRepository::insertUnitConversion(cons
 database::RepositoryResult<> UnitConversionRepository::updateUnitConversion(const UnitConversion& conversion) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("update Unit Conversion"), uikit::tr2(unit_texts::updateUnitConversionFailed), [&] {
-            updateRowById(database_, UnitConversionTable::definition(), unitConversionToTableData(conversion), conversion.id);
+            database::engine::updateRowById(database_, UnitConversionTable::definition(),
+                                            unitConversionToTableData(conversion).toColumns(true), conversion.id);
         });
 }
 

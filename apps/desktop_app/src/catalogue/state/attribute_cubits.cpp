@@ -34,51 +34,39 @@ std::optional<QString> attributeValueProblem(const QString& typed, const QList<A
 
 AttributeEntryCubit::AttributeEntryCubit(AttributeRepository& repository, QString businessId, QString userId, Clock now,
                                          QObject* parent)
-    : QuickAddCubit(AttributeEntryState{}, parent),
-      repository_(repository),
-      businessId_(std::move(businessId)),
-      userId_(std::move(userId)),
-      now_(now ? std::move(now) : systemClock()) {
-    watch_ = repository_.watchActiveAttributes(businessId_, [this](const QList<Attribute>& attributes) {
-        takeFirstList(&AttributeEntryState::attributes, attributes);
-    });
+    : QuickAddCubit(std::move(businessId), std::move(userId), std::move(now), parent), repository_(repository) {
+    takeFirstListOf(&AttributeEntryState::attributes,
+                    [this](auto listener) { return repository_.watchActiveAttributes(this->businessId(), listener); });
 }
 
 void AttributeEntryCubit::addAttribute(const QString& name) {
     addRow(
-        &AttributeEntryState::savedAttribute, kAttributeAddedText, now_,
-        [&](qint64 stamp) {
-            return withNewStamps(
-                Attribute{
-                    .id = uikit::generateUuid(), .name = name, .isVariant = true, .isRequired = false, .status = true},
-                businessId_, userId_, stamp);
+        &AttributeEntryState::savedAttribute, kAttributeAddedText,
+        [&] {
+            return Attribute{
+                .id = uikit::generateUuid(), .name = name, .isVariant = true, .isRequired = false, .status = true};
         },
         [this](const Attribute& attribute) { return repository_.insertAttribute(attribute).failureOrNone(); });
 }
 
 AttributeValueEntryCubit::AttributeValueEntryCubit(AttributeValueRepository& repository, QString attributeId,
                                                    QString businessId, QString userId, Clock now, QObject* parent)
-    : QuickAddCubit(AttributeValueEntryState{}, parent),
+    : QuickAddCubit(std::move(businessId), std::move(userId), std::move(now), parent),
       repository_(repository),
-      attributeId_(std::move(attributeId)),
-      businessId_(std::move(businessId)),
-      userId_(std::move(userId)),
-      now_(now ? std::move(now) : systemClock()) {
-    watch_ = repository_.watchAttributeValues(attributeId_, [this](const QList<AttributeValue>& values) {
-        takeFirstList(&AttributeValueEntryState::values, values);
-    });
+      attributeId_(std::move(attributeId)) {
+    takeFirstListOf(&AttributeValueEntryState::values,
+                    [this](auto listener) { return repository_.watchAttributeValues(attributeId_, listener); });
 }
 
 void AttributeValueEntryCubit::addAttributeValue(const QString& value) {
     addRow(
-        &AttributeValueEntryState::savedValue, kAttributeValueAddedText, now_,
-        [&](qint64 stamp) {
-            return withNewStamps(AttributeValue{.id = uikit::generateUuid(),
-                                                .attributeId = attributeId_,
-                                                .value = value,
-                                                .isDefault = false,
-                                                .status = true},
-                                 businessId_, userId_, stamp);
+        &AttributeValueEntryState::savedValue, kAttributeValueAddedText,
+        [&] {
+            return AttributeValue{.id = uikit::generateUuid(),
+                                  .attributeId = attributeId_,
+                                  .value = value,
+                                  .isDefault = false,
+                                  .status = true};
         },
         [this](const AttributeValue& saved) { return repository_.insertAttributeValue(saved).failureOrNone(); });
 }

@@ -27,44 +27,50 @@ uikit::ModalOverlay* overlayFor(Dialog* dialog, std::function<void(const Record&
     return overlay;
 }
 
+constexpr QuickAddTexts kAttributeTexts{"attributeEntryDialog", kAddAttribute, kAttributeLabel,
+                                        kAttributeNameRequired, kAddNew};
+constexpr QuickAddTexts kAttributeValueTexts{"attributeValueEntryDialog", kAddValue, kValueLabel,
+                                             kAttributeValueRequired, kAddNew};
+
+std::optional<QString> attributeProblemOf(const QString& typed, const AttributeEntryState& s) {
+    return attributeNameProblem(typed, s.attributes);
+}
+std::optional<QString> attributeValueProblemOf(const QString& typed, const AttributeValueEntryState& s) {
+    return attributeValueProblem(typed, s.values);
+}
+
 }  // namespace
 
-AttributeEntryDialog::AttributeEntryDialog(std::unique_ptr<AttributeEntryCubit> cubit, QWidget* parent)
-    : CatalogueEntryDialog(
-          Options{.title = kAddAttribute,
-                  .nameLabel = kAttributeLabel,
-                  .requiredMessage = kAttributeNameRequired,
-                  .existsMessage = kAttributeNameRequired,
-                  .validation = NameValidation::onInteraction,
-                  .check = [this](const QString& v) { return attributeNameProblem(v, cubit_->state().attributes); },
-                  .buttonText = kAddNew},
-          parent),
+template <typename Dialog, typename EntryCubit, typename State, typename Row>
+QuickAddEntryDialog<Dialog, EntryCubit, State, Row>::QuickAddEntryDialog(const QuickAddTexts& texts, Problem problem,
+                                                                         std::unique_ptr<EntryCubit> cubit,
+                                                                         void (EntryCubit::*add)(const QString&),
+                                                                         std::optional<Row> State::*saved,
+                                                                         QWidget* parent)
+    : CatalogueEntryDialog(Options{.title = texts.title,
+                                   .nameLabel = texts.nameLabel,
+                                   .requiredMessage = texts.requiredMessage,
+                                   .existsMessage = texts.requiredMessage,
+                                   .validation = NameValidation::onInteraction,
+                                   .check = [this, problem](const QString& v) { return problem(v, cubit_->state()); },
+                                   .buttonText = texts.buttonText},
+                           parent),
       cubit_(this, std::move(cubit)),
       shown_(cubit_->state()) {
-    setObjectName(QStringLiteral("attributeEntryDialog"));
-    connect(this, &CatalogueEntryDialog::saveRequested, this, [this](const QString& name) { cubit_->addAttribute(name); });
+    setObjectName(QString::fromLatin1(texts.objectName));
+    connect(this, &CatalogueEntryDialog::saveRequested, this,
+            [this, add](const QString& text) { (cubit_.get()->*add)(text); });
     connect(cubit_, &core::CubitBase::stateChanged, this,
-            [this] { follow(this, shown_, cubit_->state(), cubit_->state().savedAttribute); });
+            [this, saved] { follow(static_cast<Dialog*>(this), shown_, cubit_->state(), cubit_->state().*saved); });
 }
 
+AttributeEntryDialog::AttributeEntryDialog(std::unique_ptr<AttributeEntryCubit> cubit, QWidget* parent)
+    : QuickAddEntryDialog(kAttributeTexts, attributeProblemOf, std::move(cubit), &AttributeEntryCubit::addAttribute,
+                          &AttributeEntryState::savedAttribute, parent) {}
+
 AttributeValueEntryDialog::AttributeValueEntryDialog(std::unique_ptr<AttributeValueEntryCubit> cubit, QWidget* parent)
-    : CatalogueEntryDialog(
-          Options{.title = kAddValue,
-                  .nameLabel = kValueLabel,
-                  .requiredMessage = kAttributeValueRequired,
-                  .existsMessage = kAttributeValueRequired,
-                  .validation = NameValidation::onInteraction,
-                  .check = [this](const QString& v) { return attributeValueProblem(v, cubit_->state().values); },
-                  .buttonText = kAddNew},
-          parent),
-      cubit_(this, std::move(cubit)),
-      shown_(cubit_->state()) {
-    setObjectName(QStringLiteral("attributeValueEntryDialog"));
-    connect(this, &CatalogueEntryDialog::saveRequested, this,
-            [this](const QString& value) { cubit_->addAttributeValue(value); });
-    connect(cubit_, &core::CubitBase::stateChanged, this,
-            [this] { follow(this, shown_, cubit_->state(), cubit_->state().savedValue); });
-}
+    : QuickAddEntryDialog(kAttributeValueTexts, attributeValueProblemOf, std::move(cubit),
+                          &AttributeValueEntryCubit::addAttributeValue, &AttributeValueEntryState::savedValue, parent) {}
 
 uikit::ModalOverlay* showAttributeEntryDialog(AttributeRepository& repository, const AttributeAuthor& author,
                                               std::function<void(const Attribute&)> onSaved, QWidget* context) {

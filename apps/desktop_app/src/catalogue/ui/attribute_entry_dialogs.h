@@ -10,32 +10,51 @@
 
 namespace catalogue {
 
-class AttributeEntryDialog : public CatalogueEntryDialog {
+// What tells the attribute dialog from the attribute value dialog: its object name and texts.
+struct QuickAddTexts {
+    const char* objectName;
+    uikit::Tx title;
+    uikit::Tx nameLabel;
+    uikit::Tx requiredMessage;
+    uikit::Tx buttonText;
+};
+
+// What both quick-add dialogs hold: their state object and the state shown last. The field's
+// message is `problem` of the typed text and the state; a save adds the text through `add`, and
+// the Dialog's `saved` signal hands on the state's `saved` row.
+template <typename Dialog, typename EntryCubit, typename State, typename Row>
+class QuickAddEntryDialog : public CatalogueEntryDialog {
+public:
+    EntryCubit& cubit() { return *cubit_; }
+
+protected:
+    using Problem = std::optional<QString> (*)(const QString& typed, const State& state);
+    QuickAddEntryDialog(const QuickAddTexts& texts, Problem problem, std::unique_ptr<EntryCubit> cubit,
+                        void (EntryCubit::*add)(const QString&), std::optional<Row> State::*saved, QWidget* parent);
+
+private:
+    core::PageState<EntryCubit> cubit_;
+    State shown_;
+};
+
+class AttributeEntryDialog
+    : public QuickAddEntryDialog<AttributeEntryDialog, AttributeEntryCubit, AttributeEntryState, Attribute> {
     Q_OBJECT
 public:
     explicit AttributeEntryDialog(std::unique_ptr<AttributeEntryCubit> cubit, QWidget* parent = nullptr);
-    AttributeEntryCubit& cubit() { return *cubit_; }
 
 signals:
     void saved(const catalogue::Attribute& attribute);
-
-private:
-    core::PageState<AttributeEntryCubit> cubit_;
-    AttributeEntryState shown_;
 };
 
-class AttributeValueEntryDialog : public CatalogueEntryDialog {
+class AttributeValueEntryDialog : public QuickAddEntryDialog<AttributeValueEntryDialog, AttributeValueEntryCubit,
+                                                             AttributeValueEntryState, AttributeValue> {
     Q_OBJECT
 public:
     explicit AttributeValueEntryDialog(std::unique_ptr<AttributeValueEntryCubit> cubit, QWidget* parent = nullptr);
-    AttributeValueEntryCubit& cubit() { return *cubit_; }
 
 signals:
     void saved(const catalogue::AttributeValue& value);
-
-private:
-    core::PageState<AttributeValueEntryCubit> cubit_;
-    AttributeValueEntryState shown_;
 };
 
 // Who saves: the signed-in user and the current business.

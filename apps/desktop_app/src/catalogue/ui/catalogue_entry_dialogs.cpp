@@ -39,33 +39,22 @@ uikit::ModalOverlay* namedEntryOverlay(Repository& repository, const CatalogueAu
 
 }  // namespace
 
+constexpr NamedEntryTexts kBrandTexts{"brandEntryDialog", kAddBrand,    kUpdateBrand, kBrandLabel,
+                                      kNameRequired,      kBrandExists, NameValidation::onInteraction};
+constexpr NamedEntryTexts kGenericNameTexts{"genericNameEntryDialog", kAddGeneric,    kUpdateGeneric,
+                                            kGenericLabel,            kGenericRequired, kGenericExists,
+                                            NameValidation::always,   true};
+
 BrandEntryDialog::BrandEntryDialog(std::unique_ptr<ProductBrandEntryCubit> cubit, QStringList existingNames,
                                    std::optional<ProductBrand> edited, QWidget* parent)
-    : NamedEntryDialog(Options{.title = edited ? kUpdateBrand : kAddBrand,
-                               .nameLabel = kBrandLabel,
-                               .requiredMessage = kNameRequired,
-                               .existsMessage = kBrandExists,
-                               .validation = NameValidation::onInteraction,
-                               .existingNames = std::move(existingNames),
-                               .editedName = edited ? std::optional(edited->name) : std::nullopt},
-                       std::move(cubit), parent) {
-    setObjectName(QStringLiteral("brandEntryDialog"));
+    : NamedEntryDialog(kBrandTexts, std::move(cubit), std::move(existingNames), edited, parent) {
     saveThrough(edited, &ProductBrandEntryCubit::addProductBrand, &ProductBrandEntryCubit::editProductBrand);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { followEntryState(this, shown_, cubit_->state()); });
 }
 
 GenericNameEntryDialog::GenericNameEntryDialog(std::unique_ptr<GenericNameEntryCubit> cubit, QStringList existingNames,
                                                std::optional<GenericName> edited, QWidget* parent)
-    : NamedEntryDialog(Options{.title = edited ? kUpdateGeneric : kAddGeneric,
-                               .nameLabel = kGenericLabel,
-                               .requiredMessage = kGenericRequired,
-                               .existsMessage = kGenericExists,
-                               .validation = NameValidation::always,
-                               .existingNames = std::move(existingNames),
-                               .editedName = edited ? std::optional(edited->name) : std::nullopt,
-                               .emptyEditedNameShowsNA = true},
-                       std::move(cubit), parent) {
-    setObjectName(QStringLiteral("genericNameEntryDialog"));
+    : NamedEntryDialog(kGenericNameTexts, std::move(cubit), std::move(existingNames), edited, parent) {
     saveThrough(edited, &GenericNameEntryCubit::addGenericName, &GenericNameEntryCubit::editGenericName);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { followEntryState(this, shown_, cubit_->state()); });
 }

@@ -12,6 +12,18 @@
 
 namespace catalogue {
 
+// What tells the brand dialog from the generic name dialog: its object name, texts and checks.
+struct NamedEntryTexts {
+    const char* objectName;
+    uikit::Tx addTitle;
+    uikit::Tx updateTitle;
+    uikit::Tx nameLabel;
+    uikit::Tx requiredMessage;
+    uikit::Tx existsMessage;
+    NameValidation validation = NameValidation::onInteraction;
+    bool emptyEditedNameShowsNA = false;
+};
+
 // What the brand and generic name dialogs hold: their state object and the state shown last.
 template <typename EntryCubit>
 class NamedEntryDialog : public CatalogueEntryDialog {
@@ -19,8 +31,23 @@ public:
     EntryCubit& cubit() { return *cubit_; }
 
 protected:
-    NamedEntryDialog(Options options, std::unique_ptr<EntryCubit> cubit, QWidget* parent)
-        : CatalogueEntryDialog(std::move(options), parent), cubit_(this, std::move(cubit)), shown_(cubit_->state()) {}
+    // Adds a name, or renames `edited`, among `existingNames`.
+    template <typename Item>
+    NamedEntryDialog(const NamedEntryTexts& texts, std::unique_ptr<EntryCubit> cubit, QStringList existingNames,
+                     const std::optional<Item>& edited, QWidget* parent)
+        : CatalogueEntryDialog(Options{.title = edited ? texts.updateTitle : texts.addTitle,
+                                       .nameLabel = texts.nameLabel,
+                                       .requiredMessage = texts.requiredMessage,
+                                       .existsMessage = texts.existsMessage,
+                                       .validation = texts.validation,
+                                       .existingNames = std::move(existingNames),
+                                       .editedName = edited ? std::optional(edited->name) : std::nullopt,
+                                       .emptyEditedNameShowsNA = texts.emptyEditedNameShowsNA},
+                               parent),
+          cubit_(this, std::move(cubit)),
+          shown_(cubit_->state()) {
+        setObjectName(QString::fromLatin1(texts.objectName));
+    }
 
     // A save renames `edited` through `edit`, or adds the typed name through `add` when there is none.
     template <typename Item>

@@ -119,4 +119,16 @@ void batchDeleteById(Batch& batch, const TableDef& table, const QString& id) {
     batch.deleteWhere(QString::fromUtf8(table.name), QStringLiteral("\"id\" = ?"), {id});
 }
 
+void batchUpdateById(Batch& batch, const TableDef& table, const ColumnMap& values, const QString& id) {
+    batchUpdate(batch, table, values, QStringLiteral("\"id\" = ?"), {id});
+}
+
+void updateRowById(DatabaseClient& client, const TableDef& table, const ColumnMap& values, const QString& id) {
+    client.batch([&](Batch& batch) { batchUpdateById(batch, table, values, id); });
+}
+
+void deleteRowById(DatabaseClient& client, const TableDef& table, const QString& id) {
+    client.batch([&](Batch& batch) { batchDeleteById(batch, table, id); });
+}
+
 }  // namespace database::engine

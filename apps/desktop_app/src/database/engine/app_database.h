@@ -26,5 +26,10 @@ void batchUpdate(Batch& batch, const TableDef& table, const ColumnMap& values, c
 // Checked replace of a whole row by its "id": columns it lacks go back to their default or null.
 void batchReplace(Batch& batch, const TableDef& table, const ColumnMap& values);
 void batchDeleteById(Batch& batch, const TableDef& table, const QString& id);
+// batchUpdate of the row whose "id" is `id`.
+void batchUpdateById(Batch& batch, const TableDef& table, const ColumnMap& values, const QString& id);
+// The same two writes, each in a batch of its own.
+void updateRowById(DatabaseClient& client, const TableDef& table, const ColumnMap& values, const QString& id);
+void deleteRowById(DatabaseClient& client, const TableDef& table, const QString& id);
 
 }  // namespace database::engine

@@ -7,6 +7,8 @@
 #include <QVariant>
 
 #include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace database::engine {
@@ -14,6 +16,17 @@ namespace database::engine {
 // One ResultRow per result row, all sharing the result's labels. Integers, reals and texts keep
 // their kind; NULL stays null; a blob is read as UTF-8 text.
 std::vector<database::ResultRow> toResultRows(const database::engine::QueryResult& result);
+
+// Each row of `result` as `Table` maps it, made a record by `convert`, in a List (QList or
+// std::vector) in the result's order.
+template <template <typename...> class List, typename Table, typename Convert>
+auto mappedRows(const database::engine::QueryResult& result, Convert convert) {
+    using Record = std::decay_t<decltype(convert(Table().mapRow(std::declval<const database::ResultRow&>())))>;
+    List<Record> records;
+    records.reserve(result.size());
+    for (const database::ResultRow& row : toResultRows(result)) records.push_back(convert(Table().mapRow(row)));
+    return records;
+}
 
 // A column's value of a QueryResult, nothing for NULL (or a missing column).
 std::optional<QString> optionalText(const QVariant& value);

@@ -5,16 +5,17 @@
 #include "core/foundation/cubit.h"
 #include "core/foundation/page_state.h"
 #include "uikit/list_page.h"
+#include "uikit/windowed_list.h"
 
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace uikit {
 class PageHeaderBar;
-class WindowedListModel;
 }  // namespace uikit
 
 namespace messages {
@@ -38,6 +39,14 @@ protected:
         QObject::connect(cubit_.get(), &core::CubitBase::stateChanged, this, draw);
         rows_->followLanguage(this, table_, std::move(titles));
         draw();
+    }
+
+    // The record of the shown row `row` through `of`; none when the list holds no such row.
+    template <typename Record>
+    std::optional<Record> shownRecord(int row, Record (*of)(const QVariantList&)) const {
+        const auto shown = model_->rowAt(row);
+        if (!shown) return std::nullopt;
+        return of(shown->values);
     }
 
     core::PageState<Cubit> cubit_;

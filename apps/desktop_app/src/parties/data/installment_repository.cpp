@@ -13,7 +13,6 @@ using database::RepositoryResult;
 using database::engine::Batch;
 
 namespace {
-const QString kInstallmentById = QStringLiteral("\"id\" = ?");
 
 QString textOrEmpty(const database::ResultRow& row, const QString& label) {
     const database::SqlValue* value = row.find(label);
@@ -55,7 +54,7 @@ void writeChanges(Batch& b, const InstallmentChanges& changes,
     for (const QString& id : changes.removedKeys) batchDeleteById(b, table, id);
     for (const auto& row : inserted) batchInsert(b, table, row.toColumns(false));
     for (std::size_t i = 0; i < replaced.size(); ++i)
-        batchUpdate(b, table, replaced[i].toColumns(false), kInstallmentById, {changes.keptItems[i].id});
+        batchUpdateById(b, table, replaced[i].toColumns(false), changes.keptItems[i].id);
 }
 }  // namespace
 
@@ -205,13 +204,32 @@ RepositoryResult<> InstallmentRepository::unpayInstallment(const sales::SaleInst
             const QString paymentId = uikit::requireNonEmptyFields({payment.id}, payment.id);
             client_.batch([&](Batch& b) {
                 using namespace database::engine;
-                batchUpdate(b, database::SaleInstallmentTable::definition(), row.toColumns(false), kInstallmentById,
-                            {installment.id});
+                batchUpdateById(b, database::SaleInstallmentTable::definition(), row.toColumns(false), installment.id);
                 b.deleteWhere(QStringLiteral("transaction"), QStringLiteral("\"reference_no\" = ?"), {paymentId});
                 batchDeleteById(b, database::PartyPaymentTable::definition(), paymentId);
             });
         });
 }
+
+namespace {
+
+// What the receipt and its money row share: the received money of the input, by its business and user.
+PartyPayment receivedPaymentOf(const InstallmentReceiptInput& input, const QString& partyId, const QString& paymentId,
+                               qint64 createdAt) {
+    PartyPayment p;
+    p.id = paymentId;
+    p.paymentType = PaymentType::received;
+    p.invoiceDate = input.dateMs;
+    p.amount = input.amount;
+    p.partyId = partyId;
+    p.paymentModeId = input.payMode ? input.payMode->id : QString();
+    p.businessId = input.businessId;
+    p.createdBy = input.userId;
+    p.createdAt = createdAt;
+    return p;
+}
+
+}  // namespace
 
 RepositoryResult<PartyPayment> buildInstallmentReceiptPayment(const InstallmentReceiptInput& input,
                                                               const PartyRepository& parties,
@@ -219,19 +237,10 @@ RepositoryResult<PartyPayment> buildInstallmentReceiptPayment(const InstallmentR
     const QString partyId = input.installment.partyId.value_or(QString());
     const auto customer = parties.getPartyWithBalance(partyId);
     if (!customer.ok()) return customer.failure();
-    PartyPayment p;
-    p.id = paymentId;
-    p.paymentType = PaymentType::received;
+    PartyPayment p = receivedPaymentOf(input, partyId, paymentId, nowMs);
     p.invoiceNo = input.receiptNo;
-    p.invoiceDate = input.dateMs;
-    p.amount = input.amount;
     p.previousBalance = customer.value().balance();
-    p.partyId = partyId;
-    p.paymentModeId = input.payMode ? input.payMode->id : QString();
     p.saleInstallmentId = input.installment.id;
-    p.businessId = input.businessId;
-    p.createdBy = input.userId;
-    p.createdAt = nowMs;
     p.payMode = input.payMode;
     return p;
 }
@@ -241,17 +250,8 @@ RepositoryResult<cash::VoucherTransaction> buildInstallmentReceiptTransaction(
     const QString& partyId, const QString& paymentId, const QString& transactionId) {
     const auto type = transactions.requireTransactionType(cash::TransactionType::paymentReceived);
     if (!type.ok()) return type.failure();
-    PartyPayment payment;
-    payment.id = paymentId;
-    payment.paymentType = PaymentType::received;
-    payment.invoiceDate = input.dateMs;
-    payment.amount = input.amount;
-    payment.partyId = partyId;
-    payment.paymentModeId = input.payMode ? input.payMode->id : QString();
-    payment.businessId = input.businessId;
-    payment.createdBy = input.userId;
-    payment.createdAt = createdAt;
-    return buildPaymentTransaction(payment, type.value(), transactionId, std::nullopt);
+    return buildPaymentTransaction(receivedPaymentOf(input, partyId, paymentId, createdAt), type.value(), transactionId,
+                                   std::nullopt);
 }
 
 }  // namespace parties

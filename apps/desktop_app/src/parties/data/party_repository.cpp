@@ -4,6 +4,7 @@
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
 #include "database/schema/schema_model.h"
+#include "parties/data/party_balance_columns.h"
 #include "parties/data/party_texts.h"
 #include "parties/data/record_with_money.h"
 
@@ -18,7 +19,6 @@ using database::engine::WatchSubscription;
 
 namespace {
 
-const QString kById = QStringLiteral("\"id\" = ?");
 const QString kPhonesOfBusiness = QStringLiteral("SELECT \"phone\" FROM \"parties\" WHERE \"business_id\" = ?");
 
 QStringList phonesOf(const database::engine::QueryResult& result) {
@@ -29,35 +29,18 @@ QStringList phonesOf(const database::engine::QueryResult& result) {
 const QSet<QString> kBalanceTables{QStringLiteral("parties"), QStringLiteral("party_types"),
                                    QStringLiteral("party_balance_summary")};
 
-double realOrZero(const ResultRow& row, const QString& label) {
-    const database::SqlValue* value = row.find(label);
-    if (!value || value->isNull()) return 0;
-    if (value->kind() == database::SqlValue::Kind::Integer) return double(value->toInteger());
-    if (value->kind() == database::SqlValue::Kind::Real) return value->toReal();
-    throw database::RowMappingError(QStringLiteral("\"%1\" is not a number").arg(label));
-}
-
-struct Balances {
-    double netReceivable = 0;
-    double netPayable = 0;
-};
-
-Balances balancesOf(const ResultRow& row) {
-    return {realOrZero(row, QStringLiteral("net_receivable")), realOrZero(row, QStringLiteral("net_payable"))};
-}
-
 std::optional<PartyType> typeOf(const ResultRow& row) {
     const database::PartyTypeTableData type = database::PartyTypeTable().readTable(row);
     return partyTypeOf(type.key(), type.name());
 }
 
 Party plainParty(const ResultRow& row) {
-    const Balances b = balancesOf(row);
+    const PartyBalanceSums b = partyBalanceSumsOf(row);
     return partyFromRow(database::PartyTable().readTable(row), typeOf(row), b.netReceivable, b.netPayable);
 }
 
 Party splitParty(const ResultRow& row) {
-    const Balances b = balancesOf(row);
+    const PartyBalanceSums b = partyBalanceSumsOf(row);
     const double net = b.netReceivable - b.netPayable;
     return partyFromRow(database::PartyTable().readTable(row), typeOf(row), 0, 0, net > 0 ? net : 0,
                         net < 0 ? -net : 0);
@@ -98,12 +81,10 @@ PartyRepository::PartyRepository(database::engine::DatabaseClient& client)
 
 QString PartyRepository::selectPartiesWithBalance() {
     return QStringLiteral(
-               "SELECT %1, %2, \"party_balance_summary\".\"net_receivable\" AS net_receivable, "
-               "\"party_balance_summary\".\"net_payable\" AS net_payable FROM \"parties\" "
-               "INNER JOIN \"party_types\" ON \"party_types\".\"id\" = \"parties\".\"party_type_id\" "
-               "LEFT OUTER JOIN \"party_balance_summary\" ON \"party_balance_summary\".\"party_id\" = "
-               "\"parties\".\"id\"")
-        .arg(database::PartyTable().selectColumns(), database::PartyTypeTable().selectColumns());
+               "SELECT %1, %2, %3 FROM \"parties\" "
+               "INNER JOIN \"party_types\" ON \"party_types\".\"id\" = \"parties\".\"party_type_id\" %4")
+        .arg(database::PartyTable().selectColumns(), database::PartyTypeTable().selectColumns(), partyBalanceColumns(),
+             partyBalanceJoin());
 }
 
 QString PartyRepository::partiesByNameQuery() {
@@ -155,20 +136,17 @@ namespace {
 const QString kBalance = QStringLiteral(
     "(COALESCE(\"party_balance_summary\".\"net_receivable\", 0) - "
     "COALESCE(\"party_balance_summary\".\"net_payable\", 0))");
-const QString kPartiesOfBusiness = QStringLiteral(
-    " FROM \"parties\" INNER JOIN \"party_types\" ON \"party_types\".\"id\" = \"parties\".\"party_type_id\" "
-    "LEFT OUTER JOIN \"party_balance_summary\" ON \"party_balance_summary\".\"party_id\" = \"parties\".\"id\" "
-    "WHERE \"parties\".\"business_id\" = ?1");
+const QString kPartiesOfBusiness =
+    QStringLiteral(" FROM \"parties\" INNER JOIN \"party_types\" ON \"party_types\".\"id\" = \"parties\".\"party_type_id\" ") +
+    partyBalanceJoin() + QStringLiteral(" WHERE \"parties\".\"business_id\" = ?1");
 // The business index holds (business, name, rowid): the page walks it in this order.
 const QString kByName = QStringLiteral(" ORDER BY \"parties\".\"name\" ASC, \"parties\".\"rowid\" ASC");
 
 // The id first (the windowed list's key), then the columns of the plain and split forms.
 QString listColumns() {
     return QStringLiteral(
-               "SELECT \"parties\".\"id\" AS list_key, %1, %2, "
-               "\"party_balance_summary\".\"net_receivable\" AS net_receivable, "
-               "\"party_balance_summary\".\"net_payable\" AS net_payable")
-        .arg(database::PartyTable().selectColumns(), database::PartyTypeTable().selectColumns());
+               "SELECT \"parties\".\"id\" AS list_key, %1, %2, %3")
+        .arg(database::PartyTable().selectColumns(), database::PartyTypeTable().selectColumns(), partyBalanceColumns());
 }
 
 PartyListSummary listSummaryOf(const database::engine::QueryResult& result) {
@@ -460,12 +438,11 @@ RepositoryResult<> PartyRepository::updateParty(const Party& party, const PartyO
                 const auto& transactions = database::TransactionTable::definition();
                 if (opening.deleteId) database::engine::batchDeleteById(b, transactions, *opening.deleteId);
                 // The party goes first: the opening row names it.
-                database::engine::batchUpdate(b, database::PartyTable::definition(), partyRow.toColumns(false), kById,
-                                              {party.id});
+                database::engine::batchUpdateById(b, database::PartyTable::definition(), partyRow.toColumns(false),
+                                                  party.id);
                 if (insertRow) database::engine::batchInsertOrReplace(b, transactions, insertRow->toColumns(false));
                 if (updateRow)
-                    database::engine::batchUpdate(b, transactions, updateRow->toColumns(false), kById,
-                                                  {opening.update->id});
+                    database::engine::batchUpdateById(b, transactions, updateRow->toColumns(false), opening.update->id);
             });
         });
 }

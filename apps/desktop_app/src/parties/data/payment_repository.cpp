@@ -4,6 +4,7 @@
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
+#include "parties/data/party_balance_columns.h"
 #include "parties/data/payment_texts.h"
 #include "parties/data/record_with_money.h"
 #include "sales/data/sale_rows.h"
@@ -21,20 +22,10 @@ using database::engine::WatchSubscription;
 
 namespace {
 
-const QString kById = QStringLiteral("\"id\" = ?");
-
 const QSet<QString> kPaymentTables{QStringLiteral("party_receive_payments"), QStringLiteral("mst_tbl_payment_mode"),
                                    QStringLiteral("parties"),                QStringLiteral("party_types"),
                                    QStringLiteral("party_balance_summary"),  QStringLiteral("sale_installment"),
                                    QStringLiteral("sales")};
-
-double realOrZero(const ResultRow& row, const QString& label) {
-    const database::SqlValue* value = row.find(label);
-    if (!value || value->isNull()) return 0;
-    if (value->kind() == database::SqlValue::Kind::Integer) return double(value->toInteger());
-    if (value->kind() == database::SqlValue::Kind::Real) return value->toReal();
-    throw database::RowMappingError(QStringLiteral("\"%1\" is not a number").arg(label));
-}
 
 std::vector<PartyPayment> paymentsOf(const database::engine::QueryResult& result) {
     std::vector<PartyPayment> payments;
@@ -51,30 +42,26 @@ PaymentRepository::PaymentRepository(database::engine::DatabaseClient& client)
 
 QString PaymentRepository::selectPartyPaymentsJoined() {
     return QStringLiteral(
-               "SELECT %1, %2, %3, %4, %5, \"party_balance_summary\".\"net_receivable\" AS net_receivable, "
-               "\"party_balance_summary\".\"net_payable\" AS net_payable, \"sales\".\"invoice_no\" AS "
-               "sale_invoice_no FROM \"party_receive_payments\" "
+               "SELECT %1, %2, %3, %4, %5, %6, \"sales\".\"invoice_no\" AS sale_invoice_no "
+               "FROM \"party_receive_payments\" "
                "INNER JOIN \"mst_tbl_payment_mode\" ON \"mst_tbl_payment_mode\".\"id\" = "
                "\"party_receive_payments\".\"payment_mode_id\" "
                "INNER JOIN \"parties\" ON \"parties\".\"id\" = \"party_receive_payments\".\"party_id\" "
                "LEFT OUTER JOIN \"party_types\" ON \"party_types\".\"id\" = \"parties\".\"party_type_id\" "
-               "LEFT OUTER JOIN \"party_balance_summary\" ON \"party_balance_summary\".\"party_id\" = "
-               "\"parties\".\"id\" "
-               "LEFT OUTER JOIN \"sale_installment\" ON \"sale_installment\".\"id\" = "
+               "%7 LEFT OUTER JOIN \"sale_installment\" ON \"sale_installment\".\"id\" = "
                "\"party_receive_payments\".\"sale_installment_id\" "
                "LEFT OUTER JOIN \"sales\" ON \"sales\".\"id\" = \"sale_installment\".\"sale_id\"")
         .arg(database::PartyPaymentTable().selectColumns(), database::PayModeTable().selectColumns(),
              database::PartyTable().selectColumns(), database::PartyTypeTable().selectColumns(),
-             database::SaleInstallmentTable().selectColumns());
+             database::SaleInstallmentTable().selectColumns(), partyBalanceColumns(), partyBalanceJoin());
 }
 
 PartyPayment PaymentRepository::partyPaymentFromRow(const ResultRow& row) {
     std::optional<PartyType> type;
     if (const auto typeRow = database::PartyTypeTable().readTableOrNull(row))
         type = partyTypeOf(typeRow->key(), typeRow->name());
-    Party party = partyFromRow(database::PartyTable().readTable(row), type,
-                               realOrZero(row, QStringLiteral("net_receivable")),
-                               realOrZero(row, QStringLiteral("net_payable")));
+    const PartyBalanceSums balance = partyBalanceSumsOf(row);
+    Party party = partyFromRow(database::PartyTable().readTable(row), type, balance.netReceivable, balance.netPayable);
     settings::PayMode payMode = settings::payModeFromRow(database::PayModeTable().readTable(row));
     std::optional<sales::SaleInstallment> installment;
     if (const auto installmentRow = database::SaleInstallmentTable().readTableOrNull(row)) {
@@ -185,12 +172,11 @@ RepositoryResult<> PaymentRepository::updatePayment(const PartyPayment& payment,
             client_.batch([&](Batch& b) {
                 using namespace database::engine;
                 for (std::size_t i = 0; i < installmentRows.size(); ++i)
-                    batchUpdate(b, database::SaleInstallmentTable::definition(),
-                                installmentRows[i].toColumns(false), kById, {installments[i].id});
+                    batchUpdateById(b, database::SaleInstallmentTable::definition(),
+                                    installmentRows[i].toColumns(false), installments[i].id);
                 if (moneyRow)
                     batchInsertOrReplace(b, database::TransactionTable::definition(), moneyRow->toColumns(false));
-                batchUpdate(b, database::PartyPaymentTable::definition(), paymentRow.toColumns(false), kById,
-                            {payment.id});
+                batchUpdateById(b, database::PartyPaymentTable::definition(), paymentRow.toColumns(false), payment.id);
             });
         });
 }
@@ -208,8 +194,8 @@ RepositoryResult<> PaymentRepository::deletePayment(const QString& paymentId,
                     batchDeleteById(b, database::TransactionTable::definition(), id);
                 batchDeleteById(b, database::PartyPaymentTable::definition(), paymentId);
                 if (installmentRow)
-                    batchUpdate(b, database::SaleInstallmentTable::definition(), installmentRow->toColumns(false),
-                                kById, {installment->id});
+                    batchUpdateById(b, database::SaleInstallmentTable::definition(), installmentRow->toColumns(false),
+                                    installment->id);
             });
         });
 }

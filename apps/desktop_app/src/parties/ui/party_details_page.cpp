@@ -14,6 +14,7 @@
 #include "uikit/list_views.h"
 #include "uikit/number_format.h"
 #include "uikit/small_views.h"
+#include "uikit/shared_routines.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
@@ -40,8 +41,6 @@ using uikit::TableCell;
 using uikit::Tx;
 
 constexpr int kPdTxActionColumn = 5;
-
-QString pdOrNa(const QString& text) { return text.isEmpty() ? uikit::tr2(kPdNa) : text; }
 
 // A tab showing its body, or the loading view while the party is read: the tab, its stack, and
 // the body's column.
@@ -389,7 +388,7 @@ std::vector<uikit::RowActionItem> PartyDetailsPage::rowActions(int row) {
 void PartyDetailsPage::render() {
     const PartyDetailsState& s = cubit_->state();
     if (nameTitle_->text().isEmpty()) retranslate();
-    name_->setText(pdOrNa(shownPartyName(s.party)));
+    name_->setText(uikit::textOrNA(shownPartyName(s.party)));
     renderInfo(s);
     renderTransactions(s);
 }
@@ -399,13 +398,13 @@ void PartyDetailsPage::renderInfo(const PartyDetailsState& s) {
     const Party& party = s.party;
     const bool receivable = pdIsReceivable(party);
     infoHeads_[2]->setText(uikit::tr2(receivable ? kPdReceivable : kPdPayable));
-    address_->setText(pdOrNa(party.address));
-    mobile_->setText(pdOrNa(party.mobileNumber));
+    address_->setText(uikit::textOrNA(party.address));
+    mobile_->setText(uikit::textOrNA(party.mobileNumber));
     balance_->setText(pdBalanceText(party));
     balance_->setTone(receivable ? uikit::ConditionTextType::positive : uikit::ConditionTextType::negative);
     if (auto* payment = paymentHost_->findChild<QPushButton*>(QStringLiteral("partyInfoPayment")))
         payment->setText(uikit::tr2(receivable ? kPdPaymentReceive : kPdPartyPayment));
-    note_->setText(uikit::tr2(kPdNote) + QStringLiteral(": ") + pdOrNa(party.note.value_or(QString())));
+    note_->setText(uikit::tr2(kPdNote) + QStringLiteral(": ") + uikit::textOrNA(party.note.value_or(QString())));
     infoPeriod_->setRange(s.dateRange);
     const auto tiles = partyTotalTiles();
     for (size_t i = 0; i < tiles_.size(); ++i)
@@ -475,7 +474,7 @@ void PartyDetailsPage::renderTransactions(const PartyDetailsState& s) {
                 case 0:
                     return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1:
-                    return TableCell{pdOrNa(t.transactionType ? t.transactionType->name : QString())};
+                    return TableCell{uikit::textOrNA(t.transactionType ? t.transactionType->name : QString())};
                 case 2:
                     return TableCell{uikit::formatEpochMillisAsDate(locale, t.transactionDate)};
                 case 3:

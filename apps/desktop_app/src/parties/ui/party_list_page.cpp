@@ -7,6 +7,7 @@
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
 #include "uikit/screen_blocks.h"
+#include "uikit/shared_routines.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
@@ -31,8 +32,6 @@ using uikit::Tx;
 
 constexpr int kActionColumn = 6;
 
-QString listOrNa(const QString& text) { return text.isEmpty() ? uikit::tr2(kListNa) : text; }
-
 QStringList columnTitles() {
     QStringList titles;
     for (const Tx& t : {kListSn, kCustomerName, kListType, kListAddress, kMobileNo, kBalanceStatus, kListAction})
@@ -48,13 +47,13 @@ TableCell partyCell(const Party& party, int row, int column) {
         case 0:
             return TableCell{uikit::formatCountOnScreen(row + 1)};
         case 1:
-            return TableCell{listOrNa(shownPartyName(party))};
+            return TableCell{uikit::textOrNA(shownPartyName(party))};
         case 2:
             return TableCell{party.partyType ? uikit::tr2(partyTypeLabel(*party.partyType)) : QString()};
         case 3:
-            return TableCell{listOrNa(party.address)};
+            return TableCell{uikit::textOrNA(party.address)};
         case 4:
-            return TableCell{listOrNa(party.mobileNumber)};
+            return TableCell{uikit::textOrNA(party.mobileNumber)};
         case 5: {
             const double balance = party.balance();
             if (balance == 0) return TableCell{};

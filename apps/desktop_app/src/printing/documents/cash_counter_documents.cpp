@@ -49,6 +49,7 @@ std::vector<BoxPtr> stretchedColumn(std::vector<BoxPtr> blocks) {
 
 }  // namespace
 
+template <>
 PdfDocument CashDrawerSlipPdf::build() const {
     const ThermalInvoicePrintSettings st = settings();
     const CashCounterRows r{context(), context().locale()};
@@ -56,14 +57,14 @@ PdfDocument CashDrawerSlipPdf::build() const {
     std::vector<BoxPtr> blocks;
     blocks.push_back(receiptHeader(t(pay::cashDrawer), st.pageFormat.width));
     blocks.push_back(receiptDashedRule());
-    blocks.push_back(r.row(pay::counterNumber, period().counterNumberText()));
-    blocks.push_back(r.row(pay::counterUser, period().counterUserName));
+    blocks.push_back(r.row(pay::counterNumber, record().counterNumberText()));
+    blocks.push_back(r.row(pay::counterUser, record().counterUserName));
     blocks.push_back(receiptDashedRule());
-    blocks.push_back(r.money(pay::dayOpening, period().totals.openingBalance));
-    blocks.push_back(r.money(pay::expectedDayClosing, period().totals.calculatedClosingAmount));
-    if (period().closed()) {
-        blocks.push_back(r.money(pay::physicalDayClosing, period().cashRegister.closingBalance.value_or(0.0), true));
-        blocks.push_back(r.money(pay::difference, period().difference()));
+    blocks.push_back(r.money(pay::dayOpening, record().totals.openingBalance));
+    blocks.push_back(r.money(pay::expectedDayClosing, record().totals.calculatedClosingAmount));
+    if (record().closed()) {
+        blocks.push_back(r.money(pay::physicalDayClosing, record().cashRegister.closingBalance.value_or(0.0), true));
+        blocks.push_back(r.money(pay::difference, record().difference()));
     }
     blocks.push_back(receiptDashedRule());
     blocks.push_back(gap(8));
@@ -81,28 +82,29 @@ PdfDocument CashDrawerSlipPdf::build() const {
                          RowOptions{MainAxisAlignment::start, CrossAxisAlignment::center}));
     blocks.push_back(gap(20));
     blocks.push_back(receiptFooter());
-    return rollDocument(QStringLiteral("Cash Drawer - Counter ") + period().counterNumberText(),
+    return rollDocument(QStringLiteral("Cash Drawer - Counter ") + record().counterNumberText(),
                         stretchedColumn(std::move(blocks)));
 }
 
+template <>
 PdfDocument DayClosingReportPdf::build() const {
     const ThermalInvoicePrintSettings st = settings();
     const CashCounterRows r{context(), context().locale()};
-    const cash::RegisterTotals& totals = period().totals;
+    const cash::RegisterTotals& totals = record().totals;
     auto t = [this](const uikit::Tx& text) { return context().text(text); };
     std::vector<BoxPtr> blocks;
     blocks.push_back(receiptHeader(t(pay::dayClosingReport), st.pageFormat.width));
     blocks.push_back(receiptDashedRule());
-    blocks.push_back(r.row(pay::openingTime, r.time(period().cashRegister.openAt)));
-    if (period().closed()) blocks.push_back(r.row(pay::closingTime, r.time(period().cashRegister.closeAt)));
-    blocks.push_back(r.row(pay::counterNumber, period().counterNumberText()));
-    blocks.push_back(r.row(pay::counterUser, period().counterUserName));
+    blocks.push_back(r.row(pay::openingTime, r.time(record().cashRegister.openAt)));
+    if (record().closed()) blocks.push_back(r.row(pay::closingTime, r.time(record().cashRegister.closeAt)));
+    blocks.push_back(r.row(pay::counterNumber, record().counterNumberText()));
+    blocks.push_back(r.row(pay::counterUser, record().counterUserName));
     blocks.push_back(receiptDashedRule());
     blocks.push_back(receiptCenteredBoldText(t(pay::salesSummary)));
     blocks.push_back(receiptDashedRule());
     blocks.push_back(r.money(pay::totalNetSales, totals.totalNetSales));
     blocks.push_back(r.row(pay::totalOrders, QString::number(totals.totalOrders)));
-    blocks.push_back(r.money(pay::averageBillValue, period().averageBillValue()));
+    blocks.push_back(r.money(pay::averageBillValue, record().averageBillValue()));
     blocks.push_back(r.money(pay::salesReturnRefund, totals.salesReturnTotal));
     blocks.push_back(gap(4));
     blocks.push_back(receiptCenteredBoldText(t(pay::paymentDetails)));
@@ -118,13 +120,13 @@ PdfDocument DayClosingReportPdf::build() const {
     blocks.push_back(r.money(pay::netPaymentTotal, totals.netPaymentTotal, true));
     blocks.push_back(r.money(pay::openingBalance, totals.openingBalance));
     blocks.push_back(r.money(pay::calculatedClosingAmount, totals.calculatedClosingAmount, true));
-    if (period().closed()) {
-        blocks.push_back(r.money(pay::physicalClosingBalance, period().cashRegister.closingBalance.value_or(0.0), true));
-        blocks.push_back(r.money(pay::difference, period().difference()));
+    if (record().closed()) {
+        blocks.push_back(r.money(pay::physicalClosingBalance, record().cashRegister.closingBalance.value_or(0.0), true));
+        blocks.push_back(r.money(pay::difference, record().difference()));
     }
     blocks.push_back(gap(20));
     blocks.push_back(receiptFooter());
-    return rollDocument(QStringLiteral("Day Closing - Counter ") + period().counterNumberText(),
+    return rollDocument(QStringLiteral("Day Closing - Counter ") + record().counterNumberText(),
                         stretchedColumn(std::move(blocks)));
 }
 

@@ -23,18 +23,12 @@ struct CashCounterPeriod {
     QString counterNumberText() const;
 };
 
-class CashDrawerSlipPdf final : public RecordPdfBuilder<ThermalReceiptPdfBuilder, CashCounterPeriod> {
-public:
-    using RecordPdfBuilder::RecordPdfBuilder;
-    layout::PdfDocument build() const override;
-    const CashCounterPeriod& period() const { return record_; }
-};
+using CashDrawerSlipPdf = RecordPdf<ThermalReceiptPdfBuilder, CashCounterPeriod, struct CashDrawerSlip>;
+template <>
+layout::PdfDocument CashDrawerSlipPdf::build() const;
 
-class DayClosingReportPdf final : public RecordPdfBuilder<ThermalReceiptPdfBuilder, CashCounterPeriod> {
-public:
-    using RecordPdfBuilder::RecordPdfBuilder;
-    layout::PdfDocument build() const override;
-    const CashCounterPeriod& period() const { return record_; }
-};
+using DayClosingReportPdf = RecordPdf<ThermalReceiptPdfBuilder, CashCounterPeriod, struct DayClosingReport>;
+template <>
+layout::PdfDocument DayClosingReportPdf::build() const;
 
 }  // namespace printing

@@ -122,13 +122,18 @@ uikit::ScreenTextStyle documentTextStyle(double size, int weight = 400);
 QByteArray documentPdfBytes(const layout::PdfDocument& document);
 
 // A document over one record (a voucher, a payment, a counter period), which the builder keeps.
-template <class Builder, class Record>
-class RecordPdfBuilder : public Builder {
+// Each document is one alias of it and defines its own build() (`template <>` in its source);
+// `Kind` tells apart two documents of the same family over the same record.
+template <class Builder, class Record, class Kind = void>
+class RecordPdf final : public Builder {
 public:
-    RecordPdfBuilder(Record record, accounts::Business business, DocumentContext context)
+    RecordPdf(Record record, accounts::Business business, DocumentContext context)
         : Builder(std::move(business), std::move(context)), record_(std::move(record)) {}
 
-protected:
+    layout::PdfDocument build() const override;
+    const Record& record() const { return record_; }
+
+private:
     Record record_;
 };
 

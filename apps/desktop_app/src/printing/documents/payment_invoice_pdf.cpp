@@ -153,14 +153,15 @@ BoxPtr paymentInvoiceSummary(const PaymentInvoiceBuild& b) {
 
 }  // namespace
 
+template <>
 PdfDocument PaymentInvoicePdf::build() const {
-    PaymentInvoiceBuild b{VoucherPageBuild(*this), payment()};
+    PaymentInvoiceBuild b{VoucherPageBuild(*this), record()};
     const double s = b.s;
 
     std::vector<BoxPtr> body;
     body.push_back(voucherShopHeader(*this, b.st, loadShopLogoBytes()));
     std::vector<BoxPtr> right;
-    if (b.st.showTitle) right.push_back(documentText(b.t(paymentInvoiceTitle(payment())), 20 * s));
+    if (b.st.showTitle) right.push_back(documentText(b.t(paymentInvoiceTitle(record())), 20 * s));
     right.push_back(gap(10 * s));
     right.push_back(paymentInvoiceInfo(b));
     body.push_back(column(std::move(right), ColumnOptions{CrossAxisAlignment::end}));
@@ -169,7 +170,7 @@ PdfDocument PaymentInvoicePdf::build() const {
     body.push_back(gap(2 * s));
     body.push_back(paymentInvoiceTable(b));
     body.push_back(gap(10 * s));
-    const QString note = payment().note.value_or(QString());
+    const QString note = record().note.value_or(QString());
     if (!note.isEmpty())
         body.push_back(align(Alignment::topCenter(), documentText(payment_document_texts::notePrefix + note, 10 * s,
                                                                   400, b.a5 ? 200 : 500, std::nullopt,

@@ -21,11 +21,8 @@ std::vector<PaymentBalanceLine> paymentBalanceLines(const parties::PartyPayment&
 // The title of a payment's page document: paid, received, or received for an installment.
 uikit::Tx paymentInvoiceTitle(const parties::PartyPayment& payment);
 
-class PaymentInvoicePdf final : public RecordPdfBuilder<RegularInvoicePdfBuilder, parties::PartyPayment> {
-public:
-    using RecordPdfBuilder::RecordPdfBuilder;
-    layout::PdfDocument build() const override;
-    const parties::PartyPayment& payment() const { return record_; }
-};
+using PaymentInvoicePdf = RecordPdf<RegularInvoicePdfBuilder, parties::PartyPayment>;
+template <>
+layout::PdfDocument PaymentInvoicePdf::build() const;
 
 }  // namespace printing

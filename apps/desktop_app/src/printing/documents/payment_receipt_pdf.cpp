@@ -13,51 +13,47 @@ using namespace layout;
 namespace tx = sale_document_texts;
 namespace pay = payment_document_texts;
 
+template <>
 PdfDocument PaymentReceiptPdf::build() const {
-    const ThermalInvoicePrintSettings st = settings();
-    const QLocale locale = context().locale();
-    const PdfPageFormat& format = st.pageFormat;
-    const double w = format.contentWidth();
-    const bool received = payment().paymentType == parties::PaymentType::received;
-    auto t = [this](const uikit::Tx& text) { return context().text(text); };
-    auto money = [&locale](double amount) { return uikit::formatTakaAmount(amount, locale); };
+    const ReceiptBuild b(*this);
+    const bool received = record().paymentType == parties::PaymentType::received;
     auto view = [](const QString& text, double size, int weight, std::optional<double> width = std::nullopt) {
         return receiptTextView(text, size, weight, width);
     };
 
     std::vector<BoxPtr> blocks;
     // An installment collection has no title of its own on the roll.
-    blocks.push_back(receiptHeader(t(received ? pay::paymentReceiveInvoice : pay::paymentInvoice), format.width));
+    blocks.push_back(receiptHeader(b.t(received ? pay::paymentReceiveInvoice : pay::paymentInvoice), b.format.width));
     appendReceiptFacts(blocks, context(),
-                       {t(tx::invoiceNo), payment().invoiceNo,
-                        uikit::formatEpochMillisAsDate(locale, payment().invoiceDate, st.dateType), t(pay::partyName),
-                        payment().party});
-    for (const PaymentBalanceLine& line : paymentBalanceLines(payment())) {
+                       {b.t(tx::invoiceNo), record().invoiceNo,
+                        uikit::formatEpochMillisAsDate(b.locale, record().invoiceDate, b.st.dateType), b.t(pay::partyName),
+                        record().party});
+    for (const PaymentBalanceLine& line : paymentBalanceLines(record())) {
         using Kind = PaymentBalanceLine::Kind;
         if (line.kind == Kind::current) blocks.push_back(gap(2));
         if (line.kind == Kind::previous || line.kind == Kind::current)
-            blocks.push_back(receiptSummaryRow(view(t(line.caption), 8, 400, 0.65 * w),
-                                               view(money(line.value), 8, 400, 0.3 * w)));
+            blocks.push_back(receiptSummaryRow(view(b.t(line.caption), 8, 400, 0.65 * b.w),
+                                               view(b.money(line.value), 8, 400, 0.3 * b.w)));
         else
-            blocks.push_back(receiptSummaryRow(view(t(line.caption), 7, 700), view(money(line.value), 7, 700)));
+            blocks.push_back(receiptSummaryRow(view(b.t(line.caption), 7, 700), view(b.money(line.value), 7, 700)));
         if (line.kind == Kind::previous) blocks.push_back(gap(2));
     }
-    if (payment().saleInstallment) {
+    if (record().saleInstallment) {
         blocks.push_back(receiptDashedRule());
-        blocks.push_back(receiptSummaryRow(view(t(tx::salesInvoice) + QStringLiteral(" :"), 7, 400),
-                                           view(payment().saleInstallment->invoiceNo.value_or(QString()), 7, 400)));
+        blocks.push_back(receiptSummaryRow(view(b.t(tx::salesInvoice) + QStringLiteral(" :"), 7, 400),
+                                           view(record().saleInstallment->invoiceNo.value_or(QString()), 7, 400)));
         blocks.push_back(receiptSummaryRow(
-            view(t(pay::installmentNo) + QStringLiteral(" :"), 7, 400),
-            view(uikit::formatAmountPlain(double(payment().saleInstallment->serialNo), locale, 0), 7, 400)));
+            view(b.t(pay::installmentNo) + QStringLiteral(" :"), 7, 400),
+            view(uikit::formatAmountPlain(double(record().saleInstallment->serialNo), b.locale, 0), 7, 400)));
     }
     blocks.push_back(receiptDashedRule());
-    if (st.showPaymentMode)
-        blocks.push_back(receiptSummaryRow(view(t(tx::paymentMethod), 8, 400, 0.45 * w),
-                                           view(payment().payMode ? payment().payMode->name : QString(), 8, 400, 0.5 * w)));
-    blocks.push_back(receiptSummaryRow(view(t(received ? pay::receivedBy : pay::paidBy), 8, 400, 0.45 * w),
-                                       view(payment().createdByName.value_or(QString()), 8, 400, 0.5 * w)));
+    if (b.st.showPaymentMode)
+        blocks.push_back(receiptSummaryRow(view(b.t(tx::paymentMethod), 8, 400, 0.45 * b.w),
+                                           view(record().payMode ? record().payMode->name : QString(), 8, 400, 0.5 * b.w)));
+    blocks.push_back(receiptSummaryRow(view(b.t(received ? pay::receivedBy : pay::paidBy), 8, 400, 0.45 * b.w),
+                                       view(record().createdByName.value_or(QString()), 8, 400, 0.5 * b.w)));
     blocks.push_back(receiptFooter());
-    return rollDocument(QStringLiteral("Payment - ") + payment().invoiceNo, std::move(blocks));
+    return rollDocument(QStringLiteral("Payment - ") + record().invoiceNo, std::move(blocks));
 }
 
 }  // namespace printing

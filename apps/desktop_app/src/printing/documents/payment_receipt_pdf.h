@@ -5,11 +5,8 @@
 
 namespace printing {
 
-class PaymentReceiptPdf final : public RecordPdfBuilder<ThermalReceiptPdfBuilder, parties::PartyPayment> {
-public:
-    using RecordPdfBuilder::RecordPdfBuilder;
-    layout::PdfDocument build() const override;
-    const parties::PartyPayment& payment() const { return record_; }
-};
+using PaymentReceiptPdf = RecordPdf<ThermalReceiptPdfBuilder, parties::PartyPayment>;
+template <>
+layout::PdfDocument PaymentReceiptPdf::build() const;
 
 }  // namespace printing

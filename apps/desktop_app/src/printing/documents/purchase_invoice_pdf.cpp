@@ -196,11 +196,12 @@ std::vector<BoxPtr> purchaseClosingBlocks(const PurchaseInvoiceBuild& b) {
 
 }  // namespace
 
+template <>
 PdfDocument PurchaseInvoicePdf::build() const {
-    PurchaseInvoiceBuild b{VoucherPageBuild(*this), purchase()};
-    b.figures = purchaseDocumentFigures(purchase());
+    PurchaseInvoiceBuild b{VoucherPageBuild(*this), record()};
+    b.figures = purchaseDocumentFigures(record());
     const std::vector<purchases::PurchaseLine> lines = printedPurchaseLines(
-        purchase().lines.value_or(std::vector<purchases::PurchaseLine>{}), b.st.showItemsAlphabetically);
+        record().lines.value_or(std::vector<purchases::PurchaseLine>{}), b.st.showItemsAlphabetically);
     const double s = b.s;
 
     std::vector<BoxPtr> body;
@@ -212,7 +213,7 @@ PdfDocument PurchaseInvoicePdf::build() const {
     body.push_back(purchaseItemsTable(b, lines));
     body.push_back(gap(20 * s));
     body.push_back(purchaseTotals(b));
-    const QString note = purchase().note.value_or(QString());
+    const QString note = record().note.value_or(QString());
     if (b.st.showSalesNote && !note.isEmpty())
         body.push_back(voucherCentredNote(ptx::purchaseNotePrefix + note, s, b.a5));
     for (BoxPtr& block : purchaseClosingBlocks(b)) body.push_back(std::move(block));

@@ -26,11 +26,8 @@ std::vector<purchases::PurchaseLine> printedPurchaseLines(const std::vector<purc
 QString printedPurchaseChargeName(const purchases::PurchaseAdditionalCharge& charge);
 double printedPurchaseChargeAmount(const purchases::PurchaseAdditionalCharge& charge, double linesTotal);
 
-class PurchaseInvoicePdf final : public RecordPdfBuilder<RegularInvoicePdfBuilder, purchases::Purchase> {
-public:
-    using RecordPdfBuilder::RecordPdfBuilder;
-    layout::PdfDocument build() const override;
-    const purchases::Purchase& purchase() const { return record_; }
-};
+using PurchaseInvoicePdf = RecordPdf<RegularInvoicePdfBuilder, purchases::Purchase>;
+template <>
+layout::PdfDocument PurchaseInvoicePdf::build() const;
 
 }  // namespace printing

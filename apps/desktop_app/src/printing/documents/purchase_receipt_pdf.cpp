@@ -96,52 +96,48 @@ PurchaseReceiptLineRow buildPurchaseReceiptLine(bool narrow, const DocumentConte
     return out;
 }
 
+template <>
 PdfDocument PurchaseReceiptPdf::build() const {
-    const ThermalInvoicePrintSettings st = settings();
-    const QLocale locale = context().locale();
-    const PdfPageFormat& format = st.pageFormat;
-    const double w = format.contentWidth();
-    const bool narrow = isRollFormat57(format);
-    const PurchaseDocumentFigures f = purchaseDocumentFigures(purchase());
+    const ReceiptBuild b(*this);
+    const bool narrow = isRollFormat57(b.format);
+    const PurchaseDocumentFigures f = purchaseDocumentFigures(record());
     const std::vector<purchases::PurchaseLine> lines = printedPurchaseLines(
-        purchase().lines.value_or(std::vector<purchases::PurchaseLine>{}), st.showItemsAlphabetically);
-    auto t = [this](const uikit::Tx& text) { return context().text(text); };
-    auto money = [&locale](double amount) { return uikit::formatTakaAmount(amount, locale); };
+        record().lines.value_or(std::vector<purchases::PurchaseLine>{}), b.st.showItemsAlphabetically);
 
     std::vector<BoxPtr> blocks;
-    blocks.push_back(receiptHeader(t(ptx::purchaseInvoice), format.width));
+    blocks.push_back(receiptHeader(b.t(ptx::purchaseInvoice), b.format.width));
     appendReceiptFacts(blocks, context(),
-                       {t(ptx::billNo), purchase().billNo,
-                        uikit::formatEpochMillisAsDate(locale, purchase().billDate, st.dateType), t(ptx::partyName),
-                        purchase().supplier});
+                       {b.t(ptx::billNo), record().billNo,
+                        uikit::formatEpochMillisAsDate(b.locale, record().billDate, b.st.dateType), b.t(ptx::partyName),
+                        record().supplier});
     blocks.push_back(receiptItemsHeader());
     blocks.push_back(receiptDashedRule());
     int position = 1;
     for (const purchases::PurchaseLine& line : lines)
         blocks.push_back(
-            buildPurchaseReceiptLine(narrow, context(), locale, line, uikit::formatAmountPlain(position++, locale, 0), w)
+            buildPurchaseReceiptLine(narrow, context(), b.locale, line, uikit::formatAmountPlain(position++, b.locale, 0), b.w)
                 .box());
     blocks.push_back(gap(2));
 
     using uikit::PdfLineAlignment;
-    blocks.push_back(receiptSummaryRow(purchaseReceiptView(t(tx::subTotal)), purchaseReceiptView(money(f.linesTotal))));
-    const double discount = purchase().discountAmount.value_or(0.0);
+    blocks.push_back(receiptSummaryRow(purchaseReceiptView(b.t(tx::subTotal)), purchaseReceiptView(b.money(f.linesTotal))));
+    const double discount = record().discountAmount.value_or(0.0);
     if (discount > 0) {
         const QString label =
-            voucherDiscountLabel(t(tx::discount), st.showDiscount, purchase().discountPercentage.value_or(0.0), locale);
+            voucherDiscountLabel(b.t(tx::discount), b.st.showDiscount, record().discountPercentage.value_or(0.0), b.locale);
         blocks.push_back(
-            receiptSummaryRow(purchaseReceiptView(label), purchaseReceiptView(QStringLiteral("-") + money(discount)), PdfLineAlignment::end));
+            receiptSummaryRow(purchaseReceiptView(label), purchaseReceiptView(QStringLiteral("-") + b.money(discount)), PdfLineAlignment::end));
     }
     if (f.linesDiscount > 0 && f.linesDiscount + discount > 0) {
         const double size = narrow ? 6 : 7;
         blocks.push_back(receiptSummaryRow(
-            purchaseReceiptView(t(tx::total) + QStringLiteral(" ") + t(tx::discount) + QStringLiteral(" ") + t(tx::amount) +
+            purchaseReceiptView(b.t(tx::total) + QStringLiteral(" ") + b.t(tx::discount) + QStringLiteral(" ") + b.t(tx::amount) +
                      QStringLiteral(" "),
                  size, 400, 100, 2),
-            purchaseReceiptView(money(f.linesDiscount + discount), size, 400, 50, 2), PdfLineAlignment::center));
+            purchaseReceiptView(b.money(f.linesDiscount + discount), size, 400, 50, 2), PdfLineAlignment::center));
     }
     for (const purchases::PurchaseAdditionalCharge& charge :
-         purchase().charges.value_or(std::vector<purchases::PurchaseAdditionalCharge>{})) {
+         record().charges.value_or(std::vector<purchases::PurchaseAdditionalCharge>{})) {
         QString label = printedPurchaseChargeName(charge) + QStringLiteral(" ");
         if (charge.additionalCharge && charge.additionalCharge->isPercentage)
             label += QStringLiteral("(") + uikit::formatNumberForDisplay(charge.amount) + QStringLiteral("%)  ");
@@ -150,29 +146,29 @@ PdfDocument PurchaseReceiptPdf::build() const {
                                                         uikit::PdfTextAlign::start));
         };
         blocks.push_back(receiptSummaryRow(
-            direct(label), direct(QStringLiteral("+") + money(printedPurchaseChargeAmount(charge, f.linesTotal))),
+            direct(label), direct(QStringLiteral("+") + b.money(printedPurchaseChargeAmount(charge, f.linesTotal))),
             PdfLineAlignment::end));
     }
-    blocks.push_back(receiptSummaryRow(purchaseReceiptView(t(tx::totalBillAmount) + QStringLiteral(":"), 7, 700),
-                                       purchaseReceiptView(money(purchase().totalBill), 7, 700)));
+    blocks.push_back(receiptSummaryRow(purchaseReceiptView(b.t(tx::totalBillAmount) + QStringLiteral(":"), 7, 700),
+                                       purchaseReceiptView(b.money(record().totalBill), 7, 700)));
     if (f.previousBalance != 0)
         blocks.push_back(
-            receiptSummaryRow(purchaseReceiptView(t(f.previousBalance > 0 ? tx::previousDue : tx::previousAdvance), 8, 400, 0.65 * w),
-                              purchaseReceiptView(money(std::abs(f.previousBalance)), 8, 400, 0.3 * w)));
-    blocks.push_back(receiptSummaryRow(purchaseReceiptView(t(tx::paid), 7, 700), purchaseReceiptView(money(f.paid), 7, 700)));
+            receiptSummaryRow(purchaseReceiptView(b.t(f.previousBalance > 0 ? tx::previousDue : tx::previousAdvance), 8, 400, 0.65 * b.w),
+                              purchaseReceiptView(b.money(std::abs(f.previousBalance)), 8, 400, 0.3 * b.w)));
+    blocks.push_back(receiptSummaryRow(purchaseReceiptView(b.t(tx::paid), 7, 700), purchaseReceiptView(b.money(f.paid), 7, 700)));
     if (f.currentBalance != 0)
         blocks.push_back(
-            receiptSummaryRow(purchaseReceiptView(t(f.currentBalance > 0 ? tx::currentDue : tx::currentAdvance), 8, 400, 0.65 * w),
-                              purchaseReceiptView(money(std::abs(f.currentBalance)), 8, 400, 0.3 * w)));
+            receiptSummaryRow(purchaseReceiptView(b.t(f.currentBalance > 0 ? tx::currentDue : tx::currentAdvance), 8, 400, 0.65 * b.w),
+                              purchaseReceiptView(b.money(std::abs(f.currentBalance)), 8, 400, 0.3 * b.w)));
     blocks.push_back(receiptDashedRule());
-    if (st.showPaymentMode)
+    if (b.st.showPaymentMode)
         blocks.push_back(receiptSummaryRow(
-            purchaseReceiptView(t(tx::paymentMethod), 8, 400, 0.45 * w),
-            purchaseReceiptView(uikit::textOrNA(purchase().paymentMode ? purchase().paymentMode->name : QString()), 8, 400, 0.5 * w)));
-    blocks.push_back(receiptSummaryRow(purchaseReceiptView(t(ptx::receivedBy), 8, 400, 0.45 * w),
-                                       purchaseReceiptView(uikit::textOrNA(purchase().creatorName), 8, 400, 0.5 * w)));
+            purchaseReceiptView(b.t(tx::paymentMethod), 8, 400, 0.45 * b.w),
+            purchaseReceiptView(uikit::textOrNA(record().paymentMode ? record().paymentMode->name : QString()), 8, 400, 0.5 * b.w)));
+    blocks.push_back(receiptSummaryRow(purchaseReceiptView(b.t(ptx::receivedBy), 8, 400, 0.45 * b.w),
+                                       purchaseReceiptView(uikit::textOrNA(record().creatorName), 8, 400, 0.5 * b.w)));
     blocks.push_back(receiptFooter());
-    return rollDocument(QStringLiteral("Purchase - ") + purchase().billNo, std::move(blocks));
+    return rollDocument(QStringLiteral("Purchase - ") + record().billNo, std::move(blocks));
 }
 
 }  // namespace printing

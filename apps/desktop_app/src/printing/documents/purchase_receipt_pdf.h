@@ -34,11 +34,8 @@ PurchaseReceiptLineRow buildPurchaseReceiptLine(bool narrow, const DocumentConte
                                                 const purchases::PurchaseLine& line, const QString& number,
                                                 std::optional<double> contentWidth = std::nullopt);
 
-class PurchaseReceiptPdf final : public RecordPdfBuilder<ThermalReceiptPdfBuilder, purchases::Purchase> {
-public:
-    using RecordPdfBuilder::RecordPdfBuilder;
-    layout::PdfDocument build() const override;
-    const purchases::Purchase& purchase() const { return record_; }
-};
+using PurchaseReceiptPdf = RecordPdf<ThermalReceiptPdfBuilder, purchases::Purchase>;
+template <>
+layout::PdfDocument PurchaseReceiptPdf::build() const;
 
 }  // namespace printing

@@ -229,12 +229,13 @@ std::vector<BoxPtr> closingSection(const InvoiceBuild& b, const QByteArray& dueS
 
 }  // namespace
 
+template <>
 PdfDocument SaleInvoicePdf::build() const {
-    InvoiceBuild b{VoucherPageBuild(*this), sale()};
+    InvoiceBuild b{VoucherPageBuild(*this), record()};
     b.d = b.st.decimalPlaces;
-    b.figures = saleDocumentFigures(sale(), b.d);
+    b.figures = saleDocumentFigures(record(), b.d);
     const std::vector<sales::SaleLine> lines =
-        printedSaleLines(sale().lines.value_or(std::vector<sales::SaleLine>{}), b.st.showItemsAlphabetically);
+        printedSaleLines(record().lines.value_or(std::vector<sales::SaleLine>{}), b.st.showItemsAlphabetically);
     const QByteArray shopLogo = loadShopLogoBytes();
     const QByteArray dueStamp = voucherStampBytes(true);
     const QByteArray paidStamp = voucherStampBytes(false);
@@ -245,14 +246,14 @@ PdfDocument SaleInvoicePdf::build() const {
     body.push_back(gap(4 * s));
     // The customer at the left and the invoice facts at the top right of one band: stacked, they
     // pushed an ordinary sale's signatures onto a page of their own.
-    body.push_back(row({expanded(voucherCustomerBlock(context(), sale().customer.value_or(parties::Party{}), s, b.a5)),
+    body.push_back(row({expanded(voucherCustomerBlock(context(), record().customer.value_or(parties::Party{}), s, b.a5)),
                         {invoiceInfo(b)}},
                        RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start}));
     body.push_back(gap(10 * s));
     body.push_back(itemsTable(b, lines));
     body.push_back(gap(10 * s));
     body.push_back(totalsSection(b));
-    const QString note = sale().note.value_or(QString());
+    const QString note = record().note.value_or(QString());
     if (b.st.showSalesNote && !note.isEmpty())
         body.push_back(voucherCentredNote(tx::salesNotePrefix + note, s, b.a5));
     for (BoxPtr& block : closingSection(b, dueStamp, paidStamp)) body.push_back(std::move(block));

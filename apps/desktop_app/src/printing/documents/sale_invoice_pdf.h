@@ -7,11 +7,8 @@
 
 namespace printing {
 
-class SaleInvoicePdf final : public RecordPdfBuilder<RegularInvoicePdfBuilder, sales::Sale> {
-public:
-    using RecordPdfBuilder::RecordPdfBuilder;
-    layout::PdfDocument build() const override;
-    const sales::Sale& sale() const { return record_; }
-};
+using SaleInvoicePdf = RecordPdf<RegularInvoicePdfBuilder, sales::Sale>;
+template <>
+layout::PdfDocument SaleInvoicePdf::build() const;
 
 }  // namespace printing

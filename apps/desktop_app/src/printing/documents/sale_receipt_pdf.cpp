@@ -35,11 +35,14 @@ ReceiptLineCellWidths receiptLineCellWidths(const PdfPageFormat& format) {
     return w;
 }
 
-ReceiptLineRow SaleReceiptPdf::buildReceiptLine(int d, const PdfPageFormat& format, const sales::SaleLine& line,
-                                                const QString& position) const {
-    const QLocale locale = context().locale();
+namespace {
+
+// One printed line of the receipt in the captions' language.
+ReceiptLineRow buildReceiptLine(const DocumentContext& context, int d, const PdfPageFormat& format,
+                                const sales::SaleLine& line, const QString& position) {
+    const QLocale locale = context.locale();
     const ReceiptLineCellWidths w = receiptLineCellWidths(format);
-    auto t = [this](const uikit::Tx& text) { return context().text(text); };
+    auto t = [&context](const uikit::Tx& text) { return context.text(text); };
     ReceiptLineRow out;
     out.numberCell = receiptLineNumberCell(position);
     out.nameCell =
@@ -90,54 +93,52 @@ ReceiptLineRow SaleReceiptPdf::buildReceiptLine(int d, const PdfPageFormat& form
     return out;
 }
 
+}  // namespace
+
+template <>
 PdfDocument SaleReceiptPdf::build() const {
-    const ThermalInvoicePrintSettings st = settings();
-    const int d = st.decimalPlaces;
-    const QLocale locale = context().locale();
-    const PdfPageFormat& format = st.pageFormat;
-    const double w = format.contentWidth();
-    const bool narrow = isRollFormat57(format);
-    const SaleDocumentFigures f = saleDocumentFigures(sale(), d);
-    const std::vector<sales::SaleLine> allLines = sale().lines.value_or(std::vector<sales::SaleLine>{});
-    const std::vector<sales::SaleLine> lines = printedSaleLines(allLines, st.showItemsAlphabetically);
-    auto t = [this](const uikit::Tx& text) { return context().text(text); };
-    auto money = [&locale](double amount) { return uikit::formatTakaAmount(amount, locale); };
+    const ReceiptBuild b(*this);
+    const int d = b.st.decimalPlaces;
+    const bool narrow = isRollFormat57(b.format);
+    const SaleDocumentFigures f = saleDocumentFigures(record(), d);
+    const std::vector<sales::SaleLine> allLines = record().lines.value_or(std::vector<sales::SaleLine>{});
+    const std::vector<sales::SaleLine> lines = printedSaleLines(allLines, b.st.showItemsAlphabetically);
 
     std::vector<BoxPtr> blocks;
-    blocks.push_back(receiptHeader(t(tx::salesInvoice), format.width));
+    blocks.push_back(receiptHeader(b.t(tx::salesInvoice), b.format.width));
     appendReceiptFacts(blocks, context(),
-                       {t(tx::invoiceNo), sale().invoiceNo,
-                        uikit::formatEpochMillisAsDate(locale, sale().invoiceDate, st.dateType), t(tx::customer),
-                        sale().customer},
+                       {b.t(tx::invoiceNo), record().invoiceNo,
+                        uikit::formatEpochMillisAsDate(b.locale, record().invoiceDate, b.st.dateType), b.t(tx::customer),
+                        record().customer},
                        0.5);
     blocks.push_back(receiptItemsHeader());
     blocks.push_back(receiptDashedRule());
     int position = 1;
     for (const sales::SaleLine& line : lines)
         blocks.push_back(
-            buildReceiptLine(d, format, line, uikit::formatAmountPlain(position++, locale, 0)).box());
+            buildReceiptLine(context(), d, b.format, line, uikit::formatAmountPlain(position++, b.locale, 0)).box());
     blocks.push_back(gap(2));
 
     using uikit::PdfLineAlignment;
-    blocks.push_back(receiptSummaryRow(view(t(tx::subTotal)), view(money(f.salesAmount))));
-    const double discount = sale().discountAmount.value_or(0.0);
+    blocks.push_back(receiptSummaryRow(view(b.t(tx::subTotal)), view(b.money(f.salesAmount))));
+    const double discount = record().discountAmount.value_or(0.0);
     if (discount > 0) {
         const QString label =
-            voucherDiscountLabel(t(tx::discount), st.showDiscount, sale().discountPercentage.value_or(0.0), locale);
+            voucherDiscountLabel(b.t(tx::discount), b.st.showDiscount, record().discountPercentage.value_or(0.0), b.locale);
         blocks.push_back(
-            receiptSummaryRow(view(label), view(QStringLiteral("-") + money(discount)), PdfLineAlignment::end));
+            receiptSummaryRow(view(label), view(QStringLiteral("-") + b.money(discount)), PdfLineAlignment::end));
     }
     const double lineDiscounts = saleLinesDiscountTotal(allLines);
     if (lineDiscounts > 0) {
         const double size = narrow ? 6 : 7;
         blocks.push_back(receiptSummaryRow(
-            view(t(tx::total) + QStringLiteral(" ") + t(tx::discount) + QStringLiteral(" ") + t(tx::amount) +
+            view(b.t(tx::total) + QStringLiteral(" ") + b.t(tx::discount) + QStringLiteral(" ") + b.t(tx::amount) +
                      QStringLiteral(" "),
                  size, 400, 80, 2),
-            view(money(lineDiscounts + discount), size, 400, 40, 2), PdfLineAlignment::center));
+            view(b.money(lineDiscounts + discount), size, 400, 40, 2), PdfLineAlignment::center));
     }
     for (const sales::SaleAdditionalCharge& charge :
-         sale().additionalCharges.value_or(std::vector<sales::SaleAdditionalCharge>{})) {
+         record().additionalCharges.value_or(std::vector<sales::SaleAdditionalCharge>{})) {
         if (charge.isMyExpense) continue;
         QString label = printedChargeName(charge);
         if (isPercentageCharge(charge))
@@ -147,47 +148,47 @@ PdfDocument SaleReceiptPdf::build() const {
                                                         uikit::PdfTextAlign::start));
         };
         blocks.push_back(receiptSummaryRow(
-            direct(label), direct(QStringLiteral("+") + money(printedChargeAmount(charge, f.itemsTotal))),
+            direct(label), direct(QStringLiteral("+") + b.money(printedChargeAmount(charge, f.itemsTotal))),
             PdfLineAlignment::end));
     }
-    blocks.push_back(receiptSummaryRow(view(t(tx::totalBillAmount) + QStringLiteral(":"), 7, 700),
-                                       view(money(f.grandTotal), 7, 700)));
+    blocks.push_back(receiptSummaryRow(view(b.t(tx::totalBillAmount) + QStringLiteral(":"), 7, 700),
+                                       view(b.money(f.grandTotal), 7, 700)));
     if (f.previousBalance != 0) {
         blocks.push_back(receiptSummaryRow(
-            view(t(f.previousBalance > 0 ? tx::previousDue : tx::previousAdvance), 8, 400, 0.65 * w),
-            view(money(std::abs(f.previousBalance)), 8, 400, 0.3 * w)));
+            view(b.t(f.previousBalance > 0 ? tx::previousDue : tx::previousAdvance), 8, 400, 0.65 * b.w),
+            view(b.money(std::abs(f.previousBalance)), 8, 400, 0.3 * b.w)));
         blocks.push_back(gap(2));
     }
     blocks.push_back(gap(2));
-    blocks.push_back(receiptSummaryRow(view(t(tx::paid), 7, 700), view(money(f.paid), 7, 700)));
-    if (sale().receiveAmount && *sale().receiveAmount != 0 && *sale().receiveAmount != f.paid) {
+    blocks.push_back(receiptSummaryRow(view(b.t(tx::paid), 7, 700), view(b.money(f.paid), 7, 700)));
+    if (record().receiveAmount && *record().receiveAmount != 0 && *record().receiveAmount != f.paid) {
         blocks.push_back(gap(1));
-        blocks.push_back(receiptSummaryRow(view(t(tx::receivedAmount), 7, 700),
-                                           view(money(*sale().receiveAmount), 7, 700)));
+        blocks.push_back(receiptSummaryRow(view(b.t(tx::receivedAmount), 7, 700),
+                                           view(b.money(*record().receiveAmount), 7, 700)));
         blocks.push_back(gap(1));
-        blocks.push_back(receiptSummaryRow(view(t(tx::changeAmount), 7, 700),
-                                           view(money(*sale().receiveAmount - f.paid), 7, 700)));
+        blocks.push_back(receiptSummaryRow(view(b.t(tx::changeAmount), 7, 700),
+                                           view(b.money(*record().receiveAmount - f.paid), 7, 700)));
     }
     if (f.currentBalance != 0) {
         blocks.push_back(gap(2));
         blocks.push_back(receiptSummaryRow(
-            view(t(f.currentBalance > 0 ? tx::currentDue : tx::currentAdvance), 8, 400, 0.65 * w),
-            view(money(std::abs(f.currentBalance)), 8, 400, 0.3 * w)));
+            view(b.t(f.currentBalance > 0 ? tx::currentDue : tx::currentAdvance), 8, 400, 0.65 * b.w),
+            view(b.money(std::abs(f.currentBalance)), 8, 400, 0.3 * b.w)));
     }
     blocks.push_back(receiptDashedRule());
-    if (st.showPaymentMode)
-        blocks.push_back(receiptSummaryRow(view(t(tx::paymentMethod), 8, 400, 0.45 * w),
-                                           view(sale().paymentMode ? sale().paymentMode->name : QString(), 8, 400,
-                                                0.5 * w)));
-    blocks.push_back(receiptSummaryRow(view(tx::soldByReceipt, 8, 400, 0.45 * w),
-                                       view(sale().soldByName.value_or(QString()), 8, 400, 0.5 * w)));
-    const QString note = sale().note.value_or(QString());
-    if (st.showSalesNote && !note.isEmpty()) {
+    if (b.st.showPaymentMode)
+        blocks.push_back(receiptSummaryRow(view(b.t(tx::paymentMethod), 8, 400, 0.45 * b.w),
+                                           view(record().paymentMode ? record().paymentMode->name : QString(), 8, 400,
+                                                0.5 * b.w)));
+    blocks.push_back(receiptSummaryRow(view(tx::soldByReceipt, 8, 400, 0.45 * b.w),
+                                       view(record().soldByName.value_or(QString()), 8, 400, 0.5 * b.w)));
+    const QString note = record().note.value_or(QString());
+    if (b.st.showSalesNote && !note.isEmpty()) {
         blocks.push_back(gap(2));
         blocks.push_back(receiptNoteText(tx::salesNotePrefix + note));
     }
     blocks.push_back(receiptFooter());
-    return rollDocument(QStringLiteral("Sale - ") + sale().invoiceNo, std::move(blocks));
+    return rollDocument(QStringLiteral("Sale - ") + record().invoiceNo, std::move(blocks));
 }
 
 }  // namespace printing

@@ -18,15 +18,9 @@ struct ReceiptLineRow {
     BoxPtr box() const;
 };
 
-class SaleReceiptPdf final : public RecordPdfBuilder<ThermalReceiptPdfBuilder, sales::Sale> {
-public:
-    using RecordPdfBuilder::RecordPdfBuilder;
-    layout::PdfDocument build() const override;
-    const sales::Sale& sale() const { return record_; }
-
-    ReceiptLineRow buildReceiptLine(int d, const PdfPageFormat& format, const sales::SaleLine& line,
-                                    const QString& position) const;
-};
+using SaleReceiptPdf = RecordPdf<ThermalReceiptPdfBuilder, sales::Sale>;
+template <>
+layout::PdfDocument SaleReceiptPdf::build() const;
 
 // The widths of a line's cells on a roll format: name, quantity, rate, total.
 struct ReceiptLineCellWidths {

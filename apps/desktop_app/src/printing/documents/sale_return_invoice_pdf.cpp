@@ -176,18 +176,19 @@ BoxPtr returnSummary(const ReturnInvoiceBuild& b) {
 
 }  // namespace
 
+template <>
 PdfDocument SaleReturnInvoicePdf::build() const {
-    ReturnInvoiceBuild b{VoucherPageBuild(*this), saleReturn()};
-    b.figures = saleReturnDocumentFigures(saleReturn());
+    ReturnInvoiceBuild b{VoucherPageBuild(*this), record()};
+    b.figures = saleReturnDocumentFigures(record());
     const std::vector<returns::ReturnLine> lines = printedReturnLines(
-        saleReturn().lines.value_or(std::vector<returns::ReturnLine>{}), b.st.showItemsAlphabetically);
+        record().lines.value_or(std::vector<returns::ReturnLine>{}), b.st.showItemsAlphabetically);
     const double s = b.s;
 
     std::vector<BoxPtr> body;
     body.push_back(voucherShopHeader(*this, b.st, loadShopLogoBytes()));
     body.push_back(gap(4 * s));
     body.push_back(
-        row({expanded(voucherCustomerBlock(context(), saleReturn().customer.value_or(parties::Party{}), s, b.a5)),
+        row({expanded(voucherCustomerBlock(context(), record().customer.value_or(parties::Party{}), s, b.a5)),
              {returnFacts(b)}},
             RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start}));
     body.push_back(gap(10 * s));
@@ -195,7 +196,7 @@ PdfDocument SaleReturnInvoicePdf::build() const {
     body.push_back(gap(10 * s));
     body.push_back(returnSummary(b));
     body.push_back(gap(20 * s));
-    const QString note = saleReturn().note.value_or(QString());
+    const QString note = record().note.value_or(QString());
     if (b.st.showSalesNote && !note.isEmpty())
         body.push_back(voucherCentredNote(context().text(tx::note) + QStringLiteral(": ") + note, s, b.a5));
     body.push_back(gap(5 * s));
@@ -208,7 +209,7 @@ PdfDocument SaleReturnInvoicePdf::build() const {
                                        b.st.showSeal ? voucherStampBytes(b.figures.dueStamp) : QByteArray()));
     body.push_back(gap(20 * s));
     body.push_back(voucherSignatureRow(s, b.t(tx::customerSignature), b.t(tx::authorizedSignature)));
-    return pageDocument(QStringLiteral("Sale Return - ") + saleReturn().returnNo, std::move(body));
+    return pageDocument(QStringLiteral("Sale Return - ") + record().returnNo, std::move(body));
 }
 
 }  // namespace printing

@@ -31,11 +31,8 @@ double saleReturnInvoiceContentWidth(const PdfPageFormat& format);
 QString printedReturnChargeCaption(const returns::SaleReturnAdditionalCharge& charge);
 double printedReturnChargeAmount(const returns::SaleReturnAdditionalCharge& charge, double itemsTotal);
 
-class SaleReturnInvoicePdf final : public RecordPdfBuilder<RegularInvoicePdfBuilder, returns::SaleReturn> {
-public:
-    using RecordPdfBuilder::RecordPdfBuilder;
-    layout::PdfDocument build() const override;
-    const returns::SaleReturn& saleReturn() const { return record_; }
-};
+using SaleReturnInvoicePdf = RecordPdf<RegularInvoicePdfBuilder, returns::SaleReturn>;
+template <>
+layout::PdfDocument SaleReturnInvoicePdf::build() const;
 
 }  // namespace printing

@@ -72,14 +72,10 @@ ReturnReceiptLineRow buildReturnReceiptLine(const PdfPageFormat& format, const D
     return out;
 }
 
+template <>
 PdfDocument SaleReturnReceiptPdf::build() const {
-    const ThermalInvoicePrintSettings st = settings();
-    const QLocale locale = context().locale();
-    const PdfPageFormat& format = st.pageFormat;
-    const double w = format.contentWidth();
-    const SaleReturnDocumentFigures f = saleReturnDocumentFigures(saleReturn());
-    auto t = [this](const uikit::Tx& text) { return context().text(text); };
-    auto money = [&locale](double amount) { return uikit::formatTakaAmount(amount, locale); };
+    const ReceiptBuild b(*this);
+    const SaleReturnDocumentFigures f = saleReturnDocumentFigures(record());
     auto view = [](const QString& text, double size, std::optional<double> width = std::nullopt) {
         return receiptTextView(text, size, 400, width);
     };
@@ -87,21 +83,21 @@ PdfDocument SaleReturnReceiptPdf::build() const {
 
     std::vector<BoxPtr> blocks;
     // The title is English in both languages.
-    blocks.push_back(receiptHeader(QString::fromUtf8(rtx::salesReturnInvoice.en), format.width));
+    blocks.push_back(receiptHeader(QString::fromUtf8(rtx::salesReturnInvoice.en), b.format.width));
     blocks.push_back(gap(4));
     // The facts at the roll's left edge, each wrapping within the content width.
     std::vector<BoxPtr> facts;
-    facts.push_back(receiptText(t(rtx::returnNo) + colon + saleReturn().returnNo, 8, 400, w));
-    const QDateTime when = uikit::epochMillisToDateTime(saleReturn().returnDate);
-    facts.push_back(receiptText(t(tx::date) + colon + uikit::formatDateByType(locale, when, st.dateType) +
-                                    QStringLiteral(" ") + locale.toString(when.time(), QLocale::ShortFormat),
-                                8, 400, w));
+    facts.push_back(receiptText(b.t(rtx::returnNo) + colon + record().returnNo, 8, 400, b.w));
+    const QDateTime when = uikit::epochMillisToDateTime(record().returnDate);
+    facts.push_back(receiptText(b.t(tx::date) + colon + uikit::formatDateByType(b.locale, when, b.st.dateType) +
+                                    QStringLiteral(" ") + b.locale.toString(when.time(), QLocale::ShortFormat),
+                                8, 400, b.w));
     facts.push_back(gap(2));
-    const std::optional<parties::Party>& customer = saleReturn().customer;
+    const std::optional<parties::Party>& customer = record().customer;
     facts.push_back(
-        receiptText(t(tx::customer) + colon + (customer ? customer->partyName : t(tx::generalCustomer)), 8, 400, w));
+        receiptText(b.t(tx::customer) + colon + (customer ? customer->partyName : b.t(tx::generalCustomer)), 8, 400, b.w));
     if (customer && customer->mobileNumber != QStringLiteral("N/A"))
-        facts.push_back(receiptText(t(tx::phoneNumber) + colon + customer->mobileNumber, 8, 400, w));
+        facts.push_back(receiptText(b.t(tx::phoneNumber) + colon + customer->mobileNumber, 8, 400, b.w));
     blocks.push_back(row({expanded(column(std::move(facts), ColumnOptions{CrossAxisAlignment::start}))},
                          RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start}));
     blocks.push_back(padding(0, 8, 0, 0.5, pdfDashedLine()));
@@ -109,33 +105,33 @@ PdfDocument SaleReturnReceiptPdf::build() const {
     blocks.push_back(receiptDashedRule());
     int position = 1;
     // Stored order: the receipt does not sort.
-    for (const returns::ReturnLine& line : saleReturn().lines.value_or(std::vector<returns::ReturnLine>{}))
-        blocks.push_back(buildReturnReceiptLine(format, context(), returns::baseOf(line), position++).box());
+    for (const returns::ReturnLine& line : record().lines.value_or(std::vector<returns::ReturnLine>{}))
+        blocks.push_back(buildReturnReceiptLine(b.format, context(), returns::baseOf(line), position++).box());
     blocks.push_back(gap(2));
 
-    blocks.push_back(receiptSummaryRow(view(t(rtx::priceAmount), 7), view(money(f.itemsTotal), 7)));
+    blocks.push_back(receiptSummaryRow(view(b.t(rtx::priceAmount), 7), view(b.money(f.itemsTotal), 7)));
     for (const returns::SaleReturnAdditionalCharge& charge :
-         saleReturn().additionalCharges.value_or(std::vector<returns::SaleReturnAdditionalCharge>{}))
+         record().additionalCharges.value_or(std::vector<returns::SaleReturnAdditionalCharge>{}))
         blocks.push_back(receiptSummaryRow(
             view(printedReturnChargeCaption(charge), 7),
-            view(QStringLiteral("+") + money(printedReturnChargeAmount(charge, f.itemsTotal)), 7)));
-    blocks.push_back(receiptSummaryRow(view(t(tx::totalBillAmount) + QStringLiteral(":"), 7),
-                                       view(money(saleReturn().totalAmount), 7)));
+            view(QStringLiteral("+") + b.money(printedReturnChargeAmount(charge, f.itemsTotal)), 7)));
+    blocks.push_back(receiptSummaryRow(view(b.t(tx::totalBillAmount) + QStringLiteral(":"), 7),
+                                       view(b.money(record().totalAmount), 7)));
     if (f.previousBalance != 0)
         blocks.push_back(
-            receiptSummaryRow(view(t(f.previousBalance > 0 ? tx::previousDue : tx::previousAdvance), 8, 0.65 * w),
-                              view(money(std::abs(f.previousBalance)), 8, 0.3 * w)));
-    blocks.push_back(receiptSummaryRow(view(t(tx::paid), 7), view(money(f.paid), 7)));
+            receiptSummaryRow(view(b.t(f.previousBalance > 0 ? tx::previousDue : tx::previousAdvance), 8, 0.65 * b.w),
+                              view(b.money(std::abs(f.previousBalance)), 8, 0.3 * b.w)));
+    blocks.push_back(receiptSummaryRow(view(b.t(tx::paid), 7), view(b.money(f.paid), 7)));
     if (f.currentBalance != 0)
         blocks.push_back(
-            receiptSummaryRow(view(t(f.currentBalance > 0 ? tx::currentDue : tx::currentAdvance), 8, 0.65 * w),
-                              view(money(std::abs(f.currentBalance)), 8, 0.3 * w)));
+            receiptSummaryRow(view(b.t(f.currentBalance > 0 ? tx::currentDue : tx::currentAdvance), 8, 0.65 * b.w),
+                              view(b.money(std::abs(f.currentBalance)), 8, 0.3 * b.w)));
     blocks.push_back(padding(0, 4, 0, 4, pdfDashedLine()));
-    if (st.showPaymentMode)
-        blocks.push_back(receiptSummaryRow(view(t(tx::paymentMethod), 7),
-                                           view(saleReturn().payMode ? saleReturn().payMode->name : QString(), 7)));
+    if (b.st.showPaymentMode)
+        blocks.push_back(receiptSummaryRow(view(b.t(tx::paymentMethod), 7),
+                                           view(record().payMode ? record().payMode->name : QString(), 7)));
     blocks.push_back(receiptFooter());
-    return rollDocument(QStringLiteral("Sale Return - ") + saleReturn().returnNo, std::move(blocks));
+    return rollDocument(QStringLiteral("Sale Return - ") + record().returnNo, std::move(blocks));
 }
 
 }  // namespace printing

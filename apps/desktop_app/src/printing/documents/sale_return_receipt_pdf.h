@@ -35,11 +35,8 @@ std::vector<BoxPtr> returnReceiptDetailRows(const returns::SaleReturnLineBase& l
 ReturnReceiptLineRow buildReturnReceiptLine(const PdfPageFormat& format, const DocumentContext& context,
                                             const returns::SaleReturnLineBase& line, int position);
 
-class SaleReturnReceiptPdf final : public RecordPdfBuilder<ThermalReceiptPdfBuilder, returns::SaleReturn> {
-public:
-    using RecordPdfBuilder::RecordPdfBuilder;
-    layout::PdfDocument build() const override;
-    const returns::SaleReturn& saleReturn() const { return record_; }
-};
+using SaleReturnReceiptPdf = RecordPdf<ThermalReceiptPdfBuilder, returns::SaleReturn>;
+template <>
+layout::PdfDocument SaleReturnReceiptPdf::build() const;
 
 }  // namespace printing

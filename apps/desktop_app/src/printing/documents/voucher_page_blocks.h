@@ -67,6 +67,26 @@ void addCurrentBalanceRow(std::vector<BoxPtr>& rows, const VoucherPageBuild& b, 
 BoxPtr voucherSignatureRow(double s, const QString& leftCaption, const QString& rightCaption);
 
 
+// What one build of a roll receipt reads, taken once: its builder, the settings, the locale, the
+// roll's format and its content width.
+struct ReceiptBuild {
+    explicit ReceiptBuild(const ThermalReceiptPdfBuilder& pdf)
+        : builder(pdf),
+          st(pdf.settings()),
+          locale(pdf.context().locale()),
+          format(st.pageFormat),
+          w(format.contentWidth()) {}
+
+    const ThermalReceiptPdfBuilder& builder;
+    ThermalInvoicePrintSettings st;
+    QLocale locale;
+    const PdfPageFormat& format;  // the settings' own
+    double w = 0;
+
+    QString t(const uikit::Tx& text) const { return builder.context().text(text); }
+    QString money(double amount) const { return uikit::formatTakaAmount(amount, locale); }
+};
+
 // What a voucher's roll receipt shows under its header: its number and date, and its party (none:
 // the general customer).
 struct ReceiptFacts {

@@ -48,18 +48,13 @@ database::RepositoryResult<> NoteRepository::insertNote(const Note& note) {
 database::RepositoryResult<> NoteRepository::updateNote(const Note& note) {
     return database::runRepositoryOperation(logger_, QStringLiteral("update Note"), uikit::tr2(t::updateFailed), [&] {
         const auto row = noteToRow(note);
-        client_.batch([&](database::engine::Batch& batch) {
-            database::engine::batchUpdate(batch, NoteTable::definition(), row.toColumns(false),
-                                          QStringLiteral("\"id\" = ?"), {note.id});
-        });
+        database::engine::updateRowById(client_, NoteTable::definition(), row.toColumns(false), note.id);
     });
 }
 
 database::RepositoryResult<> NoteRepository::deleteNote(const QString& id) {
     return database::runRepositoryOperation(logger_, QStringLiteral("delete Note"), uikit::tr2(t::deleteFailed), [&] {
-        client_.batch([&](database::engine::Batch& batch) {
-            batch.deleteWhere(QString::fromLatin1(NoteTable::kTableName), QStringLiteral("\"id\" = ?"), {id});
-        });
+        database::engine::deleteRowById(client_, NoteTable::definition(), id);
     });
 }
 
@@ -73,10 +68,7 @@ database::engine::PagedQuerySpec NoteRepository::noteListQuery(const NoteListFil
 }
 
 std::vector<Note> NoteRepository::notesOf(const QueryResult& page) {
-    std::vector<Note> notes;
-    for (const database::ResultRow& row : database::engine::toResultRows(page))
-        notes.push_back(noteFromRow(NoteTable().mapRow(row)));
-    return notes;
+    return database::engine::mappedRows<std::vector, NoteTable>(page, noteFromRow);
 }
 
 database::engine::WatchSubscription NoteRepository::watchNoteCounts(const NoteListFilter& f,

@@ -151,14 +151,8 @@ void NoteListPage::setFeed() {
     uikit::feedPagedList(model_, *cubit_->query(), &NoteRepository::notesOf, valuesOf, cubit_->state().counts.shown);
 }
 
-std::optional<Note> NoteListPage::shownNote(int row) const {
-    const auto shown = model_->rowAt(row);
-    if (!shown) return std::nullopt;
-    return noteOf(shown->values);
-}
-
 std::vector<uikit::RowActionItem> NoteListPage::rowActions(int row) {
-    const auto note = shownNote(row);
+    const auto note = shownRecord(row, noteOf);
     if (!note) return {};
     uikit::RowActions a;
     const Note n = *note;

@@ -51,7 +51,6 @@ private:
     // The list's model and its table on `host`.
     QWidget* listTable(QWidget* host);
     void setFeed();
-    std::optional<Note> shownNote(int row) const;
 
     core::MenuPermission permission_;
     NotePageActions actions_;

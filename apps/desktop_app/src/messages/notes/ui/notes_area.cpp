@@ -1,8 +1,8 @@
 #include "messages/notes/ui/notes_area.h"
 
-#include "core/navigation/routes/session_read.h"
 #include "messages/notes/data/note_repository.h"
 #include "messages/notes/ui/note_pages.h"
+#include "messages/ui/record_area.h"
 
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
@@ -48,13 +48,9 @@ void useNoteFilePicker(std::function<std::unique_ptr<uikit::FilePickerBackend>()
 }
 
 void registerNotesArea(core::AreaRegistry& registry, const core::AppServices& services) {
-    registry.beginArea(QStringLiteral("notes"));
-    core::Providers& r = services.repositories;
-    database::engine::DatabaseClient* db = &services.databaseClient;
-    core::provideIfMissing<NoteRepository>(r, db);
-    core::Providers* p = &r;
-    const core::RouteSessionSource session = registry.session();
-    const auto who = [session] { return core::readSession(session); };
+    const RecordArea area = beginRecordArea<NoteRepository>(registry, services, QStringLiteral("notes"));
+    core::Providers* p = area.repositories;
+    const auto who = area.session;
 
     registry.attach(routes::noteEntry, [p, who](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
         core::Navigator* navigator = &context.navigator;

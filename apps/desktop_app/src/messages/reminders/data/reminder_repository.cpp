@@ -69,12 +69,7 @@ database::RepositoryResult<> ReminderRepository::updateReminder(const Reminder& 
 
 database::RepositoryResult<> ReminderRepository::deleteReminder(const QString& id) {
     return database::runRepositoryOperation(logger_, QStringLiteral("delete reminder"), uikit::tr2(t::deleteFailed),
-                                            [&] {
-                                                client_.batch([&](database::engine::Batch& batch) {
-                                                    batch.deleteWhere(QString::fromLatin1(RemindersTable::kTableName),
-                                                                      QStringLiteral("\"id\" = ?"), {id});
-                                                });
-                                            });
+                                            [&] { database::engine::deleteRowById(client_, RemindersTable::definition(), id); });
 }
 
 database::engine::PagedQuerySpec ReminderRepository::reminderListQuery(const ReminderListFilter& f) {
@@ -87,10 +82,7 @@ database::engine::PagedQuerySpec ReminderRepository::reminderListQuery(const Rem
 }
 
 std::vector<Reminder> ReminderRepository::remindersOf(const QueryResult& page) {
-    std::vector<Reminder> list;
-    for (const database::ResultRow& row : database::engine::toResultRows(page))
-        list.push_back(reminderFromRow(RemindersTable().mapRow(row)));
-    return list;
+    return database::engine::mappedRows<std::vector, RemindersTable>(page, reminderFromRow);
 }
 
 database::engine::WatchSubscription ReminderRepository::watchReminderCount(const ReminderListFilter& f,

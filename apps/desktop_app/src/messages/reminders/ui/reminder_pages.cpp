@@ -260,14 +260,8 @@ void ReminderListPage::setFeed() {
     uikit::feedPagedList(model_, *cubit_->query(), &ReminderRepository::remindersOf, valuesOf, cubit_->state().count);
 }
 
-std::optional<Reminder> ReminderListPage::shownReminder(int row) const {
-    const auto shown = model_->rowAt(row);
-    if (!shown) return std::nullopt;
-    return reminderOf(shown->values);
-}
-
 std::vector<uikit::RowActionItem> ReminderListPage::rowActions(int row) {
-    const auto reminder = shownReminder(row);
+    const auto reminder = shownRecord(row, reminderOf);
     if (!reminder) return {};
     const Reminder r = *reminder;
     uikit::RowActions a;

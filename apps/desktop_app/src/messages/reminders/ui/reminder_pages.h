@@ -86,7 +86,6 @@ private:
     // The list's model and its table on `host`.
     QWidget* listTable(QWidget* host);
     void setFeed();
-    std::optional<Reminder> shownReminder(int row) const;
 
     std::function<void(const std::optional<Reminder>&, QWidget*)> openDialog_;
 };

@@ -1,8 +1,8 @@
 #include "messages/reminders/ui/reminders_area.h"
 
-#include "core/navigation/routes/session_read.h"
 #include "messages/reminders/data/reminder_repository.h"
 #include "messages/reminders/ui/reminder_pages.h"
+#include "messages/ui/record_area.h"
 
 #include "database/engine/database_client.h"
 #include "uikit/dialogs.h"
@@ -18,13 +18,9 @@ uikit::ModalOverlay* openReminderEntry(core::Providers& repositories, const core
 }
 
 void registerRemindersArea(core::AreaRegistry& registry, const core::AppServices& services) {
-    registry.beginArea(QStringLiteral("reminders"));
-    core::Providers& r = services.repositories;
-    database::engine::DatabaseClient* db = &services.databaseClient;
-    core::provideIfMissing<ReminderRepository>(r, db);
-    core::Providers* p = &r;
-    const core::RouteSessionSource session = registry.session();
-    const auto who = [session] { return core::readSession(session); };
+    const RecordArea area = beginRecordArea<ReminderRepository>(registry, services, QStringLiteral("reminders"));
+    core::Providers* p = area.repositories;
+    const auto who = area.session;
     registry.attach(routes::reminderList, [p, who](core::RouteContext&, const core::NoArgs&) -> QWidget* {
         const core::RouteSession s = who();
         return new ReminderListPage(std::make_unique<ReminderListCubit>(p->get<ReminderRepository>(), s.businessId),

@@ -39,21 +39,14 @@ database::RepositoryResult<> SmsTemplateRepository::updateSmsTemplate(const SmsT
     return database::runRepositoryOperation(
         logger_, QStringLiteral("update SmsTemplate"), uikit::tr2(t::updateFailed), [&] {
             const auto row = smsTemplateEntryToRow(entry);
-            client_.batch([&](database::engine::Batch& batch) {
-                database::engine::batchUpdate(batch, SmsTemplateTable::definition(), row.toColumns(false),
-                                              QStringLiteral("\"id\" = ?"), {entry.id});
-            });
+            database::engine::updateRowById(client_, SmsTemplateTable::definition(), row.toColumns(false), entry.id);
         });
 }
 
 database::RepositoryResult<> SmsTemplateRepository::deleteSmsTemplate(const QString& id) {
-    return database::runRepositoryOperation(logger_, QStringLiteral("delete SmsTemplate"), uikit::tr2(t::deleteFailed),
-                                            [&] {
-                                                client_.batch([&](database::engine::Batch& batch) {
-                                                    batch.deleteWhere(QString::fromLatin1(SmsTemplateTable::kTableName),
-                                                                      QStringLiteral("\"id\" = ?"), {id});
-                                                });
-                                            });
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("delete SmsTemplate"), uikit::tr2(t::deleteFailed),
+        [&] { database::engine::deleteRowById(client_, SmsTemplateTable::definition(), id); });
 }
 
 database::engine::WatchSubscription SmsTemplateRepository::watchSmsTemplates(ListCallback onList,
@@ -64,10 +57,7 @@ database::engine::WatchSubscription SmsTemplateRepository::watchSmsTemplates(Lis
             return client_.watchMapped<std::vector<SmsTemplateEntry>>(
                 sql, {}, {QStringLiteral("sms_template")},
                 [](const QueryResult& result) {
-                    std::vector<SmsTemplateEntry> rows;
-                    for (const database::ResultRow& row : database::engine::toResultRows(result))
-                        rows.push_back(smsTemplateEntryFromRow(SmsTemplateTable().mapRow(row)));
-                    return rows;
+                    return database::engine::mappedRows<std::vector, SmsTemplateTable>(result, smsTemplateEntryFromRow);
                 },
                 std::move(onList), onError);
         },

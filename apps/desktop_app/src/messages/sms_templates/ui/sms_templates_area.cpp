@@ -1,8 +1,8 @@
 #include "messages/sms_templates/ui/sms_templates_area.h"
 
-#include "core/navigation/routes/session_read.h"
 #include "messages/sms_templates/data/sms_template_repository.h"
 #include "messages/sms_templates/ui/sms_template_pages.h"
+#include "messages/ui/record_area.h"
 
 #include "core/navigation/navigator.h"
 #include "database/engine/database_client.h"
@@ -17,13 +17,9 @@ core::Parsed<SmsTemplateEntryRouteArgs> parseSmsTemplateEntryRoute(const core::R
 }
 
 void registerSmsTemplatesArea(core::AreaRegistry& registry, const core::AppServices& services) {
-    registry.beginArea(QStringLiteral("sms_templates"));
-    core::Providers& r = services.repositories;
-    database::engine::DatabaseClient* db = &services.databaseClient;
-    core::provideIfMissing<SmsTemplateRepository>(r, db);
-    core::Providers* p = &r;
-    const core::RouteSessionSource session = registry.session();
-    const auto who = [session] { return core::readSession(session); };
+    const RecordArea area = beginRecordArea<SmsTemplateRepository>(registry, services, QStringLiteral("sms_templates"));
+    core::Providers* p = area.repositories;
+    const auto who = area.session;
     registry.attach(routes::smsTemplate, [p, who](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
         core::Navigator* navigator = &context.navigator;
         const core::MenuPermission permission = args.permission;
