@@ -12,6 +12,7 @@
 #include "uikit/status_views.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
+#include "uikit/tile_columns.h"
 #include "labels/ui/label_design_page_texts.h"
 
 #include <QButtonGroup>
@@ -151,9 +152,7 @@ QList<LabelPictureView*> ThermalLabelPreviewGrid::cells() const { return cells_;
 
 void ThermalLabelPreviewGrid::placeCells() {
     columns_ = labelPreviewColumns(window()->width());
-    for (LabelPictureView* cell : cells_) grid_->removeWidget(cell);
-    for (int i = 0; i < cells_.size(); ++i) grid_->addWidget(cells_[i], i / columns_, i % columns_);
-    for (int c = 0; c < 5; ++c) grid_->setColumnStretch(c, c < columns_ ? 1 : 0);
+    uikit::layTilesInColumns(grid_, cells_, columns_, 5);
 }
 
 void ThermalLabelPreviewGrid::resizeEvent(QResizeEvent* event) {

@@ -7,6 +7,7 @@
 #include "uikit/status_views.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
+#include "uikit/tile_columns.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -62,12 +63,8 @@ void SmsHistoryTab::place() {
     const int columns = uikit::layoutTypeOf(this) == uikit::LayoutType::desktop ? 2 : 1;
     if (columns == columns_) return;
     columns_ = columns;
-    for (QWidget* card : std::as_const(cards_)) grid_->removeWidget(card);
-    for (qsizetype i = 0; i < cards_.size(); ++i) {
-        grid_->addWidget(cards_[i], int(i / columns), int(i % columns));
-        cards_[i]->show();
-    }
-    for (int c = 0; c < 2; ++c) grid_->setColumnStretch(c, c < columns ? 1 : 0);
+    uikit::layTilesInColumns(grid_, cards_, columns, 2);
+    for (QWidget* card : std::as_const(cards_)) card->show();
 }
 
 void SmsHistoryTab::resizeEvent(QResizeEvent* event) {

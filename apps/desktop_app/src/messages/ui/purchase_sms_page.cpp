@@ -11,6 +11,7 @@
 #include "uikit/status_views.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
+#include "uikit/tile_columns.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -320,9 +321,7 @@ void PurchaseSmsPage::placeTiles(bool force) {
     balanceCard_->setFixedHeight(wide ? 194 : 150);
     if (columns == columns_ && !force) return;
     columns_ = columns;
-    for (SmsBundleTile* tile : std::as_const(tiles_)) grid_->removeWidget(tile);
-    for (qsizetype i = 0; i < tiles_.size(); ++i) grid_->addWidget(tiles_[i], int(i / columns), int(i % columns));
-    for (int c = 0; c < 2; ++c) grid_->setColumnStretch(c, c < columns ? 1 : 0);
+    uikit::layTilesInColumns(grid_, tiles_, columns, 2);
 }
 
 void PurchaseSmsPage::resizeEvent(QResizeEvent* event) {

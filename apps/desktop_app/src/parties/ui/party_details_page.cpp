@@ -18,6 +18,7 @@
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
+#include "uikit/tile_columns.h"
 #include "uikit/toasts.h"
 #include "parties/ui/party_details_page_texts.h"
 
@@ -289,9 +290,7 @@ void PartyDetailsPage::placeTiles() {
     const int columns = uikit::layoutTypeOf(this) == uikit::LayoutType::desktop ? 2 : 1;
     if (columns == tileColumns_) return;
     tileColumns_ = columns;
-    for (auto* tile : tiles_) tileGrid_->removeWidget(tile);
-    for (int i = 0; i < int(tiles_.size()); ++i) tileGrid_->addWidget(tiles_[size_t(i)], i / columns, i % columns);
-    for (int c = 0; c < 2; ++c) tileGrid_->setColumnStretch(c, c < columns ? 1 : 0);
+    uikit::layTilesInColumns(tileGrid_, tiles_, columns, 2);
 }
 
 void PartyDetailsPage::resizeEvent(QResizeEvent* event) {
