@@ -128,12 +128,8 @@ database::ColumnMap businessToTableData(const Business& b) {
     row.insert(QStringLiteral("business_name"), b.businessName);
     row.insert(QStringLiteral("business_phone"), b.businessPhone);
     row.insert(QStringLiteral("business_address"), b.businessAddress);
+    writeBillingColumns(row, b);
     const std::pair<const char*, const std::optional<QString>*> optional[] = {
-        {"billing_address", &b.billingAddress},
-        {"billing_phone", &b.billingPhone},
-        {"city", &b.city},
-        {"postal_code", &b.postalCode},
-        {"country", &b.country},
         {"website", &b.businessWebsite},
         {"email", &b.email},
         {"business_service", &b.businessService},
