@@ -6,7 +6,9 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace accounts {
 
@@ -55,16 +57,20 @@ void readBillingColumns(Model& m, const database::engine::QueryResult& r, int ro
     m.postalCode = textOrNone(r, row, "postal_code");
     m.country = textOrNone(r, row, "country");
 }
+// Puts each column whose value is set, in the given order.
+inline void insertSetColumns(database::ColumnMap& columns,
+                             std::initializer_list<std::pair<const char*, const std::optional<QString>*>> values) {
+    for (const auto& [column, value] : values)
+        if (*value) columns.insert(QString::fromLatin1(column), **value);
+}
 // Puts the billing columns that are set, in that order.
 template <typename Model>
 void writeBillingColumns(database::ColumnMap& columns, const Model& m) {
-    const std::pair<const char*, const std::optional<QString>*> billing[] = {{"billing_address", &m.billingAddress},
-                                                                             {"billing_phone", &m.billingPhone},
-                                                                             {"city", &m.city},
-                                                                             {"postal_code", &m.postalCode},
-                                                                             {"country", &m.country}};
-    for (const auto& [column, value] : billing)
-        if (*value) columns.insert(QString::fromLatin1(column), **value);
+    insertSetColumns(columns, {{"billing_address", &m.billingAddress},
+                               {"billing_phone", &m.billingPhone},
+                               {"city", &m.city},
+                               {"postal_code", &m.postalCode},
+                               {"country", &m.country}});
 }
 // Row `row` of a "users" query selecting the table's columns by name.
 UserAccount userAccountFromRow(const database::engine::QueryResult& result, int row);
