@@ -128,20 +128,13 @@ database::ColumnMap businessToTableData(const Business& b) {
     row.insert(QStringLiteral("business_name"), b.businessName);
     row.insert(QStringLiteral("business_phone"), b.businessPhone);
     row.insert(QStringLiteral("business_address"), b.businessAddress);
-    const std::pair<const char*, const std::optional<QString>*> optional[] = {
-        {"billing_address", &b.billingAddress},
-        {"billing_phone", &b.billingPhone},
-        {"city", &b.city},
-        {"postal_code", &b.postalCode},
-        {"country", &b.country},
-        {"website", &b.businessWebsite},
-        {"email", &b.email},
-        {"business_service", &b.businessService},
-        {"note", &b.note},
-        {"invoice_top_note", &b.invoiceTopNote},
-        {"invoice_footer_note", &b.invoiceFooterNote}};
-    for (const auto& [column, value] : optional)
-        if (*value) row.insert(QString::fromLatin1(column), **value);
+    writeBillingColumns(row, b);
+    insertSetColumns(row, {{"website", &b.businessWebsite},
+                           {"email", &b.email},
+                           {"business_service", &b.businessService},
+                           {"note", &b.note},
+                           {"invoice_top_note", &b.invoiceTopNote},
+                           {"invoice_footer_note", &b.invoiceFooterNote}});
     row.insert(QStringLiteral("image"), b.image);
     row.insert(QStringLiteral("business_type_id"), b.businessTypeId);
     if (!empty.empty()) throw database::InvalidDataException(database::rowTextOf(table, row), empty);

@@ -2,6 +2,7 @@
 // The signed-in user's businesses as the server lists them, creating and deleting a business,
 // the business types (fetched once per run), and the current business from the local tables.
 #include "accounts/data/account_futures.h"
+#include "accounts/data/user_account.h"
 #include "core/api/api_client.h"
 #include "core/foundation/logger.h"
 #include "core/foundation/subscription.h"
@@ -61,11 +62,7 @@ struct Business {
     QString businessName;
     QString businessPhone;
     QString businessAddress;
-    std::optional<QString> billingAddress;
-    std::optional<QString> billingPhone;
-    std::optional<QString> city;
-    std::optional<QString> postalCode;
-    std::optional<QString> country;
+    BILLING_ADDRESS_MEMBERS;
     QString businessTypeId;
     BusinessType businessType;
     QString image;

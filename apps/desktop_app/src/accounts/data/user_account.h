@@ -1,24 +1,32 @@
 #pragma once
 // The signed-in user: the single row of the local table "users".
 #include "database/engine/sqlite_connection.h"
+#include "database/schema/column_map.h"
 
 #include <QJsonObject>
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace accounts {
+
+// The five billing members that a user and a business both carry, in this order (designated
+// initialisers follow it).
+#define BILLING_ADDRESS_MEMBERS              \
+    std::optional<QString> billingAddress;   \
+    std::optional<QString> billingPhone;     \
+    std::optional<QString> city;             \
+    std::optional<QString> postalCode;       \
+    std::optional<QString> country
 
 struct UserAccount {
     QString id;
     QString installationId;
     std::optional<QString> userName;
     QString userPhone;
-    std::optional<QString> billingAddress;
-    std::optional<QString> billingPhone;
-    std::optional<QString> city;
-    std::optional<QString> postalCode;
-    std::optional<QString> country;
+    BILLING_ADDRESS_MEMBERS;
     QString pin;  // the bcrypt hash of the PIN
     QString image;
     QString createdBy;
@@ -48,6 +56,21 @@ void readBillingColumns(Model& m, const database::engine::QueryResult& r, int ro
     m.city = textOrNone(r, row, "city");
     m.postalCode = textOrNone(r, row, "postal_code");
     m.country = textOrNone(r, row, "country");
+}
+// Puts each column whose value is set, in the given order.
+inline void insertSetColumns(database::ColumnMap& columns,
+                             std::initializer_list<std::pair<const char*, const std::optional<QString>*>> values) {
+    for (const auto& [column, value] : values)
+        if (*value) columns.insert(QString::fromLatin1(column), **value);
+}
+// Puts the billing columns that are set, in that order.
+template <typename Model>
+void writeBillingColumns(database::ColumnMap& columns, const Model& m) {
+    insertSetColumns(columns, {{"billing_address", &m.billingAddress},
+                               {"billing_phone", &m.billingPhone},
+                               {"city", &m.city},
+                               {"postal_code", &m.postalCode},
+                               {"country", &m.country}});
 }
 // Row `row` of a "users" query selecting the table's columns by name.
 UserAccount userAccountFromRow(const database::engine::QueryResult& result, int row);

@@ -100,15 +100,8 @@ database::ColumnMap userAccountToRow(const UserAccount& a) {
     row.insert(QStringLiteral("image"), a.image);
     row.insert(QStringLiteral("user_name"), a.userName.value_or(QString()));
     row.insert(QStringLiteral("user_phone"), a.userPhone);
-    const std::pair<const char*, const std::optional<QString>*> optional[] = {
-        {"billing_address", &a.billingAddress},
-        {"billing_phone", &a.billingPhone},
-        {"city", &a.city},
-        {"postal_code", &a.postalCode},
-        {"country", &a.country},
-        {"other_referral_code", &a.otherReferralCode}};
-    for (const auto& [column, value] : optional)
-        if (*value) row.insert(QString::fromLatin1(column), **value);
+    writeBillingColumns(row, a);
+    if (a.otherReferralCode) row.insert(QStringLiteral("other_referral_code"), *a.otherReferralCode);
     // An account without a hash (a row whose PIN never arrived) must not blank the stored one.
     if (!a.pin.isEmpty()) row.insert(QStringLiteral("user_pin"), a.pin);
     row.insert(QStringLiteral("own_referral_code"), a.ownReferralCode);

@@ -2,6 +2,7 @@
 // A fund transfer: money moved from one pay mode of the shop to another. One row of "contra"
 // (which moves the pay modes' balances) and one money row of "transaction" (which tells the cash
 // book whether money left cash, came into cash, or moved between two other pay modes).
+#include "cash/data/attached_record_members.h"
 #include "cash/data/transaction_repository.h"
 #include "cash/data/voucher_ledger.h"
 #include "settings/data/pay_mode_models.h"
@@ -27,13 +28,7 @@ struct FundTransfer {
     QString toPaymentModeId{};
     double amount = 0.0;
     QString note{};
-    QString businessId{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    // Stored image name without folder or extension; empty for none.
-    std::optional<QString> attachment{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    ATTACHED_RECORD_MEMBERS;
     // Filled only by the list's read.
     std::optional<settings::PayMode> fromPayMode{};
     std::optional<settings::PayMode> toPayMode{};

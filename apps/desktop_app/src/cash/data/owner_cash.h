@@ -2,6 +2,7 @@
 // The owner's own money put into the business (owner cash in, "transaction_cash_in") or taken
 // out of it (owner cash out, "transaction_cash_out"); each record has one money row of kind
 // "cash_in" or "cash_out", written in the same batch.
+#include "cash/data/attached_record_members.h"
 #include "cash/data/transaction_repository.h"
 #include "cash/data/voucher_ledger.h"
 
@@ -26,12 +27,7 @@ struct OwnerCashEntry {
     qint64 date = 0;
     double amount = 0.0;
     std::optional<QString> note{};
-    QString businessId{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    std::optional<QString> attachment{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    ATTACHED_RECORD_MEMBERS;
     QString paymentModeId{};
     friend bool operator==(const OwnerCashEntry&, const OwnerCashEntry&) = default;
 };

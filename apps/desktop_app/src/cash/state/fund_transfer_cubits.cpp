@@ -169,11 +169,7 @@ void FundTransferEntryCubit::close() { payModesWatch_.cancel(); }
 
 FundTransferListCubit::FundTransferListCubit(FundTransferRepository& transfers, TransactionRepository& transactions,
                                              QString businessId, bool canDelete, QObject* parent)
-    : core::Cubit<FundTransferListState>(FundTransferListState{.dateRange = uikit::todayDateRange()}, parent),
-      transfers_(transfers),
-      transactions_(transactions),
-      businessId_(std::move(businessId)),
-      canDelete_(canDelete) {
+    : VoucherListCubit(transactions, std::move(businessId), canDelete, parent), transfers_(transfers) {
     loadFundTransfers(state().dateRange);
 }
 
@@ -190,22 +186,11 @@ void FundTransferListCubit::loadFundTransfers(const uikit::DateRange& period) {
 }
 
 void FundTransferListCubit::deleteTransfer(FundTransfer transfer) {
-    FundTransferListState s = state();
-    auto finish = [this](FundTransferListStatus status, const QString& message) {
-        emitState(uikit::withStatus(state(), status, message));
-    };
-    if (!canDelete_) return finish(FundTransferListStatus::failure, uikit::tr2(texts::noDeleteAccess));
-    s.status = FundTransferListStatus::loading;
-    s.message.clear();
-    emitState(s);
-    const auto removed = removeWithTransactions(transactions_, transfer.id, [&](const QStringList& ids) {
-        return transfers_.deleteFundTransfer(transfer.id, ids);
-    });
-    if (!removed) return finish(FundTransferListStatus::failure, removed.failureText());
-    finish(FundTransferListStatus::success, uikit::tr2(texts::transferDeleted));
+    removeVoucher(
+        transfer.id, uikit::tr2(texts::noDeleteAccess),
+        [&](const QStringList& ids) { return transfers_.deleteFundTransfer(transfer.id, ids); },
+        [] { return uikit::tr2(texts::transferDeleted); });
 }
-
-void FundTransferListCubit::close() { watch_.cancel(); }
 
 FundTransferDetailsCubit::FundTransferDetailsCubit(FundTransferRepository& transfers, QString businessId,
                                                    FundTransfer transfer, QObject* parent)

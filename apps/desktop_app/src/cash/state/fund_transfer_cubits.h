@@ -3,6 +3,7 @@
 #include "cash/data/fund_transfer.h"
 #include "cash/data/transaction_repository.h"
 #include "cash/state/cash_book_files.h"
+#include "cash/state/voucher_list_cubit.h"
 #include "core/foundation/cubit.h"
 #include "settings/data/pay_mode_repository.h"
 #include "uikit/dates.h"
@@ -116,7 +117,7 @@ struct FundTransferListState {
     }
 };
 
-class FundTransferListCubit : public core::Cubit<FundTransferListState> {
+class FundTransferListCubit : public VoucherListCubit<FundTransferListState> {
     Q_OBJECT
 public:
     // Opens with today's transfers.
@@ -126,14 +127,9 @@ public:
     void loadFundTransfers(const uikit::DateRange& period);
     // By value: the caller's row may live in the state this replaces.
     void deleteTransfer(FundTransfer transfer);
-    void close();
 
 private:
     FundTransferRepository& transfers_;
-    TransactionRepository& transactions_;
-    QString businessId_;
-    bool canDelete_;
-    database::engine::WatchSubscription watch_;
 };
 
 enum class FundTransferDetailsStatus { loading, success, failure };

@@ -215,13 +215,10 @@ void OwnerCashInOutEntryCubit::close() { payModesWatch_.cancel(); }
 OwnerCashInOutListCubit::OwnerCashInOutListCubit(bool isCashIn, OwnerCashInRepository& cashIn,
                                                  OwnerCashOutRepository& cashOut, TransactionRepository& transactions,
                                                  QString businessId, bool canDelete, QObject* parent)
-    : core::Cubit<OwnerCashInOutListState>(OwnerCashInOutListState{.dateRange = uikit::todayDateRange()}, parent),
+    : VoucherListCubit(transactions, std::move(businessId), canDelete, parent),
       isCashIn_(isCashIn),
       cashIn_(cashIn),
-      cashOut_(cashOut),
-      transactions_(transactions),
-      businessId_(std::move(businessId)),
-      canDelete_(canDelete) {
+      cashOut_(cashOut) {
     loadOwnerCashList(state().dateRange);
 }
 
@@ -236,21 +233,16 @@ void OwnerCashInOutListCubit::loadOwnerCashList(const uikit::DateRange& period) 
 }
 
 void OwnerCashInOutListCubit::deleteOwnerCashEntry(OwnerCashEntry entry) {
-    auto finish = [this](OwnerCashInOutListStatus status, const QString& message) {
-        emitState(uikit::withStatus(state(), status, message));
-    };
-    if (!canDelete_) return finish(OwnerCashInOutListStatus::failure, uikit::tr2(texts::noDeleteAccess));
-    finish(OwnerCashInOutListStatus::loading, QString());
-    const auto removed = removeWithTransactions(transactions_, entry.id, [&](const QStringList& ids) {
-        return isCashIn_ ? cashIn_.deleteOwnerCashIn(entry.id, ids) : cashOut_.deleteOwnerCashOut(entry.id, ids);
-    });
-    if (!removed) return finish(OwnerCashInOutListStatus::failure, removed.failureText());
-    finish(OwnerCashInOutListStatus::success, QStringLiteral("Owner Cash-") +
-                                                  (isCashIn_ ? QStringLiteral("In") : QStringLiteral("Out")) +
-                                                  QStringLiteral(" Delete Successfully"));
+    removeVoucher(
+        entry.id, uikit::tr2(texts::noDeleteAccess),
+        [&](const QStringList& ids) {
+            return isCashIn_ ? cashIn_.deleteOwnerCashIn(entry.id, ids) : cashOut_.deleteOwnerCashOut(entry.id, ids);
+        },
+        [this] {
+            return QStringLiteral("Owner Cash-") + (isCashIn_ ? QStringLiteral("In") : QStringLiteral("Out")) +
+                   QStringLiteral(" Delete Successfully");
+        });
 }
-
-void OwnerCashInOutListCubit::close() { watch_.cancel(); }
 
 TotalOwnerCashInOutListCubit::TotalOwnerCashInOutListCubit(bool isCashIn, OwnerCashInRepository& cashIn,
                                                            OwnerCashOutRepository& cashOut, QString businessId,

@@ -106,7 +106,7 @@ struct OwnerCashInOutListState {
     friend bool operator==(const OwnerCashInOutListState&, const OwnerCashInOutListState&) = default;
 };
 
-class OwnerCashInOutListCubit : public core::Cubit<OwnerCashInOutListState> {
+class OwnerCashInOutListCubit : public VoucherListCubit<OwnerCashInOutListState> {
     Q_OBJECT
 public:
     // Opens with today's records of the kind.
@@ -117,16 +117,11 @@ public:
     void loadOwnerCashList(const uikit::DateRange& period);
     // By value: the caller's row may live in the state this replaces.
     void deleteOwnerCashEntry(OwnerCashEntry entry);
-    void close();
 
 private:
     bool isCashIn_;
     OwnerCashInRepository& cashIn_;
     OwnerCashOutRepository& cashOut_;
-    TransactionRepository& transactions_;
-    QString businessId_;
-    bool canDelete_;
-    database::engine::WatchSubscription watch_;
 };
 
 enum class TotalOwnerCashInOutListStatus { initial };

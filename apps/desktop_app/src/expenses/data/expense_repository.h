@@ -3,6 +3,7 @@
 // money row of "transaction" (kinds "expense" and "other_income"), so that the cash book, the
 // registers and the reports count it. An expense may pay a sale's additional charge that the
 // shop bears itself ("is_my_expense").
+#include "cash/data/attached_record_members.h"
 #include "cash/data/transaction_repository.h"
 #include "cash/data/voucher_ledger.h"
 #include "expenses/data/expense_type_repository.h"
@@ -33,13 +34,7 @@ struct ExpenseIncomeEntry {
     // Filled by the joined reads only.
     std::optional<ExpenseTypeOption> type{};
     std::optional<settings::PayMode> payMode{};
-    QString businessId{};
-    QString createdBy{};
-    std::optional<QString> updatedBy{};
-    // Stored image name (no folder, no extension); its file is "<name>.jpg".
-    std::optional<QString> attachment{};
-    qint64 createdAt = 0;
-    std::optional<qint64> updatedAt{};
+    ATTACHED_RECORD_MEMBERS;
     // Expenses only: the "sale_additional_charges" row the expense pays.
     std::optional<QString> additionalChargeId{};
     friend bool operator==(const ExpenseIncomeEntry&, const ExpenseIncomeEntry&) = default;
