@@ -24,6 +24,7 @@
                       purchaseDiscount, salesAdditionalCharges, salesDiscount, paymentDiscount,            \
                       purchaseReturnAdditionalCharges, salesReturnAdditionalCharges)
 #define CASH_AMOUNT_DECLARED(m, name) name{}
+
 // The note, the parties, the pay mode and the amounts of a money row, which a transaction and its
 // changes both carry in this order (designated initialisers follow it); paymentModeId is the pay
 // mode through which `cash` moved.
