@@ -140,32 +140,7 @@ template <typename Item, typename NewLine, typename UpdateLine>
 TransactionDetailLineDiff diffTransactionDetailLines(const std::vector<TransactionDetailLine>& oldDetailLines,
                                                      const uikit::KeyDiff<Item>& lineDiff, NewLine newLine,
                                                      UpdateLine updateLine) {
-    TransactionDetailLineDiff diff;
-    for (const Item& item : lineDiff.insertedItems) diff.newDetailLines.push_back(newLine(item));
-    if (oldDetailLines.empty()) return diff;
-
-    std::vector<TransactionDetailLine> unmatched = oldDetailLines;
-    for (const Item& item : lineDiff.keptItems) {
-        for (auto it = unmatched.begin(); it != unmatched.end(); ++it) {
-            std::optional<TransactionDetailLine> updated = updateLine(item, *it);
-            if (updated) {
-                diff.updatedDetailLines.push_back(std::move(*updated));
-                unmatched.erase(it);
-                break;
-            }
-        }
-    }
-    unmatched = oldDetailLines;
-    for (const QString& key : lineDiff.removedKeys) {
-        for (auto it = unmatched.begin(); it != unmatched.end(); ++it) {
-            if (it->referenceNo && *it->referenceNo == key) {
-                diff.removedDetailIds.append(it->id);
-                unmatched.erase(it);
-                break;
-            }
-        }
-    }
-    return diff;
+    return uikit::diffTransactionDetailLines(lineDiff, oldDetailLines, std::move(newLine), std::move(updateLine));
 }
 
 // The ids of all lines of the transactions, in order.

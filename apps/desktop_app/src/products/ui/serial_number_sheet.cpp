@@ -9,6 +9,7 @@
 #include "uikit/icons.h"
 #include "uikit/l10n.h"
 #include "uikit/layout.h"
+#include "uikit/layout_row_clearing.h"
 #include "uikit/number_format.h"
 #include "uikit/scanner.h"
 #include "uikit/text_binding.h"
@@ -133,14 +134,7 @@ void SerialNumberSheet::addTyped() {
 void SerialNumberSheet::showList() {
     const QList<ProductSerial> serials = actions_.listed ? actions_.listed() : QList<ProductSerial>{};
     total_->setText(uikit::tr2(kTotalItem) + QStringLiteral(": ") + uikit::formatCountOnScreen(serials.size()));
-    while (list_->count() > 1) {
-        QLayoutItem* item = list_->takeAt(0);
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    uikit::clearRowsBeforeStretch(list_);
     int row = 0;
     for (const ProductSerial& serial : serials) {
         auto* line = new QWidget;
