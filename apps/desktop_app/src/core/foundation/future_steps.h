@@ -26,22 +26,21 @@ struct PendingResult {
     std::function<void(const T&)> finish;
 };
 
-template <typename T>
-PendingResult<T> pendingResult() {
-    auto promise = std::make_shared<QPromise<T>>();
-    promise->start();
-    return {promise->future(), [promise](const T& result) {
-                promise->addResult(result);
-                promise->finish();
-            }};
-}
-
 // A started promise that a chain of steps shares, and the step that fails it with an error.
 template <typename T>
 std::shared_ptr<QPromise<T>> startedPromise() {
     auto promise = std::make_shared<QPromise<T>>();
     promise->start();
     return promise;
+}
+
+template <typename T>
+PendingResult<T> pendingResult() {
+    auto promise = startedPromise<T>();
+    return {promise->future(), [promise](const T& result) {
+                promise->addResult(result);
+                promise->finish();
+            }};
 }
 
 template <typename T>

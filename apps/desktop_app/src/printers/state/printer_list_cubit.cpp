@@ -4,7 +4,6 @@
 #include "uikit/enum_names.h"
 #include "uikit/l10n.h"
 
-#include <QPromise>
 
 #include <memory>
 
@@ -125,13 +124,7 @@ void PrinterListCubit::selectPrinter(const std::optional<QString>& address) {
 }
 
 QFuture<bool> PrinterListCubit::connectPrinter(const QString& address) {
-    auto promise = std::make_shared<QPromise<bool>>();
-    promise->start();
-    QFuture<bool> out = promise->future();
-    auto answer = [promise](bool value) {
-        promise->addResult(value);
-        promise->finish();
-    };
+    auto [out, answer] = core::pendingResult<bool>();
     core::whenFinished(this, service_.findPrinterByAddress(address),
                        [this, answer](QFuture<std::optional<ClientPrinter>> found) {
                            const auto printer = resultOr(found, std::optional<ClientPrinter>{});
@@ -149,14 +142,11 @@ QFuture<bool> PrinterListCubit::connectPrinter(const QString& address) {
 }
 
 QFuture<bool> PrinterListCubit::isSavedPrinterConnected(const QString& address) {
-    auto promise = std::make_shared<QPromise<bool>>();
-    promise->start();
-    QFuture<bool> out = promise->future();
+    auto [out, answer] = core::pendingResult<bool>();
     core::whenFinished(this, service_.findPrinterByAddress(address),
-                       [this, promise](QFuture<std::optional<ClientPrinter>> found) {
+                       [this, answer](QFuture<std::optional<ClientPrinter>> found) {
                            const auto printer = resultOr(found, std::optional<ClientPrinter>{});
-                           promise->addResult(printer ? service_.isPrinterConnected(*printer) : false);
-                           promise->finish();
+                           answer(printer ? service_.isPrinterConnected(*printer) : false);
                        });
     return out;
 }

@@ -66,7 +66,6 @@ void addCurrentBalanceRow(std::vector<BoxPtr>& rows, const VoucherPageBuild& b, 
 // Two dashed signature lines with their captions, at the left and the right edge.
 BoxPtr voucherSignatureRow(double s, const QString& leftCaption, const QString& rightCaption);
 
-
 // What one build of a roll receipt reads, taken once: its builder, the settings, the locale, the
 // roll's format and its content width.
 struct ReceiptBuild {
@@ -80,7 +79,7 @@ struct ReceiptBuild {
     const ThermalReceiptPdfBuilder& builder;
     ThermalInvoicePrintSettings st;
     QLocale locale;
-    const PdfPageFormat& format;  // the settings' own
+    PdfPageFormat format;
     double w = 0;
 
     QString t(const uikit::Tx& text) const { return builder.context().text(text); }
