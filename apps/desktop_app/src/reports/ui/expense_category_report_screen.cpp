@@ -27,10 +27,12 @@ PdfDocument ExpenseCategoryReportPdf::build() const {
 
 ExpenseCategoryReportScreen::ExpenseCategoryReportScreen(std::unique_ptr<ExpenseCategoryReportCubit> cubit,
                                                          ReportPageServices services, QWidget* parent)
-    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
+    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("expenseCategoryReport"));
-    makePeriodFrame(texts::title, ReportPeriodKind::monthToDate, &ExpenseCategoryReportCubit::loadExpenseCategoryReport,
-                    &ExpenseCategoryReportScreen::exportPdf);
+    // The export holds the rows the state holds now, also while a load runs.
+    makeRowsPeriodFrame(texts::title, ReportPeriodKind::monthToDate,
+                        &ExpenseCategoryReportCubit::loadExpenseCategoryReport,
+                        [](const ExpenseCategoryReportState& state) { return expenseCategoryTotal(state.rows); });
     setReportTable({texts::sn, texts::category, texts::expense}, {1, 5, 5});
     followState(&ExpenseCategoryReportScreen::showState);
 }
@@ -47,12 +49,6 @@ void ExpenseCategoryReportScreen::showState(const ExpenseCategoryReportState& st
             [](const ExpenseCategoryRow& row) { return row.name; }))
         frame_->setTotals({{true, uikit::tr2(texts::totalAmount), expenseCategoryTotal(state.rows)}});
     shown_ = state;
-}
-
-void ExpenseCategoryReportScreen::exportPdf() {
-    // The rows the state holds now, also while a load runs.
-    const ExpenseCategoryReportState& state = cubit_->state();
-    exportReportPdf<ExpenseCategoryReportPdf>(texts::title, state.rows, expenseCategoryTotal(state.rows));
 }
 
 }  // namespace reports

@@ -18,13 +18,12 @@ public:
     printing::layout::PdfDocument build() const;
 };
 
-class ExpenseCategoryReportScreen : public ReportTableScreen<ExpenseCategoryReportCubit> {
+class ExpenseCategoryReportScreen
+    : public ReportRowsTableScreen<ExpenseCategoryReportCubit, ExpenseCategoryReportPdf> {
     Q_OBJECT
 public:
     ExpenseCategoryReportScreen(std::unique_ptr<ExpenseCategoryReportCubit> cubit, ReportPageServices services,
                                 QWidget* parent = nullptr);
-
-    void exportPdf();
 
 private:
     void showState(const ExpenseCategoryReportState& state);

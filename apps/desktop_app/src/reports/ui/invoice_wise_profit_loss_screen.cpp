@@ -80,6 +80,7 @@ InvoiceWiseProfitLossScreen::InvoiceWiseProfitLossScreen(std::unique_ptr<Invoice
     : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("invoiceWiseProfitLossReport"));
     InvoiceWiseProfitLossCubit* c = cubit_.get();
+    // The PDF holds every row of the period: the search does not narrow the document.
     makeRowsPeriodFrame(iw_texts::title, ReportPeriodKind::today,
                         &InvoiceWiseProfitLossCubit::loadInvoiceWiseProfitLoss);
     search_ = new uikit::SearchTextField(iw_texts::searchSale, 20, frame_);
@@ -112,5 +113,4 @@ void InvoiceWiseProfitLossScreen::showState(const InvoiceWiseProfitLossState& st
     shown_ = state;
 }
 
-// Every row of the period: the search does not narrow the document.
 }  // namespace reports

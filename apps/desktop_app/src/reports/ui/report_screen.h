@@ -132,21 +132,29 @@ protected:
 
     // `makePeriodFrame` with that export.
     template <typename Load>
+    requires std::is_void_v<Value>
     void makeRowsPeriodFrame(const uikit::Tx& title, ReportPeriodKind kind, Load load) {
-        title_ = title;
-        this->makePeriodFrame(title, kind, std::move(load), &ReportRowsTableScreen::exportPdf);
+        makeFrame(title, kind, std::move(load));
     }
-    // The same for a PDF that takes a value after the rows: `value(state)`.
+    // The same for a PDF that takes a value after the rows: `value(state)` (a PDF with a value
+    // cannot be framed without it).
     template <typename Load>
+    requires(!std::is_void_v<Value>)
     void makeRowsPeriodFrame(const uikit::Tx& title, ReportPeriodKind kind, Load load,
                              std::function<Value(const State&)> value) {
         value_ = std::move(value);
-        makeRowsPeriodFrame(title, kind, std::move(load));
+        makeFrame(title, kind, std::move(load));
     }
     // The export's rows: those `rows(state)` gives (the rows the screen shows), not all the state's.
     void exportRowsOf(QList<Row> (*rows)(const State&)) { rows_ = rows; }
 
 private:
+    template <typename Load>
+    void makeFrame(const uikit::Tx& title, ReportPeriodKind kind, Load load) {
+        title_ = title;
+        this->makePeriodFrame(title, kind, std::move(load), &ReportRowsTableScreen::exportPdf);
+    }
+
     uikit::Tx title_{};
     std::function<Value(const State&)> value_;
     QList<Row> (*rows_)(const State&) = nullptr;
