@@ -8,7 +8,7 @@
 #include "catalogue/ui/attribute_entry_dialogs.h"
 #include "catalogue/ui/catalogue_entry_dialogs.h"
 #include "catalogue/ui/unit_pages.h"
-#include "core/navigation/routes/session_read.h"
+#include "core/navigation/routes/route_parse.h"
 #include "dashboard/ui/dashboard_area.h"
 #include "core/attachments/file_repository.h"
 #include "core/backup/data/data_repo.h"
@@ -317,7 +317,7 @@ void provideSalePrinting(const AppServices& services, const RouteSessionSource& 
             return *dialog;
         };
         deps.businesses = [&p]() -> accounts::BusinessRepository& { return p.get<accounts::BusinessRepository>(); };
-        deps.businessId = [session] { return session ? session().businessId : QString(); };
+        deps.businessId = [session] { return core::readSession(session).businessId; };
         deps.attachmentsDirectory = [&p] {
             return p.has<core::FileRepository>() ? p.get<core::FileRepository>().attachmentsDirectory() : QString();
         };

@@ -12,7 +12,7 @@
 #include "cash/ui/cash_ui_texts.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/routes/session_read.h"
+#include "core/navigation/routes/route_parse.h"
 #include "database/engine/database_client.h"
 #include "reports/data/menu_repository.h"
 #include "settings/data/pay_mode_repository.h"

@@ -11,7 +11,7 @@
 #include "catalogue/ui/unit_service_routes.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/routes/session_read.h"
+#include "core/navigation/routes/route_parse.h"
 #include "database/engine/database_client.h"
 #include "products/data/product_repository.h"
 

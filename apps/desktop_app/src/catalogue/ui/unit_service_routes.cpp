@@ -7,7 +7,7 @@
 #include "catalogue/ui/unit_pages.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/routes/session_read.h"
+#include "core/navigation/routes/route_parse.h"
 #include "database/engine/database_client.h"
 #include "uikit/file_dialogs.h"
 #include "uikit/file_picking.h"

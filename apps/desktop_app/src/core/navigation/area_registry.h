@@ -52,7 +52,7 @@ public:
         auto parse = handle.parse;
         RouteSessionSource session = session_;
         PageFactory page = [parse, build, session](RouteContext& context, const RouteExtras& extras) -> QWidget* {
-            const RouteSession values = session ? session() : RouteSession{};
+            const RouteSession values = readSession(session);
             const Parsed<Args> parsed = parse(extras, values);
             if (const ErrorSpec* error = parseError(parsed)) return errorPageFor(*error);
             return build(context, std::get<Args>(parsed));

@@ -21,7 +21,7 @@ void registerDashboardArea(core::AreaRegistry& registry, const core::AppServices
     const core::RouteSessionSource session = registry.session();
     registry.attach(routes::dashboard, [p, session, hooks](core::RouteContext& context, const core::NoArgs&) -> QWidget* {
         // The business is read once, when the page is made.
-        const QString businessId = session ? session().businessId : QString();
+        const QString businessId = core::readSession(session).businessId;
         auto queries = std::make_unique<RepositoryDashboardQueries>(
             p->get<cash::TransactionRepository>(), p->get<stock::StockRepository>(),
             p->get<stock::StockListRepository>(), p->get<products::ProductRepository>(),

@@ -1,6 +1,6 @@
 #include "expenses/ui/expenses_area.h"
 
-#include "core/navigation/routes/session_read.h"
+#include "core/navigation/routes/route_parse.h"
 #include "expenses/data/expense_repository.h"
 #include "expenses/data/expense_type_repository.h"
 #include "expenses/ui/expense_entry_pages.h"

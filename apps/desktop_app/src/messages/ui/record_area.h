@@ -3,7 +3,7 @@
 // repository provided over the database (unless another area did), and the reader of the
 // signed-in session the pages are made for.
 #include "core/navigation/area_registry.h"
-#include "core/navigation/routes/session_read.h"
+#include "core/navigation/routes/route_parse.h"
 #include "core/startup/app_services.h"
 #include "database/engine/database_client.h"
 

@@ -1,7 +1,7 @@
 #include "messages/ui/sms_area.h"
 
 #include "core/navigation/navigator.h"
-#include "core/navigation/routes/session_read.h"
+#include "core/navigation/routes/route_parse.h"
 #include "messages/data/party_sms_repository.h"
 #include "messages/data/payment_gateway_repository.h"
 #include "messages/data/sms_repository.h"

@@ -3,7 +3,7 @@
 #include "cash/data/transaction_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/routes/session_read.h"
+#include "core/navigation/routes/route_parse.h"
 #include "database/engine/database_client.h"
 #include "parties/data/installment_repository.h"
 #include "parties/data/party_repository.h"

@@ -7,7 +7,7 @@
 #include "core/attachments/file_repository.h"
 #include "core/foundation/future_steps.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/routes/session_read.h"
+#include "core/navigation/routes/route_parse.h"
 #include "database/engine/database_client.h"
 #include "products/data/product_barcode_check.h"
 #include "products/data/product_excel_import_repository.h"

@@ -1,7 +1,7 @@
 #include "products/ui/product_excel_import_area.h"
 
 #include "core/navigation/navigator.h"
-#include "core/navigation/routes/session_read.h"
+#include "core/navigation/routes/route_parse.h"
 #include "products/data/product_excel_import_repository.h"
 #include "products/ui/product_excel_import_page.h"
 #include "uikit/file_dialogs.h"

@@ -5,7 +5,7 @@
 #include "catalogue/data/product_category_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/routes/session_read.h"
+#include "core/navigation/routes/route_parse.h"
 #include "database/engine/database_client.h"
 #include "products/data/product_repository.h"
 #include "products/data/product_activity.h"

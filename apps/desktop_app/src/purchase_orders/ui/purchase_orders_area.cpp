@@ -2,7 +2,7 @@
 
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/routes/session_read.h"
+#include "core/navigation/routes/route_parse.h"
 #include "database/engine/database_client.h"
 #include "parties/data/party_repository.h"
 #include "products/data/product_repository.h"

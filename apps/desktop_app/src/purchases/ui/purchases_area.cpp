@@ -5,7 +5,7 @@
 #include "core/attachments/file_repository.h"
 #include "core/foundation/future_steps.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/routes/session_read.h"
+#include "core/navigation/routes/route_parse.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 #include "database/engine/database_client.h"

@@ -41,6 +41,11 @@ struct RouteSession {
 };
 using RouteSessionSource = std::function<RouteSession()>;
 
+// The session values as they are now; none when there is no source.
+inline RouteSession readSession(const RouteSessionSource& session) {
+    return session ? session() : RouteSession{};
+}
+
 // Every route, reading the session values from `session` when a page is built; routeTable()
 // is this table with nobody signed in.
 RouteTable routeTableFor(const RouteSessionSource& session);
@@ -207,7 +212,7 @@ template <typename Parse>
 RouteEntry parsedRoute(const QString& name, WindowKind window, Parse parse, const RouteSessionSource& session,
                        PageKeyRule keyRule = PageKeyRule::none) {
     PageFactory build = [name, parse, session](RouteContext&, const RouteExtras& extras) -> QWidget* {
-        const RouteSession values = session ? session() : RouteSession{};
+        const RouteSession values = readSession(session);
         const auto parsed = callParse(parse, extras, values);
         if (const ErrorSpec* error = std::get_if<ErrorSpec>(&parsed))
             return new ErrorPage(error->type, error->scope, error->data);
