@@ -13,6 +13,7 @@
 #include "uikit/layout.h"
 #include "uikit/number_format.h"
 #include "uikit/shared_routines.h"
+#include "uikit/small_views.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
 
@@ -265,7 +266,8 @@ SalesOverviewCard::SalesOverviewCard(std::function<void(const QString&)> openSal
     marker->setStyleSheet(
         QStringLiteral("background: %1; border-radius: 6px;").arg(uikit::css(uikit::colors::pictureBackground)));
     marker->setPixmap(
-        svgPixmap(icon("label_marker_desktop.svg"), QSize(18, 18), uikit::colors::primary, marker->devicePixelRatioF()));
+        uikit::svgPixmap(icon("label_marker_desktop.svg"), uikit::colors::primary, QSize(18, 18),
+                         marker->devicePixelRatioF()));
     titleLine->addWidget(marker);
     title_ = new ClippedLabel(1, card);
     title_->setObjectName(QStringLiteral("salesOverviewTitle"));

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
@@ -60,10 +59,6 @@ void figureLayout(QVBoxLayout* column, QWidget* owner, QLabel* icon, ClippedLabe
 }
 
 }  // namespace
-
-QPixmap svgPixmap(const QString& assetPath, QSize size, std::optional<QColor> color, qreal ratio) {
-    return uikit::svgPixmap(assetPath, color, size, ratio);
-}
 
 ClippedLabel::ClippedLabel(int maxLines, QWidget* parent) : QLabel(parent), maxLines_(std::max(1, maxLines)) {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -130,7 +125,7 @@ QLabel* makeSvgIconBadge(const SvgIconBadge& badge, QWidget* parent) {
         QStringLiteral("background: %1; border-radius: %2px;").arg(uikit::css(badge.color)).arg(badge.radius));
     // The SVG is asked for at 30 × 30 and drawn inside the padding.
     const int inner = std::min(kBadgeSvgSize, kBadgeSize - 2 * badge.padding);
-    label->setPixmap(svgPixmap(badge.assetPath, QSize(inner, inner), std::nullopt, label->devicePixelRatioF()));
+    label->setPixmap(uikit::svgPixmap(badge.assetPath, std::nullopt, QSize(inner, inner), label->devicePixelRatioF()));
     return label;
 }
 
@@ -143,7 +138,7 @@ QLabel* makeGraphTitleBadge(QWidget* parent) {
 QLabel* svgIconLabel(const QString& assetPath, int size, std::optional<QColor> color, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFixedSize(size, size);
-    label->setPixmap(svgPixmap(assetPath, QSize(size, size), color, label->devicePixelRatioF()));
+    label->setPixmap(uikit::svgPixmap(assetPath, color, QSize(size, size), label->devicePixelRatioF()));
     return label;
 }
 
@@ -153,7 +148,7 @@ QLabel* smallIconBadge(const QString& assetPath, QColor fill, int size, QWidget*
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(uikit::css(fill)).arg(size / 4));
     const int inner = size - size / 3;
-    label->setPixmap(svgPixmap(assetPath, QSize(inner, inner), std::nullopt, label->devicePixelRatioF()));
+    label->setPixmap(uikit::svgPixmap(assetPath, std::nullopt, QSize(inner, inner), label->devicePixelRatioF()));
     return label;
 }
 

@@ -50,8 +50,6 @@ QLabel* makeSvgIconBadge(const SvgIconBadge& badge, QWidget* parent = nullptr);
 // The badge of the sales and purchases graph's title.
 QLabel* makeGraphTitleBadge(QWidget* parent = nullptr);
 
-// An SVG of the kit drawn at `size`, in `color` when one is given, else in its own colours.
-QPixmap svgPixmap(const QString& assetPath, QSize size, std::optional<QColor> color, qreal ratio);
 // An SVG of the kit at `size`, painted in `color` when one is given, else in its own colours.
 QLabel* svgIconLabel(const QString& assetPath, int size, std::optional<QColor> color, QWidget* parent = nullptr);
 // The kit's white glyph in a small rounded square of `fill` (the icons of the tiles and entries).
