@@ -23,21 +23,6 @@ using database::engine::toResultRows;
 
 using database::engine::placeholders;
 
-namespace {
-
-// A dashboard figure's watch: `fromRows` maps each answer of the query over `tables` on the worker.
-template <typename T, typename FromRows>
-database::engine::WatchSubscription watchFigure(database::engine::DatabaseClient& client,
-                                                const DashboardFigureQuery& query, const QSet<QString>& tables,
-                                                FromRows fromRows, std::function<void(const T&)> onData,
-                                                database::engine::DatabaseClient::ErrorCallback onError) {
-    return database::startWatch(
-        [&] { return client.watchMapped<T>(query.sql, query.params, tables, fromRows, std::move(onData), onError); },
-        onError);
-}
-
-}  // namespace
-
 database::RepositoryResult<std::optional<TransactionTypeModel>> TransactionRepository::getTransactionType(
     TransactionType kind) const {
     return getTransactionType(contentKey(kind));
@@ -257,23 +242,25 @@ database::engine::WatchSubscription TransactionRepository::watchSalesPurchaseGra
     const QString& businessId, qint64 startMs, qint64 endMs,
     std::function<void(const QList<SalesPurchaseGraphPoint>&)> onData,
     database::engine::DatabaseClient::ErrorCallback onError) const {
-    return watchFigure<QList<SalesPurchaseGraphPoint>>(*client_, salesPurchaseGraphSql(businessId, startMs, endMs),
-                                                       salesPurchaseGraphTables(), &salesPurchaseGraphFromRows,
-                                                       std::move(onData), std::move(onError));
+    return database::watchMappedQuery<QList<SalesPurchaseGraphPoint>>(
+        *client_, salesPurchaseGraphSql(businessId, startMs, endMs), salesPurchaseGraphTables(),
+        &salesPurchaseGraphFromRows, std::move(onData), std::move(onError));
 }
 
 database::engine::WatchSubscription TransactionRepository::watchReceivablePayable(
     const QString& businessId, std::function<void(const ReceivablePayable&)> onData,
     database::engine::DatabaseClient::ErrorCallback onError) const {
-    return watchFigure<ReceivablePayable>(*client_, receivablePayableSql(businessId), receivablePayableTables(),
-                                          &receivablePayableFromRows, std::move(onData), std::move(onError));
+    return database::watchMappedQuery<ReceivablePayable>(*client_, receivablePayableSql(businessId),
+                                                         receivablePayableTables(), &receivablePayableFromRows,
+                                                         std::move(onData), std::move(onError));
 }
 
 database::engine::WatchSubscription TransactionRepository::watchBankBalanceSummary(
     const QString& businessId, std::function<void(const BankBalanceSummary&)> onData,
     database::engine::DatabaseClient::ErrorCallback onError) const {
-    return watchFigure<BankBalanceSummary>(*client_, bankBalanceSummarySql(businessId), bankBalanceSummaryTables(),
-                                           &bankBalanceSummaryFromRows, std::move(onData), std::move(onError));
+    return database::watchMappedQuery<BankBalanceSummary>(*client_, bankBalanceSummarySql(businessId),
+                                                          bankBalanceSummaryTables(), &bankBalanceSummaryFromRows,
+                                                          std::move(onData), std::move(onError));
 }
 
 }  // namespace cash

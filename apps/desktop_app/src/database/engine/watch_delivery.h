@@ -30,6 +30,19 @@ auto deliverMapped(OnData onData, engine::DatabaseClient::ErrorCallback onError,
     };
 }
 
+// A watch of `query` (its sql and params), mapped by `map` on the client's worker and read again
+// after every commit to `tables`; a watch that cannot start answers onError.
+template <typename T, typename Query, typename Map>
+engine::WatchSubscription watchMappedQuery(engine::DatabaseClient& client, const Query& query,
+                                           const QSet<QString>& tables, Map map, std::function<void(const T&)> onData,
+                                           const engine::DatabaseClient::ErrorCallback& onError) {
+    return startWatch(
+        [&] {
+            return client.watchMapped<T>(query.sql, query.params, tables, std::move(map), std::move(onData), onError);
+        },
+        onError);
+}
+
 // `mapRow` takes one row of the answer and gives its item of the list.
 template <typename List, typename OnData, typename MapRow>
 auto deliverEachRow(OnData onData, engine::DatabaseClient::ErrorCallback onError, MapRow mapRow) {

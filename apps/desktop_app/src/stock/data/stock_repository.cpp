@@ -2,6 +2,7 @@
 
 #include "database/engine/picker_search.h"
 #include "database/engine/query_rows.h"
+#include "database/engine/watch_delivery.h"
 #include "uikit/l10n.h"
 
 #include <QHash>
@@ -50,23 +51,12 @@ QSet<QString> tablesOf(std::initializer_list<const char*> names) {
 const QSet<QString> kBatchStockTables =
     tablesOf({"transaction", "transaction_detail", "product_opening_entry", "purchase_details", "products"});
 
-// A watch of `q`, mapped on the database's worker and read again after every commit to `tables`;
-// a watch that cannot start answers onError.
-template <typename T, typename Query>
-WatchSubscription watchQuery(database::engine::DatabaseClient& client, const Query& q, const QSet<QString>& tables,
-                             database::engine::DatabaseClient::Mapper<T> map, std::function<void(const T&)> onData,
-                             const StockRepository::ErrorCallback& onError) {
-    return database::startWatch(
-        [&] { return client.watchMapped<T>(q.sql, q.params, tables, std::move(map), std::move(onData), onError); },
-        onError);
-}
-
 // Products with their current stock (a picker's rows), read again after every commit that can
 // change a product, its stock or what it shows.
 WatchSubscription watchStockItems(database::engine::DatabaseClient& client, const StockQuery& q,
                                   StockRepository::StockItemsCallback onData,
                                   const StockRepository::ErrorCallback& onError) {
-    return watchQuery<QList<ProductStockItem>>(
+    return database::watchMappedQuery<QList<ProductStockItem>>(
         client, q,
         tablesOf({"products", "product_stock_summary", "transaction", "transaction_detail", "mst_tbl_units",
                   "product_categories", "product_brands", "product_generic_names"}),
@@ -470,9 +460,9 @@ WatchSubscription StockRepository::watchProductSearch(const QString& businessId,
 WatchSubscription StockRepository::watchBatchWiseStock(const QString& businessId,
                                                        const std::optional<QString>& productId, BatchesCallback onData,
                                                        ErrorCallback onError) const {
-    return watchQuery<QList<products::BatchStock>>(client_, batchWiseStockQuery(businessId, productId, std::nullopt),
-                                                   kBatchStockTables, mapRows<products::BatchStock>(batchStockFromRow),
-                                                   std::move(onData), onError);
+    return database::watchMappedQuery<QList<products::BatchStock>>(
+        client_, batchWiseStockQuery(businessId, productId, std::nullopt), kBatchStockTables,
+        mapRows<products::BatchStock>(batchStockFromRow), std::move(onData), onError);
 }
 
 WatchSubscription StockRepository::watchProductsWithExpiringBatches(const QString& businessId, qint64 expiryLimit,
@@ -497,13 +487,13 @@ WatchSubscription StockRepository::watchProductsWithExpiringBatches(const QStrin
         }
         return list;
     };
-    return watchQuery<QList<products::Product>>(client_, q, kBatchStockTables, std::move(map), std::move(onData),
-                                                onError);
+    return database::watchMappedQuery<QList<products::Product>>(client_, q, kBatchStockTables, std::move(map),
+                                                                std::move(onData), onError);
 }
 
 WatchSubscription StockRepository::watchAvailableSerials(const QString& businessId, const QString& productId,
                                                          SerialsCallback onData, ErrorCallback onError) const {
-    return watchQuery<QList<products::ProductSerial>>(
+    return database::watchMappedQuery<QList<products::ProductSerial>>(
         client_, availableSerialsQuery(businessId, productId),
         tablesOf({"product_serial", "products", "sale_product_serial", "sale_return_product_serial",
                   "purchase_return_product_serial", "damage_product_serial"}),
@@ -584,14 +574,15 @@ const QSet<QString>& StockRepository::expiringBatchesTables() {
 
 database::engine::WatchSubscription StockRepository::watchStockSummaryTotals(
     const QString& businessId, std::function<void(const StockSummaryTotals&)> onData, ErrorCallback onError) const {
-    return watchQuery<StockSummaryTotals>(client_, stockSummaryTotalsSql(businessId), stockSummaryTotalsTables(),
-                                          &stockSummaryTotalsFromRows, std::move(onData), onError);
+    return database::watchMappedQuery<StockSummaryTotals>(client_, stockSummaryTotalsSql(businessId),
+                                                          stockSummaryTotalsTables(), &stockSummaryTotalsFromRows,
+                                                          std::move(onData), onError);
 }
 
 database::engine::WatchSubscription StockRepository::watchExpiringBatches(
     const QString& businessId, std::optional<int> days, qint64 nowMs,
     std::function<void(const QList<ExpiringBatch>&)> onData, ErrorCallback onError) const {
-    return watchQuery<QList<ExpiringBatch>>(
+    return database::watchMappedQuery<QList<ExpiringBatch>>(
         client_, expiringBatchesSql(businessId, days.value_or(kDefaultExpiryDays), nowMs), expiringBatchesTables(),
         &expiringBatchesFromRows, std::move(onData), onError);
 }
