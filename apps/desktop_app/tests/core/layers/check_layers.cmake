@@ -63,21 +63,25 @@ endfunction()
 # Where the file at hand bars widgets (`widgets_barred` set): refuses a quoted include of the kit's
 # widget part, for `why`.
 macro(refuse_kit_widget where inc why)
-  is_kit_widget_header("${inc}" kit_widget)
-  if(widgets_barred AND kit_widget)
-    refuse("${where}" "\"${inc}\"" "${why}")
+  if(widgets_barred)
+    is_kit_widget_header("${inc}" kit_widget)
+    if(kit_widget)
+      refuse("${where}" "\"${inc}\"" "${why}")
+    endif()
   endif()
 endmacro()
 
 # Where the file at hand bars widgets: refuses each widget header among the angle-bracket includes
 # of the list named `angled_list`.
 macro(refuse_widgets where angled_list why)
-  foreach(inc IN LISTS ${angled_list})
-    is_widget_header("${inc}" widget)
-    if(widgets_barred AND widget)
-      refuse("${where}" "<${inc}>" "${why}")
-    endif()
-  endforeach()
+  if(widgets_barred)
+    foreach(inc IN LISTS ${angled_list})
+      is_widget_header("${inc}" widget)
+      if(widget)
+        refuse("${where}" "<${inc}>" "${why}")
+      endif()
+    endforeach()
+  endif()
 endmacro()
 
 # Stops the check where the list named `files` is empty: the folder holds no sources to read.
