@@ -72,10 +72,7 @@ QString suiteName() {
 }  // namespace
 
 ApplicationOnStandIn::ApplicationOnStandIn()
-    : ApplicationOnStandIn(suiteName().toStdString() + "-signing-key", "brivano-" + suiteName()) {}
-
-ApplicationOnStandIn::ApplicationOnStandIn(std::string signingKey, QString applicationName)
-    : signingKey_(std::move(signingKey)), applicationName_(std::move(applicationName)) {}
+    : signingKey_(suiteName().toStdString() + "-signing-key"), applicationName_("brivano-" + suiteName()) {}
 
 ApplicationOnStandIn::~ApplicationOnStandIn() = default;
 

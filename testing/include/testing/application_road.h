@@ -74,10 +74,9 @@ struct SignedUpBusiness {
 // stand-in server: both start before each test (the window shown), and go after it, the window first.
 class ApplicationOnStandIn : public ::testing::Test {
 protected:
-    // The server's signing key and the application's settings name given, or (the default) both
-    // named after the test suite, so that each road has its own.
+    // The server's signing key and the application's settings name are both named after the test
+    // suite, so that each road has its own.
     ApplicationOnStandIn();
-    ApplicationOnStandIn(std::string signingKey, QString applicationName);
     ~ApplicationOnStandIn() override;
     void SetUp() override;
     void TearDown() override;
@@ -134,8 +133,6 @@ private:
 // rows name, and the time (ms) those rows are written at.
 class SignedUpRoad : public ApplicationOnStandIn {
 protected:
-    using ApplicationOnStandIn::ApplicationOnStandIn;
-
     // The sign-up road, then the master ids, each of `needed` found, and `now`. Fails the test
     // (fatally) where the road stops, no token came or a needed id is missing.
     void signUpWithMasters(ScreenDriver& screen, const NewAccount& account,
@@ -161,8 +158,6 @@ struct ShelfProduct {
 // A road whose products another device of the signed-in user uploads.
 class ShelfOnStandIn : public ApplicationOnStandIn {
 protected:
-    using ApplicationOnStandIn::ApplicationOnStandIn;
-
     // A row's data as the signed-in user writes it now.
     nlohmann::json common(nlohmann::json data) const {
         return signedIn_.owned(std::move(data), QDateTime::currentMSecsSinceEpoch());

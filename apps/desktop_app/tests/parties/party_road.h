@@ -24,8 +24,6 @@ namespace parties_road {
 
 class PartiesOnTheApplication : public testing_support::ApplicationOnStandIn {
 protected:
-    using ApplicationOnStandIn::ApplicationOnStandIn;
-
     QLineEdit* line(testing_support::ScreenDriver& screen, const QString& name) {
         auto* field = screen.find<uikit::LabeledTextField>(name);
         return field ? field->lineEdit() : nullptr;

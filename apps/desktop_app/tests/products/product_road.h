@@ -24,8 +24,6 @@ namespace products_road {
 
 class ProductsOnTheApplication : public testing_support::ApplicationOnStandIn {
 protected:
-    using ApplicationOnStandIn::ApplicationOnStandIn;
-
     qint64 count(const QString& sql, const QVariantList& params = {}) {
         return local().select(sql, params).rows.at(0).at(0).toLongLong();
     }
