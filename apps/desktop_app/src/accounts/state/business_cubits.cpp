@@ -163,8 +163,8 @@ void BusinessEntryCubit::submitBusiness(const QString& failedText, std::function
     whenDone<Refusal>(
         repository_.createBusiness(s.address, s.name, s.businessType.id, userId_), this,
         [this, onDone, successText](const Refusal& refused) {
-            emitState(uikit::withStatus(state(), refused ? BusinessEntryStatus::failure : BusinessEntryStatus::success,
-                                        refused ? *refused : successText));
+            emitState(uikit::settledState(state(), refused, BusinessEntryStatus::success, BusinessEntryStatus::failure,
+                                          successText));
             if (onDone) onDone();
         },
         [this, failedText](std::exception_ptr) {

@@ -161,9 +161,8 @@ void BusinessProfileCubit::saveBusinessProfile() {
         },
         [this](std::optional<QString> failure, QString stored) {
             if (!stored.isEmpty()) lastStored_ = stored;
-            emitState(uikit::withStatus(state(),
-                                        failure ? BusinessProfileStatus::failure : BusinessProfileStatus::success,
-                                        failure ? *failure : kBusinessProfileUpdated));
+            emitState(uikit::settledState(state(), failure, BusinessProfileStatus::success,
+                                          BusinessProfileStatus::failure, kBusinessProfileUpdated));
         });
 }
 

@@ -102,9 +102,8 @@ void BusinessUserListCubit::deleteUser(const QString& userId) {
             whenSettled(
                 repository_.deleteBusinessUser(businessId_, userId), this,
                 [this](const Refusal& refused) {
-                    emitState(uikit::withStatus(
-                        state(), refused ? BusinessUserListStatus::failure : BusinessUserListStatus::success,
-                        refused ? *refused : kDeletedBusinessUser));
+                    emitState(uikit::settledState(state(), refused, BusinessUserListStatus::success,
+                                                  BusinessUserListStatus::failure, kDeletedBusinessUser));
                 },
                 [this](std::exception_ptr e) {
                     emitState(uikit::withStatus(state(), BusinessUserListStatus::failure, failureText(e)));
@@ -158,8 +157,8 @@ void BusinessUserEntryCubit::whenOnline(std::function<void()> action) {
 }
 
 void BusinessUserEntryCubit::finish(const Refusal& refused, const QString& successText) {
-    emitState(uikit::withStatus(state(), refused ? BusinessUserEntryStatus::failure : BusinessUserEntryStatus::success,
-                                refused ? *refused : successText));
+    emitState(uikit::settledState(state(), refused, BusinessUserEntryStatus::success, BusinessUserEntryStatus::failure,
+                                  successText));
 }
 
 void BusinessUserEntryCubit::findUser(const QString& phone) {

@@ -110,8 +110,8 @@ void UserProfileCubit::saveUserProfile() {
         [this](const QString& stored) { return writeUserProfile(stored.isEmpty() ? lastStored_ : stored); },
         [this](std::optional<QString> failure, QString stored) {
             if (!stored.isEmpty()) lastStored_ = stored;
-            emitState(uikit::withStatus(state(), failure ? UserProfileStatus::failure : UserProfileStatus::success,
-                                        failure ? *failure : uikit::tr2(kUserProfileUpdated)));
+            emitState(uikit::settledState(state(), failure, UserProfileStatus::success, UserProfileStatus::failure,
+                                          uikit::tr2(kUserProfileUpdated)));
         });
 }
 

@@ -116,9 +116,8 @@ void AdditionalChargeEntryCubit::startSave() {
 }
 
 void AdditionalChargeEntryCubit::finish(const std::optional<QString>& failure, const QString& success) {
-    emitState(uikit::withStatus(state(),
-                                failure ? AdditionalChargeEntryStatus::failure : AdditionalChargeEntryStatus::success,
-                                failure ? *failure : success));
+    emitState(uikit::settledState(state(), failure, AdditionalChargeEntryStatus::success,
+                                  AdditionalChargeEntryStatus::failure, success));
 }
 
 void AdditionalChargeEntryCubit::addCharge(const QString& typed) {

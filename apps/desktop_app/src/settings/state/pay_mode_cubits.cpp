@@ -262,8 +262,8 @@ void PayModeListCubit::removePayMode(const PayMode& payMode) {
         for (const cash::VoucherTransaction& t : stored.value()) ids << t.id;
         failure = repository_.deletePayMode(payMode.id, ids).failureOrNone();
     }
-    emitState(uikit::withStatus(state(), failure ? PayModeListStatus::failure : PayModeListStatus::success,
-                                failure ? *failure : payMode.name + uikit::tr2(kPayModeDeletedSuffix)));
+    emitState(uikit::settledState(state(), failure, PayModeListStatus::success, PayModeListStatus::failure,
+                                  payMode.name + uikit::tr2(kPayModeDeletedSuffix)));
 }
 
 // ---- Details -----------------------------------------------------------------------------
