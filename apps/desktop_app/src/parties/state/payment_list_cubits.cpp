@@ -1,5 +1,6 @@
 #include "parties/state/payment_list_cubits.h"
 
+#include "cash/data/voucher_removal.h"
 #include "core/foundation/logger.h"
 #include "uikit/l10n.h"
 #include "uikit/state_member.h"
@@ -100,16 +101,14 @@ void PaymentListCubit::deletePaymentFromList(PartyPayment payment) {
         f.failed = true;
         emitState(std::move(f));
     };
-    const auto money = transactions_.readTransactionsByReference(payment.id);
-    if (!money.ok()) return fail(money.failureText());
-    QStringList ids;
-    for (const cash::VoucherTransaction& t : money.value()) ids << t.id;
     std::optional<sales::SaleInstallment> installment;
     if (payment.saleInstallment) {
         installment = payment.saleInstallment;
         installment->isCredit = false;
     }
-    const auto deleted = payments_.deletePayment(payment.id, installment, ids);
+    const auto deleted = cash::removeWithTransactions(transactions_, payment.id, [&](const QStringList& ids) {
+        return payments_.deletePayment(payment.id, installment, ids);
+    });
     if (!deleted.ok()) return fail(deleted.failureText());
     emitState(uikit::withStatus(state(), PaymentListStatus::success, payment.invoiceNo + uikit::tr2(kPaymentDeleted)));
 }
