@@ -39,8 +39,8 @@ void CashCounterListCubit::initCashCounterListCubit() {
 void CashCounterListCubit::deleteCounter(CashCounterStatus counter) {
     emitState(uikit::withStatus(state(), CashCounterListStatus::loading, QString()));
     const auto removed = counters_.deleteCashCounter(counter.id, now_());
-    emitState(uikit::withStatus(state(), removed ? CashCounterListStatus::success : CashCounterListStatus::failure,
-                                removed ? uikit::tr2(texts::counterDeleted) : removed.failureText()));
+    emitState(uikit::resultState(state(), removed, CashCounterListStatus::success, CashCounterListStatus::failure,
+                                 uikit::tr2(texts::counterDeleted)));
 }
 
 void CashCounterListCubit::close() { watch_.cancel(); }
