@@ -2,6 +2,7 @@
 
 #include "accounts/ui/accounts_area.h"
 #include "app/account_wiring.h"
+#include "app/camera_wiring.h"
 #include "cash/ui/cash_area.h"
 #include "cash/ui/cash_register_pages.h"
 #include "catalogue/ui/catalogue_area.h"
@@ -212,6 +213,7 @@ products::ProductEntryHooks productEntryHooks(Providers* p, const RouteSessionSo
         catalogue::showUnitEntryDialog(p->get<catalogue::UnitRepository>(), {s.userId, s.businessId, canWrite},
                                        std::nullopt, over);
     };
+    hooks.scanner = appBarcodeScanner();
     hooks.pickSupplier = [navigator](QWidget* over, const QList<parties::Party>& list,
                                      std::function<void(const parties::Party&)> onPicked) {
         parties::showPartyPickerSheet(over, list, std::move(onPicked),

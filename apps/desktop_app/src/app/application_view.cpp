@@ -19,6 +19,7 @@
 #include "core/tokens/session_token_repository.h"
 #include "app/app_lifecycle_handler.h"
 #include "app/app_areas.h"
+#include "app/camera_wiring.h"
 #include "core/foundation/logger.h"
 #include "app/app_state_wiring.h"
 #include "app/log_console_overlay.h"
@@ -228,6 +229,7 @@ ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInpu
     registry_ = std::make_unique<AreaRegistry>(
         routeTableFor([this] { return routeSession(); }), [this] { return routeSession(); }, providers_);
     registerAreas(*registry_, services_);
+    installCameraPicture();
     for (const QString& problem : registry_->problems()) Logger::get(QStringLiteral("AppRouter")).warning(problem);
     provideAppStateRepositories(providers_, *bundle_);
     appStateServices_ = makeAppStateServices(*bundle_, providers_, this);

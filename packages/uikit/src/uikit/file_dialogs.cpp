@@ -5,11 +5,19 @@
 namespace uikit {
 
 namespace {
+CameraPictureTaker& cameraPictureTaker() {
+    static CameraPictureTaker taker;
+    return taker;
+}
+
 class DesktopFilePicker : public FilePickerBackend {
 public:
     explicit DesktopFilePicker(QWidget* parent) : parent_(parent) {}
     std::optional<QString> pickImage(PickSource source) override {
-        if (source == PickSource::camera) throw std::runtime_error("no camera");
+        if (source == PickSource::camera) {
+            if (!cameraPictureTaker()) throw ImagePickFailedException();
+            return cameraPictureTaker()(parent_);
+        }
         return open(QStringLiteral("Images (*.jpg *.jpeg *.png)"));
     }
     std::optional<QString> pickFile(const std::vector<FileTypeGroup>& groups) override {
@@ -31,6 +39,8 @@ private:
     QWidget* parent_;
 };
 }  // namespace
+
+void setCameraPictureTaker(CameraPictureTaker taker) { cameraPictureTaker() = std::move(taker); }
 
 std::unique_ptr<FilePickerBackend> desktopFilePicker(QWidget* dialogParent) {
     return std::make_unique<DesktopFilePicker>(dialogParent);

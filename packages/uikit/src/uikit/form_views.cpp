@@ -256,7 +256,7 @@ AttachmentPreview::AttachmentPreview(Callbacks callbacks, QWidget* parent)
     menu_ = new QMenu(this);
     QAction* gallery = menu_->addAction(QStringLiteral("Gallery"));
     QAction* camera = menu_->addAction(QStringLiteral("Camera"));
-    camera->setEnabled(false);  // no camera on this machine
+    camera->setEnabled(false);  // beside a document the camera is not offered
     QAction* document = menu_->addAction(QStringLiteral("Document"));
     connect(gallery, &QAction::triggered, this, [this] {
         if (callbacks_.onGallery) callbacks_.onGallery();
@@ -267,10 +267,17 @@ AttachmentPreview::AttachmentPreview(Callbacks callbacks, QWidget* parent)
     connect(document, &QAction::triggered, this, [this] {
         if (callbacks_.onDocument) callbacks_.onDocument();
     });
+    cameraMenu_ = new QMenu(this);
+    connect(cameraMenu_->addAction(QStringLiteral("Gallery")), &QAction::triggered, this, [this] {
+        if (callbacks_.onGallery) callbacks_.onGallery();
+    });
+    connect(cameraMenu_->addAction(QStringLiteral("Camera")), &QAction::triggered, this, [this] {
+        if (callbacks_.onCamera) callbacks_.onCamera();
+    });
     connect(first_, &QToolButton::clicked, this, [this] {
         if (!path_.isEmpty()) {
             if (callbacks_.onPreview) callbacks_.onPreview();
-        } else if (!callbacks_.onDocument) {
+        } else if (!callbacks_.onDocument && !callbacks_.cameraMenu) {
             if (callbacks_.onGallery) callbacks_.onGallery();
         }
     });
@@ -290,8 +297,12 @@ void AttachmentPreview::render() {
     const bool has = !path_.isEmpty();
     first_->setText(tr2(has ? kPreview : kAddAttachment));
     first_->setIcon(kitIcon(has ? KitIcon::preview : KitIcon::attachFile, colors::primary, 18));
-    const bool withMenu = !has && callbacks_.onDocument;
-    first_->setMenu(withMenu ? menu_ : nullptr);
+    QMenu* menu = has ? nullptr
+                 : callbacks_.onDocument ? menu_
+                 : callbacks_.cameraMenu ? cameraMenu_
+                                         : nullptr;
+    const bool withMenu = menu != nullptr;
+    first_->setMenu(menu);
     first_->setPopupMode(withMenu ? QToolButton::InstantPopup : QToolButton::DelayedPopup);
     remove_->setEnabled(has);
 }

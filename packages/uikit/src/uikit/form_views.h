@@ -124,6 +124,8 @@ public:
     struct Callbacks {
         std::function<void()> onGallery, onCamera, onRemove, onPreview;
         std::function<void()> onDocument;  // when given, adding offers a menu
+        // Without a document: adding offers a menu of "Gallery" and "Camera" instead of the gallery.
+        bool cameraMenu = false;
     };
     explicit AttachmentPreview(Callbacks callbacks, QWidget* parent = nullptr);
     void setPath(const QString& path);
@@ -138,6 +140,7 @@ private:
     QToolButton* first_;
     QToolButton* remove_;
     class QMenu* menu_;
+    class QMenu* cameraMenu_;
 };
 
 // "Add Note" / "Change Note" by whether the page holds a note; a click opens the editor.

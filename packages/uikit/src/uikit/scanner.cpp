@@ -1,7 +1,10 @@
 #include "uikit/scanner.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -10,8 +13,33 @@
 #include "uikit/text_binding.h"
 #include "uikit/number_format.h"
 #include "uikit/theme.h"
+#include "uikit/scanner_texts.h"
 
 namespace uikit {
+
+CameraPreview::CameraPreview(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("cameraPreview")); }
+
+void CameraPreview::showFrame(const QImage& frame) {
+    frame_ = frame;
+    update();
+}
+
+void CameraPreview::paintEvent(QPaintEvent*) {
+    if (frame_.isNull()) return;
+    QPainter painter(this);
+    const QSize scaled = frame_.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+    const QRect target(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
+    painter.drawImage(target, frame_);
+}
+
+QString cameraProblemText(CameraProblem problem) {
+    switch (problem) {
+        case CameraProblem::noCamera: return tr2(kNoCamera);
+        case CameraProblem::refused: return tr2(kCameraRefused);
+        case CameraProblem::lost: return tr2(kCameraLost);
+    }
+    return tr2(kCameraRefused);
+}
 
 ModalOverlay* showBarcodeScannerDialog(QWidget* context, BarcodeScanner* scanner,
                                        std::function<void(std::optional<QString>)> onResult) {
@@ -20,10 +48,17 @@ ModalOverlay* showBarcodeScannerDialog(QWidget* context, BarcodeScanner* scanner
     card->setStyleSheet(QStringLiteral("#scannerDialog { background: black; }"));
     QWidget* window = context ? context->window() : nullptr;
     if (window) card->setFixedSize(window->size());
-    auto* stack = new QVBoxLayout(card);
+    auto* layers = new QGridLayout(card);
+    layers->setContentsMargins(0, 0, 0, 0);
+    auto* preview = new CameraPreview(card);
+    layers->addWidget(preview, 0, 0);
+    auto* controls = new QWidget(card);
+    controls->setAttribute(Qt::WA_TranslucentBackground);
+    layers->addWidget(controls, 0, 0);
+    auto* stack = new QVBoxLayout(controls);
     auto* top = new QHBoxLayout();
     top->addStretch(1);
-    auto* close = new QToolButton(card);
+    auto* close = new QToolButton(controls);
     close->setObjectName(QStringLiteral("scannerClose"));
     close->setIcon(kitIcon(KitIcon::close, Qt::white, 30));
     close->setIconSize(QSize(30, 30));
@@ -33,27 +68,57 @@ ModalOverlay* showBarcodeScannerDialog(QWidget* context, BarcodeScanner* scanner
     stack->addSpacing(40);
     stack->addLayout(top);
     stack->addStretch(1);
-    auto* frame = new QFrame(card);
+    constexpr int kScanSide = 250;
+    auto* frame = new QFrame(controls);
     frame->setObjectName(QStringLiteral("scanWindow"));
-    frame->setFixedSize(250, 250);
+    frame->setFixedSize(kScanSide, kScanSide);
     frame->setStyleSheet(
         QStringLiteral("#scanWindow { border: 4px solid %1; border-radius: 12px; }").arg(css(colors::successGreen)));
     stack->addWidget(frame, 0, Qt::AlignCenter);
+    auto* message = new QLabel(controls);
+    message->setObjectName(QStringLiteral("scannerMessage"));
+    message->setTextFormat(Qt::PlainText);
+    message->setWordWrap(true);
+    message->setAlignment(Qt::AlignCenter);
+    message->setFont(appFont(16, 500));
+    message->setStyleSheet(QStringLiteral("color: white;"));
+    message->hide();
+    stack->addSpacing(16);
+    stack->addWidget(message);
     stack->addStretch(1);
 
     auto* overlay = new ModalOverlay(context, card, false);
     auto done = std::make_shared<bool>(false);
-    auto finish = [overlay, onResult, done](std::optional<QString> value) {
+    QPointer<BarcodeScanner> source(scanner);
+    auto finish = [overlay, onResult, done, source](std::optional<QString> value) {
         if (*done) return;  // the first value wins
         *done = true;
+        if (source) source->stop();
         overlay->closeOverlay();
         if (onResult) onResult(value);
     };
     QObject::connect(close, &QToolButton::clicked, overlay, [finish] { finish(std::nullopt); });
-    if (scanner)
+    if (scanner) {
         QObject::connect(scanner, &BarcodeScanner::captured, overlay, [finish](const QStringList& values) {
             if (!values.isEmpty()) finish(values.first());
         });
+        QObject::connect(scanner, &BarcodeScanner::previewed, preview, [preview](const QImage& f) { preview->showFrame(f); });
+        auto shown = std::make_shared<std::optional<CameraProblem>>();
+        QObject::connect(scanner, &BarcodeScanner::problem, message, [message, shown](CameraProblem problem) {
+            *shown = problem;
+            message->setText(cameraProblemText(problem));
+            message->show();
+        });
+        onLanguageChanged(message, [message, shown] {
+            if (*shown) message->setText(cameraProblemText(**shown));
+        });
+        // However the overlay goes, the camera goes with it.
+        QObject::connect(overlay, &ModalOverlay::finished, scanner, [source] {
+            if (source) source->stop();
+        });
+        scanner->setScanArea(card->size(), kScanSide);
+        scanner->start();
+    }
     return overlay;
 }
 

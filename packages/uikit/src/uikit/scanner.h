@@ -1,7 +1,9 @@
 #pragma once
-// The barcode scanner dialog over a scanner source (a camera component reports captures;
-// none is built into the kit yet), and the sold-line tile of the return pickers.
+// The barcode scanner dialog over a scanner source (the camera component of uikit/camera
+// reports captures), and the sold-line tile of the return pickers.
+#include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
@@ -12,15 +14,47 @@
 
 namespace uikit {
 
-// Reports captures, each with the values of the barcodes it found.
+// Why a camera gives no picture.
+enum class CameraProblem { noCamera, refused, lost };
+
+// Reports captures, each with the values of the barcodes it found, the live picture to show,
+// and a camera that cannot be used.
 class BarcodeScanner : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
+    // The dialog starts the scanner when it opens and stops it when it closes.
+    virtual void start() {}
+    virtual void stop() {}
+    // The scan window: a centred square of `side` pixels over a picture that covers `view`.
+    virtual void setScanArea(QSize view, int side) {
+        Q_UNUSED(view);
+        Q_UNUSED(side);
+    }
 
 signals:
     void captured(const QStringList& barcodeValues);
+    void previewed(const QImage& frame);
+    void problem(uikit::CameraProblem problem);
 };
+
+// The live picture, drawn covering the widget (centred, the overflow cut), as the scan window's
+// crop (scanWindowInFrame) assumes.
+class CameraPreview : public QWidget {
+public:
+    explicit CameraPreview(QWidget* parent = nullptr);
+    void showFrame(const QImage& frame);
+    const QImage& frame() const { return frame_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage frame_;
+};
+
+// The message the scanner and the camera dialogs show for a problem, in the current language.
+QString cameraProblemText(CameraProblem problem);
 
 // A full-window dialog with the 250 × 250 scan frame and a close button. The first
 // capture with at least one barcode closes it with that barcode's value; the close button

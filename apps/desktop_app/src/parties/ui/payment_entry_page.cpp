@@ -181,6 +181,7 @@ PaymentEntryForm::PaymentEntryForm(std::unique_ptr<PaymentEntryCubit> cubit, Act
     pick.onGallery = [this] { cubit_->pickPaymentAttachment(uikit::PickSource::gallery); };
     pick.onCamera = [this] { cubit_->pickPaymentAttachment(uikit::PickSource::camera); };
     pick.onRemove = [this] { cubit_->removePaymentAttachment(); };
+    pick.cameraMenu = true;
     attachment_ = printing::previewedAttachment(pick, body_);
     attachment_->setObjectName(QStringLiteral("paymentAttachment"));
     form->addWidget(attachment_);

@@ -344,7 +344,8 @@ void SalePanel::build() {
         {.onGallery = [this] { cubit_.pickSaleAttachment(uikit::PickSource::gallery); },
          .onCamera = [this] { cubit_.pickSaleAttachment(uikit::PickSource::camera); },
          .onRemove = [this] { cubit_.removeAttachment(); },
-         .onPreview = {}},
+         .onPreview = {},
+         .cameraMenu = true},
         cartPart_);
     cart->addWidget(attachment_);
     challan_ = new QPushButton(cartPart_);
