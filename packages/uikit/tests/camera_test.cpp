@@ -112,20 +112,21 @@ TEST(BarcodeDecoder, ReadsZintSymbolsTurnedScaledAndNoisy) {
 TEST(BarcodeDecoder, ScanWindowIsTheFramePartUnderTheSquare) {
     struct Case {
         QSize frame, view;
-        int side;
-        QRect expected;
+        QRect window, expected;
     };
     const Case cases[] = {
-        // 1280x720 covering 1366x768: scaled by 1.0667 (the width), 250 px are 234 frame pixels.
-        {{1280, 720}, {1366, 768}, 250, QRect(523, 243, 234, 234)},
-        // The same frame over a tall view: the height scales (1.5), 250 px are 167.
-        {{1280, 720}, {600, 1080}, 250, QRect(556, 276, 167, 167)},
-        // A window larger than the frame: the whole frame in that direction.
-        {{320, 240}, {100, 100}, 250, QRect(0, 0, 320, 240)},
-        // No view known yet: the whole frame.
-        {{640, 480}, {}, 250, QRect(0, 0, 640, 480)},
+        // 1280x720 covering 1366x768: scaled by 1.0672 (the width), a fraction of a row cut above and below.
+        {{1280, 720}, {1366, 768}, QRect(558, 259, 250, 250), QRect(523, 243, 234, 234)},
+        // The same frame over a tall view: the height scales (1.5), 210 frame columns cut a side.
+        {{1280, 720}, {600, 1080}, QRect(175, 415, 250, 250), QRect(557, 277, 167, 167)},
+        // A window reaching past the picture: only what lies on it.
+        {{320, 240}, {320, 240}, QRect(200, 100, 250, 250), QRect(200, 100, 120, 140)},
+        // No view or window known yet: the whole frame.
+        {{640, 480}, {}, QRect(0, 0, 250, 250), QRect(0, 0, 640, 480)},
+        {{640, 480}, {800, 600}, QRect(), QRect(0, 0, 640, 480)},
     };
-    for (const Case& c : cases) EXPECT_EQ(scanWindowInFrame(c.frame, c.view, c.side), c.expected) << c.view.width();
+    for (const Case& c : cases)
+        EXPECT_EQ(scanWindowInFrame(c.frame, c.view, c.window), c.expected) << c.view.width() << " " << c.window.x();
 }
 
 // A frame source of the test's: frames and problems when the test says so.
@@ -157,6 +158,8 @@ TEST_F(ViewTest, ScannerDialogClosesWithTheFirstValueReadOffTheWindowThread) {
     ModalOverlay* overlay =
         showBarcodeScannerDialog(window.get(), &scanner, [&](std::optional<QString> v) { results.push_back(v); });
     EXPECT_TRUE(source.running);  // the dialog starts the camera
+    EXPECT_EQ(overlay->card()->geometry(), window->rect());  // the live picture fills the window
+    // The scan window is the middle of the picture: a code outside it is not read.
     // A frame with nothing to read keeps the dialog open; the scan window is the middle of the view.
     source.give(cameraFrame(QImage(10, 10, QImage::Format_RGB32)));
     // The code lies outside the window: not read.

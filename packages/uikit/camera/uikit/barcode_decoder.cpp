@@ -29,15 +29,18 @@ QStringList decodeBarcodes(const QImage& picture) {
     return values;
 }
 
-QRect scanWindowInFrame(QSize frame, QSize view, int side) {
+QRect scanWindowInFrame(QSize frame, QSize view, QRect window) {
     const QRect whole(QPoint(0, 0), frame);
-    if (frame.isEmpty() || view.isEmpty() || side <= 0) return whole;
-    // The frame covers the view: the larger of the two ratios scales it.
+    if (frame.isEmpty() || view.isEmpty() || window.isEmpty()) return whole;
+    // The frame covers the view: the larger of the two ratios scales it, the rest is cut evenly.
     const double scale = std::max(double(view.width()) / frame.width(), double(view.height()) / frame.height());
-    const int span = static_cast<int>(std::lround(side / scale));
-    const int width = std::min(span, frame.width());
-    const int height = std::min(span, frame.height());
-    return QRect((frame.width() - width) / 2, (frame.height() - height) / 2, width, height);
+    const double offsetX = (view.width() - frame.width() * scale) / 2;
+    const double offsetY = (view.height() - frame.height() * scale) / 2;
+    const QRect mapped(QPoint(int(std::lround((window.left() - offsetX) / scale)),
+                              int(std::lround((window.top() - offsetY) / scale))),
+                       QSize(int(std::lround(window.width() / scale)), int(std::lround(window.height() / scale))));
+    const QRect inside = mapped.intersected(whole);
+    return inside.isEmpty() ? whole : inside;
 }
 
 }  // namespace uikit

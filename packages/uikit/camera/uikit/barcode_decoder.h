@@ -11,9 +11,9 @@ namespace uikit {
 // codes, and QR), in the order the reader finds them; empty when none is readable.
 QStringList decodeBarcodes(const QImage& picture);
 
-// The part of a frame that lies under a centred square scan window of `side` pixels when the
-// frame is drawn over `view` filling it (scaled to cover, centred, the overflow cut). The whole
-// frame when the view is empty.
-QRect scanWindowInFrame(QSize frame, QSize view, int side);
+// The part of a frame that lies under the scan window (a rectangle of the view) when the frame
+// is drawn over `view` filling it (scaled to cover, centred, the overflow cut). The whole frame
+// when the view or the window is empty.
+QRect scanWindowInFrame(QSize frame, QSize view, QRect window);
 
 }  // namespace uikit

@@ -113,9 +113,9 @@ void FrameBarcodeScanner::stop() {
     if (source_) source_->stop();
 }
 
-void FrameBarcodeScanner::setScanArea(QSize view, int side) {
+void FrameBarcodeScanner::setScanArea(QSize view, QRect window) {
     view_ = view;
-    side_ = side;
+    window_ = window;
 }
 
 void FrameBarcodeScanner::feedFrame(const QImage& frame) {
@@ -129,7 +129,7 @@ void FrameBarcodeScanner::decodeNext() {
     if (!running_ || !pending_) return;
     const QImage image = *pending_;
     pending_.reset();
-    const QRect crop = scanWindowInFrame(image.size(), view_, side_);
+    const QRect crop = scanWindowInFrame(image.size(), view_, window_);
     busy_ = true;
     watcher_.setFuture(QtConcurrent::run(&pool_, [decoder = decoder_, image, crop] { return decoder(image.copy(crop)); }));
 }

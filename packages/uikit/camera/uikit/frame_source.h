@@ -55,7 +55,7 @@ public:
 
     void start() override;
     void stop() override;
-    void setScanArea(QSize view, int side) override;
+    void setScanArea(QSize view, QRect window) override;
     bool isRunning() const { return running_; }
 
     void feedFrame(const QImage& frame);
@@ -71,7 +71,7 @@ private:
     bool busy_ = false;
     bool running_ = false;
     QSize view_;
-    int side_ = 0;
+    QRect window_;
 };
 
 // The camera dialog of the attachment menus: the live picture and "Take Picture"; the picture

@@ -74,9 +74,20 @@ void ModalOverlay::closeOverlay() {
     deleteLater();
 }
 
+void ModalOverlay::coverWindow() {
+    covers_ = true;
+    card_->setMinimumSize(0, 0);
+    card_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    fitToWindow();
+}
+
 void ModalOverlay::fitToWindow() {
     if (!parentWidget()) return;
     setGeometry(parentWidget()->rect());
+    if (covers_) {
+        card_->setGeometry(rect());
+        return;
+    }
     const int maxWidth = qMin(560, qMax(200, width() - 48));
     card_->setMaximumWidth(maxWidth);
     card_->setMinimumWidth(qMin(280, maxWidth));

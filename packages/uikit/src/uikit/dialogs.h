@@ -26,6 +26,8 @@ public:
     void closeOverlay();
     // Sizes and centres the card again (a card whose content grew or shrank calls it).
     void fitToWindow();
+    // The card covers the whole window instead of standing centred at a dialog's width.
+    void coverWindow();
 
     // The open overlays of a window, newest last.
     static QList<ModalOverlay*> openOverlays(const QWidget* context);
@@ -46,6 +48,7 @@ private:
     QWidget* card_;
     bool dismissible_;
     bool closed_ = false;
+    bool covers_ = false;
     // Where the keyboard was before the overlay opened; it goes back there on close.
     QPointer<QWidget> previousFocus_;
 };

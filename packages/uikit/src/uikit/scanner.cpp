@@ -17,6 +17,29 @@
 
 namespace uikit {
 
+namespace {
+// Tells the scanner where the scan window lies over the live picture.
+class ScanWindowFollower : public QObject {
+public:
+    ScanWindowFollower(BarcodeScanner* scanner, QWidget* preview, QWidget* window)
+        : scanner_(scanner), preview_(preview), window_(window) {}
+    void tell() {
+        if (!scanner_ || !preview_ || !window_) return;
+        const QRect inPreview(preview_->mapFromGlobal(window_->mapToGlobal(QPoint(0, 0))), window_->size());
+        scanner_->setScanArea(preview_->size(), inPreview);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) tell();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<BarcodeScanner> scanner_;
+    QPointer<QWidget> preview_;
+    QPointer<QWidget> window_;
+};
+}  // namespace
+
 CameraPreview::CameraPreview(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("cameraPreview")); }
 
 void CameraPreview::showFrame(const QImage& frame) {
@@ -46,8 +69,6 @@ ModalOverlay* showBarcodeScannerDialog(QWidget* context, BarcodeScanner* scanner
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("scannerDialog"));
     card->setStyleSheet(QStringLiteral("#scannerDialog { background: black; }"));
-    QWidget* window = context ? context->window() : nullptr;
-    if (window) card->setFixedSize(window->size());
     auto* layers = new QGridLayout(card);
     layers->setContentsMargins(0, 0, 0, 0);
     auto* preview = new CameraPreview(card);
@@ -88,6 +109,7 @@ ModalOverlay* showBarcodeScannerDialog(QWidget* context, BarcodeScanner* scanner
     stack->addStretch(1);
 
     auto* overlay = new ModalOverlay(context, card, false);
+    overlay->coverWindow();
     auto done = std::make_shared<bool>(false);
     QPointer<BarcodeScanner> source(scanner);
     auto finish = [overlay, onResult, done, source](std::optional<QString> value) {
@@ -116,7 +138,12 @@ ModalOverlay* showBarcodeScannerDialog(QWidget* context, BarcodeScanner* scanner
         QObject::connect(overlay, &ModalOverlay::finished, scanner, [source] {
             if (source) source->stop();
         });
-        scanner->setScanArea(card->size(), kScanSide);
+        // The window's place over the picture, whenever the layout moves it.
+        auto* follow = new ScanWindowFollower(scanner, preview, frame);
+        follow->setParent(frame);
+        frame->installEventFilter(follow);
+        preview->installEventFilter(follow);
+        follow->tell();
         scanner->start();
     }
     return overlay;

@@ -3,6 +3,7 @@
 // reports captures), and the sold-line tile of the return pickers.
 #include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QSize>
 #include <QPixmap>
 #include <QStringList>
@@ -26,10 +27,10 @@ public:
     // The dialog starts the scanner when it opens and stops it when it closes.
     virtual void start() {}
     virtual void stop() {}
-    // The scan window: a centred square of `side` pixels over a picture that covers `view`.
-    virtual void setScanArea(QSize view, int side) {
+    // The scan window: a rectangle of `view`, the picture drawn covering it.
+    virtual void setScanArea(QSize view, QRect window) {
         Q_UNUSED(view);
-        Q_UNUSED(side);
+        Q_UNUSED(window);
     }
 
 signals:
