@@ -38,6 +38,18 @@ prefix)
   unset DISPLAY WAYLAND_DISPLAY || true
   wine wineboot --init
   wineserver --wait
+  # system32 holds copies of Wine's own DLLs (0.6 GB a build tree): links to them serve as well.
+  for builtin in /usr/lib/x86_64-linux-gnu/wine/x86_64-windows /usr/lib/wine/x86_64-windows \
+                 /usr/lib64/wine/x86_64-windows; do
+    [ -d "$builtin" ] || continue
+    for copy in "$new"/drive_c/windows/system32/*; do
+      original="$builtin/${copy##*/}"
+      if [ -f "$copy" ] && [ ! -L "$copy" ] && [ -f "$original" ] && cmp -s "$copy" "$original"; then
+        ln -sf "$original" "$copy"
+      fi
+    done
+    break
+  done
   touch "$new/brivano-ready"
   # Another run was first: its prefix serves.
   mv -T "$new" "$dir" 2>/dev/null || rm -rf "$new"

@@ -32,14 +32,14 @@ TEST(WineDpapi, ASecretComesBackAndADamagedBlobIsRefused) {
     ASSERT_EQ(lines.value("protect").size(), 2) << qPrintable(run.output);
     const int blobSize = lines.value("protect")[0].toInt();
     EXPECT_GT(blobSize, secret.size());
-    EXPECT_EQ(lines.value("protect")[1], "0") << "the blob holds the secret in the clear";
-    EXPECT_EQ(lines.value("unprotect"), QStringList{QString::fromLatin1(secret.toHex())});
+    EXPECT_EQ(lines.value("protect")[1].toStdString(), "0") << "the blob holds the secret in the clear";
+    EXPECT_EQ(lines.value("unprotect").join(' ').toStdString(), secret.toHex().toStdString());
 
     const QString damaged = lines.value("damaged").value(0);
     ASSERT_EQ(damaged.size(), blobSize) << qPrintable(run.output);
     // No damage is ever read as another secret. Windows refuses every changed byte; Wine checks
-    // the encrypted secret and its signature (the blob's last 64 bytes), not each header field.
+    // the encrypted secret and its signature (the blob's end), not every header field.
     EXPECT_FALSE(damaged.contains('d')) << qPrintable(damaged);
-    EXPECT_EQ(damaged.right(64), QString(64, 'r')) << qPrintable(damaged);
-    EXPECT_EQ(lines.value("truncated"), QStringList{"refused"});
+    EXPECT_EQ(damaged.right(64).toStdString(), std::string(64, 'r'));
+    EXPECT_EQ(lines.value("truncated").join(' ').toStdString(), "refused");
 }

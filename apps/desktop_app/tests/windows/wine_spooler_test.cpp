@@ -89,7 +89,7 @@ TEST(WineSpooler, ListsTheQueueAndSendsReceiptsAndLabelsByteForByte) {
         const auto sent =
             runProbe("winspool_probe", {"send", kQueue, printers::kSpoolerJobTitle, file}, spoolerOf(spooler));
         ASSERT_TRUE(sent.finished) << qPrintable(sent.errors);
-        EXPECT_EQ(sent.output, QStringLiteral("outcome\tprinted\t\t0\t\n")) << qPrintable(sent.errors);
+        EXPECT_EQ(sent.output.toStdString(), "outcome\tprinted\t\t0\t\n") << qPrintable(sent.errors);
         ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(spooler.output()); }, 15000))
             << qPrintable(spooler.errorLog());
         EXPECT_EQ(readAll(spooler.output()), job);
@@ -97,7 +97,7 @@ TEST(WineSpooler, ListsTheQueueAndSendsReceiptsAndLabelsByteForByte) {
     QStringList titles;
     ASSERT_TRUE(waitUntil([&] { return (titles = completedTitles(spooler.socket())).size() == 2; }, 10000))
         << qPrintable(titles.join(", "));
-    EXPECT_EQ(titles, QStringList({printers::kSpoolerJobTitle, printers::kSpoolerJobTitle}));
+    EXPECT_EQ(titles.join(", ").toStdString(), "ESC/POS Print Job, ESC/POS Print Job");
 }
 
 TEST(WineSpooler, APrinterTheSpoolerLacksIsNotFoundAndNothingIsQueued) {
@@ -118,7 +118,7 @@ TEST(WineSpooler, APrinterTheSpoolerLacksIsNotFoundAndNothingIsQueued) {
         ASSERT_TRUE(sent.finished) << qPrintable(sent.errors);
         const QStringList fields = sent.output.trimmed().split('\t');
         ASSERT_EQ(fields.size(), 5) << qPrintable(sent.output);
-        EXPECT_EQ(fields.mid(0, 4), QStringList({"outcome", "printerNotFound", "OpenPrinter", "1801"}));
+        EXPECT_EQ(fields.mid(0, 4).join(' ').toStdString(), "outcome printerNotFound OpenPrinter 1801");
         EXPECT_FALSE(fields[4].isEmpty());
     }
     EXPECT_TRUE(completedTitles(spooler.socket()).isEmpty());

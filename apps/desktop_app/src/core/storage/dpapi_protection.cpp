@@ -1,11 +1,5 @@
 #include "core/storage/dpapi_protection.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 #include <dpapi.h>
 
