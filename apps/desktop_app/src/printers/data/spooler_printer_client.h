@@ -2,7 +2,7 @@
 // The system print spooler's printers, whichever spooler the platform has (CUPS, the Windows print
 // spooler): the queues with their state, re-read while the discovery runs, and a job handed over
 // raw under the title "ESC/POS Print Job", receipts and labels alike. The spooler is asked on a
-// worker thread, one request at a time per call; the answers come back on the UI thread.
+// worker thread (at most two at once); the answers come back on the UI thread.
 // Bluetooth LE is not this client's: it reports the adapter off and no device connected.
 #include "core/foundation/logger.h"
 #include "printers/data/thermal_printer_client.h"
