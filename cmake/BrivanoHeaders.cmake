@@ -13,6 +13,15 @@ function(brivano_register_header_library target)
   set_property(GLOBAL APPEND PROPERTY BRIVANO_HEADER_LIBRARIES ${target})
 endfunction()
 
+# brivano_other_platform_headers(<headers>): headers of a layer this platform does not build (the CUPS
+# client on Windows), which no library here claims and none may include.
+function(brivano_other_platform_headers)
+  foreach(header IN LISTS ARGN)
+    get_filename_component(path "${header}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    set_property(GLOBAL APPEND PROPERTY BRIVANO_OTHER_PLATFORM_HEADERS "${path}")
+  endforeach()
+endfunction()
+
 # brivano_publish_headers(<src_root>): called once every library under <src_root> is defined.
 function(brivano_publish_headers src_root)
   get_property(libraries GLOBAL PROPERTY BRIVANO_HEADER_LIBRARIES)
@@ -56,9 +65,10 @@ function(brivano_publish_headers src_root)
     endforeach()
   endforeach()
 
+  get_property(other_platform GLOBAL PROPERTY BRIVANO_OTHER_PLATFORM_HEADERS)
   set(orphans "")
   foreach(header IN LISTS all_headers)
-    if(DEFINED owner_${header})
+    if(DEFINED owner_${header} OR header IN_LIST other_platform)
       continue()
     endif()
     get_filename_component(folder "${header}" DIRECTORY)

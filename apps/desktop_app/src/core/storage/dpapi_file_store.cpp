@@ -1,6 +1,7 @@
 // Windows protected store: every value protected with the data protection API for the current
 // user (CryptProtectData), kept base64 in one JSON file in the user's profile, rewritten
 // atomically (QSaveFile writes a temporary file and renames it over the old one).
+#include "core/storage/dpapi_protection.h"
 #include "core/storage/json_object_store.h"
 #include "core/storage/platform_store.h"
 #include "core/storage/storage_client.h"
@@ -11,37 +12,24 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
-
-#include <windows.h>
-#include <dpapi.h>
-
 namespace core {
 
 namespace {
 
-[[noreturn]] void fail(const QString& message) { throw StorageClientException(message); }
-
-// One data protection call (CryptProtectData or CryptUnprotectData) over the bytes, or `failure`;
-// `wipe` clears the answer's own copy before it is freed.
-template <typename Call>
-QByteArray dataProtection(const QByteArray& bytes, Call call, const QString& failure, bool wipe) {
-    DATA_BLOB in{DWORD(bytes.size()), reinterpret_cast<BYTE*>(const_cast<char*>(bytes.constData()))};
-    DATA_BLOB out{};
-    if (!call(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) fail(failure);
-    QByteArray result(reinterpret_cast<const char*>(out.pbData), int(out.cbData));
-    if (wipe) SecureZeroMemory(out.pbData, out.cbData);
-    LocalFree(out.pbData);
-    return result;
-}
+[[noreturn]] void refuse(const QString& message) { throw StorageClientException(message); }
 
 QByteArray protect(const QByteArray& plain) {
-    return dataProtection(plain, CryptProtectData,
-                          QStringLiteral("The data protection API refused to protect a value."), false);
+    const std::optional<std::string> sealed =
+        dpapi::protect(std::string_view(plain.constData(), std::size_t(plain.size())));
+    if (!sealed) refuse(QStringLiteral("The data protection API refused to protect a value."));
+    return QByteArray(sealed->data(), qsizetype(sealed->size()));
 }
 
-QByteArray unprotect(const QByteArray& sealed) {
-    return dataProtection(sealed, CryptUnprotectData, QStringLiteral("The data protection API could not read a value."),
-                          true);
+QByteArray unprotect(const QByteArray& kept) {
+    const std::optional<std::string> plain =
+        dpapi::unprotect(std::string_view(kept.constData(), std::size_t(kept.size())));
+    if (!plain) refuse(QStringLiteral("The data protection API could not read a value."));
+    return QByteArray(plain->data(), qsizetype(plain->size()));
 }
 
 class DpapiFileStore final : public JsonObjectStore {
@@ -59,21 +47,21 @@ private:
     QJsonObject load() override {
         QFile file(path_);
         if (!file.exists()) return {};
-        if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("Cannot read the protected storage file."));
+        if (!file.open(QIODevice::ReadOnly)) refuse(QStringLiteral("Cannot read the protected storage file."));
         QJsonParseError error{};
         const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
         if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-            fail(QStringLiteral("The protected storage file is damaged."));
+            refuse(QStringLiteral("The protected storage file is damaged."));
         }
         return doc.object();
     }
 
     void save(const QJsonObject& values) override {
-        if (!QDir().mkpath(directory_)) fail(QStringLiteral("Cannot create the protected storage folder."));
+        if (!QDir().mkpath(directory_)) refuse(QStringLiteral("Cannot create the protected storage folder."));
         QSaveFile file(path_);
         const QByteArray bytes = QJsonDocument(values).toJson(QJsonDocument::Compact);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-            fail(QStringLiteral("Cannot write the protected storage file."));
+            refuse(QStringLiteral("Cannot write the protected storage file."));
         }
     }
 

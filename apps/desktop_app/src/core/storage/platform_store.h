@@ -43,9 +43,8 @@ std::shared_ptr<PlatformStore> createEncryptedFileStore(const QString& directory
 std::shared_ptr<PlatformStore> createKeyStoreProtectedStore(const QString& directory);
 #endif
 
-#ifdef Q_OS_WIN
-// Windows: one file of DPAPI-protected values (CryptProtectData, current user).
+// Windows: one file of DPAPI-protected values (CryptProtectData, current user). Built elsewhere
+// only for its tests.
 std::shared_ptr<PlatformStore> createDpapiFileStore(const QString& directory);
-#endif
 
 }  // namespace core

@@ -1,10 +1,5 @@
 #include "printers/data/cups_printer_client.h"
 
-#include "core/foundation/future_steps.h"
-
-#include <QtConcurrent/QtConcurrentRun>
-#include <QFuture>
-
 #include <cups/cups.h>
 
 namespace printers {
@@ -112,80 +107,10 @@ std::optional<QString> submitRawSpoolerJob(const QString& server, const QString&
 }
 
 CupsPrinterClient::CupsPrinterClient(QString server, int rereadIntervalMs, QObject* parent)
-    : QObject(parent),
-      server_(std::move(server)),
-      logger_(core::Logger::get(QStringLiteral("CupsPrinterClient"))) {
-    workers_.setMaxThreadCount(2);
-    rereadTimer_.setInterval(rereadIntervalMs);
-    QObject::connect(&rereadTimer_, &QTimer::timeout, this, [this] {
-        // Nobody listens any more: the re-reads wait for the next discovery start.
-        if (listeners_.empty()) return rereadTimer_.stop();
-        reread();
-    });
-}
-
-CupsPrinterClient::~CupsPrinterClient() {
-    rereadTimer_.stop();
-    workers_.waitForDone();
-}
-
-void CupsPrinterClient::startDiscovery(const QList<ClientConnectionType>& types) {
-    if (!types.contains(ClientConnectionType::usb)) return;
-    rereadTimer_.start();
-    reread();
-}
-
-void CupsPrinterClient::reread() {
-    if (reading_) {
-        readAgain_ = true;
-        return;
-    }
-    reading_ = true;
-    const QString server = server_;
-    auto read = QtConcurrent::run(&workers_, [server] { return readSpoolerQueues(server); });
-    core::whenFinished(this, read, [this](QFuture<SpoolerQueues> done) {
-        reading_ = false;
-        QList<ClientPrinter> printers;
-        try {
-            const SpoolerQueues answer = done.result();
-            printers = answer.printers;
-            // Logged once per new failure: the re-reads of an absent spooler would fill the log.
-            if (answer.failure && *answer.failure != lastFailure_)
-                logger_.warning(QStringLiteral("The print spooler's queues could not be read"), *answer.failure);
-            lastFailure_ = answer.failure.value_or(QString());
-        } catch (...) {
-        }
-        report(printers);
-        if (std::exchange(readAgain_, false)) reread();
-    });
-}
-
-void CupsPrinterClient::report(const QList<ClientPrinter>& printers) {
-    listeners_.report(printers);
-}
-
-core::Subscription CupsPrinterClient::watchDevices(DevicesListener listener) {
-    return listeners_.add(std::move(listener));
-}
-
-QFuture<bool> CupsPrinterClient::isBluetoothOn() { return QtFuture::makeReadyFuture(false); }
-
-QFuture<void> CupsPrinterClient::turnOnBluetooth() { return QtFuture::makeReadyFuture(); }
-
-bool CupsPrinterClient::isBluetoothDeviceConnected(const QString&) const { return false; }
-
-QFuture<bool> CupsPrinterClient::connect(const ClientPrinter& printer) {
-    // The spooler takes a job for a queue without a connection.
-    return QtFuture::makeReadyFuture(printer.type == ClientConnectionType::usb);
-}
-
-QFuture<std::optional<QString>> CupsPrinterClient::print(const ClientPrinter& printer, const QByteArray& bytes, int) {
-    if (printer.type != ClientConnectionType::usb || !printer.address)
-        return QtFuture::makeReadyFuture(std::optional<QString>(QStringLiteral("Not a print spooler queue")));
-    const QString server = server_;
-    const QString queue = *printer.address;
-    return QtConcurrent::run(&workers_,
-                             [server, queue, bytes] { return submitRawSpoolerJob(server, queue, bytes); });
-}
+    : SpoolerPrinterClient({[server] { return readSpoolerQueues(server); },
+                            [server](const QString& queue, const QByteArray& bytes) {
+                                return SpoolerJobAnswer{false, submitRawSpoolerJob(server, queue, bytes)};
+                            }},
+                           QStringLiteral("CupsPrinterClient"), rereadIntervalMs, parent) {}
 
 }  // namespace printers

@@ -1,5 +1,7 @@
 #include "printers/data/printer_models.h"
 
+#include "uikit/l10n.h"
+
 namespace printers {
 
 namespace {
@@ -26,6 +28,8 @@ QJsonObject appPrinterToJson(const AppPrinter& printer) {
                        {QStringLiteral("type"), typeName(printer.type)},
                        {QStringLiteral("dpi"), printer.dpi}};
 }
+
+QString printerNotFoundText() { return uikit::tr2("Printer not found", "প্রিন্টার পাওয়া যায়নি"); }
 
 int chunkLength(bool android) { return android ? 515 : 517; }
 

@@ -42,6 +42,9 @@ struct ClientPrinter {
     bool operator==(const ClientPrinter&) const = default;
 };
 
+// "Printer not found" in the current language: a send to a printer that is not there.
+QString printerNotFoundText();
+
 // The chunk length the print call gets: 517, 515 on Android.
 int chunkLength(bool android = false);
 

@@ -179,7 +179,7 @@ QFuture<std::optional<ClientPrinter>> PrinterService::findPrinterByAddress(const
 
 QFuture<std::optional<QString>> PrinterService::sendBytesToPrinter(const QByteArray& bytes, const QString& address) {
     const int chunk = chunkLength(platform_.isAndroid());
-    const std::optional<QString> notFound = uikit::tr2("Printer not found", "প্রিন্টার পাওয়া যায়নি");
+    const std::optional<QString> notFound = printerNotFoundText();
     const std::optional<QString> notWritten = uikit::tr2("Couldn't write to printer", "প্রিন্টারে লেখা যায়নি");
     auto promise = std::make_shared<QPromise<std::optional<QString>>>();
     promise->start();
