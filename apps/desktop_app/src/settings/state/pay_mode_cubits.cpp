@@ -122,6 +122,11 @@ uikit::ValidationResult payModeMobileValidator(const QString& text) {
     return std::nullopt;
 }
 
+uikit::ValidationResult payModePhoneValidator(const QString& text, PayModeKind kind) {
+    if (kind == PayModeKind::bank && text.trimmed().isEmpty()) return std::nullopt;
+    return payModeMobileValidator(text);
+}
+
 uikit::ValidationResult payModeDateValidator(const QString& text) {
     if (QDateTime::fromString(text, Qt::ISODateWithMs).isValid() || QDateTime::fromString(text, Qt::ISODate).isValid())
         return std::nullopt;
