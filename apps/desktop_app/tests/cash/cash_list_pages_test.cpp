@@ -5,6 +5,7 @@
 
 #include "cash_book_fixture.h"
 #include "testing/event_loop.h"
+#include "uikit/filters.h"
 #include "uikit/form_views.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
@@ -12,6 +13,7 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QLabel>
 #include <QTableView>
@@ -57,6 +59,33 @@ TEST_F(CashListPagesTest, TheTotalOwnerCashCardIsAllTimeUntilTickedThenThePeriod
     QTest::mouseClick(card->checkBox(), Qt::LeftButton, {}, QPoint(8, card->checkBox()->height() / 2));
     ASSERT_TRUE(waitUntil([&] { return rows() == 2 && !card->checkBox()->isChecked(); }));
     EXPECT_EQ(card->checkBox()->toolTip(), "Enable Date wise Filter");
+}
+
+// One click on a cash list's date chip opens its periods: the owner cash and transfer lists.
+TEST_F(CashListPagesTest, OneClickOnAListsDateChipOffersItsPeriods) {
+    uikit::setCurrentLanguage(uikit::Language::english);
+    QWidget window;
+    window.resize(1280, 800);
+    new QVBoxLayout(&window);
+    auto* owner = new OwnerCashInOutListPage(
+        std::make_unique<OwnerCashInOutListCubit>(true, *cashIn, *cashOut, *repository, kBusiness, true), {}, {});
+    auto* transfersPage = new FundTransferListPage(
+        std::make_unique<FundTransferListCubit>(*transfers, *repository, kBusiness, true), {}, {});
+    window.layout()->addWidget(owner);
+    window.layout()->addWidget(transfersPage);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (QWidget* page : {static_cast<QWidget*>(owner), static_cast<QWidget*>(transfersPage)}) {
+        auto* chip = page->findChild<uikit::DateScopeFilter*>();
+        ASSERT_TRUE(chip);
+        QTest::mouseClick(chip, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return chip->menu()->isVisible(); }));
+        QStringList shown;
+        for (QAction* action : chip->menu()->actions()) shown << action->text();
+        EXPECT_EQ(shown, (QStringList{"Today", "Last 7 Days", "Last 15 Days", "This Month", "Custom"}))
+            << page->objectName().toStdString();
+        chip->menu()->close();
+    }
 }
 
 // A day picked on the owner cash entry's chip is the day the chip shows, as the record is saved.
