@@ -132,6 +132,13 @@ TEST_F(PaymentPagesTest, TheEntryIsNamedAfterItsKindInBothLanguages) {
         uikit::setCurrentLanguage(c.language);
         EXPECT_EQ(page->windowTitle(), QString::fromUtf8(c.title));
         delete page;
+        uikit::setCurrentLanguage(uikit::Language::english);
+        auto* list = show(new PaymentListPage(
+            std::make_unique<PaymentListCubit>(ledger.payments, ledger.transactions, kBusiness, c.type),
+            core::MenuPermission{}, PaymentListPage::Actions{}));
+        uikit::setCurrentLanguage(c.language);
+        EXPECT_EQ(list->windowTitle(), QString::fromUtf8(c.title)) << "the list is named alike";
+        delete list;
     }
     uikit::setCurrentLanguage(uikit::Language::english);
 }
