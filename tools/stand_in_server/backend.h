@@ -237,7 +237,13 @@ private:
         nlohmann::json body;
         Claims claims;
         std::string shop;
+        std::string shopPhone;
     };
+    // The business's own text of an SMS kind ("sales", "due_message", ...), else the default row's
+    // (no business), else none.
+    std::optional<std::string> smsTemplateText(const std::string& businessId, const std::string& smsType);
+    // The text of a voucher SMS of `kind` ("Sales", "PaymentReceive", ...) to the party `p`.
+    std::string voucherText(const PartySmsRequest& request, const std::string& kind, const nlohmann::json& p);
     PartySmsRequest partySmsRequest(const std::string& bearer, const std::string& body);
     Reply sendMessages(const Claims& claims, const std::vector<ojson>& messages);
     void notifyOps();

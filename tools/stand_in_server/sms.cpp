@@ -56,7 +56,36 @@ std::string text(const json& o, const char* key) {
     return o[key].get<std::string>();
 }
 
-// The message a voucher of this kind sends to its party.
+// The template kind of a voucher SMS path's kind; a payment's kind depends on what is left owing.
+std::string smsTypeOf(const std::string& kind, const json& p) {
+    if (kind == "Sales") return "sales";
+    if (kind == "Purchase") return "purchase";
+    if (kind == "SaleReturn") return "sale_return";
+    if (kind == "PurchaseOrder") return "purchase_order";
+    const std::string base = kind == "PaymentReceive" ? "payment_receive" : "party_payment";
+    const double due = number(p, "dueAmount");
+    if (due == 0) return base + "_sattlement";
+    if (due < 0) return base + (kind == "PaymentReceive" ? "_advance_received" : "_advance_paid");
+    return base;
+}
+
+// The text with every token the party's figures and the shop fill; other text is kept as typed.
+std::string fillTokens(std::string text, const json& p, const std::string& shop, const std::string& shopPhone) {
+    auto figure = [&](const char* key) { return amount(number(p, key)); };
+    auto plain = [&](const char* key) { return p.contains(key) && p[key].is_string() ? p[key].get<std::string>() : ""; };
+    const std::pair<std::string, std::string> tokens[] = {
+        {"[PREVIOUS_DUE_AMOUNT]", figure("previousDue")}, {"[INVOICE_AMOUNT]", figure("invoiceAmount")},
+        {"[RETURN_AMOUNT]", figure("invoiceAmount")},     {"[PAID_AMOUNT]", figure("paidAmount")},
+        {"[CURRENT_DUE_AMOUNT]", figure("dueAmount")},    {"[PO_NUMBER]", plain("referenceNo")},
+        {"[GRAND_TOTAL]", figure("totalAmount")},         {"[SHOP_NAME]", shop},
+        {"[SHOP_CONTACT_NUMBER]", shopPhone}};
+    for (const auto& [token, value] : tokens)
+        for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size()))
+            text.replace(at, token.size(), value);
+    return text;
+}
+
+// The message a voucher of this kind sends to its party when the business has no template for it.
 std::string composeVoucherText(const std::string& kind, const json& p, const std::string& shop) {
     const std::string name = text(p, "partyName");
     if (kind == "PurchaseOrder")
@@ -114,20 +143,36 @@ Backend::PartySmsRequest Backend::partySmsRequest(const std::string& bearer, con
         throw BadRequest{400, "Missing or invalid key: parties_id"};
     auto business = store_->row(*store_->table("businesses"), request.claims.businessId);
     request.shop = business ? (*business)["business_name"].get<std::string>() : std::string();
+    if (business && (*business)["business_phone"].is_string())
+        request.shopPhone = (*business)["business_phone"].get<std::string>();
     return request;
+}
+
+std::optional<std::string> Backend::smsTemplateText(const std::string& businessId, const std::string& smsType) {
+    // The business's own row first, then the default (no business); the latest edit of each wins.
+    for (const auto& r : store_->query(
+             "SELECT message FROM sms_template WHERE sms_type = ? AND (business_id = ? OR business_id IS NULL) "
+             "AND message IS NOT NULL AND message <> '' "
+             "ORDER BY business_id IS NULL, COALESCE(updated_at, created_at) DESC LIMIT 1",
+             {smsType, businessId}))
+        return r["message"].get<std::string>();
+    return std::nullopt;
 }
 
 Reply Backend::smsPreviews(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
         const PartySmsRequest request = partySmsRequest(bearer, body);
+        const std::optional<std::string> dueTemplate = smsTemplateText(request.claims.businessId, "due_message");
         ojson messages = ojson::array();
         for (const auto& p : request.body["parties_id"]) {
             if (!p.is_object()) throw BadRequest{400, "Every party must be a JSON object"};
             messages.push_back({{"partyId", text(p, "partyId")},
                                 {"partyName", text(p, "partyName")},
                                 {"to", text(p, "mobileNumber")},
-                                {"message", "Dear " + text(p, "partyName") + ", your due to " + request.shop +
-                                                " is " + amount(number(p, "dueAmount")) + " Tk."}});
+                                {"message", dueTemplate ? fillTokens(*dueTemplate, p, request.shop, request.shopPhone)
+                                                        : "Dear " + text(p, "partyName") + ", your due to " +
+                                                              request.shop + " is " + amount(number(p, "dueAmount")) +
+                                                              " Tk."}});
         }
         return {200, ojson{{"success", true}, {"smsMessage", messages}}};
     });
@@ -170,6 +215,14 @@ Reply Backend::smsSend(const std::string& bearer, const std::string& body) {
     });
 }
 
+std::string Backend::voucherText(const PartySmsRequest& request, const std::string& kind, const json& p) {
+    std::optional<std::string> own = smsTemplateText(request.claims.businessId, smsTypeOf(kind, p));
+    // A payment's settled or advance variant falls back to its standard text.
+    if (!own && (kind == "PaymentReceive" || kind == "PartyPayment"))
+        own = smsTemplateText(request.claims.businessId, kind == "PaymentReceive" ? "payment_receive" : "party_payment");
+    return own ? fillTokens(*own, p, request.shop, request.shopPhone) : composeVoucherText(kind, p, request.shop);
+}
+
 Reply Backend::voucherSms(const std::string& bearer, const std::string& kind, const std::string& body) {
     return inTransaction([&]() -> Reply {
         const PartySmsRequest request = partySmsRequest(bearer, body);
@@ -179,7 +232,7 @@ Reply Backend::voucherSms(const std::string& bearer, const std::string& kind, co
             messages.push_back({{"partyId", text(p, "partyId")},
                                 {"partyName", text(p, "partyName")},
                                 {"to", text(p, "mobileNumber")},
-                                {"message", composeVoucherText(kind, p, request.shop)}});
+                                {"message", voucherText(request, kind, p)}});
         }
         return sendMessages(request.claims, messages);
     });

@@ -1192,6 +1192,55 @@ TEST_F(StandInServerTest, SmsCreditIsBoughtThroughTheCheckoutAndSpentBySending) 
     EXPECT_EQ(call("GET", "/api/SMSPackage/SmsBalance/" + s.businessId, "", other.token).status, 403);
 }
 
+// The business's own templates word its SMS: the server fills their tokens; a kind without one
+// keeps the server's default wording.
+TEST_F(StandInServerTest, AnSmsIsWordedByTheBusinessesTemplateWithItsTokensFilled) {
+    const Session s = signUpWithBusiness("8801711000029", "Karim Store");
+    const auto bundles = call("GET", "/api/SMSPackage", "", s.token);
+    const json bundle = bundles.body["smsPackage"].at(0);
+    const auto payment = post("/api/Bkash", {{"callBackUrl", "string"},
+                                             {"payerReference", s.businessId},
+                                             {"amount", "50.0"},
+                                             {"merchantInvoiceNumber", "INV-2"}});
+    const std::string url = payment.body["bkashUrl"];
+    const std::string paymentId = url.substr(url.find("paymentID=") + 10);
+    httplib::Client cli("127.0.0.1", server_->apiPort());
+    ASSERT_EQ(cli.Get(("/standin/bkash/callback?paymentID=" + paymentId + "&status=success").c_str())->status, 200);
+    ASSERT_EQ(post("/api/Bkash/Verify",
+                   {{"paymentID", paymentId}, {"userId", s.userId}, {"packageId", bundle["id"]}, {"purchaseType", 0}})
+                  .body["success"],
+              true);
+    auto templateRow = [&](const std::string& id, const std::string& type, const std::string& message) {
+        return std::tuple<std::string, std::string, json>{
+            "PUT", "sms_template",
+            {{"id", id}, {"sms_type", type}, {"message", message}, {"is_global", 0}, {"business_id", s.businessId},
+             {"created_by", s.userId}, {"created_at", 1}}};
+    };
+    ASSERT_EQ(post("/api/sync",
+                   upload("t1", {templateRow("tpl-sales", "sales",
+                                             "[SHOP_NAME]: bill [INVOICE_AMOUNT], paid [PAID_AMOUNT], due "
+                                             "[CURRENT_DUE_AMOUNT] (was [PREVIOUS_DUE_AMOUNT])"),
+                                 templateRow("tpl-due", "due_message", "Please pay [CURRENT_DUE_AMOUNT] to [SHOP_NAME]")}),
+                   s.token)
+                  .body["success"],
+              true);
+    const json party = {{"partyId", "p1"},      {"partyName", "Karim"},  {"previousDue", 10.0},
+                        {"invoiceAmount", 120.0}, {"paidAmount", 100.0}, {"dueAmount", 30.0},
+                        {"mobileNumber", "8801800000001"}};
+    const json voucher = {{"user_id", s.userId}, {"business_id", s.businessId}, {"parties_id", json::array({party})}};
+    ASSERT_EQ(post("/api/SMSPackage/SMSPreviewListSales", voucher, s.token).body["success"], true);
+    ASSERT_EQ(post("/api/SMSPackage/SMSPreviewListPurchase", voucher, s.token).body["success"], true);
+    const auto sent = call("GET", "/api/SMSPackage/SmsSentHistories/" + s.businessId, "", s.token);
+    ASSERT_EQ(sent.body["smsSent"].size(), 2u);
+    std::set<std::string> texts;
+    for (const auto& m : sent.body["smsSent"]) texts.insert(m["textMessage"].get<std::string>());
+    EXPECT_TRUE(texts.count("Karim Store: bill 120.00, paid 100.00, due 30.00 (was 10.00)")) << sent.raw;
+    EXPECT_TRUE(texts.count("Dear Karim, invoice 120.00 Tk, paid 100.00 Tk, due 30.00 Tk. Karim Store")) << sent.raw;
+    const auto previews = post("/api/SMSPackage/SMSPreviewList", voucher, s.token);
+    ASSERT_EQ(previews.body["success"], true);
+    EXPECT_EQ(previews.body["smsMessage"][0]["message"], "Please pay 30.00 to Karim Store");
+}
+
 TEST_F(StandInServerTest, InvoiceScansAreReadKeptReviewedAndDeleted) {
     const Session s = signUpWithBusiness("8801711000027", "Pharmacy");
     for (const char* id : {"prod-a", "prod-b"}) {

@@ -131,6 +131,9 @@ TEST_F(CashRegisterScreensTest, ACounterARegisterASaleAClosingAndItsDifference) 
     // A counter typed into the entry dialog.
     screen.click("headerAdd");
     ASSERT_TRUE(screen.find<QWidget>("cashCounterEntryDialog"));
+    auto* opened = screen.visible<uikit::LabeledTextField>("counterNumberField");
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(opened->errorLabel()->isVisible()) << "nothing typed yet: no \"Counter number is required.\"";
     // A letter is refused with a word of what the field takes; the digit after it is kept.
     screen.typeInto(line(screen, "counterNumberField"), "Counter ");
     auto* numberField = screen.visible<uikit::LabeledTextField>("counterNumberField");

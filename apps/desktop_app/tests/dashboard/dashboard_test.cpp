@@ -421,7 +421,8 @@ TEST_F(DashboardTest, TheFifoStockTotalTakesPurchaseReturnsOut) {
                     {"price", 10.0}},
         kOther);
     const auto cubit = openDashboard();
-    const stock::StockSummaryTotals beforeReturn{17.0, 17 * 8.0 - 4.0};
+    // The line's discount is shared over its 20 units: 7.8 each.
+    const stock::StockSummaryTotals beforeReturn{17.0, 17 * (8.0 - 4.0 / 20)};
     ASSERT_TRUE(waitUntil([&] { return cubit->state().stockSummary == beforeReturn; }))
         << cubit->state().stockSummary.currentStock << " " << cubit->state().stockSummary.currentStockValue;
     // 5 go back to the supplier: stock out as well.
@@ -429,7 +430,7 @@ TEST_F(DashboardTest, TheFifoStockTotalTakesPurchaseReturnsOut) {
     row("purchase_return_details", "prd-1",
         QJsonObject{{"purchase_return_id", "pr-1"}, {"purchase_details_id", "pd-1"}, {"product_id", "p-1"},
                     {"unit_id", "unit-1"}, {"quantity", 5.0}, {"price", 8.0}, {"bill_no", "B-1"}});
-    const stock::StockSummaryTotals afterReturn{12.0, 12 * 8.0 - 4.0};
+    const stock::StockSummaryTotals afterReturn{12.0, 12 * (8.0 - 4.0 / 20)};
     ASSERT_TRUE(waitUntil([&] { return cubit->state().stockSummary == afterReturn; }))
         << cubit->state().stockSummary.currentStock << " " << cubit->state().stockSummary.currentStockValue;
 }

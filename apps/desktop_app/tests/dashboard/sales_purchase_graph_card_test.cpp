@@ -260,3 +260,46 @@ TEST_F(GraphCard, OtherBucketsRenderForALook) {
 }
 
 }  // namespace
+
+namespace {
+
+// A month of days on the dashboard's band: every step of the value axis and every day is labelled.
+TEST_F(GraphCard, AMonthOnTheBandLabelsEveryStepAndEveryDay) {
+    uikit::applyAppTheme(*qApp);  // as main() dresses the application
+    QList<SalesPurchaseGraphPoint> days;
+    for (int d = 1; d <= 31; ++d)
+        days.append({d == 28 ? 1282.5 : double(d * 10), d == 3 ? 620.0 : 0.0,
+                     QStringLiteral("%1-12-2026").arg(d, 2, 10, QLatin1Char('0'))});
+    auto band = shownCard(days);
+    band->resize(1100, 200);
+    ASSERT_TRUE(waitUntil([&] { return band->chartView()->height() > 0 && band->height() == 200; }));
+    QCoreApplication::processEvents();
+    QStringList shown;
+    for (QGraphicsItem* item : band->chartView()->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            shown << text->toPlainText();
+    const GraphAxis axis = dashboard::graphAxisFor(1282.5);
+    int steps = 0;
+    for (double v = 0; v <= axis.top; v += axis.step) {
+        ++steps;
+        EXPECT_TRUE(shown.contains(QString::number(qint64(v)))) << v << ": " << shown.join(" | ").toStdString();
+    }
+    EXPECT_GE(steps, 4);
+    // The days would run into each other side by side: they stand upright, each whole and apart.
+    EXPECT_EQ(band->labelAxis()->labelsAngle(), -90);
+    QList<QRectF> days31;
+    for (QGraphicsItem* item : band->chartView()->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible() &&
+                                                                 text->toPlainText().endsWith("-12-2026"))
+            days31 << text->sceneBoundingRect();
+    EXPECT_EQ(days31.size(), 31);
+    for (int i = 0; i < days31.size(); ++i)
+        for (int j = i + 1; j < days31.size(); ++j)
+            EXPECT_FALSE(days31[i].adjusted(1, 1, -1, -1).intersects(days31[j].adjusted(1, 1, -1, -1))) << i << " " << j;
+    band->grab().save(testing_support::testOutputDir("dashboard") + "/graph_card_month_band.png");
+    // A week's four labels keep standing side by side.
+    band->setPoints(kWeeks);
+    EXPECT_EQ(band->labelAxis()->labelsAngle(), 0);
+}
+
+}  // namespace

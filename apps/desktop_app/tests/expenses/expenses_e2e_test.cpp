@@ -74,6 +74,7 @@ protected:
         screen.click(list->findChild<QWidget*>("headerAdd"));
         auto* field = screen.find<uikit::LabeledTextField>("typeNameField");
         ASSERT_TRUE(field);
+        EXPECT_FALSE(field->errorLabel()->isVisible()) << "nothing typed yet: no \"Name is required!\"";
         screen.typeInto(field->lineEdit(), name);
         screen.click("typeSave");
         ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>("typeEntryDialog"); }));

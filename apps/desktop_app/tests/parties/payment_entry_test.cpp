@@ -79,7 +79,14 @@ TEST_F(PaymentEntryTest, TheDueAndAdvanceFollowTheAmountAgainstThePreviousBalanc
     };
     for (const Case& c : {Case{PaymentType::received, "cu-1", 300, 20, 250, 0, 70},
                           Case{PaymentType::received, "cu-1", 100, 0, 250, 150, 0},
-                          Case{PaymentType::party, "su-1", 100, 0, -250, 0, 150}}) {
+                          // Paying a supplier owed 250: what the business still owes is the due,
+                          // and only what it pays beyond that is an advance.
+                          Case{PaymentType::party, "su-1", 100, 0, -250, 150, 0},
+                          Case{PaymentType::party, "su-1", 300, 0, -250, 0, 50},
+                          // The other kind of party on each side: money taken from a supplier owed
+                          // 250 is owed back too, money paid to a customer owing 250 is owed by it.
+                          Case{PaymentType::received, "su-1", 100, 0, -250, 0, 350},
+                          Case{PaymentType::party, "cu-1", 100, 0, 250, 0, 350}}) {
         auto cubit = openWithParty(c.type, std::nullopt, c.party);
         cubit->setPaymentAmount(c.amount, c.discount);
         EXPECT_EQ(cubit->state().previousBalance, c.previous);

@@ -115,6 +115,34 @@ TEST_F(PaymentPagesTest, WithoutPartyTheAmountsAreReadOnlyAndSavingAsksForTheAmo
     EXPECT_EQ(ledger.database.count("party_receive_payments"), 0);
 }
 
+// The frame's bar shows the page's own title: the menu that opened it, not the shared route's name.
+TEST_F(PaymentPagesTest, TheEntryIsNamedAfterItsKindInBothLanguages) {
+    struct Case {
+        PaymentType type;
+        uikit::Language language;
+        const char* title;
+    };
+    for (const Case& c : {Case{PaymentType::received, uikit::Language::english, "Payment Receive"},
+                          Case{PaymentType::received, uikit::Language::bengali, "পেমেন্ট রিসিভ"},
+                          Case{PaymentType::party, uikit::Language::english, "Party Payment"},
+                          Case{PaymentType::party, uikit::Language::bengali, "পার্টি পেমেন্ট"}}) {
+        uikit::setCurrentLanguage(uikit::Language::english);
+        auto* page = show(new PaymentEntryPage([&](bool) { return entryCubit(c.type, std::nullopt, {}); },
+                                               PaymentEntryForm::Actions{}, false, std::function<void()>()));
+        uikit::setCurrentLanguage(c.language);
+        EXPECT_EQ(page->windowTitle(), QString::fromUtf8(c.title));
+        delete page;
+        uikit::setCurrentLanguage(uikit::Language::english);
+        auto* list = show(new PaymentListPage(
+            std::make_unique<PaymentListCubit>(ledger.payments, ledger.transactions, kBusiness, c.type),
+            core::MenuPermission{}, PaymentListPage::Actions{}));
+        uikit::setCurrentLanguage(c.language);
+        EXPECT_EQ(list->windowTitle(), QString::fromUtf8(c.title)) << "the list is named alike";
+        delete list;
+    }
+    uikit::setCurrentLanguage(uikit::Language::english);
+}
+
 TEST_F(PaymentPagesTest, TheDetailsHideAZeroDiscountAndNameTheTypesLabels) {
     PartyPayment paid = PaymentLedger::payment("p1", PaymentType::party, 5000, 80, "su-1");
     paid.discount = 0;

@@ -122,9 +122,10 @@ protected:
     // discount plus the charges the customer pays (the shop's own charges are left out of it).
     SavedSale sale(const QString& id, const QString& invoiceNo, qint64 date, const std::vector<Sold>& sold,
                    double invoiceDiscount = 0, const std::vector<Charge>& charges = {},
-                   const QString& business = kBusiness) {
+                   const QString& business = kBusiness, std::optional<double> paid = std::nullopt) {
         SavedSale saved;
         double total = 0;
+        double customerCharges = 0;
         for (const Sold& s : sold) {
             sales::SaleLine l;
             l.id = s.id;
@@ -151,14 +152,18 @@ protected:
             stamp(charge, business, date);
             charge.isMyExpense = c.myExpense;
             saved.charges.push_back(charge);
-            if (!c.myExpense) total += c.amount;
+            if (!c.myExpense) customerCharges += c.amount;
         }
+        // The customer's charges are in the invoice amount, as the entry stores it.
+        total += customerCharges;
+        const double cash = paid.value_or(total);
         sales::Sale& s = saved.sale;
         s.id = id;
         s.invoiceNo = invoiceNo;
         s.invoiceDate = date;
         s.totalInvoiceAmount = total;
-        s.totalPaid = total;
+        s.totalPaid = cash;
+        if (total > cash) s.dueCollection = total - cash;
         if (invoiceDiscount != 0) s.discountAmount = invoiceDiscount;
         s.customerId = QStringLiteral("cu-1");
         s.paymentModeId = QStringLiteral("pm-cash");
@@ -172,7 +177,9 @@ protected:
         t.customerId = s.customerId;
         t.paymentModeId = s.paymentModeId;
         t.totalAmount = total;
-        t.cash = total;
+        t.cash = cash;
+        if (total > cash) t.receivable = total - cash;
+        t.salesAdditionalCharges = customerCharges;
         stamp(t, business, date);
         std::vector<cash::TransactionDetailLine> details;
         for (const sales::SaleLine& l : saved.lines) {
@@ -196,8 +203,9 @@ protected:
     }
 
     // A return of `quantity` of a sold line, saved as the return entry saves it.
+    // With `discount`, the line gives back that much of the sale's discount (the entry copies it).
     returns::SaleReturn saleReturn(const QString& returnNo, qint64 date, const SavedSale& of, const QString& lineId,
-                                   double quantity) {
+                                   double quantity, std::optional<double> discount = std::nullopt) {
         returns::SaleReturnDraft d;
         d.businessId = of.sale.businessId;
         d.userId = kUser;
@@ -225,7 +233,8 @@ protected:
             l.invoiceNo = of.sale.invoiceNo;
             l.saleId = of.sale.id;
             l.saleDetails = sold;
-            d.paidAmount = quantity * sold.price;
+            l.discountAmount = discount;
+            d.paidAmount = quantity * sold.price - discount.value_or(0);
             d.lines.push_back(l);
         }
         const auto saved = returnsRepository.saveNewSaleReturn(d);

@@ -186,6 +186,27 @@ TEST_F(ProfitPagesTest, TheInvoiceTableIsSearchedByTypingAndTheExportTakesEveryR
     ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 2; }));
 }
 
+// A voucher number as the entry makes it is shown whole: its suffix tells the invoices apart.
+TEST_F(ProfitPagesTest, TheInvoiceNumberIsShownWhole) {
+    const QString number = QStringLiteral("f3a-20260303-1kz9x2q8");
+    sale("s-long", number, ms(local(2026, 3, 3, 11)), {{"sd-long", "pr-rice", 1, 80, 60}});
+    InvoiceWiseProfitLossScreen screen(std::make_unique<InvoiceWiseProfitLossCubit>(*reports, store, kBusiness),
+                                       services());
+    show(screen);
+    screen.cubit().loadInvoiceWiseProfitLoss(days(1, 14));
+    // The worked month's two invoices and this one.
+    ASSERT_TRUE(waitUntil([&] { return screen.table()->model()->rowCount() == 3; }))
+        << screen.table()->model()->rowCount();
+    for (const QSize size : {QSize(1366, 720), QSize(1024, 720)}) {
+        screen.resize(size);
+        QCoreApplication::processEvents();
+        QFont bold = screen.table()->view()->font();
+        bold.setWeight(QFont::Bold);
+        EXPECT_GE(screen.table()->view()->columnWidth(0), QFontMetrics(bold).horizontalAdvance(number) + 8)
+            << size.width();
+    }
+}
+
 TEST_F(ProfitPagesTest, TheInvoiceDocumentWritesAmountsAndLocalDates) {
     accounts::Business business;
     business.businessName = QStringLiteral("Karim Store");

@@ -405,7 +405,8 @@ TEST(ReportPdfTest, TheStandardAndCompactPiecesTakeTheirSizes) {
     };
     EXPECT_GT(heightOf(frame.reportPdfStandardHeader(logo, "x")), heightOf(frame.reportPdfBusinessHeader(logo, "x")));
     EXPECT_GE(heightOf(frame.reportPdfStandardHeader(logo, "x")), 50) << "a 50 pt logo";
-    EXPECT_GE(heightOf(ReportPdfFrame::reportPdfStandardFooter(1, 1)), 50 + 3);
+    EXPECT_DOUBLE_EQ(heightOf(ReportPdfFrame::reportPdfStandardFooter(1, 1)), 50)
+        << "\"Powered By\" beside the 50 pt logo, on one line";
     EXPECT_LT(heightOf(ReportPdfFrame::reportPdfFooter(ReportPdfFrame::appLogo(), 1, 1)), 50);
     EXPECT_DOUBLE_EQ(heightOf(ReportPdfFrame::reportPdfTableRow({40, 300}, {ReportPdfFrame::reportPdfHeaderCell("SN"),
                                                                            ReportPdfFrame::reportPdfBodyCell("x")})),

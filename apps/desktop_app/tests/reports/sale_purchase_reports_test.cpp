@@ -181,7 +181,8 @@ TEST_F(SalePurchaseReports, TheDiscountReportFollowsNewSales) {
 
 TEST_F(SalePurchaseReports, TheTypeFilterChoosesSalesReturnsOrBoth) {
     product("p-alpha", "Alpha soap", "br-acme");
-    sale("s-1", "INV-1", kFrom, {{"p-alpha", 2, 50}}, 0, 0, "c-rahim", 100, 60, 5);  // due 45
+    // 100 of goods and a charge of 5, stored in the total as the entry stores it; 60 paid, due 45.
+    sale("s-1", "INV-1", kFrom, {{"p-alpha", 2, 50}}, 0, 0, "c-rahim", 105, 60, 5);
     sale("s-quick", "INV-2", kNoon, {});                                            // no stock lines
     saleReturn("r-1", "s-1-l0", "p-alpha", kTo, 1, 50);
     purchase("pu-1", "BILL-1", kNoon, {{"p-alpha", 3, 20}});
@@ -203,7 +204,7 @@ TEST_F(SalePurchaseReports, TheTypeFilterChoosesSalesReturnsOrBoth) {
     EXPECT_EQ(all[0].customer, "Rahim Traders");
     EXPECT_EQ(all[0].transactionType, "Sale");
     EXPECT_DOUBLE_EQ(all[0].totalQty, 2);
-    EXPECT_DOUBLE_EQ(all[0].netAmount, 105) << "the amount with the additional charges";
+    EXPECT_DOUBLE_EQ(all[0].netAmount, 105) << "the amount with its charge, counted once";
     EXPECT_DOUBLE_EQ(all[0].balance, 45);
     EXPECT_EQ(all[1].invoiceNo, "INV-2");
     EXPECT_DOUBLE_EQ(all[1].totalQty, 0) << "a quick sale is listed";
@@ -211,7 +212,7 @@ TEST_F(SalePurchaseReports, TheTypeFilterChoosesSalesReturnsOrBoth) {
     EXPECT_EQ(all[2].transactionType, "Sale Return");
     SaleAndPurchaseTotals totals = saleAndPurchaseTotals(all);
     EXPECT_EQ(totals.count, 3);
-    EXPECT_DOUBLE_EQ(totals.mainTotal, 100);
+    EXPECT_DOUBLE_EQ(totals.mainTotal, 105);
     EXPECT_DOUBLE_EQ(totals.returnTotal, 50);
 
     sales.chooseType(uikit::OptionKey::salesReturn);

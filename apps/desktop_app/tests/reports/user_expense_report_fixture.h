@@ -26,8 +26,9 @@ protected:
         database.download("parties", "cu-1", QJsonObject{{"name", "Karim"}, {"phone", "017"}, {"business_id", kBusiness}});
         database.download("parties", "su-1", QJsonObject{{"name", "Rafiq Traders"}, {"phone", "018"}, {"business_id", kBusiness}});
 
+        // A sale's and a purchase's total holds their charges, as the entries store them.
         voucher("sales", "s1", {{"customer_id", "cu-1"}, {"invoice_no", "INV-1"}});
-        money("s1", "sale", local(2026, 3, 10, 9), "u-1", {{"total_amount", 1000}, {"sales_additional_charges", 40}, {"cash", 600}});
+        money("s1", "sale", local(2026, 3, 10, 9), "u-1", {{"total_amount", 1040}, {"sales_additional_charges", 40}, {"cash", 600}});
         voucher("sales", "s2", {{"customer_id", "cu-1"}, {"invoice_no", "INV-2"}});
         money("s2", "sale", local(2026, 3, 10, 10), "u-2", {{"total_amount", 1040}, {"cash", 1100}});
         voucher("sales", "s3", {{"customer_id", "cu-gone"}, {"invoice_no", "INV-3"}});
@@ -35,7 +36,7 @@ protected:
         voucher("sale_returns", "sr1", {{"customer_id", "cu-gone"}, {"return_no", "SR-1"}, {"total_amount", 100}});
         money("sr1", "sale_return", local(2026, 3, 11, 9), "u-1", {{"total_amount", 100}, {"cash", 100}});
         voucher("purchases", "p1", {{"supplier_id", "su-1"}, {"bill_no", "B-1"}});
-        money("p1", "purchase", local(2026, 3, 11, 10), "u-2", {{"total_amount", 500}, {"purchase_additional_charges", 20}, {"cash", 300}});
+        money("p1", "purchase", local(2026, 3, 11, 10), "u-2", {{"total_amount", 520}, {"purchase_additional_charges", 20}, {"cash", 300}});
         voucher("purchase_returns", "pr1", {{"supplier_id", "su-1"}, {"return_no", "PR-1"}, {"total_amount", 50}});
         money("pr1", "purchase_return", local(2026, 3, 11, 11), "u-1", {{"total_amount", 50}, {"cash", 50}});
         voucher("transaction_cash_in", "ci1", {{"amount", 70}, {"date", 1}});

@@ -682,6 +682,44 @@ TEST_F(SaleTabScreen, ControlASelectsAFieldsTextAndElsewhereOpensTheCharges) {
     uikit::setCurrentLanguage(uikit::Language::english);
 }
 
+// A charge added under Settings while the tab is open is offered in it; what was typed stays.
+TEST_F(SaleTabScreen, AnOpenTabFollowsTheChargesOfTheDatabase) {
+    openTab(false);
+    EXPECT_TRUE(frame->cubit().state().additionalCharges.empty());
+    auto offered = [](const char* master, const char* name) {
+        SaleAdditionalCharge c = charge(0, false);
+        c.id = QStringLiteral("charge-") + QLatin1String(master);
+        c.additionalChargeId = QLatin1String(master);
+        c.additionalCharge->id = c.additionalChargeId;
+        c.additionalCharge->name = QLatin1String(name);
+        return c;
+    };
+    SaleEntryPageState page;
+    page.status = SaleEntryStatus::initial;
+    page.payModes = payModes();
+    page.chargeTemplates = {offered("ac-7", "Delivery")};
+    frame->setPageState(page);
+    ASSERT_EQ(frame->cubit().state().additionalCharges.size(), 1u);
+    frame->cubit().updateAdditionalCharge(0, false, 50);
+
+    page.chargeTemplates.push_back(offered("ac-8", "Packing"));
+    frame->setPageState(page);
+    const std::vector<SaleAdditionalCharge>& charges = frame->cubit().state().additionalCharges;
+    ASSERT_EQ(charges.size(), 2u);
+    EXPECT_EQ(charges[0].amount, 50) << "the typed charge is kept";
+    EXPECT_EQ(charges[1].additionalChargeId, QStringLiteral("ac-8"));
+    frame->setPageState(page);
+    EXPECT_EQ(frame->cubit().state().additionalCharges.size(), 2u) << "the same list adds nothing";
+
+    screen.click(frame->editor()->noteField()->lineEdit());
+    ASSERT_TRUE(tabToAButton());
+    screen.press(Qt::Key_A, Qt::ControlModifier);
+    auto* dialog = screen.visible<SaleChargesDialog>(QStringLiteral("saleChargesDialog"));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->fields().size(), 2u) << "both are offered, not \"No additional charges yet\"";
+    EXPECT_FALSE(screen.visible(QStringLiteral("saleChargesNone")));
+}
+
 }  // namespace
 
 namespace {

@@ -51,6 +51,13 @@ TEST(PayModeEntryValidation, FieldMessages) {
                                                    {"hello", "Invalid Phone Number"}}) {
         EXPECT_EQ(payModeMobileValidator(c.text), c.message) << c.text;
     }
+    // A bank's mobile number is not marked required: left empty it lets the bank be saved; a
+    // wallet's number is its account and must be given.
+    EXPECT_EQ(payModePhoneValidator("", PayModeKind::bank), std::nullopt);
+    EXPECT_EQ(payModePhoneValidator("  ", PayModeKind::bank), std::nullopt);
+    EXPECT_EQ(payModePhoneValidator("0171234", PayModeKind::bank), QString("Mobile Number is not Valid!"));
+    EXPECT_EQ(payModePhoneValidator("", PayModeKind::mobileBanking), QString("Invalid Phone Number"));
+    EXPECT_EQ(payModePhoneValidator("01712345678", PayModeKind::mobileBanking), std::nullopt);
     for (const TextCase& c : std::vector<TextCase>{{"16/12/2026", std::nullopt},
                                                    {"2026-12-16T10:00:00", std::nullopt},
                                                    {"", "Invalid Date format"},
@@ -128,7 +135,7 @@ TEST(PayModeEntryCubit, AddChecksCashNamesAndWritesTheOpeningTransaction) {
     EXPECT_DOUBLE_EQ(row->at(1).toDouble(), 1250.5);
     EXPECT_EQ(row->at(2).toLongLong(), 1'700'000'000'000);
     EXPECT_DOUBLE_EQ(row->at(3).toDouble(), 1250.5);
-    EXPECT_EQ(row->at(4).toLongLong(), row->at(5).toLongLong()) << "dated at the pay mode's creation";
+    EXPECT_EQ(row->at(4).toLongLong(), 1'700'000'000'000) << "dated at the opening balance's own date";
 }
 
 TEST(PayModeEntryCubit, EditInsertsUpdatesOrDeletesTheOpeningTransaction) {

@@ -63,8 +63,9 @@ FundTransferEntryPage::FundTransferEntryPage(std::unique_ptr<FundTransferEntryCu
     auto* title = new QHBoxLayout();
     title->addWidget(caption(uikit::tr2(isUpdate_ ? t::updateFundTransfer : t::addNewFundTransfer), this));
     title->addStretch(1);
-    title->addWidget(uikit::entryDateChip(
-        s.date, [this](const QDateTime& d) { cubit_->changeFundTransferFields({.date = d}); }, this));
+    date_ = uikit::entryDateChip(
+        s.date, [this](const QDateTime& d) { cubit_->changeFundTransferFields({.date = d}); }, this);
+    title->addWidget(date_);
     column->addLayout(title);
     const auto [card, form] = uikit::entryFormCard(this);
     form->addWidget(caption(uikit::tr2(t::fromRequired), card));
@@ -136,6 +137,8 @@ void FundTransferEntryPage::render() {
         toChoices_ = s.toChoices();
         fillPicker(to_, toChoices_, idOf(s.to));
     }
+    // The chip shows the state's date: a picked day appears once the state holds it.
+    if (s.date != shown_.date) date_->setDate(s.date);
     balance_->setText(uikit::tr2(t::currentBalance) + uikit::inScreenDigits(QString::number(s.currentBalance, 'f', 2)));
     balance_->setStyleSheet(QStringLiteral("color: %1;").arg(
         uikit::css(s.currentBalance > 0 ? uikit::colors::positive : uikit::colors::danger)));
@@ -159,8 +162,9 @@ OwnerCashInOutEntryPage::OwnerCashInOutEntryPage(std::unique_ptr<OwnerCashInOutE
     column->setContentsMargins(16, 16, 16, 16);
     auto* header = new QHBoxLayout();
     cashInHand_ = uikit::headerFigure(header, uikit::tr2(t::cashInHand), "ownerCashInHand", this);
-    header->addWidget(uikit::entryDateChip(
-        s.date, [this](const QDateTime& d) { cubit_->changeOwnerCashFields({.date = d}); }, this));
+    date_ = uikit::entryDateChip(
+        s.date, [this](const QDateTime& d) { cubit_->changeOwnerCashFields({.date = d}); }, this);
+    header->addWidget(date_);
     column->addLayout(header);
     const auto [card, form] = uikit::entryFormCard(this);
     form->addWidget(caption(uikit::tr2(t::amount) + QStringLiteral("*"), card));
@@ -213,6 +217,7 @@ void OwnerCashInOutEntryPage::render() {
         choices_ = s.payModes;
         fillPicker(payMode_, choices_, s.selectedPayMode.id);
     }
+    if (s.date != shown_.date) date_->setDate(s.date);
     cashInHand_->setText(uikit::formatTakaAmount(s.cashInHand, uikit::currentLocale()));
     payMode_->setTrailingText(uikit::inScreenDigits(QString::number(s.cashInHand, 'f', 2)));
     attachment_->setPath(s.attachmentPath);

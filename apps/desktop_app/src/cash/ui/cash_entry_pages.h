@@ -37,6 +37,7 @@ private:
     std::function<void()> close_;
     bool isUpdate_;
     FundTransferEntryState shown_;
+    uikit::EntryDateChip* date_;
     uikit::LabeledDropdownField* from_;
     uikit::LabeledDropdownField* to_;
     uikit::LabeledTextField* amount_;
@@ -64,6 +65,7 @@ private:
     bool isUpdate_;
     OwnerCashInOutEntryState shown_;
     QLabel* cashInHand_;
+    uikit::EntryDateChip* date_;
     uikit::LabeledTextField* amount_;
     uikit::LabeledDropdownField* payMode_;
     uikit::MultilineTextField* note_;

@@ -195,6 +195,8 @@ FundTransferListPage::FundTransferListPage(std::unique_ptr<FundTransferListCubit
     uikit::PageHeaderBar::Options options;
     options.title = uikit::tr2(t::totalFundTransfer);
     options.showDateFilter = true;
+    // Without its choices the chip's menu would open empty: a click on it would show nothing.
+    options.dateChoices = uikit::option_lists::pastDateRanges;
     options.dateCallbacks = periodLoader([this](const uikit::DateRange& r) { cubit_->loadFundTransfers(r); });
     options.onAdd = [this] {
         if (!permission_.isWrite || !open_) return;
@@ -315,6 +317,8 @@ OwnerCashInOutListPage::OwnerCashInOutListPage(std::unique_ptr<OwnerCashInOutLis
     options.title = uikit::tr2(in ? t::totalOwnerCashIn : t::totalOwnerCashOut) + QStringLiteral(":");
     options.badgeIsAmount = true;
     options.showDateFilter = true;
+    // Without its choices the chip's menu would open empty: a click on it would show nothing.
+    options.dateChoices = uikit::option_lists::pastDateRanges;
     options.dateCallbacks = periodLoader([this](const uikit::DateRange& r) { cubit_->loadOwnerCashList(r); });
     options.onAdd = [this, in] {
         openToWrite(this, permission_, open_, QStringLiteral("owner_cash_in_out_entry"),

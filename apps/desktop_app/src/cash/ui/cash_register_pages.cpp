@@ -165,8 +165,8 @@ CashCounterEntryDialog::CashCounterEntryDialog(std::unique_ptr<CashCounterEntryC
     // A counter's number is whole: digits only, and any other key is refused with a word under the field.
     uikit::applyAmountInputRule(number_, uikit::kWholeNumberRule);
     number_->setValidator([](const QString& text) { return counterNumberProblem(text); });
+    // Checked as it is typed and on Save, not before anything was typed.
     number_->setAutovalidate(true);
-    number_->validate();
     connect(number_, &uikit::LabeledTextField::submitted, this, [this] { submit(); });
     column->addWidget(number_);
     column->addSpacing(12);

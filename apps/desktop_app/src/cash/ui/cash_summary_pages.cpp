@@ -109,6 +109,8 @@ uikit::Tx cashInHandModeTitle(const QString& mode) {
 std::vector<SummaryTileSpec> cashInHandTiles(const QString& mode) {
     std::vector<SummaryTileSpec> tiles = {
         tile("previousDayCash", t::previousDayCash, {}, "previous_cash.svg", true, nullptr),
+        // The accounts' openings are in the balance: without their tile the tiles would not add up to it.
+        tile("accountsOpening", t::accountsOpening, field(&S::accountsOpening), "previous_cash.svg", true, nullptr),
         tile("totalSalesInCash", t::totalSalesInCash, field(&S::totalSaleInCash), "sales_drawer.svg", true,
              "total_sale_list", typed(sales::SaleType::cash)),
         tile("totalSalesReturn", t::totalSalesReturn,

@@ -237,7 +237,7 @@ StockValueCard::StockValueCard(QWidget* parent) : QWidget(parent) {
 void StockValueCard::retranslate() {
     const stock::StockSummaryTotals totals = shown_.value_or(stock::StockSummaryTotals{});
     product_->setTitle(uikit::tr2(t::totalProduct));
-    value_->setTitle(uikit::tr2(t::totalValue));
+    value_->setTitle(uikit::tr2(t::totalValueFifo));
     product_->setValueText(uikit::formatAmountPlain(totals.currentStock, uikit::currentLocale(), 2));
     value_->setValueText(taka(totals.currentStockValue));
 }

@@ -211,6 +211,20 @@ void SalesPurchaseGraphCard::setPoints(const QList<cash::SalesPurchaseGraphPoint
     labelAxis_->setRange(-0.5, double(std::max<qsizetype>(points.size(), 1)) - 0.5);
     sales_->replace(sales);
     purchases_->replace(purchases);
+    fitBottomLabels();
+}
+
+void SalesPurchaseGraphCard::fitBottomLabels() {
+    if (!labelAxis_ || !view_) return;
+    const QFontMetrics metrics(labelAxis_->labelsFont());
+    int widest = 0;
+    for (const cash::SalesPurchaseGraphPoint& point : points_)
+        for (const QString& line : graphBottomLabel(point.transactionDay).split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+    // The room of one point: the view less the value axis's labels, shared by the points.
+    const double room = points_.isEmpty() ? 0 : double(std::max(0, view_->width() - 60)) / double(points_.size());
+    // Side by side they would run into each other: a month of days stays readable turned upright.
+    labelAxis_->setLabelsAngle(!points_.isEmpty() && widest + 6 > room ? -90 : 0);
 }
 
 bool SalesPurchaseGraphCard::eventFilter(QObject* watched, QEvent* event) {
@@ -270,6 +284,7 @@ void SalesPurchaseGraphCard::applySizes() {
     const int legend = uikit::responsiveValue(layout, 12, 14, 18);
     for (QLabel* square : legendSquares_) square->setFixedSize(legend, legend);
     for (QLabel* text : legendTexts_) text->setFont(uikit::appFont(legend));
+    fitBottomLabels();
 }
 
 }  // namespace dashboard

@@ -60,6 +60,8 @@ protected:
 private:
     void touch(const QPoint& viewportPos, const QPoint& globalPos);
     void applySizes();
+    // Upright labels under the points when they fit side by side, else turned a quarter.
+    void fitBottomLabels();
 
     QList<cash::SalesPurchaseGraphPoint> points_;
     QLabel* title_ = nullptr;

@@ -123,23 +123,28 @@ QString fifoInsert(bool keyed) {
                      : QStringLiteral(" WHERE %1.\"product_id\" IS NOT NULL AND %1.\"business_id\" IS NOT NULL")
                            .arg(QLatin1String(alias));
     };
-    // A layer without a price adds nothing to the value, as in a sum over all layers.
+    // A layer without a price adds nothing to the value, as in a sum over all layers. A layer is
+    // valued at its cost per unit: a purchase line's discount is shared over its units, so a layer
+    // half sold keeps half of it; a sale return's discount was the customer's, not a cost, and its
+    // units go back at their purchase price.
     return QStringLiteral(
                "INSERT INTO \"product_fifo_stock\" (business_id, product_id, current_stock, current_stock_value) "
-               "SELECT business_id, product_id, SUM(remaining_qty), COALESCE(SUM(unit_price * remaining_qty - discount), 0) "
+               "SELECT business_id, product_id, SUM(remaining_qty), "
+               "COALESCE(SUM((unit_price - unit_discount) * remaining_qty), 0) "
                "FROM (") +
            (keyed ? QStringLiteral("WITH k AS MATERIALIZED ({keys}), ") : QStringLiteral("WITH ")) +
            QStringLiteral(
                "stock_in AS ("
                "SELECT oe.\"business_id\" AS business_id, oe.\"product_id\" AS product_id, p.\"unit_id\" AS unit_id, "
                "COALESCE(oe.\"quantity\", 0) AS quantity, COALESCE(p.\"purchase_price\", 0) AS unit_price, "
-               "0 AS discount, oe.\"created_at\" AS entry_date FROM %1 "
+               "0 AS unit_discount, oe.\"created_at\" AS entry_date FROM %1 "
                "INNER JOIN \"products\" p ON p.\"id\" = oe.\"product_id\" AND p.\"business_id\" = oe.\"business_id\"%2 "
                "UNION ALL SELECT pd.\"business_id\", pd.\"product_id\", pd.\"unit_id\", pd.\"quantity\", pd.\"price\", "
-               "COALESCE(pd.\"discount\", 0), pu.\"created_at\" FROM %3 "
+               "CASE WHEN pd.\"quantity\" > 0 THEN COALESCE(pd.\"discount\", 0) / pd.\"quantity\" ELSE 0 END, "
+               "pu.\"created_at\" FROM %3 "
                "INNER JOIN \"purchases\" pu ON pu.\"id\" = pd.\"purchase_id\"%4 "
                "UNION ALL SELECT rd.\"business_id\", rd.\"product_id\", rd.\"unit_id\", rd.\"quantity\", "
-               "COALESCE(rd.\"purchase_price\", 0), COALESCE(rd.\"discount\", 0), sr.\"created_at\" FROM %5 "
+               "COALESCE(rd.\"purchase_price\", 0), 0, sr.\"created_at\" FROM %5 "
                "INNER JOIN \"sale_returns\" sr ON sr.\"id\" = rd.\"sale_return_id\"%6), ")
                .arg(rows("product_opening_entry", "oe"), having("oe"), rows("purchase_details", "pd"), having("pd"),
                     rows("sale_return_details", "rd"), having("rd")) +
@@ -156,12 +161,12 @@ QString fifoInsert(bool keyed) {
                .arg(rows("product_unit_sales", "us", true), QString(), rows("product_damages", "d"), having("d"),
                     rows("purchase_return_details", "prd"), having("prd")) +
            QStringLiteral(
-               "running_fifo AS (SELECT i.business_id, i.product_id, i.quantity, i.unit_price, i.discount, "
+               "running_fifo AS (SELECT i.business_id, i.product_id, i.quantity, i.unit_price, i.unit_discount, "
                "COALESCE(o.total_out, 0) AS total_out, SUM(i.quantity) OVER (PARTITION BY i.business_id, i.product_id, "
                "i.unit_id ORDER BY i.entry_date, i.unit_price ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) "
                "AS cumulative_in FROM stock_in i LEFT JOIN stock_out_sum o ON o.business_id = i.business_id "
                "AND o.product_id = i.product_id AND o.unit_id = i.unit_id) "
-               "SELECT business_id, product_id, unit_price, discount, "
+               "SELECT business_id, product_id, unit_price, unit_discount, "
                "MAX(0, MIN(quantity, cumulative_in - total_out)) AS remaining_qty FROM running_fifo "
                "WHERE cumulative_in - total_out > 0) WHERE remaining_qty > 0 GROUP BY business_id, product_id;");
 }

@@ -44,7 +44,7 @@ TypeDialog::TypeDialog(std::unique_ptr<TypeEntryCubit> cubit, std::optional<Expe
         if (text.trimmed().isEmpty()) return uikit::tr2(texts::nameRequired);
         return std::nullopt;
     });
-    // The form validates from the first display.
+    // Each change is checked as it is typed; an empty field says nothing until Save or a change.
     name_->setAutovalidate(true);
     column->addWidget(name_);
     auto* save = new uikit::PrimaryButton(type_ ? t::update : t::save, [this] { submit(); }, this);
@@ -58,7 +58,6 @@ TypeDialog::TypeDialog(std::unique_ptr<TypeEntryCubit> cubit, std::optional<Expe
         shown_ = s.status;
         if (succeeded) emit saved();
     });
-    name_->validate();
 }
 
 void TypeDialog::submit() {

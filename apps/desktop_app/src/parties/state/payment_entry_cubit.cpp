@@ -145,9 +145,16 @@ void PaymentEntryCubit::setPaymentAmount(double amount, std::optional<double> di
     s.discount = discount.value_or(s.discount);
     if (s.party) {
         const double total = s.amount + s.discount;
-        const double after = type_ == PaymentType::received ? s.previousBalance - total : s.previousBalance + total;
-        s.currentDue = after > 0 ? after : 0;
-        s.advanceAmount = after < 0 ? -after : 0;
+        const bool received = type_ == PaymentType::received;
+        // The party's balance after the payment (positive: the party owes the business).
+        const double after = received ? s.previousBalance - total : s.previousBalance + total;
+        // Each figure is read from the side of whoever pays: a receipt's due is what the party
+        // still owes and its return what the business owes back; a payment's due is what the
+        // business still owes and its advance what it paid beyond that.
+        const double owedByParty = after > 0 ? after : 0;
+        const double owedToParty = after < 0 ? -after : 0;
+        s.currentDue = received ? owedByParty : owedToParty;
+        s.advanceAmount = received ? owedToParty : owedByParty;
     }
     emitState(std::move(s));
 }

@@ -42,7 +42,9 @@ struct PaymentEntryState {
     QString invoiceNo{};
     QDateTime date{};
     std::vector<settings::PayMode> payModes{};
-    // What the party still owes after this payment, and what the business will owe it.
+    // After this payment: a receipt's due is what the party still owes and its advance what the
+    // business owes back; a payment's due is what the business still owes and its advance what it
+    // paid beyond that.
     double currentDue = 0;
     double advanceAmount = 0;
     // The party's balance without this payment (positive: receivable).

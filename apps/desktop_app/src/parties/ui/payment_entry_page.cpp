@@ -312,6 +312,10 @@ void PaymentEntryPage::build(bool fresh) {
     }
     form_ = new PaymentEntryForm(make_(fresh), actions_, this);
     column_->addWidget(form_);
+    const bool received = form_->cubit()->paymentType() == PaymentType::received;
+    auto title = [this, received] { setWindowTitle(uikit::tr2(received ? kPeTitleReceived : kPeTitleParty)); };
+    title();
+    if (!fresh) uikit::onLanguageChanged(this, title);
     lastMessage_.clear();
     lastStatus_ = form_->cubit()->state().status;
     connect(form_, &PaymentEntryForm::stateSeen, this, [this](const PaymentEntryState& s) { follow(s); });

@@ -96,6 +96,10 @@ PaymentListPage::PaymentListPage(std::unique_ptr<PaymentListCubit> cubit, core::
       actions_(std::move(actions)),
       items_(std::make_shared<const std::vector<PartyPayment>>()) {
     setObjectName(QStringLiteral("paymentListPage"));
+    // Named after the menu that opened it: both kinds share the route.
+    uikit::onLanguageChanged(this, [this] {
+        setWindowTitle(uikit::tr2(cubit_->paymentType() == PaymentType::received ? kPlTitleReceived : kPlTitleParty));
+    });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     uikit::PageHeaderBar::Options options;

@@ -273,6 +273,9 @@ database::engine::WatchSubscription watchSaleDetailsReportLines(
 
 namespace {
 
+// `chargesColumn` names the charges to add to the money row's total_amount, none (nullptr) for a
+// kind whose total_amount already holds them (a sale, a sale return and a purchase store the
+// invoice amount with its charges; a purchase return stores its lines only).
 struct VoucherKindSql {
     const char* contentKey;
     const char* voucherTable;
@@ -282,13 +285,16 @@ struct VoucherKindSql {
     bool innerDetails;
 };
 
-constexpr VoucherKindSql kSaleKind{"sale", "sales", "invoice_no", "sales_discount", "sales_additional_charges", false};
-constexpr VoucherKindSql kSaleReturnKind{"sale_return", "sale_returns", "return_no", "sales_discount",
-                                         "sales_return_additional_charges", false};
-constexpr VoucherKindSql kPurchaseKind{"purchase", "purchases", "bill_no", "purchase_discount",
-                                       "purchase_additional_charges", true};
+constexpr VoucherKindSql kSaleKind{"sale", "sales", "invoice_no", "sales_discount", nullptr, false};
+constexpr VoucherKindSql kSaleReturnKind{"sale_return", "sale_returns", "return_no", "sales_discount", nullptr, false};
+constexpr VoucherKindSql kPurchaseKind{"purchase", "purchases", "bill_no", "purchase_discount", nullptr, true};
 constexpr VoucherKindSql kPurchaseReturnKind{"purchase_return", "purchase_returns", "return_no", "purchase_discount",
                                              "purchase_return_additional_charges", true};
+
+QString chargedTotalSql(const char* chargesColumn) {
+    return chargesColumn ? QStringLiteral("COALESCE(t.total_amount, 0) + COALESCE(t.%1, 0)").arg(QLatin1String(chargesColumn))
+                         : QStringLiteral("COALESCE(t.total_amount, 0)");
+}
 
 // The vouchers of the period are the outer loop (the date index); the stock quantity of each is
 // read through the stock rows' index rather than summing every stock row of the shop first. A
@@ -301,15 +307,14 @@ QString voucherKindSql(const VoucherKindSql& k, bool withOrder) {
             " COALESCE((SELECT SUM(td.quantity) FROM transaction_detail td WHERE td.transaction_id = t.id), 0)"
             "  AS total_qty, COALESCE(t.vat, 0) AS vat, COALESCE(t.%4, 0) AS discount,"
             " COALESCE(t.total_amount, 0) AS total_amount,"
-            " COALESCE(t.total_amount, 0) + COALESCE(t.%5, 0) AS net_amount,"
-            " COALESCE(t.total_amount, 0) + COALESCE(t.%5, 0) - COALESCE(t.cash, 0) AS balance "
+            " %5 AS net_amount, %5 - COALESCE(t.cash, 0) AS balance "
             "FROM \"transaction\" t CROSS JOIN transaction_type tt ON tt.id = t.transaction_type_id AND tt.content_key = '%1'"
             " CROSS JOIN parties pa ON (pa.id = t.customer_id OR pa.id = t.supplier_id)"
             " JOIN %2 v ON v.id = t.reference_no"
             " JOIN party_types pt ON pt.id = pa.party_type_id "
             "WHERE t.transaction_date BETWEEN ? AND ?%6")
             .arg(QLatin1String(k.contentKey), QLatin1String(k.voucherTable), QLatin1String(k.numberColumn),
-                 QLatin1String(k.discountColumn), QLatin1String(k.chargesColumn),
+                 QLatin1String(k.discountColumn), chargedTotalSql(k.chargesColumn),
                  k.innerDetails ? QStringLiteral(" AND EXISTS (SELECT 1 FROM transaction_detail d"
                                                  " WHERE d.transaction_id = t.id)")
                                 : QString());

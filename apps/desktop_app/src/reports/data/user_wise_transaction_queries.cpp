@@ -21,16 +21,17 @@ QString userWisePart(const QString& voucher, const QString& kindCondition, const
 
 ReportQuery userWiseTransactionQuery(qint64 toMs, qint64 fromMs, const std::optional<QString>& typeKey,
                                      const std::optional<QString>& userId, const QString& businessId) {
-    // The period's money rows with their kind, filtered once for the nine parts.
+    // The period's money rows with their kind, filtered once for the nine parts. A sale, a sale
+    // return and a purchase keep their charges in total_amount already; a purchase return does not.
     static const QString sql = [] {
         QStringList parts{
             userWisePart("sales", "t.k = 'sale'", "JOIN parties p ON p.id = v.customer_id", "p.name", "v.invoice_no",
-                         "IFNULL(t.total_amount, 0) + IFNULL(t.sales_additional_charges, 0)", true),
+                         "IFNULL(t.total_amount, 0)", true),
             userWisePart("sale_returns", "t.k = 'sale_return'", "LEFT JOIN parties p ON p.id = v.customer_id",
                          "IFNULL(p.name, '')", "v.return_no",
-                         "IFNULL(t.total_amount, 0) + IFNULL(t.sales_return_additional_charges, 0)", true),
+                         "IFNULL(t.total_amount, 0)", true),
             userWisePart("purchases", "t.k = 'purchase'", "JOIN parties p ON p.id = v.supplier_id", "p.name",
-                         "v.bill_no", "IFNULL(t.total_amount, 0) + IFNULL(t.purchase_additional_charges, 0)", true),
+                         "v.bill_no", "IFNULL(t.total_amount, 0)", true),
             userWisePart("purchase_returns", "t.k = 'purchase_return'", "JOIN parties p ON p.id = v.supplier_id",
                          "p.name", "v.return_no",
                          "IFNULL(t.total_amount, 0) + IFNULL(t.purchase_return_additional_charges, 0)", true),

@@ -54,8 +54,9 @@ DiscountReportScreen::DiscountReportScreen(std::unique_ptr<DiscountReportCubit> 
     setReportTable({disc_tx::invoiceNo, disc_tx::date, disc_tx::productCount, disc_tx::totalQty, disc_tx::grossAmt,
                     disc_tx::itemDisc, disc_tx::invoiceDisc, disc_tx::totalDisc, disc_tx::netAmt, disc_tx::invDiscPct,
                     disc_tx::actDiscPct},
-                   // Equal columns but the date and "Product Count", whose texts need a little more.
-                   {10, 12, 13, 10, 10, 10, 11, 10, 10, 10, 10});
+                   // Equal columns but the date and "Product Count", whose texts need a little more, and
+                   // the invoice number, whose suffix tells the invoices apart.
+                   {20, 12, 13, 10, 10, 10, 11, 10, 10, 10, 10});
     followState(&DiscountReportScreen::showState);
 }
 

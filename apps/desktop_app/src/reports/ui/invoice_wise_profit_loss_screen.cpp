@@ -92,7 +92,8 @@ InvoiceWiseProfitLossScreen::InvoiceWiseProfitLossScreen(std::unique_ptr<Invoice
     frame_->filterSlot()->addWidget(search_);
     setReportTable({iw_texts::invoiceNo, iw_texts::date, iw_texts::grossAmt, iw_texts::itemsDisc, iw_texts::invoiceDisc,
                     iw_texts::netSales, iw_texts::salesCost, iw_texts::netProductCost, iw_texts::netProfit},
-                   {1, 1, 1, 1, 1, 1, 1, 1, 1});
+                   // The invoice number's room for its whole text: its suffix tells the invoices apart.
+                   {2, 1, 1, 1, 1, 1, 1, 1, 1});
     followState(&InvoiceWiseProfitLossScreen::showState);
 }
 

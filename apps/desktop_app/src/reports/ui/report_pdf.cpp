@@ -209,9 +209,12 @@ BoxPtr ReportPdfFrame::reportPdfSignatureBlock() const {
 }
 
 BoxPtr ReportPdfFrame::reportPdfStandardFooter(int page, int pages) {
-    BoxPtr poweredBy = column({plainText(QStringLiteral("Powered By"), 9), gap(3), image(appLogo(), 50, 50)});
+    // "Powered By" and the logo on one line, the logo after a 3-point gap.
+    BoxPtr poweredBy = row({{plainText(QStringLiteral("Powered By"), 9)}, {sized(3, std::nullopt)},
+                            {image(appLogo(), 50, 50)}},
+                           RowOptions{MainAxisAlignment::start, CrossAxisAlignment::center, 0, true});
     BoxPtr number = plainText(QStringLiteral("Page %1 of %2").arg(page).arg(pages), 8);
-    return row({{poweredBy}, {number}}, RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
+    return row({{poweredBy}, {number}}, RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::center});
 }
 
 BoxPtr ReportPdfFrame::reportPdfFooter(const QImage& logo, int page, int pages) {

@@ -88,7 +88,7 @@ PdfDocument StockSummaryReportPdf::build(const std::function<void(PdfPageCursor)
     BoxPtr figures = column({reportPdfLabelValue(text(sstexts::totalItem), uikit::formatAmountPlain(totals.items, loc)),
                              reportPdfLabelValue(text(sstexts::lowStockItems),
                                                  uikit::formatAmountPlain(totals.lowStockItems, loc)),
-                             reportPdfLabelValue(text(sstexts::totalStockValue),
+                             reportPdfLabelValue(text(sstexts::totalStockValueAverage),
                                                  uikit::formatAmountPlain(totals.stockValue, loc))});
     BoxPtr summary = row({expanded(reportPdfSignatureBlock()), expanded(padding(30, 0, 0, 0, figures))},
                          RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
@@ -201,7 +201,7 @@ void StockSummaryReportScreen::showTotals(const QList<StockSummaryRow>& rows) {
     }
     totals_ = uikit::amountSummaryStrip({{true, uikit::tr2(sstexts::items), double(totals.items)},
                                          {false, uikit::tr2(sstexts::lowStockItems), double(totals.lowStockItems)},
-                                         {true, uikit::tr2(sstexts::stockValue), totals.stockValue}},
+                                         {true, uikit::tr2(sstexts::stockValueAverage), totals.stockValue}},
                                         this);
     totals_->setObjectName(QStringLiteral("reportTotals"));
     column_->addWidget(totals_);

@@ -14,6 +14,7 @@
 #include "vouchers/state/voucher_sms.h"
 
 #include <QPromise>
+#include <algorithm>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace sales {
@@ -280,6 +281,19 @@ void SaleEntryCubit::updateAdditionalCharge(int index, bool isMyExpense, std::op
     charges[size_t(index)].isMyExpense = isMyExpense;
     if (amount) charges[size_t(index)].amount = *amount;
     update({.additionalCharges = std::move(charges)});
+}
+
+void SaleEntryCubit::offerChargeTemplates(const std::vector<SaleAdditionalCharge>& templates) {
+    if (closed_) return;
+    std::vector<SaleAdditionalCharge> charges = state().additionalCharges;
+    const size_t had = charges.size();
+    for (const SaleAdditionalCharge& t : templates) {
+        const bool present = std::any_of(charges.begin(), charges.end(), [&](const SaleAdditionalCharge& c) {
+            return c.additionalChargeId == t.additionalChargeId;
+        });
+        if (!present) charges.push_back(t);
+    }
+    if (charges.size() != had) update({.additionalCharges = std::move(charges)});
 }
 
 void SaleEntryCubit::payFullAmount() { updateSaleEntryFields({.paidAmount = saleGrandTotal(state())}); }

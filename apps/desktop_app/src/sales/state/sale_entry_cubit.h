@@ -168,6 +168,9 @@ public:
     // Replaces the charge at `index` (its expense flag, and its amount when given); an index
     // outside the list changes nothing.
     void updateAdditionalCharge(int index, bool isMyExpense, std::optional<double> amount = std::nullopt);
+    // The charges the business offers now (the page follows the database): one added for every
+    // charge the tab does not have yet, those it has kept as typed.
+    void offerChargeTemplates(const std::vector<SaleAdditionalCharge>& templates);
     // Pays the grand total (the pay mode and installments follow the paid amount).
     void payFullAmount();
     // The plan handed back by the installment dialog; an empty one removes the sale's plan.

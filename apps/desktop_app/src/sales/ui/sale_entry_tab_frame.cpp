@@ -71,6 +71,7 @@ SaleEntryTabFrame::SaleEntryTabFrame(std::unique_ptr<SaleEntryCubit> cubit, Sale
 QWidget* SaleEntryTabFrame::focusTarget() const { return editor_->scanTarget(); }
 
 void SaleEntryTabFrame::setPageState(const SaleEntryPageState& page) {
+    cubit_->offerChargeTemplates(page.chargeTemplates);
     panel_->setPageState(page);
 }
 

@@ -75,7 +75,6 @@ database::RepositoryResult<std::optional<cash::VoucherTransaction>> buildOpening
         if (!type) return std::optional<cash::VoucherTransaction>();
         opening = cash::VoucherTransaction{.id = uikit::generateUuid(),
                                            .transactionTypeId = type->id,
-                                           .transactionDate = payMode.createdAt,
                                            .referenceNo = payMode.id,
                                            .note = QString(),
                                            .paymentModeId = payMode.id,
@@ -83,9 +82,13 @@ database::RepositoryResult<std::optional<cash::VoucherTransaction>> buildOpening
                                            .createdBy = author.userId,
                                            .createdAt = payMode.createdAt};
     }
-    return std::optional(cash::voucherTransactionCopyWith(opening, {.totalAmount = payMode.openingBalance.value_or(0.0),
-                                                                    .updatedBy = author.userId,
-                                                                    .updatedAt = payMode.updatedAt.value_or(0)}));
+    // The opening's money row stands on the opening balance's own date, so a balance carried in
+    // from an earlier day is no cash taken in on the day it was typed.
+    return std::optional(cash::voucherTransactionCopyWith(
+        opening, {.transactionDate = payMode.openingBalanceDate.value_or(payMode.createdAt),
+                  .totalAmount = payMode.openingBalance.value_or(0.0),
+                  .updatedBy = author.userId,
+                  .updatedAt = payMode.updatedAt.value_or(0)}));
 }
 
 uikit::ValidationResult payModeNameValidator(const QString& text, PayModeKind kind, const QStringList& names,
@@ -117,6 +120,11 @@ uikit::ValidationResult payModeMobileValidator(const QString& text) {
     const bool mobile = type == PhoneNumberUtil::MOBILE || type == PhoneNumberUtil::FIXED_LINE_OR_MOBILE;
     if (!mobile || !util->IsValidNumberForRegion(number, "BD")) return QStringLiteral("Mobile Number is not Valid!");
     return std::nullopt;
+}
+
+uikit::ValidationResult payModePhoneValidator(const QString& text, PayModeKind kind) {
+    if (kind == PayModeKind::bank && text.trimmed().isEmpty()) return std::nullopt;
+    return payModeMobileValidator(text);
 }
 
 uikit::ValidationResult payModeDateValidator(const QString& text) {

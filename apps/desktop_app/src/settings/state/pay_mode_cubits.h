@@ -74,6 +74,9 @@ uikit::ValidationResult payModeNameValidator(const QString& text, PayModeKind ki
 uikit::ValidationResult payModeRequiredValidator(const QString& text, const QString& message);
 // A Bangladeshi mobile number, read with the phone-number library.
 uikit::ValidationResult payModeMobileValidator(const QString& text);
+// The mobile number field of a kind: a bank's is optional (left empty it passes), a wallet's is
+// its number and must be valid.
+uikit::ValidationResult payModePhoneValidator(const QString& text, PayModeKind kind);
 // An ISO date-time or "dd/MM/yyyy".
 uikit::ValidationResult payModeDateValidator(const QString& text);
 

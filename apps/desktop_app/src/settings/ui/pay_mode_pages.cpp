@@ -276,7 +276,7 @@ PayModeEntryPage::PayModeEntryPage(std::unique_ptr<PayModeEntryCubit> cubit, std
     shortName_->setValidator([](const QString& t) { return payModeRequiredValidator(t, kBankShortNameRequired); });
     accountName_->setValidator([](const QString& t) { return payModeRequiredValidator(t, kAccountNameRequired); });
     accountNo_->setValidator([](const QString& t) { return payModeRequiredValidator(t, kAccountNumberRequired); });
-    phone_->setValidator([](const QString& t) { return payModeMobileValidator(t); });
+    phone_->setValidator([this](const QString& t) { return payModePhoneValidator(t, cubit_->state().kind); });
     uikit::applyAmountInputRule(amount_, {.decimals = amountDecimals_, .latinDigits = true});
     amount_->setValidator(
         [](const QString& t) { return uikit::amountRequiredPositiveValidator(uikit::normalizedAmountText(t)); });

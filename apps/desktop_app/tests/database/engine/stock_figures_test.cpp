@@ -18,13 +18,14 @@ namespace {
 const char* const kFullFifoTotal =
     "WITH stock_in AS ("
     "SELECT oe.product_id AS product_id, p.unit_id AS unit_id, COALESCE(oe.quantity, 0) AS quantity, "
-    "COALESCE(p.purchase_price, 0) AS unit_price, 0 AS discount, oe.created_at AS entry_date "
+    "COALESCE(p.purchase_price, 0) AS unit_price, 0 AS unit_discount, oe.created_at AS entry_date "
     "FROM product_opening_entry oe JOIN products p ON p.id = oe.product_id AND p.business_id = oe.business_id "
     "WHERE oe.business_id = ?1 "
-    "UNION ALL SELECT pd.product_id, pd.unit_id, pd.quantity, pd.price, COALESCE(pd.discount, 0), pu.created_at "
+    "UNION ALL SELECT pd.product_id, pd.unit_id, pd.quantity, pd.price, "
+    "CASE WHEN pd.quantity > 0 THEN COALESCE(pd.discount, 0) / pd.quantity ELSE 0 END, pu.created_at "
     "FROM purchase_details pd JOIN purchases pu ON pu.id = pd.purchase_id WHERE pd.business_id = ?1 "
     "UNION ALL SELECT rd.product_id, rd.unit_id, rd.quantity, COALESCE(rd.purchase_price, 0), "
-    "COALESCE(rd.discount, 0), sr.created_at FROM sale_return_details rd JOIN sale_returns sr "
+    "0, sr.created_at FROM sale_return_details rd JOIN sale_returns sr "
     "ON sr.id = rd.sale_return_id WHERE rd.business_id = ?1), "
     "stock_out AS (SELECT product_id, unit_id, quantity FROM sale_details WHERE business_id = ?1 "
     "AND product_id IS NOT NULL "
@@ -32,13 +33,14 @@ const char* const kFullFifoTotal =
     "UNION ALL SELECT prd.product_id, prd.unit_id, prd.quantity FROM purchase_return_details prd "
     "JOIN purchase_returns pr ON pr.id = prd.purchase_return_id WHERE prd.business_id = ?1), "
     "stock_out_sum AS (SELECT product_id, unit_id, SUM(quantity) AS total_out FROM stock_out GROUP BY 1, 2), "
-    "running AS (SELECT i.quantity, i.unit_price, i.discount, COALESCE(o.total_out, 0) AS total_out, "
+    "running AS (SELECT i.quantity, i.unit_price, i.unit_discount, COALESCE(o.total_out, 0) AS total_out, "
     "SUM(i.quantity) OVER (PARTITION BY i.product_id, i.unit_id ORDER BY i.entry_date, i.unit_price "
     "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS cumulative_in FROM stock_in i "
     "LEFT JOIN stock_out_sum o ON o.product_id = i.product_id AND o.unit_id = i.unit_id), "
-    "remaining AS (SELECT unit_price, discount, MAX(0, MIN(quantity, cumulative_in - total_out)) AS qty "
+    "remaining AS (SELECT unit_price, unit_discount, MAX(0, MIN(quantity, cumulative_in - total_out)) AS qty "
     "FROM running WHERE cumulative_in - total_out > 0) "
-    "SELECT COALESCE(SUM(qty), 0), COALESCE(SUM(unit_price * qty - discount), 0) FROM remaining WHERE qty > 0";
+    "SELECT COALESCE(SUM(qty), 0), ROUND(COALESCE(SUM((unit_price - unit_discount) * qty), 0), 6) FROM remaining "
+    "WHERE qty > 0";
 
 const QStringList kFigureBusinesses{"b1", "b2"};
 
@@ -70,7 +72,10 @@ QString figureMismatches(SyncDatabase& db) {
     for (const QString& b : kFigureBusinesses) {
         const QStringList full = figureRows(db, kFullFifoTotal, {b});
         const QStringList fifo = figureRows(db,
-                                        "SELECT COALESCE(SUM(current_stock), 0), COALESCE(SUM(current_stock_value), 0) "
+                                        // A share of a line's discount is a fraction: the two sums may
+                                        // differ in their last binary digits, summed in another order.
+                                        "SELECT COALESCE(SUM(current_stock), 0), "
+                                        "ROUND(COALESCE(SUM(current_stock_value), 0), 6) "
                                         "FROM product_fifo_stock WHERE business_id = ?",
                                         {b});
         if (full != fifo) out << "fifo of " + b + ": " + fifo.join(' ') + " instead of " + full.join(' ');
@@ -138,10 +143,11 @@ TEST_F(StockFiguresTest, LocalWritesKeepEveryFigureEqualToAFullRecomputation) {
     exec(kFigureShop);
     ASSERT_EQ(figureMismatches(*db), "");
     // The shop's figures themselves, worked out by hand for b1's rice: in 10 @5 (t100), 20 @8
-    // discount 4 (t200), 2 @7.5 discount 0.5 (t250), 5 @9 (t300); out 12 sold + 1 damaged = 13.
+    // discount 4 (t200), 2 returned @7.5 (t250, the customer's discount 0.5 is no cost), 5 @9
+    // (t300); out 12 sold + 1 damaged = 13. The purchase's discount is shared over its 20 units.
     EXPECT_EQ(figureRows(*db, "SELECT current_stock, current_stock_value FROM product_fifo_stock WHERE product_id = 'p1' "
                           "AND business_id = 'b1'"),
-              QStringList{QString("24|%1").arg(17 * 8.0 - 4 + 2 * 7.5 - 0.5 + 5 * 9)});
+              QStringList{QString("24|%1").arg(17 * (8.0 - 4.0 / 20) + 2 * 7.5 + 5 * 9)});
     EXPECT_EQ(figureRows(*db, "SELECT sale_qty FROM product_sale_totals WHERE product_id = 'p1' AND business_id = 'b1'"),
               QStringList{"12"});
 
