@@ -6,6 +6,7 @@
 #include "core/foundation/future_steps.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/routes/route_parse.h"
+#include "core/navigation/voucher_openers.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 #include "database/engine/database_client.h"
@@ -206,6 +207,18 @@ void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices
     provideRepositories(services);
     core::Providers* p = &services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
+    core::voucherOpeners(*p).provide(
+        QStringLiteral("purchase"),
+        {core::voucherRead([p](const QString& businessId, const QString& id) {
+             return p->get<PurchaseRepository>().getPurchaseById(businessId, id);
+         }),
+         QStringLiteral("purchase_details"), QStringLiteral("purchase")});
+    core::voucherOpeners(*p).provide(
+        QStringLiteral("purchase_return"),
+        {core::voucherRead([p](const QString& businessId, const QString& id) {
+             return p->get<PurchaseReturnRepository>().getPurchaseReturnById(businessId, id);
+         }),
+         QStringLiteral("purchase_return_details"), QStringLiteral("purchase_return")});
     const core::AppServices* app = &services;
     const core::RouteSessionSource session = registry.session();
     registry.attach<core::PurchaseEntryArgs>(
