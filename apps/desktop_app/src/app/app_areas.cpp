@@ -104,6 +104,14 @@ BusinessTypeLookup businessTypeLookup(database::engine::DatabaseClient* db) {
     };
 }
 
+// The "Add Additional Charge" link of an entry's charges dialog: the charge entry over the dialog.
+std::function<void(QWidget*)> additionalChargeEntry(Providers* p, const RouteSession& s) {
+    return [p, s](QWidget* over) {
+        settings::showAdditionalChargeEntryDialog(p->get<settings::AdditionalChargeRepository>(), s.businessId, s.userId,
+                                                  std::nullopt, over);
+    };
+}
+
 // The sale screens' settings from the application state, read when a sale screen is built.
 class AppStateStockSettings : public stock::StockSettingsSource {
 public:
@@ -499,6 +507,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
                                                parties::PartyType::supplier, over,
                                                [done](const std::optional<parties::Party>& created) { done(created); });
         };
+        hooks.addCharge = additionalChargeEntry(p, who);
         hooks.pickImage = [] {
             return uikit::FileRepository(uikit::desktopFilePicker()).pickImageFile(uikit::PickSource::gallery);
         };
@@ -532,11 +541,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
                 return printing->saleReturnPrintPageExtra(saleReturn);
             };
         }
-        const RouteSession s = core::readSession(session);
-        hooks.addCharge = [p, s](QWidget* over) {
-            settings::showAdditionalChargeEntryDialog(p->get<settings::AdditionalChargeRepository>(), s.businessId,
-                                                      s.userId, std::nullopt, over);
-        };
+        hooks.addCharge = additionalChargeEntry(p, core::readSession(session));
         return hooks;
     });
     cash::CashAreaHooks cashHooks;

@@ -176,6 +176,12 @@ TEST_F(PurchaseRoad, ABillKeyedInRaisesTheStockThePayableAndIsListedAsDue) {
     press(screen, Qt::Key_A, Qt::ControlModifier);
     screen.type("10");
     ASSERT_TRUE(waitUntil([&] { return cubit.state().discountAmount == 10; }));
+    // Its "Add Additional Charge" link opens the charge entry over it.
+    screen.click(dialog->addChargeButton());
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>("additionalChargeNameField") != nullptr; }));
+    screen.shot("purchase_add_charge");
+    press(screen, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>("additionalChargeNameField") == nullptr; }));
     screen.click(dialog->doneButton());
     ASSERT_TRUE(waitUntil([&] { return !screen.window()->findChild<purchases::PurchaseDiscountChargesDialog*>(); }));
 
