@@ -103,6 +103,7 @@ TEST_F(LabelPagesTest, EntryPagePicksSearchesChecksSerialsAndHandsTheJobOn) {
         << page->cubit().state().selectedProduct.item.name.toStdString() << " / "
         << page->productField()->lineEdit()->text().toStdString() << " / " << page->cubit().state().availableSerials.size();
     EXPECT_EQ(page->batchField()->text(), "B-12 (10 pcs)");
+    EXPECT_EQ(page->productField()->lineEdit()->text(), "Green tea") << "the chosen product shows in its field";
 
     // The serial sheet: its rules, then a listed one tapped.
     screen.click(page->serialSheetButton());
