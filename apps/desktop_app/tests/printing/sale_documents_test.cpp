@@ -99,6 +99,17 @@ TEST(SaleInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
              EXPECT_FALSE(c.doc.has(uikit::formatAmountPlain(1, c.dc.locale(), 0))) << "no row";
              EXPECT_EQ(c.doc.valueOf(c.t(tx::salesAmount) + QStringLiteral(": ")), c.money(0));
          }},
+        {"a quick sale",
+         [](sales::Sale& s, settings::BusinessSettingFlags&) {
+             s.lines = std::vector<sales::SaleLine>{};
+             s.isQuickSale = true;
+             s.totalInvoiceAmount = 350;
+             s.totalPaid = 350;
+         },
+         [](const Ctx& c) {
+             EXPECT_EQ(c.doc.valueOf(c.t(tx::salesAmount) + QStringLiteral(": ")), c.money(350))
+                 << "the quick sale's amount is its bill";
+         }},
         {"discount 0 and no charges",
          [](sales::Sale&, settings::BusinessSettingFlags&) {},
          [](const Ctx& c) {
