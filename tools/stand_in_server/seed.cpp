@@ -3,6 +3,8 @@
 #include "crypto.h"
 #include "store.h"
 
+#include <algorithm>
+
 namespace standin {
 
 namespace {
@@ -162,6 +164,8 @@ const SeededMenu kReportMenus[] = {
     {"item_stock_reports", "item_details", "Item Detail Report", "item_details"},
     {"item_stock_reports", "item_wise_sales_report", "Item Wise Sales Report", "item_wise_sales_purchase_report"},
     {"item_stock_reports", "item_wise_purchase_report", "Item Wise Purchase Report", "item_wise_sales_purchase_report"},
+    {"item_stock_reports", "brand_wise_sales_report", "Brand Wise Sales Report", "brand_wise_sales_report"},
+    {"item_stock_reports", "brand_wise_purchase_report", "Brand Wise Purchase Report", "brand_wise_purchase_report"},
     {"item_stock_reports", "brand_wise_stock_report", "Brand Wise Stock Report", "brand_wise_stock_report"},
     {"item_stock_reports", "brand_wise_low_stock_report", "Brand-wise Low Stock Report", "brand_wise_low_stock_report"},
     {"party_reports", "all_parties_report", "All Party Report", "all_parties_report"},
@@ -187,19 +191,50 @@ const std::pair<const char*, const char*> kSettingsGroups[] = {
     {"transaction_settings", "Transaction Settings"}, {"security_settings", "Security Settings"},
     {"sale_page_settings", "Sale Page Settings"},     {"purchase_page_settings", "Purchase Page Settings"},
 };
+// Values are the defaults a new business starts with: a business switch is on where the
+// application's own default is on; a device setting's value is never read (the device keeps its
+// own), so it carries the device default's index for a reader of the server's rows.
 const SeededSetting kSettingDetails[] = {
     {"general_settings", "send_sms", "Send SMS", 0},
-    {"application_settings", "app_language", "App Language", 0, true},
+    {"general_settings", "note", "Note", 0},
+    {"application_settings", "app_language", "App Language", 1, true},
     {"application_settings", "date_format", "Date Format", 0, true},
     {"application_settings", "decimal_point", "Decimal Point", 0, true},
+    {"application_settings", "multi_tab", "Multi Tab Sale", 1, true},
+    {"application_settings", "keep_screen_light_on", "Keep Screen Light On", 0, true},
+    {"invoice_settings", "invoice_template", "Invoice Template", 0, false, true},
+    {"invoice_settings", "regular_printer", "Regular Printer", 0, true},
+    {"invoice_settings", "thermal_printer", "Thermal Printer", 1, true},
+    {"invoice_settings", "printer_devices", "Printer Devices", 0, true, true},
+    {"invoice_settings", "invoice_paper_size", "Invoice Paper Size", 1, true},
+    {"invoice_settings", "thermal_paper_size", "Thermal Paper Size", 1, true},
+    {"invoice_settings", "printer_protocol", "Printer Protocol", 0, true},
+    {"invoice_settings", "invoice_auto_cut", "Invoice Auto Cut", 1, true},
+    {"invoice_settings", "auto_drawer_open", "Auto Drawer Open", 1, true},
+    // The server's choice for a new shop: previews on, though a business without the row has them off.
     {"invoice_settings", "allow_invoice_preview", "Allow Invoice Preview", 1},
     {"invoice_settings", "show_footer", "Show Footer", 1},
-    {"invoice_settings", "invoice_template", "Invoice Template", 0, false, true},
-    {"invoice_settings", "regular_printer", "Regular Printer", 1, true},
-    {"invoice_settings", "thermal_printer", "Thermal Printer", 0, true},
-    {"invoice_settings", "printer_devices", "Printer Devices", 0, true, true},
+    {"invoice_settings", "shop_name", "Shop Name", 1},
+    {"invoice_settings", "shop_logo", "Shop Logo", 1},
+    {"invoice_settings", "show_title", "Show Title", 1},
+    {"invoice_settings", "show_QR_code", "Show QR Code", 1},
+    {"invoice_settings", "show_payment_mode", "Show Payment Mode", 1},
+    {"invoice_settings", "show_discount", "Show Discount", 1},
+    {"invoice_settings", "show_item_alphabetical_order", "Items In Alphabetical Order", 1},
+    {"invoice_settings", "show_sales_note_in_invoice", "Show Sale Note", 0},
+    {"invoice_settings", "show_signature", "Show Signature", 1},
+    {"invoice_settings", "show_seal", "Show Seal", 0},
+    {"invoice_settings", "show_brand_in_sales", "Show Brand", 1},
+    {"invoice_settings", "show_date", "Show Date", 1},
+    {"invoice_settings", "show_shop_address", "Show Shop Address", 1},
+    {"invoice_settings", "show_terms_conditions", "Show Terms & Conditions", 1},
+    {"invoice_settings", "business_email", "Show Business E-mail", 1},
+    {"invoice_settings", "logo_water_mark", "Logo Watermark", 1},
+    {"invoice_settings", "business_services", "Show Business Services", 1},
+    {"invoice_settings", "show_invoice_note", "Show Business Note", 1},
     {"party_settings", "credit_limit", "Credit Limit", 0},
     {"party_settings", "general_customer_by_default", "General Customer By Default", 1},
+    // The server's choices for a new shop: product pictures, stock and opening balances offered.
     {"product_settings", "product_image", "Product Image", 1},
     {"stock_settings", "manage_stock", "Manage Stock", 1},
     {"stock_settings", "batch_wise_stock", "Batch Wise Stock", 0},
@@ -207,35 +242,15 @@ const SeededSetting kSettingDetails[] = {
     {"transaction_settings", "opening_balance", "Opening Balance", 1},
     // Offers the installment plan of a sale that leaves a due.
     {"transaction_settings", "installment", "Installment", 0},
-    // Every business switch an entry screen or an invoice reads has its row, off until chosen.
     {"sale_page_settings", "sale_show_item_wise_discount", "Item Wise Discount", 0},
     {"sale_page_settings", "show_item_wise_vat", "Item Wise VAT", 0},
     {"sale_page_settings", "item_wise_note", "Item Wise Note", 0},
     {"sale_page_settings", "over_invoice", "Over Invoice", 0},
-    {"sale_page_settings", "service_sales", "Service Sales", 0},
+    {"sale_page_settings", "service_sales", "Service Sales", 1},
     {"sale_page_settings", "is_using_barcode_reader", "Barcode Reader", 0},
-    {"sale_page_settings", "show_sales_price", "Show Sales Price", 0},
-    {"sale_page_settings", "delivery_challan", "Delivery Challan", 0},
+    {"sale_page_settings", "show_sales_price", "Show Sales Price", 1},
+    {"sale_page_settings", "delivery_challan", "Delivery Challan", 1},
     {"purchase_page_settings", "purchase_show_item_wise_discount", "Purchase Item Wise Discount", 0},
-    {"general_settings", "note", "Note", 0},
-    {"invoice_settings", "shop_name", "Shop Name", 0},
-    {"invoice_settings", "shop_logo", "Shop Logo", 0},
-    {"invoice_settings", "show_title", "Show Title", 0},
-    {"invoice_settings", "show_QR_code", "Show QR Code", 0},
-    {"invoice_settings", "show_payment_mode", "Show Payment Mode", 0},
-    {"invoice_settings", "show_discount", "Show Discount", 0},
-    {"invoice_settings", "show_item_alphabetical_order", "Items In Alphabetical Order", 0},
-    {"invoice_settings", "show_sales_note_in_invoice", "Show Sale Note", 0},
-    {"invoice_settings", "show_signature", "Show Signature", 0},
-    {"invoice_settings", "show_seal", "Show Seal", 0},
-    {"invoice_settings", "show_brand_in_sales", "Show Brand", 0},
-    {"invoice_settings", "show_date", "Show Date", 0},
-    {"invoice_settings", "show_shop_address", "Show Shop Address", 0},
-    {"invoice_settings", "show_terms_conditions", "Show Terms & Conditions", 0},
-    {"invoice_settings", "business_email", "Show Business E-mail", 0},
-    {"invoice_settings", "logo_water_mark", "Logo Watermark", 0},
-    {"invoice_settings", "business_services", "Show Business Services", 0},
-    {"invoice_settings", "show_invoice_note", "Show Business Note", 0},
     {"security_settings", "use_pin_code", "Use PIN Code", 1, true},
     {"security_settings", "change_pin_code", "Change PIN Code", 0, false, true},
 };
@@ -346,10 +361,39 @@ void seedMissingMasterRows(Store& store) {
     seedImportCatalogue(store);
 }
 
+// The settings rows a business lacks, by content key: all of them for a new business, and on
+// start the rows added since an existing business was made. A row's serial is its place in the
+// table, so added rows take their place among the others.
+namespace {
+void seedMissingSettingDetails(Store& store, const std::string& businessId) {
+    std::vector<std::string> present;
+    for (const auto& row : store.query("SELECT content_key FROM settings_details WHERE business_id = ?", {businessId}))
+        if (row["content_key"].is_string()) present.push_back(row["content_key"].get<std::string>());
+    int serial = 0;
+    for (const auto& s : kSettingDetails) {
+        ++serial;
+        if (std::find(present.begin(), present.end(), s.key) != present.end()) continue;
+        auto group = store.query("SELECT id FROM settings_group WHERE content_key = ?", {s.group});
+        if (group.empty()) continue;
+        put(store, "settings_details", newUuid(),
+            {{"serial_no", serial},
+             {"name", s.name},
+             {"value", s.value},
+             {"content_key", s.key},
+             {"has_route", s.hasRoute ? 1 : 0},
+             {"is_local", s.isLocal ? 1 : 0},
+             {"business_id", businessId},
+             {"settings_group_id", group.front()["id"]}});
+    }
+}
+}  // namespace
+
 void seedMasterData(Store& store, std::int64_t nowMs) {
     if (store.meta("seed_version") != "1") seedFixedMasterRows(store, nowMs);
     seedMissingMasterRows(store);
     seedMenusAndSettings(store);
+    for (const auto& business : store.query("SELECT id FROM businesses WHERE id <> ?", {kCatalogueBusinessId}))
+        seedMissingSettingDetails(store, business["id"].get<std::string>());
 }
 
 void seedFixedMasterRows(Store& store, std::int64_t nowMs) {
@@ -502,20 +546,7 @@ void seedBusinessDefaults(Store& store, const std::string& businessId, const std
              {"created_by", userId},
              {"created_at", nowMs}});
     }
-    int serial = 1;
-    for (const auto& s : kSettingDetails) {
-        auto group = store.query("SELECT id FROM settings_group WHERE content_key = ?", {s.group});
-        if (group.empty()) continue;
-        put(store, "settings_details", newUuid(),
-            {{"serial_no", serial++},
-             {"name", s.name},
-             {"value", s.value},
-             {"content_key", s.key},
-             {"has_route", s.hasRoute ? 1 : 0},
-             {"is_local", s.isLocal ? 1 : 0},
-             {"business_id", businessId},
-             {"settings_group_id", group.front()["id"]}});
-    }
+    seedMissingSettingDetails(store, businessId);
 }
 
 }  // namespace standin

@@ -183,6 +183,8 @@ const char* const kReportKeys[] = {
     "user_wise_transaction_report",
     "brand_wise_low_stock_report",
     "brand_wise_stock_report",
+    "brand_wise_sales_report",
+    "brand_wise_purchase_report",
     "cash_bank_ledger",
     "cash_bank_accounts",
     "stock_summary",

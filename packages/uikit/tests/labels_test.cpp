@@ -36,9 +36,12 @@ TEST(ContentKeyLabels, EveryKeyHasBothLabels) {
     // "reuse_product_shop", the business type the server adds, and "serial_number", the serial
     // history's menu, and the menus of the purchase orders, invoice scans, fund transfers, services and
     // damaged products and the invoice template's setting, and the seventeen switches of the business
-    // settings that had no row on the settings screens.
-    EXPECT_EQ(keys.size(), 263);
-    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 263);
+    // settings that had no row on the settings screens, and the two brand-wise sales and purchase
+    // report tiles and the three device settings of the receipt printer and the sale tabs.
+    EXPECT_EQ(keys.size(), 268);
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 268);
+    EXPECT_TRUE(keys.contains("brand_wise_sales_report"));
+    EXPECT_TRUE(keys.contains("auto_drawer_open"));
     EXPECT_TRUE(keys.contains("sale_show_item_wise_discount"));
     EXPECT_TRUE(keys.contains("purchase_show_item_wise_discount"));
     EXPECT_TRUE(keys.contains("serial_number"));

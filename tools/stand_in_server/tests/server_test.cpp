@@ -23,6 +23,7 @@
 #include "crypto.h"
 #include "http_server.h"
 #include "seed.h"
+#include "store.h"
 #include "xlsx.h"
 
 using nlohmann::json;
@@ -100,10 +101,23 @@ protected:
             codes_[phone] = code;
         };
         adjust(o);
+        options_ = o;
         server_ = std::make_unique<standin::StandInServer>(o);
         server_->start();
     }
+    // Stops the server, lets `edit` change its data file, and starts it again on the same file.
+    void restartAfter(const std::function<void(standin::Store&)>& edit) {
+        server_->stop();
+        server_.reset();
+        {
+            standin::Store store(options_.dataFile);
+            edit(store);
+        }
+        server_ = std::make_unique<standin::StandInServer>(options_);
+        server_->start();
+    }
     virtual void adjust(standin::ServerOptions&) {}
+    standin::ServerOptions options_;
 
     void TearDown() override {
         server_->stop();
@@ -386,6 +400,44 @@ TEST_F(StandInServerTest, SignUpRoadEndsWithTheBusinessRowsOnTheStream) {
     const auto permissions = rowsOf(lines, "menu_permissions");
     EXPECT_EQ(permissions.size(), rowsOf(lines, "menus").size());
     for (const auto& [id, row] : permissions) EXPECT_EQ(row["role_id"], claims["role_id"]);
+}
+
+// A data file from before a settings row was seeded: on start every business gets the rows it
+// lacks, with the new business's values, and the rows it has keep the values its shop chose.
+TEST_F(StandInServerTest, OnStartAnExistingBusinessGetsTheSettingsRowsItLacks) {
+    const Session s = signUpWithBusiness("8801711000031", "Old Shop");
+    auto valuesOf = [this, &s] {
+        std::map<std::string, json> values;
+        for (const auto& [id, row] : rowsOf(readStream(s.token, freshRequest("c-settings"), 1), "settings_details"))
+            if (row["business_id"] == s.businessId) values[row["content_key"].get<std::string>()] = row["value"];
+        return values;
+    };
+    const auto seeded = valuesOf();
+    ASSERT_EQ(seeded.size(), standin::seededSettings().size());
+    EXPECT_EQ(seeded.at("shop_name"), 1) << "a new shop's receipts carry its name";
+    EXPECT_EQ(seeded.at("show_shop_address"), 1);
+
+    restartAfter([&](standin::Store& store) {
+        const auto& table = *store.table("settings_details");
+        auto idOf = [&](const char* key) {
+            return store.query("SELECT id FROM settings_details WHERE business_id = ? AND content_key = ?",
+                               {s.businessId, key})
+                .at(0)["id"]
+                .get<std::string>();
+        };
+        for (const char* key : {"printer_devices", "thermal_paper_size", "auto_drawer_open"})
+            store.removeRow(table, idOf(key));
+        store.patchRow(table, idOf("shop_name"), {{"value", 0}});
+    });
+    const auto migrated = valuesOf();
+    EXPECT_EQ(migrated.size(), seeded.size());
+    for (const char* key : {"printer_devices", "thermal_paper_size", "auto_drawer_open"})
+        EXPECT_EQ(migrated.count(key), 1u) << key;
+    EXPECT_EQ(migrated.at("thermal_paper_size"), seeded.at("thermal_paper_size"));
+    EXPECT_EQ(migrated.at("shop_name"), 0) << "a shop's own choice stays";
+
+    restartAfter([](standin::Store&) {});
+    EXPECT_EQ(valuesOf().size(), seeded.size()) << "a second start adds nothing";
 }
 
 TEST_F(StandInServerTest, SignInComparesTheHashAndReturnsTheSalt) {

@@ -105,6 +105,14 @@ BusinessTypeLookup businessTypeLookup(database::engine::DatabaseClient* db) {
     };
 }
 
+// The "Add Additional Charge" link of an entry's charges dialog: the charge entry over the dialog.
+std::function<void(QWidget*)> additionalChargeEntry(Providers* p, const RouteSession& s) {
+    return [p, s](QWidget* over) {
+        settings::showAdditionalChargeEntryDialog(p->get<settings::AdditionalChargeRepository>(), s.businessId, s.userId,
+                                                  std::nullopt, over);
+    };
+}
+
 // The sale screens' settings from the application state, read when a sale screen is built.
 class AppStateStockSettings : public stock::StockSettingsSource {
 public:
@@ -418,19 +426,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     products::registerProductEntryArea(registry, services, [p, session](Navigator& navigator) {
         return productEntryHooks(p, session, &navigator);
     });
-    // The activity rows of a product open the vouchers of the areas built so far.
     products::ProductScreensHooks productScreens;
-    productScreens.voucherReaders = [p](const QString& businessId) {
-        products::ProductVoucherReaders readers;
-        readers.byKind.insert(QStringLiteral("sale"), [p, businessId](const QString& id)
-                                  -> database::RepositoryResult<std::optional<std::any>> {
-            const auto sale = p->get<sales::SaleRepository>().readSaleById(businessId, id);
-            if (!sale.ok()) return database::RepositoryFailure{sale.failureText()};
-            if (!sale.value()) return std::optional<std::any>();
-            return std::optional<std::any>(core::Ref<sales::Sale>(std::make_shared<const sales::Sale>(*sale.value())));
-        });
-        return readers;
-    };
     productScreens.serialNumberPage = [p, session](Navigator& navigator, const MenuPermission&) -> QWidget* {
         const RouteSession s = core::readSession(session);
         using Purchase = std::optional<purchases::Purchase>;
@@ -513,6 +509,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
                                                parties::PartyType::supplier, over,
                                                [done](const std::optional<parties::Party>& created) { done(created); });
         };
+        hooks.addCharge = additionalChargeEntry(p, who);
         hooks.pickImage = [] {
             return uikit::FileRepository(uikit::desktopFilePicker()).pickImageFile(uikit::PickSource::gallery);
         };
@@ -546,52 +543,10 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
                 return printing->saleReturnPrintPageExtra(saleReturn);
             };
         }
-        const RouteSession s = core::readSession(session);
-        hooks.addCharge = [p, s](QWidget* over) {
-            settings::showAdditionalChargeEntryDialog(p->get<settings::AdditionalChargeRepository>(), s.businessId,
-                                                      s.userId, std::nullopt, over);
-        };
+        hooks.addCharge = additionalChargeEntry(p, core::readSession(session));
         return hooks;
     });
-    // The cash in and cash out lists open the vouchers of the areas built so far.
     cash::CashAreaHooks cashHooks;
-    cashHooks.openers = [p](const QString& businessId) {
-        cash::CashMovementOpeners openers;
-        openers[cash::TransactionType::sale] = {
-            [p, businessId](const QString& id) -> database::RepositoryResult<std::optional<std::any>> {
-                const auto sale = p->get<sales::SaleRepository>().readSaleById(businessId, id);
-                if (!sale.ok()) return database::RepositoryFailure{sale.failureText()};
-                if (!sale.value()) return std::optional<std::any>();
-                return std::optional<std::any>(Ref<sales::Sale>(std::make_shared<const sales::Sale>(*sale.value())));
-            },
-            QStringLiteral("sale_details"), QStringLiteral("sales")};
-        openers[cash::TransactionType::purchase] = {
-            [p, businessId](const QString& id) -> database::RepositoryResult<std::optional<std::any>> {
-                const auto purchase = p->get<purchases::PurchaseRepository>().getPurchaseById(businessId, id);
-                if (!purchase.ok()) return database::RepositoryFailure{purchase.failureText()};
-                if (!purchase.value()) return std::optional<std::any>();
-                return std::optional<std::any>(
-                    Ref<purchases::Purchase>(std::make_shared<const purchases::Purchase>(*purchase.value())));
-            },
-            QStringLiteral("purchase_details"), QStringLiteral("purchase")};
-        // An expense row opens its details by the expense's id, an other income row with the record.
-        openers[cash::TransactionType::expense] = {
-            [p](const QString& id) -> database::RepositoryResult<std::optional<std::any>> {
-                const auto expense = p->get<expenses::ExpenseRepository>().readExpense(id);
-                if (!expense.ok()) return database::RepositoryFailure{expense.failureText()};
-                return std::optional<std::any>(expense.value().id);
-            },
-            QStringLiteral("expense_details"), QStringLiteral("other_expense")};
-        openers[cash::TransactionType::otherIncome] = {
-            [p](const QString& id) -> database::RepositoryResult<std::optional<std::any>> {
-                const auto income = p->get<expenses::ExpenseRepository>().readOtherIncome(id);
-                if (!income.ok()) return database::RepositoryFailure{income.failureText()};
-                return std::optional<std::any>(
-                    Ref<expenses::ExpenseIncomeEntry>(std::make_shared<const expenses::ExpenseIncomeEntry>(income.value())));
-            },
-            QStringLiteral("income_details"), QStringLiteral("other_expense")};
-        return openers;
-    };
     if (p->has<app::PaymentPrinting>())
         cashHooks.dayClosingPrint = [p](Navigator& navigator) -> cash::DayClosingPrint {
             Navigator* nav = &navigator;

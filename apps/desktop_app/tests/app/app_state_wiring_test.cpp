@@ -7,6 +7,8 @@
 #include "core/navigation/not_available_page.h"
 #include "core/navigation/permission_guard.h"
 #include "core/navigation/route_table.h"
+#include "core/navigation/voucher_openers.h"
+#include "cash/data/transaction_type.h"
 #include "core/network/connectivity_service.h"
 #include "core/sync/powersync_client.h"
 #include "core/sync/sync_connector.h"
@@ -164,6 +166,60 @@ TEST_F(AppStateWiring, EveryAreaRegistersAPageForEachOfItsRoutes) {
     ASSERT_TRUE(view->navigator().topPage());
     EXPECT_FALSE(qobject_cast<NotAvailablePage*>(view->navigator().topPage()));
     EXPECT_EQ(view->navigator().topPage()->objectName(), "dashboardPage");
+}
+
+// Every voucher kind the cash in and cash out lists, a product's activity and a party's
+// transactions show opens through the one opener its own area provides: on a declared route,
+// under a menu's rights; a voucher that is gone opens nothing.
+TEST_F(AppStateWiring, EveryVoucherKindOpensItsDetailsThroughTheOpenerOfItsArea) {
+    start();
+    core::VoucherOpeners& openers = core::voucherOpeners(view->areas().repositories());
+    const RouteTable table = routeTable();
+    QStringList kinds = cash::moneyInKinds() + cash::moneyOutKinds();
+    kinds.sort();
+    QStringList provided = openers.kinds();
+    provided.sort();
+    EXPECT_EQ(provided, kinds);
+    for (const QString& kind : kinds) {
+        const VoucherOpener* opener = openers.find(kind);
+        ASSERT_TRUE(opener) << qPrintable(kind);
+        const auto route = findRoute(table, opener->detailsRoute);
+        ASSERT_TRUE(route) << qPrintable(kind);
+        EXPECT_FALSE(opener->menuKey.isEmpty()) << qPrintable(kind);
+        const auto gone = opener->read(QStringLiteral("b-1"), QStringLiteral("no-such-voucher"));
+        EXPECT_TRUE(!gone.ok() || !gone.value()) << qPrintable(kind) << " opens a voucher that is not there";
+    }
+    // A payment row opens the payment's details page with the payment's id.
+    database.download("mst_tbl_payment_mode", "pm-cash",
+                      {{"name", "Cash"}, {"content_key", "cash"}, {"is_global", 1}, {"created_by", "system"},
+                       {"created_at", 1}});
+    database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
+    database.download("parties", "pa-1",
+                      {{"business_id", "b-1"}, {"name", "Karim"}, {"company_name", ""}, {"phone", "01711000001"},
+                       {"address", ""}, {"party_type_id", "pt-customer"}, {"created_by", "u-1"}, {"created_at", 1}});
+    database.download("party_receive_payments", "pay-1",
+                      {{"business_id", "b-1"}, {"amount", 50.0}, {"party_id", "pa-1"}, {"payment_mode_id", "pm-cash"},
+                       {"invoice_no", "PV-1"}, {"invoice_date", 1}, {"payment_type", 1}, {"created_by", "u-1"},
+                       {"created_at", 1}, {"previous_balance", 0.0}});
+    const auto payment = openers.find(QStringLiteral("payment_received"))->read(QStringLiteral("b-1"), QStringLiteral("pay-1"));
+    ASSERT_TRUE(payment.ok()) << qPrintable(payment.failureText());
+    ASSERT_TRUE(payment.value());
+    EXPECT_EQ(std::any_cast<QString>(*payment.value()), "pay-1");
+    QMap<QString, std::any> extras;
+    extras.insert(QStringLiteral("entry"), *payment.value());
+    extras.insert(QStringLiteral("permission"), MenuPermission{});
+    view->navigator().push(QStringLiteral("payment_details"), RouteExtras::map(extras));
+    ASSERT_TRUE(view->navigator().topPage());
+    EXPECT_FALSE(qobject_cast<ErrorPage*>(view->navigator().topPage())) << "the details take the opener's entry";
+    EXPECT_FALSE(qobject_cast<NotAvailablePage*>(view->navigator().topPage()));
+
+    EXPECT_FALSE(openers.provide(QStringLiteral("sale"), {[](const QString&, const QString&) {
+                                                              return database::RepositoryResult<std::optional<std::any>>(
+                                                                  std::optional<std::any>());
+                                                          },
+                                                          QStringLiteral("purchase_details"), QStringLiteral("purchase")}))
+        << "a second opener of a kind is refused";
+    EXPECT_EQ(openers.find(QStringLiteral("sale"))->detailsRoute, "sale_details");
 }
 
 TEST_F(AppStateWiring, StateFollowsTheRowsTheRouterAndTheAccountScreens) {

@@ -64,4 +64,29 @@ TEST(BarcodeBars, EveryBarShowsAt203DpiAndTheWidthIsCappedByTheRoom) {
     }
 }
 
+// With a quiet zone the box keeps ten white modules on each side of the bars, whether the bars
+// get their requested width or the room caps them.
+TEST(BarcodeBars, AQuietZoneKeepsTenWhiteModulesOnEachSideInsideTheBox) {
+    const printing::PdfPageFormat wide{600, 80, 0, 0, 0, 0};
+    const printing::PdfPageFormat narrow{90, 80, 0, 0, 0, 0};
+    for (const printing::PdfPageFormat& format : {wide, narrow}) {
+        const Code128Symbol symbol = code128Symbol(QStringLiteral("8901234567890"));
+        const double requested = requestedBarcodeWidth(symbol.runs());
+        layout::PdfDocument document;
+        document.parts.push_back(layout::SinglePage{
+            format, layout::align(layout::Alignment::topLeft(),
+                                  barcodeBars(symbol, requested, 20, kCode128QuietModules))});
+        const layout::LaidOutDocument laid = layout::paginate(document);
+        const QImage picture = layout::rasterizePage(laid.pages.front(), 600);
+        const DarkRuns runs = darkRunsOfRow(picture, picture.height() / 2);
+        EXPECT_EQ(runs.count, (symbol.runs() + 1) / 2);
+        const double span = double(symbol.modules.size() + 2 * kCode128QuietModules);
+        const double box = std::min(requested * span / double(symbol.modules.size()), format.contentWidth());
+        const double module = box * 600 / 72 / span;
+        SCOPED_TRACE(format.width);
+        EXPECT_NEAR(runs.first, kCode128QuietModules * module, 1.5) << "the quiet zone before the bars";
+        EXPECT_NEAR(box * 600 / 72 - 1 - runs.last, kCode128QuietModules * module, 1.5) << "and after them";
+    }
+}
+
 }  // namespace

@@ -103,6 +103,7 @@ TEST_F(LabelPagesTest, EntryPagePicksSearchesChecksSerialsAndHandsTheJobOn) {
         << page->cubit().state().selectedProduct.item.name.toStdString() << " / "
         << page->productField()->lineEdit()->text().toStdString() << " / " << page->cubit().state().availableSerials.size();
     EXPECT_EQ(page->batchField()->text(), "B-12 (10 pcs)");
+    EXPECT_EQ(page->productField()->lineEdit()->text(), "Green tea") << "the chosen product shows in its field";
 
     // The serial sheet: its rules, then a listed one tapped.
     screen.click(page->serialSheetButton());
@@ -248,6 +249,12 @@ TEST_F(LabelPagesTest, DesignPageOfA4HasNoPrinterButtonAndShowsEverySheet) {
         const auto pages = page->sheetPreview()->pages();
         return pages.size() == 2 && pages.front()->isVisible() && pages.front()->height() > 200;
     }, 20000));
+    // Each sheet shows as a page: as wide as the room gives up to a desk's page, A4's proportions.
+    for (LabelPictureView* sheetPage : page->sheetPreview()->pages()) {
+        EXPECT_GE(sheetPage->width(), std::min(820, page->sheetPreview()->viewport()->width() - 24));
+        EXPECT_NEAR(double(sheetPage->height()) / sheetPage->width(), 841.8897637795275 / 595.275590551181, 0.01);
+        EXPECT_FALSE(sheetPage->picture().isNull());
+    }
     screen.shot("design_a4");
     screen.click(page->printButton());
     ASSERT_EQ(bench.systemPrint.calls.size(), 1);

@@ -126,7 +126,8 @@ TEST_F(LabelDocuments, EverySizeOnTheSheetReadsBackAndTheGridFollowsTheSize) {
     };
     const Case cases[] = {
         {BarcodeLabelSize::mm38x25, 6, 5, 0.8},
-        {BarcodeLabelSize::mm82x13, 10, 3, 0.2},
+        // Two tags a row: three leave a shop's 13-digit barcode too fine to scan from the page.
+        {BarcodeLabelSize::mm82x13, 10, 2, 0.2},
         {BarcodeLabelSize::mm50x25, 7, 5, 0.8},
         {BarcodeLabelSize::mm45x35, 5, 5, 0.8},
     };
@@ -142,6 +143,28 @@ TEST_F(LabelDocuments, EverySizeOnTheSheetReadsBackAndTheGridFollowsTheSize) {
         const QList<QImage> pages = labels_test::pdfPages(sheet->pdf, 300);
         ASSERT_EQ(pages.size(), 1);
         EXPECT_EQ(labels_test::decodeBarcodes(pages[0]), serialsFrom(1, c.count));
+    }
+}
+
+// A shop's own barcodes, long and short, on an A4 sheet of each size: every label scans from the
+// printed page at 300 dpi, since each cell keeps Code 128's quiet zone of ten modules inside its frame.
+TEST_F(LabelDocuments, EveryLabelOfAPrintedSheetScansWithItsQuietZoneInsideTheCell) {
+    if (!labels_test::barcodeToolsPresent()) GTEST_SKIP() << "zbarimg or pdftoppm missing (scripts/setup)";
+    const QStringList barcodes{QStringLiteral("8901234567890"), QStringLiteral("GROC-0001"),
+                               QStringLiteral("GT-250"),        QStringLiteral("SKU-TEA-000123"),
+                               QStringLiteral("4006381333931"), QStringLiteral("P-77")};
+    std::vector<BarcodeLabelProduct> lines;
+    for (const QString& barcode : barcodes) lines.push_back(labelLine(barcode, 1));
+    QStringList expected = barcodes;
+    expected.sort();
+    for (BarcodeLabelSize size : kBarcodeLabelSizes) {
+        SCOPED_TRACE(labelSizeText(size).toStdString());
+        const LabelDocumentRef sheet = buildLabelSheetPdfNow(labelsOf(lines, size), size, {});
+        ASSERT_EQ(sheet->laid.pages.size(), 1u);
+        const QList<QImage> pages = labels_test::pdfPages(sheet->pdf, 300);
+        ASSERT_EQ(pages.size(), 1);
+        pages[0].save(testing_support::testOutputDir("labels") + "/sheet-shop-barcodes-" + labelSizeName(size) + ".png");
+        EXPECT_EQ(labels_test::decodeBarcodes(pages[0]).join(", ").toStdString(), expected.join(", ").toStdString());
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -180,6 +181,21 @@ TEST_F(PrintInvoicePageTest, APageDocumentPreviewsEveryPagePrintsThroughTheDialo
     EXPECT_TRUE(alerts().isEmpty()) << "no printer address is needed";
 }
 
+// Print waits for the document: while the preview loads the button is off, then it prints.
+TEST_F(PrintInvoicePageTest, PrintIsOffWhileTheDocumentBuildsAndOnOnceItIsThere) {
+    bench.settings.local = rollDeviceSettings();
+    bench.selection.address = QStringLiteral("counter");
+    auto gate = std::make_shared<QSemaphore>();
+    open(std::make_shared<TestRollReceipt>(bench.context(), gate), rollDeviceSettings());
+    ASSERT_TRUE(waitUntil([&] { return page->printButton()->isVisible(); }));
+    EXPECT_FALSE(page->printButton()->isEnabled()) << "nothing to print yet";
+    gate->release();
+    ASSERT_TRUE(previewShown(1));
+    EXPECT_TRUE(page->printButton()->isEnabled());
+    screen().click(page->printButton());
+    ASSERT_TRUE(waitUntil([&] { return bench.client.jobs().size() == 1; }, 15000));
+}
+
 TEST_F(PrintInvoicePageTest, AFailedBuildShowsAnErrorViewInsteadOfTheSpinner) {
     bench.settings.local = rollDeviceSettings();
     open(std::make_shared<TestRollReceipt>(bench.context(), nullptr, true), rollDeviceSettings());
@@ -197,6 +213,10 @@ TEST_F(PrintInvoicePageTest, ShowsItsCaptionsInBangla) {
     const QStringList texts = visibleTexts(window.get());
     EXPECT_TRUE(texts.contains(QStringLiteral("কপি সংখ্যা"))) << texts.join("|").toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("প্রিন্ট")));
+    EXPECT_EQ(page->copiesLabel()->text(), QStringLiteral("১"));
+    screen().click(page->increaseButton());
+    ASSERT_TRUE(waitUntil([&] { return page->copiesLabel()->text() == QStringLiteral("২"); }))
+        << "the copy count in Bangla digits";
     shot(QStringLiteral("print_invoice_roll_bn"));
     screen().click(page->printButton());
     ASSERT_TRUE(waitUntil([&] { return alerts().size() == 1; }));

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "printing/data/invoice_page_formats.h"
 #include "printing/documents/delivery_challan_pdf.h"
 #include "printing/documents/sale_document_texts.h"
 #include "printing/documents/sale_invoice_pdf.h"
@@ -98,6 +99,17 @@ TEST(SaleInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
              EXPECT_TRUE(c.doc.has(QStringLiteral("SN")));
              EXPECT_FALSE(c.doc.has(uikit::formatAmountPlain(1, c.dc.locale(), 0))) << "no row";
              EXPECT_EQ(c.doc.valueOf(c.t(tx::salesAmount) + QStringLiteral(": ")), c.money(0));
+         }},
+        {"a quick sale",
+         [](sales::Sale& s, settings::BusinessSettingFlags&) {
+             s.lines = std::vector<sales::SaleLine>{};
+             s.isQuickSale = true;
+             s.totalInvoiceAmount = 350;
+             s.totalPaid = 350;
+         },
+         [](const Ctx& c) {
+             EXPECT_EQ(c.doc.valueOf(c.t(tx::salesAmount) + QStringLiteral(": ")), c.money(350))
+                 << "the quick sale's amount is its bill";
          }},
         {"discount 0 and no charges",
          [](sales::Sale&, settings::BusinessSettingFlags&) {},
@@ -347,10 +359,12 @@ TEST(SaleInvoice, A5ScalesTheSizesAndNarrowsTheTable) {
     const Item* totalA4 = a4.find(QStringLiteral("Total Price"));
     ASSERT_TRUE(totalA5 && totalA4);
     EXPECT_NEAR(totalA5->box.height() / totalA4->box.height(), 0.85, 0.08);
-    // The table ends at 527 × e from the left margin.
+    // The table ends at 527 × e from the left margin: on A4 at the content's right edge, where the
+    // totals column ends too.
     EXPECT_LT(totalA5->box.right(), 17 + 379.53 + 0.5);
-    EXPECT_LT(totalA4->box.right(), 24 + 527 + 0.5);
-    EXPECT_GT(totalA4->box.right(), 24 + 527 - 82);
+    const double a4Right = 24 + kA4InvoiceFormat.contentWidth();
+    const double e = kA4InvoiceFormat.contentWidth() / 527;
+    EXPECT_NEAR(totalA4->box.center().x(), a4Right - 82 * e / 2, 1.0) << "the last column ends at the content's edge";
 }
 
 // Receipt.

@@ -176,6 +176,12 @@ TEST_F(PurchaseRoad, ABillKeyedInRaisesTheStockThePayableAndIsListedAsDue) {
     press(screen, Qt::Key_A, Qt::ControlModifier);
     screen.type("10");
     ASSERT_TRUE(waitUntil([&] { return cubit.state().discountAmount == 10; }));
+    // Its "Add Additional Charge" link opens the charge entry over it.
+    screen.click(dialog->addChargeButton());
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>("additionalChargeNameField") != nullptr; }));
+    screen.shot("purchase_add_charge");
+    press(screen, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>("additionalChargeNameField") == nullptr; }));
     screen.click(dialog->doneButton());
     ASSERT_TRUE(waitUntil([&] { return !screen.window()->findChild<purchases::PurchaseDiscountChargesDialog*>(); }));
 
@@ -235,6 +241,8 @@ TEST_F(PurchaseRoad, ABillKeyedInRaisesTheStockThePayableAndIsListedAsDue) {
     EXPECT_EQ(model->index(0, 1).data().toString(), billNo);
     EXPECT_EQ(model->index(0, 2).data().toString(), "Karim Traders");
     EXPECT_EQ(model->index(0, 5).data().toString(), "Due");
+    // The owner may print: the row offers Print, as the sale list's rows do.
+    EXPECT_EQ(list->table()->rowActionNames(0), (QStringList{"View", "Edit", "Print", "Delete"}));
     screen.shot("purchase_list");
 
     QTest::mouseClick(list->table()->view()->viewport(), Qt::LeftButton, {},
@@ -248,6 +256,19 @@ TEST_F(PurchaseRoad, ABillKeyedInRaisesTheStockThePayableAndIsListedAsDue) {
     batches.sort();
     EXPECT_EQ(batches, (QStringList{"OB-1", "RB-1"}));
     screen.shot("purchase_details");
+
+    // The total purchase list opens the same details with the "purchase" menu's rights: they print.
+    view()->navigator().push(QStringLiteral("total_purchase_list"),
+                             core::RouteExtras::map({{QStringLiteral("type"), purchases::PurchaseType::all}}));
+    auto* total = screen.find<purchases::TotalPurchaseListPage>("totalPurchaseListPage");
+    ASSERT_TRUE(total);
+    ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(total->table()->view()->model(), 1); }, 20000));
+    QTest::mouseClick(total->table()->view()->viewport(), Qt::LeftButton, {},
+                      total->table()->rowActionRect(0, "View").center());
+    ASSERT_TRUE(waitUntil([&] {
+        auto* shown = screen.visible<purchases::PurchaseDetailsPage>("purchaseDetailsPage");
+        return shown && shown != details && shown->printButton() && shown->printButton()->isEnabled();
+    })) << "the details from the total list print";
 }
 
 }  // namespace

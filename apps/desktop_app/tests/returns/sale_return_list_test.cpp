@@ -311,6 +311,12 @@ TEST_F(SaleReturnListPagesTest, RowsShowTheReturnsAndTheActionsFollowTheRights) 
     EXPECT_EQ(cell(page->table(), 0, 2), "Rahim Store");
     EXPECT_EQ(cell(page->table(), 0, 6), "Paid");
     EXPECT_EQ(cell(page->table(), 1, 6), "Due");
+    // Paid is green and Due red, as on the details and the total list.
+    auto tone = [&](int row) {
+        return page->table()->model()->data(page->table()->model()->index(row, 6), uikit::KitTableModel::BadgeToneRole);
+    };
+    EXPECT_EQ(tone(0).toInt(), int(uikit::ConditionTextType::positive));
+    EXPECT_EQ(tone(1).toInt(), int(uikit::ConditionTextType::negative));
     EXPECT_TRUE(page->header()->badge()->text().contains(QStringLiteral("270"))) << page->header()->badge()->text().toStdString();
     screen.shot(QStringLiteral("sale_return_list"));
 

@@ -379,6 +379,8 @@ TEST_F(CounterOnTheApplication, AHalfRungSaleWaitsInItsTabWhileAnotherPageIsOpen
     // mode and the invoice number.
     QStringList stored{"Miniket", "Rice", "Soya", "Dozen", "General", "Customer", "Due", "SN"};
     stored << tab->panel()->invoiceField()->text().split(QRegularExpression(QStringLiteral("[^A-Za-z]+")), Qt::SkipEmptyParts);
+    // The delivery challan's button (the business uses challans by default) is English in both languages.
+    stored << QStringList{"Print", "Delivery", "Challan"};
     const QStringList left = testing_support::englishLeftovers(tab, stored);
     EXPECT_TRUE(left.isEmpty()) << left.join(QStringLiteral(" | ")).toStdString();
     screen.shot(QStringLiteral("after_coming_back_bn"));

@@ -297,13 +297,14 @@ TEST_F(SaleDetailsPageTest, ASaleShowsItsLinesAndPrintsByTheRightWithItsChallan)
     delete view->parentWidget();
     view = details("sa-2", rights(true, true, true), true);
     screen.click(view->printInvoiceButton());
-    // The invoice prints without the page; the challan opens the print page.
-    ASSERT_EQ(printer.invoices.size(), 1u);
-    EXPECT_TRUE(printPages.isEmpty());
+    // The invoice opens the print page with the sale's document, as the challan does.
+    EXPECT_TRUE(printer.invoices.empty());
+    ASSERT_EQ(printer.pageInvoices.size(), 1u);
+    EXPECT_EQ(printPages, QStringList{"invoice of sa-2"});
     screen.click(view->printChallanButton());
     ASSERT_EQ(printer.pageChallans.size(), 1u);
     EXPECT_TRUE(printer.challans.empty());
-    EXPECT_EQ(printPages, QStringList{"challan of sa-2"});
+    EXPECT_EQ(printPages, (QStringList{"invoice of sa-2", "challan of sa-2"}));
     EXPECT_EQ(printer.pageChallans[0].lines->size(), 1u);
 
     window.layout()->removeWidget(view->parentWidget());

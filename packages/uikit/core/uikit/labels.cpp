@@ -150,6 +150,8 @@ const ContentKeyRow kContentKeyRows[] = {
     {"user_wise_transaction_report", {"User Wise Transaction Report", "ব্যবহারকারী ভিত্তিক লেনদেন প্রতিবেদন"}},
     {"brand_wise_low_stock_report", {"Brand-wise Low Stock Report", "ব্র্যান্ডভিত্তিক কম স্টক প্রতিবেদন"}},
     {"brand_wise_stock_report", {"Brand Wise Stock Report", "ব্র্যান্ডভিত্তিক স্টক প্রতিবেদন"}},
+    {"brand_wise_sales_report", {"Brand Wise Sales Report", "ব্র্যান্ডভিত্তিক বিক্রয় প্রতিবেদন"}},
+    {"brand_wise_purchase_report", {"Brand Wise Purchase Report", "ব্র্যান্ডভিত্তিক ক্রয় প্রতিবেদন"}},
     {"cash_bank_ledger", {"Cash & Banks Ledger", "নগদ ও ব্যাংক লেজার"}},
     {"cash_bank_accounts", {"Cash And Bank Accounts Report", "ক্যাশ এবং ব্যাংক অ্যাকাউন্ট সমূহ"}},
     {"stock_summary", {"Stock Summary Report", "স্টক সামারি প্রতিবেদন"}},
@@ -371,6 +373,9 @@ const ContentKeyRow kContentKeyRows[] = {
     {"mm80", {"80 mm", "80 mm"}},
     {"escPos", {"ESC/POS", "ESC/POS"}},
     {"tspl", {"TSPL", "TSPL"}},
+    {"printer_protocol", {"Printer Protocol", "প্রিন্টার প্রোটোকল"}},    // label chosen here
+    {"auto_drawer_open", {"Auto Drawer Open", "ক্যাশ ড্রয়ার খুলুন"}},  // label chosen here
+    {"multi_tab", {"Multi Tab Sale", "একাধিক ট্যাবে বিক্রয়"}},          // label chosen here
     {"name", {"Name", "নাম"}},                   // label chosen here
     {"quantity", {"Quantity", "পরিমাণ"}},        // label chosen here
     {"unitPrice", {"Unit Price", "একক মূল্য"}},    // label chosen here

@@ -13,6 +13,7 @@
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/routes/route_parse.h"
+#include "core/navigation/voucher_openers.h"
 #include "database/engine/database_client.h"
 #include "reports/data/menu_repository.h"
 #include "settings/data/pay_mode_repository.h"
@@ -36,7 +37,7 @@ CashBookFiles filesOf(core::Providers* p) {
 template <typename Repository, typename Entry>
 auto ownerCashReader(core::Providers* p,
                      database::RepositoryResult<std::optional<Entry>> (Repository::*read)(const QString&) const) {
-    return [p, read](const QString& id) -> database::RepositoryResult<std::optional<std::any>> {
+    return [p, read](const QString&, const QString& id) -> database::RepositoryResult<std::optional<std::any>> {
         const auto found = (p->get<Repository>().*read)(id);
         if (!found) return found.failure();
         if (!found.value()) return std::optional<std::any>();
@@ -94,15 +95,23 @@ void registerCashArea(core::AreaRegistry& registry, const core::AppServices& ser
                                 args.permission, summaryActions(context));
     });
 
-    // The readers of the owner's cash; the other kinds come from their areas.
-    const auto openersFor = [p, hooks](const QString& businessId) {
-        CashMovementOpeners openers = hooks.openers ? hooks.openers(businessId) : CashMovementOpeners{};
-        openers[TransactionType::cashIn] = {ownerCashReader(p, &OwnerCashInRepository::readOwnerCashIn),
-                                            QStringLiteral("owner_cash_in_out_details"),
-                                            QStringLiteral("owner_cash_in")};
-        openers[TransactionType::cashOut] = {ownerCashReader(p, &OwnerCashOutRepository::readOwnerCashOut),
-                                             QStringLiteral("owner_cash_in_out_details"),
-                                             QStringLiteral("owner_cash_out")};
+    // The owner's cash opens from here; each other kind from the area that owns it.
+    core::VoucherOpeners* vouchers = &core::voucherOpeners(r);
+    vouchers->provide(contentKey(TransactionType::cashIn),
+                     {ownerCashReader(p, &OwnerCashInRepository::readOwnerCashIn),
+                      QStringLiteral("owner_cash_in_out_details"), QStringLiteral("owner_cash_in")});
+    vouchers->provide(contentKey(TransactionType::cashOut),
+                     {ownerCashReader(p, &OwnerCashOutRepository::readOwnerCashOut),
+                      QStringLiteral("owner_cash_in_out_details"), QStringLiteral("owner_cash_out")});
+    const auto openersFor = [vouchers](const QString& businessId) {
+        CashMovementOpeners openers;
+        for (const QStringList* kinds : {&moneyInKinds(), &moneyOutKinds()})
+            for (const QString& key : *kinds) {
+                const std::optional<TransactionType> kind = transactionTypeFromContentKey(key);
+                const core::VoucherOpener* opener = vouchers->find(key);
+                if (!kind || !opener) continue;
+                openers[*kind] = {vouchers->readerFor(key, businessId), opener->detailsRoute, opener->menuKey};
+            }
         return openers;
     };
     for (const bool in : {true, false}) {

@@ -10,10 +10,8 @@
 
 namespace cash {
 
-// What the application root adds: the openers of the voucher kinds of the areas built so far
-// (the cash area adds the owner's cash itself).
+// What the application root adds (the rows open their vouchers through core::voucherOpeners).
 struct CashAreaHooks {
-    std::function<CashMovementOpeners(const QString& businessId)> openers;
     // The day closing report's print over a route's navigator; none: registers close without it.
     std::function<DayClosingPrint(core::Navigator&)> dayClosingPrint;
 };

@@ -11,6 +11,7 @@
 #include "cash/data/transaction_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/voucher_openers.h"
 #include "database/engine/database_client.h"
 #include "reports/data/menu_repository.h"
 #include "settings/data/pay_mode_repository.h"
@@ -63,6 +64,24 @@ void registerExpensesArea(core::AreaRegistry& registry, const core::AppServices&
     provideIfMissing<reports::MenuRepository>(r, db);
 
     core::Providers* p = &r;
+    // An expense's details take its id, an other income's the record.
+    core::voucherOpeners(r).provide(
+        QStringLiteral("expense"),
+        {[p](const QString&, const QString& id) -> database::RepositoryResult<std::optional<std::any>> {
+             const auto expense = p->get<ExpenseRepository>().readExpense(id);
+             if (!expense.ok()) return database::RepositoryFailure{expense.failureText()};
+             return std::optional<std::any>(expense.value().id);
+         },
+         QStringLiteral("expense_details"), QStringLiteral("other_expense")});
+    core::voucherOpeners(r).provide(
+        QStringLiteral("other_income"),
+        {[p](const QString&, const QString& id) -> database::RepositoryResult<std::optional<std::any>> {
+             const auto income = p->get<ExpenseRepository>().readOtherIncome(id);
+             if (!income.ok()) return database::RepositoryFailure{income.failureText()};
+             return std::optional<std::any>(
+                 core::Ref<ExpenseIncomeEntry>(std::make_shared<const ExpenseIncomeEntry>(income.value())));
+         },
+         QStringLiteral("income_details"), QStringLiteral("other_expense")});
     const core::RouteSessionSource session = registry.session();
     const auto who = [session] { return core::readSession(session); };
     // Both kinds save under the right of the "other_expense" menu; the empty right when unread.

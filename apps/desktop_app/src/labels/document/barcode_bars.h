@@ -8,7 +8,13 @@
 
 namespace labels {
 
-// Without a bounded height the bars are `fallbackHeight` points tall.
-printing::layout::BoxPtr barcodeBars(Code128Symbol symbol, double requestedWidth, double fallbackHeight = 20);
+// Without a bounded height the bars are `fallbackHeight` points tall. `quietModules` white modules
+// are kept on each side inside the box (the quiet zone a scanner needs where something is drawn
+// near the symbol); the requested width is then that of the bars alone.
+printing::layout::BoxPtr barcodeBars(Code128Symbol symbol, double requestedWidth, double fallbackHeight = 20,
+                                     int quietModules = 0);
+
+// The quiet zone Code 128 asks on each side, in modules.
+inline constexpr int kCode128QuietModules = 10;
 
 }  // namespace labels

@@ -105,20 +105,21 @@ layout::BoxPtr labelTextBlock(const BarcodeLabel& label) {
                           {tag ? layout::CrossAxisAlignment::start : layout::CrossAxisAlignment::center, 0});
 }
 
-layout::BoxPtr labelBarcodeBlock(const BarcodeLabel& label) {
+layout::BoxPtr labelBarcodeBlock(const BarcodeLabel& label, bool quietZone) {
     const QString data = label.barcodeText.value;
     Code128Symbol symbol = code128Symbol(data);
     const double requested = requestedBarcodeWidth(symbol.runs());
-    layout::BoxPtr bars = layout::padding(3, 0, 3, 0, barcodeBars(std::move(symbol), requested));
+    layout::BoxPtr bars = layout::padding(
+        3, 0, 3, 0, barcodeBars(std::move(symbol), requested, 20, quietZone ? kCode128QuietModules : 0));
     layout::BoxPtr under = layout::text(uikit::pdfStyledText(data, labelScreenStyle(label.barcodeText.style),
                                                              double(labelSizeDots(label.size)),
                                                              uikit::PdfTextAlign::start, 2));
     return std::make_shared<LabelFillColumn>(std::move(under), std::move(bars), true, true);
 }
 
-layout::BoxPtr labelContent(const BarcodeLabel& label) {
+layout::BoxPtr labelContent(const BarcodeLabel& label, bool quietZone) {
     layout::BoxPtr textBlock = labelTextBlock(label);
-    layout::BoxPtr barcodeBlock = labelBarcodeBlock(label);
+    layout::BoxPtr barcodeBlock = labelBarcodeBlock(label, quietZone);
     if (!isLabelFormat82x13(labelPageFormat(label.size)))
         return std::make_shared<LabelFillColumn>(std::move(textBlock), std::move(barcodeBlock), false, true);
     // The tag: a white panel with the texts and the barcode, and an empty white bar, on grey.
@@ -155,7 +156,7 @@ layout::BoxPtr labelSheetCell(const BarcodeLabel& label) {
         p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     });
     return layout::stack({{frame, layout::Alignment::topLeft()},
-                          {layout::padding(4, 3, 4, 3, labelContent(label)), layout::Alignment::topLeft()}});
+                          {layout::padding(4, 3, 4, 3, labelContent(label, true)), layout::Alignment::topLeft()}});
 }
 
 LabelDocumentRef labelPdfBytes(const std::vector<std::pair<printing::PdfPageFormat, layout::BoxPtr>>& pages) {
@@ -181,7 +182,8 @@ LabelSheetGrid labelSheetGrid(BarcodeLabelSize size, int count) {
     const printing::PdfPageFormat& sheet = labelSheetPageFormat();
     LabelSheetGrid grid;
     const bool tag = isLabelFormat82x13(labelPageFormat(size));
-    grid.columns = tag ? 3 : 5;
+    // Two 82 x 13 tags a row: with three, a 13-digit barcode's modules are too fine to scan at 300 dpi.
+    grid.columns = tag ? 2 : 5;
     const double ratio = tag ? 0.2 : 0.8;
     grid.perPage = int(std::lround((sheet.width - sheet.marginLeft - sheet.marginRight) *
                                    (sheet.height - sheet.marginTop - sheet.marginBottom) / kSmallLabelArea));

@@ -29,9 +29,11 @@ using LabelProgress = std::function<void(const PdfGenerationProgress&)>;
 QString labelFontFamily();
 
 printing::layout::BoxPtr labelTextBlock(const BarcodeLabel& label);
-// Throws BarcodeDataError for data Code 128 refuses.
-printing::layout::BoxPtr labelBarcodeBlock(const BarcodeLabel& label);
-printing::layout::BoxPtr labelContent(const BarcodeLabel& label);
+// Throws BarcodeDataError for data Code 128 refuses. With `quietZone` the bars keep Code 128's
+// ten white modules on each side inside the block: a sheet's cell frame sits close to them,
+// where a thermal label's edge is its own paper's gap.
+printing::layout::BoxPtr labelBarcodeBlock(const BarcodeLabel& label, bool quietZone = false);
+printing::layout::BoxPtr labelContent(const BarcodeLabel& label, bool quietZone = false);
 printing::layout::BoxPtr labelSheetCell(const BarcodeLabel& label);
 
 // Pages (each a format and its content) as one document, laid out and saved.

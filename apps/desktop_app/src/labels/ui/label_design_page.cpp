@@ -92,8 +92,19 @@ LabelPictureView::LabelPictureView(QImage picture, double aspectRatio, QWidget* 
     setMinimumWidth(40);
 }
 
+QSize LabelPictureView::sizeHint() const {
+    if (preferredWidth_ <= 0) return QWidget::sizeHint();
+    return {preferredWidth_, heightForWidth(preferredWidth_)};
+}
+
 int LabelPictureView::heightForWidth(int width) const {
     return aspectRatio_ > 0 ? int(width / aspectRatio_ + 0.5) : width;
+}
+
+void LabelPictureView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A page placed by its hint keeps its proportions at whatever width the room leaves.
+    if (preferredWidth_ > 0) setFixedHeight(heightForWidth(width()));
 }
 
 void LabelPictureView::paintEvent(QPaintEvent*) {
@@ -162,6 +173,8 @@ void ThermalLabelPreviewGrid::resizeEvent(QResizeEvent* event) {
 
 // ---- LabelSheetPreview ----
 
+constexpr int kSheetPreviewWidth = 820;
+
 LabelSheetPreview::LabelSheetPreview(QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("labelSheetPreview"));
     setWidgetResizable(true);
@@ -188,8 +201,9 @@ void LabelSheetPreview::setDocument(const LabelDocumentRef& document) {
         const double a4 = labelSheetPageFormat().width / labelSheetPageFormat().height;
         for (QImage& picture : pictures) {
             auto* page = new LabelPictureView(std::move(picture), a4, host_);
-            // A sheet as wide as a page on a desk, not as the window.
-            page->setMaximumWidth(820);
+            // A sheet as wide as a page on a desk, not as the window; centred, so placed by its hint.
+            page->setMaximumWidth(kSheetPreviewWidth);
+            page->setPreferredWidth(kSheetPreviewWidth);
             pages_->insertWidget(pages_->count() - 1, page, 0, Qt::AlignHCenter);
             page->show();
         }

@@ -39,13 +39,19 @@ public:
     const QImage& picture() const { return picture_; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    // The width the picture asks of a layout that places it by its hint (a centred page); none: the
+    // width its layout gives.
+    void setPreferredWidth(int width) { preferredWidth_ = width; updateGeometry(); }
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QImage picture_;
     double aspectRatio_;
+    int preferredWidth_ = 0;
 };
 
 // One cell per thermal label document, 3/4/5 columns by the width, cells of the size's preview ratio.

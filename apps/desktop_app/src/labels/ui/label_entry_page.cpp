@@ -392,8 +392,14 @@ void BarcodeProductEntryPage::render(const BarcodeProductEntryState& state) {
     for (const auto& item : state.stockProducts) names << item.item.name;
     product_->setSearchResults(state.searchText, names);
     const QString chosenName = state.hasProduct() ? state.selectedProduct.item.name : QString();
-    if (!product_->lineEdit()->hasFocus() && product_->lineEdit()->text() != chosenName)
+    const QString chosenId = state.hasProduct() ? state.selectedProduct.item.id : QString();
+    // A newly chosen product shows its name even in the focused field; otherwise the typed text stays.
+    if (chosenId != shownProductId_) {
+        shownProductId_ = chosenId;
         product_->lineEdit()->setText(chosenName);
+    } else if (!product_->lineEdit()->hasFocus() && product_->lineEdit()->text() != chosenName) {
+        product_->lineEdit()->setText(chosenName);
+    }
 
     const bool serials = !state.availableSerials.isEmpty();
     amount_->setCurrentIndex(serials ? 1 : 0);

@@ -145,6 +145,8 @@ private:
     QList<products::BatchStock> shownBatches_;
     QString shownBatchUnit_;
     bool wide_ = true;
+    // The product whose name the field shows last.
+    QString shownProductId_;
 };
 
 }  // namespace labels

@@ -4,6 +4,7 @@
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/routes/route_parse.h"
+#include "core/navigation/voucher_openers.h"
 #include "database/engine/database_client.h"
 #include "parties/data/installment_repository.h"
 #include "parties/data/party_repository.h"
@@ -214,6 +215,14 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
     provideIfMissing<settings::PayModeRepository>(r, db);
 
     core::Providers* p = &r;
+    // A payment's details take its id.
+    for (const auto& [kind, menu] : {std::pair{"payment_received", "payment_receive"}, std::pair{"party_payment", "party_payment"}})
+        core::voucherOpeners(r).provide(
+            QString::fromLatin1(kind),
+            {core::voucherRead([p](const QString& businessId,
+                                   const QString& id) { return p->get<PaymentRepository>().readPartyPaymentOnce(businessId, id); },
+                               [](const PartyPayment& payment) { return payment.id; }),
+             QStringLiteral("payment_details"), QString::fromLatin1(menu)});
     const core::RouteSessionSource session = registry.session();
     registry.attach<core::PartyEntryArgs>(
         routes::partyEntry, [p, session, hooks](core::RouteContext& context, const core::PartyEntryArgs& args) -> QWidget* {
@@ -268,15 +277,10 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
             auto& menus = p->get<reports::MenuRepository>();
             PartyDetailsSources sources{p->get<PartyRepository>(), p->get<cash::TransactionRepository>(), menus,
                                         viewer, {}};
-            sales::SaleRepository* sales = &p->get<sales::SaleRepository>();
-            const QString businessId = s.businessId;
-            sources.loaders[QStringLiteral("sale")] =
-                [sales, businessId](const QString& id) -> database::RepositoryResult<std::optional<std::any>> {
-                const auto sale = sales->readSaleById(businessId, id);
-                if (!sale.ok()) return database::RepositoryFailure{sale.failureText()};
-                if (!sale.value()) return std::optional<std::any>{};
-                return std::optional<std::any>(core::Ref<sales::Sale>(std::make_shared<const sales::Sale>(*sale.value())));
-            };
+            // A row opens its voucher through the opener its kind's area provides.
+            const core::VoucherOpeners& vouchers = core::voucherOpeners(*p);
+            for (const QString& kind : vouchers.kinds())
+                sources.loaders[kind] = vouchers.readerFor(kind, s.businessId);
             core::Navigator* navigator = &context.navigator;
             PartyDetailsPage::Actions actions;
             actions.open = [navigator](const QString& route, const core::RouteExtras& extras, const QUrlQuery& query) {

@@ -15,6 +15,8 @@ SaleDocumentFigures saleDocumentFigures(const sales::Sale& sale, int decimalPlac
     f.overPriceItemsTotal = lines.empty() ? 0 : sales::saleLinesOverPriceTotal(lines, 2);
     f.salesAmount = std::max(f.itemsTotal, f.overPriceItemsTotal);
     const double invoice = sale.totalInvoiceAmount;
+    // A quick sale has no lines: its own amount is what was sold.
+    if (sale.isQuickSale && lines.empty()) f.salesAmount = invoice;
     const double overPrice = sale.overPriceTotal;
     f.grandTotal = overPrice > invoice ? overPrice : invoice;
     f.paid = invoice >= overPrice ? sale.totalPaid.value_or(0.0) : overPrice;

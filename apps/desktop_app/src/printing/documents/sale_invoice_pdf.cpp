@@ -92,7 +92,8 @@ std::vector<BoxPtr> itemRow(const InvoiceBuild& b, const sales::SaleLine& line, 
 
 BoxPtr itemsTable(const InvoiceBuild& b, const std::vector<sales::SaleLine>& lines) {
     const double s = b.s;
-    const double e = b.a5 ? kA5ContentWidth / kA4TableWidth : 1.0;
+    // On A4 the table spans the page's content, as the totals under it do (547 pt, not 527).
+    const double e = (b.a5 ? kA5ContentWidth : b.st.pageFormat.contentWidth()) / kA4TableWidth;
     const bool discount = b.st.showItemWiseDiscount;
     const bool vat = b.st.showItemWiseVat;
     const double productWidth = (260 - (discount ? 70 : 0) - (vat ? 40 : 0)) * e;
@@ -214,7 +215,7 @@ std::vector<BoxPtr> closingSection(const InvoiceBuild& b, const QByteArray& dueS
         out.push_back(installmentTable(b));
     }
     out.push_back(gap(5 * s));
-    const double contentWidth = b.a5 ? kA5ContentWidth : kA4TableWidth;
+    const double contentWidth = b.a5 ? kA5ContentWidth : b.st.pageFormat.contentWidth();
     const QString note = b.builder.business().note.value_or(QString());
     BoxPtr noteBlock;
     if (b.st.showInvoiceNote && !note.isEmpty())

@@ -6,6 +6,7 @@
 #include "uikit/dialogs.h"
 #include "uikit/icons.h"
 #include "uikit/layout.h"
+#include "uikit/number_format.h"
 #include "uikit/status_views.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
@@ -264,8 +265,10 @@ void PrintInvoicePage::startPreview() {
 
 void PrintInvoicePage::render() {
     const PrintInvoiceState& s = cubit_->state();
-    copies_->setText(QString::number(s.copies));
+    copies_->setText(uikit::formatCountOnScreen(s.copies));
     share_->setEnabled(bool(s.document));
+    // Nothing to print until the document is built: the button says so instead of doing nothing.
+    print_->setEnabled(bool(s.document));
     if (s.buildFailure) {
         if (shownBuildFailure_ != s.buildFailure) {
             if (errorView_) errorView_->deleteLater();

@@ -6,6 +6,7 @@
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/routes/route_parse.h"
+#include "core/navigation/voucher_openers.h"
 #include "database/engine/database_client.h"
 #include "products/data/product_repository.h"
 #include "products/data/product_activity.h"
@@ -82,10 +83,14 @@ void registerProductScreensArea(core::AreaRegistry& registry, const core::AppSer
             ProductDetailsRepositories repositories{p->get<ProductRepository>(), p->get<stock::StockRepository>(),
                                                     p->get<ProductActivityRepository>(),
                                                     p->get<reports::MenuRepository>()};
+            // An activity row opens its voucher through the opener its kind's area provides.
+            ProductVoucherReaders readers;
+            const core::VoucherOpeners& vouchers = core::voucherOpeners(*p);
+            for (const QString& kind : vouchers.kinds())
+                if (!ProductDetailsCubit::routeOf(kind).isEmpty())
+                    readers.byKind.insert(kind, vouchers.readerFor(kind, s.businessId));
             return new ProductDetailsPage(
-                std::make_unique<ProductDetailsCubit>(repositories,
-                                                      hooks.voucherReaders ? hooks.voucherReaders(s.businessId)
-                                                                           : ProductVoucherReaders{},
+                std::make_unique<ProductDetailsCubit>(repositories, std::move(readers),
                                                       reports::MenuViewer{s.userId, s.businessId}, args.productId),
                 std::move(actions));
         });

@@ -14,9 +14,9 @@ class Navigator;
 
 namespace products {
 
-// What other areas lend the product screens: the readers of the vouchers an activity row opens.
+// What other areas lend the product screens (an activity row opens its voucher through
+// core::voucherOpeners).
 struct ProductScreensHooks {
-    std::function<ProductVoucherReaders(const QString& businessId)> voucherReaders;
     // The serial history page over the stock area's state object.
     std::function<QWidget*(core::Navigator& navigator, const core::MenuPermission& permission)> serialNumberPage;
 };

@@ -6,6 +6,8 @@
 #include "core/foundation/future_steps.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/routes/route_parse.h"
+#include "core/navigation/voucher_openers.h"
+#include "reports/data/menu_repository.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 #include "database/engine/database_client.h"
@@ -43,6 +45,7 @@ void provideRepositories(const core::AppServices& s) {
     core::provideIfMissing<PurchaseReturnRepository>(r, db);
     vouchers::entry::provideEntryRepositories(r, db);
     core::provideIfMissing<PurchaseRepository>(r, db);
+    core::provideIfMissing<reports::MenuRepository>(r, db);
     core::provideIfMissing<cash::TransactionRepository>(r, db);
 }
 
@@ -90,10 +93,15 @@ PurchasePageActions pageActions(core::Navigator* navigator, const core::MenuPerm
 void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const core::RouteSessionSource& session,
                       std::function<PurchaseAreaHooks(core::Navigator&)> hooks) {
     registry.attach<core::PermissionArgs>(
-        routes::purchaseList, [p, session](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
+        routes::purchaseList,
+        [p, session, hooks](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
             const core::RouteSession who = core::readSession(session);
+            const PurchaseAreaHooks wired = hooks ? hooks(context.navigator) : PurchaseAreaHooks{};
+            // A row prints its purchase as the sale list's rows print theirs.
             return new PurchaseListPage(std::make_unique<PurchaseListCubit>(listServices(p), who.businessId),
-                                        args.permission, pageActions(&context.navigator, args.permission));
+                                        args.permission,
+                                        pageActions(&context.navigator, args.permission,
+                                                    purchasePrintAction(wired.printPurchase)));
         });
     registry.attach<core::PurchaseDetailsArgs>(
         routes::purchaseDetails,
@@ -111,15 +119,19 @@ void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const co
         });
     registry.attach<core::TotalPurchaseListArgs>(
         routes::totalPurchaseList,
-        [p, session](core::RouteContext& context, const core::TotalPurchaseListArgs& args) -> QWidget* {
+        [p, session, hooks](core::RouteContext& context, const core::TotalPurchaseListArgs& args) -> QWidget* {
             const core::RouteSession who = core::readSession(session);
+            const PurchaseAreaHooks wired = hooks ? hooks(context.navigator) : PurchaseAreaHooks{};
             auto cubit = std::make_unique<TotalPurchaseListCubit>(
                 p->get<PurchaseRepository>(), who.businessId, args.type, args.range.range, args.range.rangeGiven,
                 args.partyId, args.mode);
-            // The details opened from here print nothing yet, so they need no right of the menu.
-            const core::MenuPermission permission{};
-            return new TotalPurchaseListPage(std::move(cubit), permission,
-                                             pageActions(&context.navigator, permission));
+            // The details opened from here get the "purchase" menu's rights, so they print as from the list.
+            const auto read =
+                p->get<reports::MenuRepository>().readMenuPermission({who.userId, who.businessId}, QStringLiteral("purchase"));
+            const core::MenuPermission permission = read.ok() ? read.value() : core::MenuPermission{};
+            return new TotalPurchaseListPage(
+                std::move(cubit), permission,
+                pageActions(&context.navigator, permission, purchasePrintAction(wired.printPurchase)));
         });
 }
 
@@ -206,6 +218,18 @@ void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices
     provideRepositories(services);
     core::Providers* p = &services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
+    core::voucherOpeners(*p).provide(
+        QStringLiteral("purchase"),
+        {core::voucherRead([p](const QString& businessId, const QString& id) {
+             return p->get<PurchaseRepository>().getPurchaseById(businessId, id);
+         }),
+         QStringLiteral("purchase_details"), QStringLiteral("purchase")});
+    core::voucherOpeners(*p).provide(
+        QStringLiteral("purchase_return"),
+        {core::voucherRead([p](const QString& businessId, const QString& id) {
+             return p->get<PurchaseReturnRepository>().getPurchaseReturnById(businessId, id);
+         }),
+         QStringLiteral("purchase_return_details"), QStringLiteral("purchase_return")});
     const core::AppServices* app = &services;
     const core::RouteSessionSource session = registry.session();
     registry.attach<core::PurchaseEntryArgs>(

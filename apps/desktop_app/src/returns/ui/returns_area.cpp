@@ -5,6 +5,7 @@
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/routes/route_parse.h"
+#include "core/navigation/voucher_openers.h"
 #include "database/engine/database_client.h"
 #include "parties/data/party_repository.h"
 #include "core/api/api_call.h"
@@ -166,6 +167,12 @@ void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& 
             : nullptr;
 
     core::Providers* p = &r;
+    core::voucherOpeners(r).provide(
+        QStringLiteral("sale_return"),
+        {core::voucherRead([p](const QString& businessId, const QString& id) {
+             return p->get<SaleReturnRepository>().readSaleReturnById(businessId, id);
+         }),
+         QStringLiteral("sale_return_details"), QStringLiteral("sales_return")});
     const core::RouteSessionSource session = registry.session();
     attachListRoutes(registry, p, session, hooks);
     attachInstallmentRoute(registry, p, session, hooks);

@@ -79,10 +79,10 @@ SaleReturnListItem itemOf(const QVariantList& values) {
     return item;
 }
 
-// Due with the positive tone while something is left, else Paid with the negative one.
+// Due in red while something is left, else Paid in green, as the details and the total list show them.
 TableCell listRowStatusCell(const SaleReturnListRow& r) {
     const bool due = r.totalAmount - r.totalPaid > 0;
-    return {uikit::tr2(due ? texts::due : texts::paid), due ? ConditionTextType::positive : ConditionTextType::negative};
+    return {uikit::tr2(due ? texts::due : texts::paid), due ? ConditionTextType::negative : ConditionTextType::positive};
 }
 
 }  // namespace

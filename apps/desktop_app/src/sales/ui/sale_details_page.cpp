@@ -91,7 +91,13 @@ SaleDetailsView::SaleDetailsView(std::unique_ptr<SaleDetailsCubit> cubit, core::
         printInvoice_ = new uikit::PrimaryButton(kPrintInvoice, [this] {
             const auto& sale = cubit_->state().sale;
             if (!sale || !permission_.isPrint || !actions_.printer) return;
-            // Printed without the page; a refusal ("No printer is selected") shows as a toast.
+            // The print page shows the invoice or the receipt and answers a missing printer itself.
+            std::any extra = actions_.printer->salePrintPageExtra(*sale);
+            if (extra.has_value() && actions_.openPrintPage) {
+                actions_.openPrintPage(std::move(extra));
+                return;
+            }
+            // Without a page: printed at once; a refusal ("No printer is selected") shows as a toast.
             core::thenOn(actions_.printer->printSale(*sale), this, [this](QFuture<void> printed) {
                 try {
                     printed.waitForFinished();

@@ -1,6 +1,7 @@
 #include "sales/ui/sales_area.h"
 
 #include "core/attachments/file_repository.h"
+#include "core/navigation/voucher_openers.h"
 #include "database/engine/database_client.h"
 #include "sales/ui/sale_entry_routes.h"
 #include "sales/ui/sale_list_routes.h"
@@ -26,6 +27,12 @@ void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& se
     // attaches the pages it has (a begun area must serve every route it owns).
     provideRepositories(services);
     core::Providers* p = &services.repositories;
+    core::voucherOpeners(*p).provide(
+        QStringLiteral("sale"),
+        {core::voucherRead([p](const QString& businessId, const QString& id) {
+             return p->get<SaleRepository>().readSaleById(businessId, id);
+         }),
+         QStringLiteral("sale_details"), QStringLiteral("sales")});
     const core::RouteSessionSource session = registry.session();
     SaleListRouteDeps deps;
     deps.sales = [p]() -> SaleRepository& { return p->get<SaleRepository>(); };

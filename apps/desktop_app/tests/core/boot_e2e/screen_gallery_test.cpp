@@ -97,13 +97,17 @@ const QSet<QString> kEnglishTexts{
     "Please select a party to continue.",  // the party reports' prompt: English in both languages
     // The label page's paper types and label sizes have no Bangla form.
     "Thermal", "Normal A4", "38x25 mm", "82x13 mm", "50x25 mm", "45x35 mm",
+    // The printer settings' paper sizes and protocols: the same texts in both languages.
+    "58 mm", "80 mm", "ESC/POS", "TSPL",
 };
 // Texts one screen keeps English in both languages (another screen shows them in Bangla).
 const QMap<QString, QSet<QString>> kEnglishTextsOfScreen{
     {"expense_report", {"All"}},  // the expense type picker's All option
 };
 // Numbers that stay in Latin digits in both languages: the decimal setting's choices.
-const QSet<QString> kLatinTexts{"(2.22)", "(3.333)", "(4.4444)", "(5.55555)", "(6.666666)"};
+const QSet<QString> kLatinTexts{"(2.22)", "(3.333)", "(4.4444)", "(5.55555)", "(6.666666)",
+                                // and the printer settings' paper sizes
+                                "58 mm", "80 mm", "A4", "A5"};
 
 // A text without the codes the application makes: file paths and voucher numbers ("4bd-20261219-gdcqzjb").
 QString withoutCodes(QString text) {

@@ -89,6 +89,17 @@ TEST(SeedMenus, EverySettingRowOfTheBuiltSettingsScreensIsSeeded) {
     }
 }
 
+// Every report screen opens from a tile of the reports list (the list itself is the panel's).
+TEST(SeedMenus, EveryReportScreenHasItsTileInTheReportsList) {
+    for (const core::RouteEntry& route : core::routeTable()) {
+        if (route.area != QLatin1String("report_screens") || route.name == QLatin1String("reports")) continue;
+        bool tiled = false;
+        for (const standin::SeededMenu& menu : standin::seededReportMenus())
+            tiled = tiled || route.name == QLatin1String(menu.route);
+        EXPECT_TRUE(tiled) << "no report tile opens " << qPrintable(route.name);
+    }
+}
+
 // The panel and the settings show a row by its content key's label; without one, Bangla shows the
 // server's English name.
 TEST(SeedMenus, EveryMenuGroupAndSettingKeyHasItsLabel) {
