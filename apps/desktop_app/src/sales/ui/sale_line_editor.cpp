@@ -336,10 +336,10 @@ void SaleLineEditor::build() {
         if (!applying_) cubit_.updateLineFields({.vat = uikit::parseAmountText(text).value_or(0)});
     });
     connect(discountFields_, &uikit::LineEditorFields::percentChanged, this, [this](const QString& text) {
-        if (!applying_) cubit_.updateLineFields({.discountPercentage = uikit::parseAmountText(text).value_or(0)});
+        cubit_.updateLineFields({.discountPercentage = uikit::parseAmountText(text, 6).value_or(0)});
     });
     connect(discountFields_, &uikit::LineEditorFields::amountChanged, this, [this](const QString& text) {
-        if (!applying_) cubit_.updateLineFields({.discountAmount = uikit::parseAmountText(text).value_or(0)});
+        cubit_.updateLineFields({.discountAmount = uikit::parseAmountText(text, 6).value_or(0)});
     });
     for (uikit::LabeledTextField* f :
          {quantityField_, noteField_, vatField_, discountFields_->percentField(), discountFields_->amountField()})
@@ -466,8 +466,6 @@ void SaleLineEditor::follow(const SaleEntryState& state) {
     applying_ = true;
     if (!before || before->lineProduct.id != state.lineProduct.id) {
         if (!state.lineProduct.id.isEmpty()) productPicker_->field()->setText(state.lineProduct.name);
-        if (state.lineProduct.discountAmount > 0)
-            discountFields_->amountField()->setText(uikit::formatNumberForDisplay(state.lineProduct.discountAmount));
         if (state.lineProduct.vat > 0) vatField_->setText(uikit::formatNumberForDisplay(state.lineProduct.vat));
     }
     if (state.lineService && !state.lineService->id.isEmpty() &&
@@ -486,9 +484,8 @@ void SaleLineEditor::follow(const SaleEntryState& state) {
     else
         followNumber(quantityField_, state.lineQuantity, true);
     followNumber(vatField_, state.lineVat, true);
-    applying_ = true;
+    // The pair reports only what the cashier types, never the texts it is given here.
     discountFields_->setState(state.lineDiscountPercentage, state.lineDiscountAmount, lineGrossAmount(state));
-    applying_ = false;
 
     minimumSale_->setVisible(state.lineMinSalePrice > 0);
     minimumSale_->setText(uikit::tr2(texts::minimumSale) + uikit::inScreenDigits(QString::number(state.lineMinSalePrice, 'f', 1)));
