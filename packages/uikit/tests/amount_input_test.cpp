@@ -99,6 +99,10 @@ TEST_F(AmountInputTest, TypedAndPastedTextsKeepOnlyAmountsAndSayWhyAKeyIsRefused
         }
         EXPECT_EQ(f->text(), c.kept);
         EXPECT_EQ(firstRefusal, c.refusal);
+        // The text is not what was typed ("-50" stands as 50): the field still says so.
+        if (c.refusal) {
+            EXPECT_TRUE(f->errorText().has_value()) << "a refused key's word went without a correction";
+        }
         EXPECT_EQ(readAmountInput(f->text(), c.rule), c.value);
     }
 }
@@ -118,13 +122,32 @@ TEST_F(AmountInputTest, TheNumberKeyboardKeepsADecimalPoint) {
     EXPECT_EQ(f->errorText(), QStringLiteral("Only digits and one decimal point are allowed"));
 }
 
-TEST_F(AmountInputTest, TheRefusalMessageGoesWithTheNextAcceptedKeyAndSpeaksBangla) {
+// Keys typed on after a refused one leave a text that is not what was typed: the word stays
+// (also when the field is left) until the cashier takes characters out or replaces the text.
+TEST_F(AmountInputTest, TheRefusalStaysWhileKeysAreAddedAndGoesWithACorrectionAndSpeaksBangla) {
+    auto* next = add(new LabeledTextField(Tx{"Name", "নাম"}, LabeledTextField::Options{}));
     LabeledTextField* f = field({.decimals = 2});
-    screen.type("x");
+    const QString negative = QStringLiteral("Amount can not be negative");
+    screen.type("-50");
+    EXPECT_EQ(f->text(), "50");
+    EXPECT_EQ(f->errorText(), negative);
+    screen.click(next->lineEdit());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return next->lineEdit()->hasFocus(); }));
+    EXPECT_EQ(f->errorText(), negative) << "the field left still says the minus was not taken";
+    screen.click(f->lineEdit());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return f->lineEdit()->hasFocus(); }));
+    QCoreApplication::processEvents();  // the focus's select-all has come
+    f->lineEdit()->end(false);
+    screen.press(Qt::Key_Backspace);
+    EXPECT_EQ(f->text(), "5");
+    EXPECT_EQ(f->errorText(), std::nullopt) << "a correction takes the word away";
+    screen.type("e308");
+    EXPECT_EQ(f->text(), "5308");
     EXPECT_EQ(f->errorText(), QStringLiteral("Only digits and one decimal point are allowed"));
+    f->lineEdit()->selectAll();
     screen.type("7");
     EXPECT_EQ(f->text(), "7");
-    EXPECT_EQ(f->errorText(), std::nullopt);
+    EXPECT_EQ(f->errorText(), std::nullopt) << "a replaced text is the cashier's own";
     setCurrentLanguage(Language::bengali);
     screen.type(".123");
     EXPECT_EQ(f->text(), "7.12");

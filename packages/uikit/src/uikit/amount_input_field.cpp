@@ -49,29 +49,53 @@ void applyAmountInputRule(QLineEdit* line, AmountInputRule rule) {
     line->setValidator(validator);
     line->setInputMethodHints(rule.decimals == 0 ? Qt::ImhDigitsOnly : Qt::ImhFormattedNumbersOnly);
     selectAllOnFocus(line);
-    // The refusal shown under the field, until the next accepted edit.
-    auto refusalShown = std::make_shared<QString>();
-    QPointer<OutlinedField> host = hostOf(line);
-    QObject::connect(validator, &AmountInputValidator::refused, line,
-                     [line, host, rule, refusalShown](AmountInputProblem p) {
-                         const QString message = amountInputMessage(p, rule);
-                         if (host) {
-                             *refusalShown = message;
-                             host->showRefusal(message);
-                         } else {
-                             QToolTip::showText(line->mapToGlobal(QPoint(0, line->height())), message, line, {},
-                                                3000);
-                         }
-                     });
-    auto clearRefusal = [host, refusalShown] {
-        if (refusalShown->isEmpty()) return;
-        // A validator's own message, set by this edit meanwhile, stays.
-        if (host && host->errorText() == *refusalShown) host->clearError();
-        refusalShown->clear();
+    // The refusal shown under the field. Keys typed on after it leave a text that is not what was
+    // typed ("-50" stands as 50): the word stays until the cashier takes characters out or
+    // replaces the text, even when the field is left.
+    struct Refusal {
+        QString message;
+        qsizetype length = 0;  // of the text when the key was refused, then after each key taken
+        bool typedOn = false;  // a key was taken after the refusal
+        qsizetype taken = 0;   // the length of the text last taken (the editor holds the refused one)
     };
-    QObject::connect(line, &QLineEdit::textChanged, line, clearRefusal);
-    // The refused key is past once the field is left: its word goes with it.
-    line->installEventFilter(new RefusalEndsOnLeaving(clearRefusal, line));
+    auto refusal = std::make_shared<Refusal>();
+    refusal->taken = line->text().size();
+    QPointer<OutlinedField> host = hostOf(line);
+    QObject::connect(validator, &AmountInputValidator::refused, line, [line, host, rule, refusal](AmountInputProblem p) {
+        const QString message = amountInputMessage(p, rule);
+        if (host) {
+            if (refusal->message.isEmpty()) refusal->typedOn = false;
+            refusal->length = refusal->taken;
+            refusal->message = message;
+            host->showRefusal(message);
+        } else {
+            QToolTip::showText(line->mapToGlobal(QPoint(0, line->height())), message, line, {}, 3000);
+        }
+    });
+    auto clearRefusal = [host, refusal] {
+        if (refusal->message.isEmpty()) return;
+        // A validator's own message, set by this edit meanwhile, stays.
+        if (host && host->errorText() == refusal->message) host->clearError();
+        refusal->message.clear();
+    };
+    QObject::connect(line, &QLineEdit::textChanged, line, [line, refusal, clearRefusal] {
+        refusal->taken = line->text().size();
+        if (refusal->message.isEmpty()) return;
+        // Only keys added on keep it: a shorter or replaced text is the cashier's correction.
+        if (line->text().size() <= refusal->length) {
+            clearRefusal();
+            return;
+        }
+        refusal->length = line->text().size();
+        refusal->typedOn = true;
+    });
+    // A refused key with nothing typed after it is past once the field is left: the field holds
+    // what it held before the key.
+    line->installEventFilter(new RefusalEndsOnLeaving(
+        [refusal, clearRefusal] {
+            if (!refusal->typedOn) clearRefusal();
+        },
+        line));
 }
 
 void applyAmountInputRule(LabeledTextField* field, AmountInputRule rule) {

@@ -248,7 +248,11 @@ void OutlinedField::setErrorText(const std::optional<QString>& error) {
 }
 
 void OutlinedField::onEdited() {
-    if (autovalidate_) validate();
+    if (autovalidate_) {
+        const ValidationResult result = validator_ ? validator_(text()) : std::nullopt;
+        // A refused key's word stays while the validator has nothing to say.
+        if (result || !refusal_) setErrorText(result);
+    }
     update();
 }
 

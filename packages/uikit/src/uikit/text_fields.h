@@ -92,8 +92,8 @@ public:
     std::optional<QString> errorText() const override { return error_; }
     void setErrorText(const std::optional<QString>& error);
     void clearError() { setErrorText(std::nullopt); }
-    // A refused key's word: shown until the next accepted edit or the field is left; a check of
-    // the field's text against its validator would wrongly take it away.
+    // A refused key's word: shown until the amount rule takes it away; a check of the field's
+    // text against its validator as it is typed would wrongly take it away.
     void showRefusal(const QString& message);
     bool showsRefusal() const { return refusal_; }
     QLabel* errorLabel() const { return errorLabel_; }
