@@ -124,6 +124,28 @@ TEST_F(SalePanelScreen, TheInvoiceDiscountFollowsTheOtherField) {
     EXPECT_TRUE(waitUntil([&] { return panel->discountPercentField()->text() == QStringLiteral("0"); }));
 }
 
+// A discount amount above the items total says so while it is typed, before any Save; a
+// percentage above 100 as well; both go when the figure is mended.
+TEST_F(SalePanelScreen, TheInvoiceDiscountsErrorShowsWhileItIsTyped) {
+    open(400);
+    const QString aboveMrp = QStringLiteral("Discount price can not be greater than MRP");
+    uikit::LabeledTextField* amount = panel->discountAmountField();
+    screen.click(amount->lineEdit());
+    amount->lineEdit()->selectAll();
+    screen.type("99999");
+    EXPECT_EQ(amount->errorText(), aboveMrp);
+    EXPECT_TRUE(amount->errorLabel()->isVisible());
+    EXPECT_FALSE(cubit->state().saleFormSubmitted) << "no Save was pressed";
+    amount->lineEdit()->selectAll();
+    screen.type("40");
+    EXPECT_EQ(amount->errorText(), std::nullopt);
+    uikit::LabeledTextField* percent = panel->discountPercentField();
+    screen.click(percent->lineEdit());
+    percent->lineEdit()->selectAll();
+    screen.type("101");
+    EXPECT_EQ(percent->errorText(), QStringLiteral("Discount can not be greater than 100%"));
+}
+
 TEST_F(SalePanelScreen, TheTickPaysTheTotalInCashAndReturnableFollowsTheCashReceived) {
     open(480);
     EXPECT_EQ(cubit->state().paidAmount, 0);
