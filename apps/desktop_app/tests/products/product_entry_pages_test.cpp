@@ -336,6 +336,42 @@ TEST_F(ProductEntryPagesTest, TheDetailsTabsPairedFieldsStandApart) {
     }
 }
 
+// MRP 60: a discount amount typed above it keeps its figure with the MRP's message, the percentage
+// goes to 0, and the next key goes on from the typed figure (never "09"); a percentage typed
+// gives its amount and keeps itself.
+TEST_F(ProductEntryPagesTest, ADiscountAboveTheMrpSaysSoAndKeepsWhatWasTyped) {
+    open();
+    cubit().updateEntryBasics({.name = QStringLiteral("Rice"), .category = category(), .unit = unit()});
+    line("productNameField")->setText(QStringLiteral("Rice"));
+    line("mrpField")->setText(QStringLiteral("60"));
+    ASSERT_TRUE(toDetails());
+    auto* percent = screen.visible<uikit::LabeledTextField>("discountField");
+    auto* amount = screen.visible<uikit::LabeledTextField>("discountAmountField");
+    ASSERT_TRUE(percent && amount);
+    screen.click(amount->lineEdit());
+    amount->lineEdit()->selectAll();
+    screen.type("70");
+    ASSERT_TRUE(waitUntil([&] { return percent->text() == "0"; })) << percent->text().toStdString();
+    EXPECT_EQ(amount->text(), "70");
+    EXPECT_EQ(amount->errorText(), QStringLiteral("Discount price can not be greater than MRP"));
+    EXPECT_DOUBLE_EQ(cubit().state().discountAmount, 70);
+    screen.type("9");
+    EXPECT_EQ(amount->text(), "709");
+    EXPECT_DOUBLE_EQ(cubit().state().discountAmount, 709);
+    // Back under the MRP: the percentage follows, the message goes.
+    amount->lineEdit()->selectAll();
+    screen.type("15");
+    ASSERT_TRUE(waitUntil([&] { return percent->text() == "25"; })) << percent->text().toStdString();
+    EXPECT_EQ(amount->text(), "15");
+    EXPECT_EQ(amount->errorText(), std::nullopt);
+    screen.click(percent->lineEdit());
+    percent->lineEdit()->selectAll();
+    screen.type("12.5");
+    ASSERT_TRUE(waitUntil([&] { return amount->text() == "7.5"; })) << amount->text().toStdString();
+    EXPECT_EQ(percent->text(), "12.5");
+    EXPECT_DOUBLE_EQ(cubit().state().discountPercentage, 12.5);
+}
+
 TEST_F(ProductEntryPagesTest, BanglaTabsAndBatchDialog) {
     uikit::setCurrentLanguage(uikit::Language::bengali);
     open();
