@@ -183,11 +183,12 @@ SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget*
         cubit_.updateLineFields({.vat = numberIn(text).value_or(0)});
     });
     // The section reports the cashier's edits only, never the state's values it shows.
+    // Read with the places the pair lets the cashier type: "8.333" is not taken as 8.33.
     connect(discount_, &uikit::LineEditorFields::percentChanged, this, [this](const QString& text) {
-        cubit_.updateLineFields({.discountPercentage = numberIn(text).value_or(0)});
+        cubit_.updateLineFields({.discountPercentage = vouchers::returnNumberIn(text, 6).value_or(0)});
     });
     connect(discount_, &uikit::LineEditorFields::amountChanged, this, [this](const QString& text) {
-        cubit_.updateLineFields({.discountAmount = numberIn(text).value_or(0)});
+        cubit_.updateLineFields({.discountAmount = vouchers::returnNumberIn(text, 6).value_or(0)});
     });
     // Enter walks the fields; Enter in the VAT adds the line.
     connect(quantity_, &uikit::LabeledTextField::submitted, this, [this] { price_->lineEdit()->setFocus(); });
