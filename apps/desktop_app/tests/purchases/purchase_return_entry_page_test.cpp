@@ -160,6 +160,7 @@ TEST_F(PurchaseReturnEntryPageTest, TheLineDiscountTypedInAnyWayGivesTheFiguresW
         {"amount 7.5 pasted", {{F::quantity, "2"}, {F::amount, "7.5", true}}, 7.5, 7.5},
         {"percent 12.5 on 1", {{F::quantity, "1"}, {F::percent, "12.5"}}, 6.25, 12.5},
         {"amount then quantity", {{F::amount, "10"}, {F::quantity, "1"}}, 5, 10},
+        {"amount 10 on 1.5", {{F::quantity, "1.5"}, {F::amount, "10"}}, 10, 10.0 / 75 * 100},
     };
     for (const Case& c : cases) {
         openPage();
