@@ -154,9 +154,10 @@ TEST_F(AmountInputTest, TheRefusalStaysWhileKeysAreAddedAndGoesWithACorrectionAn
     EXPECT_EQ(f->errorText(), QString::fromUtf8("সর্বোচ্চ ২ দশমিক ঘর"));
 }
 
-// The word about a refused key goes once the field is left: the field holds a figure it keeps,
-// and nothing is wrong with it. A validator's own message stays.
-TEST_F(AmountInputTest, TheRefusalGoesWhenTheFieldIsLeft) {
+// The word about a refused key stays when the field is left: the thirteenth digit was typed and
+// is not in the figure. It goes with the cashier's correction. A validator's own message stays.
+TEST_F(AmountInputTest, TheRefusalStaysWhenTheFieldIsLeftUntilItIsCorrected) {
+    const QString tooLarge = QStringLiteral("At most 12 digits before the decimal point");
     auto* next = add(new LabeledTextField(Tx{"Name", "নাম"}, LabeledTextField::Options{}));
     LabeledTextField* f = field({.decimals = 2});
     auto* figure = add(new LabeledTextField(Tx{"Price", "দাম"}, LabeledTextField::Options{.keyboard = KeyboardType::number}));
@@ -165,17 +166,26 @@ TEST_F(AmountInputTest, TheRefusalGoesWhenTheFieldIsLeft) {
     figure->setAutovalidate(true);
     screen.click(figure->lineEdit());
     screen.type("1234567890123");
-    EXPECT_EQ(figure->errorText(), QStringLiteral("At most 12 digits before the decimal point"));
+    EXPECT_EQ(figure->errorText(), tooLarge);
     screen.click(f->lineEdit());
     ASSERT_TRUE(testing_support::waitUntil([&] { return f->lineEdit()->hasFocus(); }));
-    EXPECT_EQ(figure->errorText(), std::nullopt) << "a figure field of the number keyboard";
+    EXPECT_EQ(figure->errorText(), tooLarge) << "a figure field of the number keyboard";
     screen.type("1234567890123");
-    EXPECT_EQ(f->errorText(), QStringLiteral("At most 12 digits before the decimal point"));
+    EXPECT_EQ(f->errorText(), tooLarge);
     screen.click(next->lineEdit());
     ASSERT_TRUE(testing_support::waitUntil([&] { return next->lineEdit()->hasFocus(); }));
+    EXPECT_EQ(f->errorText(), tooLarge);
+    EXPECT_TRUE(f->errorLabel()->isVisible());
+    EXPECT_EQ(f->text(), "123456789012");
+    // A digit taken out is the correction.
+    screen.click(f->lineEdit());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return f->lineEdit()->hasFocus(); }));
+    QCoreApplication::processEvents();  // the focus's select-all has come
+    f->lineEdit()->end(false);
+    screen.press(Qt::Key_Backspace);
+    EXPECT_EQ(f->text(), "12345678901");
     EXPECT_EQ(f->errorText(), std::nullopt);
     EXPECT_FALSE(f->errorLabel()->isVisible());
-    EXPECT_EQ(f->text(), "123456789012");
 
     f->setValidator([](const QString&) -> std::optional<QString> { return QStringLiteral("Too dear"); });
     f->setAutovalidate(true);

@@ -24,18 +24,6 @@ QValidator::State AmountInputValidator::validate(QString& input, int&) const {
 }
 
 namespace {
-class RefusalEndsOnLeaving : public QObject {
-public:
-    RefusalEndsOnLeaving(std::function<void()> clear, QObject* parent) : QObject(parent), clear_(std::move(clear)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut) clear_();
-        return false;
-    }
-
-private:
-    std::function<void()> clear_;
-};
-
 OutlinedField* hostOf(QLineEdit* line) {
     for (QWidget* w = line->parentWidget(); w; w = w->parentWidget())
         if (auto* field = qobject_cast<OutlinedField*>(w)) return field->editor() == line ? field : nullptr;
@@ -49,13 +37,12 @@ void applyAmountInputRule(QLineEdit* line, AmountInputRule rule) {
     line->setValidator(validator);
     line->setInputMethodHints(rule.decimals == 0 ? Qt::ImhDigitsOnly : Qt::ImhFormattedNumbersOnly);
     selectAllOnFocus(line);
-    // The refusal shown under the field. Keys typed on after it leave a text that is not what was
-    // typed ("-50" stands as 50): the word stays until the cashier takes characters out or
-    // replaces the text, even when the field is left.
+    // The refusal shown under the field: the text is not what was typed ("-50" stands as 50, a
+    // thirteenth digit is not in it), so the word stays, also when the field is left, until the
+    // cashier takes characters out or replaces the text.
     struct Refusal {
         QString message;
         qsizetype length = 0;  // of the text when the key was refused, then after each key taken
-        bool typedOn = false;  // a key was taken after the refusal
         qsizetype taken = 0;   // the length of the text last taken (the editor holds the refused one)
     };
     auto refusal = std::make_shared<Refusal>();
@@ -64,7 +51,6 @@ void applyAmountInputRule(QLineEdit* line, AmountInputRule rule) {
     QObject::connect(validator, &AmountInputValidator::refused, line, [line, host, rule, refusal](AmountInputProblem p) {
         const QString message = amountInputMessage(p, rule);
         if (host) {
-            if (refusal->message.isEmpty()) refusal->typedOn = false;
             refusal->length = refusal->taken;
             refusal->message = message;
             host->showRefusal(message);
@@ -87,15 +73,7 @@ void applyAmountInputRule(QLineEdit* line, AmountInputRule rule) {
             return;
         }
         refusal->length = line->text().size();
-        refusal->typedOn = true;
     });
-    // A refused key with nothing typed after it is past once the field is left: the field holds
-    // what it held before the key.
-    line->installEventFilter(new RefusalEndsOnLeaving(
-        [refusal, clearRefusal] {
-            if (!refusal->typedOn) clearRefusal();
-        },
-        line));
 }
 
 void applyAmountInputRule(LabeledTextField* field, AmountInputRule rule) {
