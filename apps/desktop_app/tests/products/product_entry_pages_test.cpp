@@ -276,15 +276,19 @@ TEST_F(ProductEntryPagesTest, APriceWarningGoesWhenThePriceItComparesWithChanges
     auto* mrp = screen.find<uikit::LabeledTextField>("mrpField");
     auto* minSale = screen.find<uikit::LabeledTextField>("minSalePriceField");
     ASSERT_TRUE(mrp && minSale);
-    // A thirteenth digit is refused with its word, which goes when the cashier moves on.
+    // A thirteenth digit is refused with its word, which stays when the cashier moves on (the digit
+    // typed is not in the figure) and goes with the figure typed again.
     auto* purchase = screen.find<uikit::LabeledTextField>("purchasePriceField");
+    const QString tooLarge = QStringLiteral("At most 12 digits before the decimal point");
     screen.typeInto(purchase->lineEdit(), QString::fromUtf8("২০০০০০০০০০০০০"));
-    EXPECT_EQ(purchase->errorText(), QString("At most 12 digits before the decimal point"));
+    EXPECT_EQ(purchase->errorText(), tooLarge);
     screen.click(line("mrpField"));
-    EXPECT_TRUE(waitUntil([&] { return !purchase->errorText(); })) << purchase->errorText().value_or("-").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return line("mrpField")->hasFocus(); }));
+    EXPECT_EQ(purchase->errorText(), tooLarge);
     screen.click(purchase->lineEdit());
     purchase->lineEdit()->selectAll();
     screen.type("2000");
+    EXPECT_NE(purchase->errorText(), tooLarge);
     screen.typeInto(line("mrpField"), QString::fromUtf8("১৫০০.৫০"));
     const QString below = QStringLiteral("Shouldn't be less than purchase price!");
     ASSERT_TRUE(waitUntil([&] { return mrp->errorText() == below && minSale->errorText() == below; }))

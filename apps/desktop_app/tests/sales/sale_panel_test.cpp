@@ -487,7 +487,8 @@ TEST_F(SaleTabScreen, EachFigureFieldTakesWhatTheSaleCanKeepAndSaysWhyItRefusesA
 }
 
 // A refused key's word stays under the field while the sale changes elsewhere (a late answer, the
-// sale's note): only the next accepted key or leaving the field takes it away.
+// sale's note) and while keys are typed on after it (the sign typed is not in the figure): only the
+// cashier's correction takes it away.
 TEST_F(SaleTabScreen, ARefusedKeysWordStaysWhileTheSaleChangesElsewhere) {
     openTab(false, false, true);
     pickProduct(QStringLiteral("pr-250"));
@@ -508,6 +509,9 @@ TEST_F(SaleTabScreen, ARefusedKeysWordStaysWhileTheSaleChangesElsewhere) {
     screen.press(Qt::Key_End);
     screen.type(QStringLiteral("5"));
     EXPECT_EQ(quantity->text(), QStringLiteral("25"));
+    EXPECT_EQ(quantity->errorText(), QStringLiteral("Amount can not be negative")) << "-25 was typed, 25 stands";
+    screen.press(Qt::Key_Backspace);
+    EXPECT_EQ(quantity->text(), QStringLiteral("2"));
     EXPECT_EQ(quantity->errorText(), std::nullopt);
 }
 
