@@ -6,6 +6,7 @@
 #include <QToolTip>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "uikit/number_format.h"
 #include "uikit/text_fields.h"
@@ -44,6 +45,7 @@ void applyAmountInputRule(QLineEdit* line, AmountInputRule rule) {
         QString message;
         qsizetype length = 0;  // of the text when the key was refused, then after each key taken
         qsizetype taken = 0;   // the length of the text last taken (the editor holds the refused one)
+        bool edited = false;   // the change under way is the cashier's, not a write of the program's
     };
     auto refusal = std::make_shared<Refusal>();
     refusal->taken = line->text().size();
@@ -64,11 +66,15 @@ void applyAmountInputRule(QLineEdit* line, AmountInputRule rule) {
         if (host && host->errorText() == refusal->message) host->clearError();
         refusal->message.clear();
     };
+    // The editor tells the cashier's edits first, then every change.
+    QObject::connect(line, &QLineEdit::textEdited, line, [refusal] { refusal->edited = true; });
     QObject::connect(line, &QLineEdit::textChanged, line, [line, refusal, clearRefusal] {
         refusal->taken = line->text().size();
+        const bool edited = std::exchange(refusal->edited, false);
         if (refusal->message.isEmpty()) return;
-        // Only keys added on keep it: a shorter or replaced text is the cashier's correction.
-        if (line->text().size() <= refusal->length) {
+        // Only keys added on keep it: a shorter or replaced text is the cashier's correction, a
+        // text the program writes (its check of the text on the way included) replaces what was typed.
+        if (!edited || line->text().size() <= refusal->length) {
             clearRefusal();
             return;
         }
