@@ -291,7 +291,10 @@ void LineEditorFields::showState() {
         const auto typed = parseNumberOrNull(normalizedAmountText(field->text()));
         const QString shown = typed ? discountDisplayText(*typed) : QString();
         const QString wanted = discountDisplayText(value);
-        if (shown != wanted) field->setText(wanted);
+        if (shown == wanted) continue;
+        field->setText(wanted);
+        // The cashier's field put back (emptied, it shows 0): the next key replaces it, never "05".
+        if (field->lineEdit()->hasFocus()) field->lineEdit()->selectAll();
     }
 }
 
