@@ -134,6 +134,10 @@ TEST_F(AmountInputTest, TheRefusalStaysWhileKeysAreAddedAndGoesWithACorrectionAn
     screen.click(next->lineEdit());
     ASSERT_TRUE(testing_support::waitUntil([&] { return next->lineEdit()->hasFocus(); }));
     EXPECT_EQ(f->errorText(), negative) << "the field left still says the minus was not taken";
+    // A check of the text that passes (a neighbour's change checks it again) keeps the word.
+    f->setValidator([](const QString&) -> std::optional<QString> { return std::nullopt; });
+    EXPECT_TRUE(f->validate());
+    EXPECT_EQ(f->errorText(), negative);
     screen.click(f->lineEdit());
     ASSERT_TRUE(testing_support::waitUntil([&] { return f->lineEdit()->hasFocus(); }));
     QCoreApplication::processEvents();  // the focus's select-all has come

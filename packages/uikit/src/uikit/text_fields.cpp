@@ -230,7 +230,10 @@ QString OutlinedField::text() const {
 }
 
 bool OutlinedField::validate() {
-    setErrorText(validator_ ? validator_(text()) : std::nullopt);
+    const ValidationResult result = validator_ ? validator_(text()) : std::nullopt;
+    // A refused key's word stays while the text passes: what was typed is not what the field holds.
+    if (!result && refusal_) return true;
+    setErrorText(result);
     return !error_.has_value();
 }
 
@@ -248,11 +251,7 @@ void OutlinedField::setErrorText(const std::optional<QString>& error) {
 }
 
 void OutlinedField::onEdited() {
-    if (autovalidate_) {
-        const ValidationResult result = validator_ ? validator_(text()) : std::nullopt;
-        // A refused key's word stays while the validator has nothing to say.
-        if (result || !refusal_) setErrorText(result);
-    }
+    if (autovalidate_) validate();
     update();
 }
 

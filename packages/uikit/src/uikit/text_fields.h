@@ -93,7 +93,7 @@ public:
     void setErrorText(const std::optional<QString>& error);
     void clearError() { setErrorText(std::nullopt); }
     // A refused key's word: shown until the amount rule takes it away; a check of the field's
-    // text against its validator as it is typed would wrongly take it away.
+    // text that passes keeps it (a message of the validator's replaces it).
     void showRefusal(const QString& message);
     bool showsRefusal() const { return refusal_; }
     QLabel* errorLabel() const { return errorLabel_; }
