@@ -99,6 +99,10 @@ TEST_F(AmountInputTest, TypedAndPastedTextsKeepOnlyAmountsAndSayWhyAKeyIsRefused
         }
         EXPECT_EQ(f->text(), c.kept);
         EXPECT_EQ(firstRefusal, c.refusal);
+        // The text is not what was typed ("-50" stands as 50): the field still says so.
+        if (c.refusal) {
+            EXPECT_TRUE(f->errorText().has_value()) << "a refused key's word went without a correction";
+        }
         EXPECT_EQ(readAmountInput(f->text(), c.rule), c.value);
     }
 }
@@ -118,22 +122,46 @@ TEST_F(AmountInputTest, TheNumberKeyboardKeepsADecimalPoint) {
     EXPECT_EQ(f->errorText(), QStringLiteral("Only digits and one decimal point are allowed"));
 }
 
-TEST_F(AmountInputTest, TheRefusalMessageGoesWithTheNextAcceptedKeyAndSpeaksBangla) {
+// Keys typed on after a refused one leave a text that is not what was typed: the word stays
+// (also when the field is left) until the cashier takes characters out or replaces the text.
+TEST_F(AmountInputTest, TheRefusalStaysWhileKeysAreAddedAndGoesWithACorrectionAndSpeaksBangla) {
+    auto* next = add(new LabeledTextField(Tx{"Name", "নাম"}, LabeledTextField::Options{}));
     LabeledTextField* f = field({.decimals = 2});
-    screen.type("x");
+    const QString negative = QStringLiteral("Amount can not be negative");
+    screen.type("-50");
+    EXPECT_EQ(f->text(), "50");
+    EXPECT_EQ(f->errorText(), negative);
+    screen.click(next->lineEdit());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return next->lineEdit()->hasFocus(); }));
+    EXPECT_EQ(f->errorText(), negative) << "the field left still says the minus was not taken";
+    // A check of the text that passes (a neighbour's change checks it again) keeps the word.
+    f->setValidator([](const QString&) -> std::optional<QString> { return std::nullopt; });
+    EXPECT_TRUE(f->validate());
+    EXPECT_EQ(f->errorText(), negative);
+    screen.click(f->lineEdit());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return f->lineEdit()->hasFocus(); }));
+    QCoreApplication::processEvents();  // the focus's select-all has come
+    f->lineEdit()->end(false);
+    screen.press(Qt::Key_Backspace);
+    EXPECT_EQ(f->text(), "5");
+    EXPECT_EQ(f->errorText(), std::nullopt) << "a correction takes the word away";
+    screen.type("e308");
+    EXPECT_EQ(f->text(), "5308");
     EXPECT_EQ(f->errorText(), QStringLiteral("Only digits and one decimal point are allowed"));
+    f->lineEdit()->selectAll();
     screen.type("7");
     EXPECT_EQ(f->text(), "7");
-    EXPECT_EQ(f->errorText(), std::nullopt);
+    EXPECT_EQ(f->errorText(), std::nullopt) << "a replaced text is the cashier's own";
     setCurrentLanguage(Language::bengali);
     screen.type(".123");
     EXPECT_EQ(f->text(), "7.12");
     EXPECT_EQ(f->errorText(), QString::fromUtf8("সর্বোচ্চ ২ দশমিক ঘর"));
 }
 
-// The word about a refused key goes once the field is left: the field holds a figure it keeps,
-// and nothing is wrong with it. A validator's own message stays.
-TEST_F(AmountInputTest, TheRefusalGoesWhenTheFieldIsLeft) {
+// The word about a refused key stays when the field is left: the thirteenth digit was typed and
+// is not in the figure. It goes with the cashier's correction. A validator's own message stays.
+TEST_F(AmountInputTest, TheRefusalStaysWhenTheFieldIsLeftUntilItIsCorrected) {
+    const QString tooLarge = QStringLiteral("At most 12 digits before the decimal point");
     auto* next = add(new LabeledTextField(Tx{"Name", "নাম"}, LabeledTextField::Options{}));
     LabeledTextField* f = field({.decimals = 2});
     auto* figure = add(new LabeledTextField(Tx{"Price", "দাম"}, LabeledTextField::Options{.keyboard = KeyboardType::number}));
@@ -142,17 +170,26 @@ TEST_F(AmountInputTest, TheRefusalGoesWhenTheFieldIsLeft) {
     figure->setAutovalidate(true);
     screen.click(figure->lineEdit());
     screen.type("1234567890123");
-    EXPECT_EQ(figure->errorText(), QStringLiteral("At most 12 digits before the decimal point"));
+    EXPECT_EQ(figure->errorText(), tooLarge);
     screen.click(f->lineEdit());
     ASSERT_TRUE(testing_support::waitUntil([&] { return f->lineEdit()->hasFocus(); }));
-    EXPECT_EQ(figure->errorText(), std::nullopt) << "a figure field of the number keyboard";
+    EXPECT_EQ(figure->errorText(), tooLarge) << "a figure field of the number keyboard";
     screen.type("1234567890123");
-    EXPECT_EQ(f->errorText(), QStringLiteral("At most 12 digits before the decimal point"));
+    EXPECT_EQ(f->errorText(), tooLarge);
     screen.click(next->lineEdit());
     ASSERT_TRUE(testing_support::waitUntil([&] { return next->lineEdit()->hasFocus(); }));
+    EXPECT_EQ(f->errorText(), tooLarge);
+    EXPECT_TRUE(f->errorLabel()->isVisible());
+    EXPECT_EQ(f->text(), "123456789012");
+    // A digit taken out is the correction.
+    screen.click(f->lineEdit());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return f->lineEdit()->hasFocus(); }));
+    QCoreApplication::processEvents();  // the focus's select-all has come
+    f->lineEdit()->end(false);
+    screen.press(Qt::Key_Backspace);
+    EXPECT_EQ(f->text(), "12345678901");
     EXPECT_EQ(f->errorText(), std::nullopt);
     EXPECT_FALSE(f->errorLabel()->isVisible());
-    EXPECT_EQ(f->text(), "123456789012");
 
     f->setValidator([](const QString&) -> std::optional<QString> { return QStringLiteral("Too dear"); });
     f->setAutovalidate(true);

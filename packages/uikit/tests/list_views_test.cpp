@@ -156,6 +156,34 @@ TEST_F(ViewTest, DiscountPairFollowsTheStateAfterTheFrame) {
     EXPECT_FALSE(pair->percentField()->validate());
 }
 
+// The pair over a state that takes what is typed: an emptied percent shows the state's 0 again,
+// selected, so the next key replaces it; the pair's own writes are never reported.
+TEST_F(ViewTest, AnEmptiedDiscountFieldShowsZeroThatTheNextKeyReplaces) {
+    auto* pair = add(new LineEditorFields);
+    QStringList reported;
+    double percent = 0;
+    QObject::connect(pair, &LineEditorFields::percentChanged, [&](const QString& t) {
+        reported << t;
+        percent = t.toDouble();
+        pair->setState(percent, percent / 100 * 200, 200);
+    });
+    showWindow();
+    pair->setState(0, 0, 200);
+    ASSERT_TRUE(waitUntil([&] { return pair->percentField()->text() == "0"; }));
+    QLineEdit* edit = pair->percentField()->lineEdit();
+    edit->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return edit->hasFocus(); }));
+    edit->selectAll();
+    QTest::keyClicks(edit, "5");
+    ASSERT_TRUE(waitUntil([&] { return pair->amountField()->text() == "10"; }));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    ASSERT_TRUE(waitUntil([&] { return edit->text() == "0"; }));
+    QTest::keyClicks(edit, "7");
+    EXPECT_EQ(edit->text(), "7");
+    ASSERT_TRUE(waitUntil([&] { return pair->amountField()->text() == "14"; }));
+    EXPECT_EQ(reported, (QStringList{"5", "", "7"}));
+}
+
 TEST_F(ViewTest, PdfProgressCoversWhileBusy) {
     auto* dialog = add(new PdfProgressDialog(new QLabel("report")));
     showWindow();

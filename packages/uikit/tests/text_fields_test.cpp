@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <cstdlib>
@@ -38,6 +39,38 @@ TEST_F(TextFieldsTest, RequiredFlagAddsAStarToTheLabel) {
     EXPECT_EQ(plain.labelText(), "Mobile Number");
     setCurrentLanguage(Language::bengali);
     EXPECT_EQ(required.labelText(), "মোবাইল নাম্বার*");
+}
+
+// A field reports the user's edits (typed, pasted, undone) apart from the program's writes
+// (setText, setTextAfterFrame, a write to the editor), in one-line and multi-line fields.
+TEST_F(TextFieldsTest, TheUsersEditsAreToldApartFromTheProgramsWrites) {
+    auto* line = add(new LabeledTextField(txSame("Amount"), LabeledTextField::Options{}));
+    auto* area = add(new LabeledTextField(txSame("Note"), LabeledTextField::Options{.maxLines = 3}));
+    QStringList lineEdits, areaEdits;
+    int lineChanges = 0;
+    QObject::connect(line, &LabeledTextField::textEdited, [&](const QString& t) { lineEdits << t; });
+    QObject::connect(line, &LabeledTextField::textChanged, [&] { ++lineChanges; });
+    QObject::connect(area, &LabeledTextField::textEdited, [&](const QString& t) { areaEdits << t; });
+    showWindow();
+    line->setText("5");
+    line->lineEdit()->setText("50");
+    setTextAfterFrame(line->lineEdit(), "500");
+    ASSERT_TRUE(waitUntil([&] { return line->text() == "500"; }));
+    EXPECT_EQ(lineChanges, 3);
+    EXPECT_TRUE(lineEdits.isEmpty()) << lineEdits.join(" ").toStdString();
+    line->lineEdit()->setFocus();
+    line->lineEdit()->selectAll();
+    QTest::keyClicks(line->lineEdit(), "12");
+    line->lineEdit()->insert("3");  // a paste
+    line->lineEdit()->undo();  // the typing and the paste undone at once
+    EXPECT_EQ(lineEdits, (QStringList{"1", "12", "123", "500"}));
+
+    area->setText("first");
+    EXPECT_TRUE(areaEdits.isEmpty());
+    area->textEdit()->setFocus();
+    area->textEdit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(area->textEdit(), "!");
+    EXPECT_EQ(areaEdits, QStringList{"first!"});
 }
 
 TEST_F(TextFieldsTest, FormShowsEachValidatorTextUnderItsField) {

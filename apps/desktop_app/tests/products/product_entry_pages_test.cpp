@@ -276,15 +276,19 @@ TEST_F(ProductEntryPagesTest, APriceWarningGoesWhenThePriceItComparesWithChanges
     auto* mrp = screen.find<uikit::LabeledTextField>("mrpField");
     auto* minSale = screen.find<uikit::LabeledTextField>("minSalePriceField");
     ASSERT_TRUE(mrp && minSale);
-    // A thirteenth digit is refused with its word, which goes when the cashier moves on.
+    // A thirteenth digit is refused with its word, which stays when the cashier moves on (the digit
+    // typed is not in the figure) and goes with the figure typed again.
     auto* purchase = screen.find<uikit::LabeledTextField>("purchasePriceField");
+    const QString tooLarge = QStringLiteral("At most 12 digits before the decimal point");
     screen.typeInto(purchase->lineEdit(), QString::fromUtf8("২০০০০০০০০০০০০"));
-    EXPECT_EQ(purchase->errorText(), QString("At most 12 digits before the decimal point"));
+    EXPECT_EQ(purchase->errorText(), tooLarge);
     screen.click(line("mrpField"));
-    EXPECT_TRUE(waitUntil([&] { return !purchase->errorText(); })) << purchase->errorText().value_or("-").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return line("mrpField")->hasFocus(); }));
+    EXPECT_EQ(purchase->errorText(), tooLarge);
     screen.click(purchase->lineEdit());
     purchase->lineEdit()->selectAll();
     screen.type("2000");
+    EXPECT_NE(purchase->errorText(), tooLarge);
     screen.typeInto(line("mrpField"), QString::fromUtf8("১৫০০.৫০"));
     const QString below = QStringLiteral("Shouldn't be less than purchase price!");
     ASSERT_TRUE(waitUntil([&] { return mrp->errorText() == below && minSale->errorText() == below; }))
@@ -334,6 +338,42 @@ TEST_F(ProductEntryPagesTest, TheDetailsTabsPairedFieldsStandApart) {
             return l->isVisible() && l->size() == QSize(30, 32) && !l->pixmap().isNull();
         })) << field->objectName().toStdString();
     }
+}
+
+// MRP 60: a discount amount typed above it keeps its figure with the MRP's message, the percentage
+// goes to 0, and the next key goes on from the typed figure (never "09"); a percentage typed
+// gives its amount and keeps itself.
+TEST_F(ProductEntryPagesTest, ADiscountAboveTheMrpSaysSoAndKeepsWhatWasTyped) {
+    open();
+    cubit().updateEntryBasics({.name = QStringLiteral("Rice"), .category = category(), .unit = unit()});
+    line("productNameField")->setText(QStringLiteral("Rice"));
+    line("mrpField")->setText(QStringLiteral("60"));
+    ASSERT_TRUE(toDetails());
+    auto* percent = screen.visible<uikit::LabeledTextField>("discountField");
+    auto* amount = screen.visible<uikit::LabeledTextField>("discountAmountField");
+    ASSERT_TRUE(percent && amount);
+    screen.click(amount->lineEdit());
+    amount->lineEdit()->selectAll();
+    screen.type("70");
+    ASSERT_TRUE(waitUntil([&] { return percent->text() == "0"; })) << percent->text().toStdString();
+    EXPECT_EQ(amount->text(), "70");
+    EXPECT_EQ(amount->errorText(), QStringLiteral("Discount price can not be greater than MRP"));
+    EXPECT_DOUBLE_EQ(cubit().state().discountAmount, 70);
+    screen.type("9");
+    EXPECT_EQ(amount->text(), "709");
+    EXPECT_DOUBLE_EQ(cubit().state().discountAmount, 709);
+    // Back under the MRP: the percentage follows, the message goes.
+    amount->lineEdit()->selectAll();
+    screen.type("15");
+    ASSERT_TRUE(waitUntil([&] { return percent->text() == "25"; })) << percent->text().toStdString();
+    EXPECT_EQ(amount->text(), "15");
+    EXPECT_EQ(amount->errorText(), std::nullopt);
+    screen.click(percent->lineEdit());
+    percent->lineEdit()->selectAll();
+    screen.type("12.5");
+    ASSERT_TRUE(waitUntil([&] { return amount->text() == "7.5"; })) << amount->text().toStdString();
+    EXPECT_EQ(percent->text(), "12.5");
+    EXPECT_DOUBLE_EQ(cubit().state().discountPercentage, 12.5);
 }
 
 TEST_F(ProductEntryPagesTest, BanglaTabsAndBatchDialog) {

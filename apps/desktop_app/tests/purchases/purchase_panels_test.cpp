@@ -14,6 +14,7 @@
 #include "uikit/choice_fields.h"
 #include "uikit/dialogs.h"
 #include "uikit/searchable_dropdown.h"
+#include "uikit/number_format.h"
 #include "uikit/text_fields.h"
 
 #include <QApplication>
@@ -151,6 +152,57 @@ TEST_F(PurchasePanelsTest, ALineIsKeyedInScannedConvertedAndAdded) {
     ASSERT_TRUE(driver.waitForText(uikit::tr2(texts::subTotal)));
     driver.shot("purchase_line_panel_bn");
     expectBangla("line panel", {"Product", "pr", "un", "box", "Serial", "Numbers", "Batch", "Details"});
+}
+
+// The line discount typed key by key (or pasted) in any order: the added line keeps the figures
+// worked out by hand (a box at 10); a quantity keeps the percentage, an amount sets it.
+TEST_F(PurchasePanelsTest, TheLineDiscountTypedInAnyWayGivesTheFiguresWorkedOutByHand) {
+    enum class F { quantity, percent, amount };
+    struct Step {
+        F field;
+        QString text;
+        bool paste = false;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        double quantity, discount, percentage;
+    };
+    const std::vector<Case> cases{
+        {"amount 2.5 on 3", {{F::quantity, "3"}, {F::amount, "2.5"}}, 3, 2.5, 2.5 / 30 * 100},
+        {"amount pasted", {{F::quantity, "3"}, {F::amount, "2.5", true}}, 3, 2.5, 2.5 / 30 * 100},
+        {"percent 12.5 on 3", {{F::quantity, "3"}, {F::percent, "12.5"}}, 3, 3.75, 12.5},
+        {"amount then 1000", {{F::amount, "2"}, {F::quantity, "1000"}}, 1000, 2000, 20},
+        {"percent then 1.75", {{F::percent, "10"}, {F::quantity, "1.75"}}, 1.75, 1.75, 10},
+        {"quantity pasted", {{F::percent, "8.333"}, {F::quantity, "25", true}}, 25, 20.8325, 8.333},
+    };
+    for (const Case& c : cases) {
+        auto cubit = open();
+        auto* panel = new PurchaseLinePanel(*cubit, {.itemWiseDiscount = true});
+        show(panel);
+        scan(panel, "bc-pr-1");
+        ASSERT_TRUE(fieldShows(panel->priceField(), "10")) << c.name;
+        for (const Step& step : c.steps) {
+            uikit::LabeledTextField* field = step.field == F::quantity  ? panel->quantityField()
+                                             : step.field == F::percent ? panel->discountPercentField()
+                                                                        : panel->discountAmountField();
+            driver.click(field->lineEdit());
+            driver.press(Qt::Key_A, Qt::ControlModifier);
+            if (step.paste)
+                driver.paste(step.text);
+            else
+                driver.type(step.text);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(fieldShows(panel->discountAmountField(), uikit::formatNumberForDisplay(c.discount))) << c.name;
+        driver.click(panel->submitButton());
+        ASSERT_TRUE(testing_support::waitUntil([&] { return cubit->state().lines.size() == 1; })) << c.name;
+        const PurchaseLine& line = cubit->state().lines[0];
+        EXPECT_DOUBLE_EQ(line.quantity, c.quantity) << c.name;
+        EXPECT_NEAR(line.discount.value_or(-1), c.discount, 1e-9) << c.name;
+        EXPECT_NEAR(line.discountPercentage.value_or(-1), c.percentage, 1e-9) << c.name;
+        delete panel;
+    }
 }
 
 // Every figure field of the line, typed into: a Bangla digit counts as its Latin digit, a minus, a

@@ -13,6 +13,8 @@
 #include "uikit/searchable_dropdown.h"
 #include "uikit/tables.h"
 #include "uikit/l10n.h"
+#include "uikit/list_views.h"
+#include "uikit/number_format.h"
 #include "uikit/text_fields.h"
 
 #include <QAbstractItemView>
@@ -137,6 +139,60 @@ TEST_F(PurchaseReturnEntryPageTest, TheQuantityFieldRefusesMoreThanTheBillLineAn
     ASSERT_TRUE(waitUntil([&] { return closed == 1; })) << page->cubit().state().message.toStdString();
     EXPECT_EQ(db.database.count("purchase_returns"), 1);
     EXPECT_EQ(db.row("SELECT receivable FROM \"transaction\" WHERE transaction_type_id = 'tt-pr'"), QVariantList{50.0});
+}
+
+// The line discount typed key by key, or pasted, into the editor's pair, before or after the
+// quantity: the line taken keeps the figures worked out by hand (two boxes of pr-2 at 50).
+TEST_F(PurchaseReturnEntryPageTest, TheLineDiscountTypedInAnyWayGivesTheFiguresWorkedOutByHand) {
+    enum class F { quantity, percent, amount };
+    struct Step {
+        F field;
+        QString text;
+        bool paste = false;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        double discount, percent;
+    };
+    const std::vector<Case> cases{
+        {"amount 30 on 2", {{F::quantity, "2"}, {F::amount, "30"}}, 30, 30},
+        {"amount 7.5 pasted", {{F::quantity, "2"}, {F::amount, "7.5", true}}, 7.5, 7.5},
+        {"percent 12.5 on 1", {{F::quantity, "1"}, {F::percent, "12.5"}}, 6.25, 12.5},
+        {"amount then quantity", {{F::amount, "10"}, {F::quantity, "1"}}, 5, 10},
+        {"amount 10 on 1.5", {{F::quantity, "1.5"}, {F::amount, "10"}}, 10, 10.0 / 75 * 100},
+    };
+    for (const Case& c : cases) {
+        openPage();
+        ASSERT_TRUE(waitUntil([&] { return !editor()->billField()->entries().empty(); })) << c.name;
+        pick(editor()->billField(), QStringLiteral("B-1"));
+        ASSERT_TRUE(waitUntil([&] { return editor()->productField()->entries().size() == 2; })) << c.name;
+        pick(editor()->productField(), QStringLiteral("Product pr-2"));
+        ASSERT_TRUE(waitUntil([&] { return editor()->quantityField()->text() == "2"; })) << c.name;
+        uikit::LineEditorFields* pair = editor()->discountFields();
+        for (const Step& step : c.steps) {
+            uikit::LabeledTextField* field = step.field == F::quantity  ? editor()->quantityField()
+                                             : step.field == F::percent ? pair->percentField()
+                                                                        : pair->amountField();
+            screen.click(field->lineEdit());
+            field->lineEdit()->selectAll();
+            if (step.paste)
+                screen.paste(step.text);
+            else
+                screen.type(step.text);
+        }
+        // The pair shows the state's figures: its late writes have come.
+        ASSERT_TRUE(waitUntil([&] {
+            return pair->amountField()->text() == uikit::formatNumberForDisplay(c.discount) &&
+                   pair->percentField()->text() == uikit::formatNumberForDisplay(c.percent);
+        })) << c.name << ": " << pair->amountField()->text().toStdString() << " / "
+            << pair->percentField()->text().toStdString();
+        screen.click(editor()->submitButton());
+        ASSERT_TRUE(waitUntil([&] { return page->cubit().state().lines.size() == 1; })) << c.name;
+        const PurchaseReturnLine& line = page->cubit().state().lines[0];
+        EXPECT_DOUBLE_EQ(line.discountAmount.value_or(-1), c.discount) << c.name;
+        EXPECT_DOUBLE_EQ(line.discountPercent.value_or(-1), c.percent) << c.name;
+    }
 }
 
 TEST_F(PurchaseReturnEntryPageTest, TheEntryReadsInBangla) {

@@ -15,6 +15,8 @@
 #include "testing/visible_texts.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
+#include "uikit/list_views.h"
+#include "uikit/number_format.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
@@ -265,4 +267,57 @@ TEST_F(SaleReturnEntryPageTest, TheEntryInBanglaShowsNoEnglishButTheTextsKeptEng
     ASSERT_TRUE(waitUntil([&] { return editor()->productField()->isVisible(); }));
     screen.shot(QStringLiteral("entry_quick_mode_bn"));
     uikit::LanguageController::instance().setLanguage(uikit::Language::english);
+}
+
+// The line discount typed key by key, or pasted, into the editor's pair: the line taken keeps the
+// figures worked out by hand (boxes at 600), whichever field was typed last and in which way.
+TEST_F(SaleReturnEntryPageTest, TheLineDiscountTypedInAnyWayGivesTheFiguresWorkedOutByHand) {
+    struct Case {
+        const char* name;
+        QString quantity;
+        QString amount;  // typed after the quantity, when not empty
+        QString percent;
+        bool paste;
+        double discount, percentage;
+    };
+    const std::vector<Case> cases{
+        {"amount 30 on 2", "2", "30", "", false, 30, 2.5},
+        {"amount 30 pasted", "2", "30", "", true, 30, 2.5},
+        {"amount 25.5 on 1", "1", "25.5", "", false, 25.5, 4.25},
+        {"percent 12.5 on 2", "2", "", "12.5", false, 150, 12.5},
+        {"percent 8.333 on 1", "1", "", "8.333", false, 49.998, 8.333},
+    };
+    chooseSoldLine(QStringLiteral("Product pr-pcs"));
+    if (HasFatalFailure()) return;
+    for (const Case& c : cases) {
+        if (!page->cubit().state().selectedSaleLine) {
+            // The invoice stays chosen: its sold line again.
+            pick(editor()->soldLineField(), QStringLiteral("Product pr-pcs"));
+            ASSERT_TRUE(waitUntil([&] { return !editor()->priceField()->text().isEmpty(); })) << c.name;
+        }
+        retype(editor()->quantityField(), c.quantity);
+        uikit::LineEditorFields* pair = editor()->discountFields();
+        QLineEdit* field = (c.amount.isEmpty() ? pair->percentField() : pair->amountField())->lineEdit();
+        const QString text = c.amount.isEmpty() ? c.percent : c.amount;
+        screen.click(field);
+        field->selectAll();
+        if (c.paste)
+            screen.paste(text);
+        else
+            screen.type(text);
+        // The other field shows the state's figure: the pair's late write has come.
+        const QString other = uikit::formatNumberForDisplay(c.amount.isEmpty() ? c.discount : c.percentage);
+        ASSERT_TRUE(waitUntil([&] {
+            return (c.amount.isEmpty() ? pair->amountField() : pair->percentField())->text() == other;
+        })) << c.name;
+        const size_t before = page->cubit().state().currentLines().size();
+        screen.click(editor()->submitButton());
+        ASSERT_TRUE(waitUntil([&] { return page->cubit().state().currentLines().size() == before + 1; })) << c.name;
+        const SaleReturnLineBase& line = baseOf(page->cubit().state().currentLines().back());
+        EXPECT_DOUBLE_EQ(line.discountAmount.value_or(-1), c.discount) << c.name;
+        EXPECT_DOUBLE_EQ(line.discountPercentage.value_or(-1), c.percentage) << c.name;
+        // The next case takes the same sold line again.
+        const ReturnLine added = page->cubit().state().currentLines().back();
+        page->cubit().removeSaleReturnLine(added);
+    }
 }

@@ -124,6 +124,28 @@ TEST_F(SalePanelScreen, TheInvoiceDiscountFollowsTheOtherField) {
     EXPECT_TRUE(waitUntil([&] { return panel->discountPercentField()->text() == QStringLiteral("0"); }));
 }
 
+// A discount amount above the items total says so while it is typed, before any Save; a
+// percentage above 100 as well; both go when the figure is mended.
+TEST_F(SalePanelScreen, TheInvoiceDiscountsErrorShowsWhileItIsTyped) {
+    open(400);
+    const QString aboveMrp = QStringLiteral("Discount price can not be greater than MRP");
+    uikit::LabeledTextField* amount = panel->discountAmountField();
+    screen.click(amount->lineEdit());
+    amount->lineEdit()->selectAll();
+    screen.type("99999");
+    EXPECT_EQ(amount->errorText(), aboveMrp);
+    EXPECT_TRUE(amount->errorLabel()->isVisible());
+    EXPECT_FALSE(cubit->state().saleFormSubmitted) << "no Save was pressed";
+    amount->lineEdit()->selectAll();
+    screen.type("40");
+    EXPECT_EQ(amount->errorText(), std::nullopt);
+    uikit::LabeledTextField* percent = panel->discountPercentField();
+    screen.click(percent->lineEdit());
+    percent->lineEdit()->selectAll();
+    screen.type("101");
+    EXPECT_EQ(percent->errorText(), QStringLiteral("Discount can not be greater than 100%"));
+}
+
 TEST_F(SalePanelScreen, TheTickPaysTheTotalInCashAndReturnableFollowsTheCashReceived) {
     open(480);
     EXPECT_EQ(cubit->state().paidAmount, 0);
@@ -465,7 +487,8 @@ TEST_F(SaleTabScreen, EachFigureFieldTakesWhatTheSaleCanKeepAndSaysWhyItRefusesA
 }
 
 // A refused key's word stays under the field while the sale changes elsewhere (a late answer, the
-// sale's note): only the next accepted key or leaving the field takes it away.
+// sale's note) and while keys are typed on after it (the sign typed is not in the figure): only the
+// cashier's correction takes it away.
 TEST_F(SaleTabScreen, ARefusedKeysWordStaysWhileTheSaleChangesElsewhere) {
     openTab(false, false, true);
     pickProduct(QStringLiteral("pr-250"));
@@ -486,6 +509,9 @@ TEST_F(SaleTabScreen, ARefusedKeysWordStaysWhileTheSaleChangesElsewhere) {
     screen.press(Qt::Key_End);
     screen.type(QStringLiteral("5"));
     EXPECT_EQ(quantity->text(), QStringLiteral("25"));
+    EXPECT_EQ(quantity->errorText(), QStringLiteral("Amount can not be negative")) << "-25 was typed, 25 stands";
+    screen.press(Qt::Key_Backspace);
+    EXPECT_EQ(quantity->text(), QStringLiteral("2"));
     EXPECT_EQ(quantity->errorText(), std::nullopt);
 }
 

@@ -266,9 +266,9 @@ LineEditorFields::LineEditorFields(QWidget* parent) : QWidget(parent) {
     amount_->setValidator([this](const QString& t) {
         return discountAmountValidator(normalizedAmountText(t), QString::number(base_, 'f', 6));
     });
-    connect(percent_, &LabeledTextField::textChanged, this,
+    connect(percent_, &LabeledTextField::textEdited, this,
             [this](const QString& t) { emit percentChanged(normalizedAmountText(t)); });
-    connect(amount_, &LabeledTextField::textChanged, this,
+    connect(amount_, &LabeledTextField::textEdited, this,
             [this](const QString& t) { emit amountChanged(normalizedAmountText(t)); });
     row->addWidget(percent_);
     row->addWidget(amount_);
@@ -277,11 +277,24 @@ LineEditorFields::LineEditorFields(QWidget* parent) : QWidget(parent) {
 void LineEditorFields::setState(double percent, double amount, double baseAmount) {
     base_ = baseAmount;
     amount_->setEnabled(baseAmount > 0);
-    for (auto [field, value] : {std::pair{percent_, percent}, std::pair{amount_, amount}}) {
+    percentValue_ = percent;
+    amountValue_ = amount;
+    if (showPending_) return;
+    showPending_ = true;
+    QTimer::singleShot(0, this, [this] { showState(); });
+}
+
+void LineEditorFields::showState() {
+    showPending_ = false;
+    // A field that reads as the state's number keeps the text as typed ("1.50", "8.").
+    for (auto [field, value] : {std::pair{percent_, percentValue_}, std::pair{amount_, amountValue_}}) {
         const auto typed = parseNumberOrNull(normalizedAmountText(field->text()));
         const QString shown = typed ? discountDisplayText(*typed) : QString();
         const QString wanted = discountDisplayText(value);
-        if (shown != wanted) setTextAfterFrame(field->lineEdit(), wanted);
+        if (shown == wanted) continue;
+        field->setText(wanted);
+        // The cashier's field put back (emptied, it shows 0): the next key replaces it, never "05".
+        if (field->lineEdit()->hasFocus()) field->lineEdit()->selectAll();
     }
 }
 

@@ -97,7 +97,8 @@ QString discountDisplayText(double value);
 
 // The percent and amount discount fields of the line editor. The screen state holds the
 // numbers; the fields follow it after the current event, so each follows the other when
-// the state recomputes one from the other.
+// the state recomputes one from the other. Only the user's edits are reported: the texts the
+// fields are given back never come round again as typing.
 class LineEditorFields : public QWidget {
     Q_OBJECT
 public:
@@ -110,13 +111,19 @@ public:
     int labelsWidth() const;
 
 signals:
+    // The user's edits only, as the number readers take them.
     void percentChanged(const QString& text);
     void amountChanged(const QString& text);
 
 private:
+    // Shows the latest state given: a write still waiting takes the values of a later call.
+    void showState();
     LabeledTextField* percent_;
     LabeledTextField* amount_;
     double base_ = 0;
+    double percentValue_ = 0;
+    double amountValue_ = 0;
+    bool showPending_ = false;
 };
 
 // The header card of a report: title, search and "Export PDF".

@@ -230,7 +230,10 @@ QString OutlinedField::text() const {
 }
 
 bool OutlinedField::validate() {
-    setErrorText(validator_ ? validator_(text()) : std::nullopt);
+    const ValidationResult result = validator_ ? validator_(text()) : std::nullopt;
+    // A refused key's word stays while the text passes: what was typed is not what the field holds.
+    if (!result && refusal_) return true;
+    setErrorText(result);
     return !error_.has_value();
 }
 
@@ -372,6 +375,8 @@ void LabeledTextField::init(Options options) {
             onEdited();
             emit textChanged(text);
         });
+        // The line editor tells the user's edits from every write of the program's.
+        connect(line_, &QLineEdit::textEdited, this, &LabeledTextField::textEdited);
         connect(line_, &QLineEdit::returnPressed, this, [this] { emit submitted(line_->text()); });
         connect(line_, &QLineEdit::editingFinished, this, &LabeledTextField::editingComplete);
         line_->installEventFilter(this);
@@ -382,6 +387,7 @@ void LabeledTextField::init(Options options) {
         connect(area_, &QPlainTextEdit::textChanged, this, [this] {
             onEdited();
             emit textChanged(area_->toPlainText());
+            if (!writing_) emit textEdited(area_->toPlainText());
         });
         area_->installEventFilter(this);
     }
@@ -394,10 +400,13 @@ void LabeledTextField::init(Options options) {
 QString LabeledTextField::text() const { return line_ ? line_->text() : area_->toPlainText(); }
 
 void LabeledTextField::setText(const QString& text) {
-    if (line_)
+    if (line_) {
         line_->setText(text);
-    else
+    } else {
+        writing_ = true;
         area_->setPlainText(text);
+        writing_ = false;
+    }
 }
 
 bool LabeledTextField::eventFilter(QObject* watched, QEvent* event) {

@@ -92,8 +92,8 @@ public:
     std::optional<QString> errorText() const override { return error_; }
     void setErrorText(const std::optional<QString>& error);
     void clearError() { setErrorText(std::nullopt); }
-    // A refused key's word: shown until the next accepted edit or the field is left; a check of
-    // the field's text against its validator would wrongly take it away.
+    // A refused key's word: shown until the amount rule takes it away; a check of the field's
+    // text that passes keeps it (a message of the validator's replaces it).
     void showRefusal(const QString& message);
     bool showsRefusal() const { return refusal_; }
     QLabel* errorLabel() const { return errorLabel_; }
@@ -162,7 +162,12 @@ public:
     void setOnTap(std::function<void()> onTap) { onTap_ = std::move(onTap); }
 
 signals:
+    // Every change of the text, the program's own writes included.
     void textChanged(const QString& text);
+    // A change the user made (typed, pasted, cut, undone); never a write of the program's
+    // (setText, setTextAfterFrame, a direct write to the editor), so a screen that shows its
+    // state in the field does not read its own writes back as typing.
+    void textEdited(const QString& text);
     void submitted(const QString& text);  // Enter in a one-line field
     void editingComplete();
 
@@ -174,6 +179,8 @@ private:
     QLineEdit* line_ = nullptr;
     QPlainTextEdit* area_ = nullptr;
     std::function<void()> onTap_;
+    // A multi-line editor has no edited signal of its own: the program's writes are marked.
+    bool writing_ = false;
 };
 
 // The filled multi-line note area with a character limit.

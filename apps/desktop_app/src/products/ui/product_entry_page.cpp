@@ -654,9 +654,11 @@ ProductDetailsTab::ProductDetailsTab(ProductEntryCubit& cubit, bool isEdit, cons
     for (uikit::FormFieldBase* field : std::initializer_list<uikit::FormFieldBase*>{discount_, discountAmount_, barcode_})
         form_->add(field);
 
-    connect(discount_, &uikit::LabeledTextField::textChanged, this,
+    // Each follows the other after the frame: only the user's edits go to the state, or the
+    // percentage written back (0 for an amount above the MRP) would reset the amount.
+    connect(discount_, &uikit::LabeledTextField::textEdited, this,
             [this](const QString& t) { cubit_.updateEntryDetails({.discountPercentage = valueOf(t)}); });
-    connect(discountAmount_, &uikit::LabeledTextField::textChanged, this,
+    connect(discountAmount_, &uikit::LabeledTextField::textEdited, this,
             [this](const QString& t) { cubit_.updateEntryDetails({.discountAmount = valueOf(t)}); });
     connect(vat_, &uikit::LabeledTextField::textChanged, this, [this](const QString& t) {
         if (const auto v = uikit::parseAmountText(t, 2)) cubit_.updateEntryDetails({.vat = *v});

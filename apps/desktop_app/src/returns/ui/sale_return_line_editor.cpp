@@ -182,16 +182,13 @@ SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget*
         vat_->validate();
         cubit_.updateLineFields({.vat = numberIn(text).value_or(0)});
     });
-    // The section writes the state's values back after the frame: those change nothing.
+    // The section reports the cashier's edits only, never the state's values it shows.
+    // Read with the places the pair lets the cashier type: "8.333" is not taken as 8.33.
     connect(discount_, &uikit::LineEditorFields::percentChanged, this, [this](const QString& text) {
-        const double typed = numberIn(text).value_or(0);
-        if (rendering_ || std::abs(typed - cubit_.state().lineDiscountPercentage) < 0.005) return;
-        cubit_.updateLineFields({.discountPercentage = typed});
+        cubit_.updateLineFields({.discountPercentage = vouchers::returnNumberIn(text, 6).value_or(0)});
     });
     connect(discount_, &uikit::LineEditorFields::amountChanged, this, [this](const QString& text) {
-        const double typed = numberIn(text).value_or(0);
-        if (rendering_ || std::abs(typed - cubit_.state().lineDiscountAmount) < 0.005) return;
-        cubit_.updateLineFields({.discountAmount = typed});
+        cubit_.updateLineFields({.discountAmount = vouchers::returnNumberIn(text, 6).value_or(0)});
     });
     // Enter walks the fields; Enter in the VAT adds the line.
     connect(quantity_, &uikit::LabeledTextField::submitted, this, [this] { price_->lineEdit()->setFocus(); });

@@ -312,34 +312,31 @@ void SaleLineEditor::build() {
         cubit_.selectLineUnit(shownUnits_[size_t(entry)]);
         focusAfterChoice(discountFields_->percentField()->lineEdit());
     });
-    connect(priceField_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
-        if (applying_) return;
+    // The fields report the cashier's edits only (textEdited): the state's figures written back
+    // into them never come round again as typing.
+    connect(priceField_, &uikit::LabeledTextField::textEdited, this, [this](const QString& text) {
         cubit_.updateLineFields({.price = uikit::parseAmountText(text, cubit_.state().decimalPoint).value_or(0)});
     });
     connect(priceField_, &uikit::LabeledTextField::submitted, this,
             [this](const QString&) { quantityField_->lineEdit()->setFocus(); });
-    connect(overwriteField_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
-        if (applying_) return;
+    connect(overwriteField_, &uikit::LabeledTextField::textEdited, this, [this](const QString& text) {
         if (const std::optional<double> v = uikit::parseAmountText(text, cubit_.state().decimalPoint))
             cubit_.updateLineFields({.overwritePrice = *v});
     });
-    connect(quantityField_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
-        if (applying_) return;
+    connect(quantityField_, &uikit::LabeledTextField::textEdited, this, [this](const QString& text) {
         std::optional<double> q = uikit::parseAmountText(text, cubit_.state().decimalPoint);
         if (!q) q = applyAmountExpression(text).amount;
         cubit_.updateLineFields({.quantity = q.value_or(0)});
     });
-    connect(noteField_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
-        if (!applying_) cubit_.updateLineFields({.note = text});
-    });
-    connect(vatField_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
-        if (!applying_) cubit_.updateLineFields({.vat = uikit::parseAmountText(text).value_or(0)});
-    });
+    connect(noteField_, &uikit::LabeledTextField::textEdited, this,
+            [this](const QString& text) { cubit_.updateLineFields({.note = text}); });
+    connect(vatField_, &uikit::LabeledTextField::textEdited, this,
+            [this](const QString& text) { cubit_.updateLineFields({.vat = uikit::parseAmountText(text).value_or(0)}); });
     connect(discountFields_, &uikit::LineEditorFields::percentChanged, this, [this](const QString& text) {
-        if (!applying_) cubit_.updateLineFields({.discountPercentage = uikit::parseAmountText(text).value_or(0)});
+        cubit_.updateLineFields({.discountPercentage = uikit::parseAmountText(text, 6).value_or(0)});
     });
     connect(discountFields_, &uikit::LineEditorFields::amountChanged, this, [this](const QString& text) {
-        if (!applying_) cubit_.updateLineFields({.discountAmount = uikit::parseAmountText(text).value_or(0)});
+        cubit_.updateLineFields({.discountAmount = uikit::parseAmountText(text, 6).value_or(0)});
     });
     for (uikit::LabeledTextField* f :
          {quantityField_, noteField_, vatField_, discountFields_->percentField(), discountFields_->amountField()})
@@ -425,9 +422,7 @@ void SaleLineEditor::followNumber(uikit::LabeledTextField* field, double value, 
     if (skipWhenFocused && field->lineEdit()->hasFocus()) return;
     const QString wanted = uikit::formatNumberForDisplay(value);
     if (shownNumber(field->text()) == wanted) return;
-    applying_ = true;
     field->setText(value == 0 && field->text().isEmpty() ? QString() : wanted);
-    applying_ = false;
 }
 
 void SaleLineEditor::follow(const SaleEntryState& state) {
@@ -463,11 +458,8 @@ void SaleLineEditor::follow(const SaleEntryState& state) {
     refreshUnits(state);
     refreshBatches(state);
 
-    applying_ = true;
     if (!before || before->lineProduct.id != state.lineProduct.id) {
         if (!state.lineProduct.id.isEmpty()) productPicker_->field()->setText(state.lineProduct.name);
-        if (state.lineProduct.discountAmount > 0)
-            discountFields_->amountField()->setText(uikit::formatNumberForDisplay(state.lineProduct.discountAmount));
         if (state.lineProduct.vat > 0) vatField_->setText(uikit::formatNumberForDisplay(state.lineProduct.vat));
     }
     if (state.lineService && !state.lineService->id.isEmpty() &&
@@ -478,7 +470,6 @@ void SaleLineEditor::follow(const SaleEntryState& state) {
     if ((!before || before->lineUnit.id != state.lineUnit.id) && !state.lineUnit.id.isEmpty())
         unitField_->field()->setText(state.lineUnit.name);
     if (noteField_->text() != state.lineNote) noteField_->setText(state.lineNote);
-    applying_ = false;
 
     followNumber(priceField_, state.lineSalePrice, true);
     if (!state.chosenSerials.empty() && !quantityField_->lineEdit()->hasFocus())
@@ -486,9 +477,8 @@ void SaleLineEditor::follow(const SaleEntryState& state) {
     else
         followNumber(quantityField_, state.lineQuantity, true);
     followNumber(vatField_, state.lineVat, true);
-    applying_ = true;
+    // The pair reports only what the cashier types, never the texts it is given here.
     discountFields_->setState(state.lineDiscountPercentage, state.lineDiscountAmount, lineGrossAmount(state));
-    applying_ = false;
 
     minimumSale_->setVisible(state.lineMinSalePrice > 0);
     minimumSale_->setText(uikit::tr2(texts::minimumSale) + uikit::inScreenDigits(QString::number(state.lineMinSalePrice, 'f', 1)));
@@ -629,14 +619,12 @@ void SaleLineEditor::openSerialPicker() {
 }
 
 void SaleLineEditor::clearLineEditorFields() {
-    applying_ = true;
     for (uikit::LabeledTextField* f : {priceField_, overwriteField_, vatField_, noteField_,
                                        discountFields_->percentField(), discountFields_->amountField()})
         f->setText(QString());
     unitField_->field()->setText(QString());
     productPicker_->field()->setText(QString());
     servicePicker_->field()->setText(QString());
-    applying_ = false;
 }
 
 void SaleLineEditor::reset() {
@@ -677,10 +665,8 @@ void SaleLineEditor::resetKeepingQuantityAndNote() {
     const QString noteText = noteField_->text();
     reset();
     cubit_.updateLineFields({.quantity = quantity, .note = note});
-    applying_ = true;
     quantityField_->setText(quantityText);
     noteField_->setText(noteText);
-    applying_ = false;
 }
 
 }  // namespace sales

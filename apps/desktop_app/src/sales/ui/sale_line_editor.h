@@ -128,6 +128,7 @@ private:
 
     core::Subscription watch_;
     std::optional<SaleEntryState> shown_;
+    // The batch list being refilled: its choices are the program's, not the cashier's.
     bool applying_ = false;
     // The line was asked for while the picked product's stock was being read.
     bool submitWhenLoaded_ = false;

@@ -185,6 +185,8 @@ void SalePanel::build() {
     discountPercent_->setValidator([](const QString& text) { return validateInvoiceDiscountPercent(text); });
     discountAmount_->setValidator(
         [this](const QString& text) { return validateInvoiceDiscountAmount(text, saleItemsTotal(cubit_.state())); });
+    // A discount the sale cannot take says so as it is typed, not only when Save is pressed.
+    for (uikit::LabeledTextField* f : {discountPercent_, discountAmount_}) f->setAutovalidate(true);
     connect(discountPercent_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
         if (applying_) return;
         cubit_.updateSaleEntryFields({.discountPercentage = panelAmountOf(text, cubit_.state().decimalPoint)});
