@@ -410,6 +410,23 @@ TEST_F(SyncEndToEnd, AnUploadBegunByAnEarlierConnectionStillReleasesTheHeldDownl
     ASSERT_TRUE(waitUntil([&] { return b->count("parties", "id = ?", {"offline"}) == 1; }, 15000));
 }
 
+// An empty queue whose downloads still wait for the write checkpoint (a start after the upload,
+// before the checkpoint) is shown as syncing, and as synced once the checkpoint lifts the gate.
+TEST_F(SyncEndToEnd, SyncInfoSaysSyncedOnlyOnceTheDownloadsAreNoLongerHeld) {
+    auto a = makeClient("a");
+    std::vector<SyncState> shown;
+    Subscription watch = a->connector->watchSyncState([&](const SyncState& state) { shown.push_back(state); });
+    auto gate = [&](qint64 value) {
+        a->database->customStatement(
+            "INSERT OR REPLACE INTO ps_kv (key, value) VALUES ('target_checkpoint_request_id', ?)", {value});
+    };
+    gate(std::numeric_limits<qint64>::max());
+    ASSERT_TRUE(waitUntil([&] { return !shown.empty() && shown.back().status == LocalSyncStatus::syncing; }));
+    EXPECT_EQ(shown.back().pendingUploads, 0);
+    gate(7);
+    ASSERT_TRUE(waitUntil([&] { return shown.back().status == LocalSyncStatus::synced; }));
+}
+
 TEST_F(SyncEndToEnd, ACorruptedDataLineIsNeverAppliedAndTheBucketIsFetchedAgain) {
     const Session s = signUpWithBusiness("8801711100010", "Shop");
     auto a = makeClient("a");
