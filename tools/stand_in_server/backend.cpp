@@ -275,7 +275,8 @@ Reply Backend::login(const std::string& bearer, const std::string& body) {
         if (!proven) throw BadRequest{403, "The token does not belong to this phone"};
         const std::string stored =
             (*user)["user_pin"].is_string() ? (*user)["user_pin"].get<std::string>() : std::string();
-        if (stored.empty() || !constantTimeEquals(stored, pin)) return refusal("PIN code is not verified.");
+        // The client sends the PIN; the stored hash alone (a copy of this file, a synced row) signs no one in.
+        if (!bcryptMatches(pin, stored)) return refusal("PIN code is not verified.");
         if ((*user)["cipher_key"] != json(cipherKey))
             store_->patchRow(tableOf(*store_, "users"), userId,
                              {{"cipher_key", cipherKey}, {"updated_at", nowMillis()}});
@@ -391,7 +392,7 @@ Reply Backend::changePin(const std::string& bearer, const std::string& body) {
         if (!user) throw BadRequest{404, "Unknown user"};
         const std::string stored =
             (*user)["user_pin"].is_string() ? (*user)["user_pin"].get<std::string>() : std::string();
-        if (stored.empty() || !constantTimeEquals(stored, oldPin)) return refusal("Old PIN does not match");
+        if (!bcryptMatches(oldPin, stored)) return refusal("Old PIN does not match");
         if (newPin.size() < 29) throw BadRequest{400, "Missing or invalid key: newPin"};
         store_->patchRow(tableOf(*store_, "users"), userId, {{"user_pin", newPin}, {"updated_at", nowMillis()}});
         return success({{"message", "PIN changed"}});
@@ -720,6 +721,32 @@ std::string uploadCellText(const ojson& row, const char* column) {
 }
 }  // namespace
 
+namespace {
+// Attachment names are ids with an optional extension; nothing that could name a path.
+bool validFileName(const std::string& name) {
+    if (name.empty() || name.size() > 128 || name.front() == '.') return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_' || c == '.'; }) &&
+           name.find("..") == std::string::npos;
+}
+
+// The column of a synced table that holds a stored file's name, or none.
+const char* attachmentColumnOf(const std::string& table) {
+    static const std::map<std::string, const char*> columns = {
+        {"businesses", "image"},          {"contra", "attachment"},
+        {"expenses", "attachment"},       {"note_entry", "attachment"},
+        {"others_income", "attachment"},  {"parties", "attachment"},
+        {"party_receive_payments", "attachment"}, {"products", "image"},
+        {"purchase_returns", "attachment"}, {"purchases", "attachment"},
+        {"sale_returns", "attachment"},   {"sales", "attachment"},
+        {"transaction_cash_in", "attachment"}, {"transaction_cash_out", "attachment"},
+        {"users", "image"},
+    };
+    const auto it = columns.find(table);
+    return it == columns.end() ? nullptr : it->second;
+}
+}  // namespace
+
 Backend::MenuRights Backend::menuRights(const std::string& userId, const std::string& businessId,
                                         const std::string& menuKey) {
     MenuRights rights;
@@ -761,6 +788,7 @@ Reply Backend::syncUpload(const std::string& bearer, const std::string& body) {
         if (!store_->query("SELECT key FROM srv_applied_txn WHERE key = ?", {key}).empty()) return success();
 
         const std::string& business = claims.businessId;
+        const bool anyFileName = uploadFaults().anyFileName;
         // The membership as it is now, not as the token was issued: a removed member or a
         // lowered role loses its rights at once.
         const Rights rights = business.empty() ? Rights{} : rightsInBusiness(claims.userId, business);
@@ -820,6 +848,13 @@ Reply Backend::syncUpload(const std::string& bearer, const std::string& body) {
                     break;
                 default:
                     throw BadRequest{403, "The table " + name + " is kept by the server"};
+            }
+            // A file name that every device opens inside its attachments folder: a plain name only.
+            if (const char* column = attachmentColumnOf(name); column && data.contains(column) && !anyFileName) {
+                const json& file = data[column];
+                if (!file.is_null() && (!file.is_string() || (!file.get_ref<const std::string&>().empty() &&
+                                                              !validFileName(file.get<std::string>()))))
+                    throw BadRequest{400, "Invalid file name in " + name + "." + column};
             }
             // A PATCH changes a stored row; one whose row was never stored (its PUT refused) is
             // refused too, so the client sets it aside instead of believing it synced.
@@ -1194,15 +1229,6 @@ void Backend::stop() {
 
 // ---------------------------------------------------------------- files, tutorials, import
 
-namespace {
-// Attachment names are ids with an optional extension; nothing that could name a path.
-bool validFileName(const std::string& name) {
-    if (name.empty() || name.size() > 128 || name.front() == '.') return false;
-    return std::all_of(name.begin(), name.end(),
-                       [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_' || c == '.'; }) &&
-           name.find("..") == std::string::npos;
-}
-}  // namespace
 
 namespace {
 // A file belongs to the business it was uploaded in (any member reaches it), else to its uploader.

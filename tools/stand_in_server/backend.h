@@ -78,6 +78,8 @@ struct UploadFaults {
     int delayMs = 0;               // wait this long before answering
     bool loseAnswer = false;       // apply, then answer 500 as if the answer were lost on the way
     std::string refuseContaining;  // non-empty: bodies containing it are answered 403 and not applied
+    bool anyFileName = false;      // take file names that leave the attachments folder, as a server
+                                   // without the check would (what the clients must still refuse)
 };
 
 // Faults a test can switch on for the product import routes (in-process only).
@@ -132,7 +134,7 @@ public:
     Reply voucherSms(const std::string& bearer, const std::string& kind, const std::string& body);
     Reply smsSentHistory(const std::string& bearer, const std::string& businessId);
     Reply smsPurchaseHistory(const std::string& bearer, const std::string& businessId);
-    Reply createBkashPayment(const std::string& body, const std::string& checkoutBase);
+    Reply createBkashPayment(const std::string& bearer, const std::string& body, const std::string& checkoutBase);
     // The checkout page's answer: marks the payment paid (status "success") or cancelled.
     bool finishBkashPayment(const std::string& paymentId, bool paid);
     Reply verifyBkashPayment(const std::string& bearer, const std::string& body);

@@ -5,6 +5,10 @@
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
 
+#include <crypt.h>
+
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace standin {
@@ -97,6 +101,33 @@ std::string sha256Hex(std::string_view bytes) {
         out.push_back(digits[digest[i] & 15]);
     }
     return out;
+}
+
+namespace {
+std::optional<std::string> cryptText(std::string_view secret, const std::string& setting) {
+    auto data = std::make_unique<crypt_data>();
+    std::memset(data.get(), 0, sizeof(crypt_data));
+    const std::string phrase(secret);
+    const char* out = crypt_rn(phrase.c_str(), setting.c_str(), data.get(), sizeof(crypt_data));
+    if (!out || out[0] == '*') return std::nullopt;
+    return std::string(out);
+}
+}  // namespace
+
+bool bcryptMatches(std::string_view secret, const std::string& storedHash) {
+    if (storedHash.size() != 60 || storedHash.rfind("$2", 0) != 0) return false;
+    if (secret.find('\0') != std::string_view::npos) return false;
+    const auto hash = cryptText(secret, storedHash);
+    return hash && constantTimeEquals(*hash, storedHash);
+}
+
+std::string bcryptHash(std::string_view secret, int cost) {
+    char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+    if (!crypt_gensalt_rn("$2b$", static_cast<unsigned long>(cost), nullptr, 0, setting, sizeof setting))
+        throw std::runtime_error("bcrypt salt");
+    const auto hash = cryptText(secret, setting);
+    if (!hash) throw std::runtime_error("bcrypt hash");
+    return *hash;
 }
 
 bool constantTimeEquals(std::string_view a, std::string_view b) {

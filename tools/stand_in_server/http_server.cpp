@@ -297,7 +297,7 @@ void StandInServer::addApiRoutes() {
                send(res, b.voucherSms(bearer(req), req.matches[1], req.body));
            });
     s.Post("/api/Bkash", [this, &b](const httplib::Request& req, httplib::Response& res) {
-        send(res, b.createBkashPayment(req.body, "http://" + std::string(kHost) + ":" + std::to_string(apiPort_)));
+        send(res, b.createBkashPayment(bearer(req), req.body, "http://" + std::string(kHost) + ":" + std::to_string(apiPort_)));
     });
     s.Post("/api/Bkash/Verify", withTokenAndBody(b, &Backend::verifyBkashPayment));
     // The local checkout page: its two links lead to the return address the application watches.

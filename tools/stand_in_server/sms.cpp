@@ -105,6 +105,22 @@ Claims Backend::requireBusiness(const std::string& bearer, const std::string& bu
     return claims;
 }
 
+// A finite decimal as people write one: digits with at most one point, nothing else (no sign,
+// exponent, hexadecimal, "inf" or "nan").
+static bool isPlainDecimal(const std::string& text) {
+    bool digit = false;
+    bool point = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit && text.size() <= 20;
+}
+
 Reply Backend::smsBundles(const std::string& bearer) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
@@ -179,6 +195,9 @@ Reply Backend::smsPreviews(const std::string& bearer, const std::string& body) {
 }
 
 Reply Backend::sendMessages(const Claims& claims, const std::vector<ojson>& messages) {
+    // Sending spends the business's credit: a role that may write, never one that only reads.
+    if (!rightsInBusiness(claims.userId, claims.businessId).write)
+        throw BadRequest{403, "The role may not send SMS"};
     auto rows = store_->query("SELECT purchased, sent FROM srv_sms_balance WHERE business_id = ?", {claims.businessId});
     const std::int64_t purchased = rows.empty() ? 0 : rows.front()["purchased"].get<std::int64_t>();
     const std::int64_t sent = rows.empty() ? 0 : rows.front()["sent"].get<std::int64_t>();
@@ -278,7 +297,8 @@ Reply Backend::smsPurchaseHistory(const std::string& bearer, const std::string& 
     });
 }
 
-Reply Backend::createBkashPayment(const std::string& body, const std::string& checkoutBase) {
+Reply Backend::createBkashPayment(const std::string& bearer, const std::string& body,
+                                  const std::string& checkoutBase) {
     return inTransaction([&]() -> Reply {
         const json o = parseRequestJson(body);
         if (!o.is_object()) throw BadRequest{400, "Malformed JSON body"};
@@ -287,9 +307,9 @@ Reply Backend::createBkashPayment(const std::string& body, const std::string& ch
         const std::string amountText = text(o, "amount");
         const std::string invoice = text(o, "merchantInvoiceNumber");
         if (!store_->row(*store_->table("businesses"), businessId)) throw BadRequest{404, "Unknown business"};
-        char* end = nullptr;
-        const double value = std::strtod(amountText.c_str(), &end);
-        if (end == amountText.c_str() || *end != '\0' || !(value > 0))
+        // The payment is the business's whose token asks for it.
+        requireBusiness(bearer, businessId);
+        if (!isPlainDecimal(amountText) || !(std::strtod(amountText.c_str(), nullptr) > 0))
             throw BadRequest{400, "Missing or invalid key: amount"};
         const std::string paymentId = "TR" + randomHex(8);
         store_->run(
@@ -315,17 +335,17 @@ Reply Backend::verifyBkashPayment(const std::string& bearer, const std::string& 
         const std::string packageId = text(o, "packageId");
         if (!o.contains("purchaseType") || !o["purchaseType"].is_number_integer())
             throw BadRequest{400, "Missing or invalid key: purchaseType"};
-        // A token, when the client sends one, must be the paying user's.
-        if (!bearer.empty()) {
-            auto claims = verify(bearer);
-            if (!claims || claims->userId != userId) throw BadRequest{401, "Invalid or expired token"};
-        }
+        // The token of the paying user, in the business that created the payment.
+        const Claims claims = businessClaims(bearer);
+        if (claims.userId != userId) throw BadRequest{403, "The token does not belong to this user"};
         auto user = store_->row(*store_->table("users"), userId);
         auto payment = store_->query("SELECT * FROM srv_payments WHERE payment_id = ?", {paymentId});
         const Bundle* bundle = bundleById(packageId);
         if (!user || payment.empty() || !bundle || o["purchaseType"].get<int>() != 0)
             return {200, ojson{{"success", false}}};
         const ojson p = payment.front();
+        if (p["business_id"] != json(claims.businessId))
+            throw BadRequest{403, "The payment belongs to another business"};
         const double paidAmount = std::strtod(p["amount"].get<std::string>().c_str(), nullptr);
         if (p["status"] != "paid" || std::fabs(paidAmount - bundle->price) > 0.005)
             return {200, ojson{{"success", false}}};

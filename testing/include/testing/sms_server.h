@@ -89,7 +89,8 @@ protected:
         const json created = post("/api/Bkash", {{"callBackUrl", "http://127.0.0.1/back"},
                                                  {"payerReference", businessId.toStdString()},
                                                  {"amount", "50"},
-                                                 {"merchantInvoiceNumber", "inv-1"}});
+                                                 {"merchantInvoiceNumber", "inv-1"}},
+                                  token.toStdString());
         const std::string url = created.value("bkashUrl", "");
         const std::string paymentId = url.substr(url.find("paymentID=") + 10);
         ASSERT_TRUE(server->server().backend().finishBkashPayment(paymentId, true));

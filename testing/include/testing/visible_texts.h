@@ -17,6 +17,18 @@
 
 namespace testing_support {
 
+// What a label shows: its text as written, or the plain text of its markup when it reads the text
+// as rich text (its format, or the automatic format on a text that looks like markup).
+inline QString shownLabelText(const QLabel* label) {
+    const Qt::TextFormat format = label->textFormat();
+    const bool rich =
+        format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (!rich) return label->text();
+    QTextDocument doc;
+    doc.setHtml(label->text());
+    return doc.toPlainText();
+}
+
 // Labels (rich text read as plain text), buttons, tooltips are left out (not on screen), the
 // placeholder or text of line edits, the current text of drop-downs, and the header sections of
 // visible item views; only widgets that are visible in `root`.
@@ -29,13 +41,7 @@ inline QStringList visibleTexts(const QWidget* root) {
     for (const QWidget* w : root->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(root)) continue;
         if (const auto* label = qobject_cast<const QLabel*>(w)) {
-            if (Qt::mightBeRichText(label->text())) {
-                QTextDocument doc;
-                doc.setHtml(label->text());
-                add(doc.toPlainText());
-            } else {
-                add(label->text());
-            }
+            add(shownLabelText(label));
         } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
             add(button->text());
         } else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {

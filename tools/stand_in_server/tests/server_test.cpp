@@ -31,9 +31,12 @@ using nlohmann::json;
 namespace {
 
 const std::string kKey = "test-signing-key-of-the-stand-in";
-// PIN hashes are opaque to the server: it stores and compares them as sent.
-const std::string kPin = "$2b$12$abcdefghijklmnopqrstuuQ3LvJ6cN0aBcDeFgHiJkLmNoPqRsTu";
-const std::string kOtherPin = "$2b$12$zyxwvutsrqponmlkjihgfeQ3LvJ6cN0aBcDeFgHiJkLmNoPqRsTu";
+// The client stores bcrypt hashes of PINs (sign-up, reset, change) and signs in with the PIN,
+// which the server checks against the stored hash (a low cost keeps the tests quick).
+const std::string kPinText = "1234";
+const std::string kOtherPinText = "5678";
+const std::string kPin = standin::bcryptHash(kPinText, 4);
+const std::string kOtherPin = standin::bcryptHash(kOtherPinText, 4);
 
 struct HttpReply {
     int status = 0;
@@ -440,7 +443,7 @@ TEST_F(StandInServerTest, OnStartAnExistingBusinessGetsTheSettingsRowsItLacks) {
     EXPECT_EQ(valuesOf().size(), seeded.size()) << "a second start adds nothing";
 }
 
-TEST_F(StandInServerTest, SignInComparesTheHashAndReturnsTheSalt) {
+TEST_F(StandInServerTest, SignInChecksThePinAgainstTheHashAndReturnsTheSalt) {
     const Session s = signUpWithBusiness("8801711000002", "Karim Traders");
     const std::string otpToken = verifiedToken("8801711000002", 0);
     const auto verified =
@@ -451,9 +454,11 @@ TEST_F(StandInServerTest, SignInComparesTheHashAndReturnsTheSalt) {
         return post("/api/Auth/login", {{"userPhone", "8801711000002"}, {"pin", pin}, {"cipherKey", "local-key"}},
                     token);
     };
-    EXPECT_EQ(login(kOtherPin, otpToken).body["success"], false);
-    EXPECT_EQ(login(kPin, "").status, 401);
-    const auto ok = login(kPin, otpToken);
+    EXPECT_EQ(login(kOtherPinText, otpToken).body["success"], false);
+    // The stored hash itself, as a copy of the server's file or a synced users row holds it, is no PIN.
+    EXPECT_EQ(login(kPin, otpToken).body["success"], false);
+    EXPECT_EQ(login(kPinText, "").status, 401);
+    const auto ok = login(kPinText, otpToken);
     ASSERT_EQ(ok.body["success"], true) << ok.raw;
     EXPECT_EQ(payloadOf(ok.body["token"])["sub"], s.userId);
     EXPECT_EQ(payloadOf(ok.body["token"]).count("business_id"), 0u);
@@ -470,7 +475,7 @@ TEST_F(StandInServerTest, SignInComparesTheHashAndReturnsTheSalt) {
 
     // A code token of another phone proves nothing.
     signUpWithBusiness("8801711000003", "Other");
-    EXPECT_EQ(login(kPin, verifiedToken("8801711000003", 0)).status, 403);
+    EXPECT_EQ(login(kPinText, verifiedToken("8801711000003", 0)).status, 403);
 
     // The salt of the next sign-in is the stored hash's first 29 characters.
     post("/api/Auth/sendOtp", {{"phoneNumber", "8801711000002"}, {"signature", "Brivano"}, {"otpType", 0}});
@@ -527,8 +532,9 @@ TEST_F(StandInServerTest, PinResetAndChange) {
         return call("PATCH", "/api/Auth/changePin",
                     json{{"userId", s.userId}, {"oldPin", oldPin}, {"newPin", newPin}}.dump(), s.token);
     };
-    EXPECT_EQ(change(kPin, kPin).body["success"], false);
-    EXPECT_EQ(change(kOtherPin, kPin).body["success"], true);
+    EXPECT_EQ(change(kPinText, kPin).body["success"], false);
+    EXPECT_EQ(change(kOtherPin, kPin).body["success"], false) << "the stored hash is not the old PIN";
+    EXPECT_EQ(change(kOtherPinText, kPin).body["success"], true);
     EXPECT_EQ(snapshot(s.token, "users").at(s.userId)["user_pin"], kPin);
 }
 
@@ -1203,20 +1209,21 @@ TEST_F(StandInServerTest, SmsCreditIsBoughtThroughTheCheckoutAndSpentBySending) 
     const auto payment = post("/api/Bkash", {{"callBackUrl", "string"},
                                              {"payerReference", s.businessId},
                                              {"amount", "50.0"},
-                                             {"merchantInvoiceNumber", "INV-1"}});
+                                             {"merchantInvoiceNumber", "INV-1"}},
+                              s.token);
     const std::string url = payment.body["bkashUrl"];
     const std::string paymentId = url.substr(url.find("paymentID=") + 10);
     const json verify = {
         {"paymentID", paymentId}, {"userId", s.userId}, {"packageId", bundle["id"]}, {"purchaseType", 0}};
-    EXPECT_EQ(post("/api/Bkash/Verify", verify).body["success"], false);  // not paid yet
+    EXPECT_EQ(post("/api/Bkash/Verify", verify, s.token).body["success"], false);  // not paid yet
 
     httplib::Client cli("127.0.0.1", server_->apiPort());
     const auto page = cli.Get(url.substr(url.find("/standin")).c_str());
     ASSERT_TRUE(page);
     EXPECT_NE(page->body.find("status=success"), std::string::npos);
     EXPECT_EQ(cli.Get(("/standin/bkash/callback?paymentID=" + paymentId + "&status=success").c_str())->status, 200);
-    EXPECT_EQ(post("/api/Bkash/Verify", verify).body["success"], true);
-    EXPECT_EQ(post("/api/Bkash/Verify", verify).body["success"], false);  // credited once
+    EXPECT_EQ(post("/api/Bkash/Verify", verify, s.token).body["success"], true);
+    EXPECT_EQ(post("/api/Bkash/Verify", verify, s.token).body["success"], false);  // credited once
     EXPECT_EQ(balance()["remainingSMSBalance"], bundle["packageBalance"]);
 
     EXPECT_EQ(post("/api/SMSPackage/SMSPreviewListSales", voucher, s.token).body["success"], true);
@@ -1253,13 +1260,15 @@ TEST_F(StandInServerTest, AnSmsIsWordedByTheBusinessesTemplateWithItsTokensFille
     const auto payment = post("/api/Bkash", {{"callBackUrl", "string"},
                                              {"payerReference", s.businessId},
                                              {"amount", "50.0"},
-                                             {"merchantInvoiceNumber", "INV-2"}});
+                                             {"merchantInvoiceNumber", "INV-2"}},
+                        s.token);
     const std::string url = payment.body["bkashUrl"];
     const std::string paymentId = url.substr(url.find("paymentID=") + 10);
     httplib::Client cli("127.0.0.1", server_->apiPort());
     ASSERT_EQ(cli.Get(("/standin/bkash/callback?paymentID=" + paymentId + "&status=success").c_str())->status, 200);
     ASSERT_EQ(post("/api/Bkash/Verify",
-                   {{"paymentID", paymentId}, {"userId", s.userId}, {"packageId", bundle["id"]}, {"purchaseType", 0}})
+                   {{"paymentID", paymentId}, {"userId", s.userId}, {"packageId", bundle["id"]}, {"purchaseType", 0}},
+                   s.token)
                   .body["success"],
               true);
     auto templateRow = [&](const std::string& id, const std::string& type, const std::string& message) {
@@ -1291,6 +1300,93 @@ TEST_F(StandInServerTest, AnSmsIsWordedByTheBusinessesTemplateWithItsTokensFille
     const auto previews = post("/api/SMSPackage/SMSPreviewList", voucher, s.token);
     ASSERT_EQ(previews.body["success"], true);
     EXPECT_EQ(previews.body["smsMessage"][0]["message"], "Please pay 30.00 to Karim Store");
+}
+
+// Sending spends the business's credit and needs a role that may write; a payment is verified only
+// with the token of the business that created it; an amount is a finite decimal.
+// Every device opens a synced file name inside its attachments folder: only plain names are taken.
+TEST_F(StandInServerTest, UploadsRefuseFileNamesThatLeaveTheAttachmentsFolder) {
+    const Session s = signUpWithBusiness("8801711000044", "Shop");
+    const std::int64_t before = server_->backend().latestOpId();
+    int txn = 10;
+    for (const std::string name : {"../../../../x", "/etc/passwd", "\\\\host\\share\\x", "C:\\x", "a/b.jpg",
+                                   "..", ".hidden"}) {
+        json withImage = {{"id", s.businessId}, {"image", name}};
+        EXPECT_EQ(post("/api/sync", upload(std::to_string(++txn), {{"PATCH", "businesses", withImage}}), s.token).status,
+                  400)
+            << name;
+        json withAttachment = party("p-" + std::to_string(txn), s.businessId, "P");
+        withAttachment["attachment"] = name;
+        EXPECT_EQ(post("/api/sync", upload(std::to_string(++txn), {{"PUT", "parties", withAttachment}}), s.token).status,
+                  400)
+            << name;
+    }
+    EXPECT_EQ(server_->backend().latestOpId(), before) << "nothing of them was stored";
+    json plain = party("p-plain", s.businessId, "P");
+    plain["attachment"] = "3f1c2b8e-7d4a-4e9b-9c1d-2a3b4c5d6e7f";
+    EXPECT_EQ(post("/api/sync", upload("99", {{"PUT", "parties", plain}}), s.token).body["success"], true);
+    EXPECT_EQ(post("/api/sync",
+                   upload("100", {{"PATCH", "businesses", {{"id", s.businessId}, {"image", "3f1c2b8e-7d4a-4e9b-9c1d-2a3b4c5d6e7f.png"}}}}),
+                   s.token)
+                  .body["success"],
+              true);
+}
+
+TEST_F(StandInServerTest, SmsAndPaymentsAskForTheirRights) {
+    const Session owner = signUpWithBusiness("8801711000041", "Shop");
+    const Session viewer = signUpWithBusiness("8801711000042", "Viewer's shop");
+    const Session stranger = signUpWithBusiness("8801711000043", "Other shop");
+    for (auto& [id, row] : snapshot(owner.token, "roles")) roles_[row["name"]] = id;
+    const std::string viewerToken = join(owner, viewer, "viewer_role");
+
+    auto createPayment = [&](const std::string& amount, const std::string& token) {
+        return post("/api/Bkash",
+                    {{"callBackUrl", "string"},
+                     {"payerReference", owner.businessId},
+                     {"amount", amount},
+                     {"merchantInvoiceNumber", "INV-" + amount}},
+                    token);
+    };
+    for (const std::string amount : {"inf", "1e309", "0x32", "nan", "-50", "5e1", " 50", "50 ", "+50", "", "1.2.3",
+                                     "0", "0.00"})
+        EXPECT_EQ(createPayment(amount, owner.token).status, 400) << "amount \"" << amount << "\"";
+    EXPECT_EQ(createPayment("50.0", "").status, 401) << "no token";
+    EXPECT_EQ(createPayment("50.0", stranger.token).status, 403) << "another business's token";
+    const auto payment = createPayment("50.0", owner.token);
+    ASSERT_EQ(payment.status, 200) << payment.raw;
+    const std::string url = payment.body["bkashUrl"];
+    const std::string paymentId = url.substr(url.find("paymentID=") + 10);
+    httplib::Client cli("127.0.0.1", server_->apiPort());
+    ASSERT_EQ(cli.Get(("/standin/bkash/callback?paymentID=" + paymentId + "&status=success").c_str())->status, 200);
+
+    const std::string bundle = call("GET", "/api/SMSPackage", "", owner.token).body["smsPackage"].at(0)["id"];
+    auto verify = [&](const std::string& userId, const std::string& token) {
+        return post("/api/Bkash/Verify",
+                    {{"paymentID", paymentId}, {"userId", userId}, {"packageId", bundle}, {"purchaseType", 0}}, token);
+    };
+    EXPECT_EQ(verify(stranger.userId, "").status, 401) << "no token";
+    EXPECT_EQ(verify(stranger.userId, stranger.token).status, 403) << "the payer of another business";
+    EXPECT_EQ(verify(owner.userId, stranger.token).status, 403) << "someone else's user id";
+    ASSERT_EQ(verify(owner.userId, owner.token).body["success"], true);
+    const auto bought = call("GET", "/api/SMSPackage/SmsPurchaseHistories/" + owner.businessId, "", owner.token);
+    ASSERT_EQ(bought.body["smsPurchase"].size(), 1u);
+    EXPECT_EQ(bought.body["smsPurchase"][0]["userId"], owner.userId);
+
+    const json message = json::array(
+        {{{"partyId", "p1"}, {"partyName", "Karim"}, {"to", "8801800000001"}, {"message", "Your due is 50 Tk."}}});
+    const json party = {{"partyId", "p1"},          {"partyName", "Karim"},     {"previousDue", 10.0},
+                        {"invoiceAmount", 100.0},   {"paidAmount", 60.0},       {"dueAmount", 50.0},
+                        {"mobileNumber", "8801800000001"}};
+    const json voucher = {
+        {"user_id", viewer.userId}, {"business_id", owner.businessId}, {"parties_id", json::array({party})}};
+    EXPECT_EQ(post("/api/SMSPackage/SMSSend", message, viewerToken).status, 403);
+    EXPECT_EQ(post("/api/SMSPackage/SMSPreviewListSales", voucher, viewerToken).status, 403);
+    auto balance = [&] {
+        return call("GET", "/api/SMSPackage/SmsBalance/" + owner.businessId, "", owner.token).body["smsBalance"];
+    };
+    EXPECT_EQ(balance()["totalSMSSent"], 0) << "the viewer spent nothing";
+    EXPECT_EQ(post("/api/SMSPackage/SMSSend", message, owner.token).body["success"], true);
+    EXPECT_EQ(balance()["totalSMSSent"], 1);
 }
 
 TEST_F(StandInServerTest, InvoiceScansAreReadKeptReviewedAndDeleted) {

@@ -281,13 +281,15 @@ ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInpu
                                                bundle_->packageInfo.version, currentOsName(), currentOsVersion()},
                            &fetchUpdateFeed, [synced] { return *synced; });
     launcher_ = systemProcessLauncher();
+    installerVerifier_ = platformInstallerVerifier();
     QString documents;
     runGuarded([&] { documents = appDirectories().documentsDirectory; }, QStringLiteral("ApplicationView"));
     ProcessLauncher* launcher = launcher_.get();
+    const InstallerVerifier* verifier = installerVerifier_.get();
     const QString appName = bundle_->packageInfo.appName;
     auto* routed = new UpdateAlertWrapper(
-        new LogConsoleOverlay(navigator_), upgrader, [documents, appName, launcher](const AppcastItem& item) {
-            return makeInstallerDownloadController(item, documents, appName, *launcher);
+        new LogConsoleOverlay(navigator_), upgrader, [documents, appName, launcher, verifier](const AppcastItem& item) {
+            return makeInstallerDownloadController(item, documents, appName, *launcher, *verifier);
         });
     content_ = std::make_unique<AppLifecycleHandler>(routed);
     auto* layout = new QVBoxLayout(this);

@@ -6,6 +6,7 @@
 #include "core/foundation/providers.h"
 #include "core/frame/navigation_cubit.h"
 #include "core/navigation/area_registry.h"
+#include "core/update/data/installer_signature.h"
 #include "core/startup/app_services.h"
 #include "core/startup/dependency_bundle.h"
 #include "settings/state/app_state.h"
@@ -50,6 +51,7 @@ private:
     Subscription languageFollow_;
     std::unique_ptr<AppAccountSession> accountSession_;
     std::unique_ptr<ProcessLauncher> launcher_;
+    std::unique_ptr<InstallerVerifier> installerVerifier_;
     Subscription syncedWatch_;
     Subscription stateClose_;
     std::unique_ptr<NavigationServices> navigation_;

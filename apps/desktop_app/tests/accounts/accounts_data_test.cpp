@@ -128,8 +128,8 @@ TEST_F(AccountsData, SignUpThenSignInOnTheSamePhoneWithTheCodesSalt) {
     ASSERT_FALSE(verified.message.has_value());
     ASSERT_TRUE(verified.salt.has_value());
     EXPECT_EQ(*verified.salt, user.pin.left(29));
-    EXPECT_TRUE(await(auth->signInWithPin("9999", *verified.salt, kPhone)).has_value()) << "a wrong PIN is refused";
-    EXPECT_FALSE(await(auth->signInWithPin("2468", *verified.salt, kPhone)).has_value());
+    EXPECT_TRUE(await(auth->signInWithPin("9999", kPhone)).has_value()) << "a wrong PIN is refused";
+    EXPECT_FALSE(await(auth->signInWithPin("2468", kPhone)).has_value());
 
     // Neither PIN hashes nor tokens reach the log.
     const QString text = log.text();

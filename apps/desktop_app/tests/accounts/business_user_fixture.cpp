@@ -111,7 +111,7 @@ void ManagementWorld::signIn(const QString& phone, const QString& pin) {
     const accounts::OtpVerification verified =
         await(auth->verifyOtp(phone, lastCodeFor(phone), accounts::OtpType::signIn));
     ASSERT_TRUE(verified.salt.has_value());
-    ASSERT_FALSE(await(auth->signInWithPin(pin, *verified.salt, phone)).has_value());
+    ASSERT_FALSE(await(auth->signInWithPin(pin, phone)).has_value());
     awaitVoid(sync->connectSync());
 }
 

@@ -106,7 +106,7 @@ protected:
         const OtpVerification v =
             await(auth->verifyOtp("8801811000031", lastCodeFor("8801811000031"), OtpType::signIn));
         EXPECT_TRUE(v.salt.has_value());
-        EXPECT_FALSE(await(auth->signInWithPin("2468", v.salt.value_or(""), "8801811000031")).has_value());
+        EXPECT_FALSE(await(auth->signInWithPin("2468", "8801811000031")).has_value());
         return code;
     }
     ReferralRepository repository() { return ReferralRepository(*api, *storage, *connectivity); }

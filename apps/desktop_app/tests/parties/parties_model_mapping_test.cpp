@@ -96,3 +96,19 @@ TEST(PartyModelMapping, ACopyReplacesEveryGivenMember) {
     EXPECT_EQ(partyCopyWith(Party{}, every), full);
     EXPECT_EQ(partyCopyWith(full, {}), full);
 }
+
+namespace {
+
+// A synced party attachment that is not a plain name of the attachments folder opens no file.
+TEST(PartyModelMapping, AnAttachmentNameOutsideTheFolderIsNoFile) {
+    Party party = fullParty();
+    party.attachment = QString("3f1c2b8e-7d4a-4e9b-9c1d-2a3b4c5d6e7f");
+    EXPECT_EQ(partyAttachmentName(party, "/data/attachments"),
+              std::optional<QString>("/data/attachments/3f1c2b8e-7d4a-4e9b-9c1d-2a3b4c5d6e7f.jpg"));
+    for (const char* hostile : {"../../../../x", "/etc/passwd", "\\\\host\\share\\x", "C:\\x", "a/b"}) {
+        party.attachment = QString(hostile);
+        EXPECT_EQ(partyAttachmentName(party, "/data/attachments"), std::nullopt) << hostile;
+    }
+}
+
+}  // namespace

@@ -11,7 +11,9 @@
 #include "uikit/l10n.h"
 #include "uikit/list_views.h"
 #include "uikit/tables.h"
+#include "uikit/theme.h"
 
+#include <QApplication>
 #include <QJsonObject>
 #include <QLabel>
 #include <QTabWidget>
@@ -123,6 +125,23 @@ protected:
     int saleReads = 0;
     testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("parties")};
 };
+
+// Synced names, addresses and notes are shown as written: markup in them is never read.
+TEST_F(PartyDetailsPageTest, HostileNamesShowLiterally) {
+    uikit::applyAppTheme(*qApp);
+    const QString name = "Rahim <b>Store</b>";
+    const QString address = "<a href=\"https://x.example\">Road 1</a>";
+    const QString note = "<font color=red size=7>99,999</font>";
+    database.download("parties", "p-h",
+                      QJsonObject{{"name", name}, {"company_name", ""}, {"phone", "01712345678"},
+                                  {"address", address}, {"party_type_id", "pt-customer"}, {"note", note},
+                                  {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}});
+    open("p-h");
+    for (const QString& text : {name, address, "Note: " + note})
+        EXPECT_TRUE(waitUntil([&] { return testing_support::visibleTexts(page).join('\n').contains(text); }))
+            << text.toStdString() << " is not shown as written among:\n"
+            << testing_support::visibleTexts(page).join('\n').toStdString();
+}
 
 TEST_F(PartyDetailsPageTest, InfoTabShowsTheBalanceTotalsAndTheCustomersActions) {
     open("p-1");

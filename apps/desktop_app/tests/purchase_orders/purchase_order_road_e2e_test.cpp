@@ -54,7 +54,8 @@ protected:
         auto& backend = launcher->server().backend();
         const json bundle = backend.smsBundles(token).body["smsPackage"].at(0);
         const std::string url = backend
-                                    .createBkashPayment(json{{"callBackUrl", "string"},
+                                    .createBkashPayment(token,
+                                                        json{{"callBackUrl", "string"},
                                                              {"payerReference", business},
                                                              {"amount", "50.0"},
                                                              {"merchantInvoiceNumber", "INV-1"}}

@@ -20,9 +20,11 @@
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
 #include "uikit/tables.h"
+#include "uikit/theme.h"
 #include "uikit/toasts.h"
 #include "testing/test_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -315,6 +317,32 @@ TEST_F(SaleDetailsPageTest, ASaleShowsItsLinesAndPrintsByTheRightWithItsChallan)
     delete view->parentWidget();
     view = details("sa-2", rights(true, true, true), false);
     EXPECT_EQ(view->printInvoiceButton(), nullptr) << "no printing";
+}
+
+// A synced customer name, note and product name are shown as written on the details page: the
+// application's theme installs the plain-text guard, as main() does.
+TEST_F(SaleDetailsPageTest, HostileNamesShowLiterally) {
+    uikit::applyAppTheme(*qApp);
+    Sale sale = *db.repository.readSaleById(kBusiness, "sa-2").value();
+    ASSERT_TRUE(sale.customer && sale.lines && !sale.lines->empty());
+    const QString customer = "Rahim <b>Store</b>";
+    const QString note = "<font color=red size=7>Paid 99,999</font>";
+    const QString product = "<a href=\"https://x.example\">Chips</a>";
+    sale.customer->partyName = customer;
+    sale.note = note;
+    products::Product item = sale.lines->front().product.value_or(products::Product{});
+    item.name = product;
+    sale.lines->front().product = item;
+    auto* page = new SaleDetailsPage(std::make_unique<SaleDetailsCubit>(db.businesses, kBusiness, sale),
+                                     rights(true, true, true), {});
+    window.layout()->addWidget(page);
+    window.show();
+    auto shown = [&] {
+        return (testing_support::visibleTexts(page) + testing_support::visibleCellTexts(page)).join('\n');
+    };
+    for (const QString& text : {customer, note, product})
+        EXPECT_TRUE(waitUntil([&] { return shown().contains(text); }))
+            << text.toStdString() << " is not shown as written among:\n" << shown().toStdString();
 }
 
 // The lines table gives the item's name the room the table has, spaces the warranty's days and

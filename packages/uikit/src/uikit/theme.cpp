@@ -7,6 +7,7 @@
 #include <QStyleFactory>
 
 #include "uikit/assets.h"
+#include "uikit/plain_texts.h"
 
 namespace uikit {
 
@@ -165,6 +166,7 @@ void applyAppTheme(QApplication& app, const AppTheme& theme) {
     app.setPalette(theme.palette);
     app.setFont(theme.font);
     app.setStyleSheet(theme.styleSheet);
+    installPlainTexts(app);
 }
 
 }  // namespace uikit

@@ -154,7 +154,8 @@ struct AppTheme {
 
 // Built anew on each call.
 AppTheme appTheme();
-// Loads the fonts and sets style (Fusion), palette, font and style sheet on the application.
+// Loads the fonts and sets style (Fusion), palette, font and style sheet on the application, and
+// installs the plain-text guard of its labels and tooltips (uikit/plain_texts.h).
 void applyAppTheme(QApplication& app, const AppTheme& theme = appTheme());
 
 }  // namespace uikit

@@ -73,8 +73,8 @@ AuthService::~AuthService() = default;
 
 QString AuthService::authUrlBase() const { return core::authApiBase(client_.apiBase()); }
 
-// Both post a hashed PIN: the hash is made after the connectivity check, its body is posted with the
-// stored token, and the reply signs the user in.
+// Both post a PIN (sign-up its new hash): the value is made after the connectivity check, its body is
+// posted with the stored token, and the reply signs the user in.
 QFuture<Refusal> AuthService::postHashedPin(const QString& path, const QString& failureText,
                                             std::function<QFuture<QString>()> hash,
                                             std::function<QString(const QString&)> bodyOf) {
@@ -94,12 +94,14 @@ QFuture<Refusal> AuthService::postHashedPin(const QString& path, const QString& 
     });
 }
 
-QFuture<Refusal> AuthService::signInWithPin(const QString& pin, const QString& salt, const QString& userPhone) {
+QFuture<Refusal> AuthService::signInWithPin(const QString& pin, const QString& userPhone) {
     core::StorageClient* storage = &storage_;
+    // The PIN itself: the server checks it against the hash it holds, so that the hash (in a synced
+    // users row or a copy of the server's data) never signs anyone in.
     return postHashedPin(
-        QStringLiteral("/login"), kSignInFailed, [pin, salt] { return hashPinAsync(pin, salt); },
-        [userPhone, storage](const QString& hash) {
-            return orderedBody({{"userPhone", userPhone}, {"pin", hash}, {"cipherKey", storage->databaseKey()}});
+        QStringLiteral("/login"), kSignInFailed, [pin] { return QtFuture::makeReadyFuture(pin); },
+        [userPhone, storage](const QString& sent) {
+            return orderedBody({{"userPhone", userPhone}, {"pin", sent}, {"cipherKey", storage->databaseKey()}});
         });
 }
 

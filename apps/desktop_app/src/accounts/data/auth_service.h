@@ -47,8 +47,8 @@ public:
                 AccountSync& sync);
     ~AuthService();
 
-    // POST "/login" with {"userPhone", "pin" (hashed with the salt), "cipherKey"}.
-    QFuture<Refusal> signInWithPin(const QString& pin, const QString& salt, const QString& userPhone);
+    // POST "/login" with {"userPhone", "pin" (the PIN, checked by the server against its hash), "cipherKey"}.
+    QFuture<Refusal> signInWithPin(const QString& pin, const QString& userPhone);
     // POST "/signup" with {"otherReferralCode", "userName", "userPhone", "pin" (fresh salt)}.
     QFuture<Refusal> signUp(const QString& pin, const QString& otherReferralCode, const QString& userName,
                             const QString& userPhone);

@@ -119,7 +119,7 @@ database::RepositoryResult<> UserRepository::updateUserProfile(const UserAccount
         });
 }
 
-QFuture<Refusal> UserRepository::changePin(const QString& newPin) {
+QFuture<Refusal> UserRepository::changePin(const QString& oldPin, const QString& newPin) {
     const core::ApiClient* client = &client_;
     core::StorageClient* storage = &storage_;
     UserRepository* self = this;
@@ -136,7 +136,7 @@ QFuture<Refusal> UserRepository::changePin(const QString& newPin) {
                                       [=](const QString& hash) {
                                           QJsonObject body;
                                           body.insert("userId", user.id);
-                                          body.insert("oldPin", user.pin);
+                                          body.insert("oldPin", oldPin);
                                           body.insert("newPin", hash);
                                           const QString text =
                                               QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));

@@ -68,9 +68,9 @@ public:
     // Writes the profile into the user's row (checked first); none, or "Couldn't update user profile.".
     database::RepositoryResult<> updateUserProfile(const UserAccount& account);
 
-    // PATCH "/changePin" {"userId", "oldPin" (the stored hash), "newPin" (fresh salt)} with the
+    // PATCH "/changePin" {"userId", "oldPin" (the old PIN itself), "newPin" (hashed, fresh salt)} with the
     // stored token: none when the server accepted, else its message.
-    QFuture<Refusal> changePin(const QString& newPin);
+    QFuture<Refusal> changePin(const QString& oldPin, const QString& newPin);
 
     // The "business_id" of the single "user_packages" row; the empty text without a row.
     [[nodiscard]] database::engine::WatchSubscription watchCurrentBusinessId(

@@ -76,7 +76,7 @@ void PinChangeCubit::validatePinChange() {
 void PinChangeCubit::submitPinChange() {
     emitState(uikit::withAlert(state(), PinChangeStatus::loading, uikit::StatusAlert::empty()));
     whenDone<Refusal>(
-        users_.changePin(state().newPin), this,
+        users_.changePin(state().oldPin, state().newPin), this,
         [this](const Refusal& refused) {
             emitState(uikit::withAlert(
                 state(), refused ? PinChangeStatus::failure : PinChangeStatus::success,

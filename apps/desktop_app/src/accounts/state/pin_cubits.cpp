@@ -57,7 +57,7 @@ void PinEntryCubit::signInAfterOtp(const QString& pin) {
     if (!salt_ || !userPhone_) return;
     emitState(uikit::withAlert(state(), PinEntryStatus::loading, uikit::StatusAlert::empty()));
     whenDone<Refusal>(
-        services_.auth.signInWithPin(pin, *salt_, *userPhone_), this,
+        services_.auth.signInWithPin(pin, *userPhone_), this,
         [this](const Refusal& refused) {
             if (refused) {
                 emitState(uikit::withAlert(state(), PinEntryStatus::failure, uikit::StatusAlert::error(*refused)));
@@ -140,7 +140,7 @@ void PinSetCubit::resetPinAndContinue(const QString& pin, const QString& from) {
     const QString phone = *userPhone_;
     whenDone<Refusal>(
         services_.users.resetPin(pin, salt, phone), this,
-        [this, pin, salt, phone, from](const Refusal& refused) {
+        [this, pin, phone, from](const Refusal& refused) {
             if (refused) return failWith(*refused);
             if (from == from_values::kInitialRoute) {
                 // The code step left a code token in the record: renew the business token before
@@ -159,7 +159,7 @@ void PinSetCubit::resetPinAndContinue(const QString& pin, const QString& from) {
                 return;
             }
             whenDone<Refusal>(
-                services_.auth.signInWithPin(pin, salt, phone), this,
+                services_.auth.signInWithPin(pin, phone), this,
                 [this](const Refusal& signInRefused) {
                     if (signInRefused) return failWith(kPinChangedSignInFailed + *signInRefused);
                     whenDone(

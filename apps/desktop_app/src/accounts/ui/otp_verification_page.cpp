@@ -25,6 +25,7 @@ namespace {
 QLabel* phoneLine(uikit::Tx text, const QString& phoneHtml, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setAlignment(Qt::AlignCenter);
+    label->setTextFormat(Qt::RichText);  // the coloured phone number; the text is escaped
     uikit::onLanguageChanged(
         label, [label, text, phoneHtml] { label->setText(uikit::tr2(text).toHtmlEscaped() + phoneHtml); });
     return label;
@@ -78,6 +79,7 @@ OtpVerificationPage::OtpVerificationPage(std::unique_ptr<OtpVerificationCubit> c
     countdown_->setRemaining(cubit_->state().resendCountdown);
     formLayout->addWidget(countdown_, 0, Qt::AlignHCenter);
     resend_ = new QLabel(form_);
+    resend_->setTextFormat(Qt::RichText);  // its link
     resend_->setAlignment(Qt::AlignCenter);
     resend_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     connect(resend_, &QLabel::linkActivated, this, [this] {

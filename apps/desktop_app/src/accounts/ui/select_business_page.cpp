@@ -121,6 +121,7 @@ SelectBusinessPage::SelectBusinessPage(
     tiles_->setSpacing(8);
     listLayout->addWidget(tilesHost);
     selectedLine_ = new QLabel(list_);
+    selectedLine_->setTextFormat(Qt::RichText);  // the server's names inside are escaped
     selectedLine_->setWordWrap(true);
     listLayout->addWidget(selectedLine_);
     auto* nextButton = parts::tallButton(
@@ -260,7 +261,7 @@ void SelectBusinessPage::render(const BusinessSelectionState& previous, const Bu
             tile->setChecked(now.businesses.value(i) == now.selected);
     selectedLine_->setText(uikit::tr2(texts::type) + "/" + uikit::tr2(texts::role) + ": <b>" +
                            uikit::labelOfServerName(now.selected.businessType).toHtmlEscaped() + "</b>  [" +
-                           shownRoleKind(now.selected.roleName) + "]");
+                           shownRoleKind(now.selected.roleName).toHtmlEscaped() + "]");
     uikit::bindText(noneButton_, now.wantsOwnBusiness ? texts::createNewBusiness : texts::signOut);
     parts::showAlertWhenNew(previous.alert, now.alert, this);
     if (!previous.downloaded && now.downloaded) moveOnWhenDownloaded();

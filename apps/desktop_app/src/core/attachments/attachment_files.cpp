@@ -53,11 +53,6 @@ QString withDefaultFileExtension(const QString& id) {
     return hasExtension(id) ? id : id + u'.' + kDefaultAttachmentExtension;
 }
 
-QString attachmentLocalPath(const QString& attachmentsDirectory, const QString& name, const QString& extension) {
-    if (name.isEmpty() || extension.isEmpty()) return {};
-    return QDir(attachmentsDirectory).filePath(name + extension);
-}
-
 QString newAttachmentId(const QString& path, bool keepExtension) {
     QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (keepExtension) {

@@ -2,6 +2,7 @@
 // Attachment ids, their file names in the attachments folder, the MIME look-up, and the three
 // remote-storage operations of the server's attachment store.
 #include "core/api/api_client.h"
+#include "core/attachments/attachment_names.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -26,8 +27,7 @@ inline const QString kDefaultAttachmentExtension = QStringLiteral("jpg");
 bool isValidAttachmentId(const QString& id);
 // The id when it has an extension, else id + ".jpg".
 QString withDefaultFileExtension(const QString& id);
-// Empty when the name or the extension is empty; otherwise the folder joined with name + extension.
-QString attachmentLocalPath(const QString& attachmentsDirectory, const QString& name, const QString& extension);
+// attachmentLocalPath, attachmentFilePath, isPlainAttachmentName: core/attachments/attachment_names.h
 // A new id: a UUID, plus the path's lower-case extension when keepExtension is set and it is
 // neither empty nor ".jpg" nor ".jpeg".
 QString newAttachmentId(const QString& path, bool keepExtension);

@@ -156,7 +156,7 @@ void AttachmentQueue::queueMissingDownloads(const QStringList& ids) {
         }
         if (present_.contains(id)) continue;
         const QString name = withDefaultFileExtension(id);
-        if (QFile::exists(QDir(directory_).filePath(name))) {
+        if (QFile::exists(attachmentFilePath(directory_, name))) {
             // A file that is here is not looked for again while the queue lives.
             present_.insert(id);
             continue;
@@ -203,7 +203,8 @@ void AttachmentQueue::runQueue() {
     processNext(rows, 0);
 }
 
-QString AttachmentQueue::localFile(const Attachment& row) const { return QDir(directory_).filePath(row.filename); }
+// A queue row's file name is opened only inside the folder; any other name is no file.
+QString AttachmentQueue::localFile(const Attachment& row) const { return attachmentFilePath(directory_, row.filename); }
 
 void AttachmentQueue::finishRow(const Attachment& row) {
     // A save during the transfer replaced the row (for example an upload turned into a deletion):

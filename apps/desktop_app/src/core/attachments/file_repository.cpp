@@ -41,7 +41,7 @@ QFuture<AttachmentChangeResult> FileRepository::storeAttachmentChange(const QStr
     const bool unchanged =
         newPath == oldId ||
         (!oldId.isEmpty() &&
-         QFileInfo(newPath) == QFileInfo(QDir(directory_).filePath(withDefaultFileExtension(oldId))));
+         QFileInfo(newPath) == QFileInfo(attachmentFilePath(directory_, withDefaultFileExtension(oldId))));
     if (unchanged) return ready(AttachmentChangeResult{std::nullopt, oldId});
     const QString newId = newAttachmentId(newPath, keepExtension);
     if (oldId.isEmpty()) {
@@ -65,7 +65,7 @@ database::RepositoryResult<> FileRepository::store(const QString& id, const QStr
             const QString mime = detectFileMimeType(path).value_or(QStringLiteral("image/jpeg"));
             const QString name = withDefaultFileExtension(id);
             QDir().mkpath(directory_);
-            const QString target = QDir(directory_).filePath(name);
+            const QString target = attachmentFilePath(directory_, name);
             QFile::remove(target);
             if (!QFile::copy(path, target)) throw AppException(QStringLiteral("The file could not be copied"));
             Attachment row;
@@ -97,7 +97,7 @@ database::RepositoryResult<> FileRepository::remove(const QString& id) {
                                                 if (!isValidAttachmentId(id))
                                                     throw AppException(QStringLiteral("Not a valid attachment id"));
                                                 const QString name = withDefaultFileExtension(id);
-                                                const QString local = QDir(directory_).filePath(name);
+                                                const QString local = attachmentFilePath(directory_, name);
                                                 if (QFile::exists(local) && !QFile::remove(local))
                                                     throw AppException(QStringLiteral("The file could not be deleted"));
                                                 const std::optional<Attachment> existing = findQueueRow(*database_, id);

@@ -1,5 +1,6 @@
 #include "core/frame/followed_avatar.h"
 
+#include "core/attachments/attachment_names.h"
 #include "uikit/scanner.h"
 
 #include <QDir>
@@ -49,9 +50,7 @@ void FollowedAvatar::setImageName(const QString& name) {
 
 void FollowedAvatar::reload() {
     watchDirectory();
-    const QString path = imageName_.isEmpty() || directory_.isEmpty()
-                             ? QString()
-                             : QDir(directory_).filePath(imageName_ + QStringLiteral(".jpg"));
+    const QString path = attachmentLocalPath(directory_, imageName_, QStringLiteral(".jpg"));
     QPixmap picture;
     if (!path.isEmpty() && QFileInfo::exists(path)) picture.load(path);
     // A file that cannot be read as a picture counts as none.

@@ -451,16 +451,22 @@ Subscription SyncConnector::watchSyncState(std::function<void(const SyncState&)>
     QPointer<QObject> context(context_.get());
 
     watch->countWatch = deps_.databaseClient->watch(
-        QStringLiteral("SELECT COUNT(DISTINCT tx_id) as tx_count FROM ps_crud"), {},
+        // The gate at its maximum: local writes still hold the downloads (until a write checkpoint).
+        QStringLiteral("SELECT COUNT(DISTINCT tx_id) as tx_count, (SELECT COUNT(*) FROM ps_kv WHERE key = "
+                       "'target_checkpoint_request_id' AND CAST(value AS INTEGER) = 9223372036854775807) AS held "
+                       "FROM ps_crud"),
+        {},
         [weak](const database::engine::QueryResult& result) {
             auto w = weak.lock();
             if (!w) return;
             qint64 count = 0;
+            bool held = false;
             if (!result.isEmpty()) {
                 const QVariant v = result.value(0, QStringLiteral("tx_count"));
                 if (v.isValid() && !v.isNull()) count = v.toLongLong();
+                held = result.value(0, QStringLiteral("held")).toLongLong() > 0;
             }
-            w->deliver(w->tracker.onPendingCount(count));
+            w->deliver(w->tracker.onPendingCount(count, held));
         },
         [weak](const QString& error) {
             // A failing watch ends the stream; the last value stays with the listener.

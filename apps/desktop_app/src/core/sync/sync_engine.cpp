@@ -769,6 +769,9 @@ void SyncEngine::runUpload(quint64 generation) {
                }
                if (!current(generation)) {
                    database_->updateStatus([](SyncStatus& s) { s.uploading = false; });
+                   // A later connection found this upload running and left the queue to it: the
+                   // rest of the queue, and the write checkpoint after it, are now the later one's.
+                   if (active_) continueUploads(generation_);
                    return;
                }
                if (failure) {
@@ -793,13 +796,24 @@ void SyncEngine::runUpload(quint64 generation) {
                    s.uploading = false;
                    s.uploadError.reset();
                });
-               if (after && !after->entries.empty()) {
-                   runUpload(generation);
-               } else {
-                   QMetaObject::invokeMethod(
-                       worker_, [w = worker_, generation] { w->uploadsFinished(generation); }, Qt::QueuedConnection);
-               }
+               continueUploads(generation);
            });
+}
+
+void SyncEngine::continueUploads(quint64 generation) {
+    std::optional<database::engine::CrudTransaction> next;
+    try {
+        next = database_->nextCrudTransaction();
+    } catch (...) {
+        engineLog().warning(QStringLiteral("Upload queue could not be read"), errorText(std::current_exception()));
+        return;
+    }
+    if (next && !next->entries.empty()) {
+        runUpload(generation);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_, generation] { w->uploadsFinished(generation); }, Qt::QueuedConnection);
 }
 
 }  // namespace core

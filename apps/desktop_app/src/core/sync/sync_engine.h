@@ -116,6 +116,8 @@ private:
     // Upload
     void triggerUpload();
     void runUpload(quint64 generation);
+    // The next transaction of the queue, or the write checkpoint once it is empty.
+    void continueUploads(quint64 generation);
 
     std::shared_ptr<database::engine::SyncDatabase> database_;
     std::unique_ptr<QObject> context_;

@@ -10,8 +10,9 @@ QString localSyncStatusName(LocalSyncStatus status) {
     return uikit::enumName<LocalSyncStatus::unsynced>(status, {"syncing", "synced", "unsynced"});
 }
 
-std::optional<SyncState> SyncStateTracker::onPendingCount(qint64 count) {
+std::optional<SyncState> SyncStateTracker::onPendingCount(qint64 count, bool checkpointOwed) {
     count_ = count;
+    checkpointOwed_ = checkpointOwed;
     return combine();
 }
 
@@ -25,9 +26,9 @@ std::optional<SyncState> SyncStateTracker::combine() {
     if (!count_ || !progressKnown_) return std::nullopt;
     const qint64 count = *count_;
     SyncState next;
-    next.status = count < previousCount_ ? LocalSyncStatus::syncing
-                  : count < 1            ? LocalSyncStatus::synced
-                                         : LocalSyncStatus::unsynced;
+    next.status = count < previousCount_ || (count < 1 && checkpointOwed_) ? LocalSyncStatus::syncing
+                  : count < 1                                                ? LocalSyncStatus::synced
+                                                                             : LocalSyncStatus::unsynced;
     previousCount_ = count;
     next.pendingUploads = count;
     next.downloadProgress = progress_.value_or(0.0);

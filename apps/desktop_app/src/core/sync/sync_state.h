@@ -26,13 +26,16 @@ struct SyncState {
 // value equal to the one before. The previous count starts at 0.
 class SyncStateTracker {
 public:
-    std::optional<SyncState> onPendingCount(qint64 count);
+    // `checkpointOwed`: the queue is empty but downloads still wait for the server's write
+    // checkpoint; that is syncing, not synced.
+    std::optional<SyncState> onPendingCount(qint64 count, bool checkpointOwed = false);
     // Progress is 0..1, or nothing when the status has no download progress.
     std::optional<SyncState> onProgress(std::optional<double> progress);
 
 private:
     std::optional<SyncState> combine();
     std::optional<qint64> count_;
+    bool checkpointOwed_ = false;
     bool progressKnown_ = false;
     std::optional<double> progress_;
     qint64 previousCount_ = 0;

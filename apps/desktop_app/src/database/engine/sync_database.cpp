@@ -30,8 +30,10 @@ const QString kCipherCheckFailure =
     QStringLiteral("SQLCipher was not initialized correctly. 'PRAGMA cipher_version' returned no rows.");
 
 // The extension's bookkeeping tables are not the program's business; its queue is.
+// ps_kv is told too: the gate that holds downloads until a write checkpoint lives there.
 bool isInternalTable(const char* name) {
-    return (std::strncmp(name, "ps_", 3) == 0 && std::strcmp(name, "ps_crud") != 0) ||
+    return (std::strncmp(name, "ps_", 3) == 0 && std::strcmp(name, "ps_crud") != 0 &&
+            std::strcmp(name, "ps_kv") != 0) ||
            std::strcmp(name, "sqlite_sequence") == 0;
 }
 
@@ -42,7 +44,9 @@ void updateHook(void* data, int, const char*, const char* table, sqlite3_int64) 
         tracking->lastTable = table;
         tracking->tables.insert(QString::fromUtf8(table));
     }
-    if (std::strcmp(table, "ps_crud") != 0 && std::strcmp(table, kRefusedChangesTable) != 0) ++tracking->rows;
+    if (std::strcmp(table, "ps_crud") != 0 && std::strcmp(table, kRefusedChangesTable) != 0 &&
+        std::strcmp(table, "ps_kv") != 0)
+        ++tracking->rows;
 }
 
 thread_local SyncDatabase* t_writingDatabase = nullptr;

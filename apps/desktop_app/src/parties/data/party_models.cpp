@@ -1,6 +1,7 @@
 #include "parties/data/party_models.h"
 
 #include "catalogue/data/record_rows.h"
+#include "core/attachments/attachment_names.h"
 #include "database/schema/model_fields.h"
 
 #include "database/schema/integrity.h"
@@ -116,7 +117,9 @@ std::optional<Party> generalCustomerOf(const QList<Party>& generalParties) {
 std::optional<QString> partyAttachmentName(const Party& party, const QString& attachmentsDirectory) {
     if (!party.attachment) return std::nullopt;
     if (party.attachment->isEmpty()) return QString();
-    return QDir(attachmentsDirectory).filePath(*party.attachment + QStringLiteral(".jpg"));
+    const QString path = core::attachmentLocalPath(attachmentsDirectory, *party.attachment, QStringLiteral(".jpg"));
+    if (path.isEmpty()) return std::nullopt;  // a name that is no plain file of the folder
+    return path;
 }
 
 PartyOpeningChange buildPartyOpeningTransaction(const Party& party,

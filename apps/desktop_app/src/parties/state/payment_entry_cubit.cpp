@@ -76,8 +76,7 @@ PaymentEntryCubit::~PaymentEntryCubit() = default;
 PaymentEntryState PaymentEntryCubit::next() const { return state(); }
 
 QString PaymentEntryCubit::attachmentLocalPath(const QString& name) const {
-    if (name.isEmpty()) return QString();
-    return QDir(files_.attachmentsDirectory).filePath(name + QStringLiteral(".jpg"));
+    return core::attachmentLocalPath(files_.attachmentsDirectory, name, QStringLiteral(".jpg"));
 }
 
 void PaymentEntryCubit::followParty(const QString& partyId, bool first) {

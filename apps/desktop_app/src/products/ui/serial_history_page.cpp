@@ -49,6 +49,7 @@ QWidget* keyValues(const QList<QPair<QString, QString>>& lines, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     for (const auto& [key, value] : lines) {
         auto* l = new QLabel(QStringLiteral("<b>%1:</b> %2").arg(escaped(key), escaped(value)), box);
+        l->setTextFormat(Qt::RichText);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(l);
     }
@@ -180,6 +181,7 @@ void SerialHistoryView::rebuild() {
     auto* statusLayout = new QHBoxLayout(statusRow);
     statusLayout->setContentsMargins(0, 0, 0, 0);
     auto* statusKey = new QLabel(QStringLiteral("<b>%1:</b>").arg(escaped(tr2(ss::kStatus))), statusRow);
+    statusKey->setTextFormat(Qt::RichText);
     statusLayout->addWidget(statusKey);
     status->setParent(statusRow);
     statusLayout->addWidget(status);

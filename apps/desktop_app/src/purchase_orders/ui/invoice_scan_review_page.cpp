@@ -1,5 +1,6 @@
 #include "purchase_orders/ui/invoice_scan_review_page.h"
 
+#include "core/attachments/attachment_names.h"
 #include "core/foundation/future_steps.h"
 #include "printing/preview/attachment_preview_dialog.h"
 #include "purchase_orders/ui/invoice_scan_item_editor.h"
@@ -349,7 +350,9 @@ namespace {
 // beside the window's thread) that is removed with the preview.
 void showScannedPdf(QWidget* over, const QString& sourceFileUrl, const QByteArray& bytes) {
     QString name = QUrl(sourceFileUrl).fileName();
-    if (!name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) name = QStringLiteral("invoice.pdf");
+    // The server's name, when it is a plain one, inside the folder; else a name of our own.
+    if (!core::isPlainAttachmentName(name) || !name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        name = QStringLiteral("invoice.pdf");
     struct Written {
         std::shared_ptr<QTemporaryDir> folder;
         QString path;
@@ -357,7 +360,7 @@ void showScannedPdf(QWidget* over, const QString& sourceFileUrl, const QByteArra
     QFuture<Written> written = QtConcurrent::run([name, bytes] {
         Written out{std::make_shared<QTemporaryDir>(), {}};
         if (!out.folder->isValid()) return out;
-        QFile file(out.folder->filePath(name));
+        QFile file(core::attachmentFilePath(out.folder->path(), name));
         if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) out.path = file.fileName();
         return out;
     });

@@ -105,6 +105,26 @@ TEST(AttachmentIds, OnlyUuidsWithAShortExtensionAreNames) {
     EXPECT_EQ(attachmentLocalPath("/a", kId, ".jpg"), "/a/" + kId + ".jpg");
 }
 
+// Names that a synced row or a server reply may carry, each refused as no file.
+const char* const kHostileNames[] = {
+    "../../../../x", "..", ".", "a/../b", "/etc/passwd", "sub/name", "\\\\host\\share\\x", "..\\..\\x",
+    "C:\\Windows\\x", "C:x", "name:stream", "a..b", "line\nbreak", "nul\x01",
+};
+
+TEST(AttachmentNames, OnlyAPlainNameInsideTheFolderNamesAFile) {
+    for (const char* good : {"3f1c2b8e-7d4a-4e9b-9c1d-2a3b4c5d6e7f.jpg", "logo-1.jpg", "invoice.pdf", "picture"}) {
+        EXPECT_TRUE(isPlainAttachmentName(good)) << good;
+        EXPECT_EQ(attachmentFilePath("/a", good), QString("/a/") + good);
+    }
+    for (const char* bad : kHostileNames) {
+        EXPECT_FALSE(isPlainAttachmentName(bad)) << bad;
+        EXPECT_EQ(attachmentFilePath("/a", bad), "") << bad;
+        EXPECT_EQ(attachmentLocalPath("/a", bad, ".jpg"), "") << bad;
+    }
+    EXPECT_EQ(attachmentFilePath("", "logo.jpg"), "") << "no folder, no file";
+    EXPECT_EQ(attachmentLocalPath("/a", "x/", ".jpg"), "");
+}
+
 TEST(AttachmentIds, TheWatchReadsEveryColumnInOrder) {
     const QString sql = watchAttachmentIds();
     EXPECT_TRUE(

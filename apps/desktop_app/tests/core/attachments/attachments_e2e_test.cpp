@@ -97,6 +97,10 @@ TEST_F(AttachmentsEndToEnd, ANameThatLeavesTheFolderIsIgnored) {
     Pictures pb = picturesFor(b, s.token);
 
     const QString fine = "0b1c2d3e-4f50-4617-8829-3a4b5c6d7e8f";
+    // The stand-in refuses such a name; a server that takes it must still not reach the folder.
+    standin::UploadFaults takesAnyName;
+    takesAnyName.anyFileName = true;
+    server().backend().setUploadFaults(takesAnyName);
     a->database->batch([&](Batch& batch) {
         batch.insert("parties", party("p-evil", s.businessId, "../../evil"));
         batch.insert("parties", party("p-fine", s.businessId, fine));

@@ -162,8 +162,23 @@ protected:
         EXPECT_GT(inkShare(image), 0.01) << "a blank screen: " << path.toStdString();
         shots << name;
         checkLanguage(name, "", root.get());
+        checkMarkup(name, root.get());
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (top != root.get() && top->isVisible()) checkLanguage(name, " (window)", top);
+            if (top != root.get() && top->isVisible()) {
+                checkLanguage(name, " (window)", top);
+                checkMarkup(name, top);
+            }
+    }
+    // Notes every label that shows markup of the system's own as written: its label lost the
+    // rich-text format that the plain-text guard leaves only to labels that ask for it.
+    void checkMarkup(const QString& screen, const QWidget* widget) {
+        static const QRegularExpression tag(QStringLiteral("<(b|i|u|small|span|br|a|div|p|font)(\\s[^>]*)?/?>"));
+        for (const QLabel* label : widget->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(widget)) continue;
+            const QString shown = testing_support::shownLabelText(label);
+            const QString line = screen + ": " + label->objectName() + ": " + shown;
+            if (tag.match(shown).hasMatch() && !rawMarkup.contains(line)) rawMarkup << line;
+        }
     }
     // Notes every text of `widget` that is English on a Bangla screen without leave to be, and
     // every number it writes in Latin digits beside the Bangla ones.
@@ -201,6 +216,7 @@ protected:
     }
     QStringList shots;
     QStringList leftovers;
+    QStringList rawMarkup;
     QStringList digitLeftovers;
 };
 
@@ -401,6 +417,7 @@ TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
     ASSERT_TRUE(leftoverFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
     leftoverFile.write(leftovers.join("\n").toUtf8());
     EXPECT_TRUE(leftovers.isEmpty()) << "English on Bangla screens:\n" << leftovers.join("\n").toStdString();
+    EXPECT_TRUE(rawMarkup.isEmpty()) << "Markup shown as text:\n" << rawMarkup.join("\n").toStdString();
     QFile digitFile(testing_support::testOutputDir(folder()) + "/latin_digits.txt");
     ASSERT_TRUE(digitFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
     digitFile.write(digitLeftovers.join("\n").toUtf8());

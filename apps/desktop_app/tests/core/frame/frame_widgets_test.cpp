@@ -146,3 +146,21 @@ TEST(FollowedAvatar, SwitchesWithItsFileAndFallsBackToTheShopPicture) {
     avatar.setImageName("logo-2");
     EXPECT_TRUE(avatar.shownFile().isEmpty());
 }
+
+// A synced business image that names a file outside the attachments folder shows the shop picture.
+TEST(FollowedAvatar, NeverReadsAFileOutsideTheAttachmentsFolder) {
+    QTemporaryDir root;
+    const QString folder = root.filePath("a/b/attachments");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(root.filePath("outside.jpg"), "JPG"));
+    FollowedAvatar avatar(folder, 40);
+    avatar.show();
+    const qint64 shop = avatar.frame()->picture().cacheKey();
+    for (const QString& name : {QString("../../../outside"), root.filePath("outside"), QString("..\\..\\..\\outside")}) {
+        avatar.setImageName(name);
+        EXPECT_TRUE(avatar.shownFile().isEmpty()) << name.toStdString();
+        EXPECT_EQ(avatar.frame()->picture().cacheKey(), shop) << name.toStdString();
+    }
+}

@@ -29,7 +29,8 @@ namespace {
 // without its service; the streams deliver nothing.
 struct FakeNavigationServices : NavigationServices {
     Subscription watchCurrentUser(std::function<void(const UserAccount&)>) override { return {}; }
-    Subscription watchUserBusiness(const QString&, std::function<void(const UserBusinessSummary&)>) override {
+    Subscription watchUserBusiness(const QString&, std::function<void(const UserBusinessSummary&)> on) override {
+        if (business) on(*business);
         return {};
     }
     void reconnectSyncForBusiness(Completion done) override {
@@ -42,6 +43,7 @@ struct FakeNavigationServices : NavigationServices {
     }
     std::function<void(Completion)> reconnect;
     std::function<void(SignOutDone)> signOutAction;
+    std::optional<UserBusinessSummary> business;
 };
 
 ReportMenuItem item(const QString& id, const QString& key, const QString& route, const QString& group,
@@ -319,6 +321,25 @@ TEST(MainFrameAppBar, PrimaryBarWithWhiteTextsAndIcons) {
         }
     ASSERT_GT(inked, 0);
     EXPECT_EQ(white, inked);
+}
+
+// A synced business name is shown as written: markup in it is never read (the application's theme
+// installs the guard, as the application does at start).
+TEST(MainFrameAppBar, TheBusinessNameShowsLiterally) {
+    uikit::applyAppTheme(*qApp);
+    for (const QString& name : {QString("Rahim <b>Store</b>"), QString("<font color=red size=7>Big</font>"),
+                               QString("<a href=\"https://x.example\">Shop</a>")}) {
+        FrameFixture f;
+        f.services.business = UserBusinessSummary{"b-1", name, QString()};
+        f.navigator->go("dashboard");
+        f.navigator->show();
+        auto* label = f.frame->findChild<QLabel*>("appBarBusinessName");
+        ASSERT_TRUE(label);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return label->isVisible() && label->text() == name; }))
+            << label->text().toStdString();
+        EXPECT_EQ(testing_support::shownLabelText(label), name);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
 }
 
 // The profile menu clicked as a mouse clicks: the press goes through the window first. Each item

@@ -355,7 +355,11 @@ TEST_F(Connector, SyncStateFollowsTheQueue) {
         s.downloadProgress = database::engine::DownloadProgress{250, 1000};
     });
     ASSERT_TRUE(waitUntil([&] { return seen.back().downloadProgress == 0.25; }));
-    EXPECT_EQ(seen.back().status, LocalSyncStatus::synced);
+    EXPECT_EQ(seen.back().status, LocalSyncStatus::syncing) << "the downloads wait for the write checkpoint";
+    // The server's write checkpoint takes the gate down, as the engine stores it.
+    database->customStatement(
+        "INSERT OR REPLACE INTO ps_kv (key, value) VALUES ('target_checkpoint_request_id', 12)");
+    ASSERT_TRUE(waitUntil([&] { return seen.back().status == LocalSyncStatus::synced; }));
     watch.cancel();
     const size_t before = seen.size();
     writeParty("after");

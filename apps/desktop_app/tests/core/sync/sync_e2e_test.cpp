@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace core;
 using namespace sync_test;
 using namespace std::chrono_literals;
@@ -375,6 +377,54 @@ TEST_F(SyncEndToEnd, TheQueueSurvivesARestartAndIsUploadedFirst) {
     b->connectWith(s.token);
     ASSERT_TRUE(waitUntil([&] { return b->value("parties", "name", "kept-2") == "Kept 2 (edited)"; }, 15000));
     EXPECT_EQ(b->value("parties", "name", "kept-1"), "Kept 1");
+}
+
+// At start-up the connection is made more than once (the application state, the online watch,
+// the PIN): the upload that the first one began ends under the second, which still owes the
+// write checkpoint that lets the held download apply.
+TEST_F(SyncEndToEnd, AnUploadBegunByAnEarlierConnectionStillReleasesTheHeldDownload) {
+    const Session s = signUpWithBusiness("8801711100019", "Shop");
+    auto a = makeClient("a");
+    auto b = makeClient("b");
+    ASSERT_TRUE(a->connectAndWaitSynced(s.token));
+    ASSERT_TRUE(b->connectAndWaitSynced(s.token));
+    a->engine().disconnect();
+    a->database->batch([&](Batch& batch) { batch.insert("parties", partyRow("offline", s.businessId, "Offline")); });
+    b->database->batch([&](Batch& batch) { batch.insert("parties", partyRow("theirs", s.businessId, "Theirs")); });
+    ASSERT_TRUE(waitUntil([&] { return b->sync->pendingTransactionCount() == 0; }));
+
+    a = restartClient(a);
+    ASSERT_EQ(a->sync->pendingTransactionCount(), 1);
+    a->connectWith(s.token);
+    a->connectWith(s.token);
+    auto gate = [&] {
+        return a->database->select("SELECT CAST(value AS INTEGER) FROM ps_kv WHERE key = 'target_checkpoint_request_id'")
+            .rows.front()
+            .at(0)
+            .toLongLong();
+    };
+    ASSERT_TRUE(waitUntil([&] { return a->count("parties", "id = ?", {"theirs"}) == 1; }, 15000))
+        << "the download stays held: pending " << a->sync->pendingTransactionCount() << ", gate " << gate();
+    EXPECT_EQ(a->sync->pendingTransactionCount(), 0);
+    EXPECT_LT(gate(), std::numeric_limits<qint64>::max()) << "the queue is empty and the checkpoint says so";
+    ASSERT_TRUE(waitUntil([&] { return b->count("parties", "id = ?", {"offline"}) == 1; }, 15000));
+}
+
+// An empty queue whose downloads still wait for the write checkpoint (a start after the upload,
+// before the checkpoint) is shown as syncing, and as synced once the checkpoint lifts the gate.
+TEST_F(SyncEndToEnd, SyncInfoSaysSyncedOnlyOnceTheDownloadsAreNoLongerHeld) {
+    auto a = makeClient("a");
+    std::vector<SyncState> shown;
+    Subscription watch = a->connector->watchSyncState([&](const SyncState& state) { shown.push_back(state); });
+    auto gate = [&](qint64 value) {
+        a->database->customStatement(
+            "INSERT OR REPLACE INTO ps_kv (key, value) VALUES ('target_checkpoint_request_id', ?)", {value});
+    };
+    gate(std::numeric_limits<qint64>::max());
+    ASSERT_TRUE(waitUntil([&] { return !shown.empty() && shown.back().status == LocalSyncStatus::syncing; }));
+    EXPECT_EQ(shown.back().pendingUploads, 0);
+    gate(7);
+    ASSERT_TRUE(waitUntil([&] { return shown.back().status == LocalSyncStatus::synced; }));
 }
 
 TEST_F(SyncEndToEnd, ACorruptedDataLineIsNeverAppliedAndTheBucketIsFetchedAgain) {

@@ -43,6 +43,15 @@ TEST(SyncStateTracker, ThreeWritesThenThreeUploads) {
     EXPECT_EQ(seen, expected);
 }
 
+// An empty queue whose downloads still wait for the server's write checkpoint is not synced yet.
+TEST(SyncStateTracker, AnEmptyQueueThatStillHoldsTheDownloadsIsSyncing) {
+    SyncStateTracker t;
+    t.onProgress(std::nullopt);
+    EXPECT_EQ(t.onPendingCount(0, true)->status, LocalSyncStatus::syncing);
+    EXPECT_EQ(t.onPendingCount(0, false)->status, LocalSyncStatus::synced);
+    EXPECT_EQ(t.onPendingCount(1, true)->status, LocalSyncStatus::unsynced);
+}
+
 TEST(SyncStateTracker, ProgressIsTheLatestFractionOrZero) {
     SyncStateTracker t;
     t.onPendingCount(1);

@@ -6,11 +6,14 @@
 #include "core/update/state/upgrader_client.h"
 #include "core/update/ui/update_alert_wrapper.h"
 #include "core/update/ui/update_download_dialog.h"
+#include "testing/event_loop.h"
+#include "uikit/l10n.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -38,6 +41,17 @@ public:
     }
     QStringList started;
     bool works = true;
+};
+
+// The signature check as the test decides it; records what it was asked.
+class FakeVerifier : public InstallerVerifier {
+public:
+    InstallerSignature verify(const QString& path, const QString& publisher) const override {
+        asked << path + "|" + publisher;
+        return answer;
+    }
+    InstallerSignature answer{SignatureVerdict::trusted, "Signed by \"Brivano\""};
+    mutable QStringList asked;
 };
 
 struct DownloadFixture : ::testing::Test {
@@ -193,8 +207,10 @@ struct ScriptedDownloads {
 TEST(UpdateDownloadController, ErrorsRetryFromZeroAndInstallQuitsOnlyAfterTheInstallerStarted) {
     ScriptedDownloads script;
     FakeLauncher launcher;
+    FakeVerifier verifier;
     std::vector<int> quits;
-    UpdateDownloadController controller(script.fn(), launcher, [&](int code) { quits.push_back(code); });
+    UpdateDownloadController controller(script.fn(), launcher, verifier, "Brivano",
+                                        [&](int code) { quits.push_back(code); });
     script.current = &controller.downloader();
     auto& d = controller.downloader();
 
@@ -221,7 +237,7 @@ TEST(UpdateDownloadController, ErrorsRetryFromZeroAndInstallQuitsOnlyAfterTheIns
     EXPECT_EQ(d.installerPath(), installer);
 
     controller.installUpdate();  // the file is missing
-    EXPECT_EQ(d.status(), UpdateDownloaderStatus::otherError);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return d.status() == UpdateDownloaderStatus::otherError; }));
     EXPECT_TRUE(quits.empty());
 
     {
@@ -232,14 +248,103 @@ TEST(UpdateDownloadController, ErrorsRetryFromZeroAndInstallQuitsOnlyAfterTheIns
     d.setStatus(UpdateDownloaderStatus::complete);
     launcher.works = false;
     controller.installUpdate();
-    EXPECT_EQ(d.status(), UpdateDownloaderStatus::otherError);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return d.status() == UpdateDownloaderStatus::otherError; }));
     EXPECT_TRUE(quits.empty()) << "no start, no exit";
 
     d.setStatus(UpdateDownloaderStatus::complete);
     launcher.works = true;
     controller.installUpdate();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !quits.empty(); }));
     EXPECT_EQ(launcher.started.back(), installer);
     EXPECT_EQ(quits, std::vector<int>{0});
+}
+
+// The installer starts only with a valid signature of the expected publisher; a digest that the
+// feed itself gives proves nothing about who made the file.
+TEST(UpdateDownloadController, AnInstallerWithoutThePublishersSignatureIsNeverStarted) {
+    QTemporaryDir dir;
+    const QString installer = dir.filePath("brivano_latest_setup.exe");
+    {
+        QFile f(installer);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\necho the feed's digest matched\n");
+    }
+    const InstallerSignature refusals[] = {
+        {SignatureVerdict::unsigned_, "no signature"},
+        {SignatureVerdict::invalid, "altered after signing"},
+        {SignatureVerdict::otherPublisher, "Signed by \"Someone Else\""},
+        {SignatureVerdict::unverifiable, "no check on this system"},
+    };
+    for (const InstallerSignature& refusal : refusals) {
+        ScriptedDownloads script;
+        FakeLauncher launcher;
+        FakeVerifier verifier;
+        verifier.answer = refusal;
+        std::vector<int> quits;
+        UpdateDownloadController controller(script.fn(), launcher, verifier, "Brivano Ltd",
+                                            [&](int code) { quits.push_back(code); });
+        auto& d = controller.downloader();
+        controller.startDownload();
+        script.succeed(installer);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return d.status() == UpdateDownloaderStatus::complete; }));
+        controller.installUpdate();
+        ASSERT_TRUE(testing_support::waitUntil([&] { return d.status() == UpdateDownloaderStatus::untrusted; }))
+            << refusal.detail.toStdString();
+        EXPECT_EQ(verifier.asked, QStringList{installer + "|Brivano Ltd"});
+        EXPECT_TRUE(launcher.started.isEmpty()) << refusal.detail.toStdString();
+        EXPECT_TRUE(quits.empty());
+        EXPECT_TRUE(d.isError());
+        EXPECT_EQ(updateDownloadActionLabel(d.status()), "Retry Download");
+    }
+    uikit::setCurrentLanguage(uikit::Language::english);
+    EXPECT_EQ(updateDownloadStatusText(UpdateDownloaderStatus::untrusted, 1, "Brivano Ltd"),
+              "The downloaded installer does not carry a valid signature of Brivano Ltd, so it was not started.");
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    EXPECT_EQ(updateDownloadStatusText(UpdateDownloaderStatus::untrusted, 1, "Brivano Ltd"),
+              "ডাউনলোড করা ইনস্টলারে Brivano Ltd-এর বৈধ স্বাক্ষর নেই, তাই এটি চালু করা হয়নি।");
+    uikit::setCurrentLanguage(uikit::Language::english);
+
+    // The dialog says so under its bar.
+    ScriptedDownloads script;
+    FakeLauncher launcher;
+    FakeVerifier verifier;
+    verifier.answer = {SignatureVerdict::unsigned_, "no signature"};
+    auto* controller = new UpdateDownloadController(script.fn(), launcher, verifier, "Brivano", [](int) {});
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    auto* dialog = UpdateDownloadDialog::open(&window, controller);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return script.calls == 1; }));
+    script.succeed(installer);
+    auto* action = dialog->findChild<QPushButton*>("updateDownloadAction");
+    auto* status = dialog->findChild<QLabel*>("updateDownloadStatus");
+    ASSERT_TRUE(action && status);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return action->text() == "Install Update"; }));
+    QTest::mouseClick(action, Qt::LeftButton);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return status->text().contains("valid signature of Brivano"); }))
+        << status->text().toStdString();
+    EXPECT_TRUE(launcher.started.isEmpty());
+}
+
+// This build has no system check for a Windows installer's signature: it refuses every file.
+TEST(InstallerSignature, ThePlatformVerifierOfThisBuildAndThePublisherSetting) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("setup.exe");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("MZ");
+    }
+#if !defined(Q_OS_WIN)
+    EXPECT_EQ(platformInstallerVerifier()->verify(file, "Brivano").verdict, SignatureVerdict::unverifiable);
+#else
+    EXPECT_FALSE(platformInstallerVerifier()->verify(file, "Brivano").trusted());
+#endif
+    qunsetenv("BRIVANO_INSTALLER_PUBLISHER");
+    EXPECT_EQ(installerPublisher(), kDefaultInstallerPublisher);
+    qputenv("BRIVANO_INSTALLER_PUBLISHER", " Brivano Ltd ");
+    EXPECT_EQ(installerPublisher(), "Brivano Ltd");
+    qunsetenv("BRIVANO_INSTALLER_PUBLISHER");
 }
 
 // ---- The update check ----
@@ -334,13 +439,15 @@ TEST(UpdateAlertWrapper, UpdateNowClosesTheAlertAndOpensTheDownloadDialogAfterIt
     CheckRun run(feedOffering("1.3.0"), true);
     ScriptedDownloads script;
     FakeLauncher launcher;
+    FakeVerifier verifier;
     std::vector<int> quits;
     std::optional<AppcastItem> chosen;
     auto* wrapper = new UpdateAlertWrapper(
         new QWidget, run.client.release(),
         [&](const AppcastItem& item) {
             chosen = item;
-            return new UpdateDownloadController(script.fn(), launcher, [&](int code) { quits.push_back(code); });
+            return new UpdateDownloadController(script.fn(), launcher, verifier, "Brivano",
+                                                [&](int code) { quits.push_back(code); });
         },
         &window);
     wrapper->resize(1000, 700);

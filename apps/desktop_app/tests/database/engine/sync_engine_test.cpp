@@ -197,7 +197,8 @@ TEST_F(SyncEngineTest, ABatchThatFailsHalfWayLeavesNoRowNoEntryAndNoNotification
     // The next transaction works and is notified.
     db->execute("INSERT INTO sales (id, invoice_no) VALUES ('s1', 'A')");
     ASSERT_EQ(notified.size(), 1u);
-    EXPECT_EQ(notified[0], (QSet<QString>{"sales", "ps_crud"}));
+    // ps_kv: the local write holds the downloads again (the gate that Sync Info follows).
+    EXPECT_EQ(notified[0], (QSet<QString>{"sales", "ps_crud", "ps_kv"}));
 }
 
 TEST_F(SyncEngineTest, AWriteAnswersTheRowsItChangedThroughTheView) {
@@ -461,7 +462,8 @@ TEST_F(SyncEngineTest, ClearingEmptiesEveryTableAndTheQueueAndResetsTheSyncFlags
         EXPECT_EQ(db->getAll(QString("SELECT count(*) FROM %1").arg(table)).rows.at(0).at(0).toInt(), 0) << table;
     }
     ASSERT_EQ(notified.size(), 1u);
-    EXPECT_EQ(notified[0], (QSet<QString>{"products", "sales", "attachments_queue", "transaction", "ps_crud"}));
+    EXPECT_EQ(notified[0],
+              (QSet<QString>{"products", "sales", "attachments_queue", "transaction", "ps_crud", "ps_kv"}));
     EXPECT_FALSE(db->currentStatus().hasSynced);
     EXPECT_FALSE(db->currentStatus().lastSyncedAt.has_value());
     EXPECT_EQ(db->getAll("SELECT count(*) FROM ps_sync_state").rows.at(0).at(0).toInt(), 0);

@@ -1,5 +1,7 @@
 #include "core/backup/data/backup_archive.h"
 
+#include "core/attachments/attachment_names.h"
+
 #include "core/foundation/errors.h"
 #include "core/foundation/logger.h"
 #include "database/engine/sqlite_connection.h"
@@ -97,13 +99,8 @@ void replaceFile(const QString& from, const QString& to) {
         throw AppException(QStringLiteral("Cannot replace the archive: ") + QString::fromStdString(error.message()));
 }
 
-bool isSafeEntryName(const QString& name) {
-    if (name.isEmpty() || name.startsWith(u'/') || name.startsWith(u'\\') || name.contains(u':')) return false;
-    const QStringList parts = QString(name).replace(u'\\', u'/').split(u'/');
-    for (const QString& part : parts)
-        if (part.isEmpty() || part == QStringLiteral("..") || part == QStringLiteral(".")) return false;
-    return true;
-}
+// An archive holds the database's files side by side: each entry a plain name of the folder.
+bool isSafeEntryName(const QString& name) { return isPlainAttachmentName(name); }
 
 }  // namespace
 
@@ -181,8 +178,7 @@ void restoreBackupArchive(const QString& archivePath, const QString& expectedSha
             QFile::remove(target.filePath(kDatabaseFileName + companion));
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         const QString entry = zip.getCurrentFileName();
-        const QString path = target.filePath(entry);
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        const QString path = attachmentFilePath(destinationDirectory, entry);
         QuaZipFile in(&zip);
         if (!in.open(QIODevice::ReadOnly)) throw AppException(QStringLiteral("Cannot read ") + entry);
         QFile out(path + QStringLiteral(".tmp"));

@@ -3,8 +3,11 @@
 #include "core/foundation/logger.h"
 
 #include "core/foundation/future_steps.h"
+#include "core/update/state/update_texts.h"
+#include "uikit/l10n.h"
 
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace core {
 
@@ -23,7 +26,12 @@ void UpdateDownloader::setInstallerPath(const QString& value) {
     emit changed();
 }
 
-QString updateDownloadStatusText(UpdateDownloaderStatus status, double progress) {
+void UpdateDownloader::setExpectedPublisher(const QString& value) {
+    expectedPublisher_ = value;
+    emit changed();
+}
+
+QString updateDownloadStatusText(UpdateDownloaderStatus status, double progress, const QString& publisher) {
     switch (status) {
         case UpdateDownloaderStatus::initial:
             return QStringLiteral("Preparing...");
@@ -35,6 +43,8 @@ QString updateDownloadStatusText(UpdateDownloaderStatus status, double progress)
             return QStringLiteral("File not found");
         case UpdateDownloaderStatus::complete:
             return QStringLiteral("Download complete");
+        case UpdateDownloaderStatus::untrusted:
+            return uikit::tr2(update_texts::untrustedInstaller).arg(publisher);
     }
     return {};
 }
@@ -47,6 +57,7 @@ std::optional<QString> updateDownloadActionLabel(UpdateDownloaderStatus status) 
             return QStringLiteral("Downloading...");
         case UpdateDownloaderStatus::networkError:
         case UpdateDownloaderStatus::otherError:
+        case UpdateDownloaderStatus::untrusted:
             return QStringLiteral("Retry Download");
         case UpdateDownloaderStatus::complete:
             return QStringLiteral("Install Update");
@@ -55,10 +66,13 @@ std::optional<QString> updateDownloadActionLabel(UpdateDownloaderStatus status) 
 }
 
 UpdateDownloadController::UpdateDownloadController(InstallerDownloadFn download, ProcessLauncher& launcher,
+                                                   const InstallerVerifier& verifier, QString publisher,
                                                    std::function<void(int)> quit, QObject* parent)
     : QObject(parent),
       download_(std::move(download)),
       launcher_(launcher),
+      verifier_(verifier),
+      publisher_(std::move(publisher)),
       quit_(std::move(quit)) {
     downloader_.setParent(this);
 }
@@ -106,17 +120,44 @@ void UpdateDownloadController::retryDownload() {
 }
 
 void UpdateDownloadController::installUpdate() {
-    if (downloader_.status() != UpdateDownloaderStatus::complete) return;
-    try {
-        launchInstaller(downloader_.installerPath(), launcher_);
-    } catch (...) {
-        const ErrorDescription error = describeException(std::current_exception());
-        Logger::get(QStringLiteral("UpgraderClient"))
-            .severe(QStringLiteral("The installer could not be started"), error.text);
-        downloader_.setStatus(UpdateDownloaderStatus::otherError);
-        return;
-    }
-    if (quit_) quit_(0);
+    if (downloader_.status() != UpdateDownloaderStatus::complete || checking_) return;
+    checking_ = true;
+    const QString path = downloader_.installerPath();
+    const InstallerVerifier* verifier = &verifier_;
+    const QString publisher = publisher_;
+    const int generation = generation_;
+    // The system's check may look up revocations: never on the window's thread.
+    QFuture<InstallerSignature> checked =
+        QtConcurrent::run([verifier, path, publisher] { return verifier->verify(path, publisher); });
+    whenFinished(this, checked, [this, path, generation](QFuture<InstallerSignature> done) {
+        checking_ = false;
+        if (generation_ != generation || downloader_.status() != UpdateDownloaderStatus::complete) return;
+        InstallerSignature signature;
+        try {
+            signature = done.result();
+        } catch (...) {
+            signature = {SignatureVerdict::unverifiable, describeException(std::current_exception()).text};
+        }
+        if (!signature.trusted()) {
+            Logger::get(QStringLiteral("UpgraderClient"))
+                .severe(QStringLiteral("The installer is not signed by ") + publisher_ +
+                            QStringLiteral("; it is not started"),
+                        signature.detail);
+            downloader_.setExpectedPublisher(publisher_);
+            downloader_.setStatus(UpdateDownloaderStatus::untrusted);
+            return;
+        }
+        try {
+            launchInstaller(path, launcher_);
+        } catch (...) {
+            const ErrorDescription error = describeException(std::current_exception());
+            Logger::get(QStringLiteral("UpgraderClient"))
+                .severe(QStringLiteral("The installer could not be started"), error.text);
+            downloader_.setStatus(UpdateDownloaderStatus::otherError);
+            return;
+        }
+        if (quit_) quit_(0);
+    });
 }
 
 void UpdateDownloadController::close() {

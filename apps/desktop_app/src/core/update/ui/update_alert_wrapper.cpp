@@ -69,13 +69,14 @@ bool UpdateAlertWrapper::onUpdateNow() {
 }
 
 UpdateDownloadController* makeInstallerDownloadController(const AppcastItem& item, const QString& documentsDirectory,
-                                                          const QString& appName, ProcessLauncher& launcher) {
+                                                          const QString& appName, ProcessLauncher& launcher,
+                                                          const InstallerVerifier& verifier) {
     InstallerDownload download{item.enclosureUrl, item.sha256, installerFolder(documentsDirectory, appName)};
     return new UpdateDownloadController(
         [download](std::function<void(double)> onProgress) {
             return downloadInstaller(download, std::move(onProgress));
         },
-        launcher, [](int code) { QCoreApplication::exit(code); });
+        launcher, verifier, installerPublisher(), [](int code) { QCoreApplication::exit(code); });
 }
 
 }  // namespace core

@@ -40,8 +40,10 @@ private:
 };
 
 // The controller of the real download: the item's address and digest, the installer folder
-// under Documents, the system's process start and QCoreApplication::exit.
+// under Documents, the system's process start after the verifier's signature check of the
+// publisher setting (installerPublisher()), and QCoreApplication::exit.
 UpdateDownloadController* makeInstallerDownloadController(const AppcastItem& item, const QString& documentsDirectory,
-                                                          const QString& appName, ProcessLauncher& launcher);
+                                                          const QString& appName, ProcessLauncher& launcher,
+                                                          const InstallerVerifier& verifier);
 
 }  // namespace core

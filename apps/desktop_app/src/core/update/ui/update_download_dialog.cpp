@@ -38,6 +38,7 @@ UpdateDownloadDialog::UpdateDownloadDialog(UpdateDownloadController* controller,
     column->addWidget(bar_);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("updateDownloadStatus"));
+    status_->setWordWrap(true);
     column->addWidget(status_);
     action_ = new QPushButton(this);
     action_->setObjectName(QStringLiteral("updateDownloadAction"));
@@ -71,7 +72,7 @@ void UpdateDownloadDialog::render() {
         error
             ? QStringLiteral("QProgressBar::chunk { background: %1; }").arg(uikit::css(uikit::colors::downloadFailure))
             : QString());
-    status_->setText(updateDownloadStatusText(d.status(), d.progress()));
+    status_->setText(updateDownloadStatusText(d.status(), d.progress(), d.expectedPublisher()));
     status_->setStyleSheet(
         QStringLiteral("color: %1;")
             .arg(uikit::css(error ? uikit::colors::downloadFailure : uikit::colors::downloadStatus)));

@@ -1,6 +1,7 @@
 #include "messages/notes/data/note_models.h"
 
 #include "catalogue/data/record_rows.h"
+#include "core/attachments/attachment_names.h"
 #include "database/schema/integrity.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ database::NoteTableData noteToRow(const Note& n) {
 QString noteAttachmentLocalPath(const QString& directory, const std::optional<QString>& storedName) {
     if (!storedName || storedName->isEmpty() || directory.isEmpty()) return {};
     const QString file = storedName->contains(u'.') ? *storedName : *storedName + QStringLiteral(".jpg");
-    return QDir(directory).filePath(file);
+    return core::attachmentFilePath(directory, file);
 }
 
 }  // namespace messages

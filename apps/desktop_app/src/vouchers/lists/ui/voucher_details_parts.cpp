@@ -66,6 +66,7 @@ QLabel* voucherNoteLabel(const QString& title, const QString& text, const QStrin
     auto* note =
         new QLabel(QStringLiteral("<b>%1: </b>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped()), parent);
     note->setObjectName(objectName);
+    note->setTextFormat(Qt::RichText);  // the bold title; both texts are escaped
     return note;
 }
 

@@ -60,6 +60,7 @@ void ReturnEditorFrame::addSerialRow(QBoxLayout* into, bool buttonAtEnd) {
 
 void ReturnEditorFrame::addAmounts(bool vatLine) {
     subTotal_ = line(QStringLiteral("LineSubTotal"), true);
+    subTotal_->setTextFormat(Qt::RichText);  // the unit name inside is escaped
     discountLine_ = line(QStringLiteral("LineDiscountLine"), true);
     if (vatLine) vatLine_ = line(QStringLiteral("LineVatLine"), true);
     for (QLabel* l : {subTotal_, discountLine_, vatLine_})

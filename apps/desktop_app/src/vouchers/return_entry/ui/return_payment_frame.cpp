@@ -81,6 +81,9 @@ ReturnPaymentFrame::ReturnPaymentFrame(ReturnPaymentLook look, const QString& re
 
     itemTotal_ = returnTextLine(form, p + QStringLiteral("ItemTotal"), size);
     invoiceAmount_ = returnTextLine(form, p + QStringLiteral("InvoiceAmount"), 14, look_.invoiceAmountWeight);
+    // The kinds' totals may carry a smaller note (system texts and figures only).
+    itemTotal_->setTextFormat(Qt::RichText);
+    invoiceAmount_->setTextFormat(Qt::RichText);
     column->addWidget(itemTotal_);
     column->addWidget(invoiceAmount_);
 
