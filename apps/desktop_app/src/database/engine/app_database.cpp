@@ -1,5 +1,6 @@
 #include "database/engine/app_database.h"
 
+#include "database/engine/pending_stock.h"
 #include "database/engine/stock_figures.h"
 
 #include "database/schema/integrity.h"
@@ -68,6 +69,8 @@ EngineSchema appEngineSchema() {
     }
     // The dashboard's per-product figures, kept by triggers on their synced tables.
     for (EngineTable& table : stockFigureTables()) schema.push_back(std::move(table));
+    // The stock waiting in the upload queue, kept by triggers on the queue.
+    schema.push_back(pendingStockTable());
     return schema;
 }
 
