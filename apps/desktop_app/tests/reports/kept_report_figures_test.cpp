@@ -1,6 +1,7 @@
 // The reports that read figures kept as rows are written, each against the same report computed
 // from the rows as it was before the figures were kept, on a shop with every voucher kind, after
 // downloads, a seeding apply, and local inserts, edits and deletes.
+#include "reports/data/profit_loss_queries.h"
 #include "reports/data/sale_purchase_report_queries.h"
 
 #include "sale_purchase_fixture.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace reports;
 using namespace report_test;
@@ -56,15 +58,52 @@ const char* const kDiscountsFromLines =
     " ROUND(actual_total_discount_percentage, 2) AS actual_total_discount_percentage "
     "FROM invoice_discount_report ORDER BY invoice_date ASC, invoice_no ASC";
 
+// The kept figures' part of a report and the part summing the lines it replaced: the report
+// from the rows is the kept report with the one swapped for the other.
+struct Swap {
+    const char* kept;
+    const char* fromLines;
+};
+
+const Swap kSalesCogs{
+    "sales_cogs AS ("
+    " SELECT COALESCE(SUM(l.sales_cost), 0) AS amount, COALESCE(SUM(l.lines), 0) AS lines"
+    " FROM sales s CROSS JOIN sale_line_totals l ON l.sale_id = s.id"
+    " WHERE s.invoice_date BETWEEN :from_date AND :to_date), ",
+    "sales_cogs AS ("
+    " SELECT COALESCE(SUM(sd.purchase_price * sd.quantity), 0) AS amount, COUNT(*) AS lines"
+    " FROM sales s CROSS JOIN sale_details sd ON sd.sale_id = s.id"
+    " WHERE s.invoice_date BETWEEN :from_date AND :to_date), "};
+
+const Swap kInvoiceLines{
+    "sale_line_summary AS ("
+    " SELECT l.sale_id AS sale_id, l.product_count AS product_count, l.total_quantity AS sold_qty,"
+    "  l.gross_amount AS gross_sales, l.item_discount AS line_discount, l.sales_cost AS sales_cost"
+    " FROM period_sales ps CROSS JOIN sale_line_totals l ON l.sale_id = ps.id), ",
+    "sale_line_summary AS ("
+    " SELECT s.id AS sale_id,"
+    "  COUNT(DISTINCT sd.product_id) AS product_count,"
+    "  SUM(COALESCE(sd.quantity, 0)) AS sold_qty,"
+    "  SUM(COALESCE(sd.quantity, 0) * COALESCE(sd.price, 0)) AS gross_sales,"
+    "  SUM(COALESCE(sd.discount, 0)) AS line_discount,"
+    "  SUM(COALESCE(sd.quantity, 0) * COALESCE(sd.purchase_price, 0)) AS sales_cost"
+    " FROM sales s CROSS JOIN sale_details sd ON sd.sale_id = s.id"
+    " WHERE s.invoice_date BETWEEN :from_date AND :to_date"
+    " GROUP BY s.invoice_date, s.rowid), "};
+
 struct Converted {
     const char* report;
     std::function<ReportQuery(qint64 from, qint64 to)> kept;
-    const char* fromRows;
+    const char* fromRows = nullptr;  // the whole report from the rows, or
+    std::optional<Swap> swap = {};   // the kept report with its kept part swapped
 };
 
 const std::vector<Converted>& convertedReports() {
     static const std::vector<Converted> reports{
         {"discounts", [](qint64 from, qint64 to) { return discountReportQuery(from, to); }, kDiscountsFromLines},
+        {"profit and loss", [](qint64 from, qint64 to) { return profitAndLossQuery(from, to); }, nullptr, kSalesCogs},
+        {"invoice-wise profit", [](qint64 from, qint64 to) { return invoiceWiseProfitLossQuery(from, to); }, nullptr,
+         kInvoiceLines},
     };
     return reports;
 }
@@ -98,7 +137,12 @@ protected:
         for (const Converted& c : convertedReports()) {
             for (const auto& [from, to] : {std::pair{kYearFrom, kYearTo}, std::pair{kDayFrom, kYearTo}}) {
                 const ReportQuery kept = c.kept(from, to);
-                const QStringList fromRows = rowsOf(QString::fromLatin1(c.fromRows), kept.params);
+                QString fromRowsSql = c.fromRows ? QString::fromLatin1(c.fromRows) : kept.sql;
+                if (c.swap) {
+                    ASSERT_TRUE(kept.sql.contains(QLatin1String(c.swap->kept))) << c.report << ": its kept part moved";
+                    fromRowsSql.replace(QLatin1String(c.swap->kept), QLatin1String(c.swap->fromLines));
+                }
+                const QStringList fromRows = rowsOf(fromRowsSql, kept.params);
                 EXPECT_EQ(rowsOf(kept.sql, kept.params), fromRows) << c.report << " after " << after;
                 EXPECT_FALSE(fromRows.isEmpty()) << c.report << " after " << after << ": a fixture that shows nothing";
             }
@@ -112,10 +156,12 @@ TEST_F(KeptReportFigures, EveryConvertedReportEqualsItsSumOverTheRows) {
     ASSERT_TRUE(database.db->applyServerChanges(
         {{database::engine::ServerOp::Kind::Put, "sale_details", "s-3-l1",
           QJsonObject{{"sale_id", "s-3"}, {"product_id", "p-zeta"}, {"unit_id", "u-pc"}, {"quantity", 2.0},
-                      {"price", 25.0}, {"discount", 3.0}, {"business_id", kBusiness}, {"created_by", "u-1"},
+                      {"price", 25.0}, {"discount", 3.0}, {"purchase_price", 11.0}, {"business_id", kBusiness}, {"created_by", "u-1"},
                       {"created_at", 1}}},
          {database::engine::ServerOp::Kind::Remove, "sale_details", "s-2-l0", {}}}));
     expectBothWaysAlike("a seeding apply");
+    database.sql("UPDATE sale_details SET purchase_price = 30 WHERE sale_id IN ('s-1', 's-2')");
+    expectBothWaysAlike("purchase prices set");
     database.sql("UPDATE sale_details SET quantity = 5, discount = 7 WHERE id = 's-1-l1'");
     database.sql("UPDATE sale_details SET price = 90 WHERE id = 's-2-l1'");
     expectBothWaysAlike("line edits");
@@ -123,8 +169,9 @@ TEST_F(KeptReportFigures, EveryConvertedReportEqualsItsSumOverTheRows) {
     expectBothWaysAlike("a line's product changed (one product fewer)");
     database.sql("UPDATE sale_details SET sale_id = 's-3' WHERE id = 's-2-l1'");
     expectBothWaysAlike("a line moved to another sale");
-    database.sql("INSERT INTO sale_details (id, sale_id, product_id, unit_id, quantity, price, discount, business_id, "
-                 "created_by, created_at) VALUES ('s-1-l9', 's-1', 'p-mid', 'u-pc', 1, 12.5, 0.5, ?, 'u-1', 1)",
+    database.sql("INSERT INTO sale_details (id, sale_id, product_id, unit_id, quantity, price, discount, purchase_price, "
+                 "business_id, created_by, created_at) VALUES ('s-1-l9', 's-1', 'p-mid', 'u-pc', 1, 12.5, 0.5, 9.25, ?, "
+                 "'u-1', 1)",
                  {kBusiness});
     expectBothWaysAlike("a line added locally");
     database.sql("DELETE FROM sale_details WHERE id = 's-1-l0'");
