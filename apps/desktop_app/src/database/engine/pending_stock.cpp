@@ -66,8 +66,10 @@ EngineTable pendingStockTable() {
     q.tables = {kPendingStockDelta, QStringLiteral("pending_stock_entries"), QStringLiteral("pending_stock_vouchers"),
                 QStringLiteral("pending_stock_parts")};
     q.createStatements = {
+        // With a rowid: the watches of the stock reads hear of its changes (the update hook passes
+        // over tables without one).
         QStringLiteral("CREATE TABLE pending_stock_delta (product_id TEXT PRIMARY KEY NOT NULL, delta_qty REAL NOT "
-                       "NULL, parts INTEGER NOT NULL) WITHOUT ROWID"),
+                       "NULL, parts INTEGER NOT NULL)"),
         // Each queued line entry (its "ps_crud" id) with what the line counted before it.
         QStringLiteral("CREATE TABLE pending_stock_entries (seq INTEGER PRIMARY KEY, detail_id TEXT NOT NULL, "
                        "base_product TEXT, base_qty REAL, base_voucher TEXT)"),
