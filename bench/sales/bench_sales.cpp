@@ -180,6 +180,8 @@ void measureSearchWithQueue(SyncDatabase& db, DatabaseClient& client, sales::Sal
         return median(times);
     };
     auto queued = [&] { return db.getAll("SELECT COUNT(*) FROM ps_crud").rows.front().at(0).toLongLong(); };
+    // One untimed round first: the first searches of a run read the pages from the file.
+    for (int i = 0; i < 100; ++i) searchOnce(typedText(i), false);
     double empty = 0, emptyBefore = 0;
     int n = 0;
     std::printf("\n%-14s %12s %12s %12s %12s %12s\n", "queued changes", "search ms", "ratio", "before ms",
