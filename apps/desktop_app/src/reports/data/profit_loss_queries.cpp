@@ -107,8 +107,10 @@ QString invoiceWiseProfitLossSql() {
         "  SUM(COALESCE(srd.quantity, 0)) AS return_qty,"
         "  SUM(COALESCE(srd.quantity, 0) * COALESCE(srd.price, 0) - COALESCE(srd.discount, 0)) AS return_amount,"
         "  SUM(COALESCE(srd.quantity, 0) * COALESCE(srd.purchase_price, 0)) AS return_cost"
+        // From the return lines (a few thousand a year) to their sale lines: the other way walked
+        // every line of the period's sales.
         " FROM sale_return_details srd"
-        " JOIN sale_details sd ON sd.id = srd.sale_details_id"
+        " CROSS JOIN sale_details sd ON sd.id = srd.sale_details_id"
         " JOIN sale_returns sr ON sr.id = srd.sale_return_id"
         " WHERE sd.sale_id IN (SELECT id FROM period_sales)"
         " GROUP BY sd.sale_id), "

@@ -425,10 +425,10 @@ const std::vector<PlannedQuery>& plannedQueries() {
           {"sale_line_totals", "sale_id", false, false, true},
           {"sales", "id"},
           {"sale_additional_charges", "sale_id"},
-          {"sale_details", "sale_id"},
-          {"sale_return_details", "sale_details_id"},
+          {"sale_details", "id"},
           {"sale_returns", "id"}},
-         {}},
+         // The return lines lead (a few thousand a year) rather than every line of the period.
+         {"sale_return_details"}},
         {"serial history",
          products::serialHistoryQuery(),
          QVariantList(7, "SN-1"),
