@@ -152,6 +152,61 @@ void measureLineEditor(SyncDatabase& db, DatabaseClient& client) {
                 misses);
 }
 
+
+// The product search and the code field's barcode lookup as sales wait in the upload queue (an
+// offline counter): 0, about 1,000 and about 5,000 queued changes (each 10-line sale queues 22),
+// each the median of 100 searches; beside it the same search with the waiting stock computed from
+// the queue itself, as every search did before the queue's triggers kept it.
+void measureSearchWithQueue(SyncDatabase& db, DatabaseClient& client, sales::SaleRepository& repository,
+                            const QStringList& productIds, const QStringList& parties) {
+    bench::drainUploadQueue(db);
+    products::ProductRepository productRepo(client);
+    sales::SaleLineReads lineReads(client, productRepo);
+    auto typedText = [](int i) { return QStringLiteral("Product %1").arg((i * 7919) % 100000).left(9 + i % 4); };
+    auto searchOnce = [&](const QString& typed, bool recomputed) {
+        stock::StockQuery q = stock::StockRepository::productSearchQuery(bench::kBenchBusiness, typed, false);
+        if (recomputed) q.sql.replace(stock::pendingStockDeltaSql(), stock::recomputedPendingStockDeltaSql());
+        for (const auto& row : database::engine::toResultRows(client.select(q.sql, q.params)))
+            (void)stock::productStockItemFromRow(row);
+    };
+    auto timed = [](const std::function<void(int)>& fn) {
+        std::vector<double> times;
+        for (int i = 0; i < 100; ++i) {
+            QElapsedTimer t;
+            t.start();
+            fn(i);
+            times.push_back(msSince(t));
+        }
+        return median(times);
+    };
+    auto queued = [&] { return db.getAll("SELECT COUNT(*) FROM ps_crud").rows.front().at(0).toLongLong(); };
+    // One untimed round first: the first searches of a run read the pages from the file.
+    for (int i = 0; i < 100; ++i) searchOnce(typedText(i), false);
+    double empty = 0, emptyBefore = 0;
+    int n = 0;
+    std::printf("\n%-14s %12s %12s %12s %12s %12s\n", "queued changes", "search ms", "ratio", "before ms",
+                "before ratio", "barcode ms");
+    for (const qint64 target : {qint64(0), qint64(1000), qint64(5000)}) {
+        while (queued() < target) {
+            const SaleRows s = makeSale(productIds, parties, 40000 + n++);
+            (void)repository.insertSale({}, s.lines, s.sale, {}, s.money, s.stock);
+        }
+        const double search = timed([&](int i) { searchOnce(typedText(i), false); });
+        const double before = timed([&](int i) { searchOnce(typedText(i), true); });
+        const double barcode = timed([&](int i) {
+            (void)lineReads.findProductByCode(bench::kBenchBusiness,
+                                              QString::number(8900000000000LL + (i * 487) % 100000));
+        });
+        if (target == 0) {
+            empty = search;
+            emptyBefore = before;
+        }
+        std::printf("%-14lld %12.3f %11.2fx %12.3f %11.2fx %12.3f\n", static_cast<long long>(queued()), search,
+                    empty > 0 ? search / empty : 0.0, before, emptyBefore > 0 ? before / emptyBefore : 0.0, barcode);
+    }
+    bench::drainUploadQueue(db);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -346,6 +401,8 @@ int main(int argc, char** argv) {
             bench::drainUploadQueue(*db);
         }
     }
+
+    measureSearchWithQueue(*db, client, repository, productIds, parties);
 
     const double sale = median(saleMs), direct = median(batchMs), same = median(sameMs), empty = median(emptyMs);
     std::printf("\n%-70s %10s\n", "measure", "value");

@@ -1,6 +1,8 @@
 #include "database/engine/app_database.h"
 
+#include "database/engine/pending_stock.h"
 #include "database/engine/stock_figures.h"
+#include "database/engine/voucher_figures.h"
 
 #include "database/schema/integrity.h"
 #include "database/schema/sync_schema.h"
@@ -68,6 +70,10 @@ EngineSchema appEngineSchema() {
     }
     // The dashboard's per-product figures, kept by triggers on their synced tables.
     for (EngineTable& table : stockFigureTables()) schema.push_back(std::move(table));
+    // The per-voucher line totals of the year-long reports.
+    for (EngineTable& table : voucherFigureTables()) schema.push_back(std::move(table));
+    // The stock waiting in the upload queue, kept by triggers on the queue.
+    schema.push_back(pendingStockTable());
     return schema;
 }
 

@@ -61,7 +61,7 @@ QString columnTypeSql(ColumnType type) {
 QStringList schemaStatements(const EngineSchema& schema) {
     QStringList out;
     for (const EngineTable& table : schema) {
-        if (table.derived) continue;  // made by derived_tables.h
+        if (table.derived || table.queued) continue;  // made by derived_tables.h, queue_figures.h
         const QString quoted = quoteIdentifier(table.name);
         QStringList columnDefs{QStringLiteral("\"id\" TEXT PRIMARY KEY NOT NULL")};
         for (const EngineColumn& c : table.columns)

@@ -57,6 +57,18 @@ struct DerivedFigures {
     QStringList alsoMakes = {};
 };
 
+// Local-only tables of figures kept from the upload queue ("ps_crud") rather than from synced
+// rows: `createStatements` make the tables (the first named the EngineTable), `triggerStatements`
+// the triggers that keep them as entries are queued and removed (named "queue_*"), `fill` makes their rows from the
+// entries already queued (a file made before, or changed definitions: a marker trigger
+// "queue_figures_schema_<digest>"). `tables` are all of them, emptied with the queue.
+struct QueueFigures {
+    QStringList createStatements;
+    QStringList triggerStatements;
+    QStringList fill;
+    QStringList tables;
+};
+
 struct EngineTable {
     QString name;
     std::vector<EngineColumn> columns;
@@ -69,6 +81,8 @@ struct EngineTable {
     QStringList searchColumns;
     // Set for a derived table: local-only, made by its own statements (not from its columns).
     std::optional<DerivedFigures> derived;
+    // Set for a table kept from the upload queue: local-only, made by its own statements.
+    std::optional<QueueFigures> queued;
 
     const EngineColumn* column(const QString& columnName) const;
 };

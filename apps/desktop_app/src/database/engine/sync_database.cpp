@@ -5,6 +5,7 @@
 #include "core/foundation/logger.h"
 #include "database/engine/deferred_search_index.h"
 #include "database/engine/derived_tables.h"
+#include "database/engine/queue_figures.h"
 #include "database/engine/powersync_extension.h"
 
 #include <QCryptographicHash>
@@ -278,6 +279,8 @@ void SyncDatabase::installSchema() {
         }
         // Derived tables made now (or whose definitions changed) are filled from the rows in the file.
         installDerivedTables(w, schema_);
+        // Tables kept from the upload queue, made now (or whose definitions changed) from its entries.
+        installQueueFigures(w, schema_);
         // The triggers follow the columns: made again when the schema changed since the last open.
         const QString digest = QString::fromLatin1(
             QCryptographicHash::hash(rawSchema_.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
@@ -870,6 +873,9 @@ void SyncDatabase::clearAllData() {
             if (t.derived)
                 for (const QString& also : t.derived->alsoMakes)
                     ctx.execute(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(also)));
+            if (t.queued)
+                for (const QString& kept : t.queued->tables)
+                    ctx.execute(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(kept)));
             writer_.tracking.tables.insert(t.name);  // a whole-table delete does not reach the update hook
         }
         writer_.tracking.tables.insert(QStringLiteral("ps_crud"));

@@ -35,9 +35,10 @@ QString profitAndLossSql() {
         "  AS total_sales_return"
         " FROM \"transaction\" t JOIN transaction_type tt ON tt.id = t.transaction_type_id"
         " WHERE t.transaction_date BETWEEN :from_date AND :to_date), "
+        // Each sale's cost and lines as kept when its lines were written ("sale_line_totals").
         "sales_cogs AS ("
-        " SELECT COALESCE(SUM(sd.purchase_price * sd.quantity), 0) AS amount, COUNT(*) AS lines"
-        " FROM sales s CROSS JOIN sale_details sd ON sd.sale_id = s.id"
+        " SELECT COALESCE(SUM(l.sales_cost), 0) AS amount, COALESCE(SUM(l.lines), 0) AS lines"
+        " FROM sales s CROSS JOIN sale_line_totals l ON l.sale_id = s.id"
         " WHERE s.invoice_date BETWEEN :from_date AND :to_date), "
         "return_cogs AS ("
         " SELECT COALESCE(SUM(srd.quantity * srd.purchase_price), 0) AS amount, COUNT(*) AS lines"
@@ -92,18 +93,11 @@ QString invoiceWiseProfitLossSql() {
         "period_sales AS ("
         " SELECT s.id, s.invoice_no, s.invoice_date, s.discount_amount FROM sales s"
         " WHERE s.invoice_date BETWEEN :from_date AND :to_date), "
-        // Grouped in the order the date index gives the sales (date, then row), so that the
-        // year's million lines are summed as they come, without a sort.
+        // Each sale's line figures as kept when its lines were written ("sale_line_totals").
         "sale_line_summary AS ("
-        " SELECT s.id AS sale_id,"
-        "  COUNT(DISTINCT sd.product_id) AS product_count,"
-        "  SUM(COALESCE(sd.quantity, 0)) AS sold_qty,"
-        "  SUM(COALESCE(sd.quantity, 0) * COALESCE(sd.price, 0)) AS gross_sales,"
-        "  SUM(COALESCE(sd.discount, 0)) AS line_discount,"
-        "  SUM(COALESCE(sd.quantity, 0) * COALESCE(sd.purchase_price, 0)) AS sales_cost"
-        " FROM sales s CROSS JOIN sale_details sd ON sd.sale_id = s.id"
-        " WHERE s.invoice_date BETWEEN :from_date AND :to_date"
-        " GROUP BY s.invoice_date, s.rowid), "
+        " SELECT l.sale_id AS sale_id, l.product_count AS product_count, l.total_quantity AS sold_qty,"
+        "  l.gross_amount AS gross_sales, l.item_discount AS line_discount, l.sales_cost AS sales_cost"
+        " FROM period_sales ps CROSS JOIN sale_line_totals l ON l.sale_id = ps.id), "
         "sale_my_expenses AS ("
         " SELECT c.sale_id, SUM(COALESCE(c.amount, 0)) AS my_expense_amount FROM sale_additional_charges c"
         " WHERE c.is_my_expense = 1 AND c.sale_id IN (SELECT id FROM period_sales)"
@@ -113,8 +107,10 @@ QString invoiceWiseProfitLossSql() {
         "  SUM(COALESCE(srd.quantity, 0)) AS return_qty,"
         "  SUM(COALESCE(srd.quantity, 0) * COALESCE(srd.price, 0) - COALESCE(srd.discount, 0)) AS return_amount,"
         "  SUM(COALESCE(srd.quantity, 0) * COALESCE(srd.purchase_price, 0)) AS return_cost"
+        // From the return lines (a few thousand a year) to their sale lines: the other way walked
+        // every line of the period's sales.
         " FROM sale_return_details srd"
-        " JOIN sale_details sd ON sd.id = srd.sale_details_id"
+        " CROSS JOIN sale_details sd ON sd.id = srd.sale_details_id"
         " JOIN sale_returns sr ON sr.id = srd.sale_return_id"
         " WHERE sd.sale_id IN (SELECT id FROM period_sales)"
         " GROUP BY sd.sale_id), "

@@ -134,33 +134,24 @@ database::engine::WatchSubscription watchBrandWiseReportRows(ReportRepository& r
 // ---- discounts ----
 
 QString discountReportSql() {
-    // The lines are summed for the period's sales only: the other sales are dropped by the
-    // period afterwards, and summing every line of every sale holds the answer seconds.
+    // Each sale's line figures are kept as its lines are written ("sale_line_totals"): the period's
+    // sales read them instead of summing the lines of a year.
     return QStringLiteral(
         "WITH report_params AS (SELECT ? AS from_date, ? AS to_date), "
-        "sale_line_summary AS ("
-        " SELECT d.sale_id AS sale_id, COUNT(DISTINCT d.product_id) AS product_count,"
-        "  SUM(COALESCE(d.quantity, 0)) AS total_quantity,"
-        "  SUM(COALESCE(d.quantity, 0) * COALESCE(d.price, 0)) AS gross_sale_amount,"
-        "  SUM(COALESCE(d.discount, 0)) AS item_discount_amount"
-        " FROM sale_details d JOIN sales ps ON ps.id = d.sale_id, report_params rp"
-        " WHERE ps.invoice_date BETWEEN rp.from_date AND rp.to_date GROUP BY d.sale_id), "
         "invoice_discount_report AS ("
         " SELECT s.id AS sale_id, s.invoice_no AS invoice_no, s.invoice_date AS invoice_date,"
-        "  COALESCE(l.product_count, 0) AS product_count, COALESCE(l.total_quantity, 0) AS total_quantity,"
-        "  COALESCE(l.gross_sale_amount, 0) AS gross_sale_amount,"
-        "  COALESCE(l.item_discount_amount, 0) AS item_discount_amount,"
+        "  l.product_count AS product_count, l.total_quantity AS total_quantity,"
+        "  l.gross_amount AS gross_sale_amount, l.item_discount AS item_discount_amount,"
         "  COALESCE(s.discount_amount, 0) AS invoice_discount_amount,"
-        "  COALESCE(l.item_discount_amount, 0) + COALESCE(s.discount_amount, 0) AS total_discount_amount,"
-        "  COALESCE(l.gross_sale_amount, 0) - COALESCE(l.item_discount_amount, 0) - COALESCE(s.discount_amount, 0)"
-        "   AS net_sale_after_discount,"
+        "  l.item_discount + COALESCE(s.discount_amount, 0) AS total_discount_amount,"
+        "  l.gross_amount - l.item_discount - COALESCE(s.discount_amount, 0) AS net_sale_after_discount,"
         "  COALESCE(s.discount_percentage, 0) AS overall_invoice_discount_percentage,"
-        "  CASE WHEN COALESCE(l.gross_sale_amount, 0) = 0 THEN 0"
-        "   ELSE 1.0 * (COALESCE(l.item_discount_amount, 0) + COALESCE(s.discount_amount, 0))"
-        "    / l.gross_sale_amount * 100 END AS actual_total_discount_percentage"
-        " FROM sales s JOIN sale_line_summary l ON l.sale_id = s.id, report_params rp"
+        "  CASE WHEN l.gross_amount = 0 THEN 0"
+        "   ELSE 1.0 * (l.item_discount + COALESCE(s.discount_amount, 0)) / l.gross_amount * 100 END"
+        "   AS actual_total_discount_percentage"
+        " FROM report_params rp CROSS JOIN sales s JOIN sale_line_totals l ON l.sale_id = s.id"
         " WHERE s.invoice_date BETWEEN rp.from_date AND rp.to_date"
-        "  AND (l.item_discount_amount > 0 OR COALESCE(s.discount_amount, 0) > 0"
+        "  AND (l.item_discount > 0 OR COALESCE(s.discount_amount, 0) > 0"
         "   OR COALESCE(s.discount_percentage, 0) > 0)) "
         "SELECT invoice_no, invoice_date, product_count, total_quantity,"
         " ROUND(gross_sale_amount, 2) AS gross_sale_amount, ROUND(item_discount_amount, 2) AS item_discount,"
@@ -173,7 +164,10 @@ QString discountReportSql() {
 
 ReportQuery discountReportQuery(qint64 from, qint64 to) {
     static const QString sql = discountReportSql();
-    return ReportQuery{sql, {from, to}, {QStringLiteral("transaction"), QStringLiteral("transaction_detail")}};
+    return ReportQuery{sql,
+                       {from, to},
+                       {QStringLiteral("transaction"), QStringLiteral("transaction_detail"), QStringLiteral("sales"),
+                        QStringLiteral("sale_details"), QStringLiteral("sale_line_totals")}};
 }
 
 database::engine::WatchSubscription watchDiscountReportRows(ReportRepository& reports, qint64 from, qint64 to,

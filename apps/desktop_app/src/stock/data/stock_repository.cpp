@@ -1,5 +1,6 @@
 #include "stock/data/stock_repository.h"
 
+#include "database/engine/pending_stock.h"
 #include "database/engine/picker_search.h"
 #include "database/engine/query_rows.h"
 #include "database/engine/watch_delivery.h"
@@ -65,14 +66,14 @@ WatchSubscription watchStockItems(database::engine::DatabaseClient& client, cons
 
 }  // namespace
 
-QString stockSignSql(const QString& contentKey) {
-    return QStringLiteral(
-               "(CASE WHEN %1 IN ('product_opening_entry', 'purchase', 'sale_return') THEN 1 "
-               "WHEN %1 IN ('purchase_return', 'sale', 'product_damage') THEN -1 ELSE 0 END)")
-        .arg(contentKey);
-}
+QString stockSignSql(const QString& contentKey) { return database::engine::stockSignSql(contentKey); }
 
 QString pendingStockDeltaSql() {
+    return QStringLiteral("pending_delta AS (SELECT product_id, delta_qty FROM \"%1\")")
+        .arg(database::engine::kPendingStockDelta);
+}
+
+QString recomputedPendingStockDeltaSql() {
     return QStringLiteral(
                "pending_detail AS (SELECT json_extract(c.data, '$.id') AS detail_id, MIN(c.id) AS first_seq "
                "FROM ps_crud c WHERE json_extract(c.data, '$.type') = 'transaction_detail' GROUP BY detail_id), "

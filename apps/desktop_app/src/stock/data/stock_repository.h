@@ -29,11 +29,14 @@ struct StockQuery {
 
 // The sign of a stock row by its voucher's type content key, as SQL over `contentKey`.
 QString stockSignSql(const QString& contentKey);
-// WITH-clause parts "pending_delta"(product_id, delta_qty): the signed quantity of the stock rows
+// WITH-clause part "pending_delta"(product_id, delta_qty): the signed quantity of the stock rows
 // waiting for upload, a row the server already counted by its difference from what it counted
-// (its earliest waiting change's previous values), a deleted one by giving that back. Binds the
-// business id once.
+// (its earliest waiting change's previous values), a deleted one by giving that back. Read from
+// the table the queue's triggers keep ("pending_stock_delta").
 QString pendingStockDeltaSql();
+// The same computed from the upload queue itself: what the kept table must equal (tests and the
+// benches' baseline).
+QString recomputedPendingStockDeltaSql();
 
 class StockRepository {
 public:

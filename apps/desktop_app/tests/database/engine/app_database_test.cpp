@@ -1,5 +1,6 @@
 #include "database/engine/app_database.h"
 #include "database/engine/stock_figures.h"
+#include "database/engine/voucher_figures.h"
 
 #include "database/schema/integrity.h"
 #include "database/schema/sync_schema.h"
@@ -44,7 +45,9 @@ TEST_F(AppDatabaseTest, EveryTableOfTheSchemaIsATypedTableUnderItsOwnNameAfterTh
             name == "products" || name == "parties" || name == "sales" || name == "sale_product_serial";
         // The dashboard's per-product figures follow their sources through three more each.
         int figures = 0;
-        for (const EngineTable& derived : stockFigureTables())
+        std::vector<EngineTable> derivedTables = stockFigureTables();
+        for (EngineTable& v : voucherFigureTables()) derivedTables.push_back(std::move(v));
+        for (const EngineTable& derived : derivedTables)
             for (const DerivedSource& source : derived.derived->sources)
                 if (source.table == QString::fromUtf8(t.name)) figures += 3;
         EXPECT_EQ(countTriggers("derived_*"), figures) << t.name;

@@ -7,10 +7,14 @@
 #include "core/attachments/attachment_files.h"
 #include "database/engine/app_database.h"
 #include "database/engine/derived_tables.h"
+#include "database/engine/pending_stock.h"
 #include "database/engine/stock_figures.h"
+#include "database/engine/voucher_figures.h"
 #include "database/schema/sync_schema.h"
 #include "parties/data/party_repository.h"
 #include "products/data/product_repository.h"
+#include "reports/data/profit_loss_queries.h"
+#include "reports/data/sale_purchase_report_queries.h"
 #include "sales/data/sale_entry_reads.h"
 #include "sales/data/sale_repository.h"
 #include "settings/data/pay_mode_repository.h"
@@ -60,10 +64,14 @@ struct PlannedQuery {
 // The statement of a derived table's refresh that makes the rows of `target` from their sources
 // (after the removal of the keys' rows), for one product of business "b-1".
 QString figureRefresh(const QString& table, const QString& target) {
-    for (const auto& t : database::engine::stockFigureTables()) {
+    std::vector<database::engine::EngineTable> tables = database::engine::stockFigureTables();
+    for (auto& t : database::engine::voucherFigureTables()) tables.push_back(std::move(t));
+    for (const auto& t : tables) {
         if (t.name != table) continue;
-        const QString sql = database::engine::derivedRefreshSql(
-            *t.derived, QStringLiteral("SELECT 'b-1' AS business_id, 'p-1' AS product_id"));
+        const QString keys = t.derived->keyColumns == QStringList{QStringLiteral("sale_id")}
+                                 ? QStringLiteral("SELECT 's-1' AS sale_id")
+                                 : QStringLiteral("SELECT 'b-1' AS business_id, 'p-1' AS product_id");
+        const QString sql = database::engine::derivedRefreshSql(*t.derived, keys);
         const qsizetype start = sql.indexOf(QStringLiteral("INSERT INTO \"%1\"").arg(target));
         return start < 0 ? QString() : sql.mid(start, sql.indexOf(QLatin1Char(';'), start) - start);
     }
@@ -301,7 +309,7 @@ const std::vector<PlannedQuery>& plannedQueries() {
          {{"transaction_detail", "product_id"}},
          {}},
         // The dashboard (again after every sale): each figure of the business from its indexes.
-        // The stock lists read the upload queue under the alias "c", as the categories: both small.
+        // The stock lists read the stock waiting for upload from its kept table (as small as the queue).
         {"dashboard receivable and payable",
          cash::receivablePayableSql("b-1").sql,
          cash::receivablePayableSql("b-1").params,
@@ -349,19 +357,15 @@ const std::vector<PlannedQuery>& plannedQueries() {
          stock::lowStockItemsQuery("b-1", false, true, 4).params,
          {{"product_stock_levels", "business_id,synced"},
           {"product_stock_levels", "business_id", false, false, true},
-          {"products", "id"},
-          {"transaction_detail", "id"},
-          {"transaction", "id"}},
-         {"product_categories", "product_brands", "mst_tbl_units", "transaction_type"}},
+          {"products", "id"}},
+         {"product_categories", "product_brands", "mst_tbl_units", "pending_stock_delta"}},
         {"dashboard low stock list",
          stock::lowStockItemsQuery("b-1", true, false, 4).sql,
          stock::lowStockItemsQuery("b-1", true, false, 4).params,
          {{"product_stock_levels", "business_id,is_low,synced", true},
           {"product_stock_levels", "business_id", false, false, true},
-          {"products", "id"},
-          {"transaction_detail", "id"},
-          {"transaction", "id"}},
-         {"product_categories", "product_brands", "mst_tbl_units", "transaction_type"}},
+          {"products", "id"}},
+         {"product_categories", "product_brands", "mst_tbl_units", "pending_stock_delta"}},
         // The dashboard's graph: the period's transactions by their date index (the business's
         // indexes would read its whole history of sales and purchases).
         graphPlan("dashboard graph by 4-hour slots", cash::salesPurchaseGraphByHourSql("b-1", 1'750'000'000'000)),
@@ -402,6 +406,29 @@ const std::vector<PlannedQuery>& plannedQueries() {
          {},
          {{"product_stock_summary", "product_id"}, {"products", "id"}},
          {}},
+        // A sale's line figures, made again from its own lines at each write of one.
+        {"figures refresh: sale line totals",
+         figureRefresh(database::engine::kSaleLineTotals, database::engine::kSaleLineTotals),
+         {},
+         {{"sale_details", "sale_id"}},
+         {}},
+        // The year-long reports read the period's sales by date and each one's kept line figures.
+        {"discount report",
+         reports::discountReportQuery(0, 1).sql,
+         reports::discountReportQuery(0, 1).params,
+         {{"sales", "invoice_date"}, {"sale_line_totals", "sale_id", false, false, true}},
+         {}},
+        {"invoice-wise profit",
+         reports::invoiceWiseProfitLossQuery(0, 1).sql,
+         reports::invoiceWiseProfitLossQuery(0, 1).params,
+         {{"sales", "invoice_date"},
+          {"sale_line_totals", "sale_id", false, false, true},
+          {"sales", "id"},
+          {"sale_additional_charges", "sale_id"},
+          {"sale_details", "id"},
+          {"sale_returns", "id"}},
+         // The return lines lead (a few thousand a year) rather than every line of the period.
+         {"sale_return_details"}},
         {"serial history",
          products::serialHistoryQuery(),
          QVariantList(7, "SN-1"),
@@ -421,10 +448,13 @@ using Read = std::function<database::engine::QueryResult(const QString&, const Q
 // ("<prefix>__<table>"); nothing for a view's or subquery's own result.
 std::optional<QString> schemaTableOf(const QString& planned) {
     // The per-product figures are large tables of their own.
-    for (const auto& t : database::engine::stockFigureTables()) {
+    std::vector<database::engine::EngineTable> figures = database::engine::stockFigureTables();
+    for (auto& t : database::engine::voucherFigureTables()) figures.push_back(std::move(t));
+    for (const auto& t : figures) {
         if (planned == t.name) return t.name;
         if (t.derived->alsoMakes.contains(planned)) return planned;
     }
+    if (planned == database::engine::kPendingStockDelta) return planned;
     std::optional<QString> found;
     for (const auto& t : database::syncSchemaTables()) {
         const QString name = QString::fromUtf8(t.name);

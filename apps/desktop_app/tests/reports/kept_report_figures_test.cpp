@@ -1,0 +1,184 @@
+// The reports that read figures kept as rows are written, each against the same report computed
+// from the rows as it was before the figures were kept, on a shop with every voucher kind, after
+// downloads, a seeding apply, and local inserts, edits and deletes.
+#include "reports/data/profit_loss_queries.h"
+#include "reports/data/sale_purchase_report_queries.h"
+
+#include "sale_purchase_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+using namespace reports;
+using namespace report_test;
+
+namespace {
+
+const bool kKeptZonePinned = (pinTimeZone(), true);
+const qint64 kYearFrom = ms(local(2025, 3, 15));
+const qint64 kYearTo = ms(local(2026, 3, 14, 23, 59, 59, 999));
+const qint64 kDayFrom = ms(local(2026, 3, 14));
+
+qint64 dayAt(int month, int day) { return ms(local(2026, month, day, 12)); }
+
+// The discount report summing each period's sale lines, as it was computed before.
+const char* const kDiscountsFromLines =
+    "WITH report_params AS (SELECT ? AS from_date, ? AS to_date), "
+    "sale_line_summary AS ("
+    " SELECT d.sale_id AS sale_id, COUNT(DISTINCT d.product_id) AS product_count,"
+    "  SUM(COALESCE(d.quantity, 0)) AS total_quantity,"
+    "  SUM(COALESCE(d.quantity, 0) * COALESCE(d.price, 0)) AS gross_sale_amount,"
+    "  SUM(COALESCE(d.discount, 0)) AS item_discount_amount"
+    " FROM sale_details d JOIN sales ps ON ps.id = d.sale_id, report_params rp"
+    " WHERE ps.invoice_date BETWEEN rp.from_date AND rp.to_date GROUP BY d.sale_id), "
+    "invoice_discount_report AS ("
+    " SELECT s.id AS sale_id, s.invoice_no AS invoice_no, s.invoice_date AS invoice_date,"
+    "  COALESCE(l.product_count, 0) AS product_count, COALESCE(l.total_quantity, 0) AS total_quantity,"
+    "  COALESCE(l.gross_sale_amount, 0) AS gross_sale_amount,"
+    "  COALESCE(l.item_discount_amount, 0) AS item_discount_amount,"
+    "  COALESCE(s.discount_amount, 0) AS invoice_discount_amount,"
+    "  COALESCE(l.item_discount_amount, 0) + COALESCE(s.discount_amount, 0) AS total_discount_amount,"
+    "  COALESCE(l.gross_sale_amount, 0) - COALESCE(l.item_discount_amount, 0) - COALESCE(s.discount_amount, 0)"
+    "   AS net_sale_after_discount,"
+    "  COALESCE(s.discount_percentage, 0) AS overall_invoice_discount_percentage,"
+    "  CASE WHEN COALESCE(l.gross_sale_amount, 0) = 0 THEN 0"
+    "   ELSE 1.0 * (COALESCE(l.item_discount_amount, 0) + COALESCE(s.discount_amount, 0))"
+    "    / l.gross_sale_amount * 100 END AS actual_total_discount_percentage"
+    " FROM sales s JOIN sale_line_summary l ON l.sale_id = s.id, report_params rp"
+    " WHERE s.invoice_date BETWEEN rp.from_date AND rp.to_date"
+    "  AND (l.item_discount_amount > 0 OR COALESCE(s.discount_amount, 0) > 0"
+    "   OR COALESCE(s.discount_percentage, 0) > 0)) "
+    "SELECT invoice_no, invoice_date, product_count, total_quantity,"
+    " ROUND(gross_sale_amount, 2) AS gross_sale_amount, ROUND(item_discount_amount, 2) AS item_discount,"
+    " ROUND(invoice_discount_amount, 2) AS invoice_discount, ROUND(total_discount_amount, 2) AS total_discount,"
+    " ROUND(net_sale_after_discount, 2) AS net_sale_after_discount,"
+    " ROUND(overall_invoice_discount_percentage, 2) AS overall_invoice_discount_percentage,"
+    " ROUND(actual_total_discount_percentage, 2) AS actual_total_discount_percentage "
+    "FROM invoice_discount_report ORDER BY invoice_date ASC, invoice_no ASC";
+
+// The kept figures' part of a report and the part summing the lines it replaced: the report
+// from the rows is the kept report with the one swapped for the other.
+struct Swap {
+    const char* kept;
+    const char* fromLines;
+};
+
+const Swap kSalesCogs{
+    "sales_cogs AS ("
+    " SELECT COALESCE(SUM(l.sales_cost), 0) AS amount, COALESCE(SUM(l.lines), 0) AS lines"
+    " FROM sales s CROSS JOIN sale_line_totals l ON l.sale_id = s.id"
+    " WHERE s.invoice_date BETWEEN :from_date AND :to_date), ",
+    "sales_cogs AS ("
+    " SELECT COALESCE(SUM(sd.purchase_price * sd.quantity), 0) AS amount, COUNT(*) AS lines"
+    " FROM sales s CROSS JOIN sale_details sd ON sd.sale_id = s.id"
+    " WHERE s.invoice_date BETWEEN :from_date AND :to_date), "};
+
+const Swap kInvoiceLines{
+    "sale_line_summary AS ("
+    " SELECT l.sale_id AS sale_id, l.product_count AS product_count, l.total_quantity AS sold_qty,"
+    "  l.gross_amount AS gross_sales, l.item_discount AS line_discount, l.sales_cost AS sales_cost"
+    " FROM period_sales ps CROSS JOIN sale_line_totals l ON l.sale_id = ps.id), ",
+    "sale_line_summary AS ("
+    " SELECT s.id AS sale_id,"
+    "  COUNT(DISTINCT sd.product_id) AS product_count,"
+    "  SUM(COALESCE(sd.quantity, 0)) AS sold_qty,"
+    "  SUM(COALESCE(sd.quantity, 0) * COALESCE(sd.price, 0)) AS gross_sales,"
+    "  SUM(COALESCE(sd.discount, 0)) AS line_discount,"
+    "  SUM(COALESCE(sd.quantity, 0) * COALESCE(sd.purchase_price, 0)) AS sales_cost"
+    " FROM sales s CROSS JOIN sale_details sd ON sd.sale_id = s.id"
+    " WHERE s.invoice_date BETWEEN :from_date AND :to_date"
+    " GROUP BY s.invoice_date, s.rowid), "};
+
+struct Converted {
+    const char* report;
+    std::function<ReportQuery(qint64 from, qint64 to)> kept;
+    const char* fromRows = nullptr;  // the whole report from the rows, or
+    std::optional<Swap> swap = {};   // the kept report with its kept part swapped
+};
+
+const std::vector<Converted>& convertedReports() {
+    static const std::vector<Converted> reports{
+        {"discounts", [](qint64 from, qint64 to) { return discountReportQuery(from, to); }, kDiscountsFromLines},
+        {"profit and loss", [](qint64 from, qint64 to) { return profitAndLossQuery(from, to); }, nullptr, kSalesCogs},
+        {"invoice-wise profit", [](qint64 from, qint64 to) { return invoiceWiseProfitLossQuery(from, to); }, nullptr,
+         kInvoiceLines},
+    };
+    return reports;
+}
+
+class KeptReportFigures : public SalePurchaseReportTest {
+protected:
+    void SetUp() override {
+        SalePurchaseReportTest::SetUp();
+        product("p-alpha", "Alpha", "br-acme");
+        product("p-zeta", "Zeta", "br-zen");
+        product("p-mid", "Mid", "br-zen");
+        // Every voucher kind, in and out of the periods.
+        sale("s-1", "INV-1", dayAt(3, 14), {{"p-alpha", 2, 50, 10}, {"p-zeta", 3, 20}}, 20, 12.5);
+        sale("s-2", "INV-2", dayAt(3, 14), {{"p-alpha", 1, 80}, {"p-alpha", 2, 80, 4}});
+        sale("s-3", "INV-3", dayAt(1, 5), {{"p-mid", 1, 30}}, 0, 5);
+        sale("s-4", "INV-4", ms(local(2024, 6, 1, 12)), {{"p-mid", 4, 30, 1}}, 2);  // before the year
+        saleReturn("r-1", "s-1-l0", "p-alpha", dayAt(3, 14), 1, 45);
+        purchase("b-1", "BILL-1", dayAt(2, 1), {{"p-alpha", 10, 40, 5}, {"p-zeta", 5, 15}}, 10);
+    }
+    QStringList rowsOf(const QString& sql, const QVariantList& params) {
+        QStringList out;
+        for (const QVariantList& row : database.db->getAll(sql, params).rows) {
+            QStringList cells;
+            for (const QVariant& v : row) cells << (v.isNull() ? QStringLiteral("null") : v.toString());
+            out << cells.join('|');
+        }
+        return out;
+    }
+    // Every converted report over the year and over the day, both ways.
+    void expectBothWaysAlike(const char* after) {
+        for (const Converted& c : convertedReports()) {
+            for (const auto& [from, to] : {std::pair{kYearFrom, kYearTo}, std::pair{kDayFrom, kYearTo}}) {
+                const ReportQuery kept = c.kept(from, to);
+                QString fromRowsSql = c.fromRows ? QString::fromLatin1(c.fromRows) : kept.sql;
+                if (c.swap) {
+                    ASSERT_TRUE(kept.sql.contains(QLatin1String(c.swap->kept))) << c.report << ": its kept part moved";
+                    fromRowsSql.replace(QLatin1String(c.swap->kept), QLatin1String(c.swap->fromLines));
+                }
+                const QStringList fromRows = rowsOf(fromRowsSql, kept.params);
+                EXPECT_EQ(rowsOf(kept.sql, kept.params), fromRows) << c.report << " after " << after;
+                EXPECT_FALSE(fromRows.isEmpty()) << c.report << " after " << after << ": a fixture that shows nothing";
+            }
+        }
+    }
+};
+
+TEST_F(KeptReportFigures, EveryConvertedReportEqualsItsSumOverTheRows) {
+    expectBothWaysAlike("downloads");
+    // A seeding apply writes outside the queue, its figures made once at the end.
+    ASSERT_TRUE(database.db->applyServerChanges(
+        {{database::engine::ServerOp::Kind::Put, "sale_details", "s-3-l1",
+          QJsonObject{{"sale_id", "s-3"}, {"product_id", "p-zeta"}, {"unit_id", "u-pc"}, {"quantity", 2.0},
+                      {"price", 25.0}, {"discount", 3.0}, {"purchase_price", 11.0}, {"business_id", kBusiness}, {"created_by", "u-1"},
+                      {"created_at", 1}}},
+         {database::engine::ServerOp::Kind::Remove, "sale_details", "s-2-l0", {}}}));
+    expectBothWaysAlike("a seeding apply");
+    database.sql("UPDATE sale_details SET purchase_price = 30 WHERE sale_id IN ('s-1', 's-2')");
+    expectBothWaysAlike("purchase prices set");
+    database.sql("UPDATE sale_details SET quantity = 5, discount = 7 WHERE id = 's-1-l1'");
+    database.sql("UPDATE sale_details SET price = 90 WHERE id = 's-2-l1'");
+    expectBothWaysAlike("line edits");
+    database.sql("UPDATE sale_details SET product_id = 'p-alpha' WHERE id = 's-1-l1'");
+    expectBothWaysAlike("a line's product changed (one product fewer)");
+    database.sql("UPDATE sale_details SET sale_id = 's-3' WHERE id = 's-2-l1'");
+    expectBothWaysAlike("a line moved to another sale");
+    database.sql("INSERT INTO sale_details (id, sale_id, product_id, unit_id, quantity, price, discount, purchase_price, "
+                 "business_id, created_by, created_at) VALUES ('s-1-l9', 's-1', 'p-mid', 'u-pc', 1, 12.5, 0.5, 9.25, ?, "
+                 "'u-1', 1)",
+                 {kBusiness});
+    expectBothWaysAlike("a line added locally");
+    database.sql("DELETE FROM sale_details WHERE id = 's-1-l0'");
+    database.sql("DELETE FROM sale_details WHERE sale_id = 's-3'");
+    expectBothWaysAlike("a line and a sale's every line deleted");
+    database.sql("UPDATE sales SET discount_amount = 4, invoice_date = ? WHERE id = 's-4'", {dayAt(3, 14)});
+    expectBothWaysAlike("a sale's header edited into the period");
+}
+
+}  // namespace
