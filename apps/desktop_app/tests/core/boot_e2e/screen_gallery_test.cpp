@@ -21,6 +21,7 @@
 #include "testing/screen_driver.h"
 #include "testing/screen_fit.h"
 #include "testing/visible_texts.h"
+#include "route_walk.h"
 #include "whole_application.h"
 
 #include <QApplication>
@@ -210,19 +211,7 @@ protected:
                 if (item.route == route) return item.permission;
         return std::nullopt;
     }
-    // What the navigation panel hands the route's menu entry; a route no menu opens gets the
-    // rights the signed-in owner holds on every menu, as the screen opening it hands them on.
-    RouteExtras extrasOf(const QString& route) {
-        std::optional<MenuPermission> owner;
-        for (const ReportMenuGroup& group : appState()->state().menuGroups)
-            for (const ReportMenuItem& item : group.items) {
-                if (item.route == route) return panelExtrasOf(item);
-                if (!owner) owner = item.permission;
-            }
-        if (!owner) return {};
-        owner->isRead = owner->isWrite = owner->isDelete = owner->isPrint = true;
-        return RouteExtras::map({{QStringLiteral("permission"), *owner}});
-    }
+    RouteExtras extrasOf(const QString& route) { return e2e::menuExtrasOf(*appState(), route); }
     QStringList shots;
     QStringList leftovers;
     QStringList digitLeftovers;

@@ -29,6 +29,14 @@ using namespace core;
 using namespace app;
 using testing_support::waitUntil;
 
+// The process keeps one API client, store and set of folders; forgotten after a test, the next
+// test starts on a home and a server of its own, as a fresh install does.
+inline void forgetProcessServices() {
+    ApiClient::resetForTests();
+    resetStorageClientForTests();
+    resetAppDirectoriesForTests();
+}
+
 class WholeApplication : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -44,11 +52,7 @@ protected:
         services.reset();
         server = nullptr;
         launcher.reset();
-        // The process keeps one API client, store and set of folders; the next test starts on a
-        // home and a server of its own, as a fresh install does.
-        ApiClient::resetForTests();
-        resetStorageClientForTests();
-        resetAppDirectoriesForTests();
+        forgetProcessServices();
     }
 
     int codeFor(const QString& national) { return launcher->lastCodeFor(national).value_or(-1); }
