@@ -254,10 +254,10 @@ AttachmentPreview::AttachmentPreview(Callbacks callbacks, QWidget* parent)
     row->addWidget(remove_);
     row->addStretch(1);
     menu_ = new QMenu(this);
-    QAction* gallery = menu_->addAction(QStringLiteral("Gallery"));
-    QAction* camera = menu_->addAction(QStringLiteral("Camera"));
+    QAction* gallery = menu_->addAction(tr2(kMenuGallery));
+    QAction* camera = menu_->addAction(tr2(kMenuCamera));
     camera->setEnabled(false);  // no camera on this machine
-    QAction* document = menu_->addAction(QStringLiteral("Document"));
+    QAction* document = menu_->addAction(tr2(kMenuDocument));
     connect(gallery, &QAction::triggered, this, [this] {
         if (callbacks_.onGallery) callbacks_.onGallery();
     });

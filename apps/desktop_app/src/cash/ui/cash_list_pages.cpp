@@ -229,7 +229,7 @@ FundTransferListPage::FundTransferListPage(std::unique_ptr<FundTransferListCubit
 
 void FundTransferListPage::render() {
     const FundTransferListState& s = cubit_->state();
-    header_->titleLabel()->setText(uikit::tr2(t::totalFundTransfer) + QString::number(s.transfers.size()));
+    header_->titleLabel()->setText(uikit::tr2(t::totalFundTransfer) + uikit::formatCountOnScreen(s.transfers.size()));
     header_->setRange(s.dateRange);
     if (s.status == FundTransferListStatus::loading && s.transfers.empty()) return body_->setCurrentIndex(0);
     body_->setCurrentIndex(s.transfers.empty() ? 2 : 1);
