@@ -76,7 +76,11 @@ const QStringList kStoredWords{"Shapla", "Store", "Khulna", "Bangladesh",
                                // the units the server seeds, which have no Bangla names
                                "Dozen", "dz", "Kilogram", "kg", "Litre", "ltr", "Piece", "pcs"};
 const QSet<QString> kEnglishScreens{"invoice_scan", "invoice_scan_review", "product_excel_import",
-                                    "total_purchase_order_list"};
+                                    "total_purchase_order_list",
+                                    // the purchase order entry has English texts only
+                                    "purchase_order_entry",
+                                    // the bulk product update's own texts are fixed English texts
+                                    "product_bulk_updates"};
 const QSet<QString> kEnglishTexts{
     "Currently have no records!",  // the kit's empty view
     "Referral code",
@@ -101,12 +105,33 @@ const QSet<QString> kEnglishTexts{
     // The label page's paper types and label sizes have no Bangla form.
     "Thermal", "Normal A4", "38x25 mm", "82x13 mm", "50x25 mm", "45x35 mm",
 };
-// Texts one screen keeps English in both languages (another screen shows them in Bangla).
-const QMap<QString, QSet<QString>> kEnglishTextsOfScreen{
+// Words one screen keeps English in both languages (another screen shows them in Bangla): a text
+// of the screen may hold them beside its Bangla words.
+const QMap<QString, QStringList> kEnglishTextsOfScreen{
     {"expense_report", {"All"}},  // the expense type picker's All option
+    // the stock list's brand picker, its two adjustment buttons and its draft order action
+    {"stock_list", {"Select Brand", "Bulk Adjustment", "Adjustment History", "Add to Draft PO", "PO Draft:"}},
+    // the fund transfer entry's titles, its two pay mode labels, the balance and the note's suffix
+    {"fund_transfer_entry",
+     {"Add New Fund Transfer", "Update Fund Transfer", "From*", "To*", "Current Balance:", "(Optional)"}},
+    {"fund_transfer", {"Total Fund Transfer:"}},  // the fund transfer list's title
+    // the note's suffix of the expense and income entries
+    {"other_expense_entry", {"(Optional)"}},
+    {"other_income_entry", {"(Optional)"}},
+    {"quick_sale", {"Note (Optional)"}},  // the quick sale's note label
 };
+// A text less the words its screen keeps English.
+QString withoutKeptWords(const QString& screen, QString text) {
+    for (const QString& kept : kEnglishTextsOfScreen.value(screen)) text.remove(kept);
+    return text;
+}
 // Numbers that stay in Latin digits in both languages: the decimal setting's choices.
 const QSet<QString> kLatinTexts{"(2.22)", "(3.333)", "(4.4444)", "(5.55555)", "(6.666666)"};
+// The quick sale's calculator keys: each types its digit into the amount expression, which is read
+// in Latin digits.
+const QMap<QString, QSet<QString>> kLatinTextsOfScreen{
+    {"quick_sale", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+};
 
 // A text without the codes the application makes: file paths and voucher numbers ("4bd-20261219-gdcqzjb").
 QString withoutCodes(QString text) {
@@ -173,6 +198,14 @@ protected:
         EXPECT_EQ(image.size(), root->size()) << name.toStdString();
         EXPECT_GT(inkShare(image), 0.01) << "a blank screen: " << path.toStdString();
         shots << name;
+        // A screen whose least width or height passes the window's makes the window grow past the screen.
+        if (root->size() != GetParam().window) {
+            note(unreachable, QStringLiteral("%1: the window grew to %2x%3")
+                                  .arg(name)
+                                  .arg(root->width())
+                                  .arg(root->height()));
+            root->resize(GetParam().window);
+        }
         for (const QString& text : testing_support::cutTexts(root.get())) note(cuts, name + ": " + text);
         for (const QString& what : testing_support::unreachableWidgets(root.get())) note(unreachable, name + ": " + what);
         checkLanguage(name, "", root.get());
@@ -191,13 +224,14 @@ protected:
             if (!english.contains(cell)) english << cell;
         for (const QString& text : english) {
             const QString line = screen + where + ": " + text;
-            if (!kEnglishTexts.contains(text) && !kEnglishTextsOfScreen.value(screen).contains(text) &&
-                hasEnglishWord(withoutCodes(text)) && !leftovers.contains(line))
+            if (!kEnglishTexts.contains(text) && hasEnglishWord(withoutCodes(withoutKeptWords(screen, text))) &&
+                !leftovers.contains(line))
                 leftovers << line;
         }
         for (const QString& text : testing_support::latinDigitTexts(widget)) {
             const QString line = screen + where + ": " + text;
-            if (!kEnglishTexts.contains(text) && !kLatinTexts.contains(text) && hasLatinDigit(withoutCodes(text)) &&
+            if (!kEnglishTexts.contains(text) && !kLatinTexts.contains(text) &&
+                !kLatinTextsOfScreen.value(screen).contains(text) && hasLatinDigit(withoutCodes(text)) &&
                 !digitLeftovers.contains(line))
                 digitLeftovers << line;
         }
