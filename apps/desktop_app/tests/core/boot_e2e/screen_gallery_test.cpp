@@ -119,6 +119,8 @@ const QMap<QString, QStringList> kEnglishTextsOfScreen{
     {"other_expense_entry", {"(Optional)"}},
     {"other_income_entry", {"(Optional)"}},
     {"quick_sale", {"Note (Optional)"}},  // the quick sale's note label
+    // the service screens' own texts
+    {"service_entry", {"Add New Service", "Update Service", "Save Service", "Attachment (Optional)"}},
 };
 // A text less the words its screen keeps English.
 QString withoutKeptWords(const QString& screen, QString text) {
