@@ -225,6 +225,9 @@ FundTransferListPage::FundTransferListPage(std::unique_ptr<FundTransferListCubit
         return a;
     });
     followState(host, new uikit::EmptyRecordsView(false, std::nullopt, host));
+    // The title's count is written in the language's digits.
+    connect(&uikit::LanguageController::instance(), &uikit::LanguageController::languageChanged, this,
+            [this] { render(); });
 }
 
 void FundTransferListPage::render() {
