@@ -144,6 +144,27 @@ TEST_F(ViewTest, AFittedTableWidensAColumnWhoseTextWouldBeCut) {
     EXPECT_EQ(withActions->columnWidths()[2], 100) << "the actions gave their room away";
 }
 
+// A flex table whose narrow column's title is wider than its share ("ক্রমিক" in a 1-of-30 column)
+// widens that column from the wide ones, again when new titles come with a language switch; a
+// title that fits leaves the shares as they were.
+TEST_F(ViewTest, AFlexTableColumnAlwaysHoldsItsTitle) {
+    auto* table = add(new FlexTable({"SN", "Name", "Total"}));
+    table->setFlexes({1, 20, 9});
+    table->setAvailableWidth(1200);
+    showWindow();
+    EXPECT_EQ(table->columnWidths(), (std::vector<int>{40, 800, 360})) << "short titles keep the shares";
+
+    const QString longTitle = QString::fromUtf8("ক্রমিক নম্বর ও তারিখ");
+    table->model()->setColumnTitles({longTitle, QString::fromUtf8("নাম"), QString::fromUtf8("মোট")});
+    QFont bold = table->view()->horizontalHeader()->font();
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(longTitle) + 8;
+    ASSERT_TRUE(waitUntil([&] { return table->columnWidths()[0] >= needed; })) << table->columnWidths()[0];
+    const std::vector<int> widths = table->columnWidths();
+    EXPECT_EQ(widths[0] + widths[1] + widths[2], 1200);
+    EXPECT_LT(widths[1], 800) << "the wide name gave the room";
+}
+
 TEST(TableWidths, AShortColumnTakesOnlyWhatTheOthersCanSpare) {
     // Room enough: the short column gets all it needs; the others give in proportion to what each
     // can spare.

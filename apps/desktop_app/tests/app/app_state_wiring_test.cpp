@@ -154,8 +154,13 @@ TEST_F(AppStateWiring, TheChosenLanguageSurvivesASignOutAndARestart) {
 
 TEST_F(AppStateWiring, EveryAreaRegistersAPageForEachOfItsRoutes) {
     start();
-    EXPECT_EQ(view->areas().areas(), (QStringList{"core", "printing", "labels", "accounts", "settings", "stock", "catalogue", "product_entry", "product_screens", "product_excel_import", "product_bulk_updates", "party_screens", "purchase_orders", "cash", "expenses", "report_screens", "notes", "reminders", "sms_templates", "messages", "dashboard"}));
+    EXPECT_EQ(view->areas().areas(), (QStringList{"core", "printing", "labels", "accounts", "settings", "stock", "catalogue", "sales", "product_entry", "product_screens", "product_excel_import", "product_bulk_updates", "party_screens", "purchase_orders", "purchases", "returns", "cash", "expenses", "report_screens", "notes", "reminders", "sms_templates", "messages", "dashboard"}));
     EXPECT_TRUE(view->areas().problems().isEmpty()) << view->areas().problems().join('\n').toStdString();
+    // Each route's owner is an area that registers: a route of an owner that never starts would
+    // escape the check above.
+    for (const RouteEntry& route : view->areas().routes())
+        EXPECT_TRUE(route.area.isEmpty() || view->areas().areas().contains(route.area))
+            << route.name.toStdString() << " of " << route.area.toStdString();
     EXPECT_EQ(view->areas().routes().size(), routeTable().size()) << "no route added or lost";
     // An attached page is the area's, not the stand-in of a route that is not built yet.
     view->navigator().go("help_and_support");

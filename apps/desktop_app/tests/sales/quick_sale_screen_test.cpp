@@ -198,6 +198,11 @@ TEST_F(QuickSaleScreenTest, TheScreenInBangla) {
     EXPECT_TRUE(screen.waitForText(QStringLiteral("দ্রুত বিক্রয়")));
     EXPECT_TRUE(screen.waitForText(QStringLiteral("সংরক্ষণ এবং নতুন")));
     EXPECT_TRUE(screen.waitForText(QStringLiteral("ডিউ এসএমএস পাঠান")));
+    // The cash rows read as the sale panel's do, switched with the language.
+    EXPECT_EQ(screenWidget->paidField()->label(), QStringLiteral("মোট ক্যাশ রিসিভ"));
+    EXPECT_EQ(screenWidget->dueField()->label(), QStringLiteral("বাকি"));
+    EXPECT_EQ(screenWidget->cashField()->label(), QStringLiteral("গ্রহণকৃত নগদ"));
+    EXPECT_EQ(screenWidget->returnableField()->label(), QStringLiteral("ফেরত দিতে হবে"));
     for (const char* text : {"Quick Sale", "Save And New", "Send Due SMS"})
         EXPECT_FALSE(screen.shownText(QString::fromLatin1(text))) << text;
     screen.shot(QStringLiteral("quick_sale_bn"));

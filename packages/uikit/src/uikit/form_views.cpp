@@ -254,10 +254,10 @@ AttachmentPreview::AttachmentPreview(Callbacks callbacks, QWidget* parent)
     row->addWidget(remove_);
     row->addStretch(1);
     menu_ = new QMenu(this);
-    QAction* gallery = menu_->addAction(QStringLiteral("Gallery"));
-    QAction* camera = menu_->addAction(QStringLiteral("Camera"));
+    QAction* gallery = menu_->addAction(tr2(kMenuGallery));
+    QAction* camera = menu_->addAction(tr2(kMenuCamera));
     camera->setEnabled(false);  // beside a document the camera is not offered
-    QAction* document = menu_->addAction(QStringLiteral("Document"));
+    QAction* document = menu_->addAction(tr2(kMenuDocument));
     connect(gallery, &QAction::triggered, this, [this] {
         if (callbacks_.onGallery) callbacks_.onGallery();
     });
@@ -268,10 +268,10 @@ AttachmentPreview::AttachmentPreview(Callbacks callbacks, QWidget* parent)
         if (callbacks_.onDocument) callbacks_.onDocument();
     });
     cameraMenu_ = new QMenu(this);
-    connect(cameraMenu_->addAction(QStringLiteral("Gallery")), &QAction::triggered, this, [this] {
+    connect(cameraMenu_->addAction(tr2(kMenuGallery)), &QAction::triggered, this, [this] {
         if (callbacks_.onGallery) callbacks_.onGallery();
     });
-    connect(cameraMenu_->addAction(QStringLiteral("Camera")), &QAction::triggered, this, [this] {
+    connect(cameraMenu_->addAction(tr2(kMenuCamera)), &QAction::triggered, this, [this] {
         if (callbacks_.onCamera) callbacks_.onCamera();
     });
     connect(first_, &QToolButton::clicked, this, [this] {

@@ -783,13 +783,13 @@ void FlexTable::relayout() {
                                              : appDataTableWidth(availableWidth_, layoutTypeOf(this));
     inner_->setFixedWidth(tableWidth_);
     std::vector<int> widths = flexColumnWidths(tableWidth_, shown_->columnCount(), flexes_);
-    if (rule_ == WidthRule::fit) {
-        std::vector<int> needed = textWidthsNeeded();
-        // The actions keep their share: their icons are drawn in it, never given away.
-        if (actionColumn_ >= 0 && actionColumn_ < int(needed.size()) && actionColumn_ < int(widths.size()))
-            needed[size_t(actionColumn_)] = widths[size_t(actionColumn_)];
-        widths = fitColumnWidths(std::move(widths), needed);
-    }
+    // A fitted table's columns follow their texts; any other table's columns at least hold their
+    // titles, taking the room from the columns wider than theirs.
+    std::vector<int> needed = rule_ == WidthRule::fit ? textWidthsNeeded() : titleWidthsNeeded();
+    // The actions keep their share: their icons are drawn in it, never given away.
+    if (actionColumn_ >= 0 && actionColumn_ < int(needed.size()) && actionColumn_ < int(widths.size()))
+        needed[size_t(actionColumn_)] = widths[size_t(actionColumn_)];
+    widths = fitColumnWidths(std::move(widths), needed);
     for (int i = 0; i < int(widths.size()); ++i) view_->setColumnWidth(i, widths[i]);
 }
 
@@ -798,6 +798,10 @@ void FlexTable::watchTextsForFit(QAbstractItemModel* model) {
     auto refit = [this, model] {
         if (rule_ == WidthRule::fit && shown_ == model) relayout();
     };
+    // New titles (a language switch) may need other room whatever the rule.
+    connect(model, &QAbstractItemModel::headerDataChanged, this, [this, model] {
+        if (rule_ != WidthRule::fit && shown_ == model) relayout();
+    });
     connect(model, &QAbstractItemModel::rowsInserted, this, refit);
     connect(model, &QAbstractItemModel::rowsRemoved, this, refit);
     connect(model, &QAbstractItemModel::modelReset, this, refit);
@@ -826,6 +830,20 @@ std::vector<int> FlexTable::textWidthsNeeded() const {
         }
         needed[size_t(c)] = widest + kCellPadding;
     }
+    return needed;
+}
+
+std::vector<int> FlexTable::titleWidthsNeeded() const {
+    // The kit's sections are drawn bold with 4 px free on each side.
+    constexpr int kSectionPadding = 10;
+    QFont header = view_->horizontalHeader()->font();
+    header.setBold(true);
+    const QFontMetrics metrics(header);
+    std::vector<int> needed(size_t(std::max(0, shown_->columnCount())), 0);
+    for (int c = 0; c < shown_->columnCount(); ++c)
+        needed[size_t(c)] =
+            metrics.horizontalAdvance(shown_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) +
+            kSectionPadding;
     return needed;
 }
 

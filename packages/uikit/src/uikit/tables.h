@@ -292,6 +292,7 @@ private:
     void relayout();
     void watchTextsForFit(QAbstractItemModel* model);
     std::vector<int> textWidthsNeeded() const;
+    std::vector<int> titleWidthsNeeded() const;
     void syncHighlight();
     void tellShownRows();
     int rowsPerPage() const;

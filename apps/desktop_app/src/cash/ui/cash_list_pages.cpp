@@ -227,11 +227,14 @@ FundTransferListPage::FundTransferListPage(std::unique_ptr<FundTransferListCubit
         return a;
     });
     followState(host, new uikit::EmptyRecordsView(false, std::nullopt, host));
+    // The title's count is written in the language's digits.
+    connect(&uikit::LanguageController::instance(), &uikit::LanguageController::languageChanged, this,
+            [this] { render(); });
 }
 
 void FundTransferListPage::render() {
     const FundTransferListState& s = cubit_->state();
-    header_->titleLabel()->setText(uikit::tr2(t::totalFundTransfer) + QString::number(s.transfers.size()));
+    header_->titleLabel()->setText(uikit::tr2(t::totalFundTransfer) + uikit::formatCountOnScreen(s.transfers.size()));
     header_->setRange(s.dateRange);
     if (s.status == FundTransferListStatus::loading && s.transfers.empty()) return body_->setCurrentIndex(0);
     body_->setCurrentIndex(s.transfers.empty() ? 2 : 1);

@@ -31,7 +31,6 @@ namespace {
 using uikit::Tx;
 using uikit::txSame;
 
-const QString kDeleteQuestion = QStringLiteral("Are you sure you want to delete this service?");
 
 QString taka(double amount) { return uikit::formatTakaAmount(amount, uikit::currentLocale()); }
 
@@ -160,24 +159,24 @@ ServiceEntryPage::ServiceEntryPage(std::unique_ptr<ServiceEntryCubit> cubit, std
     card->setObjectName(QStringLiteral("serviceEntryCard"));
     QVBoxLayout* column = card->contentLayout();
     column->setSpacing(14);
-    auto* title = new QLabel(update ? QStringLiteral("Update Service") : QStringLiteral("Add New Service"), card);
+    auto* title = new QLabel(uikit::tr2(update ? kUpdateService : kAddNewService), card);
     title->setObjectName(QStringLiteral("serviceEntryTitle"));
     title->setFont(uikit::appFont(18, 600));
     column->addWidget(title);
 
-    auto field = [&](const char* label, const QString& initial, bool number, const char* name) {
+    auto field = [&](const Tx& label, const QString& initial, bool number, const char* name) {
         uikit::LabeledTextField::Options options;
         options.initialValue = initial;
         if (number) options.keyboard = uikit::KeyboardType::number;
-        auto* f = new uikit::LabeledTextField(QString::fromUtf8(label), options, card);
+        auto* f = new uikit::LabeledTextField(uikit::tr2(label), options, card);
         f->setObjectName(QString::fromLatin1(name));
         return f;
     };
-    name_ = field("Service Name*", s.name, false, "serviceNameField");
-    code_ = field("Service Code*", s.code, false, "serviceCodeField");
-    cost_ = field("Cost*", amountText(s.cost), true, "serviceCostField");
-    charge_ = field("Charge*", amountText(s.charge), true, "serviceChargeField");
-    note_ = field("Note", s.note, false, "serviceNoteField");
+    name_ = field(kServiceNameStar, s.name, false, "serviceNameField");
+    code_ = field(kServiceCodeStar, s.code, false, "serviceCodeField");
+    cost_ = field(kServiceCostStar, amountText(s.cost), true, "serviceCostField");
+    charge_ = field(kServiceChargeStar, amountText(s.charge), true, "serviceChargeField");
+    note_ = field(kNote, s.note, false, "serviceNoteField");
     name_->setValidator(serviceNameProblem);
     code_->setValidator(serviceCodeProblem);
     cost_->setValidator(serviceCostProblem);
@@ -194,7 +193,7 @@ ServiceEntryPage::ServiceEntryPage(std::unique_ptr<ServiceEntryCubit> cubit, std
     pair(cost_, charge_);
     column->addWidget(note_);
 
-    auto* caption = new QLabel(QStringLiteral("Attachment (Optional)"), card);
+    auto* caption = new QLabel(uikit::tr2(kServiceAttachmentOptional), card);
     caption->setFont(uikit::appFont(14, 600));
     column->addWidget(caption);
     auto* pictureHolder = new QWidget(card);
@@ -222,7 +221,7 @@ ServiceEntryPage::ServiceEntryPage(std::unique_ptr<ServiceEntryCubit> cubit, std
     picture_->addWidget(shown);
     column->addWidget(pictureHolder);
 
-    save_ = new uikit::PrimaryButton(update ? QStringLiteral("Update Service") : QStringLiteral("Save Service"),
+    save_ = new uikit::PrimaryButton(uikit::tr2(update ? kUpdateService : kSaveService),
                                      [this] { submitServiceForm(); }, card);
     save_->setObjectName(QStringLiteral("serviceSave"));
     save_->setFixedSize(250, 50);
@@ -316,17 +315,17 @@ void ServiceDetailsPage::render() {
     card->setObjectName(QStringLiteral("serviceDetailsCard"));
     QVBoxLayout* column = card->contentLayout();
     column->setSpacing(16);
-    auto* title = new QLabel(QStringLiteral("Service Details"), card);
+    auto* title = new QLabel(uikit::tr2(kServiceDetails), card);
     title->setFont(uikit::appFont(18, 600));
     column->addWidget(title);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(32);
     grid->setVerticalSpacing(16);
-    grid->addWidget(labelled(QStringLiteral("Service Name"), service.name, "serviceDetailsName", card), 0, 0);
-    grid->addWidget(labelled(QStringLiteral("Service Code"), uikit::textOrNA(service.code), "serviceDetailsCode", card),
+    grid->addWidget(labelled(uikit::tr2(kServiceName), service.name, "serviceDetailsName", card), 0, 0);
+    grid->addWidget(labelled(uikit::tr2(kServiceCode), uikit::textOrNA(service.code), "serviceDetailsCode", card),
                     1, 0);
-    grid->addWidget(labelled(QStringLiteral("Cost"), taka(service.cost), "serviceDetailsCost", card), 0, 1);
-    grid->addWidget(labelled(QStringLiteral("Charge"), taka(service.charge), "serviceDetailsCharge", card), 1, 1);
+    grid->addWidget(labelled(uikit::tr2(kServiceCost), taka(service.cost), "serviceDetailsCost", card), 0, 1);
+    grid->addWidget(labelled(uikit::tr2(kServiceCharge), taka(service.charge), "serviceDetailsCharge", card), 1, 1);
     column->addLayout(grid);
     column->addWidget(labelled(uikit::tr2(kNote), uikit::textOrNA(service.note), "serviceDetailsNote", card));
     const QString picture = serviceImagePath(service, pathOf_).value_or(QString());
@@ -367,7 +366,7 @@ void ServiceDetailsPage::render() {
 void ServiceDetailsPage::confirmDelete() {
     if (!permission_.isDelete) return showCatalogueAccessRefused(this);
     QPointer<ServiceDetailsPage> self(this);
-    uikit::showConfirmationDialog(uikit::ConfirmationDialog{kDeleteQuestion,
+    uikit::showConfirmationDialog(uikit::ConfirmationDialog{uikit::tr2(kServiceDeleteQuestion),
                                                             [self] {
                                                                 if (!self) return;
                                                                 self->cubit_->deleteCurrentService();

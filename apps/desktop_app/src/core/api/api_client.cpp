@@ -240,6 +240,8 @@ ApiClient& ApiClient::instance() { return ServiceSlot<ApiClient>::instance(); }
 
 bool ApiClient::exists() { return ServiceSlot<ApiClient>::exists(); }
 
+void ApiClient::resetForTests() { ServiceSlot<ApiClient>::resetForTests(); }
+
 ApiClient::ApiClient(ApiEndpoints endpoints) : endpoints_(std::move(endpoints)) { checkEndpoints(endpoints_); }
 
 QUrl ApiClient::apiUrl(const QString& path) const { return QUrl(endpoints_.apiBase + path); }

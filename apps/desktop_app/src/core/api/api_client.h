@@ -120,6 +120,8 @@ public:
     // "ApiClient has not been initialized!" before create().
     static ApiClient& instance();
     static bool exists();
+    // Tests only: forgets the instance, so a second start in one process can point elsewhere.
+    static void resetForTests();
 
     // Unguarded instance for tests and tools; the same checks of the endpoints.
     explicit ApiClient(ApiEndpoints endpoints);

@@ -34,13 +34,13 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
               {"product_category_list", "product_category_details", "product_brand_list", "product_brand_details",
                "generic_name", "units", "unit_details", "add_unit", "services", "service_entry", "service_details"},
               QStringLiteral("catalogue"));
-    // The other stock screens stay with the product routes (core parses their extras) until their
-    // pages move into the stock area: a registered area must serve every route it owns.
-    setAreaOf(table, {"stock_details", "reuse_product_history", "reuse_product_record_entry", "warranty_list",
-                      "warranty_entry", "warranty_details", "damaged_product_list", "damaged_product_entry"},
+    setAreaOf(table, {"stock_list", "stock_details", "expiring_product_list", "stock_adjustment",
+                      "stock_adjustment_history", "bulk_stock_adjustment", "reuse_product_history",
+                      "reuse_product_record_entry", "warranty_list", "warranty_entry", "warranty_details",
+                      "damaged_product_list", "damaged_product_entry"},
               QStringLiteral("stock"));
-    // Product entry is served by its own area while the other product screens wait for theirs.
     setAreaOf(table, {"product_entry"}, QStringLiteral("product_entry"));
+    setAreaOf(table, {"product_bulk_updates"}, QStringLiteral("product_bulk_updates"));
     setAreaOf(table, {"product_list", "product_details", "serial_number"}, QStringLiteral("product_screens"));
     setAreaOf(table, {"product_excel_import"}, QStringLiteral("product_excel_import"));
     from = table.size();
@@ -52,17 +52,12 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
     from = table.size();
     addSaleRoutes(table, session);
     setArea(table, from, QStringLiteral("sales"));
-    setAreaOf(table, {"sale_return_list", "sale_return_entry", "sale_return_details", "total_sale_return"},
+    setAreaOf(table,
+              {"sale_return_list", "sale_return_entry", "sale_return_details", "total_sale_return", "installment"},
               QStringLiteral("returns"));
     setAreaOf(table,
               {"party_list", "party_entry", "party_details", "party_payment", "add_new_party_payment",
                "payment_details", "total_payment", "total_receivable", "total_payable"},
-              QStringLiteral("parties"));
-    // The party screens built so far have their own area while the payment screens wait for theirs.
-    setAreaOf(table, {"party_entry", "party_list"}, QStringLiteral("party_screens"));
-    setAreaOf(table,
-              {"party_payment", "add_new_party_payment", "payment_details", "total_payment", "total_receivable",
-               "total_payable"},
               QStringLiteral("party_screens"));
     from = table.size();
     addPurchaseRoutes(table, session);

@@ -58,6 +58,11 @@ const AppDirectories& computeAppDirectories() {
     return *slot;
 }
 
+void resetAppDirectoriesForTests() {
+    std::lock_guard lock(directoriesMutex());
+    directoriesSlot().reset();
+}
+
 const AppDirectories& appDirectories() {
     std::lock_guard lock(directoriesMutex());
     if (!directoriesSlot()) throw StateError(QStringLiteral("The application folders have not been computed."));

@@ -26,6 +26,8 @@ AppDirectories resolveAppDirectories(const QString& documents, const QString& su
 const AppDirectories& computeAppDirectories();
 // The values kept by computeAppDirectories; StateError before it succeeded.
 const AppDirectories& appDirectories();
+// Tests only: forgets the kept values, so a second start in one process computes them again.
+void resetAppDirectoriesForTests();
 bool appDirectoriesComputed();
 
 }  // namespace core

@@ -198,8 +198,13 @@ QFuture<TokenRecord> SessionTokenRepository::obtainSessionToken(const QString& b
     QFuture<void> previous = serialTail_;
     serialTail_ = finished->future();
 
-    auto run = [this, result, finished, businessId, isRefresh, userId, options] {
-        obtainNow(businessId, isRefresh, userId, options)
+    auto run = [this, alive = std::weak_ptr<const bool>(alive_), result, finished, businessId, isRefresh, userId,
+                options] {
+        // A request queued behind one that outlived the repository ends without it.
+        QFuture<TokenRecord> obtained = alive.expired()
+                                            ? failedFuture<TokenRecord>(std::make_exception_ptr(NetworkFailure::unknownError()))
+                                            : obtainNow(businessId, isRefresh, userId, options);
+        obtained
             .then([result, finished](QFuture<TokenRecord> done) {
                 transfer(result, done);
                 finished->finish();
@@ -239,9 +244,14 @@ QFuture<TokenRecord> SessionTokenRepository::fetchSyncCredentials(const QString&
     settings.requireOnline = false;  // the online check is part of the (retried) step
     settings.withRetry = withRetry;
     settings.retryPolicy = retryPolicy_;
-    return runApiCall<TokenRecord>(nullptr, Logger::get(kLoggerName), settings, [this, businessId, isRefresh, userId] {
-        return requestStep(businessId, isRefresh, userId);
-    });
+    return runApiCall<TokenRecord>(nullptr, Logger::get(kLoggerName), settings,
+                                   [this, alive = std::weak_ptr<const bool>(alive_), businessId, isRefresh, userId] {
+                                       // A retry after the repository has gone is not sent.
+                                       if (alive.expired())
+                                           return failedFuture<TokenRecord>(
+                                               std::make_exception_ptr(NetworkFailure::unknownError()));
+                                       return requestStep(businessId, isRefresh, userId);
+                                   });
 }
 
 QFuture<TokenRecord> SessionTokenRepository::requestStep(const QString& businessId, bool isRefresh,
@@ -250,8 +260,10 @@ QFuture<TokenRecord> SessionTokenRepository::requestStep(const QString& business
     QFuture<TokenRecord> future = promise->future();
     auto fail = failOf(promise);
 
-    connectivity_.checkInternet().then([this, promise, fail, businessId, isRefresh, userId](bool online) {
+    const std::weak_ptr<const bool> alive = alive_;
+    connectivity_.checkInternet().then([this, alive, promise, fail, businessId, isRefresh, userId](bool online) {
         try {
+            if (alive.expired()) throw NetworkFailure::unknownError();
             if (!online) throw NetworkFailure::clientOffline();
             const TokenRecord current = requireTokenRecord();
             QFuture<ApiResponse> sent;
@@ -267,8 +279,10 @@ QFuture<TokenRecord> SessionTokenRepository::requestStep(const QString& business
                                    {.token = current.token,
                                     .body = businessSelectBody(userId, businessId, storage_.installationId())}));
             }
-            sent.then([this, promise, fail, businessId](QFuture<ApiResponse> done) {
+            sent.then([this, alive, promise, fail, businessId](QFuture<ApiResponse> done) {
                 try {
+                    // A reply that arrives after the repository has gone is not stored.
+                    if (alive.expired()) throw NetworkFailure::unknownError();
                     const TokenRecord received = readSessionTokenReply(done.result(), businessId);
                     writeTokenRecord(storage_, received);
                     // Read back from the store itself, not the cache: what is returned is what was kept.

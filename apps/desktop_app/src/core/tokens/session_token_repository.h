@@ -70,7 +70,7 @@ struct SessionTokenOptions {
     bool serialise = false;         // one request at a time (refreshes always are: a refresh token is single-use)
 };
 
-// Lives as long as the service that owns it; its requests refer to it until they complete.
+// Requests still in flight when the repository is destroyed fail with an unknown network error.
 class SessionTokenRepository {
 public:
     static inline const QString kLoggerName = QStringLiteral("SessionTokenRepository");
@@ -110,6 +110,8 @@ private:
     std::function<QDateTime()> now_;
     RetryPolicy retryPolicy_;
     QFuture<void> serialTail_;  // completes when the last serialised request has finished
+    // Expires with the repository: a request still in flight then fails instead of calling into it.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace core

@@ -215,6 +215,7 @@ void attachReturnListRoutes(core::AreaRegistry& registry, core::Providers* p, co
 
 void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices& services,
                            std::function<PurchaseAreaHooks(core::Navigator&)> hooks) {
+    registry.beginArea(QStringLiteral("purchases"));
     provideRepositories(services);
     core::Providers* p = &services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;

@@ -153,6 +153,7 @@ void attachInstallmentRoute(core::AreaRegistry& registry, core::Providers* p, co
 
 void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& services,
                          std::function<ReturnAreaHooks(core::Navigator&)> hooks) {
+    registry.beginArea(QStringLiteral("returns"));
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
     using core::provideIfMissing;

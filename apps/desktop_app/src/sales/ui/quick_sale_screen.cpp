@@ -122,6 +122,7 @@ QuickSaleScreen::QuickSaleScreen(std::unique_ptr<QuickSaleEntryCubit> cubit, Qui
     paidField_ = new uikit::LabeledTextField(texts::totalCashReceived, uikit::LabeledTextField::Options{}, receivedRow_);
     amountOnly(paidField_);
     paidField_->setObjectName(QStringLiteral("quickSalePaidField"));
+    paidField_->setLabel(texts::totalCashReceived);  // follows the language
     paidField_->setValidator(validatePaidText);
     paidField_->setOnTap([this] { settleTotalText(); });
     form_.add(paidField_);
@@ -141,6 +142,7 @@ QuickSaleScreen::QuickSaleScreen(std::unique_ptr<QuickSaleEntryCubit> cubit, Qui
     cashField_ = new uikit::LabeledTextField(texts::quickSaleCashReceived, uikit::LabeledTextField::Options{}, this);
     amountOnly(cashField_);
     cashField_->setObjectName(QStringLiteral("quickSaleCashField"));
+    cashField_->setLabel(texts::quickSaleCashReceived);  // follows the language
     cashField_->setOnTap([this] { settleTotalText(); });
     connect(cashField_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
         if (!applying_) cubit_->setQuickSaleValues({.cashReceived = amountOf(text)});
@@ -148,6 +150,7 @@ QuickSaleScreen::QuickSaleScreen(std::unique_ptr<QuickSaleEntryCubit> cubit, Qui
     returnableField_ = new uikit::LabeledTextField(texts::quickSaleCashReturnable,
                                                    uikit::LabeledTextField::Options{.enabled = false}, this);
     returnableField_->setObjectName(QStringLiteral("quickSaleReturnableField"));
+    returnableField_->setLabel(texts::quickSaleCashReturnable);  // follows the language
     cashRow->addWidget(cashField_, 1);
     cashRow->addWidget(returnableField_, 1);
     left->addLayout(cashRow);

@@ -23,8 +23,7 @@ void provideRepositories(const core::AppServices& s) {
 }  // namespace
 
 void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& services, SaleAreaHooks hooks) {
-    // The area answers for its routes once the installment screen joins it; until then it
-    // attaches the pages it has (a begun area must serve every route it owns).
+    registry.beginArea(QStringLiteral("sales"));
     provideRepositories(services);
     core::Providers* p = &services.repositories;
     core::voucherOpeners(*p).provide(

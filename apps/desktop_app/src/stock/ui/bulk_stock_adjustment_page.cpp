@@ -1,9 +1,12 @@
 #include "stock/ui/bulk_stock_adjustment_page.h"
 
+#include "stock/ui/stock_adjustment_texts.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/grid_cells.h"
 #include "uikit/grid_toolbar.h"
+#include "uikit/l10n.h"
+#include "uikit/text_binding.h"
 #include "uikit/number_format.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/text_fields.h"
@@ -28,20 +31,22 @@
 namespace stock {
 namespace {
 
+using namespace adjustment_texts;
+
 struct Column {
-    const char* title;
+    uikit::Tx title;
     int width;
     Qt::Alignment alignment;
 };
 constexpr Column kColumns[] = {
-    {"SL", 40, Qt::AlignHCenter},
-    {"Product Name", 220, Qt::AlignLeft},
-    {"Batch Number", 110, Qt::AlignHCenter},
-    {"Unit", 70, Qt::AlignHCenter},
-    {"Current Stock Qty", 100, Qt::AlignHCenter},
-    {"Physical Stock Qty", 100, Qt::AlignRight},
-    {"Stock Adjustment", 100, Qt::AlignHCenter},
-    {"Note", 220, Qt::AlignLeft},
+    {kBulkColSl, 40, Qt::AlignHCenter},
+    {kBulkColProduct, 220, Qt::AlignLeft},
+    {kBulkColBatch, 110, Qt::AlignHCenter},
+    {kBulkColUnit, 70, Qt::AlignHCenter},
+    {kBulkColCurrent, 100, Qt::AlignHCenter},
+    {kBulkColPhysical, 100, Qt::AlignRight},
+    {kBulkColAdjustment, 100, Qt::AlignHCenter},
+    {kBulkColNote, 220, Qt::AlignLeft},
 };
 
 QLabel* cellLabel(int column, QWidget* parent) {
@@ -65,7 +70,8 @@ QString rowBackground(const BulkStockAdjustmentRow& row, bool selected) {
 
 QString saveAllLabel(const BulkStockAdjustmentState& s) {
     const qsizetype modified = s.modifiedRows().size();
-    return modified == 0 ? QStringLiteral("Save All") : QStringLiteral("Save All (%1)").arg(modified);
+    return modified == 0 ? uikit::tr2(kBulkSaveAll)
+                         : uikit::tr2(kBulkSaveAll) + QStringLiteral(" (") + uikit::formatCountOnScreen(modified) + ')';
 }
 
 }  // namespace
@@ -95,7 +101,7 @@ BulkAdjustmentGridRow::BulkAdjustmentGridRow(int index, std::function<void(int, 
     difference_->setObjectName(QStringLiteral("bulkAdjustmentDifference"));
     note_ = new uikit::GridTextCell(QString(), {.onChanged = [onNote, this](const QString& text) { onNote(index_, text); }},
                                     this);
-    note_->setPlaceholderText(QStringLiteral("Optional note"));
+    uikit::bindPlaceholder(note_, kBulkOptionalNote);
     note_->setFixedWidth(kColumns[7].width);
     for (QWidget* w : std::initializer_list<QWidget*>{sl_, name_, batch_, unit_, current_, count_, difference_, note_})
         line->addWidget(w);
@@ -138,21 +144,22 @@ BulkStockAdjustmentPage::BulkStockAdjustmentPage(std::unique_ptr<BulkStockAdjust
     auto* headerLine = new QHBoxLayout(header);
     headerLine->addWidget(
         uikit::gridBackButton(QStringLiteral("bulkAdjustmentBack"), [this] { requestBack(); }, header));
-    auto* title = new QLabel(QStringLiteral("Bulk Stock Adjustment"), header);
+    auto* title = new QLabel(header);
+    uikit::bindText(title, kBulkTitle);
     QFont bold = title->font();
     bold.setBold(true);
     bold = uikit::scaledFont(bold, 1.2);
     title->setFont(bold);
     headerLine->addWidget(title);
     headerLine->addStretch(1);
-    saveAll_ = new uikit::PrimaryButton(QStringLiteral("Save All"), [this] { cubit_->saveAll(); }, header);
+    saveAll_ = new uikit::PrimaryButton(uikit::tr2(kBulkSaveAll), [this] { cubit_->saveAll(); }, header);
     saveAll_->setObjectName(QStringLiteral("bulkAdjustmentSaveAll"));
     headerLine->addWidget(saveAll_);
     brand_ = new uikit::SearchableDropdown(QString(), header);
     brand_->setObjectName(QStringLiteral("bulkAdjustmentBrand"));
     brand_->setFixedWidth(220);
-    brand_->lineEdit()->setPlaceholderText(QStringLiteral("Select Brand"));
-    brand_->setEmptyText(QStringLiteral("No Product Found!"));
+    uikit::bindPlaceholder(brand_->lineEdit(), kBulkSelectBrand);
+    uikit::onLanguageChanged(brand_, [this] { brand_->setEmptyText(uikit::tr2(kBulkNoBrandFound)); });
     connect(brand_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
         const auto& brands = cubit_->state().brands;
         if (index >= 0 && index < brands.size()) cubit_->selectBrand(brands[index]);
@@ -172,7 +179,7 @@ BulkStockAdjustmentPage::BulkStockAdjustmentPage(std::unique_ptr<BulkStockAdjust
         cubit_->selectBrand({});
     });
     headerLine->addWidget(clearBrand_);
-    search_ = uikit::gridSearchField(QStringLiteral("bulkAdjustmentSearch"), QStringLiteral("Search product or batch..."),
+    search_ = uikit::gridSearchField(QStringLiteral("bulkAdjustmentSearch"), uikit::tr2(kBulkSearchHint),
                                      [this](const QString& text) { cubit_->setSearchText(text); }, header);
     headerLine->addWidget(search_);
     column->addWidget(header);
@@ -185,10 +192,12 @@ BulkStockAdjustmentPage::BulkStockAdjustmentPage(std::unique_ptr<BulkStockAdjust
     progress_->setVisible(false);
     column->addWidget(progress_);
 
-    loading_ = new QLabel(QStringLiteral("Loading..."), this);
+    loading_ = new QLabel(this);
+    uikit::bindText(loading_, kBulkLoading);
     loading_->setAlignment(Qt::AlignCenter);
     column->addWidget(loading_, 1);
-    empty_ = new QLabel(QStringLiteral("No products found"), this);
+    empty_ = new QLabel(this);
+    uikit::bindText(empty_, kBulkNoProducts);
     empty_->setObjectName(QStringLiteral("bulkAdjustmentEmpty"));
     empty_->setAlignment(Qt::AlignCenter);
     column->addWidget(empty_, 1);
@@ -201,7 +210,7 @@ BulkStockAdjustmentPage::BulkStockAdjustmentPage(std::unique_ptr<BulkStockAdjust
     titleLine->setContentsMargins(8, 4, 8, 4);
     titleLine->setSpacing(8);
     for (const Column& c : kColumns)
-        titleLine->addWidget(new uikit::GridHeaderCell(QString::fromUtf8(c.title), c.width, c.alignment, titles));
+        titleLine->addWidget(new uikit::GridHeaderCell(uikit::tr2(c.title), c.width, c.alignment, titles));
     titleLine->addStretch(1);
     gridColumn->addWidget(titles);
     auto* rule = new QFrame(gridBox_);
@@ -259,9 +268,9 @@ void BulkStockAdjustmentPage::requestBack() {
 
 void BulkStockAdjustmentPage::showUnsavedDialog() {
     const uikit::GridQuestion question = uikit::gridQuestion(
-        QStringLiteral("unsavedChangesDialog"), 420, QStringLiteral("Unsaved changes"),
-        QStringLiteral("You have unsaved stock adjustments. Leave without saving?"), QStringLiteral("unsavedChangesCancel"));
-    auto* leave = new QPushButton(QStringLiteral("Leave without saving"), question.card);
+        QStringLiteral("unsavedChangesDialog"), 420, uikit::tr2(kBulkUnsavedTitle), uikit::tr2(kBulkUnsavedText),
+        QStringLiteral("unsavedChangesCancel"));
+    auto* leave = new QPushButton(uikit::tr2(kBulkLeave), question.card);
     leave->setObjectName(QStringLiteral("unsavedChangesLeave"));
     leave->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::colors::danger.name()));
     question.buttons->addWidget(leave);
@@ -345,10 +354,10 @@ void BulkStockAdjustmentPage::render() {
     if (!before || before->rows != s.rows || before->searchText != s.searchText ||
         before->selectedBrand != s.selectedBrand)
         renderRows(visible);
-    counters_->setText(QStringLiteral("Total: %1   Modified: %2   Errors: %3")
-                           .arg(s.rows.size())
-                           .arg(s.modifiedRows().size())
-                           .arg(s.errorRowCount()));
+    counters_->setText(QStringLiteral("%1: %2   %3: %4   %5: %6")
+                           .arg(uikit::tr2(kBulkTotal), uikit::formatCountOnScreen(s.rows.size()), uikit::tr2(kBulkModified),
+                                uikit::formatCountOnScreen(s.modifiedRows().size()), uikit::tr2(kBulkErrors),
+                                uikit::formatCountOnScreen(s.errorRowCount())));
     if (s.saveResult && (!before || before->saveCount != s.saveCount)) {
         const bool failed = s.saveResult->failed > 0;
         uikit::showStatusToast(this, bulkSaveSummaryText(*s.saveResult),

@@ -1,5 +1,6 @@
 #include "stock/ui/stock_adjustment_history_page.h"
 
+#include "stock/ui/stock_adjustment_list_texts.h"
 #include "uikit/cards.h"
 #include "uikit/dates.h"
 #include "uikit/dialogs.h"
@@ -19,13 +20,11 @@ namespace stock {
 namespace {
 
 using uikit::TableCell;
-
-// The screen exists in English only.
-constexpr uikit::Tx kSearchHint{"Search product or batch...", "Search product or batch..."};
+using namespace adjustment_list_texts;
 
 QStringList columnTitles() {
-    return {"SN", "Date", "Product", "Batch", "Current Stock", "Physical Stock", "Adjustment", "Value", "Note",
-            "Action"};
+    return uikit::tr2All({kAdjListSn, kAdjListDate, kAdjListProduct, kAdjListBatch, kAdjListCurrent, kAdjListPhysical,
+                          kAdjListAdjustment, kAdjListValue, kAdjListNote, kAdjListAction});
 }
 
 QString productName(const StockAdjustment& a) { return uikit::textOrNA(a.product ? a.product->name : QString()); }
@@ -37,8 +36,8 @@ StockAdjustmentHistoryPage::StockAdjustmentHistoryPage(std::unique_ptr<StockAdju
     : StockRecordsPage(std::move(cubit), parent) {
     QVBoxLayout* column = stockPageColumn(this, QStringLiteral("stockAdjustmentHistoryPage"));
     uikit::PageHeaderBar::Options options;
-    options.title = QStringLiteral("Stock Adjustments");
-    options.searchHint = kSearchHint;
+    options.title = uikit::tr2(kAdjListTitle);
+    options.searchHint = kAdjListSearch;
     options.lookBack = false;
     options.onSearchChanged = [this](const QString& text) { cubit_->searchStockAdjustments(text); };
     header_ = new uikit::PageHeaderBar(options, this);
@@ -49,6 +48,7 @@ StockAdjustmentHistoryPage::StockAdjustmentHistoryPage(std::unique_ptr<StockAdju
                                .flexes = {1, 2, 3, 2, 2, 2, 2, 2, 3, 1},
                                .actionColumn = 9,
                                .rowActions = [this](int row) { return rowActions(row); }});
+    retitleOnLanguageChange(this, header_, list_, [] { return uikit::tr2(kAdjListTitle); }, columnTitles);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     render();
 }
@@ -66,8 +66,7 @@ void StockAdjustmentHistoryPage::deleteRow(int row) {
     const StockAdjustment adjustment = shown[row];
     QPointer<StockAdjustmentHistoryPage> self(this);
     uikit::showConfirmationDialog(
-        {QStringLiteral("Delete this stock adjustment for ") + productName(adjustment) +
-             QStringLiteral("? This also reverses its stock effect."),
+        {uikit::tr2(kAdjListDeleteFor) + productName(adjustment) + uikit::tr2(kAdjListDeleteTail),
          [self, adjustment] {
              if (self) self->cubit_->deleteAdjustmentEntry(adjustment);
          }},

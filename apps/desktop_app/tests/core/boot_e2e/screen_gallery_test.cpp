@@ -1,6 +1,7 @@
-// The screen gallery: one screenshot of every built screen, in English and in Bangla, at
-// 1366 x 768, written under the build tree's test output ("gallery/en", "gallery/bn") for a
-// person to look at. The full-window screens are reached as a person reaches them (sign-up, the
+// The screen gallery: one screenshot of every screen, in English and in Bangla, at 1366 x 768
+// and at 1024 x 768, written under the build tree's test output ("gallery/en-1366x768", ...) for
+// a person to look at. Each screen is also read: English left on a Bangla screen, Latin digits,
+// a text wider than its room, a widget the window cuts or a table wider than itself fail it. The full-window screens are reached as a person reaches them (sign-up, the
 // code, the PIN, a new business); every frame screen is opened through the router with the
 // permission its menu carries, and the screens that need a record are opened from their list where
 // the gallery knows the way (the others are named in "screens.txt" beside the pictures).
@@ -18,7 +19,9 @@
 #include "uikit/toasts.h"
 
 #include "testing/screen_driver.h"
+#include "testing/screen_fit.h"
 #include "testing/visible_texts.h"
+#include "route_walk.h"
 #include "whole_application.h"
 
 #include <QApplication>
@@ -73,7 +76,11 @@ const QStringList kStoredWords{"Shapla", "Store", "Khulna", "Bangladesh",
                                // the units the server seeds, which have no Bangla names
                                "Dozen", "dz", "Kilogram", "kg", "Litre", "ltr", "Piece", "pcs"};
 const QSet<QString> kEnglishScreens{"invoice_scan", "invoice_scan_review", "product_excel_import",
-                                    "total_purchase_order_list"};
+                                    "total_purchase_order_list",
+                                    // the purchase order entry has English texts only
+                                    "purchase_order_entry",
+                                    // the bulk product update's own texts are fixed English texts
+                                    "product_bulk_updates"};
 const QSet<QString> kEnglishTexts{
     "Currently have no records!",  // the kit's empty view
     "Referral code",
@@ -85,7 +92,7 @@ const QSet<QString> kEnglishTexts{
     // The reports list shows its groups' names as the stand-in server stores them, untranslated.
     "Transaction Reports", "Item & Stock Reports", "Party Reports", "Cash & Expense Reports",
     "Getting Started", "Your First Sale",  // the tutorials the stand-in server publishes
-    "Total Fund Transfer:0",
+    "Stock Adjustment History",  // the stock adjustment history's title: English in both languages
     "Back to SMS Templates",  // the template editor opened without its type: English in both languages
     // The SMS bundle tiles of the stand-in's three bundles: English in both languages.
     "100 SMS Bundle", "500 SMS Bundle", "1000 SMS Bundle", "Rate: 0.5 tk / Message", "Rate: 0.45 tk / Message",
@@ -100,14 +107,37 @@ const QSet<QString> kEnglishTexts{
     // The printer settings' paper sizes and protocols: the same texts in both languages.
     "58 mm", "80 mm", "ESC/POS", "TSPL",
 };
-// Texts one screen keeps English in both languages (another screen shows them in Bangla).
-const QMap<QString, QSet<QString>> kEnglishTextsOfScreen{
+// Words one screen keeps English in both languages (another screen shows them in Bangla): a text
+// of the screen may hold them beside its Bangla words.
+const QMap<QString, QStringList> kEnglishTextsOfScreen{
     {"expense_report", {"All"}},  // the expense type picker's All option
+    // the stock list's brand picker, its two adjustment buttons and its draft order action
+    {"stock_list", {"Select Brand", "Bulk Adjustment", "Adjustment History", "Add to Draft PO", "PO Draft:"}},
+    // the fund transfer entry's titles, its two pay mode labels, the balance and the note's suffix
+    {"fund_transfer_entry",
+     {"Add New Fund Transfer", "Update Fund Transfer", "From*", "To*", "Current Balance:", "(Optional)"}},
+    {"fund_transfer", {"Total Fund Transfer:"}},  // the fund transfer list's title
+    // the note's suffix of the expense and income entries
+    {"other_expense_entry", {"(Optional)"}},
+    {"other_income_entry", {"(Optional)"}},
+    {"quick_sale", {"Note (Optional)"}},  // the quick sale's note label
+    // the service screens' own texts
+    {"service_entry", {"Add New Service", "Update Service", "Save Service", "Attachment (Optional)"}},
 };
+// A text less the words its screen keeps English.
+QString withoutKeptWords(const QString& screen, QString text) {
+    for (const QString& kept : kEnglishTextsOfScreen.value(screen)) text.remove(kept);
+    return text;
+}
 // Numbers that stay in Latin digits in both languages: the decimal setting's choices.
 const QSet<QString> kLatinTexts{"(2.22)", "(3.333)", "(4.4444)", "(5.55555)", "(6.666666)",
                                 // and the printer settings' paper sizes
                                 "58 mm", "80 mm", "A4", "A5"};
+// The quick sale's calculator keys: each types its digit into the amount expression, which is read
+// in Latin digits.
+const QMap<QString, QSet<QString>> kLatinTextsOfScreen{
+    {"quick_sale", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+};
 
 // A text without the codes the application makes: file paths and voucher numbers ("4bd-20261219-gdcqzjb").
 QString withoutCodes(QString text) {
@@ -128,7 +158,13 @@ bool hasEnglishWord(const QString& text) {
     return false;
 }
 
-class ScreenGallery : public WholeApplication, public ::testing::WithParamInterface<uikit::Language> {
+// A language and a window size the gallery is taken in.
+struct GalleryCase {
+    uikit::Language language;
+    QSize window;
+};
+
+class ScreenGallery : public WholeApplication, public ::testing::WithParamInterface<GalleryCase> {
 protected:
     // The first start's own key is the first road's concern, not the gallery's.
     void SetUp() override {
@@ -139,8 +175,15 @@ protected:
         WholeApplication::TearDown();
         uikit::setCurrentLanguage(uikit::Language::english);
     }
+    bool bangla() const { return GetParam().language == uikit::Language::bengali; }
     QString folder() const {
-        return GetParam() == uikit::Language::bengali ? QStringLiteral("gallery/bn") : QStringLiteral("gallery/en");
+        const QSize size = GetParam().window;
+        return QStringLiteral("gallery/%1-%2x%3").arg(bangla() ? "bn" : "en").arg(size.width()).arg(size.height());
+    }
+    void startInTheWindow() {
+        startApplication();
+        root->resize(GetParam().window);
+        ASSERT_TRUE(waitUntil([&] { return root->size() == GetParam().window; }));
     }
     // Saves what the window shows once nothing loads any more; the picture must not be blank.
     void shot(ScreenDriver& screen, const QString& name) {
@@ -161,6 +204,16 @@ protected:
         EXPECT_EQ(image.size(), root->size()) << name.toStdString();
         EXPECT_GT(inkShare(image), 0.01) << "a blank screen: " << path.toStdString();
         shots << name;
+        // A screen whose least width or height passes the window's makes the window grow past the screen.
+        if (root->size() != GetParam().window) {
+            note(unreachable, QStringLiteral("%1: the window grew to %2x%3")
+                                  .arg(name)
+                                  .arg(root->width())
+                                  .arg(root->height()));
+            root->resize(GetParam().window);
+        }
+        for (const QString& text : testing_support::cutTexts(root.get())) note(cuts, name + ": " + text);
+        for (const QString& what : testing_support::unreachableWidgets(root.get())) note(unreachable, name + ": " + what);
         checkLanguage(name, "", root.get());
         checkMarkup(name, root.get());
         for (QWidget* top : QApplication::topLevelWidgets())
@@ -182,20 +235,24 @@ protected:
     }
     // Notes every text of `widget` that is English on a Bangla screen without leave to be, and
     // every number it writes in Latin digits beside the Bangla ones.
+    static void note(QStringList& list, const QString& line) {
+        if (!list.contains(line)) list << line;
+    }
     void checkLanguage(const QString& screen, const QString& where, const QWidget* widget) {
-        if (GetParam() != uikit::Language::bengali || kEnglishScreens.contains(screen)) return;
+        if (!bangla() || kEnglishScreens.contains(screen)) return;
         QStringList english = testing_support::englishLeftovers(widget, kStoredWords);
         for (const QString& cell : testing_support::visibleCellTexts(widget))
             if (!english.contains(cell)) english << cell;
         for (const QString& text : english) {
             const QString line = screen + where + ": " + text;
-            if (!kEnglishTexts.contains(text) && !kEnglishTextsOfScreen.value(screen).contains(text) &&
-                hasEnglishWord(withoutCodes(text)) && !leftovers.contains(line))
+            if (!kEnglishTexts.contains(text) && hasEnglishWord(withoutCodes(withoutKeptWords(screen, text))) &&
+                !leftovers.contains(line))
                 leftovers << line;
         }
         for (const QString& text : testing_support::latinDigitTexts(widget)) {
             const QString line = screen + where + ": " + text;
-            if (!kEnglishTexts.contains(text) && !kLatinTexts.contains(text) && hasLatinDigit(withoutCodes(text)) &&
+            if (!kEnglishTexts.contains(text) && !kLatinTexts.contains(text) &&
+                !kLatinTextsOfScreen.value(screen).contains(text) && hasLatinDigit(withoutCodes(text)) &&
                 !digitLeftovers.contains(line))
                 digitLeftovers << line;
         }
@@ -209,15 +266,13 @@ protected:
                 if (item.route == route) return item.permission;
         return std::nullopt;
     }
-    RouteExtras extrasOf(const QString& route) {
-        if (const auto permission = menuPermissionOf(route))
-            return RouteExtras::map({{QStringLiteral("permission"), *permission}});
-        return {};
-    }
+    RouteExtras extrasOf(const QString& route) { return e2e::menuExtrasOf(*appState(), route); }
     QStringList shots;
     QStringList leftovers;
     QStringList rawMarkup;
     QStringList digitLeftovers;
+    QStringList cuts;
+    QStringList unreachable;
 };
 
 // Screens that show a record: opened from their list, as a person opens them.
@@ -228,8 +283,8 @@ struct FromList {
 
 TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
     uikit::applyAppTheme(*qApp);  // as main() dresses the application
-    uikit::setCurrentLanguage(GetParam());
-    startApplication();
+    uikit::setCurrentLanguage(GetParam().language);
+    startInTheWindow();
     QDir(testing_support::testOutputDir(folder())).removeRecursively();  // no picture of an earlier run stays
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, folder());
 
@@ -404,32 +459,47 @@ TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
     }
 
     // The PIN screen of the next start.
-    restartApplication();
+    root.reset();
+    services.reset();
+    QCoreApplication::processEvents();
+    startInTheWindow();
     screen.find<uikit::PinCodeField>("pinField");
     shot(screen, "pin_entry");
 
     QFile manifest(testing_support::testOutputDir(folder()) + "/screens.txt");
     ASSERT_TRUE(manifest.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    manifest.write(("shown:\n  " + shots.join("\n  ") + "\nbuilt, needing a record the gallery does not open yet:\n  " +
-                    unopened.join("\n  ") + "\nnot built yet:\n  " + notBuilt.join("\n  ") + "\n")
+    manifest.write(("shown:\n  " + shots.join("\n  ") + "\nneeding a record the gallery does not open:\n  " +
+                    unopened.join("\n  ") + "\nwithout a page:\n  " + notBuilt.join("\n  ") + "\n")
                        .toUtf8());
-    QFile leftoverFile(testing_support::testOutputDir(folder()) + "/leftovers.txt");
-    ASSERT_TRUE(leftoverFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    leftoverFile.write(leftovers.join("\n").toUtf8());
-    EXPECT_TRUE(leftovers.isEmpty()) << "English on Bangla screens:\n" << leftovers.join("\n").toStdString();
+    EXPECT_TRUE(notBuilt.isEmpty()) << "routes without a page:\n" << notBuilt.join("\n").toStdString();
+    EXPECT_TRUE(unopened.isEmpty()) << "routes the gallery does not open:\n" << unopened.join("\n").toStdString();
+    // Each finding is written beside the pictures and fails the gallery.
+    const auto report = [&](const char* file, const QStringList& lines, const char* what) {
+        QFile out(testing_support::testOutputDir(folder()) + "/" + file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(lines.join("\n").toUtf8());
+        EXPECT_TRUE(lines.isEmpty()) << what << ":\n" << lines.join("\n").toStdString();
+    };
+    report("leftovers.txt", leftovers, "English on Bangla screens");
+    report("latin_digits.txt", digitLeftovers, "Latin digits on Bangla screens");
+    report("cut_texts.txt", cuts, "texts wider than their room");
+    report("unreachable.txt", unreachable, "widgets cut by the window or a parent");
     EXPECT_TRUE(rawMarkup.isEmpty()) << "Markup shown as text:\n" << rawMarkup.join("\n").toStdString();
-    QFile digitFile(testing_support::testOutputDir(folder()) + "/latin_digits.txt");
-    ASSERT_TRUE(digitFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    digitFile.write(digitLeftovers.join("\n").toUtf8());
-    EXPECT_TRUE(digitLeftovers.isEmpty()) << "Latin digits on Bangla screens:\n"
-                                          << digitLeftovers.join("\n").toStdString();
     for (const char* named : {"sign_in", "pin_entry", "select_business", "main_frame_panel_open",
                               "main_frame_panel_collapsed", "settings", "pay_mode_list", "pay_mode_details",
                               "additional_charge_list"})
         EXPECT_TRUE(shots.contains(QString::fromLatin1(named))) << named;
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ScreenGallery, ::testing::Values(uikit::Language::english, uikit::Language::bengali),
-                         [](const auto& info) { return info.param == uikit::Language::english ? "English" : "Bangla"; });
+// Each language and size is its own CTest test, so the four run side by side.
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenGallery,
+                         ::testing::Values(GalleryCase{uikit::Language::english, QSize(1366, 768)},
+                                           GalleryCase{uikit::Language::bengali, QSize(1366, 768)},
+                                           GalleryCase{uikit::Language::english, QSize(1024, 768)},
+                                           GalleryCase{uikit::Language::bengali, QSize(1024, 768)}),
+                         [](const auto& info) {
+                             return std::string(info.param.language == uikit::Language::english ? "English" : "Bangla") +
+                                    "_" + std::to_string(info.param.window.width());
+                         });
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include "app/app_boot_services.h"
 #include "app/application_view.h"
 #include "app/root_view.h"
+#include "core/api/api_client.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/route_table.h"
 #include "core/startup/startup_settings.h"
+#include "core/storage/app_directories.h"
+#include "core/storage/storage_client.h"
 #include "http_server.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
@@ -26,6 +29,14 @@ using namespace core;
 using namespace app;
 using testing_support::waitUntil;
 
+// The process keeps one API client, store and set of folders; forgotten after a test, the next
+// test starts on a home and a server of its own, as a fresh install does.
+inline void forgetProcessServices() {
+    ApiClient::resetForTests();
+    resetStorageClientForTests();
+    resetAppDirectoriesForTests();
+}
+
 class WholeApplication : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -41,6 +52,7 @@ protected:
         services.reset();
         server = nullptr;
         launcher.reset();
+        forgetProcessServices();
     }
 
     int codeFor(const QString& national) { return launcher->lastCodeFor(national).value_or(-1); }

@@ -230,6 +230,21 @@ TEST_F(SessionTokens, RefreshesAskedForAtOnceGoOneAtATime) {
     EXPECT_EQ(readStoredTokenRecord(*storage), b);
 }
 
+// The services closed while a refresh is in flight and a second waits behind it (the window closed
+// and opened again in one process): both fail once the reply arrives, nothing calls into the
+// closed repository and the late reply is not stored.
+TEST_F(SessionTokens, RequestsInFlightWhenTheRepositoryClosesFailWithoutIt) {
+    const TokenRecord stored = boundRecord(kNow - 1, "b1");
+    keep(stored);
+    QFuture<TokenRecord> first = repository->obtainSessionToken("b1", true, "user-1");
+    QFuture<TokenRecord> second = repository->obtainSessionToken("b1", true, "user-1", {.withRetry = true});
+    repository.reset();
+    EXPECT_EQ(failureOf(first), NetworkFailure::unknownError());
+    EXPECT_EQ(failureOf(second), NetworkFailure::unknownError());
+    EXPECT_EQ(refreshCalls(), 1u);
+    EXPECT_EQ(readStoredTokenRecord(*storage), stored);
+}
+
 TEST_F(SessionTokens, ARefusedRefreshFailsCleanlyAndKeepsTheStoredRecord) {
     const TokenRecord stored = boundRecord(kNow - 1, "b1");
     keep(stored);
