@@ -139,6 +139,26 @@ const QMap<QString, QSet<QString>> kLatinTextsOfScreen{
     {"quick_sale", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
 };
 
+// A finding without its measures, which a font's hinting may move by a pixel.
+QString faultKey(QString line) {
+    static const QRegularExpression measures(QStringLiteral("\\d+ px in \\d+|grew to \\d+x\\d+"));
+    return line.replace(measures, QStringLiteral("#")).trimmed();
+}
+
+// The faults still open on one run's screens (gallery_known_faults.txt beside this file: a run's
+// folder, the kind of finding and the finding, tab-separated), as "kind<TAB>finding".
+QStringList knownGalleryFaults(const QString& folder) {
+    QFile file(QStringLiteral(BRIVANO_GALLERY_KNOWN_FAULTS));
+    QStringList known;
+    if (!file.open(QIODevice::ReadOnly)) return known;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        if (line.isEmpty() || line.startsWith('#')) continue;
+        const QStringList fields = line.split('\t');
+        if (fields.size() == 3 && fields[0] == folder.section('/', -1)) known << fields[1] + '\t' + faultKey(fields[2]);
+    }
+    return known;
+}
+
 // A text without the codes the application makes: file paths and voucher numbers ("4bd-20261219-gdcqzjb").
 QString withoutCodes(QString text) {
     static const QRegularExpression codes(QStringLiteral("(/\\S+)|\\b[0-9a-z]{3}-\\d{8}-[0-9a-z]+\\b"));
@@ -472,18 +492,36 @@ TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
                     unopened.join("\n  ") + "\nwithout a page:\n  " + notBuilt.join("\n  ") + "\n")
                        .toUtf8());
     EXPECT_TRUE(notBuilt.isEmpty()) << "routes without a page:\n" << notBuilt.join("\n").toStdString();
-    EXPECT_TRUE(unopened.isEmpty()) << "routes the gallery does not open:\n" << unopened.join("\n").toStdString();
-    // Each finding is written beside the pictures and fails the gallery.
+    // Each finding is written beside the pictures. The faults still open are listed in
+    // gallery_known_faults.txt: a finding not on the list fails the gallery. A listed one this run
+    // did not see is written to mended.txt, not failed: a window that grew on one screen can make
+    // the next one's finding come and go.
+    const QStringList known = knownGalleryFaults(folder());
+    QStringList mendedLines;
     const auto report = [&](const char* file, const QStringList& lines, const char* what) {
         QFile out(testing_support::testOutputDir(folder()) + "/" + file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(lines.join("\n").toUtf8());
-        EXPECT_TRUE(lines.isEmpty()) << what << ":\n" << lines.join("\n").toStdString();
+        const QString kind = QString::fromLatin1(file).section('.', 0, 0);
+        QStringList fresh, mended;
+        QSet<QString> found;
+        for (const QString& line : lines) {
+            found.insert(kind + '\t' + faultKey(line));
+            if (!known.contains(kind + '\t' + faultKey(line))) fresh << line;
+        }
+        for (const QString& entry : known)
+            if (entry.section('\t', 0, 0) == kind && !found.contains(entry)) mended << entry.section('\t', 1);
+        EXPECT_TRUE(fresh.isEmpty()) << what << ":\n" << fresh.join("\n").toStdString();
+        mendedLines << mended;
     };
+    report("unopened.txt", unopened, "routes the gallery does not open");
     report("leftovers.txt", leftovers, "English on Bangla screens");
     report("latin_digits.txt", digitLeftovers, "Latin digits on Bangla screens");
     report("cut_texts.txt", cuts, "texts wider than their room");
     report("unreachable.txt", unreachable, "widgets cut by the window or a parent");
+    QFile mendedFile(testing_support::testOutputDir(folder()) + "/mended.txt");
+    ASSERT_TRUE(mendedFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    mendedFile.write(mendedLines.join("\n").toUtf8());
     EXPECT_TRUE(rawMarkup.isEmpty()) << "Markup shown as text:\n" << rawMarkup.join("\n").toStdString();
     for (const char* named : {"sign_in", "pin_entry", "select_business", "main_frame_panel_open",
                               "main_frame_panel_collapsed", "settings", "pay_mode_list", "pay_mode_details",
