@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -68,6 +69,18 @@ MultiTabHost::MultiTabHost(PageBuilder builder, int maxTabs, QWidget* parent)
     connect(forward, &QToolButton::clicked, this, [this] { scrollNavigationBar(true); });
     connect(newTabButton_, &QPushButton::clicked, this, [this] { requestNewTab(); });
     connect(closeAllButton_, &QPushButton::clicked, this, [this] { closeAll(); });
+    // Qt's own keys for the next and the previous tab, from anywhere in the host.
+    for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step] {
+            const int count = int(tabs_.tabs().size());
+            if (count > 1) selectTab((tabs_.selectedIndex() + step + count) % count);
+        });
+    }
     uikit::onLanguageChanged(this, [this] {
         updateButtons();
         rebuild();
@@ -91,22 +104,27 @@ void MultiTabHost::requestNewTab() {
 
 void MultiTabHost::addPendingTab() {
     newTabTimer_.stop();
-    if (tabs_.addTab()) rebuild();
+    if (!tabs_.addTab()) return;
+    rebuild();
+    emit pageShown(currentPage());
 }
 
 void MultiTabHost::closeTab(int number) {
     tabs_.closeTab(number);
     rebuild();
+    emit pageShown(currentPage());
 }
 
 void MultiTabHost::closeAll() {
     tabs_.closeAll();
     rebuild();
+    emit pageShown(currentPage());
 }
 
 void MultiTabHost::selectTab(int index) {
     tabs_.select(index);
     rebuild();
+    emit pageShown(currentPage());
 }
 
 int MultiTabHost::stripScrollValue() const { return strip_->horizontalScrollBar()->value(); }

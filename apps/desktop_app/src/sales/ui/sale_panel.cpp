@@ -44,6 +44,14 @@ namespace sales {
 
 namespace {
 
+// A figure written into a field as the cashier would type it: without the grouping commas the
+// field's digits-only input refuses (it warned on a full payment of 1,995).
+QString fieldNumberText(double number) {
+    uikit::NumberFormat format;
+    format.grouping = uikit::NumberFormat::Grouping::none;
+    return format.format(number);
+}
+
 void panelAmountOnly(QLineEdit* edit) {
     uikit::applyDigitsInput(edit);
 }
@@ -52,7 +60,7 @@ double panelAmountOf(const QString& text, int decimals) { return uikit::parseAmo
 
 QString panelNumberText(const QString& text) {
     const std::optional<double> value = uikit::parseNumberOrNull(text.trimmed());
-    return value ? uikit::formatNumberForDisplay(*value) : QString();
+    return value ? fieldNumberText(*value) : QString();
 }
 
 QFrame* panelBand(const QColor& colour, QWidget* parent) {
@@ -81,7 +89,7 @@ SalePanel::SalePanel(SaleEntryCubit& cubit, SalePanelOptions options, SalePanelH
         if (customerField_->lineEdit()->text() == shownCustomerText_) shownCustomerId_.clear();
         follow(cubit_.state());
     });
-    paidField_->setText(uikit::formatNumberForDisplay(cubit_.state().paidAmount));
+    paidField_->setText(fieldNumberText(cubit_.state().paidAmount));
 }
 
 QPushButton* SalePanel::saveButton() const { return save_; }
@@ -484,7 +492,7 @@ void SalePanel::sendCustomer(const parties::Party& customer) {
 }
 
 void SalePanel::followNumber(uikit::LabeledTextField* field, double value) {
-    const QString wanted = uikit::formatNumberForDisplay(value);
+    const QString wanted = fieldNumberText(value);
     if (panelNumberText(field->text()) == wanted) return;
     field->setText(wanted);
 }
@@ -630,7 +638,7 @@ void SalePanel::payFullAmount() {
     const double total = saleGrandTotal(cubit_.state());
     applying_ = true;
     paidField_->setText(QString());
-    paidField_->setText(uikit::formatNumberForDisplay(total));
+    paidField_->setText(fieldNumberText(total));
     applying_ = false;
     cubit_.payFullAmount();
 }
@@ -692,7 +700,7 @@ void SalePanel::openReuseDialog() {
     column->addWidget(done);
     const double quantity = cubit_.state().reuseReturnQuantity;
     QTimer::singleShot(0, field, [field, quantity] {
-        field->setText(uikit::formatNumberForDisplay(quantity));
+        field->setText(fieldNumberText(quantity));
         field->lineEdit()->setFocus();
     });
 }
