@@ -6,6 +6,7 @@
 // leaves the customer's due in the server's balance summary.
 #include "app/application_view.h"
 #include "app/root_view.h"
+#include "core/foundation/open_carts.h"
 #include "core/frame/multi_tab_host.h"
 #include "database/engine/database_client.h"
 #include "sales/state/sale_totals.h"
@@ -656,6 +657,56 @@ TEST_F(CounterOnTheApplication, TheCounterRunsByKeyboardAlone) {
     ASSERT_TRUE(waitUntil([&] { return host->currentPage() == tab; }));
     ASSERT_TRUE(focusIs(product)) << focusName();
     screen.shot(QStringLiteral("back_on_the_first_tab"));
+}
+
+// Carts holding lines are not lost unasked: signing out and closing the window first ask, naming
+// how many carts would go; Escape or "No" keeps everything, "Yes" closes.
+TEST_F(CounterOnTheApplication, SigningOutOrClosingTheWindowWithLinesInTwoTabsAsksFirst) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sale_carts_close_e2e");
+    sales::SaleEntryTabFrame* tab = openCounterWithRice(screen);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tab);
+    const auto addRice = [&](sales::SaleEntryTabFrame* into) {
+        ASSERT_NO_FATAL_FAILURE(pickProduct(screen, into->editor(), QStringLiteral("Mini")));
+        ASSERT_TRUE(focusIs(into->editor()->quantityField()->lineEdit()));
+        screen.press(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return into->cubit().state().lines.size() == 1; }));
+    };
+    ASSERT_NO_FATAL_FAILURE(addRice(tab));
+    auto* host = screen.visible<core::MultiTabHost>(QStringLiteral("multiTabHost"));
+    ASSERT_TRUE(host);
+    screen.click(host->findChild<QPushButton*>(QStringLiteral("newTabButton")));
+    ASSERT_TRUE(waitUntil([&] { return host->tabList().tabs().size() == 2; }));
+    auto* second = qobject_cast<sales::SaleEntryTabFrame*>(host->currentPage());
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(waitUntil([&] { return second->editor()->productPicker()->entries().size() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(addRice(second));
+    const QString twoCarts = uikit::tr2(core::kCartsWouldGo).arg(QStringLiteral("2"));
+
+    // Sign out from the profile menu: the question names the two carts; Escape keeps the session.
+    screen.click(QStringLiteral("profileButton"));
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<QPushButton>(QStringLiteral("profileSignOut")) != nullptr; }));
+    screen.click(screen.visible<QPushButton>(QStringLiteral("profileSignOut")));
+    QLabel* question = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (question = screen.visible<QLabel>(QStringLiteral("confirmationMessage"))) != nullptr; }));
+    EXPECT_TRUE(question->text().startsWith(twoCarts)) << question->text().toStdString();
+    screen.shot(QStringLiteral("sign_out_asked"));
+    screen.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>(QStringLiteral("confirmationOverlay")); }));
+    EXPECT_EQ(second->cubit().state().lines.size(), 1u);
+
+    // Closing the window asks the same; "No" keeps it open, "Yes" closes it.
+    EXPECT_FALSE(root->close());
+    ASSERT_TRUE(waitUntil([&] { return (question = screen.visible<QLabel>(QStringLiteral("confirmationMessage"))) != nullptr; }));
+    EXPECT_TRUE(question->text().startsWith(twoCarts)) << question->text().toStdString();
+    screen.shot(QStringLiteral("close_asked"));
+    screen.click(screen.visible<QPushButton>(QStringLiteral("confirmationNo")));
+    ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>(QStringLiteral("confirmationOverlay")); }));
+    EXPECT_TRUE(root->isVisible());
+    EXPECT_FALSE(root->close());
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<QPushButton>(QStringLiteral("confirmationYes")) != nullptr; }));
+    screen.click(screen.visible<QPushButton>(QStringLiteral("confirmationYes")));
+    EXPECT_TRUE(waitUntil([&] { return !root->isVisible(); }));
 }
 
 // The counter with a line in its cart fits the laptop's window and a small one: every field and
