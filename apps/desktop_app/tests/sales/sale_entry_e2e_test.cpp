@@ -53,6 +53,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <set>
+
 using testing_support::focusIs;
 using testing_support::ScreenDriver;
 using testing_support::UploadCheck;
@@ -707,6 +709,79 @@ TEST_F(CounterOnTheApplication, SigningOutOrClosingTheWindowWithLinesInTwoTabsAs
     ASSERT_TRUE(waitUntil([&] { return screen.visible<QPushButton>(QStringLiteral("confirmationYes")) != nullptr; }));
     screen.click(screen.visible<QPushButton>(QStringLiteral("confirmationYes")));
     EXPECT_TRUE(waitUntil([&] { return !root->isVisible(); }));
+}
+
+// With a line in the cart the whole panel is in view at the commonest counter screen, 1366x768:
+// the pay mode, "Send SMS", the cash received and returnable and both save buttons show whole
+// without scrolling. At 1024x768 Tab reaches every one of them and scrolls each into view.
+TEST_F(CounterOnTheApplication, TheWholePanelIsInViewAt1366AndEveryFieldIsReachedAt1024) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sale_panel_view_e2e");
+    sales::SaleEntryTabFrame* tab = openCounterWithRice(screen);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tab);
+    ASSERT_NO_FATAL_FAILURE(pickProduct(screen, tab->editor(), QStringLiteral("Mini")));
+    ASSERT_TRUE(focusIs(tab->editor()->quantityField()->lineEdit()));
+    screen.press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return tab->cubit().state().lines.size() == 1; }));
+    sales::SalePanel* panel = tab->panel();
+    auto* scroll = panel->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    const std::vector<std::pair<QWidget*, const char*>> wanted{
+        {panel->payModeBox(), "pay mode"},          {panel->sendSmsBox(), "Send SMS"},
+        {panel->cashReceivedField(), "cash received"}, {panel->cashReturnableLabel(), "cash returnable"},
+        {panel->saveButton(), "Save"},              {panel->savePrintButton(), "Save & Print"}};
+    // A widget shows whole: nothing of it clipped by the scrolled column or the window.
+    const auto whole = [](QWidget* w) { return w->isVisible() && w->visibleRegion().boundingRect() == w->rect(); };
+    const auto outOfView = [&] {
+        QStringList out;
+        for (const auto& [w, name] : wanted) {
+            if (!whole(w)) {
+                const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+                out << QStringLiteral("%1 at %2,%3 %4x%5 shows %6 high")
+                           .arg(QString::fromLatin1(name))
+                           .arg(r.x())
+                           .arg(r.y())
+                           .arg(r.width())
+                           .arg(r.height())
+                           .arg(w->visibleRegion().boundingRect().height());
+            }
+        }
+        return out;
+    };
+    for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
+        uikit::setCurrentLanguage(language);
+        const QString suffix = language == uikit::Language::english ? QStringLiteral("en") : QStringLiteral("bn");
+        SCOPED_TRACE(suffix.toStdString());
+        root->resize(1366, 768);
+        ASSERT_TRUE(waitUntil([&] { return root->size() == QSize(1366, 768); }));
+        scroll->verticalScrollBar()->setValue(0);
+        EXPECT_TRUE(waitUntil([&] { return outOfView().isEmpty(); })) << outOfView().join(" | ").toStdString();
+        screen.shot(QStringLiteral("panel_1366_") + suffix);
+
+        // The small window: Tab from the customer field reaches each, shown whole once it has the focus.
+        root->resize(1024, 768);
+        ASSERT_TRUE(waitUntil([&] { return root->size() == QSize(1024, 768); }));
+        screen.press(Qt::Key_C, Qt::ControlModifier);
+        ASSERT_TRUE(focusIs(panel->customerField()->lineEdit())) << focusName();
+        std::set<QWidget*> reached;
+        for (int i = 0; i < 30 && QApplication::focusWidget() != panel->savePrintButton(); ++i) {
+            screen.press(Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            ASSERT_TRUE(now && panel->isAncestorOf(now)) << "Tab left the panel: " << focusName();
+            for (const auto& [w, name] : wanted) {
+                if (now != w && !w->isAncestorOf(now)) continue;
+                reached.insert(w);
+                EXPECT_TRUE(waitUntil([&, w = w] { return whole(w); })) << name << " not scrolled into view";
+            }
+        }
+        for (const auto& [w, name] : wanted) {
+            // A figure, not a field; "Send SMS" is off for the general customer.
+            if (w == panel->cashReturnableLabel() || !w->isEnabled()) continue;
+            EXPECT_TRUE(reached.count(w)) << name << " never reached by Tab";
+        }
+        screen.shot(QStringLiteral("panel_1024_tabbed_") + suffix);
+    }
+    uikit::setCurrentLanguage(uikit::Language::english);
 }
 
 // The counter with a line in its cart fits the laptop's window and a small one: every field and

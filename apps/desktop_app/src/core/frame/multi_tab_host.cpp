@@ -34,6 +34,8 @@ MultiTabHost::MultiTabHost(PageBuilder builder, int maxTabs, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto* top = new QHBoxLayout;
+    // "Close All" keeps clear of the window's edge.
+    top->setContentsMargins(0, 0, 8, 0);
     auto* back = new QToolButton(this);
     back->setObjectName("tabStripBack");
     back->setArrowType(Qt::LeftArrow);

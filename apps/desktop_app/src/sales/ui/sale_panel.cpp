@@ -110,7 +110,9 @@ void SalePanel::build() {
     // the scroll area does not pass that on by itself.
     body->installEventFilter(this);
     auto* column = new QVBoxLayout(body);
-    column->setSpacing(6);
+    // Tight rows: at 1366x768 the whole panel, its payment and both save buttons, is in view.
+    column->setSpacing(3);
+    column->setContentsMargins(2, 2, 2, 2);
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
     // A field that takes the focus by a key (Enter, Ctrl+F) scrolls into view, so the cashier sees what is typed.
@@ -120,6 +122,7 @@ void SalePanel::build() {
 
     // 1: invoice number and date.
     auto* header = new QGridLayout;
+    header->setVerticalSpacing(0);
     header->addWidget(uikit::boundLabel(texts::invoiceNoLabel, QStringLiteral(": "), body), 0, 0);
     invoiceField_ = new uikit::LabeledTextField(QString(), {.dense = true}, body);
     invoiceField_->setObjectName(QStringLiteral("saleInvoiceNoField"));
@@ -217,7 +220,9 @@ void SalePanel::build() {
                          const char* name) {
         QFrame* frame = panelBand(colour, body);
         auto* row = new QHBoxLayout(frame);
+        row->setContentsMargins(8, 3, 8, 3);
         auto* left = new QVBoxLayout;
+        left->setSpacing(0);
         left->addWidget(uikit::boundLabel(title, sep, frame));
         auto* small = new QLabel(frame);
         auto apply = [small, note] { small->setText(QStringLiteral("(") + uikit::tr2(note) + QStringLiteral(")")); };
@@ -279,8 +284,9 @@ void SalePanel::build() {
     column->addWidget(installment_);
 
     // 9: pay mode and SMS.
+    // The label beside the box, not above it: one row for the pay mode and "Send SMS".
     auto* payRow = new QHBoxLayout;
-    auto* payColumn = new QVBoxLayout;
+    auto* payColumn = new QHBoxLayout;
     payColumn->addWidget(uikit::boundLabel(texts::payModeLabel, QStringLiteral("*"), body));
     payMode_ = new QComboBox(body);
     payMode_->setObjectName(QStringLiteral("salePayModeBox"));
@@ -288,7 +294,7 @@ void SalePanel::build() {
         if (index >= 0 && index < int(page_.payModes.size()))
             cubit_.updateSaleEntryFields({.payMode = page_.payModes[size_t(index)]});
     });
-    payColumn->addWidget(payMode_);
+    payColumn->addWidget(payMode_, 1);
     payRow->addLayout(payColumn, 1);
     sendSms_ = new QCheckBox(body);
     sendSms_->setObjectName(QStringLiteral("saleSendSms"));
@@ -303,6 +309,7 @@ void SalePanel::build() {
     // 10: cash received and returnable.
     auto* cashRow = new QHBoxLayout;
     auto* receivedColumn = new QVBoxLayout;
+    receivedColumn->setSpacing(0);
     receivedColumn->addWidget(uikit::boundLabel(texts::cashReceived, QStringLiteral(":"), body));
     cashReceived_ = new uikit::LabeledTextField(QString(), {.keyboard = uikit::KeyboardType::number, .dense = true}, body);
     cashReceived_->setObjectName(QStringLiteral("saleCashReceivedField"));
@@ -319,12 +326,13 @@ void SalePanel::build() {
     receivedColumn->addWidget(cashReceived_);
     cashRow->addLayout(receivedColumn);
     auto* returnColumn = new QVBoxLayout;
+    returnColumn->setSpacing(0);
     returnColumn->addWidget(uikit::boundLabel(texts::cashReturnableLabel, QStringLiteral(":"), body));
     cashReturnable_ = new QLabel(body);
     cashReturnable_->setObjectName(QStringLiteral("saleCashReturnable"));
     cashReturnable_->setMinimumWidth(80);
     cashReturnable_->setMaximumWidth(120);
-    cashReturnable_->setMinimumHeight(45);
+    cashReturnable_->setMinimumHeight(36);
     cashReturnable_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     returnColumn->addWidget(cashReturnable_);
     cashRow->addLayout(returnColumn);
@@ -336,6 +344,9 @@ void SalePanel::build() {
     cartPart_->setObjectName(QStringLiteral("saleCartPart"));
     auto* cart = new QVBoxLayout(cartPart_);
     cart->setContentsMargins(0, 0, 0, 0);
+    cart->setSpacing(3);
+    // The note, the reuse button and the attachment side by side where the panel is wide enough.
+    noteRow_ = new QBoxLayout(QBoxLayout::TopToBottom);
     auto* noteRow = new QHBoxLayout;
     noteButton_ = new uikit::EntryNoteButton([this](const QString&) { openNoteDialog(); }, cartPart_);
     noteButton_->setObjectName(QStringLiteral("saleNoteButton"));
@@ -347,14 +358,15 @@ void SalePanel::build() {
     reuseButton_->hide();
     connect(reuseButton_, &QPushButton::clicked, this, [this] { openReuseDialog(); });
     noteRow->addWidget(reuseButton_);
-    cart->addLayout(noteRow);
+    noteRow_->addLayout(noteRow);
+    cart->addLayout(noteRow_);
     attachment_ = printing::previewedAttachment(
         {.onGallery = [this] { cubit_.pickSaleAttachment(uikit::PickSource::gallery); },
          .onCamera = [this] { cubit_.pickSaleAttachment(uikit::PickSource::camera); },
          .onRemove = [this] { cubit_.removeAttachment(); },
          .onPreview = {}},
         cartPart_);
-    cart->addWidget(attachment_);
+    noteRow_->addWidget(attachment_);
     challan_ = new QPushButton(cartPart_);
     challan_->setObjectName(QStringLiteral("salePrintChallan"));
     challan_->setIcon(uikit::kitIcon(uikit::KitIcon::print, uikit::colors::onPrimary));
@@ -383,7 +395,7 @@ void SalePanel::build() {
     // White on the soft fill cannot be read.
     save_->setStyleSheet(save_->styleSheet() +
                          QStringLiteral("QPushButton:enabled { color: %1; }").arg(uikit::css(uikit::colors::primary)));
-    save_->setMinimumHeight(60);
+    save_->setMinimumHeight(44);
     const uikit::Tx printLabel = options_.isUpdate ? texts::updateAndPrint : texts::saveAndPrint;
     savePrint_ = new uikit::PrimaryButton(printLabel, [this] { saveFromPanel(true); }, cartPart_);
     // The "&" is shown, not taken as a mnemonic.
@@ -391,7 +403,7 @@ void SalePanel::build() {
         savePrint_->setText(uikit::buttonText(uikit::tr2(printLabel)));
     });
     savePrint_->setObjectName(QStringLiteral("saleSavePrintButton"));
-    savePrint_->setMinimumHeight(60);
+    savePrint_->setMinimumHeight(44);
     buttons->addWidget(save_, 1);
     buttons->addSpacing(8);
     buttons->addWidget(savePrint_, 2);
@@ -548,6 +560,7 @@ void SalePanel::follow(const SaleEntryState& s) {
     cartPart_->setVisible(!s.lines.empty());
     noteButton_->setNote(s.note);
     reuseButton_->setVisible(page_.business.businessTypeId == kReuseBusinessTypeId);
+    placeNoteRow();
     attachment_->setPath(s.attachmentPath);
     bool productLines = false;
     for (const SaleLine& line : s.lines)
@@ -629,7 +642,20 @@ bool SalePanel::eventFilter(QObject* watched, QEvent* event) {
 
 void SalePanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    placeNoteRow();
     fitTextsLater();
+}
+
+void SalePanel::placeNoteRow() {
+    if (!noteRow_) return;
+    // Side by side when both fit the panel's width, else one above the other.
+    const int wanted = noteButton_->sizeHint().width() + attachment_->sizeHint().width() +
+                       (reuseButton_->isVisible() ? reuseButton_->sizeHint().width() : 0) + 16;
+    // Measured against the panel's share of the tab (two sevenths), not its own width, which the
+    // row side by side would widen.
+    const int share = parentWidget() ? (parentWidget()->width() - 8) * 2 / 7 : width();
+    const auto direction = wanted <= share ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (noteRow_->direction() != direction) noteRow_->setDirection(direction);
 }
 
 bool SalePanel::validateForm() { return form_.validate(); }
