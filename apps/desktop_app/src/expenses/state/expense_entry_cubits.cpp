@@ -21,9 +21,9 @@ ExpenseIncomeEntry entryFromForm(const std::optional<ExpenseIncomeEntry>& base, 
                                  const State& s, const QString& attachment, const QDateTime& openedDate) {
     ExpenseIncomeEntry e = base.value_or(ExpenseIncomeEntry{
         .id = uikit::generateUuid(), .businessId = session.businessId, .createdBy = session.userId, .createdAt = now});
-    // A new record is dated when it is saved unless another day was chosen.
-    e.date = base ? s.date.toMSecsSinceEpoch()
-                  : uikit::dateOnSave(openedDate, s.date, uikit::epochMillisToDateTime(now)).toMSecsSinceEpoch();
+    // A new record is dated when it is saved, unless another day was chosen: that day is kept as
+    // picked (at midnight, as the income's picker gives it).
+    e.date = base || s.date != openedDate ? s.date.toMSecsSinceEpoch() : now;
     e.amount = s.amount;
     e.note = s.note;
     if (s.selectedType) e.typeId = s.selectedType->id;
