@@ -658,6 +658,12 @@ TEST_F(CounterOnTheApplication, TheCounterRunsByKeyboardAlone) {
     screen.press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(waitUntil([&] { return host->currentPage() == tab; }));
     ASSERT_TRUE(focusIs(product)) << focusName();
+    // Shift+Tab as some input tools send it: Tab with Shift.
+    screen.press(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return host->currentPage() == second; }));
+    screen.press(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return host->currentPage() == tab; }));
+    ASSERT_TRUE(focusIs(product)) << focusName();
     screen.shot(QStringLiteral("back_on_the_first_tab"));
 }
 

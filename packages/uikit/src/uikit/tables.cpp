@@ -657,6 +657,8 @@ void FlexTable::setSource(TableRowSource source) {
     if (shown_ != model_) setModel(model_);
     model_->setSource(std::move(source));
     navigation_.setRowCount(model_->rowCount());
+    // Rows that arrive while the view already has the focus get the highlight its focus gives.
+    if (navigationOn_ && view_->hasFocus()) navigation_.onFocusGained();
     if (navigationOn_) syncHighlight();
 }
 
@@ -670,6 +672,7 @@ void FlexTable::setModel(KitTableModel* model) {
         // Rows of another model come and go by its own signals: the highlight follows the count.
         auto recount = [this] {
             navigation_.setRowCount(shown_->rowCount());
+            if (navigationOn_ && view_->hasFocus()) navigation_.onFocusGained();
             if (navigationOn_ && shown_->highlightedRow() != navigation_.highlighted()) syncHighlight();
         };
         connect(model, &QAbstractItemModel::rowsInserted, this, recount);

@@ -71,12 +71,16 @@ MultiTabHost::MultiTabHost(PageBuilder builder, int maxTabs, QWidget* parent)
     connect(forward, &QToolButton::clicked, this, [this] { scrollNavigationBar(true); });
     connect(newTabButton_, &QPushButton::clicked, this, [this] { requestNewTab(); });
     connect(closeAllButton_, &QPushButton::clicked, this, [this] { closeAll(); });
-    // Qt's own keys for the next and the previous tab, from anywhere in the host.
-    for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
-                                     std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
-                                     std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
-                                     std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
-        auto* shortcut = new QShortcut(keys, this);
+    // Qt's own keys for the next and the previous tab, from anywhere in the host. Shift+Tab comes
+    // as Backtab from a keyboard and as Tab with Shift from some input tools: one shortcut holds both.
+    const std::pair<QList<QKeySequence>, int> steps[] = {
+        {{QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1},
+        {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+          QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+         -1}};
+    for (const auto& [keys, step] : steps) {
+        auto* shortcut = new QShortcut(this);
+        shortcut->setKeys(keys);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, step] {
             const int count = int(tabs_.tabs().size());

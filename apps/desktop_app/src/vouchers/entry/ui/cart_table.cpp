@@ -102,6 +102,8 @@ void CartTable::showRows(uikit::TableRowSource source, QStringList keys, QString
     empty_->setVisible(empty);
     table_->setVisible(!empty);
     navigation_.setRowCount(int(keys_.size()));
+    // Lines that arrive while the cart has the focus get the highlight entering it gives.
+    if (table_->view()->hasFocus()) navigation_.onFocusGained();
     table_->setSource(std::move(source));
     table_->view()->viewport()->update();
 }
