@@ -8,6 +8,7 @@
 
 #include "uikit/buttons.h"
 #include "uikit/text_binding.h"
+#include "uikit/theme.h"
 
 using namespace uikit;
 using testing_support::waitUntil;
@@ -128,4 +129,22 @@ TEST_F(ViewTest, AnAmpersandInAButtonsTextIsDrawnNotTakenForAShortcut) {
             EXPECT_EQ(drawn.replace(QStringLiteral("&&"), QStringLiteral("&")), tr2(label));
         }
     }
+}
+
+// Once the application wears the kit's theme, Return or Enter on a focused button presses it, as
+// Space does; with Ctrl it stays a shortcut's.
+TEST_F(ViewTest, ReturnPressesTheFocusedButton) {
+    applyAppTheme(*qApp);
+    int pressed = 0;
+    auto* next = add(new QPushButton(QStringLiteral("Next")));
+    QObject::connect(next, &QPushButton::clicked, [&] { ++pressed; });
+    showWindow();
+    next->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return next->hasFocus(); }));
+    QTest::keyClick(next, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    QTest::keyClick(next, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(pressed, 2);
+    QTest::keyClick(next, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(pressed, 2);
 }

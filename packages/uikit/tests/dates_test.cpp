@@ -171,3 +171,23 @@ TEST(DateParsing, LenientDayMonthYear) {
     for (const char* bad : {"", "2026-03-05", "31/02/2026", "ab/cd/efgh", "05/03/26"})
         EXPECT_THROW(parseDdMmYyyy(kEnLocale, QString::fromUtf8(bad)), FormatException) << bad;
 }
+
+TEST(SaveDates, TheSaveMomentUnlessAnotherDayWasChosenThenThatDayAtTheSaveTime) {
+    const QDateTime opened(QDate(2026, 12, 28), QTime(5, 18, 27));
+    const QDateTime saved(QDate(2026, 12, 28), QTime(5, 28, 3));
+    const QDateTime chosen(QDate(2026, 12, 20), QTime(5, 18, 27));
+    const QDateTime afterMidnight(QDate(2026, 12, 29), QTime(0, 1));
+    struct Case {
+        QDateTime shown, now, expected;
+    };
+    const Case cases[] = {
+        {opened, saved, saved},                                            // kept as opened: the save moment
+        {chosen, saved, QDateTime(QDate(2026, 12, 20), QTime(5, 28, 3))},  // another day: that day, saved's time
+        {opened, afterMidnight, afterMidnight},                            // opened before midnight, saved after
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dateOnSave(opened, c.shown, c.now), c.expected) << c.shown.toString().toStdString();
+        EXPECT_EQ(dateOnSave(opened.toMSecsSinceEpoch(), c.shown.toMSecsSinceEpoch(), c.now.toMSecsSinceEpoch()),
+                  c.expected.toMSecsSinceEpoch());
+    }
+}

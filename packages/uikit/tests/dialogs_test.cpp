@@ -2,7 +2,9 @@
 
 #include "qstring_printer.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -209,4 +211,22 @@ TEST_F(DialogsTest, PopTopRouteFallsBackToTheRouterHandler) {
     setPopTopRouteHandler({});
     popTopRoute(window.get());  // no dialog, no router: nothing happens
     EXPECT_EQ(routed.size(), 1u);
+}
+
+// A sheet whose card takes no focus of its own, opened while a field of the page has the focus:
+// Escape, typed where the focus now is, closes it (it went to the page under it before).
+TEST_F(DialogsTest, EscapeClosesASheetWhoseCardTakesNoFocusOpenedFromAField) {
+    auto* field = new QLineEdit(window.get());
+    field->show();
+    field->setFocus();
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }));
+    auto* card = new QWidget;
+    new QLabel(QStringLiteral("Printer Devices"), card);
+    new ModalOverlay(window.get(), card, true);
+    ASSERT_EQ(ModalOverlay::openOverlays(window.get()).size(), 1);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    QTest::keyClick(focused, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return overlayGone(); }));
 }

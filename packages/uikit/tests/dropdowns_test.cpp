@@ -199,6 +199,38 @@ TEST_F(SearchableDropdownTest, EnterChoosesPutsTheTextWithCursorAtTheEndAndMoves
     EXPECT_TRUE(waitUntil([&] { return !dropdown->isListShown(); }));
 }
 
+// The highlighted row is drawn in the highlight colour: the list's own item style painted over it.
+TEST_F(SearchableDropdownTest, TheHighlightedRowIsDrawnInTheHighlightColour) {
+    QTest::keyClick(dropdown->lineEdit(), Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return list()->hasFocus(); }));
+    QTest::keyClick(list(), Qt::Key_Down);
+    ASSERT_EQ(dropdown->highlightedIndex(), 1);
+    const auto colourAt = [&](int row) {
+        const QRect rect = list()->visualRect(list()->model()->index(row, 0));
+        return list()->viewport()->grab().toImage().pixelColor(rect.right() - 4, rect.top() + 4);
+    };
+    EXPECT_EQ(colourAt(1), colors::selectedFill);
+    EXPECT_NE(colourAt(0), colors::selectedFill);
+}
+
+// Enter in the field takes the only match with nothing highlighted; with several it submits the text.
+TEST_F(SearchableDropdownTest, EnterInTheFieldTakesTheOnlyMatch) {
+    std::vector<QString> submitted;
+    QObject::connect(dropdown, &SearchableDropdown::submitted, [&](const QString& text) { submitted.push_back(text); });
+    QTest::keyClicks(dropdown->lineEdit(), QStringLiteral("item 1"));
+    ASSERT_EQ(dropdown->matches().size(), 2u);
+    QTest::keyClick(dropdown->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(chosen.empty());
+    EXPECT_EQ(submitted, std::vector<QString>{QStringLiteral("item 1")});
+    QTest::keyClicks(dropdown->lineEdit(), QStringLiteral("1"));
+    ASSERT_EQ(dropdown->matches(), std::vector<int>{11});
+    ASSERT_EQ(dropdown->highlightedIndex(), -1);
+    QTest::keyClick(dropdown->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(chosen, std::vector<int>{11});
+    EXPECT_EQ(dropdown->lineEdit()->text(), "Item 11");
+    EXPECT_TRUE(waitUntil([&] { return next->hasFocus(); }));
+}
+
 TEST_F(SearchableDropdownTest, EscapeHidesAndClickOutsideClosesKeepingTheText) {
     QTest::keyClicks(dropdown->lineEdit(), QStringLiteral("item 0"));
     ASSERT_TRUE(dropdown->isListShown());

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <cmath>
@@ -572,3 +574,28 @@ TEST_F(ViewTest, PaymentStatusLineShowsTheBadge) {
 }
 
 }  // namespace
+
+// The row colours are drawn, not only answered by the model: the view's item style painted over
+// them, so a row walked to with the arrow keys looked like every other.
+TEST_F(FlexTableTest, TheHighlightedRowIsDrawnInItsColour) {
+    ASSERT_TRUE(showNumberedRowsWithKeys(5));
+    QTest::keyClick(table->view(), Qt::Key_Down);
+    ASSERT_EQ(table->navigation().highlighted(), 1);
+    const auto drawnAt = [&](int row) {
+        const QRect rect = table->view()->visualRect(table->model()->index(row, 1));
+        return table->view()->viewport()->grab().toImage().pixelColor(rect.right() - 4, rect.top() + 4);
+    };
+    QImage ground(1, 1, QImage::Format_ARGB32);
+    ground.fill(Qt::white);
+    QPainter(&ground).fillRect(0, 0, 1, 1, ListKeyboardNavigation::highlightColor());
+    EXPECT_EQ(drawnAt(1), ground.pixelColor(0, 0));
+    EXPECT_EQ(drawnAt(2), QColor(Qt::white));
+}
+
+// Tab stops at the table once and goes on to the next field (the arrow keys move inside it).
+TEST_F(FlexTableTest, TabLeavesTheTableForTheNextField) {
+    auto* next = add(new QLineEdit);
+    ASSERT_TRUE(showNumberedRowsWithKeys(5));
+    QTest::keyClick(table->view(), Qt::Key_Tab);
+    EXPECT_TRUE(waitUntil([&] { return next->hasFocus(); })) << QApplication::focusWidget()->metaObject()->className();
+}

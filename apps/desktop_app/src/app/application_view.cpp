@@ -6,6 +6,7 @@
 #include "accounts/data/referral_repository.h"
 #include "accounts/ui/business_list_routes.h"
 #include "core/navigation/permission_guard.h"
+#include "core/frame/frame_texts.h"
 #include "core/frame/main_frame.h"
 #include "core/foundation/future_steps.h"
 #include "core/storage/app_directories.h"
@@ -29,8 +30,14 @@
 #include "settings/ui/settings_pages.h"
 
 #include "core/foundation/guarded.h"
+#include "core/foundation/open_carts.h"
 
+#include "uikit/dialogs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
 #include <QJsonObject>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace app {
@@ -120,6 +127,52 @@ private:
     QPointer<Navigator> navigator_;
 };
 
+// The sale carts holding lines (none while the sales area has not answered).
+int openCartsOf(Providers& providers) {
+    return providers.has<core::OpenCarts>() ? providers.get<core::OpenCarts>().count() : 0;
+}
+
+// Asks before the window closes while sale carts hold lines, naming how many would go.
+class CartsCloseGuard : public QObject {
+public:
+    CartsCloseGuard(QWidget* view, std::function<int()> openCarts)
+        : QObject(view),
+          view_(view),
+          openCarts_(std::move(openCarts)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Close || confirmed_ || !view_ || watched != view_->window() || watched == view_)
+            return false;
+        const int carts = openCarts_ ? openCarts_() : 0;
+        if (carts <= 0) return false;
+        event->ignore();
+        if (!asking_) {
+            asking_ = true;
+            QPointer<CartsCloseGuard> self(this);
+            uikit::showConfirmationDialog(
+                {core::withCartsThatWouldGo(uikit::tr2(frame_texts::closeWindowQuestion), carts),
+                 [self] {
+                     if (!self || !self->view_) return;
+                     self->confirmed_ = true;
+                     self->view_->window()->close();
+                 }},
+                view_, [self](std::optional<bool>) {
+                    if (self) self->asking_ = false;
+                });
+        }
+        return true;
+    }
+
+private:
+    QPointer<QWidget> view_;
+    std::function<int()> openCarts_;
+    bool asking_ = false;
+    bool confirmed_ = false;
+};
+
 MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navigator, NavigationServices* services,
                                 Providers* providers, AppStateObject* app, const QString& businessId) {
     MainFrame::Context context;
@@ -136,6 +189,7 @@ MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navig
             navigator->replace(QStringLiteral("sign_in"));
         };
     }
+    context.openCarts = [providers] { return openCartsOf(*providers); };
     context.appVersion = bundle.packageInfo.version;
     if (bundle.powersyncClient) context.attachmentsDirectory = bundle.powersyncClient->attachmentsDirectory();
     if (SyncConnector* sync = bundle.syncConnector) {
@@ -295,6 +349,7 @@ ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInpu
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content_.get());
+    new CartsCloseGuard(this, [providers = &providers_] { return openCartsOf(*providers); });
     navigator_->go(initialLocation(start).mid(1));
 }
 

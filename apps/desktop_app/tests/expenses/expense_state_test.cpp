@@ -211,6 +211,23 @@ TEST_F(ExpenseStateTest, AnIncomeStoresAPickedDayAtMidnightAndAnEditRecreatesALo
     EXPECT_EQ(stored.front().transactionTypeId, "tt-other_income");
 }
 
+// An income whose date was left as the form opened is dated when it is saved, not when it opened.
+TEST_F(ExpenseStateTest, AnIncomeLeftAtItsOpeningDateIsDatedWhenSaved) {
+    income("in-0", 70.0, 1000);
+    qint64 clock = ms(local(2026, 3, 4)) + 9 * 3600 * 1000;
+    OtherIncomeEntryCubit cubit(*expenses, *types, *payModes, *repository, files(), session(), std::nullopt,
+                                [&clock] { return clock; });
+    ASSERT_TRUE(waitUntil([&] {
+        return cubit.state().status == OtherIncomeEntryStatus::initial && cubit.state().selectedPayMode &&
+               !cubit.state().incomeTypes.empty();
+    }));
+    cubit.updateIncomeFields({.amount = 30.0, .selectedType = cubit.state().incomeTypes.front()});
+    clock += 25 * 60 * 1000;
+    cubit.saveIncome(false);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == OtherIncomeEntryStatus::success; }));
+    EXPECT_EQ(cubit.entry()->date, clock);
+}
+
 TEST_F(ExpenseStateTest, TheSearchFindsAmountTextAndFollowsEveryNewListWhileTheTotalCoversThePeriod) {
     const qint64 today = uikit::nowEpochMillis();
     expense("ex-1", 1500.0, today, "et-office", "pm-cash", "March");

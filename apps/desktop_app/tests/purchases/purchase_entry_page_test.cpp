@@ -157,6 +157,20 @@ TEST_F(PurchaseEntryPageTest, EachShortcutFocusesOrActsAsStated) {
     EXPECT_EQ(db.database.count("purchases"), 0);
 }
 
+// Ctrl+Enter from a field of the line editor adds the line, as its button does.
+TEST_F(PurchaseEntryPageTest, ControlEnterInTheLineEditorAddsTheLine) {
+    PurchaseEntryPage* page = openPage();
+    PurchaseLinePanel* lines = page->body()->linePanel();
+    driver.press(Qt::Key_Down);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return lines->productField()->listView()->hasFocus(); }));
+    driver.press(Qt::Key_Return);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !lines->priceField()->text().isEmpty(); }))
+        << "the chosen product's prices arrive";
+    focusOn(lines->quantityField()->lineEdit());
+    driver.press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return cubitOf(page).state().lines.size() == 1; }));
+}
+
 // A click into one of the amounts or the supplier selects what it holds, so typing replaces
 // it; an empty one selects nothing.
 TEST_F(PurchaseEntryPageTest, AClickIntoAFilledAmountOrTheSupplierSelectsItsWholeText) {

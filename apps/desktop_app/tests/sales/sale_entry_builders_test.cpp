@@ -10,7 +10,9 @@ using sale_test::line;
 using sale_test::stateWith;
 
 namespace {
-const SaleBuildContext kContext{.businessId = QStringLiteral("b1"), .userId = QStringLiteral("u1"), .now = 5000};
+// The tab opened at the state's invoice date (saleOf200PaidPartly) and is saved at 5000.
+const SaleBuildContext kContext{
+    .businessId = QStringLiteral("b1"), .userId = QStringLiteral("u1"), .now = 5000, .openedDate = 1700000000000};
 
 catalogue::Unit unitOfRate(double rate) {
     catalogue::Unit unit;
@@ -45,7 +47,7 @@ TEST(SaleEntryBuilders, ANewSaleCarriesTheRoundedTotalsOfItsTab) {
     EXPECT_EQ(sale.createdAt, 5000);
     EXPECT_EQ(sale.updatedAt, std::nullopt);
     EXPECT_EQ(sale.invoiceNo, QStringLiteral("INV-1"));
-    EXPECT_EQ(sale.invoiceDate, 1700000000000);
+    EXPECT_EQ(sale.invoiceDate, 5000) << "dated when saved, the tab's date left as it opened";
     EXPECT_DOUBLE_EQ(sale.totalInvoiceAmount, 207.66);
     EXPECT_DOUBLE_EQ(sale.overPriceTotal, 207.66);
     EXPECT_EQ(sale.totalPaid, 100);
@@ -174,15 +176,16 @@ TEST(SaleEntryBuilders, TheReuseRecordHoldsTheCustomersNewBalance) {
     SaleEntryState s = stateWith({line(3, 10), line(2, 10)}, 2);
     s.reusePreviousBalance = 10;
     s.reuseReturnQuantity = 4;
-    s.invoiceDate = 777;
+    s.invoiceDate = kContext.openedDate;
     const Sale sale = buildSaleFromEntry(s, std::nullopt, std::nullopt, kContext);
+    ASSERT_EQ(sale.invoiceDate, 5000);
     const stock::ReuseProductRecord record = buildReuseProductRecord(s, sale, std::nullopt, kContext);
     EXPECT_EQ(record.saleId, sale.id);
     EXPECT_EQ(record.partyId, QStringLiteral("customer-1"));
     EXPECT_EQ(record.saleQuantity, 5);
     EXPECT_EQ(record.returnQty, 4);
     EXPECT_EQ(record.currentBalance, 11);
-    EXPECT_EQ(record.returnDate, 777);
+    EXPECT_EQ(record.returnDate, sale.invoiceDate);
     EXPECT_EQ(record.createdAt, 5000);
     EXPECT_EQ(record.updatedAt, std::nullopt);
 

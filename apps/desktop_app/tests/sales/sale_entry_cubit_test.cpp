@@ -4,6 +4,7 @@
 #include "sale_repository_fixture.h"
 
 #include "accounts/data/business_repository.h"
+#include "cash/data/cash_register_repository.h"
 #include "sales/state/sale_entry_cubit.h"
 #include "sales/state/sale_entry_page_cubit.h"
 #include "testing/event_loop.h"
@@ -133,7 +134,7 @@ protected:
             if (p.mobileNumber == QStringLiteral("N/A")) s.generalParty = p;
         s.payModes = payModeList();
         s.saleToEdit = std::move(edit);
-        s.now = [] { return qint64(1'700'000'000'000); };
+        s.now = [this] { return clock; };
         return s;
     }
 
@@ -211,6 +212,7 @@ protected:
     RecordingPrinter printer{events};
     RecordingSms sms{events};
     std::vector<SaleLine> lines;
+    qint64 clock = 1'700'000'000'000;
 };
 
 }  // namespace
@@ -304,6 +306,53 @@ TEST_F(SaleEntryFixture, ASaveWritesThenPrintsThenSendsTheSmsThenReportsSuccess)
     EXPECT_EQ(header.value(2).toDouble(), 0);
     EXPECT_EQ(header.value(3).toString(), QStringLiteral("cu-1"));
     EXPECT_EQ(header.value(4).toString(), QStringLiteral("pm-cash")) << "a paid amount moves away from due";
+}
+
+TEST_F(SaleEntryFixture, ASaleIsDatedWhenSavedSoARegisterOpenedAfterItsTabCountsIt) {
+    constexpr qint64 minute = 60'000;
+    const qint64 opened = clock;
+    auto first = tab();
+    fillSale(*first);
+    const qint64 registerOpens = opened + 5 * minute;
+    clock = opened + 10 * minute;
+    ASSERT_TRUE(saveAndWait(*first));
+    ASSERT_EQ(first->state().status, SaleEntryTabStatus::success) << first->state().message.toStdString();
+
+    // The next tab opens at once; its sale is saved two minutes later.
+    auto second = tab();
+    fillSale(*second);
+    setLines(*second, {sales_test::productLine("ln-3", "pr-box", 2, 100), sales_test::serviceLine("ln-4")});
+    clock = opened + 12 * minute;
+    ASSERT_TRUE(saveAndWait(*second));
+    ASSERT_EQ(second->state().status, SaleEntryTabStatus::success) << second->state().message.toStdString();
+
+    EXPECT_EQ(db().count("sales"), 2);
+    for (const int minutes : {10, 12}) {
+        const QVariantList dated = data->row(
+            "SELECT s.invoice_date, t.transaction_date FROM sales s JOIN \"transaction\" t ON t.reference_no = s.id "
+            "ORDER BY s.invoice_date LIMIT 1 OFFSET ?",
+            {minutes == 10 ? 0 : 1});
+        EXPECT_EQ(dated.value(0).toLongLong(), opened + minutes * minute);
+        EXPECT_EQ(dated.value(1).toLongLong(), opened + minutes * minute);
+    }
+
+    cash::CashRegisterRepository registers{*db().client};
+    const auto totals = registers.readRegisterTotals(kBusiness, QStringLiteral("user-abc"), registerOpens, 0, {});
+    ASSERT_TRUE(totals) << totals.failureText().toStdString();
+    EXPECT_EQ(totals.value().totalOrders, 2);
+    EXPECT_DOUBLE_EQ(totals.value().calculatedClosingAmount, 500);
+}
+
+TEST_F(SaleEntryFixture, AnotherChosenDayIsKeptAtTheSaveTimeOfDay) {
+    const QDateTime opened = QDateTime::fromMSecsSinceEpoch(clock);
+    auto cubit = tab();
+    fillSale(*cubit);
+    const QDate day = opened.date().addDays(-3);
+    cubit->updateSaleEntryFields({.invoiceDate = QDateTime(day, opened.time()).toMSecsSinceEpoch()});
+    clock += 7 * 60'000;
+    ASSERT_TRUE(saveAndWait(*cubit));
+    const QDateTime saved = QDateTime::fromMSecsSinceEpoch(data->row("SELECT invoice_date FROM sales").value(0).toLongLong());
+    EXPECT_EQ(saved, QDateTime(day, QDateTime::fromMSecsSinceEpoch(clock).time()));
 }
 
 TEST_F(SaleEntryFixture, SendSmsTurnedOffStaysOffThroughAConnectivityFlap) {

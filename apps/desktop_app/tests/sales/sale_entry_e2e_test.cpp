@@ -6,7 +6,10 @@
 // leaves the customer's due in the server's balance summary.
 #include "app/application_view.h"
 #include "app/root_view.h"
+#include "core/foundation/open_carts.h"
+#include "core/frame/multi_tab_host.h"
 #include "database/engine/database_client.h"
+#include "sales/state/sale_totals.h"
 #include "sales/ui/barcode_reader_input.h"
 #include "sales/ui/quick_sale_screen.h"
 #include "sales/ui/sale_cart_table.h"
@@ -49,6 +52,8 @@
 #include <QListView>
 #include <QTest>
 #include <QToolButton>
+
+#include <set>
 
 using testing_support::focusIs;
 using testing_support::ScreenDriver;
@@ -484,6 +489,307 @@ TEST_F(CounterOnTheApplication, TheKeyboardWalksTheCounterInTheOrderOfItsForm) {
     ASSERT_TRUE(focusIs(editor->productPicker()->lineEdit())) << focusName();
     EXPECT_FALSE(editor->productPicker()->isListShown()) << "the list opened by itself over the fields";
     screen.shot(QStringLiteral("after_add"));
+}
+
+// The counter by keyboard alone: Enter takes each product's only match, the list draws its
+// highlighted row, the cart is one stop of Tab and Shift+Tab whose rows the keys walk, open and
+// remove (asked first, Escape closing the question), Ctrl+C and Ctrl+A act from a field with its
+// text selected, Ctrl+F's full payment reads back clean, and the tabs switch by mouse and by
+// Ctrl+Tab / Ctrl+Shift+Tab with the product field taking the focus each time.
+TEST_F(CounterOnTheApplication, TheCounterRunsByKeyboardAlone) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sale_keys_e2e");
+    sales::SaleEntryTabFrame* tab = openCounterWithRice(screen);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tab);
+    sales::SaleLineEditor* editor = tab->editor();
+    sales::SalePanel* panel = tab->panel();
+    QLineEdit* product = editor->productPicker()->lineEdit();
+    ASSERT_TRUE(focusIs(product)) << focusName();
+
+    // A dear product beside the rice, so that the full payment passes a thousand.
+    const testing_support::ServerMasterIds server = serverMasterIds(signedUp_.business);
+    upload("other-device-2",
+           {{"products", common(testing_support::stockProduct("e2e-oil", "880200", "Sunflower Oil", "e2e-cat",
+                                                               server.unit, {{"purchase_price", 700},
+                                                                             {"mrp_price", 800},
+                                                                             {"sale_price", 750}}))},
+            {"transaction", common(testing_support::openingEntry("e2e-open-2", server.openingType,
+                                                                 QDateTime::currentMSecsSinceEpoch() - 1000))},
+            {"transaction_detail", common(testing_support::openingLine("e2e-open-2", 1, "e2e-oil", 10, 700, 7000))}});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->entries().size() == 2; }, 30000));
+
+    // Each product's only match taken with Enter: two of oil, then two of rice.
+    const auto addOnlyMatch = [&](const QString& typed, const QString& id) {
+        screen.type(typed);
+        ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->matches().size() == 1; }));
+        screen.press(Qt::Key_Return);
+        ASSERT_TRUE(focusIs(editor->quantityField()->lineEdit())) << focusName();
+        ASSERT_TRUE(waitUntil([&] { return tab->cubit().state().lineProduct.id == id; }));
+        const size_t before = tab->cubit().state().lines.size();
+        screen.type(QStringLiteral("2"));
+        screen.press(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return tab->cubit().state().lines.size() == before + 1; }))
+            << tab->cubit().state().message.toStdString();
+        ASSERT_TRUE(focusIs(product)) << focusName();
+    };
+    ASSERT_NO_FATAL_FAILURE(addOnlyMatch(QStringLiteral("Sun"), QStringLiteral("e2e-oil")));
+    ASSERT_NO_FATAL_FAILURE(addOnlyMatch(QStringLiteral("Mini"), QStringLiteral("e2e-rice")));
+    const double total = sales::saleGrandTotal(tab->cubit().state());
+    ASSERT_GT(total, 1000);
+
+    // The list draws the row Down highlights.
+    screen.type(QStringLiteral("Mini"));
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->matches().size() == 1; }));
+    screen.press(Qt::Key_Down);
+    QListView* list = editor->productPicker()->listView();
+    ASSERT_TRUE(waitUntil([&] { return list->hasFocus(); }));
+    EXPECT_TRUE(waitUntil([&] {
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        return list->viewport()->grab().toImage().pixelColor(row.right() - 4, row.top() + 4) ==
+               uikit::colors::selectedFill;
+    })) << "the highlighted row is not drawn";
+    screen.shot(QStringLiteral("highlighted_match"));
+    screen.press(Qt::Key_Up);
+    ASSERT_TRUE(focusIs(product));
+    screen.press(Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return product->text().isEmpty(); }));
+
+    // Tab reaches the cart in one stop and leaves it with the next; Shift+Tab comes back the same way.
+    QAbstractItemView* cart = tab->cartTable()->table()->view();
+    const auto tabTo = [&](QWidget* target) {
+        for (int i = 0; i < 40 && QApplication::focusWidget() != target; ++i) screen.press(Qt::Key_Tab);
+        return focusIs(target);
+    };
+    ASSERT_TRUE(tabTo(cart)) << focusName();
+    screen.press(Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* now = QApplication::focusWidget();
+        return now && now != cart && panel->isAncestorOf(now);
+    })) << "Tab stayed in the cart: " << focusName();
+    screen.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(focusIs(cart)) << focusName();
+    screen.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(focusIs(editor->resetButton())) << focusName();
+    screen.press(Qt::Key_Tab);
+    ASSERT_TRUE(focusIs(cart));
+
+    // Entering the cart highlights its first row; the arrow keys move the highlight, visibly.
+    ASSERT_EQ(tab->cartTable()->highlightedRow(), std::optional<int>(0));
+    screen.press(Qt::Key_Down);
+    ASSERT_EQ(tab->cartTable()->highlightedRow(), std::optional<int>(1));
+    screen.press(Qt::Key_Up);
+    ASSERT_EQ(tab->cartTable()->highlightedRow(), std::optional<int>(0));
+    const QRect row = cart->visualRect(cart->model()->index(0, 1));
+    const QColor shown = cart->viewport()->grab().toImage().pixelColor(row.left() + 2, row.top() + 2);
+    EXPECT_LT(shown.blue() + 40, shown.red()) << "the highlighted row is not amber: " << shown.name().toStdString();
+    const QColor other = cart->viewport()->grab().toImage().pixelColor(row.left() + 2, row.bottom() + 4);
+    EXPECT_EQ(other, QColor(Qt::white)) << "the next row is drawn highlighted too";
+    screen.shot(QStringLiteral("cart_row_highlighted"));
+
+    // Delete asks first; Escape closes the question and the line stays.
+    screen.press(Qt::Key_Delete);
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>(QStringLiteral("deleteOverlay")) != nullptr; }));
+    screen.shot(QStringLiteral("delete_asked"));
+    screen.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>(QStringLiteral("deleteOverlay")); }));
+    EXPECT_EQ(tab->cubit().state().lines.size(), 2u);
+
+    // F2 opens the line in the editor; Ctrl+Enter puts it back.
+    ASSERT_TRUE(tabTo(cart)) << focusName();
+    screen.press(Qt::Key_F2);
+    ASSERT_TRUE(waitUntil([&] { return tab->cubit().state().isEditingLine; }));
+    ASSERT_TRUE(focusIs(editor->priceField()->lineEdit())) << focusName();
+    screen.press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return !tab->cubit().state().isEditingLine; }));
+    ASSERT_EQ(tab->cubit().state().lines.size(), 2u);
+
+    // From a field whose text is selected, Ctrl+C goes to the party and Ctrl+A opens the charges.
+    screen.press(Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(focusIs(editor->priceField()->lineEdit()));
+    editor->priceField()->lineEdit()->selectAll();
+    screen.press(Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(focusIs(panel->customerField()->lineEdit())) << focusName();
+    panel->customerField()->lineEdit()->selectAll();
+    screen.press(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>(QStringLiteral("saleChargesDialog")) != nullptr; }));
+    screen.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>(QStringLiteral("saleChargesDialog")); }));
+
+    // Ctrl+F writes the full amount as a cashier types it, without a warning.
+    screen.press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(focusIs(panel->paidField()->lineEdit()));
+    ASSERT_TRUE(waitUntil([&] { return tab->cubit().state().paidAmount == total; }));
+    EXPECT_EQ(panel->paidField()->text(), QString::number(total));
+    EXPECT_FALSE(panel->paidField()->errorText().has_value()) << panel->paidField()->errorText()->toStdString();
+    screen.shot(QStringLiteral("full_paid"));
+
+    // Delete asked again, its "Yes" reached by Tab and pressed with Return.
+    screen.press(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(focusIs(product)) << focusName();
+    ASSERT_TRUE(tabTo(cart)) << focusName();
+    screen.press(Qt::Key_Delete);
+    QPushButton* yes = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (yes = screen.visible<QPushButton>(QStringLiteral("deleteYes"))) != nullptr; }));
+    for (int i = 0; i < 4 && QApplication::focusWidget() != yes; ++i) screen.press(Qt::Key_Tab);
+    ASSERT_TRUE(focusIs(yes)) << focusName();
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return tab->cubit().state().lines.size() == 1; }));
+
+    // A second tab, then the first chosen by mouse: its product field takes the typing and the keys.
+    auto* host = screen.visible<core::MultiTabHost>(QStringLiteral("multiTabHost"));
+    ASSERT_TRUE(host);
+    screen.click(host->findChild<QPushButton*>(QStringLiteral("newTabButton")));
+    ASSERT_TRUE(waitUntil([&] { return host->tabList().tabs().size() == 2; }));
+    auto* second = qobject_cast<sales::SaleEntryTabFrame*>(host->currentPage());
+    ASSERT_TRUE(second && second != tab);
+    ASSERT_TRUE(waitUntil([&] { return second->cubit().state().status != sales::SaleEntryTabStatus::loading; }));
+    ASSERT_TRUE(focusIs(second->editor()->productPicker()->lineEdit())) << focusName();
+    QToolButton* first = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (first = screen.visible<QToolButton>(QStringLiteral("tabLabel1"))) != nullptr; }));
+    screen.click(first);
+    ASSERT_TRUE(waitUntil([&] { return host->currentPage() == tab; }));
+    ASSERT_TRUE(focusIs(product)) << focusName();
+    screen.type(QStringLiteral("So"));
+    EXPECT_EQ(product->text(), QStringLiteral("So"));
+    screen.press(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(focusIs(editor->priceField()->lineEdit())) << focusName();
+    screen.press(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return host->currentPage() == second; }));
+    ASSERT_TRUE(focusIs(second->editor()->productPicker()->lineEdit())) << focusName();
+    screen.press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return host->currentPage() == tab; }));
+    ASSERT_TRUE(focusIs(product)) << focusName();
+    // Shift+Tab as some input tools send it: Tab with Shift.
+    screen.press(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return host->currentPage() == second; }));
+    screen.press(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return host->currentPage() == tab; }));
+    ASSERT_TRUE(focusIs(product)) << focusName();
+    screen.shot(QStringLiteral("back_on_the_first_tab"));
+}
+
+// Carts holding lines are not lost unasked: signing out and closing the window first ask, naming
+// how many carts would go; Escape or "No" keeps everything, "Yes" closes.
+TEST_F(CounterOnTheApplication, SigningOutOrClosingTheWindowWithLinesInTwoTabsAsksFirst) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sale_carts_close_e2e");
+    sales::SaleEntryTabFrame* tab = openCounterWithRice(screen);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tab);
+    const auto addRice = [&](sales::SaleEntryTabFrame* into) {
+        ASSERT_NO_FATAL_FAILURE(pickProduct(screen, into->editor(), QStringLiteral("Mini")));
+        ASSERT_TRUE(focusIs(into->editor()->quantityField()->lineEdit()));
+        screen.press(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return into->cubit().state().lines.size() == 1; }));
+    };
+    ASSERT_NO_FATAL_FAILURE(addRice(tab));
+    auto* host = screen.visible<core::MultiTabHost>(QStringLiteral("multiTabHost"));
+    ASSERT_TRUE(host);
+    screen.click(host->findChild<QPushButton*>(QStringLiteral("newTabButton")));
+    ASSERT_TRUE(waitUntil([&] { return host->tabList().tabs().size() == 2; }));
+    auto* second = qobject_cast<sales::SaleEntryTabFrame*>(host->currentPage());
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(waitUntil([&] { return second->editor()->productPicker()->entries().size() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(addRice(second));
+    const QString twoCarts = uikit::tr2(core::kCartsWouldGo).arg(QStringLiteral("2"));
+
+    // Sign out from the profile menu: the question names the two carts; Escape keeps the session.
+    screen.click(QStringLiteral("profileButton"));
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<QPushButton>(QStringLiteral("profileSignOut")) != nullptr; }));
+    screen.click(screen.visible<QPushButton>(QStringLiteral("profileSignOut")));
+    QLabel* question = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (question = screen.visible<QLabel>(QStringLiteral("confirmationMessage"))) != nullptr; }));
+    EXPECT_TRUE(question->text().startsWith(twoCarts)) << question->text().toStdString();
+    screen.shot(QStringLiteral("sign_out_asked"));
+    screen.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>(QStringLiteral("confirmationOverlay")); }));
+    EXPECT_EQ(second->cubit().state().lines.size(), 1u);
+
+    // Closing the window asks the same; "No" keeps it open, "Yes" closes it.
+    EXPECT_FALSE(root->close());
+    ASSERT_TRUE(waitUntil([&] { return (question = screen.visible<QLabel>(QStringLiteral("confirmationMessage"))) != nullptr; }));
+    EXPECT_TRUE(question->text().startsWith(twoCarts)) << question->text().toStdString();
+    screen.shot(QStringLiteral("close_asked"));
+    screen.click(screen.visible<QPushButton>(QStringLiteral("confirmationNo")));
+    ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>(QStringLiteral("confirmationOverlay")); }));
+    EXPECT_TRUE(root->isVisible());
+    EXPECT_FALSE(root->close());
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<QPushButton>(QStringLiteral("confirmationYes")) != nullptr; }));
+    screen.click(screen.visible<QPushButton>(QStringLiteral("confirmationYes")));
+    EXPECT_TRUE(waitUntil([&] { return !root->isVisible(); }));
+}
+
+// With a line in the cart the whole panel is in view at the commonest counter screen, 1366x768:
+// the pay mode, "Send SMS", the cash received and returnable and both save buttons show whole
+// without scrolling. At 1024x768 Tab reaches every one of them and scrolls each into view.
+TEST_F(CounterOnTheApplication, TheWholePanelIsInViewAt1366AndEveryFieldIsReachedAt1024) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sale_panel_view_e2e");
+    sales::SaleEntryTabFrame* tab = openCounterWithRice(screen);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tab);
+    ASSERT_NO_FATAL_FAILURE(pickProduct(screen, tab->editor(), QStringLiteral("Mini")));
+    ASSERT_TRUE(focusIs(tab->editor()->quantityField()->lineEdit()));
+    screen.press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return tab->cubit().state().lines.size() == 1; }));
+    sales::SalePanel* panel = tab->panel();
+    auto* scroll = panel->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    const std::vector<std::pair<QWidget*, const char*>> wanted{
+        {panel->payModeBox(), "pay mode"},          {panel->sendSmsBox(), "Send SMS"},
+        {panel->cashReceivedField(), "cash received"}, {panel->cashReturnableLabel(), "cash returnable"},
+        {panel->saveButton(), "Save"},              {panel->savePrintButton(), "Save & Print"}};
+    // A widget shows whole: nothing of it clipped by the scrolled column or the window.
+    const auto whole = [](QWidget* w) { return w->isVisible() && w->visibleRegion().boundingRect() == w->rect(); };
+    const auto outOfView = [&] {
+        QStringList out;
+        for (const auto& [w, name] : wanted) {
+            if (!whole(w)) {
+                const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+                out << QStringLiteral("%1 at %2,%3 %4x%5 shows %6 high")
+                           .arg(QString::fromLatin1(name))
+                           .arg(r.x())
+                           .arg(r.y())
+                           .arg(r.width())
+                           .arg(r.height())
+                           .arg(w->visibleRegion().boundingRect().height());
+            }
+        }
+        return out;
+    };
+    for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
+        uikit::setCurrentLanguage(language);
+        const QString suffix = language == uikit::Language::english ? QStringLiteral("en") : QStringLiteral("bn");
+        SCOPED_TRACE(suffix.toStdString());
+        root->resize(1366, 768);
+        ASSERT_TRUE(waitUntil([&] { return root->size() == QSize(1366, 768); }));
+        scroll->verticalScrollBar()->setValue(0);
+        EXPECT_TRUE(waitUntil([&] { return outOfView().isEmpty(); })) << outOfView().join(" | ").toStdString();
+        screen.shot(QStringLiteral("panel_1366_") + suffix);
+
+        // The small window: Tab from the customer field reaches each, shown whole once it has the focus.
+        root->resize(1024, 768);
+        ASSERT_TRUE(waitUntil([&] { return root->size() == QSize(1024, 768); }));
+        screen.press(Qt::Key_C, Qt::ControlModifier);
+        ASSERT_TRUE(focusIs(panel->customerField()->lineEdit())) << focusName();
+        std::set<QWidget*> reached;
+        for (int i = 0; i < 30 && QApplication::focusWidget() != panel->savePrintButton(); ++i) {
+            screen.press(Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            ASSERT_TRUE(now && panel->isAncestorOf(now)) << "Tab left the panel: " << focusName();
+            for (const auto& [w, name] : wanted) {
+                if (now != w && !w->isAncestorOf(now)) continue;
+                reached.insert(w);
+                EXPECT_TRUE(waitUntil([&, w = w] { return whole(w); })) << name << " not scrolled into view";
+            }
+        }
+        for (const auto& [w, name] : wanted) {
+            // A figure, not a field; "Send SMS" is off for the general customer.
+            if (w == panel->cashReturnableLabel() || !w->isEnabled()) continue;
+            EXPECT_TRUE(reached.count(w)) << name << " never reached by Tab";
+        }
+        screen.shot(QStringLiteral("panel_1024_tabbed_") + suffix);
+    }
+    uikit::setCurrentLanguage(uikit::Language::english);
 }
 
 // The counter with a line in its cart fits the laptop's window and a small one: every field and

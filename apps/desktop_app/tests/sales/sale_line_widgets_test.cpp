@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -204,6 +205,8 @@ TEST_F(SaleLineWidgets, TheLineInTheEditorCanBeViewedButNotEditedOrRemoved) {
 TEST_F(SaleLineWidgets, ArrowKeysMoveOnKeyDownOnlyAndStayInRange) {
     auto cubit = tab();
     fillCart(*cubit, {"pr-a", "pr-b", "pr-c"});
+    // A field before the cart takes the window's first focus.
+    window.layout()->addWidget(new QLineEdit(&window));
     auto* cart = new SaleCartTable(*cubit, nullptr, nullptr, &window);
     window.layout()->addWidget(cart);
     show();

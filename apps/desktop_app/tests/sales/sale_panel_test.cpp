@@ -638,8 +638,8 @@ TEST_F(SaleTabScreen, ShortcutsMoveTheFocus) {
     EXPECT_EQ(QApplication::focusWidget(), frame->editor()->productPicker()->field()->lineEdit());
 }
 
-// Inside a text field the editing keys act on its text, as in every editor; the tab's shortcuts
-// on the same keys are not run from there.
+// Inside a text field the editing keys act on its text, as in every editor, except the counter's
+// Ctrl+C ("Select Party") and Ctrl+A (the charges): copy is Ctrl+Insert there, select-all Shift+End.
 TEST_F(SaleTabScreen, EditingKeysInAFieldActOnItsText) {
     openTab(false);
     QLineEdit* note = frame->editor()->noteField()->lineEdit();
@@ -653,9 +653,8 @@ TEST_F(SaleTabScreen, EditingKeysInAFieldActOnItsText) {
     };
     QApplication::clipboard()->clear();
     for (const Step& step : {Step{Qt::Key_Home, Qt::NoModifier, "gift wrap", "", 0},
-                             Step{Qt::Key_End, Qt::NoModifier, "gift wrap", "", 9},
-                             Step{Qt::Key_A, Qt::ControlModifier, "gift wrap", "", 9},
-                             Step{Qt::Key_C, Qt::ControlModifier, "gift wrap", "gift wrap", 9},
+                             Step{Qt::Key_End, Qt::ShiftModifier, "gift wrap", "", 9},
+                             Step{Qt::Key_Insert, Qt::ControlModifier, "gift wrap", "gift wrap", 9},
                              Step{Qt::Key_X, Qt::ControlModifier, "", "gift wrap", 0},
                              Step{Qt::Key_V, Qt::ControlModifier, "gift wrap", "gift wrap", 9},
                              Step{Qt::Key_V, Qt::ControlModifier, "gift wrapgift wrap", "gift wrap", 18},
@@ -669,17 +668,25 @@ TEST_F(SaleTabScreen, EditingKeysInAFieldActOnItsText) {
     }
     EXPECT_FALSE(screen.visible(QStringLiteral("saleChargesDialog")));
     EXPECT_EQ(frame->cubit().state().lineNote, QStringLiteral("gift wrap"));
+    // Ctrl+C with the note's text selected goes to the customer all the same.
+    note->selectAll();
+    screen.press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), frame->panel()->customerField()->lineEdit());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("gift wrap"));
 }
 
-// Ctrl+A in a field selects its text, as in every editor; away from the fields it opens the
-// charges, which say so when the business has none, in both languages, under a title that fits.
-TEST_F(SaleTabScreen, ControlASelectsAFieldsTextAndElsewhereOpensTheCharges) {
+// Ctrl+A opens the charges from a field with its text selected as from anywhere in the tab; they
+// say so when the business has none, in both languages, under a title that fits.
+TEST_F(SaleTabScreen, ControlAOpensTheChargesFromAFieldToo) {
     openTab(false);
     QLineEdit* note = frame->editor()->noteField()->lineEdit();
     screen.typeInto(note, QStringLiteral("gift wrap"));
+    note->selectAll();
     screen.press(Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(note->selectedText(), QStringLiteral("gift wrap"));
-    EXPECT_FALSE(screen.visible(QStringLiteral("saleChargesDialog")));
+    ASSERT_TRUE(waitUntil([&] { return screen.visible(QStringLiteral("saleChargesDialog")); }));
+    EXPECT_EQ(note->text(), QStringLiteral("gift wrap"));
+    screen.click(QStringLiteral("chargeDone"));
+    ASSERT_TRUE(waitUntil([&] { return !screen.visible(QStringLiteral("saleChargesDialog")); }));
 
     for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
         uikit::setCurrentLanguage(language);

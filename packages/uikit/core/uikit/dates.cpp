@@ -119,6 +119,18 @@ QString formatDateByType(const QLocale& locale, const QDateTime& d, DateType typ
 
 QString formatDateWithPattern(const QDateTime& d, const QString& pattern) { return QLocale::c().toString(d, pattern); }
 
+QDateTime dateOnSave(const QDateTime& openedWith, const QDateTime& shown, const QDateTime& now) {
+    if (shown == openedWith) return now;
+    const QDateTime local = now.toLocalTime();
+    return QDateTime(shown.toLocalTime().date(), local.time());
+}
+
+qint64 dateOnSave(qint64 openedWith, qint64 shown, qint64 now) {
+    if (shown == openedWith) return now;
+    return dateOnSave(epochMillisToDateTime(openedWith), epochMillisToDateTime(shown), epochMillisToDateTime(now))
+        .toMSecsSinceEpoch();
+}
+
 QString nowDateTimeText() { return formatDateWithPattern(nowDateTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 QDateTime parseDdMmYyyy(const QLocale&, const QString& text) {

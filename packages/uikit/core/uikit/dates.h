@@ -55,6 +55,10 @@ QDateTime nowDateTime(bool utc = false);
 qint64 nowEpochMillis();  // rounded down
 // Local date-time; throws std::out_of_range naming "millisecondsSinceEpoch" beyond ±8.64e15.
 QDateTime epochMillisToDateTime(qint64 millisecondsSinceEpoch);
+// The date a new entry is saved with: the save moment while the entry still shows the date it was
+// opened with, else the chosen day at the save's time of day (so a day's entries keep their order).
+qint64 dateOnSave(qint64 openedWith, qint64 shown, qint64 now);
+QDateTime dateOnSave(const QDateTime& openedWith, const QDateTime& shown, const QDateTime& now);
 QString formatEpochMillisAsDate(const QLocale& locale, qint64 millisecondsSinceEpoch,
                                 DateType type = DateType::simpleDate);
 // In local time and in the locale's names and digits.

@@ -45,7 +45,10 @@ ModalOverlay::ModalOverlay(QWidget* context, QWidget* card, bool dismissible)
     }
     show();
     raise();
+    // The focus goes into the card, else onto the overlay itself (Tab walks on into the card), so
+    // that Escape and the keys reach the sheet and not the page under it.
     card_->setFocus();
+    if (QWidget* focused = window()->focusWidget(); !focused || !isAncestorOf(focused)) setFocus(Qt::OtherFocusReason);
 }
 
 QList<ModalOverlay*> ModalOverlay::openOverlays(const QWidget* context) {

@@ -13,7 +13,9 @@
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -126,6 +128,19 @@ int dropdownScrollTarget(int index, int maximumOffset) {
 
 // ---- SearchableDropdown ----
 
+namespace {
+// The style sheet's item rule paints over the model's background: the highlight is filled first.
+class HighlightedRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QVariant fill = index.data(Qt::BackgroundRole);
+        if (fill.isValid()) painter->fillRect(option.rect, fill.value<QColor>());
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+};
+}  // namespace
+
 class SearchableDropdown::MatchModel : public EntryRowsModel {
 public:
     explicit MatchModel(SearchableDropdown* owner) : EntryRowsModel(owner->matches_, owner), owner_(owner) {}
@@ -192,6 +207,7 @@ void SearchableDropdown::init() {
         QStringLiteral("QListView::item { padding-left: 12px; padding-right: 12px; border-bottom: 1px solid %1; }")
             .arg(css(colors::pickerDivider)));
     list_->setFont(appFont(14));
+    list_->setItemDelegate(new HighlightedRowDelegate(list_));
     model_ = new MatchModel(this);
     list_->setModel(model_);
     panelLayout->addWidget(list_);
@@ -442,6 +458,15 @@ bool SearchableDropdown::eventFilter(QObject* watched, QEvent* event) {
             if (self->isListShown() && !self->matches_.empty()) self->list_->setFocus(Qt::OtherFocusReason);
         });
         return true;
+    }
+    // Enter in the field takes the highlighted row, or the only match; else the field's text is submitted.
+    if (watched == lineEdit() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && isListShown() && !matches_.empty()) {
+        if (highlighted_ < 0 && matches_.size() == 1) setHighlight(0);
+        if (highlighted_ >= 0) {
+            chooseHighlighted();
+            return true;
+        }
     }
     if (watched == list_) {
         switch (key->key()) {

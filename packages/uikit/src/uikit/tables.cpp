@@ -28,6 +28,10 @@ class KitCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        // The style sheet's item rule paints over the model's background: the row's colour (a
+        // highlighted row, the line in the editor) is filled first.
+        if (const QVariant fill = index.data(Qt::BackgroundRole); fill.isValid())
+            p->fillRect(option.rect, fill.typeId() == QMetaType::QColor ? QBrush(fill.value<QColor>()) : fill.value<QBrush>());
         const QVariant tone = index.data(KitTableModel::BadgeToneRole);
         if (!tone.isValid()) {
             QStyledItemDelegate::paint(p, option, index);
@@ -613,6 +617,8 @@ FlexTable::FlexTable(QStringList columnTitles, QWidget* parent) : AccentCard(Opt
     view_->setShowGrid(false);
     view_->setWordWrap(false);
     view_->setFocusPolicy(Qt::StrongFocus);
+    // One stop of Tab and Shift+Tab: the arrow keys walk the rows (Qt's table walks every cell).
+    view_->setTabKeyNavigation(false);
     view_->setFrameShape(QFrame::NoFrame);
     view_->setStyleSheet(
         QStringLiteral("QTableView { background: white; border: none; }"
@@ -626,6 +632,8 @@ FlexTable::FlexTable(QStringList columnTitles, QWidget* parent) : AccentCard(Opt
     watchTextsForFit(model_);
     innerLayout->addWidget(view_);
     scroll_ = new DragScrollArea(inner_, this);
+    // The table is the one stop of Tab: the area around it takes no focus of its own.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->viewport()->installEventFilter(this);
     contentLayout()->addWidget(scroll_);
     connect(view_, &QTableView::clicked, this, [this](const QModelIndex& index) {
@@ -649,6 +657,8 @@ void FlexTable::setSource(TableRowSource source) {
     if (shown_ != model_) setModel(model_);
     model_->setSource(std::move(source));
     navigation_.setRowCount(model_->rowCount());
+    // Rows that arrive while the view already has the focus get the highlight its focus gives.
+    if (navigationOn_ && view_->hasFocus()) navigation_.onFocusGained();
     if (navigationOn_) syncHighlight();
 }
 
@@ -662,6 +672,7 @@ void FlexTable::setModel(KitTableModel* model) {
         // Rows of another model come and go by its own signals: the highlight follows the count.
         auto recount = [this] {
             navigation_.setRowCount(shown_->rowCount());
+            if (navigationOn_ && view_->hasFocus()) navigation_.onFocusGained();
             if (navigationOn_ && shown_->highlightedRow() != navigation_.highlighted()) syncHighlight();
         };
         connect(model, &QAbstractItemModel::rowsInserted, this, recount);

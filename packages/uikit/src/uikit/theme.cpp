@@ -4,6 +4,10 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
 #include <QStyleFactory>
 
 #include "uikit/assets.h"
@@ -94,11 +98,13 @@ QPushButton:disabled { background: %4; }
 QPushButton[flat="true"], QPushButton[role="text"] { background: transparent; color: %1; }
 QPushButton:focus { border: 2px solid %9; }
 QPushButton[flat="true"]:focus, QPushButton[role="text"]:focus, QCheckBox:focus { border: 2px solid %1; border-radius: 8px; }
+QToolButton:focus { border: 2px solid %1; border-radius: 8px; }
 QTabBar::tab { padding: 8px 16px; color: #44444F; border: none; font-size: 14px; }
 QTabBar::tab:selected { background: %1; color: white; border-radius: 12px; font-weight: 500; }
 QTabWidget::pane { border: none; }
 QHeaderView::section { background: %7; border: none; padding: 6px; }
 QTableView { border: none; border-radius: 20px; gridline-color: %8; }
+QTableView:focus { border: 2px solid %1; }
 QMenu { background: white; border: 1px solid %8; }
 QMenu::item:selected { background: %7; color: %2; }
 QWidget[role="appBar"] { background: %1; }
@@ -160,7 +166,34 @@ AppTheme appTheme() {
     return theme;
 }
 
+namespace {
+// Return or Enter on a focused push or tool button presses it, as Space does: Qt leaves Return to a
+// dialog's default button, which the kit's pages and sheets do not have.
+class ReturnPressesFocusedButton : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || key->isAutoRepeat()) return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !button->hasFocus() || !button->isEnabled()) return false;
+        if (!qobject_cast<QPushButton*>(button) && !qobject_cast<QToolButton*>(button)) return false;
+        button->click();
+        return true;
+    }
+};
+}  // namespace
+
 void applyAppTheme(QApplication& app, const AppTheme& theme) {
+    static QPointer<QObject> returnPresses;
+    if (!returnPresses) {
+        returnPresses = new ReturnPressesFocusedButton(&app);
+        app.installEventFilter(returnPresses);
+    }
     loadKitFonts();
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
     app.setPalette(theme.palette);

@@ -1,6 +1,7 @@
 #include "accounts/ui/accounts_area.h"
 
 #include "accounts/data/auth_service.h"
+#include "core/foundation/open_carts.h"
 #include "accounts/data/business_repository.h"
 #include "accounts/data/business_user_repository.h"
 #include "accounts/data/permission_repository.h"
@@ -74,7 +75,8 @@ void registerAccountsArea(core::AreaRegistry& registry, const core::AppServices&
                                   account.sync,
                                   account.session,
                                   [connectivity]() -> core::ConnectivityService& { return *connectivity; },
-                                  [p] { return p->get<AccountSession>().downloadProgress(); }};
+                                  [p] { return p->get<AccountSession>().downloadProgress(); },
+                                  [p] { return p->has<core::OpenCarts>() ? p->get<core::OpenCarts>().count() : 0; }};
     attachManagementRoutes(registry, management);
 
     AccountProfileServices profile;

@@ -2,6 +2,7 @@
 
 #include "accounts/state/pin_cubits.h"
 #include "accounts/ui/member_table.h"
+#include "core/foundation/open_carts.h"
 #include "core/navigation/permission_guard.h"
 #include "core/navigation/routes/route_models.h"
 #include "uikit/cards.h"
@@ -148,7 +149,9 @@ std::vector<uikit::RowActionItem> BusinessManagementPage::rowActions(int row) {
 
 void BusinessManagementPage::activate(const UserBusinessItem& business) {
     uikit::showConfirmationDialog(
-        uikit::ConfirmationDialog{uikit::tr2(kSwitchQuestion) + QStringLiteral(" : ") + business.businessName,
+        uikit::ConfirmationDialog{core::withCartsThatWouldGo(
+                                      uikit::tr2(kSwitchQuestion) + QStringLiteral(" : ") + business.businessName,
+                                      deps_.openCarts ? deps_.openCarts() : 0),
                                   [this, business] {
                                       uikit::StatusAlert warning =
                                           uikit::StatusAlert::warning(uikit::tr2(kNotSynced), uikit::tr2(kWarning));

@@ -52,6 +52,7 @@ public:
         CreateBusinessSheetOpener openCreate;
         ReconnectForBusiness reconnect;
         std::function<double()> downloadProgress;  // the sync's download progress, 0 to 1
+        std::function<int()> openCarts;            // the sale carts a switch would lose
     };
     BusinessManagementPage(std::unique_ptr<UserBusinessListCubit> cubit, core::MenuPermission permission, Deps deps,
                            QWidget* parent = nullptr);

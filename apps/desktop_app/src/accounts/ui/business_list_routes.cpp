@@ -39,6 +39,7 @@ void attachManagementRoutes(core::AreaRegistry& registry, ManagementServices s) 
                 return sync->reconnectSyncForBusiness(businessId, requireOnline);
             };
             deps.downloadProgress = s.downloadProgress;
+            deps.openCarts = s.openCarts;
             auto cubit = std::make_unique<UserBusinessListCubit>(s.businesses(), s.session().currentBusinessId(),
                                                                  s.session().currentUserId(), s.connectivity(), *sync);
             AccountSession* session = &s.session();

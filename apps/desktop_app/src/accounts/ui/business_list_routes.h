@@ -24,6 +24,7 @@ struct ManagementServices {
     std::function<AccountSession&()> session;
     std::function<core::ConnectivityService&()> connectivity;
     std::function<double()> downloadProgress;  // may be empty
+    std::function<int()> openCarts;            // the sale carts holding lines; may be empty
 };
 
 // Attaches "business_management", "business_details", "user_management", "user_entry" and

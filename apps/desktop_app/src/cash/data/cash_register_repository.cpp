@@ -311,8 +311,8 @@ RegisterQuery CashRegisterRepository::cashRegisterSalesSummarySql(const QString&
     QString sql = QStringLiteral(
         "SELECT COUNT(*) AS \"total_orders\", COALESCE(SUM(\"s\".\"total_invoice_amount\"), 0.0) AS \"total_sales\", "
         "COALESCE(SUM(\"s\".\"discount_amount\"), 0.0) AS \"total_discount\", "
-        "COALESCE(SUM(\"s\".\"total_invoice_amount\" - COALESCE(\"s\".\"discount_amount\", 0.0)), 0.0) AS "
-        "\"total_net_sales\" FROM \"sales\" AS \"s\" WHERE +\"s\".\"business_id\" = ? AND \"s\".\"created_by\" = ? AND "
+        // The stored invoice total is already after the invoice discount: net sales take it as it is.
+        "COALESCE(SUM(\"s\".\"total_invoice_amount\"), 0.0) AS \"total_net_sales\" FROM \"sales\" AS \"s\" WHERE +\"s\".\"business_id\" = ? AND \"s\".\"created_by\" = ? AND "
         "\"s\".\"invoice_date\" >= ?");
     QVariantList params{businessId, userId, from};
     andWhenSet(sql, params, "\"s\".\"invoice_date\" <= ?", to);

@@ -3,6 +3,7 @@
 #include "cash/data/voucher_removal.h"
 #include "cash/state/cash_state_texts.h"
 
+#include "uikit/dates.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
 
@@ -54,7 +55,8 @@ FundTransferEntryCubit::FundTransferEntryCubit(settings::PayModeRepository& payM
       session_(std::move(session)),
       edited_(std::move(edited)),
       entry_(edited_),
-      now_(now ? std::move(now) : Clock([] { return uikit::nowEpochMillis(); })) {
+      now_(now ? std::move(now) : Clock([] { return uikit::nowEpochMillis(); })),
+      openedDate_(state().date) {
     payModesWatch_ = payModes_.watchPayModes([this](const std::vector<settings::PayMode>& list) {
         emitState(uikit::withMember(state(), &FundTransferEntryState::payModes, list));
     });
@@ -111,7 +113,10 @@ FundTransfer FundTransferEntryCubit::buildFundTransferFromForm(const std::option
                                                           .createdBy = session_.userId,
                                                           .createdAt = now});
     const FundTransferEntryState& s = state();
-    return fundTransferCopyWith(start, {.date = s.date.toMSecsSinceEpoch(),
+    // A new transfer is dated when it is saved unless another day was chosen.
+    const qint64 date = base ? s.date.toMSecsSinceEpoch()
+                             : uikit::dateOnSave(openedDate_, s.date, uikit::epochMillisToDateTime(now)).toMSecsSinceEpoch();
+    return fundTransferCopyWith(start, {.date = date,
                                         .fromPaymentModeId = s.from ? std::optional(s.from->id) : std::nullopt,
                                         .toPaymentModeId = s.to ? std::optional(s.to->id) : std::nullopt,
                                         .amount = s.amount,

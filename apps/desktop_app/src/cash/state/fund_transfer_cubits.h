@@ -94,6 +94,7 @@ private:
     std::optional<FundTransfer> entry_;
     QString storedAttachmentName_;
     Clock now_;
+    QDateTime openedDate_;  // the date the form opened with
     database::engine::WatchSubscription payModesWatch_;
 };
 

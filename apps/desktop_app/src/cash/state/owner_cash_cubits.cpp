@@ -3,6 +3,7 @@
 #include "cash/data/voucher_removal.h"
 #include "cash/state/cash_state_texts.h"
 
+#include "uikit/dates.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
 
@@ -72,7 +73,8 @@ OwnerCashInOutEntryCubit::OwnerCashInOutEntryCubit(OwnerCashInRepository& cashIn
       edited_(std::move(edited)),
       entry_(edited_),
       isCashIn_(isCashIn),
-      now_(now ? std::move(now) : Clock([] { return uikit::nowEpochMillis(); })) {
+      now_(now ? std::move(now) : Clock([] { return uikit::nowEpochMillis(); })),
+      openedDate_(state().date) {
     payModesWatch_ =
         payModes_.watchPayModes([this](const std::vector<settings::PayMode>& list) { onPayModes(list); });
     OwnerCashInOutEntryState s = state();
@@ -138,7 +140,9 @@ OwnerCashEntry OwnerCashInOutEntryCubit::buildOwnerCashEntry(const std::optional
                                                     .createdBy = session_.userId,
                                                     .createdAt = now});
     const OwnerCashInOutEntryState& s = state();
-    e.date = s.date.toMSecsSinceEpoch();
+    // A new entry is dated when it is saved unless another day was chosen.
+    e.date = base ? s.date.toMSecsSinceEpoch()
+                  : uikit::dateOnSave(openedDate_, s.date, uikit::epochMillisToDateTime(now)).toMSecsSinceEpoch();
     e.amount = s.amount;
     e.note = s.note;
     e.updatedBy = session_.userId;

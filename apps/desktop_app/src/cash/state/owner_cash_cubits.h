@@ -91,6 +91,7 @@ private:
     bool isCashIn_;
     QString storedAttachmentName_;
     Clock now_;
+    QDateTime openedDate_;  // the date the form opened with
     database::engine::WatchSubscription payModesWatch_;
 };
 

@@ -54,6 +54,8 @@ public:
         NavigationServices* services = nullptr;
         // After a sign-out went through.
         std::function<void()> onSignedOut;
+        // How many sale carts hold lines (none given: no cart to lose).
+        std::function<int()> openCarts;
         std::function<Subscription(std::function<void(const QList<core::ReportMenuGroup>&)>)> watchMenuGroups;
         // Where the business and user pictures are downloaded (may be empty).
         QString attachmentsDirectory;

@@ -2,6 +2,7 @@
 #include "core/frame/main_frame.h"
 
 #include "core/foundation/guarded.h"
+#include "core/foundation/open_carts.h"
 #include "core/frame/app_bar_logic.h"
 #include "core/frame/frame_texts.h"
 #include "core/navigation/navigator.h"
@@ -106,7 +107,8 @@ void MainFrame::toggleProfileMenu() {
 
 void MainFrame::confirmSignOut() {
     uikit::ConfirmationDialog dialog;
-    dialog.message = uikit::tr2(frame_texts::signOutQuestion);
+    dialog.message = core::withCartsThatWouldGo(uikit::tr2(frame_texts::signOutQuestion),
+                                          context_.openCarts ? context_.openCarts() : 0);
     dialog.onConfirm = [this] { cubit_->requestSignOut(); };
     uikit::showConfirmationDialog(dialog, this);
 }

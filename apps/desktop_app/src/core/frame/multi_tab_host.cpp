@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -33,6 +34,8 @@ MultiTabHost::MultiTabHost(PageBuilder builder, int maxTabs, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto* top = new QHBoxLayout;
+    // "Close All" keeps clear of the window's edge.
+    top->setContentsMargins(0, 0, 8, 0);
     auto* back = new QToolButton(this);
     back->setObjectName("tabStripBack");
     back->setArrowType(Qt::LeftArrow);
@@ -68,6 +71,22 @@ MultiTabHost::MultiTabHost(PageBuilder builder, int maxTabs, QWidget* parent)
     connect(forward, &QToolButton::clicked, this, [this] { scrollNavigationBar(true); });
     connect(newTabButton_, &QPushButton::clicked, this, [this] { requestNewTab(); });
     connect(closeAllButton_, &QPushButton::clicked, this, [this] { closeAll(); });
+    // Qt's own keys for the next and the previous tab, from anywhere in the host. Shift+Tab comes
+    // as Backtab from a keyboard and as Tab with Shift from some input tools: one shortcut holds both.
+    const std::pair<QList<QKeySequence>, int> steps[] = {
+        {{QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1},
+        {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+          QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+         -1}};
+    for (const auto& [keys, step] : steps) {
+        auto* shortcut = new QShortcut(this);
+        shortcut->setKeys(keys);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step] {
+            const int count = int(tabs_.tabs().size());
+            if (count > 1) selectTab((tabs_.selectedIndex() + step + count) % count);
+        });
+    }
     uikit::onLanguageChanged(this, [this] {
         updateButtons();
         rebuild();
@@ -91,22 +110,27 @@ void MultiTabHost::requestNewTab() {
 
 void MultiTabHost::addPendingTab() {
     newTabTimer_.stop();
-    if (tabs_.addTab()) rebuild();
+    if (!tabs_.addTab()) return;
+    rebuild();
+    emit pageShown(currentPage());
 }
 
 void MultiTabHost::closeTab(int number) {
     tabs_.closeTab(number);
     rebuild();
+    emit pageShown(currentPage());
 }
 
 void MultiTabHost::closeAll() {
     tabs_.closeAll();
     rebuild();
+    emit pageShown(currentPage());
 }
 
 void MultiTabHost::selectTab(int index) {
     tabs_.select(index);
     rebuild();
+    emit pageShown(currentPage());
 }
 
 int MultiTabHost::stripScrollValue() const { return strip_->horizontalScrollBar()->value(); }

@@ -41,6 +41,11 @@ public:
     void scrollNavigationBar(bool forward);
     int stripScrollValue() const;
 
+signals:
+    // After the cashier chose, opened or closed a tab: the page now shown (the strip's buttons
+    // are rebuilt, so the focus they held is gone and the page takes it).
+    void pageShown(QWidget* page);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -18,10 +18,12 @@ qint64 cents(double value) { return std::llround(value * 100.0); }
 // with the form's date, amount, note, type, pay mode and stored picture, updated now.
 template <typename State>
 ExpenseIncomeEntry entryFromForm(const std::optional<ExpenseIncomeEntry>& base, const EntrySession& session, qint64 now,
-                                 const State& s, const QString& attachment) {
+                                 const State& s, const QString& attachment, const QDateTime& openedDate) {
     ExpenseIncomeEntry e = base.value_or(ExpenseIncomeEntry{
         .id = uikit::generateUuid(), .businessId = session.businessId, .createdBy = session.userId, .createdAt = now});
-    e.date = s.date.toMSecsSinceEpoch();
+    // A new record is dated when it is saved, unless another day was chosen: that day is kept as
+    // picked (at midnight, as the income's picker gives it).
+    e.date = base || s.date != openedDate ? s.date.toMSecsSinceEpoch() : now;
     e.amount = s.amount;
     e.note = s.note;
     if (s.selectedType) e.typeId = s.selectedType->id;
@@ -120,7 +122,8 @@ ExpenseIncomeEntryCubit<State>::ExpenseIncomeEntryCubit(State initial, ExpenseRe
       session_(std::move(session)),
       edited_(std::move(edited)),
       entry_(edited_),
-      now_(now ? std::move(now) : Clock([] { return uikit::nowEpochMillis(); })) {}
+      now_(now ? std::move(now) : Clock([] { return uikit::nowEpochMillis(); })),
+      openedDate_(this->state().date) {}
 
 template <typename State>
 void ExpenseIncomeEntryCubit<State>::pickImage(uikit::PickSource source) {
@@ -258,7 +261,7 @@ bool ExpenseEntryCubit::hasSufficientFunds() const {
 }
 
 ExpenseIncomeEntry ExpenseEntryCubit::buildExpenseEntry(const std::optional<ExpenseIncomeEntry>& base) const {
-    ExpenseIncomeEntry e = entryFromForm(base, session_, now_(), state(), storedAttachment_);
+    ExpenseIncomeEntry e = entryFromForm(base, session_, now_(), state(), storedAttachment_, openedDate_);
     if (state().selectedSaleCharge) e.additionalChargeId = state().selectedSaleCharge->id;
     return e;
 }
@@ -353,7 +356,7 @@ void OtherIncomeEntryCubit::clearIncomeAttachment() { clearImage(); }
 void OtherIncomeEntryCubit::enableAutovalidate() { enableValidation(); }
 
 ExpenseIncomeEntry OtherIncomeEntryCubit::buildIncomeEntry() const {
-    return entryFromForm(entry_, session_, now_(), state(), storedAttachment_);
+    return entryFromForm(entry_, session_, now_(), state(), storedAttachment_, openedDate_);
 }
 
 void OtherIncomeEntryCubit::saveIncome(bool isEdit) {

@@ -85,6 +85,7 @@ protected:
     std::optional<ExpenseIncomeEntry> entry_;
     QString storedAttachment_;
     Clock now_;
+    QDateTime openedDate_;  // the date the form opened with
 };
 
 class ExpenseEntryCubit : public ExpenseIncomeEntryCubit<ExpenseEntryState> {

@@ -61,6 +61,7 @@ PaymentEntryCubit::PaymentEntryCubit(PaymentEntrySources sources, PartyEntryFile
     } else {
         first.invoiceNo = uikit::generateVoucherNo(uikit::lastThreeChars(session_.userId));
         first.date = QDateTime::fromMSecsSinceEpoch(now_());
+        openedDate_ = first.date;
     }
     emitState(std::move(first));
     if (state().entry)
@@ -358,7 +359,8 @@ std::optional<QString> PaymentEntryCubit::insertPaymentFromEntry() {
     p.id = uikit::generateUuid();
     p.paymentType = type_;
     p.invoiceNo = s.invoiceNo;
-    p.invoiceDate = s.date.toMSecsSinceEpoch();
+    // A new payment is dated when it is saved unless another day was chosen.
+    p.invoiceDate = uikit::dateOnSave(openedDate_, s.date, QDateTime::fromMSecsSinceEpoch(now_())).toMSecsSinceEpoch();
     p.partyId = s.party ? s.party->id : QString();
     p.paymentModeId = s.payMode ? s.payMode->id : QString();
     p.amount = s.amount;

@@ -149,6 +149,7 @@ private:
     std::optional<Party> fromParty_;
     PaymentEntryHooks hooks_;
     Clock now_;
+    QDateTime openedDate_;  // the date a new payment opened with
     std::optional<PartyPayment> payment_;
     QString attachmentName_;
     bool payModesSeen_ = false;

@@ -87,6 +87,7 @@ PurchaseEntryCubit::PurchaseEntryCubit(PurchaseEntryServices services, PurchaseE
     } else {
         s.billNo = vouchers::newVoucherNo(setup_.userId);
         s.date = setup_.now();
+        openedDate_ = s.date;
     }
     publish(std::move(s));
     startWatches();
@@ -741,8 +742,10 @@ PurchaseSaveContext PurchaseEntryCubit::context() const {
 
 std::optional<QString> PurchaseEntryCubit::writePurchase(const QString& attachmentName) {
     const PurchaseEntryState& s = state();
-    const PurchaseEntryFigures figures = s.figures(attachmentName);
+    PurchaseEntryFigures figures = s.figures(attachmentName);
     const PurchaseSaveContext ctx = context();
+    // A new purchase is dated when it is saved, unless another day was chosen.
+    if (!setup_.entry) figures.billDate = uikit::dateOnSave(openedDate_, figures.billDate, ctx.now);
     const auto type = services_.transactions.requireTransactionType(cash::TransactionType::purchase);
     if (!type.ok()) return type.failureText();
     if (!setup_.entry) {

@@ -171,6 +171,7 @@ private:
 
     PurchaseEntryServices services_;
     PurchaseEntrySetup setup_;
+    qint64 openedDate_ = 0;  // the date a new purchase opened with
     std::optional<Purchase> saved_;
     QString attachmentName_;
     bool saving_ = false;

@@ -527,7 +527,10 @@ void PurchaseReturnEntryCubit::removePurchaseReturnLine(const PurchaseReturnLine
 }
 
 PurchaseReturnDraft PurchaseReturnEntryCubit::draftOf(const PurchaseReturnEntryState& s) const {
-    return {vouchers::returnDraftHeadOf(s, setup_.businessId, setup_.userId, now(), attachmentName_), s.supplier,
+    const qint64 at = now();
+    vouchers::ReturnDraftHead head = vouchers::returnDraftHeadOf(s, setup_.businessId, setup_.userId, at, attachmentName_);
+    head.returnDate = returnDateOnSave(s, at);
+    return {head, s.supplier,
             s.payMode, s.lines, s.charges};
 }
 

@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -138,6 +139,12 @@ PurchaseLinePanel::PurchaseLinePanel(PurchaseEntryCubit& cubit, PurchaseLinePane
         connect(chain[i], &uikit::LabeledTextField::submitted, this,
                 [next = chain[i + 1]] { next->lineEdit()->setFocus(); });
     connect(chain.last(), &uikit::LabeledTextField::submitted, this, [this] { submit(); });
+    // Ctrl+Enter anywhere in the editor adds the line, as its button does.
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { submit(); });
+    }
 
     stateWatch_ = vouchers::followEntryState(this, cubit_, alive_, [this](const PurchaseEntryState& s) { render(s); });
 }

@@ -584,7 +584,10 @@ SaveCheck SaleReturnEntryCubit::saveChecks() const {
 }
 
 SaleReturnDraft SaleReturnEntryCubit::draftOf(const SaleReturnEntryState& s) const {
-    return {vouchers::returnDraftHeadOf(s, setup_.businessId, setup_.userId, now(), attachmentName_), s.customer,
+    const qint64 at = now();
+    vouchers::ReturnDraftHead head = vouchers::returnDraftHeadOf(s, setup_.businessId, setup_.userId, at, attachmentName_);
+    head.returnDate = returnDateOnSave(s, at);
+    return {head, s.customer,
             s.selectedPayMode, s.currentLines(), s.additionalCharges};
 }
 

@@ -57,7 +57,9 @@ double quickSaleCashReturnable(const QuickSaleEntryState& state) {
 }
 
 QuickSaleEntryCubit::QuickSaleEntryCubit(QuickSaleServices services, QuickSaleSetup setup, QObject* parent)
-    : Cubit(initialState(setup), parent), services_(services), setup_(std::move(setup)), quickSale_(setup_.saleToEdit) {
+    : Cubit(initialState(setup), parent), services_(services), setup_(std::move(setup)),
+      openedDate_(state().date),
+      quickSale_(setup_.saleToEdit) {
     if (!setup_.fromParty)
         partiesWatch_ = services_.parties.watchGeneralParties(
             setup_.businessId, [this](const QList<parties::Party>& list) { onGeneralParties(list); });
@@ -169,7 +171,7 @@ Sale QuickSaleEntryCubit::buildQuickSale(const std::optional<Sale>& existing) co
         sale.isQuickSale = true;
     }
     const QuickSaleDueOrAdvance balance = quickSaleDueOrAdvance(s, setup_.decimalPoint);
-    sale.invoiceDate = s.date;
+    sale.invoiceDate = existing ? s.date : uikit::dateOnSave(openedDate_, s.date, now);
     sale.totalPaid = s.paidAmount;
     sale.totalInvoiceAmount = s.totalAmount;
     sale.dueCollection = balance.kind == QuickSaleBalanceKind::due ? balance.amount : 0;

@@ -134,6 +134,7 @@ private:
 
     QuickSaleServices services_;
     QuickSaleSetup setup_;
+    qint64 openedDate_ = 0;  // the date the form opened with
     std::optional<Sale> quickSale_;
     QString note_;
     database::engine::WatchSubscription partiesWatch_;

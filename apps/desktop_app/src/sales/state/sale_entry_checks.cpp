@@ -41,7 +41,8 @@ Sale buildSaleFromEntry(const SaleEntryState& state, const std::optional<Sale>& 
     if (!keepsCustomer) sale.previousBalance = roundTo(customerBalance(state.customer), 2);
     const DueOrAdvance due = saleDueOrAdvance(state);
     sale.invoiceNo = state.invoiceNo;
-    sale.invoiceDate = state.invoiceDate;
+    // A new sale is dated when it is saved, not when its tab opened (a register opened meanwhile counts it).
+    sale.invoiceDate = existing ? state.invoiceDate : uikit::dateOnSave(context.openedDate, state.invoiceDate, context.now);
     sale.totalPaid = roundTo(state.paidAmount, d);
     sale.totalInvoiceAmount = roundTo(saleGrandTotal(state), d);
     sale.overPriceTotal = roundTo(saleGrandTotalAtOverPrice(state), d);

@@ -24,6 +24,7 @@ struct SaleBuildContext {
     QString businessId;
     QString userId;
     qint64 now = 0;  // ms
+    qint64 openedDate = 0;  // the invoice date the tab opened with (ms)
 };
 
 // A new sale (existing none) or the stored one rebuilt; `attachment` is the stored image's name.

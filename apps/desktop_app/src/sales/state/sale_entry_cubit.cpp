@@ -47,7 +47,8 @@ SaleEntryState SaleEntryCubit::initialState(const SaleEntryTabSetup& setup) {
 SaleEntryCubit::SaleEntryCubit(SaleEntryServices services, SaleEntryTabSetup setup, QObject* parent)
     : core::Cubit<SaleEntryState>(initialState(setup), parent),
       services_(services),
-      setup_(std::move(setup)) {
+      setup_(std::move(setup)),
+      openedDate_(state().invoiceDate) {
     if (!setup_.now) setup_.now = [] { return QDateTime::currentMSecsSinceEpoch(); };
     loadInitialCustomer();
     loadInitialPayMode();
@@ -89,7 +90,10 @@ void SaleEntryCubit::publish(SaleEntryState next) {
 }
 
 SaleBuildContext SaleEntryCubit::context() const {
-    return {.businessId = setup_.businessId, .userId = setup_.userId, .now = setup_.now()};
+    return {.businessId = setup_.businessId,
+            .userId = setup_.userId,
+            .now = setup_.now(),
+            .openedDate = openedDate_};
 }
 
 bool SaleEntryCubit::isReuseBusiness() const { return setup_.business.businessTypeId == kReuseBusinessTypeId; }

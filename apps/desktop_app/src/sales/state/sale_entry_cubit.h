@@ -253,6 +253,7 @@ private:
 
     SaleEntryServices services_;
     SaleEntryTabSetup setup_;
+    qint64 openedDate_ = 0;
     // The edited sale as it was loaded: the base of every update's change sets.
     std::optional<Sale> loadedSale_;
     std::optional<Sale> savedSale_;

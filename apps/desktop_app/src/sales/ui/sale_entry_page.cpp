@@ -60,11 +60,14 @@ SaleEntryTabFrame* SaleEntryPage::currentTab() const {
     return nullptr;
 }
 
-bool SaleEntryPage::hasOpenSale() const {
-    if (single_ && !single_->cubit().state().lines.empty()) return true;
+bool SaleEntryPage::hasOpenSale() const { return openCartCount() > 0; }
+
+int SaleEntryPage::openCartCount() const {
+    // The single tab is among the tracked ones.
+    int carts = 0;
     for (const QPointer<SaleEntryTabFrame>& tab : tabs_)
-        if (tab && !tab->cubit().state().lines.empty()) return true;
-    return false;
+        if (tab && !tab->cubit().state().lines.empty()) ++carts;
+    return carts;
 }
 
 void SaleEntryPage::restoreFocus() {
@@ -125,6 +128,10 @@ void SaleEntryPage::follow(const SaleEntryPageState& state) {
                     }));
                 },
                 9, stack_);
+            // The shown tab's entry takes the focus, so its shortcuts and typing answer at once.
+            connect(host_, &core::MultiTabHost::pageShown, this, [](QWidget* page) {
+                if (auto* tab = qobject_cast<SaleEntryTabFrame*>(page)) tab->focusEntry();
+            });
             stack_->addWidget(host_);
         }
         stack_->setCurrentIndex(1);

@@ -44,6 +44,8 @@ public:
     SaleEntryTabFrame* currentTab() const;
     // True while a tab holds a cart line: a sale the cashier has begun.
     bool hasOpenSale() const;
+    // How many of its tabs hold lines.
+    int openCartCount() const;
     // Shown again after a visit to another page: the field the cashier was in takes the focus
     // back (else the tab's scan field), so what is typed next is not lost.
     void restoreFocus();

@@ -101,8 +101,17 @@ private:
 void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps) {
     auto shared = std::make_shared<const SaleEntryRouteDeps>(std::move(deps));
     auto park = std::make_shared<ParkedSale>();
+    // Every sale page alive, parked or shown: their carts with lines are what a close would lose.
+    auto pages = std::make_shared<std::vector<QPointer<SaleEntryPage>>>();
+    if (shared->openCarts)
+        shared->openCarts().answerWith([pages] {
+            int carts = 0;
+            for (const QPointer<SaleEntryPage>& page : *pages)
+                if (page) carts += page->openCartCount();
+            return carts;
+        });
     registry.attach<SaleEntryArgs>(
-        routes::saleEntry, [shared, park](core::RouteContext& context, const SaleEntryArgs& args) -> QWidget* {
+        routes::saleEntry, [shared, park, pages](core::RouteContext& context, const SaleEntryArgs& args) -> QWidget* {
             const SaleEntryRouteDeps& d = *shared;
             core::Navigator* navigator = &context.navigator;
             const SaleScreenSettings settings = d.settings ? d.settings() : SaleScreenSettings{};
@@ -206,6 +215,8 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
             *parts = new SaleEntryReadParts(d, holder);
             auto* page = new SaleEntryPage(std::move(pageCubit), std::move(makeTab), std::move(options));
             holder->setParent(page);
+            std::erase_if(*pages, [](const QPointer<SaleEntryPage>& gone) { return gone.isNull(); });
+            pages->emplace_back(page);
             if (!parkable) return page;
             park->page = page;
             park->key = key;

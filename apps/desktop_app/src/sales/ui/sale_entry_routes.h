@@ -6,6 +6,7 @@
 #include "catalogue/data/service_repository.h"
 #include "catalogue/data/unit_repository.h"
 #include "core/attachments/file_repository.h"
+#include "core/foundation/open_carts.h"
 #include "core/navigation/area_registry.h"
 #include "core/network/connectivity_service.h"
 #include "parties/data/party_repository.h"
@@ -56,6 +57,8 @@ struct SaleEntryRouteDeps {
     // The "+" beside the customer (none: no "+").
     std::function<void(QWidget* context, std::function<void(const parties::Party&)> onAdded)> addCustomer;
     std::function<void(QWidget* context, SaleEntryCubit& cubit, double due)> installmentPlan;
+    // Told how to count the carts that hold lines (none: nobody asks).
+    std::function<core::OpenCarts&()> openCarts;
 };
 
 void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps);

@@ -12,8 +12,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QTextEdit>
-#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -70,6 +68,10 @@ SaleEntryTabFrame::SaleEntryTabFrame(std::unique_ptr<SaleEntryCubit> cubit, Sale
 
 QWidget* SaleEntryTabFrame::focusTarget() const { return editor_->scanTarget(); }
 
+void SaleEntryTabFrame::focusEntry() {
+    if (focusedOnce_) editor_->focusScanTarget();
+}
+
 void SaleEntryTabFrame::setPageState(const SaleEntryPageState& page) {
     cubit_->offerChargeTemplates(page.chargeTemplates);
     panel_->setPageState(page);
@@ -80,22 +82,6 @@ void SaleEntryTabFrame::mousePressEvent(QMouseEvent* event) {
     editor_->focusScanTarget();
 }
 
-namespace {
-bool isTextEditor(QWidget* widget) {
-    if (auto* line = qobject_cast<QLineEdit*>(widget)) return !line->isReadOnly();
-    if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) return !text->isReadOnly();
-    if (auto* rich = qobject_cast<QTextEdit*>(widget)) return !rich->isReadOnly();
-    return false;
-}
-
-// The editing keys a text field keeps for its text; the tab's shortcuts on the same keys act elsewhere.
-bool isTextEditingKey(const QKeyEvent* key) {
-    for (const QKeySequence::StandardKey standard : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
-                                                     QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll})
-        if (key->matches(standard)) return true;
-    return false;
-}
-}  // namespace
 
 bool SaleEntryTabFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ShortcutOverride) return false;
@@ -110,9 +96,9 @@ bool SaleEntryTabFrame::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_D:
     case Qt::Key_R:
     case Qt::Key_A:
-        // In a text field Ctrl+C copies and Ctrl+A selects (accepted here, the key goes to the
-        // field); left unaccepted, the key goes to the tab's shortcut instead.
-        if (isTextEditor(widget) && isTextEditingKey(key)) event->accept();
+        // The counter's keys win in every field, Ctrl+C ("Select Party") and Ctrl+A (the additional
+        // charges) too: the fields select their text on focus, so copy and select-all by these keys
+        // would take them nearly always. Left unaccepted, the key goes to the tab's shortcut.
         return true;
     default:
         return false;

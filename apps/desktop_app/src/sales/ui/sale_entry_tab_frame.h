@@ -33,6 +33,8 @@ public:
     void setPageState(const SaleEntryPageState& page);
     // The code field with a barcode reader, else the product field.
     QWidget* focusTarget() const;
+    // Gives the focus target the focus (once the tab has left its first loading).
+    void focusEntry();
 
     SaleEntryCubit& cubit() const { return *cubit_; }
     SaleLineEditor* editor() const { return editor_; }

@@ -44,6 +44,14 @@ namespace sales {
 
 namespace {
 
+// A figure written into a field as the cashier would type it: without the grouping commas the
+// field's digits-only input refuses (it warned on a full payment of 1,995).
+QString fieldNumberText(double number) {
+    uikit::NumberFormat format;
+    format.grouping = uikit::NumberFormat::Grouping::none;
+    return format.format(number);
+}
+
 void panelAmountOnly(QLineEdit* edit) {
     uikit::applyDigitsInput(edit);
 }
@@ -52,7 +60,7 @@ double panelAmountOf(const QString& text, int decimals) { return uikit::parseAmo
 
 QString panelNumberText(const QString& text) {
     const std::optional<double> value = uikit::parseNumberOrNull(text.trimmed());
-    return value ? uikit::formatNumberForDisplay(*value) : QString();
+    return value ? fieldNumberText(*value) : QString();
 }
 
 QFrame* panelBand(const QColor& colour, QWidget* parent) {
@@ -81,7 +89,7 @@ SalePanel::SalePanel(SaleEntryCubit& cubit, SalePanelOptions options, SalePanelH
         if (customerField_->lineEdit()->text() == shownCustomerText_) shownCustomerId_.clear();
         follow(cubit_.state());
     });
-    paidField_->setText(uikit::formatNumberForDisplay(cubit_.state().paidAmount));
+    paidField_->setText(fieldNumberText(cubit_.state().paidAmount));
 }
 
 QPushButton* SalePanel::saveButton() const { return save_; }
@@ -102,7 +110,9 @@ void SalePanel::build() {
     // the scroll area does not pass that on by itself.
     body->installEventFilter(this);
     auto* column = new QVBoxLayout(body);
-    column->setSpacing(6);
+    // Tight rows: at 1366x768 the whole panel, its payment and both save buttons, is in view.
+    column->setSpacing(3);
+    column->setContentsMargins(2, 2, 2, 2);
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
     // A field that takes the focus by a key (Enter, Ctrl+F) scrolls into view, so the cashier sees what is typed.
@@ -112,6 +122,7 @@ void SalePanel::build() {
 
     // 1: invoice number and date.
     auto* header = new QGridLayout;
+    header->setVerticalSpacing(0);
     header->addWidget(uikit::boundLabel(texts::invoiceNoLabel, QStringLiteral(": "), body), 0, 0);
     invoiceField_ = new uikit::LabeledTextField(QString(), {.dense = true}, body);
     invoiceField_->setObjectName(QStringLiteral("saleInvoiceNoField"));
@@ -211,7 +222,9 @@ void SalePanel::build() {
                          const char* name) {
         QFrame* frame = panelBand(colour, body);
         auto* row = new QHBoxLayout(frame);
+        row->setContentsMargins(8, 3, 8, 3);
         auto* left = new QVBoxLayout;
+        left->setSpacing(0);
         left->addWidget(uikit::boundLabel(title, sep, frame));
         auto* small = new QLabel(frame);
         auto apply = [small, note] { small->setText(QStringLiteral("(") + uikit::tr2(note) + QStringLiteral(")")); };
@@ -273,8 +286,9 @@ void SalePanel::build() {
     column->addWidget(installment_);
 
     // 9: pay mode and SMS.
+    // The label beside the box, not above it: one row for the pay mode and "Send SMS".
     auto* payRow = new QHBoxLayout;
-    auto* payColumn = new QVBoxLayout;
+    auto* payColumn = new QHBoxLayout;
     payColumn->addWidget(uikit::boundLabel(texts::payModeLabel, QStringLiteral("*"), body));
     payMode_ = new QComboBox(body);
     payMode_->setObjectName(QStringLiteral("salePayModeBox"));
@@ -282,7 +296,7 @@ void SalePanel::build() {
         if (index >= 0 && index < int(page_.payModes.size()))
             cubit_.updateSaleEntryFields({.payMode = page_.payModes[size_t(index)]});
     });
-    payColumn->addWidget(payMode_);
+    payColumn->addWidget(payMode_, 1);
     payRow->addLayout(payColumn, 1);
     sendSms_ = new QCheckBox(body);
     sendSms_->setObjectName(QStringLiteral("saleSendSms"));
@@ -297,6 +311,7 @@ void SalePanel::build() {
     // 10: cash received and returnable.
     auto* cashRow = new QHBoxLayout;
     auto* receivedColumn = new QVBoxLayout;
+    receivedColumn->setSpacing(0);
     receivedColumn->addWidget(uikit::boundLabel(texts::cashReceived, QStringLiteral(":"), body));
     cashReceived_ = new uikit::LabeledTextField(QString(), {.keyboard = uikit::KeyboardType::number, .dense = true}, body);
     cashReceived_->setObjectName(QStringLiteral("saleCashReceivedField"));
@@ -313,12 +328,13 @@ void SalePanel::build() {
     receivedColumn->addWidget(cashReceived_);
     cashRow->addLayout(receivedColumn);
     auto* returnColumn = new QVBoxLayout;
+    returnColumn->setSpacing(0);
     returnColumn->addWidget(uikit::boundLabel(texts::cashReturnableLabel, QStringLiteral(":"), body));
     cashReturnable_ = new QLabel(body);
     cashReturnable_->setObjectName(QStringLiteral("saleCashReturnable"));
     cashReturnable_->setMinimumWidth(80);
     cashReturnable_->setMaximumWidth(120);
-    cashReturnable_->setMinimumHeight(45);
+    cashReturnable_->setMinimumHeight(36);
     cashReturnable_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     returnColumn->addWidget(cashReturnable_);
     cashRow->addLayout(returnColumn);
@@ -330,6 +346,9 @@ void SalePanel::build() {
     cartPart_->setObjectName(QStringLiteral("saleCartPart"));
     auto* cart = new QVBoxLayout(cartPart_);
     cart->setContentsMargins(0, 0, 0, 0);
+    cart->setSpacing(3);
+    // The note, the reuse button and the attachment side by side where the panel is wide enough.
+    noteRow_ = new QBoxLayout(QBoxLayout::TopToBottom);
     auto* noteRow = new QHBoxLayout;
     noteButton_ = new uikit::EntryNoteButton([this](const QString&) { openNoteDialog(); }, cartPart_);
     noteButton_->setObjectName(QStringLiteral("saleNoteButton"));
@@ -341,7 +360,8 @@ void SalePanel::build() {
     reuseButton_->hide();
     connect(reuseButton_, &QPushButton::clicked, this, [this] { openReuseDialog(); });
     noteRow->addWidget(reuseButton_);
-    cart->addLayout(noteRow);
+    noteRow_->addLayout(noteRow);
+    cart->addLayout(noteRow_);
     attachment_ = printing::previewedAttachment(
         {.onGallery = [this] { cubit_.pickSaleAttachment(uikit::PickSource::gallery); },
          .onCamera = [this] { cubit_.pickSaleAttachment(uikit::PickSource::camera); },
@@ -349,7 +369,7 @@ void SalePanel::build() {
          .onPreview = {},
          .cameraMenu = true},
         cartPart_);
-    cart->addWidget(attachment_);
+    noteRow_->addWidget(attachment_);
     challan_ = new QPushButton(cartPart_);
     challan_->setObjectName(QStringLiteral("salePrintChallan"));
     challan_->setIcon(uikit::kitIcon(uikit::KitIcon::print, uikit::colors::onPrimary));
@@ -378,7 +398,7 @@ void SalePanel::build() {
     // White on the soft fill cannot be read.
     save_->setStyleSheet(save_->styleSheet() +
                          QStringLiteral("QPushButton:enabled { color: %1; }").arg(uikit::css(uikit::colors::primary)));
-    save_->setMinimumHeight(60);
+    save_->setMinimumHeight(44);
     const uikit::Tx printLabel = options_.isUpdate ? texts::updateAndPrint : texts::saveAndPrint;
     savePrint_ = new uikit::PrimaryButton(printLabel, [this] { saveFromPanel(true); }, cartPart_);
     // The "&" is shown, not taken as a mnemonic.
@@ -386,7 +406,7 @@ void SalePanel::build() {
         savePrint_->setText(uikit::buttonText(uikit::tr2(printLabel)));
     });
     savePrint_->setObjectName(QStringLiteral("saleSavePrintButton"));
-    savePrint_->setMinimumHeight(60);
+    savePrint_->setMinimumHeight(44);
     buttons->addWidget(save_, 1);
     buttons->addSpacing(8);
     buttons->addWidget(savePrint_, 2);
@@ -487,7 +507,7 @@ void SalePanel::sendCustomer(const parties::Party& customer) {
 }
 
 void SalePanel::followNumber(uikit::LabeledTextField* field, double value) {
-    const QString wanted = uikit::formatNumberForDisplay(value);
+    const QString wanted = fieldNumberText(value);
     if (panelNumberText(field->text()) == wanted) return;
     field->setText(wanted);
 }
@@ -543,6 +563,7 @@ void SalePanel::follow(const SaleEntryState& s) {
     cartPart_->setVisible(!s.lines.empty());
     noteButton_->setNote(s.note);
     reuseButton_->setVisible(page_.business.businessTypeId == kReuseBusinessTypeId);
+    placeNoteRow();
     attachment_->setPath(s.attachmentPath);
     bool productLines = false;
     for (const SaleLine& line : s.lines)
@@ -624,7 +645,20 @@ bool SalePanel::eventFilter(QObject* watched, QEvent* event) {
 
 void SalePanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    placeNoteRow();
     fitTextsLater();
+}
+
+void SalePanel::placeNoteRow() {
+    if (!noteRow_) return;
+    // Side by side when both fit the panel's width, else one above the other.
+    const int wanted = noteButton_->sizeHint().width() + attachment_->sizeHint().width() +
+                       (reuseButton_->isVisible() ? reuseButton_->sizeHint().width() : 0) + 16;
+    // Measured against the panel's share of the tab (two sevenths), not its own width, which the
+    // row side by side would widen.
+    const int share = parentWidget() ? (parentWidget()->width() - 8) * 2 / 7 : width();
+    const auto direction = wanted <= share ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (noteRow_->direction() != direction) noteRow_->setDirection(direction);
 }
 
 bool SalePanel::validateForm() { return form_.validate(); }
@@ -633,7 +667,7 @@ void SalePanel::payFullAmount() {
     const double total = saleGrandTotal(cubit_.state());
     applying_ = true;
     paidField_->setText(QString());
-    paidField_->setText(uikit::formatNumberForDisplay(total));
+    paidField_->setText(fieldNumberText(total));
     applying_ = false;
     cubit_.payFullAmount();
 }
@@ -695,7 +729,7 @@ void SalePanel::openReuseDialog() {
     column->addWidget(done);
     const double quantity = cubit_.state().reuseReturnQuantity;
     QTimer::singleShot(0, field, [field, quantity] {
-        field->setText(uikit::formatNumberForDisplay(quantity));
+        field->setText(fieldNumberText(quantity));
         field->lineEdit()->setFocus();
     });
 }

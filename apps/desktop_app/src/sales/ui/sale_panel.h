@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -97,6 +98,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void placeNoteRow();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -139,6 +141,7 @@ private:
     uikit::LabeledTextField* cashReceived_ = nullptr;
     QLabel* cashReturnable_ = nullptr;
     QWidget* cartPart_ = nullptr;
+    QBoxLayout* noteRow_ = nullptr;
     uikit::EntryNoteButton* noteButton_ = nullptr;
     QPushButton* reuseButton_ = nullptr;
     uikit::AttachmentPreview* attachment_ = nullptr;

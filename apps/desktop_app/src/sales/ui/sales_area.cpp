@@ -18,6 +18,8 @@ void provideRepositories(const core::AppServices& s) {
     // The delete reads the sale's money rows; the cash area provides the same repository.
     provideIfMissing<cash::TransactionRepository>(r, db);
     provideIfMissing<stock::ReuseProductRecordRepository>(r, db);
+    if (!r.has<core::OpenCarts>())
+        r.provide<core::OpenCarts>([](core::Providers&) { return std::make_unique<core::OpenCarts>(); });
 }
 
 }  // namespace
@@ -92,6 +94,7 @@ void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& se
     entry.addCustomer = std::move(hooks.addCustomer);
     entry.installmentPlan = std::move(hooks.installmentPlan);
     attachQuickSaleRoute(registry, entry);
+    entry.openCarts = [p]() -> core::OpenCarts& { return p->get<core::OpenCarts>(); };
     attachSaleEntryRoute(registry, std::move(entry));
 }
 

@@ -4,6 +4,7 @@
 // store goes again when the write is refused.
 #include "core/foundation/cubit.h"
 #include "core/foundation/future_steps.h"
+#include "uikit/dates.h"
 #include "vouchers/state/voucher_charges.h"
 #include "vouchers/state/voucher_pay_mode.h"
 #include "vouchers/state/voucher_rows.h"
@@ -130,9 +131,15 @@ protected:
         : core::Cubit<State>(startState(setup), parent),
           setup_(std::move(setup)),
           stored_(setup_.returnToEdit),
+          openedDate_(this->state().returnDate),
           files_(files) {}
 
     qint64 now() const { return clockNow(setup_.now); }
+
+    // A new return is dated when it is saved (at `at`) unless another day was chosen.
+    qint64 returnDateOnSave(const State& s, qint64 at) const {
+        return stored_ ? s.returnDate : uikit::dateOnSave(openedDate_, s.returnDate, at);
+    }
 
     void fail(const QString& message) { this->emitState(withStatus(this->state(), Status::failure, message)); }
 
@@ -237,6 +244,7 @@ protected:
     QString previousAttachmentName_;
     // The edited return, then the one the save wrote.
     std::optional<Voucher> stored_;
+    qint64 openedDate_ = 0;
     bool saving_ = false;
     bool written_ = false;
 

@@ -102,6 +102,8 @@ void CartTable::showRows(uikit::TableRowSource source, QStringList keys, QString
     empty_->setVisible(empty);
     table_->setVisible(!empty);
     navigation_.setRowCount(int(keys_.size()));
+    // Lines that arrive while the cart has the focus get the highlight entering it gives.
+    if (table_->view()->hasFocus()) navigation_.onFocusGained();
     table_->setSource(std::move(source));
     table_->view()->viewport()->update();
 }
@@ -117,6 +119,23 @@ void CartTable::highlight(int row) {
 }
 
 bool CartTable::onKey(QKeyEvent* key) {
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    const std::optional<int> at = navigation_.highlighted();
+    // Enter or F2 opens the highlighted line in the editor, Delete asks before removing it.
+    if (modifiers == Qt::NoModifier) {
+        switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_F2:
+                if (at) editLine(*at);
+                return true;
+            case Qt::Key_Delete:
+                if (at) removeLine(*at);
+                return true;
+            default:
+                break;
+        }
+    }
     if (key->key() != Qt::Key_Down && key->key() != Qt::Key_Up) return false;
     if (!look_.heldArrowRepeats && key->isAutoRepeat()) return true;
     if (keys_.isEmpty()) return true;
