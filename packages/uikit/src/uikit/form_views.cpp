@@ -244,6 +244,8 @@ AttachmentPreview::AttachmentPreview(Callbacks callbacks, QWidget* parent)
     first_->setObjectName(QStringLiteral("attachmentFirst"));
     first_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     first_->setAutoRaise(true);
+    // A menu face is the label alone: no arrow beside it to take the row's room.
+    first_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     remove_ = new QToolButton(this);
     remove_->setObjectName(QStringLiteral("attachmentRemove"));
     remove_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

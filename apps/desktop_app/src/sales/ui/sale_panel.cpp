@@ -308,15 +308,17 @@ void SalePanel::build() {
     payRow->addWidget(sendSms_);
     column->addLayout(payRow);
 
-    // 10: cash received and returnable.
+    // 10: cash received and returnable, each label beside its figure (one line, so the whole panel
+    // stays in view at 1366x768).
     auto* cashRow = new QHBoxLayout;
-    auto* receivedColumn = new QVBoxLayout;
-    receivedColumn->setSpacing(0);
+    cashRow->setSpacing(6);
+    auto* receivedColumn = new QHBoxLayout;
+    receivedColumn->setSpacing(4);
     receivedColumn->addWidget(uikit::boundLabel(texts::cashReceived, QStringLiteral(":"), body));
     cashReceived_ = new uikit::LabeledTextField(QString(), {.keyboard = uikit::KeyboardType::number, .dense = true}, body);
     cashReceived_->setObjectName(QStringLiteral("saleCashReceivedField"));
     // 120 wide where there is room, narrower in a small window.
-    cashReceived_->setMinimumWidth(80);
+    cashReceived_->setMinimumWidth(70);
     cashReceived_->setMaximumWidth(120);
     cashReceived_->setPrefixWidget(new QLabel(QStringLiteral(" ৳"), cashReceived_));
     cashReceived_->lineEdit()->setAlignment(Qt::AlignRight);
@@ -327,12 +329,12 @@ void SalePanel::build() {
     connect(cashReceived_, &uikit::LabeledTextField::submitted, this, [this] { saveFromPanel(true); });
     receivedColumn->addWidget(cashReceived_);
     cashRow->addLayout(receivedColumn);
-    auto* returnColumn = new QVBoxLayout;
-    returnColumn->setSpacing(0);
+    auto* returnColumn = new QHBoxLayout;
+    returnColumn->setSpacing(4);
     returnColumn->addWidget(uikit::boundLabel(texts::cashReturnableLabel, QStringLiteral(":"), body));
     cashReturnable_ = new QLabel(body);
     cashReturnable_->setObjectName(QStringLiteral("saleCashReturnable"));
-    cashReturnable_->setMinimumWidth(80);
+    cashReturnable_->setMinimumWidth(50);
     cashReturnable_->setMaximumWidth(120);
     cashReturnable_->setMinimumHeight(36);
     cashReturnable_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
