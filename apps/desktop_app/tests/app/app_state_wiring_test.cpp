@@ -345,8 +345,8 @@ TEST_F(AppStateWiring, FirstLocationReadsThePinSettingLikeTheSettingsArea) {
 
 }  // namespace
 
-// A small shop (a customer, a payment received today, a product in stock): every action of a row
-// of each list (the party, payment and stock lists), pressed as a person clicks its icon, is followed by a page, a dialog or a message,
+// A small shop (a customer, a payment received, an expense and an income of today, a product in stock): every action of a row
+// of each list (the party, payment, expense, other income and stock lists), pressed as a person clicks its icon, is followed by a page, a dialog or a message,
 // never by nothing.
 TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessage) {
     signInRows();
@@ -358,7 +358,9 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
         const char* route;
     } menus[] = {{"m-party", "party_list", "party_list"},
                  {"m-received", "payment_received", "party_payment"},
-                 {"m-stock", "stock", "stock_list"}};
+                 {"m-stock", "stock", "stock_list"},
+                 {"m-expense", "expense", "expense"},
+                 {"m-income", "other_income", "other_income"}};
     int serial = 0;
     for (const auto& m : menus) {
         database.download("menus", m.id, menu(m.key, m.key, m.route, "g-1", ++serial));
@@ -382,6 +384,19 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
     database.download("product_stock_summary", "ss-1",
                       {{"product_id", "pr-1"}, {"current_stock", 10.0}, {"total_op_qty", 10.0}, {"business_id", "b-1"},
                        {"created_by", "u-1"}, {"created_at", 1}});
+    database.download("expense_types", "et-rent",
+                      {{"name", "Rent"}, {"is_global", 0}, {"business_id", "b-1"}, {"created_by", "u-1"},
+                       {"created_at", 1}});
+    database.download("expenses", "e-1",
+                      {{"date", now}, {"amount", 500.0}, {"expense_type_id", "et-rent"}, {"payment_mode_id", "pm-cash"},
+                       {"business_id", "b-1"}, {"created_by", "u-1"}, {"created_at", now}});
+    database.download("others_income_types", "it-rent",
+                      {{"name", "Rent"}, {"is_global", 0}, {"business_id", "b-1"}, {"created_by", "u-1"},
+                       {"created_at", 1}});
+    database.download("others_income", "oi-1",
+                      {{"date", now}, {"amount", 300.0}, {"others_income_type_id", "it-rent"},
+                       {"payment_mode_id", "pm-cash"}, {"business_id", "b-1"}, {"created_by", "u-1"},
+                       {"created_at", now}});
     start();
     ASSERT_TRUE(waitUntil([&] { return app().currentBusinessId == "b-1"; }));
     view->accountSession()->completeOnboarding();
@@ -401,6 +416,8 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
     const RouteExtras partyList = withPermission("m-party");
     const RouteExtras paymentList =
         withPermission("m-received", {{QStringLiteral("redirect_from"), parties::PaymentType::received}});
+    const RouteExtras expenseList = withPermission("m-expense");
+    const RouteExtras incomeList = withPermission("m-income");
     const RouteExtras stockList = RouteExtras::map({{QStringLiteral("redirect_from"), QStringLiteral("from_stock")}});
     const std::vector<Case> cases{
         {"party_list", partyList, -1, "View", "page:party_details"},
@@ -410,6 +427,12 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
         {"party_payment", paymentList, -1, "View", "page:payment_details"},
         {"party_payment", paymentList, -1, "Edit", "page:add_new_party_payment"},
         {"party_payment", paymentList, -1, "Delete", "dialog"},
+        {"expense", expenseList, -1, "View", "page:expense_details"},
+        {"expense", expenseList, -1, "Edit", "page:other_expense_entry"},
+        {"expense", expenseList, -1, "Delete", "dialog"},
+        {"other_income", incomeList, -1, "View", "page:income_details"},
+        {"other_income", incomeList, -1, "Edit", "page:other_income_entry"},
+        {"other_income", incomeList, -1, "Delete", "dialog"},
         {"stock_list", stockList, -1, "View", "page:stock_details"},
         {"stock_list", stockList, 7, "Add to Draft PO", "dialog"},
     };
