@@ -345,8 +345,9 @@ TEST_F(AppStateWiring, FirstLocationReadsThePinSettingLikeTheSettingsArea) {
 
 }  // namespace
 
-// A small shop (a customer, a payment received, an expense and an income of today, a product in stock): every action of a row
-// of each list (the party, payment, expense, other income and stock lists), pressed as a person clicks its icon, is followed by a page, a dialog or a message,
+// A small shop (a customer, a payment received, a sale, a purchase, an expense and an income of
+// today, a product in stock): every action of a row
+// of each list (the party, payment, sale, purchase, expense, other income and stock lists), pressed as a person clicks its icon, is followed by a page, a dialog or a message,
 // never by nothing.
 TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessage) {
     signInRows();
@@ -360,7 +361,9 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
                  {"m-received", "payment_received", "party_payment"},
                  {"m-stock", "stock", "stock_list"},
                  {"m-expense", "expense", "expense"},
-                 {"m-income", "other_income", "other_income"}};
+                 {"m-income", "other_income", "other_income"},
+                 {"m-sale", "sales", "sale_list"},
+                 {"m-purchase", "purchase", "purchase_list"}};
     int serial = 0;
     for (const auto& m : menus) {
         database.download("menus", m.id, menu(m.key, m.key, m.route, "g-1", ++serial));
@@ -384,6 +387,17 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
     database.download("product_stock_summary", "ss-1",
                       {{"product_id", "pr-1"}, {"current_stock", 10.0}, {"total_op_qty", 10.0}, {"business_id", "b-1"},
                        {"created_by", "u-1"}, {"created_at", 1}});
+    database.download("sales", "s-1",
+                      {{"business_id", "b-1"}, {"customer_id", "pa-1"}, {"invoice_no", "S-1"}, {"invoice_date", now},
+                       {"total_invoice_amount", 100.0}, {"total_paid", 100.0}, {"due_collection", 0.0},
+                       {"is_quick_sale", 0}, {"payment_mode_id", "pm-cash"}, {"created_by", "u-1"},
+                       {"created_at", now}});
+    database.download("purchases", "pu-1",
+                      {{"business_id", "b-1"}, {"supplier_id", "pa-1"}, {"bill_no", "P-1"}, {"bill_date", now},
+                       {"total_bill", 80.0}, {"total_paid", 80.0}, {"due_pay", 0.0}, {"payment_mode_id", "pm-cash"},
+                       {"created_by", "u-1"}, {"created_at", now}});
+    // A purchase is read with its lines: this one, listed without any, cannot be opened, and its
+    // View and Edit say so.
     database.download("expense_types", "et-rent",
                       {{"name", "Rent"}, {"is_global", 0}, {"business_id", "b-1"}, {"created_by", "u-1"},
                        {"created_at", 1}});
@@ -416,6 +430,8 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
     const RouteExtras partyList = withPermission("m-party");
     const RouteExtras paymentList =
         withPermission("m-received", {{QStringLiteral("redirect_from"), parties::PaymentType::received}});
+    const RouteExtras saleList = withPermission("m-sale");
+    const RouteExtras purchaseList = withPermission("m-purchase");
     const RouteExtras expenseList = withPermission("m-expense");
     const RouteExtras incomeList = withPermission("m-income");
     const RouteExtras stockList = RouteExtras::map({{QStringLiteral("redirect_from"), QStringLiteral("from_stock")}});
@@ -427,6 +443,14 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
         {"party_payment", paymentList, -1, "View", "page:payment_details"},
         {"party_payment", paymentList, -1, "Edit", "page:add_new_party_payment"},
         {"party_payment", paymentList, -1, "Delete", "dialog"},
+        {"sale_list", saleList, -1, "View", "page:sale_details"},
+        {"sale_list", saleList, -1, "Edit", "page:sale_entry"},
+        {"sale_list", saleList, -1, "Print", "page:print_invoice"},
+        {"sale_list", saleList, -1, "Delete", "dialog"},
+        {"purchase_list", purchaseList, -1, "View", "message"},
+        {"purchase_list", purchaseList, -1, "Edit", "message"},
+        {"purchase_list", purchaseList, -1, "Print", "message"},
+        {"purchase_list", purchaseList, -1, "Delete", "dialog"},
         {"expense", expenseList, -1, "View", "page:expense_details"},
         {"expense", expenseList, -1, "Edit", "page:other_expense_entry"},
         {"expense", expenseList, -1, "Delete", "dialog"},
