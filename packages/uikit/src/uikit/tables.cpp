@@ -564,6 +564,8 @@ void RowActionDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
         view->style()->drawControl(QStyle::CE_ItemViewItem, &ground, p, view);
         QStyleOptionViewItem beside(option);
         beside.rect = content;
+        // The cell's focus frame is the ground's, drawn round the whole cell once.
+        beside.state &= ~QStyle::State_HasFocus;
         view->itemDelegate()->paint(p, beside, index);
     }
     const qreal ratio = p->device() ? p->device()->devicePixelRatioF() : 1.0;
