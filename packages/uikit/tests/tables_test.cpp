@@ -546,6 +546,56 @@ TEST_F(RowActionsTest, TheMenuKeyOpensTheHighlightedRowsActions) {
     EXPECT_EQ(table->openRowActionMenu(6), nullptr);
 }
 
+// A second column of buttons, each beside its cell's badge: a click on one runs it and is no tap
+// on the row, beside it the cell is the row's, the badge is drawn after it, and the row's menu
+// (what the keys open) offers it after the row actions.
+TEST_F(RowActionsTest, ACellsButtonRunsBesideItsBadgeAndTheMenuOffersIt) {
+    table->setSource(TableRowSource{300, [](int row, int column) {
+        if (column == 1) return TableCell{QStringLiteral("Draft %1").arg(row), ConditionTextType::caution};
+        return TableCell{QString::number(row)};
+    }});
+    table->setCellActions(1, [this](int row) {
+        return std::vector<RowActionItem>{{QStringLiteral("Order"), KitIcon::addToCart, colors::primary,
+                                           [this, row] { pressed << QStringLiteral("Order %1").arg(row); }}};
+    });
+    showWindow();
+    QTableView* view = table->view();
+    EXPECT_EQ(table->rowActionNames(3, 1), QStringList{"Order"});
+    EXPECT_EQ(table->rowActionNames(3), QStringList{"View"}) << "the row actions stay their own";
+    const QRect cell = view->visualRect(table->model()->index(3, 1));
+    const QRect button = table->rowActionRect(3, "Order", 1);
+    ASSERT_FALSE(button.isEmpty());
+    EXPECT_TRUE(cell.contains(button));
+    EXPECT_LE(button.left() - cell.left(), 8) << "at the start of the cell";
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
+    EXPECT_EQ(pressed, QStringList{"Order 3"});
+    EXPECT_TRUE(taps.empty()) << "pressing the button is not a tap on the row";
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 3, cell.center().y()));
+    EXPECT_EQ(taps, std::vector<int>{3});
+
+    // The badge's pill is drawn after the button, none of it under the button.
+    const QImage shown = view->viewport()->grab().toImage();
+    const QColor ground = shown.pixelColor(cell.right() - 2, cell.top() + 4);
+    auto inked = [&](int left, int right) {
+        for (int x = left; x <= right; ++x)
+            for (int y = cell.top() + 4; y < cell.bottom() - 4; ++y)
+                if (shown.pixelColor(x, y) != ground && shown.pixelColor(x, y) != shown.pixelColor(button.center()))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(button.right() + 1, cell.right() - 2)) << "the badge beside the button";
+
+    table->navigation().highlight(2);
+    QMenu* menu = table->openRowActionMenu(2);
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction* a : menu->actions()) texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"View", "Delete", "Order"}));
+    menu->actions().last()->trigger();
+    ASSERT_TRUE(waitUntil([&] { return pressed.size() == 2; }));
+    EXPECT_EQ(pressed.last(), "Order 2");
+}
+
 TEST_F(FlexTableTest, PageKeysAndHomeEndWalkLongLists) {
     ASSERT_TRUE(showNumberedRowsWithKeys(100000));
     QTest::keyClick(table->view(), Qt::Key_PageDown);

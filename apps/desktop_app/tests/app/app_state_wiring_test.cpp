@@ -22,9 +22,14 @@
 #include "settings_fixture.h"
 
 #include "testing/event_loop.h"
+#include "testing/page_actions.h"
+#include "uikit/dialogs.h"
+#include "uikit/tables.h"
+#include "parties/data/payment_models.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -344,3 +349,159 @@ TEST_F(AppStateWiring, FirstLocationReadsThePinSettingLikeTheSettingsArea) {
 }
 
 }  // namespace
+
+// A small shop (a customer, a payment received, a sale, a purchase, an expense and an income of
+// today, a product in stock): every action of a row
+// of each list (the party, payment, sale, purchase, expense, other income and stock lists), pressed as a person clicks its icon, is followed by a page, a dialog or a message,
+// never by nothing.
+TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessage) {
+    signInRows();
+    const double now = double(QDateTime::currentMSecsSinceEpoch());
+    database.download("menu_groups", "g-1", {{"name", "Shop"}, {"content_key", "shop"}, {"serial_no", 1}});
+    const struct {
+        const char* id;
+        const char* key;
+        const char* route;
+    } menus[] = {{"m-party", "party_list", "party_list"},
+                 {"m-received", "payment_received", "party_payment"},
+                 {"m-stock", "stock", "stock_list"},
+                 {"m-expense", "expense", "expense"},
+                 {"m-income", "other_income", "other_income"},
+                 {"m-sale", "sales", "sale_list"},
+                 {"m-purchase", "purchase", "purchase_list"}};
+    int serial = 0;
+    for (const auto& m : menus) {
+        database.download("menus", m.id, menu(m.key, m.key, m.route, "g-1", ++serial));
+        database.download("menu_permissions", QString("p-") + m.id, permission(true, true, true, true, "owner", m.id));
+    }
+    database.download("mst_tbl_payment_mode", "pm-cash",
+                      {{"name", "Cash"}, {"content_key", "cash"}, {"is_global", 1}, {"created_by", "system"},
+                       {"created_at", 1}});
+    database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
+    database.download("parties", "pa-1",
+                      {{"business_id", "b-1"}, {"name", "Karim"}, {"company_name", ""}, {"phone", "01711000001"},
+                       {"address", ""}, {"party_type_id", "pt-customer"}, {"created_by", "u-1"}, {"created_at", 1}});
+    database.download("party_receive_payments", "pay-1",
+                      {{"business_id", "b-1"}, {"amount", 50.0}, {"party_id", "pa-1"}, {"payment_mode_id", "pm-cash"},
+                       {"invoice_no", "PV-1"}, {"invoice_date", now}, {"payment_type", 1}, {"created_by", "u-1"},
+                       {"created_at", now}, {"previous_balance", 0.0}});
+    database.download("products", "pr-1",
+                      {{"name", "Rice"}, {"barcode", "rice-bc"}, {"is_manage_stock", 1}, {"business_id", "b-1"},
+                       {"created_by", "u-1"}, {"created_at", 1}, {"purchase_price", 20.0}, {"sale_price", 30.0},
+                       {"min_stock_level", 5.0}});
+    database.download("product_stock_summary", "ss-1",
+                      {{"product_id", "pr-1"}, {"current_stock", 10.0}, {"total_op_qty", 10.0}, {"business_id", "b-1"},
+                       {"created_by", "u-1"}, {"created_at", 1}});
+    database.download("sales", "s-1",
+                      {{"business_id", "b-1"}, {"customer_id", "pa-1"}, {"invoice_no", "S-1"}, {"invoice_date", now},
+                       {"total_invoice_amount", 100.0}, {"total_paid", 100.0}, {"due_collection", 0.0},
+                       {"is_quick_sale", 0}, {"payment_mode_id", "pm-cash"}, {"created_by", "u-1"},
+                       {"created_at", now}});
+    database.download("purchases", "pu-1",
+                      {{"business_id", "b-1"}, {"supplier_id", "pa-1"}, {"bill_no", "P-1"}, {"bill_date", now},
+                       {"total_bill", 80.0}, {"total_paid", 80.0}, {"due_pay", 0.0}, {"payment_mode_id", "pm-cash"},
+                       {"created_by", "u-1"}, {"created_at", now}});
+    // A purchase is read with its lines: this one, listed without any, cannot be opened, and its
+    // View and Edit say so.
+    database.download("expense_types", "et-rent",
+                      {{"name", "Rent"}, {"is_global", 0}, {"business_id", "b-1"}, {"created_by", "u-1"},
+                       {"created_at", 1}});
+    database.download("expenses", "e-1",
+                      {{"date", now}, {"amount", 500.0}, {"expense_type_id", "et-rent"}, {"payment_mode_id", "pm-cash"},
+                       {"business_id", "b-1"}, {"created_by", "u-1"}, {"created_at", now}});
+    database.download("others_income_types", "it-rent",
+                      {{"name", "Rent"}, {"is_global", 0}, {"business_id", "b-1"}, {"created_by", "u-1"},
+                       {"created_at", 1}});
+    database.download("others_income", "oi-1",
+                      {{"date", now}, {"amount", 300.0}, {"others_income_type_id", "it-rent"},
+                       {"payment_mode_id", "pm-cash"}, {"business_id", "b-1"}, {"created_by", "u-1"},
+                       {"created_at", now}});
+    start();
+    ASSERT_TRUE(waitUntil([&] { return app().currentBusinessId == "b-1"; }));
+    view->accountSession()->completeOnboarding();
+    view->accountSession()->unlockApp();
+
+    auto withPermission = [](const char* menuId, QMap<QString, std::any> values = {}) {
+        values.insert(QStringLiteral("permission"), MenuPermission{"p", "perm", true, true, true, true, "owner", menuId});
+        return RouteExtras::map(values);
+    };
+    struct Case {
+        const char* route;
+        RouteExtras extras;
+        int column;  // -1: the row actions; else a column of cell buttons
+        const char* action;
+        const char* follows;  // "page:<route>", "dialog" or "message"
+    };
+    const RouteExtras partyList = withPermission("m-party");
+    const RouteExtras paymentList =
+        withPermission("m-received", {{QStringLiteral("redirect_from"), parties::PaymentType::received}});
+    const RouteExtras saleList = withPermission("m-sale");
+    const RouteExtras purchaseList = withPermission("m-purchase");
+    const RouteExtras expenseList = withPermission("m-expense");
+    const RouteExtras incomeList = withPermission("m-income");
+    const RouteExtras stockList = RouteExtras::map({{QStringLiteral("redirect_from"), QStringLiteral("from_stock")}});
+    const std::vector<Case> cases{
+        {"party_list", partyList, -1, "View", "page:party_details"},
+        {"party_list", partyList, -1, "Edit", "page:party_entry"},
+        {"party_list", partyList, -1, "Delete", "dialog"},
+        {"party_list", partyList, -1, "send Due message", "dialog"},
+        {"party_payment", paymentList, -1, "View", "page:payment_details"},
+        {"party_payment", paymentList, -1, "Edit", "page:add_new_party_payment"},
+        {"party_payment", paymentList, -1, "Delete", "dialog"},
+        {"sale_list", saleList, -1, "View", "page:sale_details"},
+        {"sale_list", saleList, -1, "Edit", "page:sale_entry"},
+        {"sale_list", saleList, -1, "Print", "page:print_invoice"},
+        {"sale_list", saleList, -1, "Delete", "dialog"},
+        {"purchase_list", purchaseList, -1, "View", "message"},
+        {"purchase_list", purchaseList, -1, "Edit", "message"},
+        {"purchase_list", purchaseList, -1, "Print", "message"},
+        {"purchase_list", purchaseList, -1, "Delete", "dialog"},
+        {"expense", expenseList, -1, "View", "page:expense_details"},
+        {"expense", expenseList, -1, "Edit", "page:other_expense_entry"},
+        {"expense", expenseList, -1, "Delete", "dialog"},
+        {"other_income", incomeList, -1, "View", "page:income_details"},
+        {"other_income", incomeList, -1, "Edit", "page:other_income_entry"},
+        {"other_income", incomeList, -1, "Delete", "dialog"},
+        {"stock_list", stockList, -1, "View", "page:stock_details"},
+        {"stock_list", stockList, 7, "Add to Draft PO", "dialog"},
+    };
+    QStringList offered;  // each list's actions, to check that the table leaves none out
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.route) + " " + c.action);
+        while (uikit::ModalOverlay::closeTopOverlay(view.get())) {}
+        view->navigator().go(c.route, c.extras);
+        QWidget* list = view->navigator().topPage();
+        ASSERT_TRUE(list);
+        ASSERT_FALSE(qobject_cast<ErrorPage*>(list));
+        ASSERT_FALSE(qobject_cast<PermissionRequiredPage*>(list));
+        uikit::FlexTable* table = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (auto* t : list->findChildren<uikit::FlexTable*>())
+                if (t->isVisible() && t->model()->rowCount() > 0 && !t->rowActionNames(0, c.column).isEmpty())
+                    table = t;
+            return table != nullptr;
+        }, 10000)) << "no row with actions";
+        for (const QString& name : table->rowActionNames(0, c.column))
+            if (!offered.contains(QString(c.route) + ":" + name)) offered << QString(c.route) + ":" + name;
+        const QRect icon = table->rowActionRect(0, c.action, c.column);
+        ASSERT_FALSE(icon.isEmpty()) << "the row offers no " << c.action;
+        const int overlaysBefore = int(uikit::ModalOverlay::openOverlays(view.get()).size());
+        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, icon.center());
+        QString follows;
+        waitUntil([&] {
+            if (view->navigator().topPage() != list) follows = "page:" + view->navigator().topName();
+            else if (int(uikit::ModalOverlay::openOverlays(view.get()).size()) > overlaysBefore) follows = "dialog";
+            else if (!testing_support::toastMessages(view.get()).isEmpty()) follows = "message";
+            return !follows.isEmpty();
+        }, 5000);
+        EXPECT_EQ(follows.toStdString(), c.follows);
+        EXPECT_FALSE(qobject_cast<ErrorPage*>(view->navigator().topPage()));
+        EXPECT_FALSE(qobject_cast<NotAvailablePage*>(view->navigator().topPage()));
+    }
+    while (uikit::ModalOverlay::closeTopOverlay(view.get())) {}
+    QStringList covered;
+    for (const Case& c : cases) covered << QString(c.route) + ":" + c.action;
+    offered.sort();
+    covered.sort();
+    EXPECT_EQ(offered.join(", ").toStdString(), covered.join(", ").toStdString()) << "an action no case presses";
+}

@@ -249,7 +249,7 @@ TEST_F(PurchaseOrderRoad, ADraftIsKeyedSavedReopenedAndSubmittedWithTheSmsAndALo
             if (model->index(r, c).data().toString().contains("Napa")) napa = r;
     ASSERT_GE(napa, 0);
     QTest::mouseClick(stockPage->table()->view()->viewport(), Qt::LeftButton, {},
-                      stockPage->table()->rowActionRect(napa, "Add to Draft PO").center());
+                      stockPage->table()->rowActionRect(napa, "Add to Draft PO", 7).center());
     auto* dialog = screen.find<stock::AddToDraftPurchaseOrderDialog>("addToDraftPurchaseOrderDialog");
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(waitUntil([&] { return !dialog->supplierDropdown()->dropdown()->entries().empty(); }));

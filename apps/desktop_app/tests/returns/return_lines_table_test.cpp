@@ -4,7 +4,9 @@
 #include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "uikit/cards.h"
+#include "uikit/number_format.h"
 #include "uikit/tables.h"
+#include "vouchers/entry/ui/product_line_details_dialog.h"
 
 #include <QTableView>
 
@@ -52,7 +54,7 @@ TEST_F(ReturnLinesTableTest, RowsShowTheLinesAndTheirActionsEditOrDelete) {
         << table->table()->model()->rowCount() << " rows for " << cubit->state().invoiceLines.size() << " lines";
     EXPECT_EQ((QStringList{cell(0, 0), cell(0, 1), cell(0, 2), cell(0, 3), cell(0, 4), cell(0, 5)}),
               (QStringList{"1", "Product pr-pcs", "2.00", "un-pcs", "40.00", "80.00"}));
-    EXPECT_EQ(table->table()->rowActionNames(0), (QStringList{"Edit", "Delete"}));
+    EXPECT_EQ(table->table()->rowActionNames(0), (QStringList{"View", "Edit", "Delete"}));
 
     clickAction(1, QStringLiteral("Edit"));
     ASSERT_TRUE(waitUntil([&] { return cubit->state().editingLine.has_value(); }));
@@ -70,5 +72,46 @@ TEST_F(ReturnLinesTableTest, RowsShowTheLinesAndTheirActionsEditOrDelete) {
     ASSERT_TRUE(waitUntil([&] { return table->table()->model()->rowCount() == 1; }));
     EXPECT_EQ(cubit->state().invoiceLines.size(), 1u);
     EXPECT_EQ(cell(0, 1), "Product pr-pcs");
+    EXPECT_EQ(cell(0, 3), "un-box");
+}
+
+// View opens the line's "Product Line Details" (its invoice first, amounts not rounded), also on
+// the line open in the editor; its Remove asks as Delete does and removes the line.
+TEST_F(ReturnLinesTableTest, ViewShowsTheLineDetailsAndItsRemoveAsksFirst) {
+    add("sd-pcs", 2, unit("un-pcs", 1), 40.5);
+    add("sd-box", 1, unit("un-box", 1.0 / 12), 600);
+    ASSERT_TRUE(waitUntil([&] { return table->table()->model()->rowCount() == 2; }));
+    clickAction(1, QStringLiteral("Edit"));
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().editingLine.has_value(); }));
+    ASSERT_EQ(table->table()->rowActionNames(1), (QStringList{"View", "Edit", "Delete"}));
+    clickAction(1, QStringLiteral("View"));
+    ASSERT_TRUE(screen.waitForText("Product Line Details"));
+    auto* dialog = screen.visible<vouchers::entry::LineDetailsDialog>(QStringLiteral("lineDetailsDialog"));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->rows().front().label, "Invoice No");
+    EXPECT_EQ(dialog->rows().front().value, "INV-1");
+    screen.click("lineDetailsOkay");
+    ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>(QStringLiteral("lineDetailsDialog")); }));
+
+    clickAction(0, QStringLiteral("View"));
+    ASSERT_TRUE(screen.waitForText("Product Line Details"));
+    dialog = screen.visible<vouchers::entry::LineDetailsDialog>(QStringLiteral("lineDetailsDialog"));
+    ASSERT_TRUE(dialog);
+    QStringList labels;
+    QString sub, total;
+    for (const auto& r : dialog->rows()) {
+        if (r.separator) continue;
+        labels << r.label;
+        if (r.label == "Sub Total") sub = r.value;
+        if (r.label == "Total Price") total = r.value;
+    }
+    EXPECT_EQ(labels, (QStringList{"Invoice No", "Product Name", "Quantity", "Unit", "Unit Price", "Sub Total",
+                                   "Total Price"}));
+    EXPECT_EQ(sub, uikit::formatTakaAmount(81, uikit::currentLocale()));
+    EXPECT_EQ(total, sub);
+    screen.click("lineDetailsRemove");
+    ASSERT_TRUE(screen.waitForText("Do you want to delete Product pr-pcs?"));
+    screen.click(QStringLiteral("deleteYes"));
+    ASSERT_TRUE(waitUntil([&] { return table->table()->model()->rowCount() == 1; }));
     EXPECT_EQ(cell(0, 3), "un-box");
 }

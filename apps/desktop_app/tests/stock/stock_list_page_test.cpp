@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QAbstractItemView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,34 @@ TEST_F(StockListPageTest, ADraftOrderOfAShownProductIsDrawnInItsRow) {
     EXPECT_TRUE(waitUntil([&] { return painted() != twenty; })) << "the row was not drawn again";
     draftsChanged({});
     EXPECT_TRUE(waitUntil([&] { return painted() == empty; }));
+}
+
+// Every row of either list has its "Add to Draft PO" button in the "Add PO" column, beside the
+// action column's single View; it opens the dialog for its own row only with the write right.
+TEST_F(StockListPageTest, EveryRowsAddPoButtonOpensTheDraftOrderDialogWithTheWriteRight) {
+    for (const bool write : {true, false}) {
+        SCOPED_TRACE(write ? "write" : "read only");
+        StockListPage::Actions actions;
+        actions.addToDraftPurchaseOrder = [this](QWidget*, const StockListItem& item,
+                                                 const QList<catalogue::ProductBrand>&) {
+            opened << "draft:" + item.productId;
+        };
+        opened.clear();
+        auto* page = open("from_stock", core::MenuPermission{.isRead = true, .isWrite = write}, std::move(actions));
+        ASSERT_TRUE(screen.waitForText("Rice"));
+        ASSERT_TRUE(waitUntil([&] { return page->cubit()->state().permission.isWrite == write; }));
+        uikit::FlexTable* table = page->table();
+        QAbstractItemView* view = table->view();
+        for (int row = 0; row < 2; ++row) {
+            EXPECT_EQ(table->rowActionNames(row), QStringList{"View"});
+            ASSERT_EQ(table->rowActionNames(row, 7), QStringList{"Add to Draft PO"});
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              table->rowActionRect(row, "Add to Draft PO", 7).center());
+        }
+        // Lowest stock first: Sugar (p2), then Rice (p1).
+        EXPECT_EQ(opened, write ? (QStringList{"draft:p2", "draft:p1"}) : QStringList{});
+        delete page;
+    }
 }
 
 TEST_F(StockListPageTest, ThePlainListShowsNAWithoutAnUpdateAndOpensTheGrid) {

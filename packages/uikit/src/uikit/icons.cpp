@@ -61,6 +61,19 @@ void drawIcon(QPainter& p, KitIcon icon, double s) {
                                       QPointF(c.x() + box.width() * 0.12, c.y() + box.height() * 0.15),
                                       QPointF(c.x() + box.width() * 0.12, box.bottom())}));
             break;
+        case KitIcon::addToCart: {
+            const double w = box.width(), h = box.height();
+            p.drawPolyline(QPolygonF({QPointF(box.left(), box.top() + h * 0.2), QPointF(box.left() + w * 0.15, box.top() + h * 0.2),
+                                      QPointF(box.left() + w * 0.3, box.top() + h * 0.7),
+                                      QPointF(box.right() - w * 0.05, box.top() + h * 0.7),
+                                      QPointF(box.right(), box.top() + h * 0.3),
+                                      QPointF(box.left() + w * 0.2, box.top() + h * 0.3)}));
+            p.drawEllipse(QPointF(box.left() + w * 0.35, box.bottom() - h * 0.08), w * 0.07, w * 0.07);
+            p.drawEllipse(QPointF(box.right() - w * 0.15, box.bottom() - h * 0.08), w * 0.07, w * 0.07);
+            p.drawLine(QPointF(box.left() + w * 0.6, box.top() - h * 0.05), QPointF(box.left() + w * 0.6, box.top() + h * 0.25));
+            p.drawLine(QPointF(box.left() + w * 0.5, box.top() + h * 0.1), QPointF(box.left() + w * 0.7, box.top() + h * 0.1));
+            break;
+        }
         case KitIcon::arrowUp:
             p.drawPolyline(QPolygonF({QPointF(box.left(), box.bottom() - box.height() * 0.3),
                                       QPointF(c.x(), box.top() + box.height() * 0.25),

@@ -42,7 +42,8 @@ enum class KitIcon {
     fit,    // four corners of a frame
     playlistCheck,
     doubleArrow,
-    home
+    home,
+    addToCart,  // a cart with a plus over it
 };
 
 QPixmap kitPixmap(KitIcon icon, QColor color, int size, qreal devicePixelRatio = 1.0);

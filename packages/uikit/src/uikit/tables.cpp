@@ -542,10 +542,36 @@ std::vector<QRect> RowActionDelegate::actionRects(const QRect& cell, int count) 
     return rects;
 }
 
+QRect RowActionDelegate::contentRect(const QRect& cell, int count) const {
+    if (count == 0 || (alignment_ & Qt::AlignHCenter)) return cell;
+    const std::vector<QRect> rects = actionRects(cell, count);
+    QRect content = cell;
+    if (alignment_ & Qt::AlignRight)
+        content.setRight(rects.front().left() - 1);
+    else
+        content.setLeft(rects.back().right() + 1);
+    return content;
+}
+
 void RowActionDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QStyledItemDelegate::paint(p, option, index);
     const std::vector<RowActionItem> items = actionsOf(index.row());
     const std::vector<QRect> rects = actionRects(option.rect, int(items.size()));
+    const QRect content = contentRect(option.rect, int(items.size()));
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (content == option.rect || !view || !view->itemDelegate()) {
+        QStyledItemDelegate::paint(p, option, index);
+    } else {
+        // The whole cell's ground, then its content drawn as the table's other cells are, beside the icons.
+        QStyleOptionViewItem ground(option);
+        initStyleOption(&ground, index);
+        ground.text.clear();
+        view->style()->drawControl(QStyle::CE_ItemViewItem, &ground, p, view);
+        QStyleOptionViewItem beside(option);
+        beside.rect = content;
+        // The cell's focus frame is the ground's, drawn round the whole cell once.
+        beside.state &= ~QStyle::State_HasFocus;
+        view->itemDelegate()->paint(p, beside, index);
+    }
     const qreal ratio = p->device() ? p->device()->devicePixelRatioF() : 1.0;
     for (size_t i = 0; i < items.size(); ++i) {
         const QString key = QStringLiteral("%1/%2/%3").arg(int(items[i].icon)).arg(items[i].colour.rgba()).arg(ratio);
@@ -637,7 +663,10 @@ FlexTable::FlexTable(QStringList columnTitles, QWidget* parent) : AccentCard(Opt
     scroll_->viewport()->installEventFilter(this);
     contentLayout()->addWidget(scroll_);
     connect(view_, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        if (actionDelegate_ && actionDelegate_->takeActionRun()) return;  // the action's own press
+        // The action's own press is no tap on the row.
+        bool actionRun = actionDelegate_ && actionDelegate_->takeActionRun();
+        for (auto& [column, delegate] : cellActions_) actionRun = delegate->takeActionRun() || actionRun;
+        if (actionRun) return;
         if (navigationOn_) {
             view_->setFocus(Qt::MouseFocusReason);
             navigation_.highlight(index.row());
@@ -738,24 +767,45 @@ void FlexTable::setRowActions(int column, RowActionDelegate::ActionsOf actionsOf
     view_->viewport()->update();
 }
 
-QStringList FlexTable::rowActionNames(int row) const {
+void FlexTable::setCellActions(int column, RowActionDelegate::ActionsOf actionsOf) {
+    if (auto it = cellActions_.find(column); it != cellActions_.end()) {
+        view_->setItemDelegateForColumn(column, nullptr);
+        delete it->second;
+        cellActions_.erase(it);
+    }
+    auto* delegate = new RowActionDelegate(std::move(actionsOf), Qt::AlignLeft | Qt::AlignVCenter, view_);
+    cellActions_[column] = delegate;
+    view_->setItemDelegateForColumn(column, delegate);
+    view_->setMouseTracking(true);
+    view_->viewport()->update();
+}
+
+QStringList FlexTable::rowActionNames(int row, int column) const {
     QStringList names;
-    if (!actionDelegate_) return names;
-    for (const RowActionItem& item : actionDelegate_->actionsOf(row)) names << item.text;
+    const auto it = cellActions_.find(column);
+    const RowActionDelegate* delegate = column < 0 ? actionDelegate_ : it == cellActions_.end() ? nullptr : it->second;
+    if (!delegate) return names;
+    for (const RowActionItem& item : delegate->actionsOf(row)) names << item.text;
     return names;
 }
 
-QRect FlexTable::rowActionRect(int row, const QString& action) const {
-    if (!actionDelegate_) return {};
-    const int at = int(rowActionNames(row).indexOf(action));
+QRect FlexTable::rowActionRect(int row, const QString& action, int column) const {
+    const auto it = cellActions_.find(column);
+    const RowActionDelegate* delegate = column < 0 ? actionDelegate_ : it == cellActions_.end() ? nullptr : it->second;
+    if (!delegate) return {};
+    const QStringList names = rowActionNames(row, column);
+    const int at = int(names.indexOf(action));
     if (at < 0) return {};
-    const QRect cell = view_->visualRect(shown_->index(row, actionColumn_));
-    return actionDelegate_->actionRects(cell, int(rowActionNames(row).size()))[size_t(at)];
+    const QRect cell = view_->visualRect(shown_->index(row, column < 0 ? actionColumn_ : column));
+    return delegate->actionRects(cell, int(names.size()))[size_t(at)];
 }
 
 QMenu* FlexTable::openRowActionMenu(int row) {
     if (!actionDelegate_ || row < 0 || row >= shown_->rowCount()) return nullptr;
     std::vector<RowActionItem> items = actionDelegate_->actionsOf(row);
+    // The keys reach the cells' buttons through the same menu.
+    for (const auto& [column, delegate] : cellActions_)
+        for (RowActionItem& item : delegate->actionsOf(row)) items.push_back(std::move(item));
     const bool any = std::any_of(items.begin(), items.end(), [](const RowActionItem& i) { return !i.isMark; });
     if (!any) return nullptr;
     if (actionMenu_) actionMenu_->deleteLater();
@@ -798,8 +848,12 @@ void FlexTable::relayout() {
     // titles, taking the room from the columns wider than theirs.
     std::vector<int> needed = rule_ == WidthRule::fit ? textWidthsNeeded() : titleWidthsNeeded();
     // The actions keep their share: their icons are drawn in it, never given away.
-    if (actionColumn_ >= 0 && actionColumn_ < int(needed.size()) && actionColumn_ < int(widths.size()))
-        needed[size_t(actionColumn_)] = widths[size_t(actionColumn_)];
+    auto keep = [&](int column) {
+        if (column >= 0 && column < int(needed.size()) && column < int(widths.size()))
+            needed[size_t(column)] = widths[size_t(column)];
+    };
+    keep(actionColumn_);
+    for (const auto& [column, delegate] : cellActions_) keep(column);
     widths = fitColumnWidths(std::move(widths), needed);
     for (int i = 0; i < int(widths.size()); ++i) view_->setColumnWidth(i, widths[i]);
 }
@@ -831,7 +885,7 @@ std::vector<int> FlexTable::textWidthsNeeded() const {
     const QFontMetrics headerMetrics(header);
     const int rows = std::min(shown_->rowCount(), kMeasuredRows);
     for (int c = 0; c < columns; ++c) {
-        if (c == actionColumn_) continue;
+        if (c == actionColumn_ || cellActions_.contains(c)) continue;
         int widest = headerMetrics.horizontalAdvance(shown_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
         for (int r = 0; r < rows; ++r) {
             const QModelIndex index = shown_->index(r, c);

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <concepts>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <typeinfo>
@@ -218,6 +219,9 @@ public:
     }
     // Where each action of the row is drawn inside the cell rectangle.
     std::vector<QRect> actionRects(const QRect& cell, int count) const;
+    // The part of the cell the icons leave to its own content (a badge beside a button): after
+    // them at the start, before them at the end; centred icons stand over the whole cell.
+    QRect contentRect(const QRect& cell, int count) const;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // Whether the last mouse release ran an action (the row tap then does not fire); clears it.
     bool takeActionRun() { return std::exchange(actionRun_, false); }
@@ -268,9 +272,13 @@ public:
     // The actions are drawn with `alignment` in their cells, and the column's title takes the same
     // alignment, so that they stand under it.
     void setRowActions(int column, RowActionDelegate::ActionsOf actionsOf, Qt::Alignment alignment = Qt::AlignCenter);
-    // The texts of a row's actions, in order, and where each is drawn in the view's viewport.
-    QStringList rowActionNames(int row) const;
-    QRect rowActionRect(int row, const QString& action) const;
+    // Another column of icons a click runs, drawn at the start of its cells with the cell's own
+    // content (its text or badge) after them. The row's action menu lists them after the row actions.
+    void setCellActions(int column, RowActionDelegate::ActionsOf actionsOf);
+    // The texts of a row's actions, in order, and where each is drawn in the view's viewport; in
+    // the row actions' column, or in the cell actions' column `column`.
+    QStringList rowActionNames(int row, int column = -1) const;
+    QRect rowActionRect(int row, const QString& action, int column = -1) const;
     // Opens the row's action menu (what the keys open); nothing when the row has no actions.
     QMenu* openRowActionMenu(int row);
     QMenu* rowActionMenu() const { return actionMenu_.data(); }
@@ -314,6 +322,7 @@ private:
     int actionColumn_ = -1;
     Qt::Alignment actionAlignment_ = Qt::AlignCenter;
     RowActionDelegate* actionDelegate_ = nullptr;
+    std::map<int, RowActionDelegate*> cellActions_;
     QPointer<QMenu> actionMenu_;
     QPointer<QPropertyAnimation> scrollAnimation_;
 };

@@ -106,7 +106,11 @@ void PurchaseListCubit::deletePurchaseFromList(const PurchaseListItem& item) {
 
 void PurchaseListCubit::openPurchaseById(const QString& purchaseId, const PurchaseCallback& then) {
     const auto read = services_.purchases.getPurchaseById(businessId_, purchaseId);
-    if (read.ok() && read.value() && then) then(*read.value());
+    // A purchase that cannot be read says why instead of the press doing nothing.
+    if (!read.ok()) return emitState(vouchers::withStatus(state(), PurchaseListStatus::failure, read.failureText()));
+    if (!read.value())
+        return emitState(vouchers::withStatus(state(), PurchaseListStatus::failure, uikit::tr2(texts::purchaseNotFound)));
+    if (then) then(*read.value());
 }
 
 void PurchaseListCubit::loadPurchaseForPrint(const QString& purchaseId, const PurchaseCallback& then) {

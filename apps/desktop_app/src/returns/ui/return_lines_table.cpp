@@ -1,8 +1,46 @@
 #include "returns/ui/return_lines_table.h"
 
+#include "catalogue/data/unit_models.h"
+#include "uikit/dialogs.h"
+#include "uikit/l10n.h"
+#include "uikit/number_format.h"
 #include "returns/ui/return_lines_table_texts.h"
 
+#include <QPointer>
+
 namespace returns {
+
+std::vector<vouchers::entry::LineDetailRow> returnLineDetailRows(const ReturnLine& line, const QLocale& locale) {
+    const SaleReturnLineBase& l = baseOf(line);
+    const auto* sold = std::get_if<SaleReturnLine>(&line);
+    vouchers::entry::LineDetailFigures figures{.productName = l.product ? l.product->name : QString(),
+                                               .quantity = l.quantity,
+                                               .unitName = l.unit ? l.unit->name : QString(),
+                                               .unitPrice = uikit::formatTakaAmount(l.price, locale, 2)};
+    if (l.unitConversion && !(*l.unitConversion == catalogue::UnitConversion{}))
+        figures.unitConversion = catalogue::unitConversionText(*l.unitConversion);
+    std::vector<vouchers::entry::LineDetailRow> rows{
+        {uikit::tr2(kInvoiceNo), QString(), sold ? sold->invoiceNo : QString(), false}};
+    const std::vector<vouchers::entry::LineDetailRow> head = vouchers::entry::lineDetailHeadRows(figures);
+    rows.insert(rows.end(), head.begin(), head.end());
+    const double discount = l.discountAmount.value_or(0);
+    const std::vector<vouchers::entry::LineDetailRow> totals = vouchers::entry::lineDetailTotalRows(
+        figures, {.subTotal = uikit::formatTakaAmount(l.quantity * l.price, locale),
+                  .discount = discount,
+                  .discountText = uikit::formatTakaAmount(discount, locale),
+                  .vatPercent = l.vat.value_or(0),
+                  .vatAmount = uikit::formatTakaAmount(returnLineVatAmount(l), locale),
+                  .total = uikit::formatTakaAmount(returnLineTotal(l), locale)});
+    rows.insert(rows.end(), totals.begin(), totals.end());
+    return rows;
+}
+
+namespace {
+QString lineName(const ReturnLine& line) {
+    const SaleReturnLineBase& l = baseOf(line);
+    return l.product ? l.product->name : l.productId;
+}
+}  // namespace
 
 ReturnLinesTable::ReturnLinesTable(SaleReturnEntryCubit& cubit, QWidget* parent)
     : vouchers::ReturnLinesFrame({.prefix = QStringLiteral("return"),
@@ -33,12 +71,25 @@ ReturnLinesTable::ReturnLinesTable(SaleReturnEntryCubit& cubit, QWidget* parent)
                                            .total = returnLineTotal(l)};
                                    },
                                .key = [](const ReturnLine& line) { return lineId(line); },
-                               .name =
-                                   [](const ReturnLine& line) {
-                                       const SaleReturnLineBase& l = baseOf(line);
-                                       return l.product ? l.product->name : l.productId;
+                               .name = lineName,
+                               // The dialog's Remove asks as the row's Delete does.
+                               .view =
+                                   [this, &cubit](const ReturnLine& line) {
+                                       QPointer<ReturnLinesTable> self(this);
+                                       vouchers::entry::showLineDetailsDialog(
+                                           returnLineDetailRows(line, uikit::currentLocale()), this,
+                                           [self, &cubit, line] {
+                                               if (!self) return;
+                                               uikit::showDeleteDialog(
+                                                   uikit::DeleteConfirmationDialog<ReturnLine>{
+                                                       .item = line,
+                                                       .itemName = lineName(line),
+                                                       .onDelete = [&cubit](const ReturnLine& l) {
+                                                           cubit.removeSaleReturnLine(l);
+                                                       }},
+                                                   self);
+                                           });
                                    },
-                               .view = {},
                                .edit = [&cubit](const ReturnLine& line) { cubit.openReturnLineForEdit(line); },
                                .remove = [&cubit](const ReturnLine& line) { cubit.removeSaleReturnLine(line); }});
 }

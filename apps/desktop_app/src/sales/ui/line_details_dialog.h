@@ -1,11 +1,10 @@
 #pragma once
-// "Product Line Details": the read-only dialog of one cart line, with "Remove" and "Okay". The
-// layout, the rows and the buttons are shared by the sale cart and the sale return lines.
+// The sale cart's "Product Line Details": the shared dialog with the sale line's batch, serial
+// numbers and warranty, amounts rounded to the decimal setting.
 #include "sales/data/sale_models.h"
+#include "vouchers/entry/ui/product_line_details_dialog.h"
 
-#include <QFrame>
 #include <QLocale>
-#include <QString>
 
 #include <functional>
 #include <vector>
@@ -16,27 +15,8 @@ class ModalOverlay;
 
 namespace sales {
 
-// A label with ": " on the left, an optional small note in the middle, the value on the right;
-// or a separator line.
-struct LineDetailRow {
-    QString label;
-    QString note;
-    QString value;
-    bool separator = false;
-    bool operator==(const LineDetailRow&) const = default;
-};
-
-class LineDetailsDialog : public QFrame {
-    Q_OBJECT
-public:
-    // "Remove" closes the dialog, then runs onRemove; "Okay" only closes it.
-    LineDetailsDialog(std::vector<LineDetailRow> rows, std::function<void()> onClose, std::function<void()> onRemove,
-                      QWidget* parent = nullptr);
-    const std::vector<LineDetailRow>& rows() const { return rows_; }
-
-private:
-    std::vector<LineDetailRow> rows_;
-};
+using LineDetailRow = vouchers::entry::LineDetailRow;
+using LineDetailsDialog = vouchers::entry::LineDetailsDialog;
 
 // The rows of a sale line, amounts rounded to `decimals`.
 std::vector<LineDetailRow> saleLineDetailRows(const SaleLine& line, int decimals, const QLocale& locale);

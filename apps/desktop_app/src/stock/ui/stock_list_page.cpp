@@ -155,6 +155,7 @@ StockListPage::StockListPage(std::unique_ptr<StockListCubit> cubit, Actions acti
                                .actionColumn = 6,
                                .rowActions = [this](int row) { return rowActions(row); },
                                .beforeNavigation = [this](uikit::FlexTable& table) { table.setModel(model_); }});
+    list_.table->setCellActions(7, [this](int row) { return draftOrderButton(row); });
     list_.table->setRowColor([this](int row) -> std::optional<QColor> {
         const auto shown = model_->rowAt(row);
         if (!shown || !cubit_->state().draftQuantities.contains(shown->key)) return std::nullopt;
@@ -201,13 +202,18 @@ std::vector<uikit::RowActionItem> StockListPage::rowActions(int row) {
     if (!shown) return {};
     uikit::RowActions a;
     a.onView = [this, row] { viewRow(row); };
-    std::vector<uikit::RowActionItem> items = guardedRowActions(this, {true, false, false, false}, a);
-    if (cubit_->lowStockMode() && actions_.addToDraftPurchaseOrder) {
-        const StockListItem item = *shown;
-        items.push_back({QStringLiteral("Add to Draft PO"), uikit::KitIcon::playlistCheck, uikit::colors::primary,
-                         [this, item] { actions_.addToDraftPurchaseOrder(this, item, cubit_->state().brands); }});
-    }
-    return items;
+    return guardedRowActions(this, {true, false, false, false}, a);
+}
+
+std::vector<uikit::RowActionItem> StockListPage::draftOrderButton(int row) {
+    const auto shown = shownItem(row);
+    if (!shown || !actions_.addToDraftPurchaseOrder) return {};
+    // Without the write right the button stands greyed and runs nothing.
+    if (!cubit_->state().permission.isWrite)
+        return {{uikit::tr2(kAddToDraftPo), uikit::KitIcon::addToCart, uikit::colors::disabledGrey, {}, true}};
+    const StockListItem item = *shown;
+    return {{uikit::tr2(kAddToDraftPo), uikit::KitIcon::addToCart, uikit::colors::primary,
+             [this, item] { actions_.addToDraftPurchaseOrder(this, item, cubit_->state().brands); }}};
 }
 
 void StockListPage::viewRow(int row) {
@@ -225,6 +231,8 @@ void StockListPage::render() {
     body_->setVisible(!loading);
     header_->titleLabel()->setText(title());
     bulk_->setEnabled(s.permission.isWrite);
+    // The draft order buttons follow the write right.
+    if (before && before->permission.isWrite != s.permission.isWrite) list_.table->view()->viewport()->update();
     if (!before || before->categories != s.categories) {
         std::vector<uikit::DropdownEntry> entries;
         for (const auto& c : s.categories) entries.push_back({c.name, c.name});

@@ -36,7 +36,7 @@ public:
         std::function<void(const core::MenuPermission&)> openBulkAdjustment;
         std::function<void()> openAdjustmentHistory;
         std::function<void(const QString& productId)> openStockDetails;
-        // The low stock list's "Add to Draft PO"; none: not offered.
+        // Each row's "Add to Draft PO" button; none: not offered.
         std::function<void(QWidget* page, const StockListItem& item, const QList<catalogue::ProductBrand>& brands)>
             addToDraftPurchaseOrder;
     };
@@ -53,6 +53,7 @@ private:
     void render();
     QString title() const;
     std::vector<uikit::RowActionItem> rowActions(int row);
+    std::vector<uikit::RowActionItem> draftOrderButton(int row);
     std::optional<StockListItem> shownItem(int row) const;
     uikit::TableCell cell(const StockListItem& item, int row, int column) const;
     void setFeed();

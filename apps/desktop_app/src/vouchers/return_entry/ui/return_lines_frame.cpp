@@ -45,7 +45,11 @@ ReturnLinesFrame::ReturnLinesFrame(ReturnLinesLook look, QWidget* parent) : QWid
         std::vector<uikit::RowActionItem> items;
         if (row < 0 || row >= int(keys_.size())) return items;
         if (isEditing(row)) {
-            // The line open in the editor: its actions show but do nothing.
+            // The line open in the editor: its View stays, its other actions show but do nothing.
+            const uikit::RowActions actions = actionsOf_ ? actionsOf_(row) : uikit::RowActions{};
+            if (actions.onView)
+                items = uikit::rowActionItems(uikit::RowPermissions{.isRead = true}, false,
+                                              uikit::RowActions{.onView = actions.onView}, {});
             items.push_back({QStringLiteral("Edit"), uikit::KitIcon::edit, uikit::colors::inactiveIcon, {}});
             items.push_back({QStringLiteral("Delete"), uikit::KitIcon::deleteOutline, uikit::colors::inactiveIcon, {}});
             return items;
