@@ -255,27 +255,22 @@ AttachmentPreview::AttachmentPreview(Callbacks callbacks, QWidget* parent)
     row->addWidget(first_);
     row->addWidget(remove_);
     row->addStretch(1);
+    // Each entry calls its callback when it is given.
+    const auto addEntry = [this](QMenu* menu, const Tx& text, std::function<void()> Callbacks::*callback) {
+        QAction* action = menu->addAction(tr2(text));
+        connect(action, &QAction::triggered, this, [this, callback] {
+            if (callbacks_.*callback) (callbacks_.*callback)();
+        });
+        return action;
+    };
     menu_ = new QMenu(this);
-    QAction* gallery = menu_->addAction(tr2(kMenuGallery));
-    QAction* camera = menu_->addAction(tr2(kMenuCamera));
-    camera->setEnabled(false);  // beside a document the camera is not offered
-    QAction* document = menu_->addAction(tr2(kMenuDocument));
-    connect(gallery, &QAction::triggered, this, [this] {
-        if (callbacks_.onGallery) callbacks_.onGallery();
-    });
-    connect(camera, &QAction::triggered, this, [this] {
-        if (callbacks_.onCamera) callbacks_.onCamera();
-    });
-    connect(document, &QAction::triggered, this, [this] {
-        if (callbacks_.onDocument) callbacks_.onDocument();
-    });
+    addEntry(menu_, kMenuGallery, &Callbacks::onGallery);
+    // Beside a document the camera is not offered.
+    addEntry(menu_, kMenuCamera, &Callbacks::onCamera)->setEnabled(false);
+    addEntry(menu_, kMenuDocument, &Callbacks::onDocument);
     cameraMenu_ = new QMenu(this);
-    connect(cameraMenu_->addAction(tr2(kMenuGallery)), &QAction::triggered, this, [this] {
-        if (callbacks_.onGallery) callbacks_.onGallery();
-    });
-    connect(cameraMenu_->addAction(tr2(kMenuCamera)), &QAction::triggered, this, [this] {
-        if (callbacks_.onCamera) callbacks_.onCamera();
-    });
+    addEntry(cameraMenu_, kMenuGallery, &Callbacks::onGallery);
+    addEntry(cameraMenu_, kMenuCamera, &Callbacks::onCamera);
     connect(first_, &QToolButton::clicked, this, [this] {
         if (!path_.isEmpty()) {
             if (callbacks_.onPreview) callbacks_.onPreview();
