@@ -35,23 +35,26 @@ struct CameraFeed::Parts {
     std::unique_ptr<QCamera> camera;
 };
 
-CameraFeed::CameraFeed(QObject* parent) : FrameSource(parent), parts_(std::make_unique<Parts>()) {
-    connect(&parts_->sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& videoFrame) {
-        if (!parts_->camera) return;
-        const QImage image = videoFrame.toImage();
-        if (!image.isNull()) emit frame(image);
-    });
-    connect(&parts_->devices, &QMediaDevices::videoInputsChanged, this, [this] {
-        if (!parts_->camera || QMediaDevices::videoInputs().contains(parts_->device)) return;
-        stop();
-        emit problem(CameraProblem::lost);
-    });
-    parts_->session.setVideoSink(&parts_->sink);
-}
+CameraFeed::CameraFeed(QObject* parent) : FrameSource(parent) {}
 
 CameraFeed::~CameraFeed() { stop(); }
 
 void CameraFeed::start() {
+    // The media back end loads with the first start, not when the screens that offer a camera open.
+    if (!parts_) {
+        parts_ = std::make_unique<Parts>();
+        connect(&parts_->sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& videoFrame) {
+            if (!parts_->camera) return;
+            const QImage image = videoFrame.toImage();
+            if (!image.isNull()) emit frame(image);
+        });
+        connect(&parts_->devices, &QMediaDevices::videoInputsChanged, this, [this] {
+            if (!parts_->camera || QMediaDevices::videoInputs().contains(parts_->device)) return;
+            stop();
+            emit problem(CameraProblem::lost);
+        });
+        parts_->session.setVideoSink(&parts_->sink);
+    }
     if (parts_->camera) return;
     const QCameraDevice device = QMediaDevices::defaultVideoInput();
     if (device.isNull()) {
@@ -70,7 +73,7 @@ void CameraFeed::start() {
 }
 
 void CameraFeed::stop() {
-    if (!parts_->camera) return;
+    if (!parts_ || !parts_->camera) return;
     std::unique_ptr<QCamera> camera = std::move(parts_->camera);
     camera->stop();
     parts_->session.setCamera(nullptr);
