@@ -312,9 +312,9 @@ void SalePanel::build() {
     // stays in view at 1366x768).
     auto* cashRow = new QHBoxLayout;
     cashRow->setSpacing(6);
-    auto* receivedColumn = new QHBoxLayout;
-    receivedColumn->setSpacing(4);
-    receivedColumn->addWidget(uikit::boundLabel(texts::cashReceived, QStringLiteral(":"), body));
+    auto* receivedPair = new QHBoxLayout;
+    receivedPair->setSpacing(4);
+    receivedPair->addWidget(uikit::boundLabel(texts::cashReceived, QStringLiteral(":"), body));
     cashReceived_ = new uikit::LabeledTextField(QString(), {.keyboard = uikit::KeyboardType::number, .dense = true}, body);
     cashReceived_->setObjectName(QStringLiteral("saleCashReceivedField"));
     // 120 wide where there is room, narrower in a small window.
@@ -327,19 +327,19 @@ void SalePanel::build() {
         if (!applying_) cubit_.updateSaleEntryFields({.receiveAmount = panelAmountOf(text, cubit_.state().decimalPoint)});
     });
     connect(cashReceived_, &uikit::LabeledTextField::submitted, this, [this] { saveFromPanel(true); });
-    receivedColumn->addWidget(cashReceived_);
-    cashRow->addLayout(receivedColumn);
-    auto* returnColumn = new QHBoxLayout;
-    returnColumn->setSpacing(4);
-    returnColumn->addWidget(uikit::boundLabel(texts::cashReturnableLabel, QStringLiteral(":"), body));
+    receivedPair->addWidget(cashReceived_);
+    cashRow->addLayout(receivedPair);
+    auto* returnPair = new QHBoxLayout;
+    returnPair->setSpacing(4);
+    returnPair->addWidget(uikit::boundLabel(texts::cashReturnableLabel, QStringLiteral(":"), body));
     cashReturnable_ = new QLabel(body);
     cashReturnable_->setObjectName(QStringLiteral("saleCashReturnable"));
     cashReturnable_->setMinimumWidth(50);
     cashReturnable_->setMaximumWidth(120);
     cashReturnable_->setMinimumHeight(36);
     cashReturnable_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    returnColumn->addWidget(cashReturnable_);
-    cashRow->addLayout(returnColumn);
+    returnPair->addWidget(cashReturnable_);
+    cashRow->addLayout(returnPair);
     column->addLayout(cashRow);
     column->addStretch(1);
 
