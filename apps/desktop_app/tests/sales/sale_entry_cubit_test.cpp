@@ -343,6 +343,58 @@ TEST_F(SaleEntryFixture, ASaleIsDatedWhenSavedSoARegisterOpenedAfterItsTabCounts
     EXPECT_DOUBLE_EQ(totals.value().calculatedClosingAmount, 500);
 }
 
+// The page offers one template per master charge to every tab; each sale stores its own charge row.
+TEST_F(SaleEntryFixture, EverySaleThatUsesTheOfferedChargeStoresARowOfItsOwnAndAnEditKeepsOne) {
+    SaleAdditionalCharge delivery;
+    delivery.id = QStringLiteral("page-template-row");
+    delivery.additionalChargeId = QStringLiteral("ac-delivery");
+    delivery.businessId = kBusiness;
+    delivery.createdBy = QStringLiteral("user-abc");
+    delivery.updatedBy = QStringLiteral("user-abc");
+    delivery.createdAt = clock;
+    delivery.updatedAt = clock;
+    delivery.additionalCharge = settings::AdditionalCharge{.id = "ac-delivery", .name = "Delivery"};
+    std::vector<QString> saleIds;
+    for (int sale = 0; sale < 2; ++sale) {
+        SCOPED_TRACE(sale);
+        SaleEntryTabSetup s = setup();
+        s.chargeTemplates = {delivery};
+        auto cubit = std::make_unique<SaleEntryCubit>(services(), std::move(s));
+        db().client->waitForWorkers();
+        QCoreApplication::sendPostedEvents();
+        fillSale(*cubit);
+        if (sale == 1) {
+            setLines(*cubit, {sales_test::productLine("ln-3", "pr-box", 2, 100), sales_test::serviceLine("ln-4")});
+            // A tab opened before the template arrived takes it the same way.
+            cubit->offerChargeTemplates({delivery});
+        }
+        ASSERT_EQ(cubit->state().additionalCharges.size(), 1u);
+        cubit->updateAdditionalCharge(0, false, 50);
+        ASSERT_TRUE(saveAndWait(*cubit));
+        ASSERT_EQ(cubit->state().status, SaleEntryTabStatus::success) << cubit->state().message.toStdString();
+        saleIds.push_back(cubit->savedSale()->id);
+    }
+    EXPECT_EQ(db().count("sales"), 2);
+    const QVariantList charges =
+        data->row("SELECT COUNT(DISTINCT id), COUNT(DISTINCT sale_id), SUM(amount) FROM sale_additional_charges");
+    EXPECT_EQ(charges.value(0).toInt(), 2);
+    EXPECT_EQ(charges.value(1).toInt(), 2);
+    EXPECT_EQ(charges.value(2).toDouble(), 100);
+    EXPECT_TRUE(data->ids("sale_additional_charges", "id = ?", {delivery.id}).isEmpty());
+
+    // Editing a sale whose charge is stored: the template of the same master adds no second row.
+    const auto stored = data->repository.readSaleById(kBusiness, saleIds[0]);
+    ASSERT_TRUE(stored.ok() && stored.value());
+    SaleEntryTabSetup s = setup(*stored.value());
+    s.chargeTemplates = {delivery};
+    auto edit = std::make_unique<SaleEntryCubit>(services(), std::move(s));
+    db().client->waitForWorkers();
+    QCoreApplication::sendPostedEvents();
+    waitForCustomer(*edit, stored.value()->customerId);
+    ASSERT_EQ(edit->state().additionalCharges.size(), 1u);
+    EXPECT_EQ(edit->state().additionalCharges[0].amount, 50);
+}
+
 TEST_F(SaleEntryFixture, AnotherChosenDayIsKeptAtTheSaveTimeOfDay) {
     const QDateTime opened = QDateTime::fromMSecsSinceEpoch(clock);
     auto cubit = tab();

@@ -24,6 +24,23 @@ QString idOf(const SaleAdditionalCharge& c) { return c.id; }
 QString idOfLine(const SaleLine& l) { return l.id; }
 QString idOfWarranty(const ProductWarranty& w) { return w.id; }
 QString idOfInstallment(const SaleInstallment& i) { return i.id; }
+
+// The page's templates are shared by every tab: each tab's row of a master charge gets an id of its
+// own, or the second sale that uses the charge collides with the first one's row.
+void addChargesOfTemplates(std::vector<SaleAdditionalCharge>& charges,
+                           const std::vector<SaleAdditionalCharge>& templates, qint64 now) {
+    for (const SaleAdditionalCharge& t : templates) {
+        const bool present = std::any_of(charges.begin(), charges.end(), [&](const SaleAdditionalCharge& c) {
+            return c.additionalChargeId == t.additionalChargeId;
+        });
+        if (present) continue;
+        SaleAdditionalCharge own = t;
+        own.id = uikit::generateUuid();
+        own.createdAt = now;
+        own.updatedAt = now;
+        charges.push_back(std::move(own));
+    }
+}
 }  // namespace
 
 SaleEntryState SaleEntryCubit::initialState(const SaleEntryTabSetup& setup) {
@@ -37,9 +54,7 @@ SaleEntryState SaleEntryCubit::initialState(const SaleEntryTabSetup& setup) {
     s.invoiceNo = edited ? edited->invoiceNo : vouchers::newVoucherNo(setup.userId);
     s.invoiceDate = edited ? edited->invoiceDate : (setup.now ? setup.now() : 0);
     if (edited && edited->additionalCharges) s.additionalCharges = *edited->additionalCharges;
-    for (const SaleAdditionalCharge& t : setup.chargeTemplates)
-        if (std::find(s.additionalCharges.begin(), s.additionalCharges.end(), t) == s.additionalCharges.end())
-            s.additionalCharges.push_back(t);
+    addChargesOfTemplates(s.additionalCharges, setup.chargeTemplates, setup.now ? setup.now() : 0);
     if (edited) s.editedSaleCustomerId = edited->customerId;
     return s;
 }
@@ -291,12 +306,7 @@ void SaleEntryCubit::offerChargeTemplates(const std::vector<SaleAdditionalCharge
     if (closed_) return;
     std::vector<SaleAdditionalCharge> charges = state().additionalCharges;
     const size_t had = charges.size();
-    for (const SaleAdditionalCharge& t : templates) {
-        const bool present = std::any_of(charges.begin(), charges.end(), [&](const SaleAdditionalCharge& c) {
-            return c.additionalChargeId == t.additionalChargeId;
-        });
-        if (!present) charges.push_back(t);
-    }
+    addChargesOfTemplates(charges, templates, setup_.now());
     if (charges.size() != had) update({.additionalCharges = std::move(charges)});
 }
 
