@@ -29,6 +29,16 @@ inline QString shownLabelText(const QLabel* label) {
     return doc.toPlainText();
 }
 
+// The visible labels of `root` that show markup as written (a tag a person reads): labels of the
+// system's own that build markup but lost the rich format the plain-text guard leaves them.
+inline QList<const QLabel*> labelsShowingMarkup(const QWidget* root) {
+    static const QRegularExpression tag(QStringLiteral("<(b|i|u|small|span|br|a|div|p|font)(\\s[^>]*)?/?>"));
+    QList<const QLabel*> shown;
+    for (const QLabel* label : root->findChildren<QLabel*>())
+        if (label->isVisibleTo(root) && tag.match(shownLabelText(label)).hasMatch()) shown << label;
+    return shown;
+}
+
 // Labels (rich text read as plain text), buttons, tooltips are left out (not on screen), the
 // placeholder or text of line edits, the current text of drop-downs, and the header sections of
 // visible item views; only widgets that are visible in `root`.

@@ -13,6 +13,7 @@
 #include "uikit/file_picking.h"
 #include "uikit/form_views.h"
 #include "uikit/number_format.h"
+#include "uikit/plain_texts.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/text_fields.h"
 
@@ -409,6 +410,28 @@ TEST_F(PurchaseEntryPageTest, TheSummaryShowsTotalsStatusBalanceAndTheSmsTickInB
     EXPECT_TRUE(testing_support::waitUntil(
         [&] { return s->supplierField()->lineEdit()->text() == QString::fromUtf8("সাধারণ সরবরাহকারী"); }))
         << s->supplierField()->lineEdit()->text().toStdString();
+}
+
+// As in the application, whose guard shows every label left on the automatic format as plain text:
+// the coloured due and advance and the projected balance are the page's own markup.
+TEST_F(PurchaseEntryPageTest, TheColouredStatusAndBalanceShowAsTextNotAsTheirMarkup) {
+    uikit::installPlainTexts(*qApp);
+    PurchaseEntryPage* page = openPage();
+    PurchaseSummaryPanel* s = summary(page);
+    addLine(cubitOf(page), "pr-1", 2, 500);
+    cubitOf(page).updatePurchaseHeader({.supplier = supplier("su-1"), .payMode = cashMode(1000)});
+    for (const char* paid : {"300", "1200"}) {
+        SCOPED_TRACE(paid);
+        retype(s->paidField()->lineEdit());
+        driver.type(paid);
+        const QString left = uikit::tr2(QString(paid) == "300" ? texts::due : texts::advance) + ": " +
+                             uikit::formatTakaAmount(QString(paid) == "300" ? 700 : 200, uikit::currentLocale(), 2);
+        ASSERT_TRUE(testing_support::waitUntil(
+            [&] { return testing_support::shownLabelText(s->statusLabel()).contains(left); }))
+            << testing_support::shownLabelText(s->statusLabel()).toStdString();
+        for (const QLabel* label : testing_support::labelsShowingMarkup(page))
+            ADD_FAILURE() << label->objectName().toStdString() << ": " << label->text().toStdString();
+    }
 }
 
 TEST_F(PurchaseEntryPageTest, TheSmsTickTurnsOnOnlyWithSmsLeftAndSaysWhyNot) {

@@ -165,6 +165,7 @@ PurchaseSummaryPanel::PurchaseSummaryPanel(PurchaseEntryCubit& cubit, const Purc
     column->addLayout(paidRow);
 
     status_ = line(form, QStringLiteral("purchaseStatusLine"));
+    status_->setTextFormat(Qt::RichText);
     column->addWidget(status_);
 
     payMode_ = new uikit::LabeledDropdownField(texts::payMode, {}, -1, form);

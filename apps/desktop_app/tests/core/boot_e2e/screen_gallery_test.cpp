@@ -245,12 +245,9 @@ protected:
     // Notes every label that shows markup of the system's own as written: its label lost the
     // rich-text format that the plain-text guard leaves only to labels that ask for it.
     void checkMarkup(const QString& screen, const QWidget* widget) {
-        static const QRegularExpression tag(QStringLiteral("<(b|i|u|small|span|br|a|div|p|font)(\\s[^>]*)?/?>"));
-        for (const QLabel* label : widget->findChildren<QLabel*>()) {
-            if (!label->isVisibleTo(widget)) continue;
-            const QString shown = testing_support::shownLabelText(label);
-            const QString line = screen + ": " + label->objectName() + ": " + shown;
-            if (tag.match(shown).hasMatch() && !rawMarkup.contains(line)) rawMarkup << line;
+        for (const QLabel* label : testing_support::labelsShowingMarkup(widget)) {
+            const QString line = screen + ": " + label->objectName() + ": " + testing_support::shownLabelText(label);
+            if (!rawMarkup.contains(line)) rawMarkup << line;
         }
     }
     // Notes every text of `widget` that is English on a Bangla screen without leave to be, and
