@@ -17,6 +17,8 @@
 #include "sales/ui/sale_entry_tab_frame.h"
 #include "sales/ui/sale_line_editor.h"
 #include "sales/ui/sale_panel.h"
+#include "settings/state/app_state.h"
+#include "stock/ui/stock_list_page.h"
 #include "testing/application_road.h"
 #include "testing/road_accounts.h"
 #include "testing/event_loop.h"
@@ -53,6 +55,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <limits>
 #include <set>
 
 using testing_support::focusIs;
@@ -969,3 +972,81 @@ TEST_F(CounterOnTheApplication, AQuickSaleOfAnExpressionToACustomerPayingPartLea
 }
 
 }  // namespace
+
+// A sale rung up while the server cannot be reached waits in the upload queue; the server comes
+// back, another device adds stock, and the application is started again on the same database.
+// After the PIN the queued sale goes up, the write checkpoint that follows lets the download
+// apply, and the stock list shows the server's stock within seconds; Sync Info says synced only
+// once the queue is empty and the download is no longer held.
+TEST_F(CounterOnTheApplication, AnOfflineSaleGoesUpAfterARestartAndTheServersStockComesDown) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sale_offline_restart_e2e");
+    sales::SaleEntryTabFrame* tab = openCounterWithRice(screen);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tab);
+    const std::string riceStock = "SELECT current_stock FROM product_stock_summary WHERE product_id = 'e2e-rice'";
+
+    const testing_support::ServerMasterIds server = serverMasterIds(signedUp_.business);
+    // Offline: two of rice sold, paid in full; the sale waits in the queue.
+    launcher->goOffline();
+    ASSERT_NO_FATAL_FAILURE(pickProduct(screen, tab->editor(), QStringLiteral("Mini")));
+    QLineEdit* quantity = tab->editor()->quantityField()->lineEdit();
+    ASSERT_TRUE(waitUntil([&] { return quantity->hasFocus() && quantity->selectedText() == quantity->text(); }));
+    screen.type(QStringLiteral("2"));
+    screen.press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return tab->cubit().state().lines.size() == 1; }));
+    screen.press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return tab->panel()->paidField()->text() == "120"; }));
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(focusIs(tab->panel()->cashReceivedField()->lineEdit())) << focusName();
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return toasts().contains("Sale added successfully"); }, 20000))
+        << toasts().join(" | ").toStdString();
+    ASSERT_GT(uploadQueue(), 0) << "the sale waits for the server";
+
+    // Closed; the server back online, where another device brings five more.
+    restartApplication([&] {
+        launcher->comeBackOnline();
+        upload("other-device-2",
+               {{"transaction", common(testing_support::openingEntry("e2e-open-2", server.openingType,
+                                                                     QDateTime::currentMSecsSinceEpoch()))},
+                {"transaction_detail", common(testing_support::openingLine("e2e-open-2", 1, "e2e-rice", 5, 50, 250))}});
+        ASSERT_TRUE(waitUntil([&] { return serverValue(riceStock) == json(15.0); }, 30000)) << serverValue(riceStock).dump();
+    });
+    if (HasFatalFailure()) return;
+    // The download is held while `target_checkpoint_request_id` is at its maximum.
+    const auto gateHeld = [&] {
+        return localValue(QStringLiteral("SELECT value FROM ps_kv WHERE key = 'target_checkpoint_request_id'"))
+                   .toString() == QString::number(std::numeric_limits<qint64>::max());
+    };
+    // Every state Sync Info shows, from the start on: synced only with nothing waiting or held.
+    ASSERT_TRUE(waitUntil([&] { return view() && view()->appState(); }, 20000));
+    QStringList syncedTooEarly;
+    const core::Subscription syncWatch = view()->appState()->subscribe([&](const settings::AppState& state) {
+        if (screen.visible<QWidget>(QStringLiteral("SyncInfoButton")) &&
+            state.syncState.status == core::LocalSyncStatus::synced && (uploadQueue() != 0 || gateHeld()))
+            syncedTooEarly << QStringLiteral("synced with %1 waiting, gate %2")
+                                  .arg(uploadQueue())
+                                  .arg(gateHeld() ? "held" : "open");
+    });
+    ASSERT_NO_FATAL_FAILURE(unlockWithPin(screen, testing_support::road_accounts::saleEntry.pin,
+                                          testing_support::road_accounts::saleEntry.business));
+    testing_support::openFromPanel(screen, "stock", "stock");
+    auto* list = screen.find<stock::StockListPage>("stockListPage");
+    ASSERT_TRUE(list);
+    const auto riceShown = [&] {
+        auto* model = list->table()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->cellAt(r, 1).text.startsWith(QStringLiteral("Miniket Rice"))) return model->cellAt(r, 4).text;
+        return QString();
+    };
+    // The server counts the sale: 10 + 5 - 2.
+    EXPECT_TRUE(waitUntil([&] { return serverValue(riceStock) == json(13.0); }, 30000)) << serverValue(riceStock).dump();
+    EXPECT_TRUE(waitUntil([&] {
+        return riceShown().section(' ', 0, 0) == QStringLiteral("13") && uploadQueue() == 0 && !gateHeld();
+    }, 20000)) << "shown " << riceShown().toStdString() << ", queue " << uploadQueue() << ", gate "
+               << (gateHeld() ? "held" : "open");
+    screen.shot(QStringLiteral("stock_after_restart"));
+    EXPECT_TRUE(waitUntil([&] { return view()->appState()->state().syncState.status == core::LocalSyncStatus::synced; }))
+        << "Sync Info never says synced";
+    EXPECT_TRUE(syncedTooEarly.isEmpty()) << syncedTooEarly.join(" | ").toStdString();
+}
