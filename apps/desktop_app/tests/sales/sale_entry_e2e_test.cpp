@@ -9,6 +9,7 @@
 #include "core/foundation/open_carts.h"
 #include "core/frame/multi_tab_host.h"
 #include "database/engine/database_client.h"
+#include "sales/state/sale_panel_texts.h"
 #include "sales/state/sale_totals.h"
 #include "sales/ui/barcode_reader_input.h"
 #include "sales/ui/quick_sale_screen.h"
@@ -25,6 +26,7 @@
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "uikit/choice_fields.h"
+#include "uikit/form_views.h"
 #include "uikit/buttons.h"
 #include "uikit/l10n.h"
 #include "uikit/list_views.h"
@@ -737,12 +739,29 @@ TEST_F(CounterOnTheApplication, TheWholePanelIsInViewAt1366AndEveryFieldIsReache
     sales::SalePanel* panel = tab->panel();
     auto* scroll = panel->findChild<QScrollArea*>();
     ASSERT_TRUE(scroll);
-    const std::vector<std::pair<QWidget*, const char*>> wanted{
-        {panel->payModeBox(), "pay mode"},          {panel->sendSmsBox(), "Send SMS"},
-        {panel->cashReceivedField(), "cash received"}, {panel->cashReturnableLabel(), "cash returnable"},
-        {panel->saveButton(), "Save"},              {panel->savePrintButton(), "Save & Print"}};
-    // A widget shows whole: nothing of it clipped by the scrolled column or the window.
-    const auto whole = [](QWidget* w) { return w->isVisible() && w->visibleRegion().boundingRect() == w->rect(); };
+    using Wanted = std::pair<QWidget*, const char*>;
+    const std::vector<Wanted> wanted{Wanted{panel->invoiceField(), "invoice number"},
+                                     Wanted{panel->customerField(), "customer"},
+                                     Wanted{panel->discountPercentField(), "discount"},
+                                     Wanted{panel->discountAmountField(), "discount amount"},
+                                     Wanted{panel->paidField(), "paid amount"},
+                                     Wanted{panel->payModeBox(), "pay mode"},
+                                     Wanted{panel->sendSmsBox(), "Send SMS"},
+                                     Wanted{panel->cashReceivedField(), "cash received"},
+                                     Wanted{panel->cashReturnableLabel(), "cash returnable"},
+                                     Wanted{panel->noteButton(), "note"},
+                                     Wanted{panel->receivableLabel(), "total receivable"},
+                                     Wanted{panel->saveButton(), "Save"},
+                                     Wanted{panel->savePrintButton(), "Save & Print"}};
+    // The part of a widget its parents and the window leave in view.
+    const auto shownPart = [](QWidget* w) {
+        QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+        for (QWidget* up = w->parentWidget(); up; up = up->parentWidget())
+            r &= QRect(up->mapToGlobal(QPoint(0, 0)), up->size());
+        return r;
+    };
+    // A widget shows whole: nothing of it clipped by the scrolled column, the panel or the window.
+    const auto whole = [&](QWidget* w) { return w->isVisible() && shownPart(w).size() == w->size(); };
     const auto outOfView = [&] {
         QStringList out;
         for (const auto& [w, name] : wanted) {
@@ -754,24 +773,41 @@ TEST_F(CounterOnTheApplication, TheWholePanelIsInViewAt1366AndEveryFieldIsReache
                            .arg(r.y())
                            .arg(r.width())
                            .arg(r.height())
-                           .arg(w->visibleRegion().boundingRect().height());
+                           .arg(shownPart(w).height());
             }
         }
         return out;
+    };
+    // Settled: the window at its size, the panel in the language, every layout request handled and
+    // the rectangles the same on two looks in a row.
+    const auto settle = [&](QSize size) {
+        std::vector<QRect> last;
+        return waitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            std::vector<QRect> now;
+            for (const auto& [w, name] : wanted) now.emplace_back(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+            const bool same = now == last;
+            last = now;
+            return root->size() == size && panel->saveButton()->text() == uikit::tr2(sales::texts::save) && same;
+        });
     };
     for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
         uikit::setCurrentLanguage(language);
         const QString suffix = language == uikit::Language::english ? QStringLiteral("en") : QStringLiteral("bn");
         SCOPED_TRACE(suffix.toStdString());
         root->resize(1366, 768);
-        ASSERT_TRUE(waitUntil([&] { return root->size() == QSize(1366, 768); }));
         scroll->verticalScrollBar()->setValue(0);
-        EXPECT_TRUE(waitUntil([&] { return outOfView().isEmpty(); })) << outOfView().join(" | ").toStdString();
+        ASSERT_TRUE(settle(QSize(1366, 768)));
+        EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+        EXPECT_TRUE(outOfView().isEmpty()) << outOfView().join(" | ").toStdString();
+        // The sign-up's toasts tapped away, so the picture shows the panel's foot.
+        for (uikit::StatusToastView* toast : uikit::visibleStatusToasts(root.get())) QTest::mouseClick(toast, Qt::LeftButton);
+        waitUntil([&] { return uikit::visibleStatusToasts(root.get()).isEmpty(); });
         screen.shot(QStringLiteral("panel_1366_") + suffix);
 
         // The small window: Tab from the customer field reaches each, shown whole once it has the focus.
         root->resize(1024, 768);
-        ASSERT_TRUE(waitUntil([&] { return root->size() == QSize(1024, 768); }));
+        ASSERT_TRUE(settle(QSize(1024, 768)));
         screen.press(Qt::Key_C, Qt::ControlModifier);
         ASSERT_TRUE(focusIs(panel->customerField()->lineEdit())) << focusName();
         std::set<QWidget*> reached;
@@ -786,8 +822,10 @@ TEST_F(CounterOnTheApplication, TheWholePanelIsInViewAt1366AndEveryFieldIsReache
             }
         }
         for (const auto& [w, name] : wanted) {
-            // A figure, not a field; "Send SMS" is off for the general customer.
-            if (w == panel->cashReturnableLabel() || !w->isEnabled()) continue;
+            // Figures, not fields; the walk starts at the customer, after the invoice number; "Send
+            // SMS" is off for the general customer.
+            if (qobject_cast<QLabel*>(w) || w == panel->invoiceField() || w == panel->customerField() || !w->isEnabled())
+                continue;
             EXPECT_TRUE(reached.count(w)) << name << " never reached by Tab";
         }
         screen.shot(QStringLiteral("panel_1024_tabbed_") + suffix);
