@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QEvent>
@@ -476,17 +477,20 @@ void SalePanel::refreshCustomers() {
         fresh, &shownCustomers_,
         [this](const QString& text, auto answer) { cubit_.searchCustomers(text, std::move(answer)); },
         [](const parties::Party& p) { return parties::shownPartyName(p); });
+    // The name and phone, and the balance on a line of its own, so the panel's narrow menu shows its whole figure.
     fresh->setEntryView([this](int i) {
         const parties::Party& p = shownCustomers_[size_t(i)];
         QString text = parties::shownPartyName(p) + QStringLiteral("  ") + p.mobileNumber;
         const double balance = customerBalance(p);
-        if (balance > 0) text += QStringLiteral("  ") + uikit::tr2(texts::totalReceivable) + QStringLiteral(": ") +
+        if (balance > 0) text += QStringLiteral("\n") + uikit::tr2(texts::totalReceivable) + QStringLiteral(": ") +
                                  uikit::formatTakaAmount(balance, uikit::currentLocale());
         else if (balance < 0)
-            text += QStringLiteral("  ") + uikit::tr2(texts::totalPayable) + QStringLiteral(": ") +
+            text += QStringLiteral("\n") + uikit::tr2(texts::totalPayable) + QStringLiteral(": ") +
                     uikit::formatTakaAmount(-balance, uikit::currentLocale());
         return text;
     });
+    // Each entry as high as its lines.
+    if (auto* list = qobject_cast<QListView*>(fresh->menu())) list->setUniformItemSizes(false);
     vouchers::entry::chooseFromShown(this, fresh, &shownCustomers_,
                                      [this](const parties::Party& p) { sendCustomer(p); });
     auto* layout = static_cast<QHBoxLayout*>(customerRow_->layout());
