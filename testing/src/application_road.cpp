@@ -19,6 +19,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -92,6 +93,29 @@ void ApplicationOnStandIn::TearDown() {
     root.reset();
     services.reset();
     launcher.reset();
+}
+
+void ApplicationOnStandIn::restartApplication(const std::function<void()>& whileClosed) {
+    root.reset();
+    services.reset();
+    QCoreApplication::processEvents();
+    if (whileClosed) whileClosed();
+    services = std::make_unique<app::AppBootServices>();
+    root = showApplication(*services);
+}
+
+void ApplicationOnStandIn::unlockWithPin(ScreenDriver& screen, const QString& pin, const QString& business) {
+    auto* field = screen.find<uikit::PinCodeField>("pinField");
+    ASSERT_TRUE(field) << "the PIN screen";
+    screen.click(field);
+    screen.type(pin);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto* label = screen.visible<QLabel>("appBarBusinessName");
+            return label && label->text() == business;
+        },
+        30000))
+        << "the main frame of " << business.toStdString();
 }
 
 app::ApplicationView* ApplicationOnStandIn::view() const {

@@ -16,13 +16,30 @@ StandInLauncher::StandInLauncher(const QString& dataFile, std::function<void(sta
     if (adjust) adjust(o);
     server_ = std::make_unique<standin::StandInServer>(o);
     server_->start();
+    options_ = std::move(o);
+    options_.apiPort = server_->apiPort();
+    options_.syncPort = server_->syncPort();
 }
 
-StandInLauncher::~StandInLauncher() { server_->stop(); }
+StandInLauncher::~StandInLauncher() {
+    if (server_) server_->stop();
+}
 
-QString StandInLauncher::apiBase() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_->apiPort()); }
+void StandInLauncher::goOffline() {
+    if (!server_) return;
+    server_->stop();
+    server_.reset();
+}
 
-QString StandInLauncher::syncBase() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_->syncPort()); }
+void StandInLauncher::comeBackOnline() {
+    if (server_) return;
+    server_ = std::make_unique<standin::StandInServer>(options_);
+    server_->start();
+}
+
+QString StandInLauncher::apiBase() const { return QStringLiteral("http://127.0.0.1:%1").arg(options_.apiPort); }
+
+QString StandInLauncher::syncBase() const { return QStringLiteral("http://127.0.0.1:%1").arg(options_.syncPort); }
 
 std::optional<int> StandInLauncher::lastCodeFor(const QString& phone) {
     std::lock_guard lock(codesMutex_);

@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -107,6 +108,15 @@ protected:
     // The thermal printer on (80 mm, ESC/POS) with the spooler queue `queue` chosen as its
     // printer; fails the test (fatally) where the application's state does not come to hold both.
     void chooseThermalPrinter(const QString& queue);
+
+    // Closes the window and starts the application again on the same profile, database and server,
+    // as a person quits it and starts it again: a signed-in user is asked for the PIN.
+    // `whileClosed` runs while no window or service of the application is left (the server
+    // comes back online, another device uploads).
+    void restartApplication(const std::function<void()>& whileClosed = {});
+    // The PIN typed on the PIN screen, and the main frame of the business `business` shown (30 s at
+    // the most). Fails the test (fatally) where either does not come.
+    void unlockWithPin(ScreenDriver& screen, const QString& pin, const QString& business);
 
     // The sign-up road into the new business (signUpIntoANewBusiness below), and who is signed in
     // after it; all empty where the road stopped (the test has then failed fatally).

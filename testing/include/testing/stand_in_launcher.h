@@ -24,15 +24,23 @@ public:
     StandInLauncher& operator=(const StandInLauncher&) = delete;
 
     standin::StandInServer& server() { return *server_; }
+    // The addresses stay the same while the server is offline.
     QString apiBase() const;
     QString syncBase() const;
     // The last code sent to a phone whose digits (country code first, no "+") end with `phone`;
     // none before one.
     std::optional<int> lastCodeFor(const QString& phone);
 
+    // The server stops: its ports refuse every connection, as a machine without a network finds
+    // them. Back online it listens again on the same ports over the same data.
+    void goOffline();
+    void comeBackOnline();
+    bool isOnline() const { return server_ != nullptr; }
+
 private:
     std::mutex codesMutex_;
     std::map<std::string, int> codes_;
+    standin::ServerOptions options_;
     std::unique_ptr<standin::StandInServer> server_;
 };
 

@@ -9,6 +9,7 @@
 #include "core/foundation/open_carts.h"
 #include "core/frame/multi_tab_host.h"
 #include "database/engine/database_client.h"
+#include "sales/state/sale_panel_texts.h"
 #include "sales/state/sale_totals.h"
 #include "sales/ui/barcode_reader_input.h"
 #include "sales/ui/quick_sale_screen.h"
@@ -17,12 +18,15 @@
 #include "sales/ui/sale_entry_tab_frame.h"
 #include "sales/ui/sale_line_editor.h"
 #include "sales/ui/sale_panel.h"
+#include "settings/state/app_state.h"
+#include "stock/ui/stock_list_page.h"
 #include "testing/application_road.h"
 #include "testing/road_accounts.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "uikit/choice_fields.h"
+#include "uikit/form_views.h"
 #include "uikit/buttons.h"
 #include "uikit/l10n.h"
 #include "uikit/list_views.h"
@@ -53,6 +57,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <limits>
 #include <set>
 
 using testing_support::focusIs;
@@ -734,12 +739,29 @@ TEST_F(CounterOnTheApplication, TheWholePanelIsInViewAt1366AndEveryFieldIsReache
     sales::SalePanel* panel = tab->panel();
     auto* scroll = panel->findChild<QScrollArea*>();
     ASSERT_TRUE(scroll);
-    const std::vector<std::pair<QWidget*, const char*>> wanted{
-        {panel->payModeBox(), "pay mode"},          {panel->sendSmsBox(), "Send SMS"},
-        {panel->cashReceivedField(), "cash received"}, {panel->cashReturnableLabel(), "cash returnable"},
-        {panel->saveButton(), "Save"},              {panel->savePrintButton(), "Save & Print"}};
-    // A widget shows whole: nothing of it clipped by the scrolled column or the window.
-    const auto whole = [](QWidget* w) { return w->isVisible() && w->visibleRegion().boundingRect() == w->rect(); };
+    using Wanted = std::pair<QWidget*, const char*>;
+    const std::vector<Wanted> wanted{Wanted{panel->invoiceField(), "invoice number"},
+                                     Wanted{panel->customerField(), "customer"},
+                                     Wanted{panel->discountPercentField(), "discount"},
+                                     Wanted{panel->discountAmountField(), "discount amount"},
+                                     Wanted{panel->paidField(), "paid amount"},
+                                     Wanted{panel->payModeBox(), "pay mode"},
+                                     Wanted{panel->sendSmsBox(), "Send SMS"},
+                                     Wanted{panel->cashReceivedField(), "cash received"},
+                                     Wanted{panel->cashReturnableLabel(), "cash returnable"},
+                                     Wanted{panel->noteButton(), "note"},
+                                     Wanted{panel->receivableLabel(), "total receivable"},
+                                     Wanted{panel->saveButton(), "Save"},
+                                     Wanted{panel->savePrintButton(), "Save & Print"}};
+    // The part of a widget its parents and the window leave in view.
+    const auto shownPart = [](QWidget* w) {
+        QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+        for (QWidget* up = w->parentWidget(); up; up = up->parentWidget())
+            r &= QRect(up->mapToGlobal(QPoint(0, 0)), up->size());
+        return r;
+    };
+    // A widget shows whole: nothing of it clipped by the scrolled column, the panel or the window.
+    const auto whole = [&](QWidget* w) { return w->isVisible() && shownPart(w).size() == w->size(); };
     const auto outOfView = [&] {
         QStringList out;
         for (const auto& [w, name] : wanted) {
@@ -751,24 +773,41 @@ TEST_F(CounterOnTheApplication, TheWholePanelIsInViewAt1366AndEveryFieldIsReache
                            .arg(r.y())
                            .arg(r.width())
                            .arg(r.height())
-                           .arg(w->visibleRegion().boundingRect().height());
+                           .arg(shownPart(w).height());
             }
         }
         return out;
+    };
+    // Settled: the window at its size, the panel in the language, every layout request handled and
+    // the rectangles the same on two looks in a row.
+    const auto settle = [&](QSize size) {
+        std::vector<QRect> last;
+        return waitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            std::vector<QRect> now;
+            for (const auto& [w, name] : wanted) now.emplace_back(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+            const bool same = now == last;
+            last = now;
+            return root->size() == size && panel->saveButton()->text() == uikit::tr2(sales::texts::save) && same;
+        });
     };
     for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
         uikit::setCurrentLanguage(language);
         const QString suffix = language == uikit::Language::english ? QStringLiteral("en") : QStringLiteral("bn");
         SCOPED_TRACE(suffix.toStdString());
         root->resize(1366, 768);
-        ASSERT_TRUE(waitUntil([&] { return root->size() == QSize(1366, 768); }));
         scroll->verticalScrollBar()->setValue(0);
-        EXPECT_TRUE(waitUntil([&] { return outOfView().isEmpty(); })) << outOfView().join(" | ").toStdString();
+        ASSERT_TRUE(settle(QSize(1366, 768)));
+        EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+        EXPECT_TRUE(outOfView().isEmpty()) << outOfView().join(" | ").toStdString();
+        // The sign-up's toasts tapped away, so the picture shows the panel's foot.
+        for (uikit::StatusToastView* toast : uikit::visibleStatusToasts(root.get())) QTest::mouseClick(toast, Qt::LeftButton);
+        waitUntil([&] { return uikit::visibleStatusToasts(root.get()).isEmpty(); });
         screen.shot(QStringLiteral("panel_1366_") + suffix);
 
         // The small window: Tab from the customer field reaches each, shown whole once it has the focus.
         root->resize(1024, 768);
-        ASSERT_TRUE(waitUntil([&] { return root->size() == QSize(1024, 768); }));
+        ASSERT_TRUE(settle(QSize(1024, 768)));
         screen.press(Qt::Key_C, Qt::ControlModifier);
         ASSERT_TRUE(focusIs(panel->customerField()->lineEdit())) << focusName();
         std::set<QWidget*> reached;
@@ -783,8 +822,10 @@ TEST_F(CounterOnTheApplication, TheWholePanelIsInViewAt1366AndEveryFieldIsReache
             }
         }
         for (const auto& [w, name] : wanted) {
-            // A figure, not a field; "Send SMS" is off for the general customer.
-            if (w == panel->cashReturnableLabel() || !w->isEnabled()) continue;
+            // Figures, not fields; the walk starts at the customer, after the invoice number; "Send
+            // SMS" is off for the general customer.
+            if (qobject_cast<QLabel*>(w) || w == panel->invoiceField() || w == panel->customerField() || !w->isEnabled())
+                continue;
             EXPECT_TRUE(reached.count(w)) << name << " never reached by Tab";
         }
         screen.shot(QStringLiteral("panel_1024_tabbed_") + suffix);
@@ -969,3 +1010,81 @@ TEST_F(CounterOnTheApplication, AQuickSaleOfAnExpressionToACustomerPayingPartLea
 }
 
 }  // namespace
+
+// A sale rung up while the server cannot be reached waits in the upload queue; the server comes
+// back, another device adds stock, and the application is started again on the same database.
+// After the PIN the queued sale goes up, the write checkpoint that follows lets the download
+// apply, and the stock list shows the server's stock within seconds; Sync Info says synced only
+// once the queue is empty and the download is no longer held.
+TEST_F(CounterOnTheApplication, AnOfflineSaleGoesUpAfterARestartAndTheServersStockComesDown) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sale_offline_restart_e2e");
+    sales::SaleEntryTabFrame* tab = openCounterWithRice(screen);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tab);
+    const std::string riceStock = "SELECT current_stock FROM product_stock_summary WHERE product_id = 'e2e-rice'";
+
+    const testing_support::ServerMasterIds server = serverMasterIds(signedUp_.business);
+    // Offline: two of rice sold, paid in full; the sale waits in the queue.
+    launcher->goOffline();
+    ASSERT_NO_FATAL_FAILURE(pickProduct(screen, tab->editor(), QStringLiteral("Mini")));
+    QLineEdit* quantity = tab->editor()->quantityField()->lineEdit();
+    ASSERT_TRUE(waitUntil([&] { return quantity->hasFocus() && quantity->selectedText() == quantity->text(); }));
+    screen.type(QStringLiteral("2"));
+    screen.press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return tab->cubit().state().lines.size() == 1; }));
+    screen.press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return tab->panel()->paidField()->text() == "120"; }));
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(focusIs(tab->panel()->cashReceivedField()->lineEdit())) << focusName();
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return toasts().contains("Sale added successfully"); }, 20000))
+        << toasts().join(" | ").toStdString();
+    ASSERT_GT(uploadQueue(), 0) << "the sale waits for the server";
+
+    // Closed; the server back online, where another device brings five more.
+    restartApplication([&] {
+        launcher->comeBackOnline();
+        upload("other-device-2",
+               {{"transaction", common(testing_support::openingEntry("e2e-open-2", server.openingType,
+                                                                     QDateTime::currentMSecsSinceEpoch()))},
+                {"transaction_detail", common(testing_support::openingLine("e2e-open-2", 1, "e2e-rice", 5, 50, 250))}});
+        ASSERT_TRUE(waitUntil([&] { return serverValue(riceStock) == json(15.0); }, 30000)) << serverValue(riceStock).dump();
+    });
+    if (HasFatalFailure()) return;
+    // The download is held while `target_checkpoint_request_id` is at its maximum.
+    const auto gateHeld = [&] {
+        return localValue(QStringLiteral("SELECT value FROM ps_kv WHERE key = 'target_checkpoint_request_id'"))
+                   .toString() == QString::number(std::numeric_limits<qint64>::max());
+    };
+    // Every state Sync Info shows, from the start on: synced only with nothing waiting or held.
+    ASSERT_TRUE(waitUntil([&] { return view() && view()->appState(); }, 20000));
+    QStringList syncedTooEarly;
+    const core::Subscription syncWatch = view()->appState()->subscribe([&](const settings::AppState& state) {
+        if (screen.visible<QWidget>(QStringLiteral("SyncInfoButton")) &&
+            state.syncState.status == core::LocalSyncStatus::synced && (uploadQueue() != 0 || gateHeld()))
+            syncedTooEarly << QStringLiteral("synced with %1 waiting, gate %2")
+                                  .arg(uploadQueue())
+                                  .arg(gateHeld() ? "held" : "open");
+    });
+    ASSERT_NO_FATAL_FAILURE(unlockWithPin(screen, testing_support::road_accounts::saleEntry.pin,
+                                          testing_support::road_accounts::saleEntry.business));
+    testing_support::openFromPanel(screen, "stock", "stock");
+    auto* list = screen.find<stock::StockListPage>("stockListPage");
+    ASSERT_TRUE(list);
+    const auto riceShown = [&] {
+        auto* model = list->table()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->cellAt(r, 1).text.startsWith(QStringLiteral("Miniket Rice"))) return model->cellAt(r, 4).text;
+        return QString();
+    };
+    // The server counts the sale: 10 + 5 - 2.
+    EXPECT_TRUE(waitUntil([&] { return serverValue(riceStock) == json(13.0); }, 30000)) << serverValue(riceStock).dump();
+    EXPECT_TRUE(waitUntil([&] {
+        return riceShown().section(' ', 0, 0) == QStringLiteral("13") && uploadQueue() == 0 && !gateHeld();
+    }, 20000)) << "shown " << riceShown().toStdString() << ", queue " << uploadQueue() << ", gate "
+               << (gateHeld() ? "held" : "open");
+    screen.shot(QStringLiteral("stock_after_restart"));
+    EXPECT_TRUE(waitUntil([&] { return view()->appState()->state().syncState.status == core::LocalSyncStatus::synced; }))
+        << "Sync Info never says synced";
+    EXPECT_TRUE(syncedTooEarly.isEmpty()) << syncedTooEarly.join(" | ").toStdString();
+}

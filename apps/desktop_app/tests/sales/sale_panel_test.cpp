@@ -29,9 +29,11 @@
 #include "uikit/search_dropdown_field.h"
 #include "uikit/toasts.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeySequence>
 #include <QStyle>
@@ -41,6 +43,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QTextLayout>
 
 #include <functional>
 
@@ -390,6 +393,64 @@ protected:
     SaleEntryTabFrame* frame = nullptr;
     parties::PartyRepository partyRepository{*data.database.client};
 };
+
+// A customer's entry in the picker shows the whole of its balance ("Total Receivable: ৳ …"), and
+// its name and phone, in both languages, in the tab of the laptop's window and of a small one
+// (the application's navigation panel takes 78 of their width).
+TEST_F(SaleTabScreen, ACustomersEntryShowsItsWholeBalance) {
+    karim.partyName = QStringLiteral("Mohammad Karim Uddin");
+    data.database.download("party_balance_summary", "sum-" + karim.id,
+                           {{"party_id", karim.id}, {"business_id", sales_test::kBusiness}, {"created_by", "u"},
+                            {"created_at", 1}, {"net_receivable", 1234567.5}, {"net_payable", 0}});
+    openTab(false);
+    uikit::SearchDropdownField* field = frame->panel()->customerField();
+    // The lines of the first entry that its row cuts, with the room the menu gives it.
+    const auto cutLines = [&] {
+        QAbstractItemView* menu = field->menu();
+        const QModelIndex first = menu->model()->index(0, 0);
+        const QFont font = first.data(Qt::FontRole).value<QFont>();
+        const QFontMetrics metrics(font);
+        const int margin = menu->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, menu) + 1;
+        // The row as the menu shows it: no wider than the menu's viewport.
+        const QRect row = menu->visualRect(first) & menu->viewport()->rect();
+        QStringList cut;
+        const QString text = field->menuRowText(0);
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (metrics.horizontalAdvance(line) + 2 * margin > row.width())
+                cut << QStringLiteral("%1 (%2 px in %3)").arg(line).arg(metrics.horizontalAdvance(line)).arg(row.width());
+        // As high as its lines laid out.
+        QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font);
+        qreal high = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(row.width());
+            high += line.height();
+        }
+        layout.endLayout();
+        if (row.height() < high) cut << QStringLiteral("%1 px of lines in %2").arg(high).arg(row.height());
+        return cut;
+    };
+    for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
+        uikit::setCurrentLanguage(language);
+        for (const int width : {1366 - 78, 1024 - 78}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(language == uikit::Language::english ? "en" : "bn").arg(width).toStdString());
+            window.resize(width, 768);
+            ASSERT_TRUE(waitUntil([&] { return window.width() == width; }));
+            screen.typeInto(field->lineEdit(), QStringLiteral("Kar"));
+            const QString balance = uikit::tr2(texts::totalReceivable) + QStringLiteral(": ") +
+                                    uikit::formatTakaAmount(1234567.5, uikit::currentLocale());
+            ASSERT_TRUE(waitUntil([&] {
+                return field->isMenuShown() && field->menu()->model()->rowCount() == 1 &&
+                       field->menuRowText(0).contains(balance);
+            })) << (field->menu()->model()->rowCount() ? field->menuRowText(0).toStdString() : std::string("no entry"));
+            EXPECT_TRUE(field->menuRowText(0).startsWith(karim.partyName + QStringLiteral("  ") + karim.mobileNumber));
+            EXPECT_TRUE(cutLines().isEmpty()) << cutLines().join(" | ").toStdString();
+            screen.shot(QStringLiteral("customer_entry_%1_%2").arg(language == uikit::Language::english ? "en" : "bn").arg(width));
+            QTest::keyClick(field->menu(), Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return !field->isMenuShown() && frame->cubit().state().customer.id == karim.id; }));
+        }
+    }
+}
 
 // Stock is counted: no step of an ordinary sale within the stock shows "Quantity exceeds stock!".
 TEST_F(SaleTabScreen, NoStepWithinTheStockRaisesTheStockAlarm) {

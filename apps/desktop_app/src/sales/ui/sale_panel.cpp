@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QEvent>
@@ -349,21 +350,19 @@ void SalePanel::build() {
     auto* cart = new QVBoxLayout(cartPart_);
     cart->setContentsMargins(0, 0, 0, 0);
     cart->setSpacing(3);
-    // The note, the reuse button and the attachment side by side where the panel is wide enough.
-    noteRow_ = new QBoxLayout(QBoxLayout::TopToBottom);
-    auto* noteRow = new QHBoxLayout;
+    // 11 to 13: the note, the reuse button, the attachment and the delivery challan, side by side
+    // as far as the panel's width goes (placeNoteRows), so that a language with longer texts
+    // takes a second row only where it must.
+    noteRows_ = new QVBoxLayout;
+    noteRows_->setSpacing(3);
     noteButton_ = new uikit::EntryNoteButton([this](const QString&) { openNoteDialog(); }, cartPart_);
     noteButton_->setObjectName(QStringLiteral("saleNoteButton"));
-    noteRow->addWidget(noteButton_);
     reuseButton_ = new QPushButton(cartPart_);
     reuseButton_->setObjectName(QStringLiteral("saleReuseButton"));
     reuseButton_->setIcon(uikit::kitIcon(uikit::KitIcon::undo, uikit::colors::primary));
     uikit::bindText(reuseButton_, texts::returnedReuseProduct);
     reuseButton_->hide();
     connect(reuseButton_, &QPushButton::clicked, this, [this] { openReuseDialog(); });
-    noteRow->addWidget(reuseButton_);
-    noteRow_->addLayout(noteRow);
-    cart->addLayout(noteRow_);
     attachment_ = printing::previewedAttachment(
         {.onGallery = [this] { cubit_.pickSaleAttachment(uikit::PickSource::gallery); },
          .onCamera = [this] { cubit_.pickSaleAttachment(uikit::PickSource::camera); },
@@ -371,7 +370,6 @@ void SalePanel::build() {
          .onPreview = {},
          .cameraMenu = true},
         cartPart_);
-    noteRow_->addWidget(attachment_);
     challan_ = new QPushButton(cartPart_);
     challan_->setObjectName(QStringLiteral("salePrintChallan"));
     challan_->setIcon(uikit::kitIcon(uikit::KitIcon::print, uikit::colors::onPrimary));
@@ -381,7 +379,9 @@ void SalePanel::build() {
     connect(challan_, &QPushButton::clicked, this, [this] {
         if (hooks_.printChallan) hooks_.printChallan(cubit_.state());
     });
-    cart->addWidget(challan_);
+    cart->addLayout(noteRows_);
+    // A text of the row that changes (the language, "Change Note") changes what fits.
+    cartPart_->installEventFilter(this);
     auto* balances = new QHBoxLayout;
     receivable_ = new QLabel(cartPart_);
     receivable_->setObjectName(QStringLiteral("saleTotalReceivable"));
@@ -477,17 +477,20 @@ void SalePanel::refreshCustomers() {
         fresh, &shownCustomers_,
         [this](const QString& text, auto answer) { cubit_.searchCustomers(text, std::move(answer)); },
         [](const parties::Party& p) { return parties::shownPartyName(p); });
+    // The name and phone, and the balance on a line of its own, so the panel's narrow menu shows its whole figure.
     fresh->setEntryView([this](int i) {
         const parties::Party& p = shownCustomers_[size_t(i)];
         QString text = parties::shownPartyName(p) + QStringLiteral("  ") + p.mobileNumber;
         const double balance = customerBalance(p);
-        if (balance > 0) text += QStringLiteral("  ") + uikit::tr2(texts::totalReceivable) + QStringLiteral(": ") +
+        if (balance > 0) text += QStringLiteral("\n") + uikit::tr2(texts::totalReceivable) + QStringLiteral(": ") +
                                  uikit::formatTakaAmount(balance, uikit::currentLocale());
         else if (balance < 0)
-            text += QStringLiteral("  ") + uikit::tr2(texts::totalPayable) + QStringLiteral(": ") +
+            text += QStringLiteral("\n") + uikit::tr2(texts::totalPayable) + QStringLiteral(": ") +
                     uikit::formatTakaAmount(-balance, uikit::currentLocale());
         return text;
     });
+    // Each entry as high as its lines.
+    if (auto* list = qobject_cast<QListView*>(fresh->menu())) list->setUniformItemSizes(false);
     vouchers::entry::chooseFromShown(this, fresh, &shownCustomers_,
                                      [this](const parties::Party& p) { sendCustomer(p); });
     auto* layout = static_cast<QHBoxLayout*>(customerRow_->layout());
@@ -565,12 +568,12 @@ void SalePanel::follow(const SaleEntryState& s) {
     cartPart_->setVisible(!s.lines.empty());
     noteButton_->setNote(s.note);
     reuseButton_->setVisible(page_.business.businessTypeId == kReuseBusinessTypeId);
-    placeNoteRow();
     attachment_->setPath(s.attachmentPath);
     bool productLines = false;
     for (const SaleLine& line : s.lines)
         if (line.productId && !line.productId->isEmpty()) productLines = true;
     challan_->setVisible(options_.deliveryChallan && productLines && bool(hooks_.printChallan));
+    placeNoteRows();
     const SalePanelBalances b = salePanelBalances(s, figures.grandTotal);
     receivable_->setText(uikit::tr2(texts::totalReceivable) + QStringLiteral(": ") +
                          uikit::formatTakaAmount(b.receivable, locale));
@@ -642,25 +645,47 @@ QSize SalePanel::minimumSizeHint() const {
 
 bool SalePanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == body_ && event->type() == QEvent::LayoutRequest) updateGeometry();
+    if (watched == cartPart_ && event->type() == QEvent::LayoutRequest) placeNoteRows();
     return QWidget::eventFilter(watched, event);
 }
 
 void SalePanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    placeNoteRow();
+    placeNoteRows();
     fitTextsLater();
 }
 
-void SalePanel::placeNoteRow() {
-    if (!noteRow_) return;
-    // Side by side when both fit the panel's width, else one above the other.
-    const int wanted = noteButton_->sizeHint().width() + attachment_->sizeHint().width() +
-                       (reuseButton_->isVisible() ? reuseButton_->sizeHint().width() : 0) + 16;
-    // Measured against the panel's share of the tab (two sevenths), not its own width, which the
-    // row side by side would widen.
+void SalePanel::placeNoteRows() {
+    if (!noteRows_) return;
+    // Measured against the panel's share of the tab (two sevenths), not its own width, which a
+    // wide row would widen.
     const int share = parentWidget() ? (parentWidget()->width() - 8) * 2 / 7 : width();
-    const auto direction = wanted <= share ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-    if (noteRow_->direction() != direction) noteRow_->setDirection(direction);
+    const int gap = 6;
+    std::vector<std::vector<QWidget*>> rows;
+    int used = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{noteButton_, reuseButton_, attachment_, challan_}) {
+        if (w->isHidden()) continue;
+        const int wide = w->sizeHint().width();
+        if (rows.empty() || used + gap + wide > share) {
+            rows.emplace_back();
+            used = wide;
+        } else {
+            used += gap + wide;
+        }
+        rows.back().push_back(w);
+    }
+    if (rows == placedNoteRows_) return;
+    placedNoteRows_ = rows;
+    // A row's layout goes; its widgets stay, children of the cart part.
+    while (QLayoutItem* row = noteRows_->takeAt(0)) delete row;
+    for (const std::vector<QWidget*>& row : rows) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(gap);
+        for (QWidget* w : row) line->addWidget(w);
+        // The challan button takes the rest of its row; the others keep their size at its start.
+        if (std::find(row.begin(), row.end(), challan_) == row.end()) line->addStretch(1);
+        noteRows_->addLayout(line);
+    }
 }
 
 bool SalePanel::validateForm() { return form_.validate(); }

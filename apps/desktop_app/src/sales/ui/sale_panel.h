@@ -98,7 +98,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void placeNoteRow();
+    // Packs the note, the reuse button, the attachment and the delivery challan into as few rows
+    // as the panel's width holds, in that order.
+    void placeNoteRows();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -141,7 +143,8 @@ private:
     uikit::LabeledTextField* cashReceived_ = nullptr;
     QLabel* cashReturnable_ = nullptr;
     QWidget* cartPart_ = nullptr;
-    QBoxLayout* noteRow_ = nullptr;
+    QVBoxLayout* noteRows_ = nullptr;
+    std::vector<std::vector<QWidget*>> placedNoteRows_;
     uikit::EntryNoteButton* noteButton_ = nullptr;
     QPushButton* reuseButton_ = nullptr;
     uikit::AttachmentPreview* attachment_ = nullptr;
