@@ -60,7 +60,8 @@ SaleAdditionalCharge charge(double amount, bool isPercentage) {
     SaleAdditionalCharge c;
     c.id = QStringLiteral("charge-%1").arg(isPercentage);
     c.amount = amount;
-    c.additionalChargeId = QStringLiteral("ac-1");
+    // One master charge per kind: a tab keeps one row per master charge.
+    c.additionalChargeId = QStringLiteral("ac-%1").arg(isPercentage);
     c.businessId = sales_test::kBusiness;
     c.createdBy = QStringLiteral("user-abc");
     c.createdAt = 1;
