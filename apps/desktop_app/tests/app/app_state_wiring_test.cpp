@@ -350,10 +350,11 @@ TEST_F(AppStateWiring, FirstLocationReadsThePinSettingLikeTheSettingsArea) {
 
 }  // namespace
 
-// A small shop (a customer, a payment received, a sale, a purchase, an expense and an income of
-// today, a product in stock): every action of a row
-// of each list (the party, payment, sale, purchase, expense, other income and stock lists), pressed as a person clicks its icon, is followed by a page, a dialog or a message,
-// never by nothing.
+// A small shop (a customer, a payment received, a sale, a purchase whose lines have not come down,
+// a sale return, an expense, an income and an owner's cash in of today, a product in stock, a cash
+// counter): every action of a row of each list (the party, payment, sale, purchase, sale return,
+// expense, other income, owner's cash, product, stock and counter lists), pressed as a person
+// clicks its icon, is followed by a page, a dialog or a message, never by nothing.
 TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessage) {
     signInRows();
     const double now = double(QDateTime::currentMSecsSinceEpoch());
@@ -368,7 +369,11 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
                  {"m-expense", "expense", "expense"},
                  {"m-income", "other_income", "other_income"},
                  {"m-sale", "sales", "sale_list"},
-                 {"m-purchase", "purchase", "purchase_list"}};
+                 {"m-purchase", "purchase", "purchase_list"},
+                 {"m-product", "product_name", "product_list"},
+                 {"m-sale-return", "sales_return", "sale_return_list"},
+                 {"m-owner-in", "owner_cash_in", "owner_cash_in_out_list"},
+                 {"m-counter", "cash_counter", "cash_counter_list"}};
     int serial = 0;
     for (const auto& m : menus) {
         database.download("menus", m.id, menu(m.key, m.key, m.route, "g-1", ++serial));
@@ -385,8 +390,14 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
                       {{"business_id", "b-1"}, {"amount", 50.0}, {"party_id", "pa-1"}, {"payment_mode_id", "pm-cash"},
                        {"invoice_no", "PV-1"}, {"invoice_date", now}, {"payment_type", 1}, {"created_by", "u-1"},
                        {"created_at", now}, {"previous_balance", 0.0}});
+    database.download("mst_tbl_units", "un-pcs",
+                      {{"name", "Piece"}, {"short_name", "pcs"}, {"is_global", 1}, {"created_by", "system"},
+                       {"created_at", 1}});
+    database.download("product_categories", "cat-1",
+                      {{"name", "Grocery"}, {"business_id", "b-1"}, {"created_by", "u-1"}, {"created_at", 1}});
     database.download("products", "pr-1",
                       {{"name", "Rice"}, {"barcode", "rice-bc"}, {"is_manage_stock", 1}, {"business_id", "b-1"},
+                       {"category_id", "cat-1"}, {"unit_id", "un-pcs"},
                        {"created_by", "u-1"}, {"created_at", 1}, {"purchase_price", 20.0}, {"sale_price", 30.0},
                        {"min_stock_level", 5.0}});
     database.download("product_stock_summary", "ss-1",
@@ -401,8 +412,7 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
                       {{"business_id", "b-1"}, {"supplier_id", "pa-1"}, {"bill_no", "P-1"}, {"bill_date", now},
                        {"total_bill", 80.0}, {"total_paid", 80.0}, {"due_pay", 0.0}, {"payment_mode_id", "pm-cash"},
                        {"created_by", "u-1"}, {"created_at", now}});
-    // A purchase is read with its lines: this one, listed without any, cannot be opened, and its
-    // View and Edit say so.
+    // A purchase whose lines have not come down yet opens with none.
     database.download("expense_types", "et-rent",
                       {{"name", "Rent"}, {"is_global", 0}, {"business_id", "b-1"}, {"created_by", "u-1"},
                        {"created_at", 1}});
@@ -416,6 +426,15 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
                       {{"date", now}, {"amount", 300.0}, {"others_income_type_id", "it-rent"},
                        {"payment_mode_id", "pm-cash"}, {"business_id", "b-1"}, {"created_by", "u-1"},
                        {"created_at", now}});
+    database.download("sale_returns", "sr-1",
+                      {{"business_id", "b-1"}, {"customer_id", "pa-1"}, {"return_no", "SR-1"}, {"return_date", now},
+                       {"total_amount", 40.0}, {"total_paid", 40.0}, {"payment_mode_id", "pm-cash"},
+                       {"created_by", "u-1"}, {"created_at", now}});
+    database.download("transaction_cash_in", "oc-1",
+                      {{"business_id", "b-1"}, {"date", now}, {"amount", 200.0}, {"payment_mode_id", "pm-cash"},
+                       {"created_by", "u-1"}, {"created_at", now}});
+    database.download("cash_counter", "cc-1",
+                      {{"business_id", "b-1"}, {"counter_no", 1}, {"created_by", "u-1"}, {"created_at", now}});
     start();
     ASSERT_TRUE(waitUntil([&] { return app().currentBusinessId == "b-1"; }));
     view->accountSession()->completeOnboarding();
@@ -440,6 +459,11 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
     const RouteExtras expenseList = withPermission("m-expense");
     const RouteExtras incomeList = withPermission("m-income");
     const RouteExtras stockList = RouteExtras::map({{QStringLiteral("redirect_from"), QStringLiteral("from_stock")}});
+    const RouteExtras productList = withPermission("m-product");
+    const RouteExtras saleReturnList = withPermission("m-sale-return");
+    const RouteExtras ownerCashList =
+        withPermission("m-owner-in", {{QStringLiteral("redirect_from"), QStringLiteral("as_owner_cash_in")}});
+    const RouteExtras counterList = withPermission("m-counter");
     const std::vector<Case> cases{
         {"party_list", partyList, -1, "View", "page:party_details"},
         {"party_list", partyList, -1, "Edit", "page:party_entry"},
@@ -452,8 +476,8 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
         {"sale_list", saleList, -1, "Edit", "page:sale_entry"},
         {"sale_list", saleList, -1, "Print", "page:print_invoice"},
         {"sale_list", saleList, -1, "Delete", "dialog"},
-        {"purchase_list", purchaseList, -1, "View", "message"},
-        {"purchase_list", purchaseList, -1, "Edit", "message"},
+        {"purchase_list", purchaseList, -1, "View", "page:purchase_details"},
+        {"purchase_list", purchaseList, -1, "Edit", "page:purchase_entry"},
         {"purchase_list", purchaseList, -1, "Print", "message"},
         {"purchase_list", purchaseList, -1, "Delete", "dialog"},
         {"expense", expenseList, -1, "View", "page:expense_details"},
@@ -464,6 +488,19 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
         {"other_income", incomeList, -1, "Delete", "dialog"},
         {"stock_list", stockList, -1, "View", "page:stock_details"},
         {"stock_list", stockList, 7, "Add to Draft PO", "dialog"},
+        {"product_list", productList, -1, "View", "page:product_details"},
+        {"product_list", productList, -1, "Edit", "page:product_entry"},
+        {"product_list", productList, -1, "Delete", "dialog"},
+        {"sale_return_list", saleReturnList, -1, "View", "page:sale_return_details"},
+        {"sale_return_list", saleReturnList, -1, "Edit", "page:sale_return_entry"},
+        {"sale_return_list", saleReturnList, -1, "Print", "page:print_invoice"},
+        {"sale_return_list", saleReturnList, -1, "Delete", "dialog"},
+        {"owner_cash_in_out_list", ownerCashList, -1, "View", "page:owner_cash_in_out_details"},
+        {"owner_cash_in_out_list", ownerCashList, -1, "Edit", "page:owner_cash_in_out_entry"},
+        {"owner_cash_in_out_list", ownerCashList, -1, "Delete", "dialog"},
+        {"cash_counter_list", counterList, -1, "Edit", "dialog"},
+        {"cash_counter_list", counterList, -1, "Delete", "dialog"},
+        {"cash_counter_list", counterList, -1, "Start Register", "dialog"},
     };
     QStringList offered;  // each list's actions, to check that the table leaves none out
     for (const Case& c : cases) {
@@ -475,16 +512,26 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
         ASSERT_FALSE(qobject_cast<ErrorPage*>(list));
         ASSERT_FALSE(qobject_cast<PermissionRequiredPage*>(list));
         uikit::FlexTable* table = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
+        if (!waitUntil([&] {
+                for (auto* t : list->findChildren<uikit::FlexTable*>())
+                    if (t->isVisible() && t->model()->rowCount() > 0 && !t->rowActionNames(0, c.column).isEmpty())
+                        table = t;
+                return table != nullptr;
+            }, 10000)) {
+            QStringList seen;
             for (auto* t : list->findChildren<uikit::FlexTable*>())
-                if (t->isVisible() && t->model()->rowCount() > 0 && !t->rowActionNames(0, c.column).isEmpty())
-                    table = t;
-            return table != nullptr;
-        }, 10000)) << "no row with actions";
+                seen << QString("%1 rows %2").arg(t->isVisible() ? "shown" : "hidden").arg(t->model()->rowCount());
+            ADD_FAILURE() << "no row with actions: " << seen.join(", ").toStdString();
+            continue;
+        }
         for (const QString& name : table->rowActionNames(0, c.column))
             if (!offered.contains(QString(c.route) + ":" + name)) offered << QString(c.route) + ":" + name;
         const QRect icon = table->rowActionRect(0, c.action, c.column);
-        ASSERT_FALSE(icon.isEmpty()) << "the row offers no " << c.action;
+        if (icon.isEmpty()) {
+            ADD_FAILURE() << "the row offers no " << c.action << ", only "
+                          << table->rowActionNames(0, c.column).join(", ").toStdString();
+            continue;
+        }
         const int overlaysBefore = int(uikit::ModalOverlay::openOverlays(view.get()).size());
         QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, icon.center());
         QString follows;
