@@ -552,3 +552,98 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
     covered.sort();
     EXPECT_EQ(offered.join(", ").toStdString(), covered.join(", ").toStdString()) << "an action no case presses";
 }
+
+// A report row that names a voucher opens the voucher's details through the opener its kind's area
+// provides, double-clicked or with Enter on the highlighted row: a sale from the sales transactions
+// and the daily transactions, an expense from the daily transactions.
+TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
+    signInRows();
+    const double now = double(QDateTime::currentMSecsSinceEpoch());
+    database.download("menu_groups", "g-1", {{"name", "Shop"}, {"content_key", "shop"}, {"serial_no", 1}});
+    database.download("menus", "m-sale", menu("sales", "sales", "sale_list", "g-1", 1));
+    database.download("menu_permissions", "p-sale", permission(true, true, true, true, "owner", "m-sale"));
+    database.download("menus", "m-expense", menu("other_expense", "other_expense", "expense", "g-1", 2));
+    database.download("menu_permissions", "p-expense", permission(true, true, true, true, "owner", "m-expense"));
+    database.download("mst_tbl_payment_mode", "pm-cash",
+                      {{"name", "Cash"}, {"content_key", "cash"}, {"is_global", 1}, {"created_by", "system"},
+                       {"created_at", 1}});
+    database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
+    database.download("parties", "pa-1",
+                      {{"business_id", "b-1"}, {"name", "Karim"}, {"company_name", ""}, {"phone", "01711000001"},
+                       {"address", ""}, {"party_type_id", "pt-customer"}, {"created_by", "u-1"}, {"created_at", 1}});
+    database.download("sales", "s-1",
+                      {{"business_id", "b-1"}, {"customer_id", "pa-1"}, {"invoice_no", "S-1"}, {"invoice_date", now},
+                       {"total_invoice_amount", 100.0}, {"total_paid", 100.0}, {"due_collection", 0.0},
+                       {"is_quick_sale", 0}, {"payment_mode_id", "pm-cash"}, {"created_by", "u-1"},
+                       {"created_at", now}});
+    database.download("expense_types", "et-rent",
+                      {{"name", "Rent"}, {"is_global", 0}, {"business_id", "b-1"}, {"created_by", "u-1"},
+                       {"created_at", 1}});
+    database.download("expenses", "e-1",
+                      {{"date", now}, {"amount", 500.0}, {"expense_type_id", "et-rent"}, {"payment_mode_id", "pm-cash"},
+                       {"business_id", "b-1"}, {"created_by", "u-1"}, {"created_at", now}});
+    database.download("transaction_type", "tt-sale",
+                      {{"name", "Sale"}, {"content_key", "sale"}, {"is_credit", 1}, {"is_stock_change", 1}});
+    database.download("transaction_type", "tt-expense",
+                      {{"name", "Expense"}, {"content_key", "expense"}, {"is_credit", 0}, {"is_stock_change", 0}});
+    database.download("transaction", "t-sale",
+                      {{"business_id", "b-1"}, {"transaction_type_id", "tt-sale"}, {"transaction_date", now},
+                       {"reference_no", "s-1"}, {"customer_id", "pa-1"}, {"total_amount", 100.0}, {"cash", 100.0},
+                       {"payment_mode_id", "pm-cash"}, {"created_by", "u-1"}, {"created_at", now}});
+    database.download("transaction", "t-expense",
+                      {{"business_id", "b-1"}, {"transaction_type_id", "tt-expense"}, {"transaction_date", now},
+                       {"reference_no", "e-1"}, {"total_amount", 500.0}, {"cash", 500.0},
+                       {"payment_mode_id", "pm-cash"}, {"created_by", "u-1"}, {"created_at", now}});
+    start();
+    ASSERT_TRUE(waitUntil([&] { return app().currentBusinessId == "b-1"; }));
+    view->accountSession()->completeOnboarding();
+    view->accountSession()->unlockApp();
+
+    const RouteExtras salesReport = RouteExtras::map({{QStringLiteral("entry"), QStringLiteral("sales_report")}});
+    const struct {
+        const char* route;
+        RouteExtras extras;
+        const char* rowShows;
+        bool byKey;  // Enter on the highlighted row, else a double click
+        const char* opens;
+    } cases[] = {
+        {"sale_and_purchase_report", salesReport, "S-1", false, "sale_details"},
+        {"sale_and_purchase_report", salesReport, "S-1", true, "sale_details"},
+        {"daily_transaction_report", {}, "Sales", false, "sale_details"},
+        {"daily_transaction_report", {}, "Expense (Rent)", true, "expense_details"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.route) + " " + c.rowShows + (c.byKey ? " by Enter" : " by double click"));
+        view->navigator().go(c.route, c.extras);
+        QWidget* report = view->navigator().topPage();
+        ASSERT_TRUE(report);
+        ASSERT_FALSE(qobject_cast<ErrorPage*>(report));
+        uikit::FlexTable* table = nullptr;
+        int row = -1;
+        ASSERT_TRUE(waitUntil([&] {
+            for (auto* t : report->findChildren<uikit::FlexTable*>()) {
+                if (!t->isVisible()) continue;
+                QAbstractItemModel* model = t->view()->model();
+                for (int r = 0; r < model->rowCount(); ++r)
+                    for (int col = 0; col < model->columnCount(); ++col)
+                        if (model->index(r, col).data().toString() == QLatin1String(c.rowShows)) {
+                            table = t;
+                            row = r;
+                        }
+            }
+            return table != nullptr;
+        }, 10000)) << "no row shows " << c.rowShows;
+        if (c.byKey) {
+            table->view()->setFocus();
+            table->navigation().highlight(row);
+            QTest::keyClick(table->view(), Qt::Key_Return);
+        } else {
+            const QRect cell = table->view()->visualRect(table->view()->model()->index(row, 1));
+            QTest::mouseDClick(table->view()->viewport(), Qt::LeftButton, {}, cell.center());
+        }
+        EXPECT_TRUE(waitUntil([&] { return view->navigator().topName() == QLatin1String(c.opens); }, 5000))
+            << "opened " << view->navigator().topName().toStdString();
+        EXPECT_FALSE(qobject_cast<PermissionRequiredPage*>(view->navigator().topPage()));
+        EXPECT_FALSE(qobject_cast<ErrorPage*>(view->navigator().topPage()));
+    }
+}
