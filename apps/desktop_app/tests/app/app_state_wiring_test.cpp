@@ -351,10 +351,11 @@ TEST_F(AppStateWiring, FirstLocationReadsThePinSettingLikeTheSettingsArea) {
 }  // namespace
 
 // A small shop (a customer, a payment received, a sale, a purchase whose lines have not come down,
-// a sale return, an expense, an income and an owner's cash in of today, a product in stock, a cash
-// counter): every action of a row of each list (the party, payment, sale, purchase, sale return,
-// expense, other income, owner's cash, product, stock and counter lists), pressed as a person
-// clicks its icon, is followed by a page, a dialog or a message, never by nothing.
+// a sale and a purchase return, an expense, an income and an owner's cash in of today, a product in
+// stock with a damage and a warranty, a cash counter): every action of a row of each list (the
+// party, payment, sale, purchase, sale and purchase return, expense, other income, owner's cash,
+// product, stock, damaged product, warranty and counter lists), pressed as a person clicks its
+// icon, is followed by a page, a dialog or a message, never by nothing.
 TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessage) {
     signInRows();
     const double now = double(QDateTime::currentMSecsSinceEpoch());
@@ -372,6 +373,9 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
                  {"m-purchase", "purchase", "purchase_list"},
                  {"m-product", "product_name", "product_list"},
                  {"m-sale-return", "sales_return", "sale_return_list"},
+                 {"m-damage", "damaged_product", "damaged_product_list"},
+                 {"m-purchase-return", "purchase_return", "purchase_return_list"},
+                 {"m-warranty", "warranty_list", "warranty_list"},
                  {"m-owner-in", "owner_cash_in", "owner_cash_in_out_list"},
                  {"m-counter", "cash_counter", "cash_counter_list"}};
     int serial = 0;
@@ -397,7 +401,7 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
                       {{"name", "Grocery"}, {"business_id", "b-1"}, {"created_by", "u-1"}, {"created_at", 1}});
     database.download("products", "pr-1",
                       {{"name", "Rice"}, {"barcode", "rice-bc"}, {"is_manage_stock", 1}, {"business_id", "b-1"},
-                       {"category_id", "cat-1"}, {"unit_id", "un-pcs"},
+                       {"category_id", "cat-1"}, {"unit_id", "un-pcs"}, {"is_batch_wise", 0}, {"is_serialized", 0},
                        {"created_by", "u-1"}, {"created_at", 1}, {"purchase_price", 20.0}, {"sale_price", 30.0},
                        {"min_stock_level", 5.0}});
     database.download("product_stock_summary", "ss-1",
@@ -430,6 +434,27 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
                       {{"business_id", "b-1"}, {"customer_id", "pa-1"}, {"return_no", "SR-1"}, {"return_date", now},
                        {"total_amount", 40.0}, {"total_paid", 40.0}, {"payment_mode_id", "pm-cash"},
                        {"created_by", "u-1"}, {"created_at", now}});
+    database.download("purchase_returns", "prt-1",
+                      {{"business_id", "b-1"}, {"supplier_id", "pa-1"}, {"return_no", "PR-1"}, {"return_date", now},
+                       {"total_amount", 20.0}, {"total_paid", 20.0}, {"payment_mode_id", "pm-cash"},
+                       {"created_by", "u-1"}, {"created_at", now}});
+    database.download("purchase_return_details", "prd-1",
+                      {{"business_id", "b-1"}, {"quantity", 1.0}, {"price", 20.0}, {"product_id", "pr-1"},
+                       {"unit_id", "un-pcs"}, {"purchase_return_id", "prt-1"}, {"purchase_details_id", "pd-1"},
+                       {"bill_no", "P-1"}, {"created_by", "u-1"}, {"created_at", now}});
+    database.download("product_damages", "d-1",
+                      {{"business_id", "b-1"}, {"damage_date", now}, {"quantity", 1.0}, {"price", 20.0},
+                       {"unit_id", "un-pcs"}, {"product_id", "pr-1"}, {"created_by", "u-1"}, {"created_at", now}});
+    database.download("product_warranties", "w-1",
+                      {{"business_id", "b-1"}, {"purchase_voucher_no", "P-1"}, {"purchase_date", now},
+                       {"supplier_id", "pa-1"}, {"product_id", "pr-1"}, {"sale_voucher_no", "S-1"},
+                       {"product_serial_no", "SN-1"}, {"sale_date", now}, {"last_warranty_date", now + 8.64e9},
+                       {"created_by", "u-1"}, {"created_at", now}});
+    database.download("product_warranty_details", "wd-1",
+                      {{"business_id", "b-1"}, {"warranty_voucher_no", "w-1"}, {"warranty_date", now},
+                       {"claim_date", now}, {"receive_date", now}, {"delivery_date", now}, {"sale_voucher_no", "S-1"},
+                       {"product_id", "pr-1"}, {"product_serial_no", "SN-1"}, {"is_claim", 0}, {"is_receive", 0},
+                       {"is_delivery", 0}, {"created_by", "u-1"}, {"created_at", now}});
     database.download("transaction_cash_in", "oc-1",
                       {{"business_id", "b-1"}, {"date", now}, {"amount", 200.0}, {"payment_mode_id", "pm-cash"},
                        {"created_by", "u-1"}, {"created_at", now}});
@@ -461,6 +486,9 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
     const RouteExtras stockList = RouteExtras::map({{QStringLiteral("redirect_from"), QStringLiteral("from_stock")}});
     const RouteExtras productList = withPermission("m-product");
     const RouteExtras saleReturnList = withPermission("m-sale-return");
+    const RouteExtras damageList = withPermission("m-damage");
+    const RouteExtras purchaseReturnList = withPermission("m-purchase-return");
+    const RouteExtras warrantyList = withPermission("m-warranty");
     const RouteExtras ownerCashList =
         withPermission("m-owner-in", {{QStringLiteral("redirect_from"), QStringLiteral("as_owner_cash_in")}});
     const RouteExtras counterList = withPermission("m-counter");
@@ -495,6 +523,14 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
         {"sale_return_list", saleReturnList, -1, "Edit", "page:sale_return_entry"},
         {"sale_return_list", saleReturnList, -1, "Print", "page:print_invoice"},
         {"sale_return_list", saleReturnList, -1, "Delete", "dialog"},
+        {"damaged_product_list", damageList, -1, "View", "page:stock_details"},
+        {"damaged_product_list", damageList, -1, "Edit", "page:damaged_product_entry"},
+        {"damaged_product_list", damageList, -1, "Delete", "dialog"},
+        {"purchase_return_list", purchaseReturnList, -1, "View", "page:purchase_return_details"},
+        {"purchase_return_list", purchaseReturnList, -1, "Edit", "page:purchase_return_entry"},
+        {"purchase_return_list", purchaseReturnList, -1, "Delete", "dialog"},
+        {"warranty_list", warrantyList, -1, "View", "page:warranty_details"},
+        {"warranty_list", warrantyList, -1, "Delete", "dialog"},
         {"owner_cash_in_out_list", ownerCashList, -1, "View", "page:owner_cash_in_out_details"},
         {"owner_cash_in_out_list", ownerCashList, -1, "Edit", "page:owner_cash_in_out_entry"},
         {"owner_cash_in_out_list", ownerCashList, -1, "Delete", "dialog"},
