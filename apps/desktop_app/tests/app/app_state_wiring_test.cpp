@@ -33,6 +33,9 @@
 #include <QJsonDocument>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QAbstractButton>
+#include <QFrame>
+#include <QRegularExpression>
 
 using namespace core;
 using namespace app;
@@ -85,6 +88,7 @@ protected:
         view->resize(1100, 700);
         view->show();
     }
+    void openSmallShop();
     void signInRows() {
         // As the sync brings them: applied as a download, nothing is queued for upload.
         database.download("users", "u-1",
@@ -350,13 +354,10 @@ TEST_F(AppStateWiring, FirstLocationReadsThePinSettingLikeTheSettingsArea) {
 
 }  // namespace
 
-// A small shop (a customer, a payment received, a sale, a purchase whose lines have not come down,
-// a sale and a purchase return, an expense, an income and an owner's cash in of today, a product in
-// stock with a damage and a warranty, a cash counter): every action of a row of each list (the
-// party, payment, sale, purchase, sale and purchase return, expense, other income, owner's cash,
-// product, stock, damaged product, warranty and counter lists), pressed as a person clicks its
-// icon, is followed by a page, a dialog or a message, never by nothing.
-TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessage) {
+namespace {
+
+// The small shop of the sweeps below, signed in and unlocked.
+void AppStateWiring::openSmallShop() {
     signInRows();
     const double now = double(QDateTime::currentMSecsSinceEpoch());
     database.download("menu_groups", "g-1", {{"name", "Shop"}, {"content_key", "shop"}, {"serial_no", 1}});
@@ -464,6 +465,18 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
     ASSERT_TRUE(waitUntil([&] { return app().currentBusinessId == "b-1"; }));
     view->accountSession()->completeOnboarding();
     view->accountSession()->unlockApp();
+}
+
+}  // namespace
+
+// A small shop (a customer, a payment received, a sale, a purchase whose lines have not come down,
+// a sale and a purchase return, an expense, an income and an owner's cash in of today, a product in
+// stock with a damage and a warranty, a cash counter): every action of a row of each list (the
+// party, payment, sale, purchase, sale and purchase return, expense, other income, owner's cash,
+// product, stock, damaged product, warranty and counter lists), pressed as a person clicks its
+// icon, is followed by a page, a dialog or a message, never by nothing.
+TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessage) {
+    openSmallShop();
 
     auto withPermission = [](const char* menuId, QMap<QString, std::any> values = {}) {
         values.insert(QStringLiteral("permission"), MenuPermission{"p", "perm", true, true, true, true, "owner", menuId});
@@ -682,4 +695,125 @@ TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
         EXPECT_FALSE(qobject_cast<PermissionRequiredPage*>(view->navigator().topPage()));
         EXPECT_FALSE(qobject_cast<ErrorPage*>(view->navigator().topPage()));
     }
+}
+
+// Every button of each details page the lists open (the small shop's party, payment, sale,
+// purchase, returns, expense, income, owner's cash, product, warranty and stock), pressed as a
+// person clicks it, is followed by a page, a dialog or a message (a print handed over shows one),
+// never by nothing.
+TEST_F(AppStateWiring, EveryButtonOfEachDetailsPageIsFollowedByAPageADialogOrAMessage) {
+    openSmallShop();
+    auto withPermission = [](const char* menuId, QMap<QString, std::any> values = {}) {
+        values.insert(QStringLiteral("permission"), MenuPermission{"p", "perm", true, true, true, true, "owner", menuId});
+        return RouteExtras::map(values);
+    };
+    const struct {
+        const char* list;
+        RouteExtras extras;
+        const char* details;
+    } lists[] = {
+        {"party_list", withPermission("m-party"), "party_details"},
+        {"party_payment",
+         withPermission("m-received", {{QStringLiteral("redirect_from"), parties::PaymentType::received}}),
+         "payment_details"},
+        {"sale_list", withPermission("m-sale"), "sale_details"},
+        {"purchase_list", withPermission("m-purchase"), "purchase_details"},
+        {"sale_return_list", withPermission("m-sale-return"), "sale_return_details"},
+        {"purchase_return_list", withPermission("m-purchase-return"), "purchase_return_details"},
+        {"expense", withPermission("m-expense"), "expense_details"},
+        {"other_income", withPermission("m-income"), "income_details"},
+        {"owner_cash_in_out_list",
+         withPermission("m-owner-in", {{QStringLiteral("redirect_from"), QStringLiteral("as_owner_cash_in")}}),
+         "owner_cash_in_out_details"},
+        {"product_list", withPermission("m-product"), "product_details"},
+        {"warranty_list", withPermission("m-warranty"), "warranty_details"},
+        {"stock_list", RouteExtras::map({{QStringLiteral("redirect_from"), QStringLiteral("from_stock")}}),
+         "stock_details"},
+    };
+    auto nameOf = [](QWidget* b) {
+        if (!b->objectName().isEmpty()) return b->objectName();
+        if (auto* button = qobject_cast<QAbstractButton*>(b); button && !button->text().isEmpty())
+            return button->text();
+        return b->toolTip();
+    };
+    // What a person can press: the enabled buttons (not those drawn only to show a state, which the
+    // mouse goes through) and the cards that open a step.
+    auto pressable = [](QWidget* details) {
+        std::vector<QWidget*> out;
+        for (auto* b : details->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->isEnabled() && !b->testAttribute(Qt::WA_TransparentForMouseEvents))
+                out.push_back(b);
+        for (auto* card : details->findChildren<QFrame*>(QRegularExpression(QStringLiteral("^warranty.*Card$"))))
+            if (card->isVisible() && card->cursor().shape() == Qt::PointingHandCursor) out.push_back(card);
+        return out;
+    };
+    // Opens the details from the list's first row, as "View" does.
+    auto openDetails = [&](const auto& l) -> QWidget* {
+        while (uikit::ModalOverlay::closeTopOverlay(view.get())) {}
+        view->navigator().go(l.list, l.extras);
+        QWidget* list = view->navigator().topPage();
+        uikit::FlexTable* table = nullptr;
+        if (!waitUntil([&] {
+                for (auto* t : list->findChildren<uikit::FlexTable*>())
+                    if (t->isVisible() && t->model()->rowCount() > 0 && !t->rowActionNames(0).isEmpty()) table = t;
+                return table != nullptr;
+            }, 10000))
+            return nullptr;
+        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, table->rowActionRect(0, "View").center());
+        if (!waitUntil([&] { return view->navigator().topName() == QLatin1String(l.details); }, 5000)) return nullptr;
+        QWidget* details = view->navigator().topPage();
+        testing_support::toastMessages(view.get());
+        return details;
+    };
+    QStringList seen;
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.details);
+        QWidget* details = openDetails(l);
+        ASSERT_TRUE(details) << "the details did not open";
+        QStringList names;
+        // The page settles (its state read) before its buttons are counted.
+        waitUntil([&] {
+            names.clear();
+            for (QWidget* b : pressable(details)) names << nameOf(b);
+            return false;
+        }, 300);
+        for (const QString& name : names) {
+            SCOPED_TRACE(name.toStdString());
+            details = openDetails(l);
+            ASSERT_TRUE(details);
+            QWidget* button = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                for (QWidget* b : pressable(details))
+                    if (nameOf(b) == name) button = b;
+                return button != nullptr;
+            }, 5000));
+            const int overlaysBefore = int(uikit::ModalOverlay::openOverlays(view.get()).size());
+            const QStringList toastsBefore = testing_support::toastMessages(view.get());
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() / 2, button->height() / 2));
+            QString follows;
+            waitUntil([&] {
+                if (view->navigator().topPage() != details) follows = "page:" + view->navigator().topName();
+                else if (int(uikit::ModalOverlay::openOverlays(view.get()).size()) > overlaysBefore) follows = "dialog";
+                else if (testing_support::toastMessages(view.get()) != toastsBefore) follows = "message";
+                return !follows.isEmpty();
+            }, 5000);
+            seen << QString("%1 %2 -> %3").arg(QLatin1String(l.details), name, follows.isEmpty() ? "nothing" : follows);
+            EXPECT_FALSE(follows.isEmpty()) << "nothing followed";
+            EXPECT_FALSE(qobject_cast<ErrorPage*>(view->navigator().topPage()));
+            EXPECT_FALSE(qobject_cast<NotAvailablePage*>(view->navigator().topPage()));
+        }
+    }
+    while (uikit::ModalOverlay::closeTopOverlay(view.get())) {}
+    const QStringList expected{
+        "party_details partyDetailsEdit -> page:party_entry",
+        "party_details partyInfoPayment -> page:add_new_party_payment",
+        "party_details partyNewSale -> page:sale_entry",
+        "party_details partyQuickSale -> page:quick_sale",
+        "payment_details paymentDetailsPrint -> page:print_invoice",
+        "sale_details saleDetailsPrintInvoice -> page:print_invoice",
+        "purchase_details Print Bill -> message",
+        "sale_return_details saleReturnDetailsPrintInvoice -> page:print_invoice",
+        "warranty_details warrantyClaimCard -> dialog",
+    };
+    EXPECT_EQ(seen.join("\n").toStdString(), expected.join("\n").toStdString());
 }
