@@ -70,6 +70,8 @@ QFuture<void> PaymentPrinting::printSavedPayment(const parties::PartyPayment& pa
 void PaymentPrinting::printNamedPayment(const parties::PartyPayment& payment, std::shared_ptr<QPromise<void>> promise,
                                         QPointer<core::Navigator> nav) {
     const std::shared_ptr<printing::InvoicePdfBuilder> builder = paymentDocument(payment);
+    // The payment just saved: its receipt is the cash receipt (a reprint from a list is not).
+    builder->setOpensCashDrawer(true);
     if (builder->isRollReceipt()) {
         // The receipt goes to the print page; the save finishes once it is closed.
         if (!nav) return promise->finish();

@@ -77,16 +77,25 @@ QFuture<void> SalePrinting::printWithUserName(
     return done;
 }
 
-QFuture<void> SalePrinting::printSale(const sales::Sale& sale) {
+QFuture<void> SalePrinting::printSale(const sales::Sale& sale) { return printSaleDocument(sale, false); }
+
+QFuture<void> SalePrinting::printSavedSale(const sales::Sale& sale) { return printSaleDocument(sale, true); }
+
+QFuture<void> SalePrinting::printSaleDocument(const sales::Sale& sale, bool cashReceipt) {
+    auto document = [this, cashReceipt](const sales::Sale& printed) {
+        std::shared_ptr<printing::InvoicePdfBuilder> builder = saleDocument(printed);
+        builder->setOpensCashDrawer(cashReceipt);
+        return builder;
+    };
     if (sale.soldByName.value_or(QString()).isEmpty() && !sale.createdBy.isEmpty() && deps_.businesses) {
         // A new sale comes without its seller: the creator's name in the business.
-        return printWithUserName(sale.createdBy, [this, sale](const QString& name) {
+        return printWithUserName(sale.createdBy, [sale, document](const QString& name) {
             sales::Sale named = sale;
             named.soldByName = name;
-            return saleDocument(named);
+            return document(named);
         });
     }
-    return printWithoutPage([this, sale] { return saleDocument(sale); });
+    return printWithoutPage([sale, document] { return document(sale); });
 }
 
 std::shared_ptr<printing::InvoicePdfBuilder> SalePrinting::purchaseDocument(const purchases::Purchase& purchase) {

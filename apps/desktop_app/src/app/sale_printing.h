@@ -55,6 +55,7 @@ public:
     const SalePrintingDeps& deps() const { return deps_; }
 
     QFuture<void> printSale(const sales::Sale& sale) override;
+    QFuture<void> printSavedSale(const sales::Sale& sale) override;
     std::any salePrintPageExtra(const sales::Sale& sale) override;
     QFuture<void> printDeliveryChallan(const sales::Sale& challan) override;
     std::any challanPrintPageExtra(const sales::Sale& challan) override;
@@ -81,6 +82,8 @@ private:
     // `builder` once the name of the user `userId` is known (empty when the business has none).
     QFuture<void> printWithUserName(const QString& userId,
                                     std::function<std::shared_ptr<printing::InvoicePdfBuilder>(QString)> builder);
+    // The sale's document without the page; `cashReceipt`: the sale has just been saved.
+    QFuture<void> printSaleDocument(const sales::Sale& sale, bool cashReceipt);
 
     SalePrintingDeps deps_;
     CurrentBusiness business_;
@@ -91,6 +94,7 @@ class SalePrintForward final : public sales::SalePrintHook {
 public:
     explicit SalePrintForward(SalePrinting& to) : to_(to) {}
     QFuture<void> printSale(const sales::Sale& sale) override { return to_.printSale(sale); }
+    QFuture<void> printSavedSale(const sales::Sale& sale) override { return to_.printSavedSale(sale); }
     std::any salePrintPageExtra(const sales::Sale& sale) override { return to_.salePrintPageExtra(sale); }
 
 private:

@@ -33,6 +33,9 @@
 #include <QJsonDocument>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QAbstractButton>
+#include <QFrame>
+#include <QRegularExpression>
 
 using namespace core;
 using namespace app;
@@ -85,6 +88,7 @@ protected:
         view->resize(1100, 700);
         view->show();
     }
+    void openSmallShop();
     void signInRows() {
         // As the sync brings them: applied as a download, nothing is queued for upload.
         database.download("users", "u-1",
@@ -350,11 +354,10 @@ TEST_F(AppStateWiring, FirstLocationReadsThePinSettingLikeTheSettingsArea) {
 
 }  // namespace
 
-// A small shop (a customer, a payment received, a sale, a purchase, an expense and an income of
-// today, a product in stock): every action of a row
-// of each list (the party, payment, sale, purchase, expense, other income and stock lists), pressed as a person clicks its icon, is followed by a page, a dialog or a message,
-// never by nothing.
-TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessage) {
+namespace {
+
+// The small shop of the sweeps below, signed in and unlocked.
+void AppStateWiring::openSmallShop() {
     signInRows();
     const double now = double(QDateTime::currentMSecsSinceEpoch());
     database.download("menu_groups", "g-1", {{"name", "Shop"}, {"content_key", "shop"}, {"serial_no", 1}});
@@ -368,7 +371,14 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
                  {"m-expense", "expense", "expense"},
                  {"m-income", "other_income", "other_income"},
                  {"m-sale", "sales", "sale_list"},
-                 {"m-purchase", "purchase", "purchase_list"}};
+                 {"m-purchase", "purchase", "purchase_list"},
+                 {"m-product", "product_name", "product_list"},
+                 {"m-sale-return", "sales_return", "sale_return_list"},
+                 {"m-damage", "damaged_product", "damaged_product_list"},
+                 {"m-purchase-return", "purchase_return", "purchase_return_list"},
+                 {"m-warranty", "warranty_list", "warranty_list"},
+                 {"m-owner-in", "owner_cash_in", "owner_cash_in_out_list"},
+                 {"m-counter", "cash_counter", "cash_counter_list"}};
     int serial = 0;
     for (const auto& m : menus) {
         database.download("menus", m.id, menu(m.key, m.key, m.route, "g-1", ++serial));
@@ -385,8 +395,14 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
                       {{"business_id", "b-1"}, {"amount", 50.0}, {"party_id", "pa-1"}, {"payment_mode_id", "pm-cash"},
                        {"invoice_no", "PV-1"}, {"invoice_date", now}, {"payment_type", 1}, {"created_by", "u-1"},
                        {"created_at", now}, {"previous_balance", 0.0}});
+    database.download("mst_tbl_units", "un-pcs",
+                      {{"name", "Piece"}, {"short_name", "pcs"}, {"is_global", 1}, {"created_by", "system"},
+                       {"created_at", 1}});
+    database.download("product_categories", "cat-1",
+                      {{"name", "Grocery"}, {"business_id", "b-1"}, {"created_by", "u-1"}, {"created_at", 1}});
     database.download("products", "pr-1",
                       {{"name", "Rice"}, {"barcode", "rice-bc"}, {"is_manage_stock", 1}, {"business_id", "b-1"},
+                       {"category_id", "cat-1"}, {"unit_id", "un-pcs"}, {"is_batch_wise", 0}, {"is_serialized", 0},
                        {"created_by", "u-1"}, {"created_at", 1}, {"purchase_price", 20.0}, {"sale_price", 30.0},
                        {"min_stock_level", 5.0}});
     database.download("product_stock_summary", "ss-1",
@@ -401,8 +417,7 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
                       {{"business_id", "b-1"}, {"supplier_id", "pa-1"}, {"bill_no", "P-1"}, {"bill_date", now},
                        {"total_bill", 80.0}, {"total_paid", 80.0}, {"due_pay", 0.0}, {"payment_mode_id", "pm-cash"},
                        {"created_by", "u-1"}, {"created_at", now}});
-    // A purchase is read with its lines: this one, listed without any, cannot be opened, and its
-    // View and Edit say so.
+    // A purchase whose lines have not come down yet opens with none.
     database.download("expense_types", "et-rent",
                       {{"name", "Rent"}, {"is_global", 0}, {"business_id", "b-1"}, {"created_by", "u-1"},
                        {"created_at", 1}});
@@ -416,10 +431,52 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
                       {{"date", now}, {"amount", 300.0}, {"others_income_type_id", "it-rent"},
                        {"payment_mode_id", "pm-cash"}, {"business_id", "b-1"}, {"created_by", "u-1"},
                        {"created_at", now}});
+    database.download("sale_returns", "sr-1",
+                      {{"business_id", "b-1"}, {"customer_id", "pa-1"}, {"return_no", "SR-1"}, {"return_date", now},
+                       {"total_amount", 40.0}, {"total_paid", 40.0}, {"payment_mode_id", "pm-cash"},
+                       {"created_by", "u-1"}, {"created_at", now}});
+    database.download("purchase_returns", "prt-1",
+                      {{"business_id", "b-1"}, {"supplier_id", "pa-1"}, {"return_no", "PR-1"}, {"return_date", now},
+                       {"total_amount", 20.0}, {"total_paid", 20.0}, {"payment_mode_id", "pm-cash"},
+                       {"created_by", "u-1"}, {"created_at", now}});
+    database.download("purchase_return_details", "prd-1",
+                      {{"business_id", "b-1"}, {"quantity", 1.0}, {"price", 20.0}, {"product_id", "pr-1"},
+                       {"unit_id", "un-pcs"}, {"purchase_return_id", "prt-1"}, {"purchase_details_id", "pd-1"},
+                       {"bill_no", "P-1"}, {"created_by", "u-1"}, {"created_at", now}});
+    database.download("product_damages", "d-1",
+                      {{"business_id", "b-1"}, {"damage_date", now}, {"quantity", 1.0}, {"price", 20.0},
+                       {"unit_id", "un-pcs"}, {"product_id", "pr-1"}, {"created_by", "u-1"}, {"created_at", now}});
+    database.download("product_warranties", "w-1",
+                      {{"business_id", "b-1"}, {"purchase_voucher_no", "P-1"}, {"purchase_date", now},
+                       {"supplier_id", "pa-1"}, {"product_id", "pr-1"}, {"sale_voucher_no", "S-1"},
+                       {"product_serial_no", "SN-1"}, {"sale_date", now}, {"last_warranty_date", now + 8.64e9},
+                       {"created_by", "u-1"}, {"created_at", now}});
+    database.download("product_warranty_details", "wd-1",
+                      {{"business_id", "b-1"}, {"warranty_voucher_no", "w-1"}, {"warranty_date", now},
+                       {"claim_date", now}, {"receive_date", now}, {"delivery_date", now}, {"sale_voucher_no", "S-1"},
+                       {"product_id", "pr-1"}, {"product_serial_no", "SN-1"}, {"is_claim", 0}, {"is_receive", 0},
+                       {"is_delivery", 0}, {"created_by", "u-1"}, {"created_at", now}});
+    database.download("transaction_cash_in", "oc-1",
+                      {{"business_id", "b-1"}, {"date", now}, {"amount", 200.0}, {"payment_mode_id", "pm-cash"},
+                       {"created_by", "u-1"}, {"created_at", now}});
+    database.download("cash_counter", "cc-1",
+                      {{"business_id", "b-1"}, {"counter_no", 1}, {"created_by", "u-1"}, {"created_at", now}});
     start();
     ASSERT_TRUE(waitUntil([&] { return app().currentBusinessId == "b-1"; }));
     view->accountSession()->completeOnboarding();
     view->accountSession()->unlockApp();
+}
+
+}  // namespace
+
+// A small shop (a customer, a payment received, a sale, a purchase whose lines have not come down,
+// a sale and a purchase return, an expense, an income and an owner's cash in of today, a product in
+// stock with a damage and a warranty, a cash counter): every action of a row of each list (the
+// party, payment, sale, purchase, sale and purchase return, expense, other income, owner's cash,
+// product, stock, damaged product, warranty and counter lists), pressed as a person clicks its
+// icon, is followed by a page, a dialog or a message, never by nothing.
+TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessage) {
+    openSmallShop();
 
     auto withPermission = [](const char* menuId, QMap<QString, std::any> values = {}) {
         values.insert(QStringLiteral("permission"), MenuPermission{"p", "perm", true, true, true, true, "owner", menuId});
@@ -440,6 +497,14 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
     const RouteExtras expenseList = withPermission("m-expense");
     const RouteExtras incomeList = withPermission("m-income");
     const RouteExtras stockList = RouteExtras::map({{QStringLiteral("redirect_from"), QStringLiteral("from_stock")}});
+    const RouteExtras productList = withPermission("m-product");
+    const RouteExtras saleReturnList = withPermission("m-sale-return");
+    const RouteExtras damageList = withPermission("m-damage");
+    const RouteExtras purchaseReturnList = withPermission("m-purchase-return");
+    const RouteExtras warrantyList = withPermission("m-warranty");
+    const RouteExtras ownerCashList =
+        withPermission("m-owner-in", {{QStringLiteral("redirect_from"), QStringLiteral("as_owner_cash_in")}});
+    const RouteExtras counterList = withPermission("m-counter");
     const std::vector<Case> cases{
         {"party_list", partyList, -1, "View", "page:party_details"},
         {"party_list", partyList, -1, "Edit", "page:party_entry"},
@@ -452,8 +517,8 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
         {"sale_list", saleList, -1, "Edit", "page:sale_entry"},
         {"sale_list", saleList, -1, "Print", "page:print_invoice"},
         {"sale_list", saleList, -1, "Delete", "dialog"},
-        {"purchase_list", purchaseList, -1, "View", "message"},
-        {"purchase_list", purchaseList, -1, "Edit", "message"},
+        {"purchase_list", purchaseList, -1, "View", "page:purchase_details"},
+        {"purchase_list", purchaseList, -1, "Edit", "page:purchase_entry"},
         {"purchase_list", purchaseList, -1, "Print", "message"},
         {"purchase_list", purchaseList, -1, "Delete", "dialog"},
         {"expense", expenseList, -1, "View", "page:expense_details"},
@@ -464,6 +529,27 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
         {"other_income", incomeList, -1, "Delete", "dialog"},
         {"stock_list", stockList, -1, "View", "page:stock_details"},
         {"stock_list", stockList, 7, "Add to Draft PO", "dialog"},
+        {"product_list", productList, -1, "View", "page:product_details"},
+        {"product_list", productList, -1, "Edit", "page:product_entry"},
+        {"product_list", productList, -1, "Delete", "dialog"},
+        {"sale_return_list", saleReturnList, -1, "View", "page:sale_return_details"},
+        {"sale_return_list", saleReturnList, -1, "Edit", "page:sale_return_entry"},
+        {"sale_return_list", saleReturnList, -1, "Print", "page:print_invoice"},
+        {"sale_return_list", saleReturnList, -1, "Delete", "dialog"},
+        {"damaged_product_list", damageList, -1, "View", "page:stock_details"},
+        {"damaged_product_list", damageList, -1, "Edit", "page:damaged_product_entry"},
+        {"damaged_product_list", damageList, -1, "Delete", "dialog"},
+        {"purchase_return_list", purchaseReturnList, -1, "View", "page:purchase_return_details"},
+        {"purchase_return_list", purchaseReturnList, -1, "Edit", "page:purchase_return_entry"},
+        {"purchase_return_list", purchaseReturnList, -1, "Delete", "dialog"},
+        {"warranty_list", warrantyList, -1, "View", "page:warranty_details"},
+        {"warranty_list", warrantyList, -1, "Delete", "dialog"},
+        {"owner_cash_in_out_list", ownerCashList, -1, "View", "page:owner_cash_in_out_details"},
+        {"owner_cash_in_out_list", ownerCashList, -1, "Edit", "page:owner_cash_in_out_entry"},
+        {"owner_cash_in_out_list", ownerCashList, -1, "Delete", "dialog"},
+        {"cash_counter_list", counterList, -1, "Edit", "dialog"},
+        {"cash_counter_list", counterList, -1, "Delete", "dialog"},
+        {"cash_counter_list", counterList, -1, "Start Register", "dialog"},
     };
     QStringList offered;  // each list's actions, to check that the table leaves none out
     for (const Case& c : cases) {
@@ -475,16 +561,26 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
         ASSERT_FALSE(qobject_cast<ErrorPage*>(list));
         ASSERT_FALSE(qobject_cast<PermissionRequiredPage*>(list));
         uikit::FlexTable* table = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
+        if (!waitUntil([&] {
+                for (auto* t : list->findChildren<uikit::FlexTable*>())
+                    if (t->isVisible() && t->model()->rowCount() > 0 && !t->rowActionNames(0, c.column).isEmpty())
+                        table = t;
+                return table != nullptr;
+            }, 10000)) {
+            QStringList seen;
             for (auto* t : list->findChildren<uikit::FlexTable*>())
-                if (t->isVisible() && t->model()->rowCount() > 0 && !t->rowActionNames(0, c.column).isEmpty())
-                    table = t;
-            return table != nullptr;
-        }, 10000)) << "no row with actions";
+                seen << QString("%1 rows %2").arg(t->isVisible() ? "shown" : "hidden").arg(t->model()->rowCount());
+            ADD_FAILURE() << "no row with actions: " << seen.join(", ").toStdString();
+            continue;
+        }
         for (const QString& name : table->rowActionNames(0, c.column))
             if (!offered.contains(QString(c.route) + ":" + name)) offered << QString(c.route) + ":" + name;
         const QRect icon = table->rowActionRect(0, c.action, c.column);
-        ASSERT_FALSE(icon.isEmpty()) << "the row offers no " << c.action;
+        if (icon.isEmpty()) {
+            ADD_FAILURE() << "the row offers no " << c.action << ", only "
+                          << table->rowActionNames(0, c.column).join(", ").toStdString();
+            continue;
+        }
         const int overlaysBefore = int(uikit::ModalOverlay::openOverlays(view.get()).size());
         QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, icon.center());
         QString follows;
@@ -504,4 +600,220 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
     offered.sort();
     covered.sort();
     EXPECT_EQ(offered.join(", ").toStdString(), covered.join(", ").toStdString()) << "an action no case presses";
+}
+
+// A report row that names a voucher opens the voucher's details through the opener its kind's area
+// provides, double-clicked or with Enter on the highlighted row: a sale from the sales transactions
+// and the daily transactions, an expense from the daily transactions.
+TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
+    signInRows();
+    const double now = double(QDateTime::currentMSecsSinceEpoch());
+    database.download("menu_groups", "g-1", {{"name", "Shop"}, {"content_key", "shop"}, {"serial_no", 1}});
+    database.download("menus", "m-sale", menu("sales", "sales", "sale_list", "g-1", 1));
+    database.download("menu_permissions", "p-sale", permission(true, true, true, true, "owner", "m-sale"));
+    database.download("menus", "m-expense", menu("other_expense", "other_expense", "expense", "g-1", 2));
+    database.download("menu_permissions", "p-expense", permission(true, true, true, true, "owner", "m-expense"));
+    database.download("mst_tbl_payment_mode", "pm-cash",
+                      {{"name", "Cash"}, {"content_key", "cash"}, {"is_global", 1}, {"created_by", "system"},
+                       {"created_at", 1}});
+    database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
+    database.download("parties", "pa-1",
+                      {{"business_id", "b-1"}, {"name", "Karim"}, {"company_name", ""}, {"phone", "01711000001"},
+                       {"address", ""}, {"party_type_id", "pt-customer"}, {"created_by", "u-1"}, {"created_at", 1}});
+    database.download("sales", "s-1",
+                      {{"business_id", "b-1"}, {"customer_id", "pa-1"}, {"invoice_no", "S-1"}, {"invoice_date", now},
+                       {"total_invoice_amount", 100.0}, {"total_paid", 100.0}, {"due_collection", 0.0},
+                       {"is_quick_sale", 0}, {"payment_mode_id", "pm-cash"}, {"created_by", "u-1"},
+                       {"created_at", now}});
+    database.download("expense_types", "et-rent",
+                      {{"name", "Rent"}, {"is_global", 0}, {"business_id", "b-1"}, {"created_by", "u-1"},
+                       {"created_at", 1}});
+    database.download("expenses", "e-1",
+                      {{"date", now}, {"amount", 500.0}, {"expense_type_id", "et-rent"}, {"payment_mode_id", "pm-cash"},
+                       {"business_id", "b-1"}, {"created_by", "u-1"}, {"created_at", now}});
+    database.download("transaction_type", "tt-sale",
+                      {{"name", "Sale"}, {"content_key", "sale"}, {"is_credit", 1}, {"is_stock_change", 1}});
+    database.download("transaction_type", "tt-expense",
+                      {{"name", "Expense"}, {"content_key", "expense"}, {"is_credit", 0}, {"is_stock_change", 0}});
+    database.download("transaction", "t-sale",
+                      {{"business_id", "b-1"}, {"transaction_type_id", "tt-sale"}, {"transaction_date", now},
+                       {"reference_no", "s-1"}, {"customer_id", "pa-1"}, {"total_amount", 100.0}, {"cash", 100.0},
+                       {"payment_mode_id", "pm-cash"}, {"created_by", "u-1"}, {"created_at", now}});
+    database.download("transaction", "t-expense",
+                      {{"business_id", "b-1"}, {"transaction_type_id", "tt-expense"}, {"transaction_date", now},
+                       {"reference_no", "e-1"}, {"total_amount", 500.0}, {"cash", 500.0},
+                       {"payment_mode_id", "pm-cash"}, {"created_by", "u-1"}, {"created_at", now}});
+    start();
+    ASSERT_TRUE(waitUntil([&] { return app().currentBusinessId == "b-1"; }));
+    view->accountSession()->completeOnboarding();
+    view->accountSession()->unlockApp();
+
+    const RouteExtras salesReport = RouteExtras::map({{QStringLiteral("entry"), QStringLiteral("sales_report")}});
+    const struct {
+        const char* route;
+        RouteExtras extras;
+        const char* rowShows;
+        bool byKey;  // Enter on the highlighted row, else a double click
+        const char* opens;
+    } cases[] = {
+        {"sale_and_purchase_report", salesReport, "S-1", false, "sale_details"},
+        {"sale_and_purchase_report", salesReport, "S-1", true, "sale_details"},
+        {"daily_transaction_report", {}, "Sales", false, "sale_details"},
+        {"daily_transaction_report", {}, "Expense (Rent)", true, "expense_details"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.route) + " " + c.rowShows + (c.byKey ? " by Enter" : " by double click"));
+        view->navigator().go(c.route, c.extras);
+        QWidget* report = view->navigator().topPage();
+        ASSERT_TRUE(report);
+        ASSERT_FALSE(qobject_cast<ErrorPage*>(report));
+        uikit::FlexTable* table = nullptr;
+        int row = -1;
+        ASSERT_TRUE(waitUntil([&] {
+            for (auto* t : report->findChildren<uikit::FlexTable*>()) {
+                if (!t->isVisible()) continue;
+                QAbstractItemModel* model = t->view()->model();
+                for (int r = 0; r < model->rowCount(); ++r)
+                    for (int col = 0; col < model->columnCount(); ++col)
+                        if (model->index(r, col).data().toString() == QLatin1String(c.rowShows)) {
+                            table = t;
+                            row = r;
+                        }
+            }
+            return table != nullptr;
+        }, 10000)) << "no row shows " << c.rowShows;
+        if (c.byKey) {
+            table->view()->setFocus();
+            table->navigation().highlight(row);
+            QTest::keyClick(table->view(), Qt::Key_Return);
+        } else {
+            const QRect cell = table->view()->visualRect(table->view()->model()->index(row, 1));
+            QTest::mouseDClick(table->view()->viewport(), Qt::LeftButton, {}, cell.center());
+        }
+        EXPECT_TRUE(waitUntil([&] { return view->navigator().topName() == QLatin1String(c.opens); }, 5000))
+            << "opened " << view->navigator().topName().toStdString();
+        EXPECT_FALSE(qobject_cast<PermissionRequiredPage*>(view->navigator().topPage()));
+        EXPECT_FALSE(qobject_cast<ErrorPage*>(view->navigator().topPage()));
+    }
+}
+
+// Every button of each details page the lists open (the small shop's party, payment, sale,
+// purchase, returns, expense, income, owner's cash, product, warranty and stock), pressed as a
+// person clicks it, is followed by a page, a dialog or a message (a print handed over shows one),
+// never by nothing.
+TEST_F(AppStateWiring, EveryButtonOfEachDetailsPageIsFollowedByAPageADialogOrAMessage) {
+    openSmallShop();
+    auto withPermission = [](const char* menuId, QMap<QString, std::any> values = {}) {
+        values.insert(QStringLiteral("permission"), MenuPermission{"p", "perm", true, true, true, true, "owner", menuId});
+        return RouteExtras::map(values);
+    };
+    const struct {
+        const char* list;
+        RouteExtras extras;
+        const char* details;
+    } lists[] = {
+        {"party_list", withPermission("m-party"), "party_details"},
+        {"party_payment",
+         withPermission("m-received", {{QStringLiteral("redirect_from"), parties::PaymentType::received}}),
+         "payment_details"},
+        {"sale_list", withPermission("m-sale"), "sale_details"},
+        {"purchase_list", withPermission("m-purchase"), "purchase_details"},
+        {"sale_return_list", withPermission("m-sale-return"), "sale_return_details"},
+        {"purchase_return_list", withPermission("m-purchase-return"), "purchase_return_details"},
+        {"expense", withPermission("m-expense"), "expense_details"},
+        {"other_income", withPermission("m-income"), "income_details"},
+        {"owner_cash_in_out_list",
+         withPermission("m-owner-in", {{QStringLiteral("redirect_from"), QStringLiteral("as_owner_cash_in")}}),
+         "owner_cash_in_out_details"},
+        {"product_list", withPermission("m-product"), "product_details"},
+        {"warranty_list", withPermission("m-warranty"), "warranty_details"},
+        {"stock_list", RouteExtras::map({{QStringLiteral("redirect_from"), QStringLiteral("from_stock")}}),
+         "stock_details"},
+    };
+    auto nameOf = [](QWidget* b) {
+        if (!b->objectName().isEmpty()) return b->objectName();
+        if (auto* button = qobject_cast<QAbstractButton*>(b); button && !button->text().isEmpty())
+            return button->text();
+        return b->toolTip();
+    };
+    // What a person can press: the enabled buttons (not those drawn only to show a state, which the
+    // mouse goes through) and the cards that open a step.
+    auto pressable = [](QWidget* details) {
+        std::vector<QWidget*> out;
+        for (auto* b : details->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->isEnabled() && !b->testAttribute(Qt::WA_TransparentForMouseEvents))
+                out.push_back(b);
+        for (auto* card : details->findChildren<QFrame*>(QRegularExpression(QStringLiteral("^warranty.*Card$"))))
+            if (card->isVisible() && card->cursor().shape() == Qt::PointingHandCursor) out.push_back(card);
+        return out;
+    };
+    // Opens the details from the list's first row, as "View" does.
+    auto openDetails = [&](const auto& l) -> QWidget* {
+        while (uikit::ModalOverlay::closeTopOverlay(view.get())) {}
+        view->navigator().go(l.list, l.extras);
+        QWidget* list = view->navigator().topPage();
+        uikit::FlexTable* table = nullptr;
+        if (!waitUntil([&] {
+                for (auto* t : list->findChildren<uikit::FlexTable*>())
+                    if (t->isVisible() && t->model()->rowCount() > 0 && !t->rowActionNames(0).isEmpty()) table = t;
+                return table != nullptr;
+            }, 10000))
+            return nullptr;
+        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, table->rowActionRect(0, "View").center());
+        if (!waitUntil([&] { return view->navigator().topName() == QLatin1String(l.details); }, 5000)) return nullptr;
+        QWidget* details = view->navigator().topPage();
+        testing_support::toastMessages(view.get());
+        return details;
+    };
+    QStringList seen;
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.details);
+        QWidget* details = openDetails(l);
+        ASSERT_TRUE(details) << "the details did not open";
+        QStringList names;
+        // The page settles (its state read) before its buttons are counted.
+        waitUntil([&] {
+            names.clear();
+            for (QWidget* b : pressable(details)) names << nameOf(b);
+            return false;
+        }, 300);
+        for (const QString& name : names) {
+            SCOPED_TRACE(name.toStdString());
+            details = openDetails(l);
+            ASSERT_TRUE(details);
+            QWidget* button = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                for (QWidget* b : pressable(details))
+                    if (nameOf(b) == name) button = b;
+                return button != nullptr;
+            }, 5000));
+            const int overlaysBefore = int(uikit::ModalOverlay::openOverlays(view.get()).size());
+            const QStringList toastsBefore = testing_support::toastMessages(view.get());
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() / 2, button->height() / 2));
+            QString follows;
+            waitUntil([&] {
+                if (view->navigator().topPage() != details) follows = "page:" + view->navigator().topName();
+                else if (int(uikit::ModalOverlay::openOverlays(view.get()).size()) > overlaysBefore) follows = "dialog";
+                else if (testing_support::toastMessages(view.get()) != toastsBefore) follows = "message";
+                return !follows.isEmpty();
+            }, 5000);
+            seen << QString("%1 %2 -> %3").arg(QLatin1String(l.details), name, follows.isEmpty() ? "nothing" : follows);
+            EXPECT_FALSE(follows.isEmpty()) << "nothing followed";
+            EXPECT_FALSE(qobject_cast<ErrorPage*>(view->navigator().topPage()));
+            EXPECT_FALSE(qobject_cast<NotAvailablePage*>(view->navigator().topPage()));
+        }
+    }
+    while (uikit::ModalOverlay::closeTopOverlay(view.get())) {}
+    const QStringList expected{
+        "party_details partyDetailsEdit -> page:party_entry",
+        "party_details partyInfoPayment -> page:add_new_party_payment",
+        "party_details partyNewSale -> page:sale_entry",
+        "party_details partyQuickSale -> page:quick_sale",
+        "payment_details paymentDetailsPrint -> page:print_invoice",
+        "sale_details saleDetailsPrintInvoice -> page:print_invoice",
+        "purchase_details Print Bill -> message",
+        "sale_return_details saleReturnDetailsPrintInvoice -> page:print_invoice",
+        "warranty_details warrantyClaimCard -> dialog",
+    };
+    EXPECT_EQ(seen.join("\n").toStdString(), expected.join("\n").toStdString());
 }

@@ -108,6 +108,43 @@ TEST(DocumentFlow, BreaksBetweenTableRowsAndRepeatsTheHeader) {
     for (int i = 0; i < 60; ++i) EXPECT_EQ(seen[i], QStringLiteral("Line %1").arg(i + 1));
 }
 
+TEST(DocumentFlow, APieceKeptWithThePreviousTakesTheLastBlockAlongInsteadOfStandingAlone) {
+    const double room = a4Room();
+    const double top = kA4InvoiceFormat.marginTop;
+    auto ink = [](double height) { return filled(Qt::gray, block(height)); };
+    const BoxPtr last = ink(150);
+    struct Case {
+        const char* what;
+        std::vector<BoxPtr> body;
+        std::vector<std::size_t> piecesPerPage;
+        BoxPtr topOfLastPage;  // the body piece that starts the last page
+    };
+    const BoxPtr whole = ink(room - 30);
+    const BoxPtr tall = ink(room - 100);
+    const Case cases[] = {
+        {"room for it: stays", {ink(room - 100), gap(20), keepWithPrevious(ink(60))}, {3}, nullptr},
+        {"no room: the last block and the gap come along", {ink(room - 200), last, gap(20), keepWithPrevious(ink(60))},
+         {1, 3}, last},
+        {"the page holds nothing else: breaks as any piece", {whole, gap(10), keepWithPrevious(ink(60))}, {2, 1},
+         nullptr},
+        {"the gaps before it broke the page: the block comes over too",
+         {ink(room - 200), last, gap(40), gap(20), keepWithPrevious(ink(60))}, {1, 4}, last},
+        {"the group is taller than a page: breaks as any piece", {ink(50), tall, keepWithPrevious(ink(120))}, {2, 1},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        const LaidOutDocument laid = paginate(PdfDocument{QStringLiteral("Keep"), {a4Flow(c.body)}});
+        ASSERT_EQ(laid.pages.size(), c.piecesPerPage.size()) << c.what;
+        for (std::size_t i = 0; i < laid.pages.size(); ++i)
+            EXPECT_EQ(laid.pages[i].layers.size() - 1, c.piecesPerPage[i]) << c.what << ", page " << i + 1;
+        if (c.topOfLastPage) {
+            const auto& first = laid.pages.back().layers.front();
+            EXPECT_NEAR(first.first.y(), top, 1e-9) << c.what;
+            EXPECT_NEAR(first.second.size.height(), 150, 1e-9) << c.what;
+        }
+    }
+}
+
 TEST(DocumentFlow, WatermarkIsDrawnBehindEveryPageIgnoringTheMargins) {
     QImage logo(100, 50, QImage::Format_ARGB32);
     logo.fill(Qt::black);

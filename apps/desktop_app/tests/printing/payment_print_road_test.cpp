@@ -75,12 +75,14 @@ protected:
         const QByteArray job = printed.readAll();
         EXPECT_EQ(print_decoder::detectProtocol(job), print_decoder::Protocol::escPos);
         const print_decoder::EscPosDecoded decoded = print_decoder::decodeEscPos(job);
+        drawerKicks = decoded.drawerKicks;
         if (decoded.pieces.empty()) return {};
         const QImage paper = decoded.pieces.front().paper;
         EXPECT_EQ(paper.width(), 640) << "the 80 mm roll at 203 dpi";
         paper.save(QDir(testing_support::testOutputDir(QStringLiteral("printing"))).filePath(shot + "_printed.png"));
         return paper;
     }
+    int drawerKicks = -1;  // of the last job read
     static QImage picture(const QString& text, double size, int weight) {
         return uikit::shapedTextPicture(std::nullopt, std::nullopt, printing::documentTextStyle(size, weight),
                                         uikit::PdfTextAlign::start, uikit::PdfTextDirection::leftToRight, text)
@@ -162,6 +164,7 @@ TEST_F(RollDocumentsOnTheSpooler, SaveAndPrintOfADueCollectionPrintsItsReceipt) 
     EXPECT_TRUE(paperShows(paper, picture(uikit::formatTakaAmount(600, locale), 7, 700))) << "the amount paid";
     EXPECT_TRUE(paperShows(paper, picture(uikit::formatTakaAmount(900, locale), 8, 400))) << "the current due";
     EXPECT_TRUE(paperShows(paper, picture(QStringLiteral("Halima"), 8, 400))) << "who received it";
+    EXPECT_EQ(drawerKicks, 1) << "the receipt of the payment just taken opens the cash drawer";
     EXPECT_FALSE(paperShows(paper, picture(uikit::formatTakaAmount(4444, locale), 7, 700)));
 
     // The print page closed, the saved entry is left for the next payment.
@@ -244,6 +247,7 @@ TEST_F(RollDocumentsOnTheSpooler, ARegisterClosedWithPrintPrintsItsDayClosingRep
         << "the calculated closing of the closing moment, not the zeros after it";
     EXPECT_TRUE(paperShows(paper, picture(uikit::formatTakaAmount(-20, locale), 8, 400))) << "the difference";
     EXPECT_TRUE(paperShows(paper, picture(QStringLiteral("Sumon"), 8, 400))) << "the counter's user";
+    EXPECT_EQ(drawerKicks, 0) << "the day closing report leaves the counted drawer shut";
 
     // Back from the print page: the register is closed and its dialog gone.
     screen.click("appBarLeading");

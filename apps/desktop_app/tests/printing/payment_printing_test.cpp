@@ -7,12 +7,15 @@
 
 #include "app/payment_printing.h"
 #include "core/navigation/route_table.h"
+#include "core/navigation/routes/route_models.h"
 #include "print_fixture.h"
 #include "wired_printing.h"
 #include "printing/documents/payment_invoice_pdf.h"
 #include "printing/documents/payment_receipt_pdf.h"
 #include "printing/documents/purchase_order_pdf.h"
 #include "testing/event_loop.h"
+#include "print_stream_decoder.h"
+#include "printing/state/print_invoice_cubit.h"
 
 using namespace printing_test;
 using testing_support::waitUntil;
@@ -42,7 +45,71 @@ struct WiredPayments : WiredBench {
     }
 };
 
+// The print page as a stand-in that keeps the document each road hands it.
+struct HandedToThePrintPage : WiredBench {
+    std::shared_ptr<const printing::InvoicePdfBuilder> handed;
+    std::unique_ptr<app::PaymentPrinting> printing;
+    core::Navigator navigator{[this] {
+        core::Navigator::Options options;
+        options.routes = core::routeTable();
+        for (core::RouteEntry& route : options.routes)
+            if (route.name == QLatin1String("print_invoice"))
+                route.build = [this](core::RouteContext&, const core::RouteExtras& extras) -> QWidget* {
+                    if (const auto* builder = extras.whole<core::Ref<printing::InvoicePdfBuilder>>()) handed = *builder;
+                    return new QWidget;
+                };
+        return options;
+    }()};
+    HandedToThePrintPage() {
+        printing = std::make_unique<app::PaymentPrinting>(benchDeps());
+        navigator.go(QStringLiteral("dashboard"));
+    }
+    // The print page's job for the handed document, as the printer gets it.
+    QByteArray printedJob() {
+        printing::PrintInvoiceCubit cubit(handed, local,
+                                          printing::PrintInvoiceServices{bench.service, bench.selection,
+                                                                         bench.systemPrint, {}});
+        if (!waitUntil([&] { return cubit.state().document != nullptr; }, 15000)) return {};
+        const qsizetype before = bench.client.jobs().size();
+        cubit.printCurrentDocument();
+        if (!waitUntil([&] { return bench.client.jobs().size() > before || !cubit.state().alert.isEmpty(); }, 30000))
+            return {};
+        return bench.client.jobs().size() > before ? bench.client.jobs().back().bytes : QByteArray();
+    }
+};
+
 }  // namespace
+
+// Only the receipt of the payment just taken kicks the cash drawer; a reprint from a list and the
+// counter's day closing report and drawer slip leave it shut (read back from the job's bytes).
+TEST(PaymentPrinting, OnlyTheReceiptOfThePaymentJustTakenKicksTheCashDrawer) {
+    HandedToThePrintPage w;
+    w.use(rollDeviceSettings());
+    w.bench.selection.address = QStringLiteral("counter");
+    printing::CashCounterPeriod period;
+    period.cashRegister.status = false;
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        int kicks;
+    };
+    const Case cases[] = {
+        {"the payment just taken", [&] { (void)w.printing->printSavedPayment(aPayment(), w.navigator); }, 1},
+        {"a payment reprinted from its list", [&] { w.printing->openPaymentPrintPage(aPayment(), w.navigator); }, 0},
+        {"the day closing report", [&] { w.printing->openDayClosingReport(period, w.navigator); }, 0},
+        {"the cash drawer slip", [&] { w.printing->openCashDrawerSlip(period, w.navigator); }, 0},
+    };
+    for (const Case& c : cases) {
+        w.handed.reset();
+        c.open();
+        ASSERT_TRUE(waitUntil([&] { return w.handed != nullptr; })) << c.what;
+        EXPECT_TRUE(w.handed->isRollReceipt()) << c.what;
+        const QByteArray job = w.printedJob();
+        ASSERT_FALSE(job.isEmpty()) << c.what;
+        EXPECT_EQ(print_decoder::decodeEscPos(job).drawerKicks, c.kicks) << c.what;
+        ASSERT_TRUE(w.navigator.pop()) << c.what;
+    }
+}
 
 TEST(PaymentPrinting, TheThermalSettingChoosesTheReceiptOrThePageDocument) {
     WiredPayments w;

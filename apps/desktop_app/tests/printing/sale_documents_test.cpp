@@ -367,6 +367,36 @@ TEST(SaleInvoice, A5ScalesTheSizesAndNarrowsTheTable) {
     EXPECT_NEAR(totalA4->box.center().x(), a4Right - 82 * e / 2, 1.0) << "the last column ends at the content's edge";
 }
 
+TEST(SaleInvoice, OnA5TheSignaturesNeverStandAloneOnAPage) {
+    Fixture f;
+    f.settings.local = pageSettings(AppNormalPaperSize::a5);
+    f.settings.flags.showSeal = false;
+    // From one line up to a second page: somewhere in between the signatures no longer fit
+    // under the totals of the first page.
+    int secondPageSignatures = 0;
+    for (int count = 1; count <= 14; ++count) {
+        sales::Sale sale = baseSale();
+        std::vector<sales::SaleLine> lines;
+        for (int i = 0; i < count; ++i)
+            lines.push_back(productLine(QStringLiteral("Item %1").arg(i + 1, 2, 10, QLatin1Char('0')), 1, 10, i + 1));
+        sale.lines = lines;
+        sale.totalInvoiceAmount = 10.0 * count;
+        sale.totalPaid = 10.0 * count;
+        const DocumentContext dc = f.context(uikit::Language::english);
+        const Read doc = readDocument(SaleInvoicePdf(sale, sampleBusiness(false), dc));
+        const Item* signature = doc.find(dc.text(tx::customerSignature));
+        ASSERT_TRUE(signature) << count;
+        // The block above the signatures (the business note, else the totals) is on their page.
+        QStringList above;
+        for (const Item& item : doc.texts)
+            if (item.page == signature->page && item.box.bottom() < signature->box.top()) above << item.text;
+        EXPECT_FALSE(above.isEmpty()) << count << " lines: the signatures stand alone on page " << signature->page + 1;
+        EXPECT_EQ(signature->page, doc.pages - 1) << count << " lines: nothing follows the signatures";
+        if (signature->page > 0) ++secondPageSignatures;
+    }
+    EXPECT_GT(secondPageSignatures, 0) << "some length takes the signatures past the first page";
+}
+
 // Receipt.
 
 struct ReceiptCase {

@@ -133,6 +133,7 @@ TEST_F(ReceiptOnTheSpooler, SaveAndPrintSendsTheReceiptWithTheSalesTotalToTheCho
     ASSERT_EQ(print_decoder::detectProtocol(job), print_decoder::Protocol::escPos);
     const print_decoder::EscPosDecoded decoded = print_decoder::decodeEscPos(job);
     ASSERT_FALSE(decoded.pieces.empty());
+    EXPECT_EQ(decoded.drawerKicks, 1) << "the receipt of the sale just saved opens the cash drawer";
     const QImage paper = decoded.pieces.front().paper;
     EXPECT_EQ(paper.width(), 640) << "the 80 mm roll at 203 dpi";
     paper.save(QDir(testing_support::testOutputDir(QStringLiteral("printing"))).filePath("road_receipt_printed.png"));

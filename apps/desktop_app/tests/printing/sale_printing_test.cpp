@@ -23,6 +23,7 @@
 #include "printing/documents/sale_receipt_pdf.h"
 #include "testing/event_loop.h"
 #include "testing/shop_masters.h"
+#include "print_stream_decoder.h"
 
 using namespace printing_test;
 using testing_support::waitUntil;
@@ -184,6 +185,40 @@ TEST(SalePrinting, APurchasePrintsOnTheSameRoadAsASale) {
     EXPECT_EQ(refusalOf(w.printing->printPurchase(aPurchase())), QString());
     ASSERT_EQ(w.bench.client.jobs().size(), 1);
     EXPECT_EQ(w.bench.systemPrint.calls.size(), 1) << "the receipt did not go to the dialog";
+}
+
+// The cash drawer opens for the cash receipt of the sale just saved, by the device setting; a
+// reprint and a purchase's receipt leave it shut (read back from the job's bytes).
+TEST(SalePrinting, OnlyTheReceiptOfTheSaleJustSavedKicksTheCashDrawer) {
+    Wired w;
+    w.bench.selection.address = QStringLiteral("counter");
+    struct Case {
+        const char* what;
+        bool drawerSetting;
+        std::function<QFuture<void>(app::SalePrinting&)> print;
+        int kicks;
+    };
+    const Case cases[] = {
+        {"the sale just saved", true, [](app::SalePrinting& p) { return p.printSavedSale(aSale()); }, 1},
+        {"the sale just saved, drawer setting off", false,
+         [](app::SalePrinting& p) { return p.printSavedSale(aSale()); }, 0},
+        {"a reprint from the details", true, [](app::SalePrinting& p) { return p.printSale(aSale()); }, 0},
+        {"a purchase", true, [](app::SalePrinting& p) { return p.printPurchase(aPurchase()); }, 0},
+    };
+    for (const Case& c : cases) {
+        settings::LocalSettings device = rollDeviceSettings();
+        device.autoDrawerOpen = c.drawerSetting;
+        w.use(device);
+        const qsizetype before = w.bench.client.jobs().size();
+        ASSERT_EQ(refusalOf(c.print(*w.printing)), QString()) << c.what;
+        ASSERT_EQ(w.bench.client.jobs().size(), before + 1) << c.what;
+        const QByteArray job = w.bench.client.jobs().back().bytes;
+        ASSERT_EQ(print_decoder::detectProtocol(job), print_decoder::Protocol::escPos) << c.what;
+        const print_decoder::EscPosDecoded decoded = print_decoder::decodeEscPos(job);
+        EXPECT_EQ(decoded.drawerKicks, c.kicks) << c.what;
+        EXPECT_EQ(job.contains(QByteArray::fromHex("1b70303330")), c.kicks > 0) << c.what;
+        EXPECT_FALSE(decoded.pieces.empty()) << c.what;
+    }
 }
 
 // The first print after start waits for the shop's business: its header is on the paper.

@@ -324,6 +324,24 @@ TEST(PurchaseRepositoryReads, ThePurchaseFoldsLinesChargesSerialsAndUnits) {
               uikit::tr2(texts::readPurchaseFailed));
 }
 
+TEST(PurchaseRepositoryReads, APurchaseWhoseLinesHaveNotArrivedOpensWithNone) {
+    PurchaseDatabase db;
+    ASSERT_TRUE(db.save(PurchaseDatabase::purchase(), {line("l1", "pr-1", 2, 40)}, {charge("c1", "ac-fixed", 20)}).ok());
+    // The header and its charge came down; its lines are still on their way.
+    db.database.sql("DELETE FROM purchase_details");
+
+    const auto read = db.repository.getPurchaseById(kShop, "pu-1");
+    ASSERT_TRUE(read.ok()) << read.failureText().toStdString();
+    ASSERT_TRUE(read.value()) << "the header is found";
+    const Purchase& p = *read.value();
+    EXPECT_EQ(p.billNo, "B-1");
+    ASSERT_TRUE(p.lines);
+    EXPECT_TRUE(p.lines->empty());
+    ASSERT_TRUE(p.charges);
+    EXPECT_EQ(p.charges->size(), 1u);
+    EXPECT_EQ(p.supplier->id, "su-1");
+}
+
 TEST(PurchaseRepositoryReads, TheWatchesFilterAndFold) {
     PurchaseDatabase db;
     Purchase due = PurchaseDatabase::purchase("pu-due", "Due-1");

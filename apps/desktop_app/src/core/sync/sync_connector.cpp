@@ -349,9 +349,31 @@ QFuture<void> SyncConnector::resetSyncData() {
 }
 
 QFuture<void> SyncConnector::reconnectSyncForBusiness(std::optional<QString> businessId, bool requireOnline) {
-    const SyncAppState state = deps_.appState ? deps_.appState() : SyncAppState{};
-    if (requireOnline && !state.isOnline)
-        return failedFuture<void>(std::make_exception_ptr(NetworkFailure::clientOffline()));
+    SyncAppState state = deps_.appState ? deps_.appState() : SyncAppState{};
+    if (!requireOnline || state.isOnline || !deps_.checkInternet) {
+        if (requireOnline && !state.isOnline)
+            return failedFuture<void>(std::make_exception_ptr(NetworkFailure::clientOffline()));
+        return reconnectWithState(std::move(businessId), state);
+    }
+    // The known state is the last poll's: a connection that has just come back (the engine may
+    // already have uploaded) is asked again before the action is refused.
+    return thenOn(callSafely<bool>(deps_.checkInternet), context_.get(),
+                  [this, businessId, state](QFuture<bool> checked) {
+                      bool online = false;
+                      try {
+                          online = checked.result();
+                      } catch (...) {
+                          online = false;
+                      }
+                      if (!online) return failedFuture<void>(std::make_exception_ptr(NetworkFailure::clientOffline()));
+                      SyncAppState settled = state;
+                      settled.isOnline = true;
+                      return reconnectWithState(businessId, settled);
+                  })
+        .unwrap();
+}
+
+QFuture<void> SyncConnector::reconnectWithState(std::optional<QString> businessId, const SyncAppState& state) {
     const QString id = businessId.value_or(state.currentBusinessId);
     if (id.isEmpty()) return QtFuture::makeReadyFuture();
     if (!state.isOnline || !deps_.obtainSessionToken) return QtFuture::makeReadyFuture();

@@ -129,6 +129,8 @@ public:
     }
 
 private:
+    // reconnectSyncForBusiness once the online requirement is settled.
+    QFuture<void> reconnectWithState(std::optional<QString> businessId, const SyncAppState& state);
     QString storedUserId() const;  // the single users row's id, empty without one; throws when unreadable
 
     Dependencies deps_;

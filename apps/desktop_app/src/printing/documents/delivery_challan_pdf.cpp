@@ -138,9 +138,9 @@ PdfDocument DeliveryChallanPdf::build() const {
                        documentText(t(caption), 10 * s)},
                       ColumnOptions{side});
     };
-    body.push_back(row({expanded(signature(tx::customerSignature, CrossAxisAlignment::start)),
-                        expanded(signature(tx::authorizedSignature, CrossAxisAlignment::end))},
-                       RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start}));
+    body.push_back(keepWithPrevious(row({expanded(signature(tx::customerSignature, CrossAxisAlignment::start)),
+                                         expanded(signature(tx::authorizedSignature, CrossAxisAlignment::end))},
+                                        RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start})));
 
     const QString thanks =
         context().isEnglish()

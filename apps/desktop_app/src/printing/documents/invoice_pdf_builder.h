@@ -48,12 +48,18 @@ public:
     const accounts::Business& business() const { return business_; }
     const DocumentContext& context() const { return context_; }
 
+    // True for the receipt of a sale or a payment printed as it is saved: its thermal job may
+    // kick the cash drawer (the device setting decides). False for every other paper.
+    bool opensCashDrawer() const { return opensCashDrawer_; }
+    void setOpensCashDrawer(bool opens) { opensCashDrawer_ = opens; }
+
 protected:
     QDateTime now() const;
 
 private:
     accounts::Business business_;
     DocumentContext context_;
+    bool opensCashDrawer_ = false;
 };
 
 // Page documents (A4 or A5) over `RegularInvoicePrintSettings`.

@@ -124,6 +124,8 @@ BoxPtr voucherCentredNote(const QString& text, double s, bool a5) {
 }
 
 BoxPtr voucherNoteAndStamp(double s, double contentWidth, BoxPtr note, const QByteArray& stamp) {
+    // Nothing to show: a gap, so that the signatures below keep with the block above it.
+    if (!note && stamp.isEmpty()) return gap(1 * s);
     std::vector<StackChild> stacked;
     if (note)
         stacked.push_back({sized(contentWidth, std::nullopt, std::move(note)), Alignment::bottomLeft()});
@@ -151,9 +153,9 @@ void addCurrentBalanceRow(std::vector<BoxPtr>& rows, const VoucherPageBuild& b, 
 }
 
 BoxPtr voucherSignatureRow(double s, const QString& leftCaption, const QString& rightCaption) {
-    return row({expanded(voucherSignature(s, leftCaption, CrossAxisAlignment::start)),
+    return keepWithPrevious(row({expanded(voucherSignature(s, leftCaption, CrossAxisAlignment::start)),
                 expanded(voucherSignature(s, rightCaption, CrossAxisAlignment::end))},
-               RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
+               RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start}));
 }
 
 BoxPtr voucherItemsTable(layout::TableSpec spec) {

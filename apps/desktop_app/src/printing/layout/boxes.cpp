@@ -215,6 +215,18 @@ private:
     BoxPtr child_;
 };
 
+class KeepWithPreviousBox final : public Box {
+public:
+    explicit KeepWithPreviousBox(BoxPtr child) : child_(std::move(child)) {}
+    Laid layout(const BoxConstraints& c) const override {
+        return child_ ? child_->layout(c) : Laid{c.constrain(QSizeF(0, 0)), {}};
+    }
+    bool keepsWithPrevious() const override { return true; }
+
+private:
+    BoxPtr child_;
+};
+
 class SizedBox final : public Box {
 public:
     SizedBox(std::optional<double> w, std::optional<double> h, BoxPtr child) : w_(w), h_(h), child_(std::move(child)) {}
@@ -628,6 +640,7 @@ BoxPtr sized(std::optional<double> width, std::optional<double> height, BoxPtr c
     return std::make_shared<SizedBox>(width, height, std::move(child));
 }
 BoxPtr gap(double height) { return sized(std::nullopt, height); }
+BoxPtr keepWithPrevious(BoxPtr child) { return std::make_shared<KeepWithPreviousBox>(std::move(child)); }
 BoxPtr align(Alignment alignment, BoxPtr child) { return std::make_shared<AlignBox>(alignment, std::move(child)); }
 BoxPtr opacity(double value, BoxPtr child) {
     return std::make_shared<ChildPaintBox>(std::move(child), [value](QPainter& p, const Laid& inner, QPointF at) {

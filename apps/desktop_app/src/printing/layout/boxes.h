@@ -62,6 +62,9 @@ public:
     virtual Laid layout(const BoxConstraints& constraints) const = 0;
     // Pieces a page flow may break between; none for a box that stays whole.
     virtual std::optional<FlowPieces> flowPieces(double width) const;
+    // True when a page flow may not start a page with it: it takes the last piece with content
+    // before it (and the gaps between them) along to the next page.
+    virtual bool keepsWithPrevious() const { return false; }
 };
 
 // Where a child sits inside a larger box: -1 start, 0 centre, 1 end on each axis.
@@ -193,6 +196,10 @@ struct GridSpec {
     std::optional<TableBorder> cellBorder;
 };
 BoxPtr grid(GridSpec spec);
+
+// The child, whole, never alone at the top of a page: a flow that has no room left for it takes
+// the last piece with content before it along (signatures stay with what they sign).
+BoxPtr keepWithPrevious(BoxPtr child);
 
 // The text measure and placement of kit pieces.
 const uikit::PdfTextMeasure& kitTextMeasure();

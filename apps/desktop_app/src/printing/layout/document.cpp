@@ -52,6 +52,78 @@ private:
         bodies_.emplace_back();
         y_ = flow_.format.marginTop;
         piecesOnPage_ = 0;
+        previous_ = std::move(placed_);
+        placed_.clear();
+    }
+
+    // What place() put on a page, so that a piece kept with the previous one can take the last
+    // pieces along.
+    struct Placement {
+        BoxPtr box;
+        BoxPtr head;
+        std::size_t layers;  // the page's layers before it
+        double top;          // y before it
+        bool content;        // draws something (not a gap)
+    };
+
+    static bool hasContent(const std::vector<Placement>& placed, std::size_t before) {
+        for (std::size_t i = 0; i < before && i < placed.size(); ++i)
+            if (placed[i].content) return true;
+        return false;
+    }
+
+    // The trailing placements of `placed` to move with a kept piece: back to and including the
+    // last one with content, as long as content stays before them; none otherwise.
+    static std::size_t movableTail(const std::vector<Placement>& placed) {
+        std::size_t from = placed.size();
+        while (from > 0 && !placed[from - 1].content) --from;
+        if (from == 0) return 0;
+        --from;
+        return hasContent(placed, from) ? placed.size() - from : 0;
+    }
+
+    // A kept piece that does not fit, or that would stand under nothing but gaps at the top of a
+    // page: the last block with content before it (and the gaps between) comes along to a fresh
+    // page, when they fit one together. False when nothing moved.
+    bool carryLastBlock(const BoxPtr& box, const BoxPtr& head, double height) {
+        const bool contentHere = hasContent(placed_, placed_.size());
+        const bool overflows = y_ + height > bottom_ + kFitSlack && piecesOnPage_ > 0;
+        if (contentHere && !overflows) return false;
+        if (!contentHere && bodies_.size() < 2) return false;
+        // The block comes from this page, or from the one before when this one holds only gaps.
+        std::vector<Placement>& source = contentHere ? placed_ : previous_;
+        const std::size_t tail = movableTail(source);
+        if (tail == 0) return false;
+        std::vector<Placement> moved(source.end() - std::ptrdiff_t(tail), source.end());
+        const double taken = contentHere ? y_ - moved.front().top
+                                         : previousBottom_ - moved.front().top + (y_ - flow_.format.marginTop);
+        if (flow_.format.marginTop + taken + height > bottom_ + kFitSlack) return false;
+        if (!contentHere) {
+            // The gaps already on this page follow the block.
+            for (const Placement& gapHere : placed_) moved.push_back(gapHere);
+            bodies_.pop_back();
+            placed_ = std::move(previous_);
+            previous_.clear();
+        }
+        bodies_.back().resize(moved.front().layers);
+        placed_.resize(placed_.size() - tail);
+        y_ = moved.front().top;
+        breakPage(moved.front().box, moved.front().head);
+        for (const Placement& p : moved) place(p.box, p.head);
+        place(box, head);
+        return true;
+    }
+
+    // A new page, headed by `head` when `box` continues a group that repeats one.
+    void breakPage(const BoxPtr& box, const BoxPtr& head) {
+        previousBottom_ = y_;
+        newPage();
+        if (head && head != box) {
+            Laid again = head->layout(BoxConstraints::tightWidth(width_));
+            const double h = again.size.height();
+            bodies_.back().emplace_back(QPointF(flow_.format.marginLeft, y_), std::move(again));
+            y_ += h;
+        }
     }
 
     void add(const BoxPtr& box, const BoxPtr& head) {
@@ -66,16 +138,10 @@ private:
 
     void place(const BoxPtr& box, const BoxPtr& head) {
         Laid laid = box->layout(BoxConstraints::tightWidth(width_));
-        if (y_ + laid.size.height() > bottom_ + kFitSlack && piecesOnPage_ > 0) {
-            newPage();
-            if (head && head != box) {
-                Laid again = head->layout(BoxConstraints::tightWidth(width_));
-                const double h = again.size.height();
-                bodies_.back().emplace_back(QPointF(flow_.format.marginLeft, y_), std::move(again));
-                y_ += h;
-            }
-        }
+        if (box->keepsWithPrevious() && carryLastBlock(box, head, laid.size.height())) return;
+        if (y_ + laid.size.height() > bottom_ + kFitSlack && piecesOnPage_ > 0) breakPage(box, head);
         const double h = laid.size.height();
+        placed_.push_back(Placement{box, head, bodies_.back().size(), y_, bool(laid.paint)});
         bodies_.back().emplace_back(QPointF(flow_.format.marginLeft, y_), std::move(laid));
         y_ += h;
         ++piecesOnPage_;
@@ -87,6 +153,9 @@ private:
     double bottom_ = 0;
     double y_ = 0;
     int piecesOnPage_ = 0;
+    std::vector<Placement> placed_;
+    std::vector<Placement> previous_;  // the page before's
+    double previousBottom_ = 0;        // where its last piece ended
     std::vector<std::vector<std::pair<QPointF, Laid>>> bodies_;
 };
 

@@ -42,7 +42,8 @@ QFuture<PrintOutcome> printDocumentWithoutPage(std::shared_ptr<const InvoicePdfB
         }
         QFuture<PrintOutcome> printed;
         if (roll) {
-            printed = printReceiptTo(services.printers, document, settings, 1, address, services.rasterize, context);
+            printed = printReceiptTo(services.printers, document, settings, 1, address, builder->opensCashDrawer(),
+                                     services.rasterize, context);
         } else {
             QFuture<bool> dialog = core::callSafely<bool>(
                 [&] { return services.systemPrint.printPages(document, kSystemPrintJobName); });

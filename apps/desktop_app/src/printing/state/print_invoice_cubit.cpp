@@ -72,7 +72,7 @@ void PrintInvoiceCubit::printCurrentDocument() {
     }
     core::whenFinished(this,
                        printReceiptTo(services_.printers, document, settings_, state().copies, address,
-                                      services_.rasterize, this),
+                                      builder_->opensCashDrawer(), services_.rasterize, this),
                        [this](QFuture<PrintOutcome> done) {
                            try {
                                finishPrint(done.result());

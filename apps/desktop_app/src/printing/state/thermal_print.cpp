@@ -14,8 +14,15 @@ ReceiptRasterizer defaultReceiptRasterizer() {
     return [](const layout::LaidOutDocument& document) { return printers::rasterizeFirstPage(document); };
 }
 
-QByteArray composeReceiptJob(const QImage& picture, const settings::LocalSettings& settings, int copies) {
-    const printers::PrintJobOptions options = printers::printJobOptionsFromSettings(settings);
+printers::PrintJobOptions receiptJobOptions(const settings::LocalSettings& settings, bool cashReceipt) {
+    printers::PrintJobOptions options = printers::printJobOptionsFromSettings(settings);
+    options.openDrawer = options.openDrawer && cashReceipt;
+    return options;
+}
+
+QByteArray composeReceiptJob(const QImage& picture, const settings::LocalSettings& settings, int copies,
+                             bool cashReceipt) {
+    const printers::PrintJobOptions options = receiptJobOptions(settings, cashReceipt);
     if (settings.printerProtocol == settings::AppThermalPrinterProtocol::tspl)
         return printers::printImageAsTscLabel(picture, options, copies);
     return printers::buildEscPosReceiptBytes(picture, options, settings.thermalPaperSize, copies);
@@ -23,10 +30,10 @@ QByteArray composeReceiptJob(const QImage& picture, const settings::LocalSetting
 
 QFuture<PrintOutcome> printReceiptTo(printers::PrinterService& printers, PrintedDocumentRef document,
                                      const settings::LocalSettings& settings, int copies, const QString& address,
-                                     ReceiptRasterizer rasterize, QObject* context) {
+                                     bool cashReceipt, ReceiptRasterizer rasterize, QObject* context) {
     if (!rasterize) rasterize = defaultReceiptRasterizer();
-    QFuture<QByteArray> job = QtConcurrent::run([document, settings, copies, rasterize] {
-        return composeReceiptJob(rasterize(document->laid), settings, copies);
+    QFuture<QByteArray> job = QtConcurrent::run([document, settings, copies, cashReceipt, rasterize] {
+        return composeReceiptJob(rasterize(document->laid), settings, copies, cashReceipt);
     });
     const core::PendingResult<PrintOutcome> pending = core::pendingResult<PrintOutcome>();
     const QFuture<PrintOutcome> outcome = pending.future;

@@ -10,6 +10,7 @@
 
 #include "printers/data/printer_selection_store.h"
 #include "printers/data/printer_service.h"
+#include "printers/jobs/print_job_options.h"
 #include "printing/state/printed_document.h"
 #include "settings/data/local_settings.h"
 
@@ -19,14 +20,20 @@ namespace printing {
 using ReceiptRasterizer = std::function<QImage(const layout::LaidOutDocument&)>;
 ReceiptRasterizer defaultReceiptRasterizer();
 
+// The options of a receipt's job: auto-cut from the settings; the cash drawer kicked only for
+// `cashReceipt` (the receipt of a sale or a payment as it is saved) and only with the device
+// setting on. Reprints, counter reports and other papers leave the drawer shut.
+printers::PrintJobOptions receiptJobOptions(const settings::LocalSettings& settings, bool cashReceipt);
+
 // The job's bytes: TSPL when the settings' protocol is TSPL, else ESC/POS on the settings'
-// paper size; auto-cut and the drawer from the settings; `copies` copies.
-QByteArray composeReceiptJob(const QImage& picture, const settings::LocalSettings& settings, int copies);
+// paper size, with receiptJobOptions; `copies` copies.
+QByteArray composeReceiptJob(const QImage& picture, const settings::LocalSettings& settings, int copies,
+                             bool cashReceipt = false);
 
 // Rasterises and composes beside the window's thread, then sends to `address`. Answers
 // `handedOver` or `failed` with the failure's text (a raster, compose or send failure).
 QFuture<PrintOutcome> printReceiptTo(printers::PrinterService& printers, PrintedDocumentRef document,
                                      const settings::LocalSettings& settings, int copies, const QString& address,
-                                     ReceiptRasterizer rasterize, QObject* context);
+                                     bool cashReceipt, ReceiptRasterizer rasterize, QObject* context);
 
 }  // namespace printing

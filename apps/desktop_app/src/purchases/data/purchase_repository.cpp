@@ -202,13 +202,15 @@ RepositoryResult<> PurchaseRepository::updatePurchase(
         });
 }
 
-QString PurchaseRepository::selectPurchasesJoined() {
+QString PurchaseRepository::selectPurchasesJoined(LinesJoin lines) {
+    const QString linesJoin =
+        lines == LinesJoin::required ? QStringLiteral("INNER JOIN") : QStringLiteral("LEFT OUTER JOIN");
     return QStringLiteral(
                "SELECT %1 FROM \"purchases\" "
                "LEFT OUTER JOIN \"parties\" ON \"parties\".\"id\" = \"purchases\".\"supplier_id\" "
                "INNER JOIN \"mst_tbl_payment_mode\" ON \"mst_tbl_payment_mode\".\"id\" = "
                "\"purchases\".\"payment_mode_id\" "
-               "INNER JOIN \"purchase_details\" ON \"purchase_details\".\"purchase_id\" = \"purchases\".\"id\" "
+               "%2 \"purchase_details\" ON \"purchase_details\".\"purchase_id\" = \"purchases\".\"id\" "
                "LEFT OUTER JOIN \"purchase_additional_charges\" ON \"purchase_additional_charges\".\"purchase_id\" = "
                "\"purchases\".\"id\" "
                "LEFT OUTER JOIN \"mst_tbl_additional_charges\" ON \"mst_tbl_additional_charges\".\"id\" = "
@@ -225,11 +227,13 @@ QString PurchaseRepository::selectPurchasesJoined() {
         .arg(vouchers::selectColumnsOf<database::PurchaseTable, database::PartyTable, database::PayModeTable,
                                        database::PurchaseDetailsTable, database::PurchaseAdditionalChargeTable,
                                        database::AdditionalChargeTable, database::ProductTable, database::UnitTable,
-                                       database::UnitConversionTable>());
+                                       database::UnitConversionTable>(),
+             linesJoin);
 }
 
-PurchaseRepository::Query PurchaseRepository::purchasesQuery(const QString& businessId, const PurchaseFilter& f) {
-    Query q{selectPurchasesJoined() + QStringLiteral(" WHERE \"purchases\".\"business_id\" = ?"), {businessId}};
+PurchaseRepository::Query PurchaseRepository::purchasesQuery(const QString& businessId, const PurchaseFilter& f,
+                                                             LinesJoin lines) {
+    Query q{selectPurchasesJoined(lines) + QStringLiteral(" WHERE \"purchases\".\"business_id\" = ?"), {businessId}};
     andWhenGiven(q, f.from, " AND \"purchases\".\"bill_date\" >= ?");
     andWhenGiven(q, f.to, " AND \"purchases\".\"bill_date\" <= ?");
     andWhenGiven(q, f.supplierId, " AND \"purchases\".\"supplier_id\" = ?");
@@ -289,7 +293,8 @@ RepositoryResult<std::optional<Purchase>> PurchaseRepository::getPurchaseById(co
     return database::runRepositoryOperation(
         logger_, QStringLiteral("getPurchaseById"), uikit::tr2(texts::readPurchaseFailed),
         [&]() -> std::optional<Purchase> {
-            Query q = purchasesQuery(businessId, {});
+            // Its lines may not have arrived yet: the header opens with none.
+            Query q = purchasesQuery(businessId, {}, LinesJoin::optional);
             q.sql.replace(QStringLiteral(" WHERE \"purchases\".\"business_id\" = ?"),
                           QStringLiteral(" WHERE \"purchases\".\"business_id\" = ? AND \"purchases\".\"id\" = ?"));
             q.params << purchaseId;

@@ -61,12 +61,14 @@ public:
     database::RepositoryResult<std::optional<Purchase>> getPurchaseById(const QString& businessId,
                                                                         const QString& purchaseId) const;
 
-    // Purchases with supplier (left), pay mode and lines (inner), charges and their masters,
-    // products, units and the unit conversion between the line's unit and the product's (left).
-    // Callers append WHERE / ORDER BY with bound values.
-    static QString selectPurchasesJoined();
+    // Purchases with supplier (left), pay mode (inner), lines (inner unless `optional`), charges
+    // and their masters, products, units and the unit conversion between the line's unit and the
+    // product's (left). Callers append WHERE / ORDER BY with bound values.
+    enum class LinesJoin { required, optional };
+    static QString selectPurchasesJoined(LinesJoin lines = LinesJoin::required);
     using Query = vouchers::BoundQuery;
-    static Query purchasesQuery(const QString& businessId, const PurchaseFilter& filter);
+    static Query purchasesQuery(const QString& businessId, const PurchaseFilter& filter,
+                                LinesJoin lines = LinesJoin::required);
     // The purchases of the filter, newest bill first, again after every change of a table read.
     [[nodiscard]] database::engine::WatchSubscription watchPurchases(const QString& businessId,
                                                                      const PurchaseFilter& filter,

@@ -1,5 +1,6 @@
 #include "reports/ui/daily_transaction_report_screen.h"
 
+#include "reports/ui/report_voucher_opening.h"
 #include "uikit/number_format.h"
 #include "uikit/text_binding.h"
 
@@ -9,6 +10,22 @@ namespace reports {
 
 namespace dt = daily_texts;
 using namespace printing::layout;
+
+QString dailyTransactionKind(const QString& transaction) {
+    static const QHash<QString, QString> byLabel{
+        {QStringLiteral("Sales"), QStringLiteral("sale")},
+        {QStringLiteral("Sales Return"), QStringLiteral("sale_return")},
+        {QStringLiteral("Purchase"), QStringLiteral("purchase")},
+        {QStringLiteral("Purchase Return"), QStringLiteral("purchase_return")},
+        {QStringLiteral("Party Due Receive"), QStringLiteral("payment_received")},
+        {QStringLiteral("Party Payment"), QStringLiteral("party_payment")},
+        {QStringLiteral("Cash In"), QStringLiteral("cash_in")},
+        {QStringLiteral("Cash Out"), QStringLiteral("cash_out")}};
+    if (const auto it = byLabel.constFind(transaction); it != byLabel.constEnd()) return *it;
+    if (transaction.startsWith(QStringLiteral("Expense ("))) return QStringLiteral("expense");
+    if (transaction.startsWith(QStringLiteral("Other Income ("))) return QStringLiteral("other_income");
+    return {};
+}
 
 PdfDocument DailyTransactionReportPdf::build() const {
     const QLocale loc = locale();
@@ -35,6 +52,15 @@ DailyTransactionReportScreen::DailyTransactionReportScreen(std::unique_ptr<Daily
                         &DailyTransactionReportCubit::loadDailyTransactionReport);
     setReportTable({dt::sn, dt::date, dt::partyName, dt::transactionType, dt::moneyIn, dt::moneyOut, dt::amount},
                    {1, 3, 5, 4, 3, 3, 3});
+    DailyTransactionReportCubit* c = cubit_.get();
+    openVouchersFromRows<DailyTransactionRow>(
+        table_, [c]() -> const QList<DailyTransactionRow>& { return c->state().rows; },
+        [](const DailyTransactionRow& row) -> std::optional<ReportVoucher> {
+            const QString kind = dailyTransactionKind(row.transaction);
+            if (kind.isEmpty()) return std::nullopt;
+            return ReportVoucher{row.id, {kind}};
+        },
+        services_.openVoucher);
     followState(&DailyTransactionReportScreen::showState);
 }
 

@@ -17,6 +17,10 @@ public:
     printing::layout::PdfDocument build() const;
 };
 
+// The voucher kind (a transaction type's content key) of a row's transaction text; empty for a
+// fund transfer, which opens nothing.
+QString dailyTransactionKind(const QString& transaction);
+
 class DailyTransactionReportScreen
     : public ReportRowsTableScreen<DailyTransactionReportCubit, DailyTransactionReportPdf> {
     Q_OBJECT

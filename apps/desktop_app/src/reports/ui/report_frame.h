@@ -12,6 +12,7 @@
 #include "uikit/tables.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -43,11 +44,21 @@ using ReportDocumentPrinter = std::function<void(QWidget* parent, const printing
 // The system print dialog over an A4 printer; printing or saving is the user's choice there.
 void printWithSystemDialog(QWidget* parent, const printing::layout::LaidOutDocument& document, const QString& jobName);
 
+// The voucher a report row names: its id and the kinds it may be (transaction types' content
+// keys), tried in order: a row of the sales transactions is a sale or a sale return.
+struct ReportVoucher {
+    QString id;
+    QStringList kinds;
+};
+// Opens the voucher's details (report_voucher_opening.h); empty: the report's rows open nothing.
+using ReportVoucherOpen = std::function<void(const ReportVoucher&)>;
+
 // What a report page takes from the application besides its state object.
 struct ReportPageServices {
     ReportDocumentPrinter print = printWithSystemDialog;
     QString attachmentsDirectory;
     uikit::DateType dateType = uikit::DateType::simpleDate;
+    ReportVoucherOpen openVoucher;
 };
 
 // The report table: fixed column titles and weights, the keyboard row highlight on.

@@ -14,6 +14,7 @@
 #include "reports/ui/profit_report_routes.h"
 #include "reports/ui/sale_purchase_reports_area.h"
 #include "reports/ui/report_list_page.h"
+#include "reports/ui/report_voucher_opening.h"
 #include "reports/ui/stock_report_routes.h"
 
 #include "accounts/data/business_repository.h"
@@ -40,6 +41,15 @@ ReportPageServices reportPageServices(core::Providers& repositories, const Repor
     page.dateType = hooks.dateType ? hooks.dateType() : uikit::DateType::simpleDate;
     if (repositories.has<core::FileRepository>())
         page.attachmentsDirectory = repositories.get<core::FileRepository>().attachmentsDirectory();
+    return page;
+}
+
+ReportPageServices reportPageServices(core::Providers& repositories, const ReportAreaHooks& hooks,
+                                      core::RouteContext& context, const core::RouteSession& session) {
+    ReportPageServices page = reportPageServices(repositories, hooks);
+    if (repositories.has<MenuRepository>())
+        page.openVoucher = reportVoucherOpen(core::voucherOpeners(repositories), repositories.get<MenuRepository>(),
+                                             MenuViewer{session.userId, session.businessId}, context.navigator);
     return page;
 }
 

@@ -57,16 +57,20 @@ struct ReportAreaHooks {
 
 // The services a report page is built with: the hooks' printer and date setting, the attachments folder.
 ReportPageServices reportPageServices(core::Providers& repositories, const ReportAreaHooks& hooks);
+// The same for a page on `context`'s navigator, whose rows open the vouchers they name as the
+// session's user.
+ReportPageServices reportPageServices(core::Providers& repositories, const ReportAreaHooks& hooks,
+                                      core::RouteContext& context, const core::RouteSession& session);
 
 // The builder of a report screen without extras whose state object takes the named repositories
 // and then the session's business id.
 template <typename Screen, typename StateObject, typename... Repositories>
 core::PageBuilder<core::NoArgs> reportScreen(core::Providers* p, core::RouteSessionSource session,
                                              ReportAreaHooks hooks) {
-    return [p, session, hooks](core::RouteContext&, const core::NoArgs&) -> QWidget* {
-        const QString businessId = session ? session().businessId : QString();
-        return new Screen(std::make_unique<StateObject>(p->get<Repositories>()..., businessId),
-                          reportPageServices(*p, hooks));
+    return [p, session, hooks](core::RouteContext& context, const core::NoArgs&) -> QWidget* {
+        const core::RouteSession s = session ? session() : core::RouteSession{};
+        return new Screen(std::make_unique<StateObject>(p->get<Repositories>()..., s.businessId),
+                          reportPageServices(*p, hooks, context, s));
     };
 }
 

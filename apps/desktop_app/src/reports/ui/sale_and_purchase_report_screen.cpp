@@ -1,5 +1,7 @@
 #include "reports/ui/sale_and_purchase_report_screen.h"
 
+#include "reports/ui/report_voucher_opening.h"
+
 #include "uikit/filters.h"
 #include "uikit/list_page_badges.h"
 #include "uikit/number_format.h"
@@ -136,6 +138,12 @@ SaleAndPurchaseScreen::SaleAndPurchaseScreen(std::unique_ptr<SaleAndPurchaseCubi
                    return row >= 0 && row < rows.size() ? rows[row].balance : 0.0;
                },
                table_->view()));
+    // A row is a voucher of the report's kind or its return.
+    const QStringList kinds = isSales ? QStringList{QStringLiteral("sale"), QStringLiteral("sale_return")}
+                                      : QStringList{QStringLiteral("purchase"), QStringLiteral("purchase_return")};
+    openVouchersFromRows<SaleAndPurchaseRow>(
+        table_, [c]() -> const QList<SaleAndPurchaseRow>& { return c->state().rows; },
+        [kinds](const SaleAndPurchaseRow& row) { return ReportVoucher{row.id, kinds}; }, services_.openVoucher);
     followState(&SaleAndPurchaseScreen::showState);
 }
 

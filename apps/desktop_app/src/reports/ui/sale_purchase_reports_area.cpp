@@ -45,13 +45,13 @@ void attachSalePurchaseReports(core::AreaRegistry& registry, const core::AppServ
                             page());
                     });
     registry.attach(routes::saleAndPurchaseReport,
-                    [p, who, page](core::RouteContext&, const core::ReportFlagArgs& args) -> QWidget* {
+                    [p, who, hooks](core::RouteContext& context, const core::ReportFlagArgs& args) -> QWidget* {
                         const core::RouteSession s = who();
                         return new SaleAndPurchaseScreen(
                             std::make_unique<SaleAndPurchaseCubit>(args.flag, p->get<ReportRepository>(),
                                                                    p->get<accounts::BusinessRepository>(),
                                                                    s.businessId),
-                            page());
+                            reportPageServices(*p, hooks, context, s));
                     });
     attachReportRoutes(registry, r, hooks,
                        BusinessReportRoute<DiscountReportScreen, DiscountReportCubit>{routes::discountReport},

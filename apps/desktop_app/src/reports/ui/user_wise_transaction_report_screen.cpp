@@ -1,5 +1,6 @@
 #include "reports/ui/user_wise_transaction_report_screen.h"
 
+#include "reports/ui/report_voucher_opening.h"
 #include "uikit/cards.h"
 #include "uikit/theme.h"
 #include "uikit/filters.h"
@@ -224,6 +225,10 @@ UserWiseTransactionReportScreen::UserWiseTransactionReportScreen(std::unique_ptr
     table_->view()->setItemDelegateForColumn(kInvoiceColumn, copyDelegate_);
     table_->view()->setItemDelegateForColumn(kStatusColumn, new StatusPillDelegate(table_));
     frame_->setTable(table_);
+    openVouchersFromRows<UserWiseTransactionRow>(
+        table_, [c]() -> const QList<UserWiseTransactionRow>& { return c->state().rows; },
+        [](const UserWiseTransactionRow& row) { return ReportVoucher{row.id, {row.transactionTypeKey}}; },
+        services_.openVoucher);
     followState(&UserWiseTransactionReportScreen::showState);
 }
 

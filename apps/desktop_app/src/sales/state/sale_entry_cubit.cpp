@@ -491,7 +491,7 @@ void SaleEntryCubit::afterWrite(bool print, bool update, const std::function<voi
             next();
             return;
         }
-        core::thenOn(services_.printer->printSale(handed), this, [this, next](QFuture<void> printed) {
+        core::thenOn(services_.printer->printSavedSale(handed), this, [this, next](QFuture<void> printed) {
             try {
                 printed.waitForFinished();
             } catch (const std::exception& e) {

@@ -22,6 +22,9 @@ public:
     // device's thermal printer setting) the receipt straight to the selected printer. Completes
     // when the job is handed over; a refusal ("No printer is selected") fails it with its text.
     virtual QFuture<void> printSale(const Sale& sale) = 0;
+    // The same for the sale just saved: its receipt is the cash receipt, which may open the cash
+    // drawer; a reprint (printSale) never does.
+    virtual QFuture<void> printSavedSale(const Sale& sale) { return printSale(sale); }
     // The extra of the print page ("print_invoice") for the sale: its invoice or its receipt, by
     // the same setting. Empty: there is no page to open.
     virtual std::any salePrintPageExtra(const Sale&) { return {}; }

@@ -295,7 +295,9 @@ TEST_F(Connector, ReconnectNeedsABusinessAndOnlineWhenAsked) {
             return QtFuture::makeReadyFuture(TokenRecord{"t", std::nullopt});
         };
     });
+    online = false;
     EXPECT_EQ(errorOf(connector->reconnectSyncForBusiness(std::nullopt, true)), "NetworkFailure: Client Offline");
+    online = true;
     state.isOnline = true;
     auto none = connector->reconnectSyncForBusiness();
     EXPECT_TRUE(none.isFinished());
@@ -305,6 +307,35 @@ TEST_F(Connector, ReconnectNeedsABusinessAndOnlineWhenAsked) {
     EXPECT_EQ(errorOf(connector->reconnectSyncForBusiness()), "") << "offline: the engine stays as it is";
     EXPECT_EQ(obtained, 0);
     EXPECT_FALSE(connector->engine().isConnectionRequested());
+}
+
+TEST_F(Connector, AReconnectRightAfterTheConnectionCameBackAsksAgainInsteadOfTrustingTheLastPoll) {
+    QStringList askedFor;
+    // The last poll saw the connection down; it has come back since (the engine already uploaded).
+    SyncAppState state{false, "b-1", "user-1"};
+    makeConnector([&](SyncConnector::Dependencies& deps) {
+        deps.appState = [&] { return state; };
+        deps.obtainSessionToken = [&](const QString& businessId, bool, const QString& userId, SessionTokenOptions) {
+            askedFor << businessId + "/" + userId;
+            return QtFuture::makeExceptionalFuture<TokenRecord>(
+                std::make_exception_ptr(AppException("token refused")));
+        };
+    });
+    const struct {
+        const char* what;
+        bool probeAnswers;
+        QString error;
+        qsizetype tokensAsked;
+    } cases[] = {
+        {"the fresh check says online: the token is asked for", true, "Exception: token refused", 1},
+        {"the fresh check says offline too: refused, nothing asked", false, "NetworkFailure: Client Offline", 1},
+    };
+    for (const auto& c : cases) {
+        online = c.probeAnswers;
+        EXPECT_EQ(errorOf(connector->reconnectSyncForBusiness(std::nullopt, true)), c.error) << c.what;
+        EXPECT_EQ(askedFor.size(), c.tokensAsked) << c.what;
+    }
+    EXPECT_EQ(askedFor, QStringList{"b-1/user-1"});
 }
 
 TEST_F(Connector, ABusinessChosenOnScreenUsesTheStoredUserWhenTheStateHasNoneYet) {

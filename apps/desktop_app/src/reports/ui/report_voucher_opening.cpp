@@ -1,0 +1,104 @@
+#include "reports/ui/report_voucher_opening.h"
+
+#include "core/foundation/future_steps.h"
+#include "core/navigation/navigator.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTableView>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <any>
+
+namespace reports {
+
+namespace {
+
+struct FoundVoucher {
+    QString route;
+    std::any entry;
+    MenuPermission permission;
+};
+
+std::optional<FoundVoucher> findVoucher(const core::VoucherOpeners& openers, MenuRepository& menus,
+                                        const MenuViewer& viewer, const ReportVoucher& voucher) {
+    for (const QString& kind : voucher.kinds) {
+        const core::VoucherOpener* opener = openers.find(kind);
+        if (!opener || !opener->read) continue;
+        const auto entry = opener->read(viewer.businessId, voucher.id);
+        if (!entry.ok() || !entry.value()) continue;
+        const auto permission = menus.readMenuPermission(viewer, opener->menuKey);
+        if (!permission.ok()) return std::nullopt;
+        return FoundVoucher{opener->detailsRoute, *entry.value(), permission.value()};
+    }
+    return std::nullopt;
+}
+
+class RowDoubleClick final : public QObject {
+public:
+    RowDoubleClick(QTableView* view, std::function<void(int)> open) : QObject(view), view_(view), open_(std::move(open)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const QModelIndex index = view_->indexAt(mouse->position().toPoint());
+            if (index.isValid() && mouse->button() == Qt::LeftButton) {
+                open_(index.row());
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableView* view_;
+    std::function<void(int)> open_;
+};
+
+}  // namespace
+
+ReportVoucherOpen reportVoucherOpen(const core::VoucherOpeners& openers, MenuRepository& menus, MenuViewer viewer,
+                                    core::Navigator& navigator) {
+    const core::VoucherOpeners* all = &openers;
+    MenuRepository* rights = &menus;
+    QPointer<core::Navigator> nav(&navigator);
+    return [all, rights, viewer, nav](const ReportVoucher& voucher) {
+        if (!nav || voucher.id.isEmpty()) return;
+        QFuture<std::optional<FoundVoucher>> read =
+            QtConcurrent::run([all, rights, viewer, voucher] { return findVoucher(*all, *rights, viewer, voucher); });
+        core::whenFinished(nav.data(), read, [nav](QFuture<std::optional<FoundVoucher>> done) {
+            std::optional<FoundVoucher> found;
+            try {
+                found = done.result();
+            } catch (...) {
+                // An unreadable voucher opens nothing, as one that is gone.
+            }
+            if (!found || !nav) return;
+            nav->push(found->route, core::RouteExtras::map({{QStringLiteral("entry"), found->entry},
+                                                            {QStringLiteral("permission"), found->permission}}));
+        });
+    };
+}
+
+void openVouchersFromRows(ReportDataTable* table, std::function<std::optional<ReportVoucher>(int row)> voucherAt,
+                          ReportVoucherOpen open) {
+    if (!table || !open || !voucherAt) return;
+    auto openRow = [voucherAt, open](int row) {
+        if (row < 0) return;
+        if (const std::optional<ReportVoucher> voucher = voucherAt(row)) open(*voucher);
+    };
+    // The table's own filter takes the view's mouse events first: the double click is read on the
+    // viewport.
+    table->view()->viewport()->installEventFilter(new RowDoubleClick(table->view(), openRow));
+    table->setKeyHandler([table, openRow](QKeyEvent* key) {
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        const std::optional<int> row = table->navigation().highlighted();
+        if (!row) return false;
+        openRow(*row);
+        return true;
+    });
+}
+
+}  // namespace reports
