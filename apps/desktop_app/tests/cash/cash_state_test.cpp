@@ -7,7 +7,11 @@
 #include "testing/event_loop.h"
 #include "testing/ready_future.h"
 
+#include <QCoreApplication>
 #include <QFutureInterface>
+#include <QThread>
+
+#include <atomic>
 
 using namespace cash;
 using namespace cash_book_test;
@@ -327,9 +331,11 @@ TEST_F(CashStateTest, ViewOpensTheVoucherOfAKindWithAnOpenerAndNothingOtherwise)
     income.paymentModeId = "pm-cash";
     write(income);
     CashMovementOpeners openers;
-    int reads = 0;
+    std::atomic<int> reads = 0;
+    std::atomic<bool> readOnTheWindowsThread = false;
     openers[TransactionType::cashIn] = {[&](const QString& id) -> database::RepositoryResult<std::optional<std::any>> {
                                             ++reads;
+                                            if (QThread::currentThread() == qApp->thread()) readOnTheWindowsThread = true;
                                             const auto found = cashIn->readOwnerCashIn(id);
                                             if (!found.value()) return std::optional<std::any>();
                                             return std::optional<std::any>(OwnerCashRecord(*found.value()));
@@ -345,15 +351,19 @@ TEST_F(CashStateTest, ViewOpensTheVoucherOfAKindWithAnOpenerAndNothingOtherwise)
     const VoucherTransaction owner = cubit.state().transactions.front();  // newest first
     ASSERT_EQ(owner.referenceNo, "oc-1");
     cubit.openCashInDetails(owner);
-    EXPECT_TRUE(cubit.state().openDetails);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().openDetails; }));
+    EXPECT_FALSE(readOnTheWindowsThread) << "the voucher is read on a worker";
     EXPECT_EQ(cubit.state().detailsRoute(cubit.openers()), "owner_cash_in_out_details");
     EXPECT_TRUE(isOwnerCashIn(std::any_cast<OwnerCashRecord>(cubit.state().selectedEntry)));
     cubit.openCashInDetails(owner);  // the same row again reads nothing
+    EXPECT_TRUE(cubit.state().openDetails);
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(std::count(opened.begin(), opened.end(), true), 2);
 
+    // A kind without an opener opens nothing, and keeps what was open.
     const VoucherTransaction other = cubit.state().transactions.back();
     cubit.openCashInDetails(other);
+    EXPECT_FALSE(cubit.state().openDetails);
     EXPECT_EQ(cubit.state().selectedTransaction->id, owner.id);
 }
 

@@ -1,5 +1,8 @@
 #include "cash/state/cash_movement_cubits.h"
+#include "core/foundation/future_steps.h"
 #include "uikit/state_member.h"
+
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace cash {
 
@@ -59,25 +62,48 @@ void CashMovementCubit::openDetails(VoucherTransaction transaction) {
     CashMovementState s = state();
     s.openDetails = false;
     emitState(s);
-    if (!s.selectedTransaction || s.selectedTransaction->id != transaction.id) {
-        const auto kind = kindOf(transaction);
-        if (!kind) return;
-        const auto found = openers_.find(*kind);
-        // A kind whose area has not registered an opener opens nothing.
-        if (found == openers_.end() || !found->second.read) return;
-        const auto entry = found->second.read(transaction.referenceNo.value_or(QString()));
-        if (!entry || !entry.value()) return;
-        const auto permission = menus_.readMenuPermission(viewer_, found->second.menuKey);
-        if (!permission) return;
-        s = state();
-        s.permission = permission.value();
-        s.selectedTransaction = transaction;
-        s.selectedEntry = *entry.value();
+    const int request = ++openRequest_;
+    if (s.selectedTransaction && s.selectedTransaction->id == transaction.id) {
+        s.openDetails = true;
         emitState(s);
+        return;
     }
-    s = state();
-    s.openDetails = true;
-    emitState(s);
+    const auto kind = kindOf(transaction);
+    if (!kind) return;
+    const auto found = openers_.find(*kind);
+    // A kind whose area has not registered an opener opens nothing.
+    if (found == openers_.end() || !found->second.read) return;
+    struct Opened {
+        std::any entry;
+        core::MenuPermission permission;
+    };
+    // The voucher and the menu's rights are read on a worker: the window never waits for them.
+    QFuture<std::optional<Opened>> read = QtConcurrent::run(
+        [read = found->second.read, menus = &menus_, viewer = viewer_, menuKey = found->second.menuKey,
+         referenceNo = transaction.referenceNo.value_or(QString())]() -> std::optional<Opened> {
+            const auto entry = read(referenceNo);
+            if (!entry || !entry.value()) return std::nullopt;
+            const auto permission = menus->readMenuPermission(viewer, menuKey);
+            if (!permission) return std::nullopt;
+            return Opened{*entry.value(), permission.value()};
+        });
+    core::whenFinished(this, read, [this, request, transaction](QFuture<std::optional<Opened>> done) {
+        // Only the row pressed last opens.
+        if (request != openRequest_) return;
+        std::optional<Opened> opened;
+        try {
+            opened = done.result();
+        } catch (...) {
+            // An unreadable voucher opens nothing, as one that is gone.
+        }
+        if (!opened) return;
+        CashMovementState next = state();
+        next.permission = opened->permission;
+        next.selectedTransaction = transaction;
+        next.selectedEntry = std::move(opened->entry);
+        next.openDetails = true;
+        emitState(next);
+    });
 }
 
 void CashMovementCubit::close() { watch_.cancel(); }

@@ -68,8 +68,8 @@ public:
 
     void load(const uikit::DateRange& period);
     void setDateWiseFilter(bool on);
-    // Reads the voucher behind the row (again only for another row) and raises openDetails.
-    // By value: the caller's row may live in the state this replaces.
+    // Reads the voucher behind the row on a worker (again only for another row) and raises
+    // openDetails once it is read. By value: the caller's row may live in the state this replaces.
     void openDetails(VoucherTransaction transaction);
     void close();
 
@@ -80,6 +80,7 @@ private:
     reports::MenuViewer viewer_;
     CashMovementOpeners openers_;
     database::engine::WatchSubscription watch_;
+    int openRequest_ = 0;
 };
 
 class CashInCubit : public CashMovementCubit {
