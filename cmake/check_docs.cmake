@@ -1,6 +1,7 @@
 # Run as a test (cmake -DROOT=<source dir> -P check_docs.cmake): every relative link and picture
 # of README.md and docs/*.md names a file of the tree, every picture under docs/images is shown
-# by some page, and the commands the README quotes exist as executable scripts.
+# by some page, the commands the README quotes exist as scripts, and the README's requirements
+# name every package scripts/setup installs.
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
@@ -53,6 +54,21 @@ foreach(command IN LISTS commands)
     if(NOT first MATCHES "^#!")
       list(APPEND problems "${script} is not a script")
     endif()
+  endif()
+endforeach()
+
+# Every Debian package scripts/setup installs stands in the README's requirements table.
+file(READ "${ROOT}/scripts/setup" setup)
+string(REGEX MATCH "\npackages=\\(([^)]*)\\)" listed "${setup}")
+string(REGEX REPLACE "#[^\n]*" "" listed "${CMAKE_MATCH_1}")
+string(REGEX MATCHALL "[a-z0-9][a-z0-9.+-]+" packages "${listed}")
+if(NOT packages)
+  list(APPEND problems "scripts/setup lists no packages")
+endif()
+foreach(package IN LISTS packages npm)
+  string(REGEX MATCH "[|,] ${package}[ ,]" found "${readme}")
+  if(NOT found)
+    list(APPEND problems "README.md's requirements leave out ${package}, which scripts/setup installs")
   endif()
 endforeach()
 
