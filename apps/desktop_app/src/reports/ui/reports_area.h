@@ -1,7 +1,6 @@
 #pragma once
-// The reports area's one entry point: the report repository and the report screens built so far
-// (the reports list and the expense category report); the other report routes keep core's
-// "not available yet" page until their screens come.
+// The reports area's one entry point: the report repository, the reports list and every report
+// screen it opens.
 #include "reports/state/cash_register_report_cubit.h"
 #include "reports/ui/report_frame.h"
 
