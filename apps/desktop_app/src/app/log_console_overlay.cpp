@@ -39,6 +39,8 @@ LogConsoleOverlay::LogConsoleOverlay(QWidget* content, QWidget* parent, bool cor
     button_->setText(QStringLiteral(">_"));
     button_->setAutoRaise(true);
     button_->setFixedSize(28, 28);
+    // A developer's tool: Tab never stops on it, so Return on a page never opens the console.
+    button_->setFocusPolicy(Qt::NoFocus);
     connect(button_, &QToolButton::clicked, this, [this] { toggleConsole(); });
     button_->setVisible(cornerButton);
     auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+L")), this);

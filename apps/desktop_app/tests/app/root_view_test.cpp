@@ -52,7 +52,9 @@ TEST(AppLifecycleHandler, NamesEachLifecycleState) {
 #include "app/log_console_overlay.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 TEST(LogConsoleOverlay, ShowsTheBufferWithoutColoursAndFollowsIt) {
     QLabel* page = new QLabel("page");
@@ -68,6 +70,34 @@ TEST(LogConsoleOverlay, ShowsTheBufferWithoutColoursAndFollowsIt) {
     appLog("while open", "[Test] ");
     ASSERT_TRUE(testing_support::waitUntil([&] { return overlay.consoleText().contains("[Test] while open"); }));
     overlay.toggleConsole();
+    EXPECT_FALSE(overlay.isConsoleShown());
+}
+
+// The corner button is never a stop of the keyboard: Tab walks the page's own controls, so the
+// Return that presses a focused control never opens the console.
+TEST(LogConsoleOverlay, TheCornerButtonTakesNoKeyboardFocus) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* field = new QLineEdit(page);
+    auto* next = new QPushButton(QStringLiteral("Next"), page);
+    layout->addWidget(field);
+    layout->addWidget(next);
+    LogConsoleOverlay overlay(page);
+    overlay.resize(1000, 700);
+    overlay.show();
+    QApplication::setActiveWindow(&overlay);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&overlay));
+    auto* corner = overlay.findChild<QToolButton*>("logConsoleButton");
+    ASSERT_TRUE(corner->isVisible());
+    field->setFocus();
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), corner) << "after " << i + 1 << " Tabs";
+    }
+    // The page's focused control going away (a page replaced) leaves the focus on none of the overlay's own.
+    next->setFocus();
+    delete next;
+    EXPECT_NE(QApplication::focusWidget(), corner);
     EXPECT_FALSE(overlay.isConsoleShown());
 }
 
