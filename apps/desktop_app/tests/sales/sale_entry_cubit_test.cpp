@@ -465,6 +465,22 @@ TEST_F(SaleEntryFixture, ASaveAfterASuccessfulOneWritesNothing) {
     EXPECT_EQ(data->row("SELECT total_paid FROM sales").value(0).toDouble(), 200);
 }
 
+TEST_F(SaleEntryFixture, ATabBuiltAheadIsRenewedWhenTakenSeeingTheSalesSavedMeanwhile) {
+    auto ahead = tab();
+    const QString aheadNumber = ahead->state().invoiceNo;
+    EXPECT_TRUE(ahead->state().existingInvoiceNumbers.isEmpty());
+    clock += 86'400'000;  // the tab waited into the next day while another sale was saved
+    auto first = tab();
+    fillSale(*first);
+    ASSERT_TRUE(saveAndWait(*first));
+    const QString saved = first->state().invoiceNo.toLower();
+
+    ahead->renewForUse();
+    EXPECT_EQ(ahead->state().invoiceDate, clock);
+    EXPECT_NE(ahead->state().invoiceNo, aheadNumber);
+    ASSERT_TRUE(waitUntil([&] { return ahead->state().existingInvoiceNumbers == QStringList{saved}; }));
+}
+
 TEST_F(SaleEntryFixture, AnEditKeepsItsNumberLeavesOutItsOwnAndChangesOnlyWhatChanged) {
     auto first = tab();
     fillSale(*first);
