@@ -466,19 +466,26 @@ TEST_F(SaleEntryFixture, ASaveAfterASuccessfulOneWritesNothing) {
 }
 
 TEST_F(SaleEntryFixture, ATabBuiltAheadIsRenewedWhenTakenSeeingTheSalesSavedMeanwhile) {
-    auto ahead = tab();
-    const QString aheadNumber = ahead->state().invoiceNo;
-    EXPECT_TRUE(ahead->state().existingInvoiceNumbers.isEmpty());
-    clock += 86'400'000;  // the tab waited into the next day while another sale was saved
     auto first = tab();
     fillSale(*first);
     ASSERT_TRUE(saveAndWait(*first));
-    const QString saved = first->state().invoiceNo.toLower();
+    const QString firstNumber = first->state().invoiceNo.toLower();
+    auto ahead = tab();
+    ASSERT_TRUE(waitUntil([&] { return ahead->state().existingInvoiceNumbers == QStringList{firstNumber}; }));
+    // While it waits it holds none.
+    ahead->setAsideUntilUse();
+    EXPECT_TRUE(ahead->state().existingInvoiceNumbers.isEmpty());
+    const QString aheadNumber = ahead->state().invoiceNo;
 
+    clock += 86'400'000;  // it waited into the next day while another sale came
+    db().sql(QStringLiteral("INSERT INTO sales (id, business_id, invoice_no) VALUES ('sale-2', '%1', 'INV-2')").arg(kBusiness));
+    const QString secondNumber = QStringLiteral("inv-2");
     ahead->renewForUse();
     EXPECT_EQ(ahead->state().invoiceDate, clock);
     EXPECT_NE(ahead->state().invoiceNo, aheadNumber);
-    ASSERT_TRUE(waitUntil([&] { return ahead->state().existingInvoiceNumbers == QStringList{saved}; }));
+    ASSERT_TRUE(waitUntil([&] { return ahead->state().existingInvoiceNumbers.size() == 2; }));
+    EXPECT_TRUE(ahead->state().existingInvoiceNumbers.contains(firstNumber));
+    EXPECT_TRUE(ahead->state().existingInvoiceNumbers.contains(secondNumber));
 }
 
 TEST_F(SaleEntryFixture, AnEditKeepsItsNumberLeavesOutItsOwnAndChangesOnlyWhatChanged) {

@@ -128,6 +128,7 @@ void MultiTabHost::buildPageAhead() {
     if (QLayout* layout = page->layout()) layout->activate();
     ahead_ = page;
     aheadNumber_ = std::move(number);
+    emit pageBuiltAhead(page);
 }
 
 void MultiTabHost::requestNewTab() {

@@ -54,7 +54,8 @@ signals:
     // After the cashier chose, opened or closed a tab: the page now shown (the strip's buttons
     // are rebuilt, so the focus they held is gone and the page takes it).
     void pageShown(QWidget* page);
-    // A page built ahead became a tab's (before that tab is shown).
+    // A page was built ahead; later it becomes a tab's (before that tab is shown).
+    void pageBuiltAhead(QWidget* page);
     void pageTaken(QWidget* page);
 
 protected:

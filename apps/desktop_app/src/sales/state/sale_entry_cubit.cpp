@@ -59,6 +59,11 @@ SaleEntryCubit::SaleEntryCubit(SaleEntryServices services, SaleEntryTabSetup set
 
 SaleEntryCubit::~SaleEntryCubit() { close(); }
 
+void SaleEntryCubit::setAsideUntilUse() {
+    invoiceNumbersRead_.cancel();
+    if (!state().existingInvoiceNumbers.isEmpty()) update({.existingInvoiceNumbers = QStringList()});
+}
+
 void SaleEntryCubit::renewForUse() {
     if (closed_ || setup_.saleToEdit) return;
     openedDate_ = setup_.now();

@@ -95,6 +95,8 @@ public:
     SaleEntryCubit(SaleEntryServices services, SaleEntryTabSetup setup, QObject* parent = nullptr);
     ~SaleEntryCubit() override;
 
+    // A new sale's tab built ahead of its use holds no stored invoice numbers while it waits.
+    void setAsideUntilUse();
     // A new sale's tab built ahead of its use, now taken: its number and date as of now, and the
     // stored invoice numbers read again (the ones saved meanwhile among them).
     void renewForUse();

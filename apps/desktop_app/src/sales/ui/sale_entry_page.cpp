@@ -133,6 +133,9 @@ void SaleEntryPage::follow(const SaleEntryPageState& state) {
                 if (auto* tab = qobject_cast<SaleEntryTabFrame*>(page)) tab->focusEntry();
             });
             // The next sale's tab waits built (a save's successor then costs its show alone).
+            connect(host_, &core::MultiTabHost::pageBuiltAhead, this, [](QWidget* page) {
+                if (auto* tab = qobject_cast<SaleEntryTabFrame*>(page)) tab->cubit().setAsideUntilUse();
+            });
             connect(host_, &core::MultiTabHost::pageTaken, this, [](QWidget* page) {
                 if (auto* tab = qobject_cast<SaleEntryTabFrame*>(page)) tab->cubit().renewForUse();
             });
