@@ -517,6 +517,29 @@ TEST_F(SaleEntryFixture, ASaveAfterASuccessfulOneWritesNothing) {
     EXPECT_EQ(data->row("SELECT total_paid FROM sales").value(0).toDouble(), 200);
 }
 
+TEST_F(SaleEntryFixture, ATabBuiltAheadIsRenewedWhenTakenSeeingTheSalesSavedMeanwhile) {
+    auto first = tab();
+    fillSale(*first);
+    ASSERT_TRUE(saveAndWait(*first));
+    const QString firstNumber = first->state().invoiceNo.toLower();
+    auto ahead = tab();
+    ASSERT_TRUE(waitUntil([&] { return ahead->state().existingInvoiceNumbers == QStringList{firstNumber}; }));
+    // While it waits it holds none.
+    ahead->setAsideUntilUse();
+    EXPECT_TRUE(ahead->state().existingInvoiceNumbers.isEmpty());
+    const QString aheadNumber = ahead->state().invoiceNo;
+
+    clock += 86'400'000;  // it waited into the next day while another sale came
+    db().sql(QStringLiteral("INSERT INTO sales (id, business_id, invoice_no) VALUES ('sale-2', '%1', 'INV-2')").arg(kBusiness));
+    const QString secondNumber = QStringLiteral("inv-2");
+    ahead->renewForUse();
+    EXPECT_EQ(ahead->state().invoiceDate, clock);
+    EXPECT_NE(ahead->state().invoiceNo, aheadNumber);
+    ASSERT_TRUE(waitUntil([&] { return ahead->state().existingInvoiceNumbers.size() == 2; }));
+    EXPECT_TRUE(ahead->state().existingInvoiceNumbers.contains(firstNumber));
+    EXPECT_TRUE(ahead->state().existingInvoiceNumbers.contains(secondNumber));
+}
+
 TEST_F(SaleEntryFixture, AnEditKeepsItsNumberLeavesOutItsOwnAndChangesOnlyWhatChanged) {
     auto first = tab();
     fillSale(*first);

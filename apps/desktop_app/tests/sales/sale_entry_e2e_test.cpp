@@ -51,6 +51,7 @@
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QLabel>
 #include <QListView>
@@ -267,9 +268,22 @@ TEST_F(CounterOnTheApplication, AScannedAndAPickedLinePaidInFullAreSavedUploaded
     ASSERT_TRUE(waitUntil([&] { return panel->cashReturnableLabel()->text().contains(uikit::formatTakaAmount(230, locale, 2)); }))
         << panel->cashReturnableLabel()->text().toStdString();
     screen.shot(QStringLiteral("sale_before_save"));
+    // The next sale's tab waits built; the save shows it.
+    auto* host = screen.visible<core::MultiTabHost>(QStringLiteral("multiTabHost"));
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(waitUntil([&] { return host->hasPageAhead(); }));
+    QPointer<QWidget> taken;
+    QObject::connect(host, &core::MultiTabHost::pageTaken, host, [&taken](QWidget* page) { taken = page; });
     screen.press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return toasts().contains("Sale added successfully"); }, 20000)) << toasts().join(" | ").toStdString();
     screen.shot(QStringLiteral("sale_saved"));
+    ASSERT_TRUE(waitUntil([&] { return taken && host->currentPage() == taken; }));
+    auto* successor = qobject_cast<sales::SaleEntryTabFrame*>(taken.data());
+    ASSERT_TRUE(successor);
+    // Taken, it reads the stored invoice numbers again: the one just saved among them.
+    const QString savedNumber = localRow(QStringLiteral("SELECT invoice_no FROM sales")).value(0).toString().toLower();
+    ASSERT_TRUE(waitUntil([&] { return successor->cubit().state().existingInvoiceNumbers.contains(savedNumber); }));
+    EXPECT_NE(successor->cubit().state().invoiceNo.toLower(), savedNumber);
 
     // The rows here.
     const QVariantList sale = localRow(QStringLiteral(

@@ -8,25 +8,6 @@
 namespace cash {
 namespace {
 
-// A party's share of one transaction (?2 "payment_received", ?3 "party_payment"): what it came
-// to owe less what it paid or was paid; each absent amount counts as 0.
-const QString kBalanceImpact = QStringLiteral(
-    "COALESCE(t.\"receivable\", 0) + COALESCE(t.\"advance_pay\", 0) "
-    "- CASE WHEN tt.\"content_key\" = ?2 THEN COALESCE(t.\"cash\", 0) + COALESCE(t.\"payment_discount\", 0) ELSE 0 END "
-    "- (COALESCE(t.\"payable\", 0) + COALESCE(t.\"advance_receive\", 0) "
-    "- CASE WHEN tt.\"content_key\" = ?3 THEN COALESCE(t.\"cash\", 0) ELSE 0 END) "
-    "+ CASE WHEN tt.\"content_key\" = ?3 THEN COALESCE(t.\"payment_discount\", 0) ELSE 0 END");
-
-// One pass of the party contributions: the transactions naming a party in `party`, read from the
-// business's party balance index alone.
-QString contributions(const QString& party, const QString& extra) {
-    return QStringLiteral(
-               "SELECT t.\"%1\" AS party_id, %2 AS balance_impact FROM \"transaction\" t "
-               "INNER JOIN \"transaction_type\" tt ON tt.\"id\" = t.\"transaction_type_id\" "
-               "WHERE t.\"business_id\" = ?1 AND t.\"%1\" IS NOT NULL%3")
-        .arg(party, kBalanceImpact, extra);
-}
-
 // The signed paid amount of one voucher source of the pay mode "pm" (?1 the business), summed:
 // in when its transaction's type is a credit, out otherwise; NULL when the source has no row.
 QString signedSum(const QString& amount, const QString& from) {
@@ -95,17 +76,12 @@ QJsonObject BankBalanceSummary::toJson() const {
 }
 
 DashboardFigureQuery receivablePayableSql(const QString& businessId) {
-    const QString sql =
-        QStringLiteral(
-            "WITH party_contributions AS (%1 UNION ALL %2), "
-            "party_balances AS (SELECT party_id, SUM(balance_impact) AS net_balance FROM party_contributions "
-            "GROUP BY party_id) "
-            "SELECT COALESCE(SUM(CASE WHEN net_balance > 0 THEN net_balance END), 0) AS total_receivable, "
-            "COALESCE(SUM(CASE WHEN net_balance < 0 THEN -net_balance END), 0) AS total_payable FROM party_balances")
-            .arg(contributions(QStringLiteral("customer_id"), QString()),
-                 contributions(QStringLiteral("supplier_id"),
-                               QStringLiteral(" AND (t.\"customer_id\" IS NULL OR t.\"customer_id\" <> t.\"supplier_id\")")));
-    return {sql, {businessId, QStringLiteral("payment_received"), QStringLiteral("party_payment")}};
+    // Each party's balance is kept as its money rows are written ("party_net_balances").
+    const QString sql = QStringLiteral(
+        "SELECT COALESCE(SUM(CASE WHEN net_balance > 0 THEN net_balance END), 0) AS total_receivable, "
+        "COALESCE(SUM(CASE WHEN net_balance < 0 THEN -net_balance END), 0) AS total_payable "
+        "FROM \"party_net_balances\" WHERE business_id = ?1");
+    return {sql, {businessId}};
 }
 
 ReceivablePayable receivablePayableFromRows(const database::engine::QueryResult& rows) {

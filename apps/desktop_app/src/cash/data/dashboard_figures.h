@@ -40,7 +40,7 @@ struct DashboardFigureQuery {
 };
 
 // Every party's net balance over all its transactions (a transaction naming the same party as
-// customer and supplier counts once); one row: the sum of the positive balances
+// customer and supplier counts once), as kept in "party_net_balances"; one row: the sum of the positive balances
 // ("total_receivable") and of the negative ones as a positive amount ("total_payable").
 DashboardFigureQuery receivablePayableSql(const QString& businessId);
 // No row gives zeros; a value that is not a number fails with "Invalid data " and the row.

@@ -30,6 +30,9 @@ MultiTabHost::MultiTabHost(PageBuilder builder, int maxTabs, QWidget* parent)
     newTabTimer_.setSingleShot(true);
     newTabTimer_.setInterval(kNewTabDelayMs);
     connect(&newTabTimer_, &QTimer::timeout, this, guarded([this] { addPendingTab(); }, "MultiTabHost"));
+    aheadTimer_.setSingleShot(true);
+    aheadTimer_.setInterval(kPageAheadDelayMs);
+    connect(&aheadTimer_, &QTimer::timeout, this, guarded([this] { buildPageAhead(); }, "MultiTabHost"));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -101,6 +104,31 @@ QWidget* MultiTabHost::pageOfTab(int number) const {
     for (const TabEntry& t : tabs_.tabs())
         if (t.number == number) return pages_.value(t.key);
     return nullptr;
+}
+
+void MultiTabHost::buildPagesAhead() {
+    pagesAhead_ = true;
+    planPageAhead();
+}
+
+void MultiTabHost::planPageAhead() {
+    if (pagesAhead_ && !ahead_ && builder_) aheadTimer_.start();
+}
+
+void MultiTabHost::buildPageAhead() {
+    if (!pagesAhead_ || ahead_ || !builder_) return;
+    auto number = std::make_shared<int>(0);
+    QWidget* page = builder_([this, number] {
+        if (*number > 0) closeTab(*number);
+    });
+    stack_->addWidget(page);
+    // Polished and laid out now, so that taking it costs its show and paint alone.
+    page->ensurePolished();
+    page->setGeometry(stack_->contentsRect());
+    if (QLayout* layout = page->layout()) layout->activate();
+    ahead_ = page;
+    aheadNumber_ = std::move(number);
+    emit pageBuiltAhead(page);
 }
 
 void MultiTabHost::requestNewTab() {
@@ -190,12 +218,22 @@ void MultiTabHost::rebuild() {
             ++it;
         }
     }
+    QList<QWidget*> taken;
     for (const TabEntry& t : tabs_.tabs()) {
         if (pages_.contains(t.key)) continue;
         const int number = t.number;
-        QWidget* page = builder_ ? builder_([this, number] { closeTab(number); }) : new QWidget;
+        QWidget* page = nullptr;
+        if (ahead_) {
+            page = ahead_;
+            *aheadNumber_ = number;
+            ahead_ = nullptr;
+            aheadNumber_.reset();
+            taken << page;
+        } else {
+            page = builder_ ? builder_([this, number] { closeTab(number); }) : new QWidget;
+            stack_->addWidget(page);
+        }
         pages_.insert(t.key, page);
-        stack_->addWidget(page);
     }
     // The strip: one label per tab, in tab order, the selected one checked.
     while (QLayoutItem* item = stripLayout_->takeAt(0)) {
@@ -227,8 +265,10 @@ void MultiTabHost::rebuild() {
         stripLayout_->addWidget(cell);
     }
     stripLayout_->addStretch(1);
+    for (QWidget* page : taken) emit pageTaken(page);
     const TabEntry& selected = list[size_t(tabs_.selectedIndex())];
     stack_->setCurrentWidget(pages_.value(selected.key));
+    planPageAhead();
 }
 
 }  // namespace core

@@ -3,10 +3,12 @@
 #include "core/frame/sale_tabs.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QHBoxLayout;
 class QPushButton;
@@ -30,6 +32,13 @@ public:
     QWidget* currentPage() const;
     QWidget* pageOfTab(int number) const;
 
+    // Keeps one page built ahead, kPageAheadDelayMs after the host last opened or closed a tab,
+    // for the next tab that opens (a saved tab's successor): the build then falls between the
+    // cashier's keys instead of into the turn after a save.
+    static constexpr int kPageAheadDelayMs = 1000;
+    void buildPagesAhead();
+    bool hasPageAhead() const { return ahead_ != nullptr; }
+
     // Presses closer together than kNewTabDelayMs add one tab.
     void requestNewTab();
     // What the pending timer does when it fires (public for tests that drive time themselves).
@@ -45,6 +54,9 @@ signals:
     // After the cashier chose, opened or closed a tab: the page now shown (the strip's buttons
     // are rebuilt, so the focus they held is gone and the page takes it).
     void pageShown(QWidget* page);
+    // A page was built ahead; later it becomes a tab's (before that tab is shown).
+    void pageBuiltAhead(QWidget* page);
+    void pageTaken(QWidget* page);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,11 +65,18 @@ protected:
 private:
     void rebuild();
     void updateButtons();
+    void buildPageAhead();
+    void planPageAhead();
 
     PageBuilder builder_;
     SaleTabList tabs_;
     QMap<quint64, QWidget*> pages_;
     QTimer newTabTimer_;
+    bool pagesAhead_ = false;
+    QTimer aheadTimer_;
+    QPointer<QWidget> ahead_;
+    // The tab number the page built ahead closes, once it is a tab's.
+    std::shared_ptr<int> aheadNumber_;
     QScrollArea* strip_ = nullptr;
     QWidget* stripRow_ = nullptr;
     QHBoxLayout* stripLayout_ = nullptr;

@@ -422,10 +422,15 @@ QFuture<void> SyncConnector::reconnectWithState(std::optional<QString> businessI
     // the window) and the old connection ends before the server moves the session, so that no
     // change of the old business, nor the server's answer to the move, lands in between.
     QFuture<bool> closed = QtConcurrent::run([database] { return database->closeLocalWritesIfNothingWaits(); });
-    return thenOn(closed, context_.get(),
-                  [this, database, firstToken, connectFor](QFuture<bool> done) {
-                      if (!done.result()) throw database::engine::UploadsWaitingException();
-                      disconnectSync();
+    QFuture<void> stopped = thenOn(closed, context_.get(), [this](QFuture<bool> done) {
+                                // The stream's current apply ends on the sync worker; the window
+                                // does not wait for it.
+                                if (!done.result()) throw database::engine::UploadsWaitingException();
+                                return engine().disconnectWithoutWaiting();
+                            }).unwrap();
+    return thenOn(stopped, context_.get(),
+                  [this, database, firstToken, connectFor](QFuture<void> done) {
+                      done.waitForFinished();
                       return thenOn(firstToken(), context_.get(),
                                     [this, database, connectFor](QFuture<TokenRecord> obtained) {
                                         try {

@@ -663,6 +663,32 @@ void SyncEngine::disconnect() {
     // Synchronous, so that nothing of the old connection is applied afterwards.
     QMetaObject::invokeMethod(
         worker_, [w = worker_] { w->stop(); }, Qt::BlockingQueuedConnection);
+    markDisconnected(wasActive);
+}
+
+QFuture<void> SyncEngine::disconnectWithoutWaiting() {
+    const bool wasActive = active_;
+    active_ = false;
+    ++generation_;
+    uploadWaiting_ = false;
+    auto stopped = std::make_shared<QPromise<void>>();
+    stopped->start();
+    QFuture<void> done = stopped->future();
+    // Queued from this thread, so that it runs before anything this thread asks of the worker later.
+    QMetaObject::invokeMethod(
+        worker_,
+        [w = worker_, stopped] {
+            w->stop();
+            stopped->finish();
+        },
+        Qt::QueuedConnection);
+    return thenOn(done, context_.get(), [this, wasActive](QFuture<void>) {
+        // A connection asked for meanwhile keeps its own status.
+        if (!active_) markDisconnected(wasActive);
+    });
+}
+
+void SyncEngine::markDisconnected(bool wasActive) {
     if (wasActive || database_->currentStatus().connected || database_->currentStatus().connecting) {
         database_->updateStatus([](SyncStatus& s) {
             s.connected = false;

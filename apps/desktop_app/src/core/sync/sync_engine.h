@@ -82,6 +82,10 @@ public:
     void connect(SyncBackendConnector connector, SyncEngineOptions options = {});
     // Stops the stream and the upload loop; local data, the queue and hasSynced stay.
     void disconnect();
+    // The same without waiting on the window's thread for the stream's current apply: the stop is
+    // queued behind it on the sync worker, nothing of the old connection is applied after the
+    // answer.
+    QFuture<void> disconnectWithoutWaiting();
     // disconnect(), then every synced and local-only row, the queue and the download bookkeeping go.
     void disconnectAndClear();
     bool isConnectionRequested() const { return active_; }
@@ -103,6 +107,8 @@ private:
     friend class SyncStreamWorker;
     void schedule(std::chrono::milliseconds delay, std::function<void()> fn);
     bool current(quint64 generation) const { return active_ && generation == generation_; }
+    // The status of a stopped connection.
+    void markDisconnected(bool wasActive);
 
     // Credentials for the worker (on this thread, through the connector).
     void fetchCredentials(quint64 generation, bool expired);

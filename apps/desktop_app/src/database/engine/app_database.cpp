@@ -1,5 +1,6 @@
 #include "database/engine/app_database.h"
 
+#include "database/engine/party_figures.h"
 #include "database/engine/pending_stock.h"
 #include "database/engine/stock_figures.h"
 #include "database/engine/voucher_figures.h"
@@ -72,6 +73,8 @@ EngineSchema appEngineSchema() {
     for (EngineTable& table : stockFigureTables()) schema.push_back(std::move(table));
     // The per-voucher line totals of the year-long reports.
     for (EngineTable& table : voucherFigureTables()) schema.push_back(std::move(table));
+    // The dashboard's per-party balances.
+    for (EngineTable& table : partyFigureTables()) schema.push_back(std::move(table));
     // The stock waiting in the upload queue, kept by triggers on the queue.
     schema.push_back(pendingStockTable());
     return schema;

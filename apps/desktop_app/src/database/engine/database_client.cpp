@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/foundation/freed_memory.h"
 #include "core/foundation/logger.h"
 #include "core/foundation/release_beside.h"
 
@@ -146,6 +147,9 @@ DatabaseClient::DatabaseClient(std::shared_ptr<SyncDatabase> database, OrmMigrat
             Qt::AutoConnection);
     });
     workers_.setMaxThreadCount(kWorkerCount);
+    quietTimer_.setSingleShot(true);
+    quietTimer_.setInterval(kReturnFreedMemoryAfterMs);
+    connect(&quietTimer_, &QTimer::timeout, this, [] { QThreadPool::globalInstance()->start(&core::returnFreedMemory); });
     // An idle worker thread goes after a minute; a busy counter keeps them.
     workers_.setExpiryTimeout(60000);
     clientLogger().info(QStringLiteral("Instance is initialized."));
@@ -401,6 +405,7 @@ void DatabaseClient::finish(quint64 id, quint64 run, Value value, std::optional<
     std::shared_ptr<Watch> w = it->second;
     if (w->running != run) return;  // superseded
     w->running = 0;
+    quietTimer_.start();
     if (!error.isEmpty()) {
         if (w->onError)
             w->onError(error);

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 #include <QThreadPool>
+#include <QTimer>
 #include <QVariant>
 
 #include <exception>
@@ -92,6 +93,9 @@ public:
     // Worker threads for watched queries; the reader connections are one more, so that a read
     // made on the UI thread finds a free one while both workers run.
     static constexpr int kWorkerCount = 2;
+    // Once no watched query has answered for this long, the memory the reads freed goes back to
+    // the system (core::returnFreedMemory, beside the window).
+    static constexpr int kReturnFreedMemoryAfterMs = 500;
 
     // Logs "Instance is initialized." on "DatabaseClient". Nothing runs until the first statement.
     DatabaseClient(std::shared_ptr<SyncDatabase> database, OrmMigration migration, QObject* parent = nullptr);
@@ -208,6 +212,7 @@ private:
 
     quint64 nextWatchId_ = 1;
     std::map<quint64, std::shared_ptr<Watch>> watches_;
+    QTimer quietTimer_;
     // Last member: destroyed (waiting for its running queries) before anything they use.
     QThreadPool workers_;
 };

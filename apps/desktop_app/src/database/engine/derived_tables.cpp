@@ -94,6 +94,12 @@ QString derivedRefreshSql(const DerivedFigures& figures, const QString& keys) {
     return sql.replace(QStringLiteral("{keys}"), keys);
 }
 
+QString anyColumnChanged(std::initializer_list<const char*> columns) {
+    QStringList tests;
+    for (const char* c : columns) tests << QStringLiteral("old.\"%1\" IS NOT new.\"%1\"").arg(QLatin1String(c));
+    return tests.join(QStringLiteral(" OR "));
+}
+
 void installDerivedTables(Connection& c, const EngineSchema& schema) {
     if (!hasDerived(schema)) return;
     const QString marker = kMarkerPrefix + digestOf(schema);

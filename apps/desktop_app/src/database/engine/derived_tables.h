@@ -6,6 +6,7 @@
 #include "database/engine/sqlite_connection.h"
 
 #include <functional>
+#include <initializer_list>
 
 namespace database::engine {
 
@@ -29,5 +30,8 @@ void withDerivedTriggersSetAside(Connection& connection, const std::function<voi
 // The statement text of a derived table's refresh for the keys of `keys` (a SELECT of its key
 // columns).
 QString derivedRefreshSql(const DerivedFigures& figures, const QString& keys);
+
+// An update trigger's test that any of the columns changed ("old.c IS NOT new.c OR ...").
+QString anyColumnChanged(std::initializer_list<const char*> columns);
 
 }  // namespace database::engine

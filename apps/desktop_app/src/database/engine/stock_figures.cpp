@@ -1,5 +1,7 @@
 #include "database/engine/stock_figures.h"
 
+#include "database/engine/party_figures.h"
+
 namespace database::engine {
 
 namespace {
@@ -268,7 +270,9 @@ std::vector<EngineTable> stockFigureTables() { return {saleTotals(), fifoStock()
 
 QSet<QString> derivedTableSources(const QString& derivedTable) {
     QSet<QString> sources;
-    for (const EngineTable& t : stockFigureTables())
+    std::vector<EngineTable> tables = stockFigureTables();
+    for (EngineTable& t : partyFigureTables()) tables.push_back(std::move(t));
+    for (const EngineTable& t : tables)
         if (t.name == derivedTable)
             for (const DerivedSource& s : t.derived->sources) sources.insert(s.table);
     return sources;

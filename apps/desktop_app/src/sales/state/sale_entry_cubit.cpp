@@ -74,6 +74,18 @@ SaleEntryCubit::SaleEntryCubit(SaleEntryServices services, SaleEntryTabSetup set
 
 SaleEntryCubit::~SaleEntryCubit() { close(); }
 
+void SaleEntryCubit::setAsideUntilUse() {
+    invoiceNumbersRead_.cancel();
+    if (!state().existingInvoiceNumbers.isEmpty()) update({.existingInvoiceNumbers = QStringList()});
+}
+
+void SaleEntryCubit::renewForUse() {
+    if (closed_ || setup_.saleToEdit) return;
+    openedDate_ = setup_.now();
+    update({.invoiceNo = vouchers::newVoucherNo(setup_.userId), .invoiceDate = openedDate_});
+    loadExistingInvoiceNumbers();
+}
+
 void SaleEntryCubit::close() {
     closed_ = true;
     smsSwitch_.turnOff();

@@ -95,6 +95,11 @@ public:
     SaleEntryCubit(SaleEntryServices services, SaleEntryTabSetup setup, QObject* parent = nullptr);
     ~SaleEntryCubit() override;
 
+    // A new sale's tab built ahead of its use holds no stored invoice numbers while it waits.
+    void setAsideUntilUse();
+    // A new sale's tab built ahead of its use, now taken: its number and date as of now, and the
+    // stored invoice numbers read again (the ones saved meanwhile among them).
+    void renewForUse();
     // Ends the SMS checks; later results are dropped.
     void close();
     bool isClosed() const { return closed_; }

@@ -132,6 +132,14 @@ void SaleEntryPage::follow(const SaleEntryPageState& state) {
             connect(host_, &core::MultiTabHost::pageShown, this, [](QWidget* page) {
                 if (auto* tab = qobject_cast<SaleEntryTabFrame*>(page)) tab->focusEntry();
             });
+            // The next sale's tab waits built (a save's successor then costs its show alone).
+            connect(host_, &core::MultiTabHost::pageBuiltAhead, this, [](QWidget* page) {
+                if (auto* tab = qobject_cast<SaleEntryTabFrame*>(page)) tab->cubit().setAsideUntilUse();
+            });
+            connect(host_, &core::MultiTabHost::pageTaken, this, [](QWidget* page) {
+                if (auto* tab = qobject_cast<SaleEntryTabFrame*>(page)) tab->cubit().renewForUse();
+            });
+            host_->buildPagesAhead();
             stack_->addWidget(host_);
         }
         stack_->setCurrentIndex(1);

@@ -110,7 +110,10 @@ void SaleEntryTabFrame::follow(const SaleEntryState& s) {
     stack_->setCurrentIndex(s.status == SaleEntryTabStatus::loading && !focusedOnce_ ? 0 : 1);
     if (stack_->currentIndex() == 1 && !focusedOnce_) {
         focusedOnce_ = true;
-        QTimer::singleShot(0, this, [this] { editor_->focusScanTarget(); });
+        // A tab built ahead, still hidden, leaves the focus where the cashier is.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) editor_->focusScanTarget();
+        });
     }
     // One toast for each change of the message from empty to a text.
     if (lastMessage_.isEmpty() && !s.message.isEmpty()) {

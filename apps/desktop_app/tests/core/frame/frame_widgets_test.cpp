@@ -54,6 +54,44 @@ TEST(MultiTabHost, PagesSurviveSwitchingAndClosingOthersAndPressesAreDebounced) 
     EXPECT_TRUE(qobject_cast<QLineEdit*>(host.pageOfTab(1))->text().isEmpty()) << "tab 1 starts fresh";
 }
 
+TEST(MultiTabHost, APageBuiltAheadBecomesTheNextTabsAndClosesThatTab) {
+    int built = 0;
+    std::vector<std::function<void()>> closers;
+    MultiTabHost host([&](std::function<void()> close) {
+        ++built;
+        closers.push_back(std::move(close));
+        return new QLabel(QString::number(built));
+    });
+    host.resize(1000, 600);
+    host.show();
+    ASSERT_EQ(built, 1);
+    host.buildPagesAhead();
+    EXPECT_FALSE(host.hasPageAhead()) << "built on a later turn, not at once";
+    ASSERT_TRUE(testing_support::waitUntil([&] { return host.hasPageAhead(); }, 3000));
+    ASSERT_EQ(built, 2);
+    QWidget* ahead = nullptr;
+    QObject::connect(&host, &MultiTabHost::pageTaken, [&](QWidget* page) { ahead = page; });
+
+    // Tab 1 closes (a saved sale): its successor is the page built ahead, shown at once.
+    closers.at(0)();
+    EXPECT_EQ(built, 2) << "no page is built in the closing turn";
+    ASSERT_TRUE(ahead);
+    EXPECT_EQ(qobject_cast<QLabel*>(ahead)->text(), "2");
+    EXPECT_EQ(host.currentPage(), ahead);
+    EXPECT_TRUE(ahead->isVisible());
+    const int number = host.tabList().numbers().front();
+    EXPECT_EQ(host.pageOfTab(number), ahead);
+
+    // The next one is built ahead in its turn; the taken page closes its own tab.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return host.hasPageAhead(); }, 3000));
+    EXPECT_EQ(built, 3);
+    host.addPendingTab();
+    EXPECT_EQ(host.tabList().numbers().size(), 2u);
+    closers.at(1)();
+    EXPECT_EQ(host.pageOfTab(number), nullptr);
+    EXPECT_EQ(host.tabList().numbers().size(), 1u);
+}
+
 TEST(MultiTabHost, APageClosesItsOwnTabAndNarrowWindowsShowIconTiles) {
     std::function<void()> closeSecond;
     int count = 0;

@@ -1,4 +1,5 @@
 #include "database/engine/app_database.h"
+#include "database/engine/party_figures.h"
 #include "database/engine/stock_figures.h"
 #include "database/engine/voucher_figures.h"
 
@@ -47,6 +48,7 @@ TEST_F(AppDatabaseTest, EveryTableOfTheSchemaIsATypedTableUnderItsOwnNameAfterTh
         int figures = 0;
         std::vector<EngineTable> derivedTables = stockFigureTables();
         for (EngineTable& v : voucherFigureTables()) derivedTables.push_back(std::move(v));
+        for (EngineTable& v : partyFigureTables()) derivedTables.push_back(std::move(v));
         for (const EngineTable& derived : derivedTables)
             for (const DerivedSource& source : derived.derived->sources)
                 if (source.table == QString::fromUtf8(t.name)) figures += 3;

@@ -7,6 +7,7 @@
 #include "core/attachments/attachment_files.h"
 #include "database/engine/app_database.h"
 #include "database/engine/derived_tables.h"
+#include "database/engine/party_figures.h"
 #include "database/engine/pending_stock.h"
 #include "database/engine/stock_figures.h"
 #include "database/engine/voucher_figures.h"
@@ -313,8 +314,8 @@ const std::vector<PlannedQuery>& plannedQueries() {
         {"dashboard receivable and payable",
          cash::receivablePayableSql("b-1").sql,
          cash::receivablePayableSql("b-1").params,
-         {{"transaction", "business_id,customer_id", false, true}, {"transaction", "business_id", false, true}},
-         {"transaction_type"}},
+         {{"party_net_balances", "business_id", false, false, true}},
+         {}},
         {"dashboard bank balances",
          cash::bankBalanceSummarySql("b-1").sql,
          cash::bankBalanceSummarySql("b-1").params,
@@ -450,6 +451,7 @@ std::optional<QString> schemaTableOf(const QString& planned) {
     // The per-product figures are large tables of their own.
     std::vector<database::engine::EngineTable> figures = database::engine::stockFigureTables();
     for (auto& t : database::engine::voucherFigureTables()) figures.push_back(std::move(t));
+    for (auto& t : database::engine::partyFigureTables()) figures.push_back(std::move(t));
     for (const auto& t : figures) {
         if (planned == t.name) return t.name;
         if (t.derived->alsoMakes.contains(planned)) return planned;
