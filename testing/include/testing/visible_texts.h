@@ -39,6 +39,18 @@ inline QList<const QLabel*> labelsShowingMarkup(const QWidget* root) {
     return shown;
 }
 
+// The visible labels of `root` that read one of `texts` (a user's or the server's text) as markup:
+// the system's own markup may be rich, what it embeds must be escaped.
+inline QStringList labelsReadingAsMarkup(const QWidget* root, const QStringList& texts) {
+    QStringList found;
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(root) || shownLabelText(label) == label->text()) continue;
+        for (const QString& text : texts)
+            if (label->text().contains(text)) found << label->objectName() + QStringLiteral(": ") + label->text();
+    }
+    return found;
+}
+
 // Labels (rich text read as plain text), buttons, tooltips are left out (not on screen), the
 // placeholder or text of line edits, the current text of drop-downs, and the header sections of
 // visible item views; only widgets that are visible in `root`.

@@ -22,8 +22,10 @@
 #include "settings_fixture.h"
 
 #include "testing/event_loop.h"
+#include "testing/visible_texts.h"
 #include "testing/page_actions.h"
 #include "uikit/dialogs.h"
+#include "uikit/plain_texts.h"
 #include "uikit/tables.h"
 #include "parties/data/payment_models.h"
 
@@ -356,6 +358,12 @@ TEST_F(AppStateWiring, FirstLocationReadsThePinSettingLikeTheSettingsArea) {
 
 namespace {
 
+// Its names look like markup, as a shop may type them or another device may sync them.
+const QString kHostileParty = QStringLiteral("<font color=red size=7>Karim</font>");
+const QString kHostileAddress = QStringLiteral("<a href=x>Road 1</a>");
+const QString kHostileProduct = QStringLiteral("Rahim <b>Rice</b>");
+const QString kHostileType = QStringLiteral("<i>Rent</i>");
+
 // The small shop of the sweeps below, signed in and unlocked.
 void AppStateWiring::openSmallShop() {
     signInRows();
@@ -389,8 +397,8 @@ void AppStateWiring::openSmallShop() {
                        {"created_at", 1}});
     database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
     database.download("parties", "pa-1",
-                      {{"business_id", "b-1"}, {"name", "Karim"}, {"company_name", ""}, {"phone", "01711000001"},
-                       {"address", ""}, {"party_type_id", "pt-customer"}, {"created_by", "u-1"}, {"created_at", 1}});
+                      {{"business_id", "b-1"}, {"name", kHostileParty}, {"company_name", ""}, {"phone", "01711000001"},
+                       {"address", kHostileAddress}, {"party_type_id", "pt-customer"}, {"created_by", "u-1"}, {"created_at", 1}});
     database.download("party_receive_payments", "pay-1",
                       {{"business_id", "b-1"}, {"amount", 50.0}, {"party_id", "pa-1"}, {"payment_mode_id", "pm-cash"},
                        {"invoice_no", "PV-1"}, {"invoice_date", now}, {"payment_type", 1}, {"created_by", "u-1"},
@@ -401,7 +409,7 @@ void AppStateWiring::openSmallShop() {
     database.download("product_categories", "cat-1",
                       {{"name", "Grocery"}, {"business_id", "b-1"}, {"created_by", "u-1"}, {"created_at", 1}});
     database.download("products", "pr-1",
-                      {{"name", "Rice"}, {"barcode", "rice-bc"}, {"is_manage_stock", 1}, {"business_id", "b-1"},
+                      {{"name", kHostileProduct}, {"barcode", "rice-bc"}, {"is_manage_stock", 1}, {"business_id", "b-1"},
                        {"category_id", "cat-1"}, {"unit_id", "un-pcs"}, {"is_batch_wise", 0}, {"is_serialized", 0},
                        {"created_by", "u-1"}, {"created_at", 1}, {"purchase_price", 20.0}, {"sale_price", 30.0},
                        {"min_stock_level", 5.0}});
@@ -419,13 +427,13 @@ void AppStateWiring::openSmallShop() {
                        {"created_by", "u-1"}, {"created_at", now}});
     // A purchase whose lines have not come down yet opens with none.
     database.download("expense_types", "et-rent",
-                      {{"name", "Rent"}, {"is_global", 0}, {"business_id", "b-1"}, {"created_by", "u-1"},
+                      {{"name", kHostileType}, {"is_global", 0}, {"business_id", "b-1"}, {"created_by", "u-1"},
                        {"created_at", 1}});
     database.download("expenses", "e-1",
                       {{"date", now}, {"amount", 500.0}, {"expense_type_id", "et-rent"}, {"payment_mode_id", "pm-cash"},
                        {"business_id", "b-1"}, {"created_by", "u-1"}, {"created_at", now}});
     database.download("others_income_types", "it-rent",
-                      {{"name", "Rent"}, {"is_global", 0}, {"business_id", "b-1"}, {"created_by", "u-1"},
+                      {{"name", kHostileType}, {"is_global", 0}, {"business_id", "b-1"}, {"created_by", "u-1"},
                        {"created_at", 1}});
     database.download("others_income", "oi-1",
                       {{"date", now}, {"amount", 300.0}, {"others_income_type_id", "it-rent"},
@@ -702,6 +710,8 @@ TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
 // person clicks it, is followed by a page, a dialog or a message (a print handed over shows one),
 // never by nothing.
 TEST_F(AppStateWiring, EveryButtonOfEachDetailsPageIsFollowedByAPageADialogOrAMessage) {
+    // As the application's theme does: labels left on the automatic format show plain text.
+    uikit::installPlainTexts(*qApp);
     openSmallShop();
     auto withPermission = [](const char* menuId, QMap<QString, std::any> values = {}) {
         values.insert(QStringLiteral("permission"), MenuPermission{"p", "perm", true, true, true, true, "owner", menuId});
@@ -777,6 +787,14 @@ TEST_F(AppStateWiring, EveryButtonOfEachDetailsPageIsFollowedByAPageADialogOrAMe
             for (QWidget* b : pressable(details)) names << nameOf(b);
             return false;
         }, 300);
+        // The shop's names are shown as written, never read as markup.
+        EXPECT_EQ(testing_support::labelsReadingAsMarkup(
+                      details, {kHostileParty, kHostileAddress, kHostileProduct, kHostileType}),
+                  QStringList());
+        if (QLatin1String(l.details) == QLatin1String("party_details")) {
+            EXPECT_TRUE(waitUntil([&] { return testing_support::visibleTexts(details).contains(kHostileParty); }))
+                << testing_support::visibleTexts(details).join(" | ").toStdString();
+        }
         for (const QString& name : names) {
             SCOPED_TRACE(name.toStdString());
             details = openDetails(l);

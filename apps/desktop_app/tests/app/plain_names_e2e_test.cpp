@@ -33,16 +33,9 @@ const QString kSaleNote = QStringLiteral("<font color=red size=7>999</font>");
 
 class NamesAsWritten : public testing_support::SignedUpRoad {
 protected:
-    // The labels of `page` that read one of the names as rich text (the system's own markup may be
-    // rich, with what it embeds escaped).
     static QStringList labelsReadingMarkup(const QWidget* page) {
-        QStringList found;
-        for (const QLabel* label : page->findChildren<QLabel*>()) {
-            if (!label->isVisibleTo(page) || testing_support::shownLabelText(label) == label->text()) continue;
-            for (const QString& name : {kBusiness, kBusinessAddress, kCustomer, kCustomerAddress, kProduct, kSaleNote})
-                if (label->text().contains(name)) found << label->objectName() + QStringLiteral(": ") + label->text();
-        }
-        return found;
+        return testing_support::labelsReadingAsMarkup(
+            page, {kBusiness, kBusinessAddress, kCustomer, kCustomerAddress, kProduct, kSaleNote});
     }
     // Each text is on `page` as written, in a label, a field or a table's cell, and no label reads markup.
     static void expectShownAsWritten(const QWidget* page, const QStringList& texts) {
