@@ -222,6 +222,8 @@ void ReportPageFrame::showBody(bool loading, bool empty) {
 }
 
 void ReportPageFrame::setTotals(const std::vector<uikit::SummaryEntry>& totals) {
+    // New figures in the strip already laid out: a strip made anew would stand unplaced for a moment.
+    if (uikit::showSummaryEntries(qobject_cast<uikit::AccentCard*>(totals_), totals)) return;
     if (totals_) {
         column_->removeWidget(totals_);
         totals_->deleteLater();

@@ -102,6 +102,8 @@ const QSet<QString> kEnglishTexts{
     "Select Brand:",  // the brand-wise stock reports' picker label: English in both languages
     "Today Sales Overview",  // the dashboard's sales overview of a one-day period: English in both languages
     "Please select a party to continue.",  // the party reports' prompt: English in both languages
+    // The total lists' date-wise switch: English in both languages.
+    "Enable Date wise Filter", "Disable Date wise Filter",
     // The label page's paper types and label sizes have no Bangla form.
     "Thermal", "Normal A4", "38x25 mm", "82x13 mm", "50x25 mm", "45x35 mm",
     // The printer settings' paper sizes and protocols: the same texts in both languages.
@@ -120,6 +122,10 @@ const QMap<QString, QStringList> kEnglishTextsOfScreen{
     // the note's suffix of the expense and income entries
     {"other_expense_entry", {"(Optional)"}},
     {"other_income_entry", {"(Optional)"}},
+    {"owner_cash_in_out_entry", {"(Optional)"}},
+    // the sale return entry's mode line and its two totals' labels and notes
+    {"sale_return_entry",
+     {"Select sale invoice number -", "Item Total", "(Incl. VAT)", "Invoice Amount:", "(discount and additional charges)"}},
     {"quick_sale", {"Note (Optional)"}},  // the quick sale's note label
     // the service screens' own texts
     {"service_entry", {"Add New Service", "Update Service", "Save Service", "Attachment (Optional)"}},
@@ -421,7 +427,28 @@ TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
         nav.go(QStringLiteral("party_payment"), RouteExtras::map(values));
         s.find("paymentListPage");
     };
+    // A press on the widget `name` of the list page, which opens the screen `route`.
+    auto pressOn = [&](const char* name, const char* route) {
+        return [&nav, name, route](ScreenDriver& s, QWidget*) {
+            s.click(QString::fromLatin1(name));
+            ASSERT_TRUE(waitUntil([&] { return nav.topName() == QLatin1String(route) && nav.topPage(); }))
+                << route << " at " << nav.topName().toStdString();
+        };
+    };
     const std::map<QString, FromList> fromList = {
+        // The entries a list's "Add New" opens.
+        {"sale_return_entry", {"sale_return_list", pressOn("headerAdd", "sale_return_entry")}},
+        {"party_entry", {"party_list", pressOn("headerAdd", "party_entry")}},
+        {"owner_cash_in_out_entry", {"owner_cash_in_out_list", pressOn("headerAdd", "owner_cash_in_out_entry")}},
+        // The total lists the cash flow's tiles open, and the cash in hand of the dashboard's card.
+        {"total_sale_list", {"cash_flow", pressOn("totalSales", "total_sale_list")}},
+        {"total_sale_return", {"cash_flow", pressOn("totalSaleReturnInCash", "total_sale_return")}},
+        {"total_payment", {"cash_flow", pressOn("totalPaymentReceived", "total_payment")}},
+        {"total_purchase_list", {"cash_flow", pressOn("totalPurchaseInCash", "total_purchase_list")}},
+        {"total_purchase_return", {"cash_flow", pressOn("totalPurchaseReturnInCash", "total_purchase_return")}},
+        {"total_owner_cash_in_out_list", {"cash_flow", pressOn("totalOwnerCashIn", "total_owner_cash_in_out_list")}},
+        {"total_other_expense", {"cash_flow", pressOn("totalOtherExpense", "total_other_expense")}},
+        {"cash_in_hand", {"dashboard", pressOn("cashInHandCard", "cash_in_hand")}},
         {"pay_mode_details", {"pay_mode_list", viewFirstRow("payModeDetailsPage")}},
         // The reports list is opened by the panel's "reports" menu, which hands over its id.
         {"reports", {"settings", [&](ScreenDriver& s, QWidget*) {
