@@ -25,16 +25,7 @@ QHBoxLayout* profitReportRowHolding(QLayout* layout, QWidget* widget) {
     return nullptr;
 }
 
-}  // namespace
 
-QHBoxLayout* reportTitleRowOf(ReportPageFrame* frame) {
-    // The row that holds "Export PDF" (the title may sit in a column of its own within it).
-    QWidget* button = frame->exportButton();
-    QWidget* content = button->parentWidget();
-    return profitReportRowHolding(content ? content->layout() : nullptr, button);
-}
-
-namespace {
 
 // Sets the title's size from the window's width on every resize of the frame.
 class ReportTitleFitter : public QObject {
