@@ -35,6 +35,7 @@
 #include <QMap>
 #include <QSet>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <map>
 
@@ -495,7 +496,15 @@ TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
         };
     };
     const std::map<QString, FromList> fromList = {
-        // The shop's records, each opened from its list.
+        // The shop's records, each opened from its list; a category by a tap on its node.
+        {"product_category_details", {"product_category_list", [&nav](ScreenDriver& s, QWidget*) {
+             auto* tree = s.find<QTreeWidget>("categoryTree");
+             ASSERT_TRUE(tree);
+             ASSERT_TRUE(waitUntil([&] { return tree->topLevelItemCount() > 0; }));
+             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                               tree->visualItemRect(tree->topLevelItem(0)).center());
+             ASSERT_TRUE(waitUntil([&] { return nav.topName() == QLatin1String("product_category_details"); }));
+         }}},
         {"product_brand_details", {"product_brand_list", viewFirstRowOf("product_brand_details")}},
         {"unit_details", {"units", viewFirstRowOf("unit_details")}},
         {"service_details", {"services", viewFirstRowOf("service_details")}},
