@@ -139,6 +139,12 @@ const QMap<QString, QStringList> kEnglishTextsOfScreen{
     // the details' creator title, the income details' title and its type column
     {"expense_details", {"Expense By"}},
     {"income_details", {"Others Income Details", "Income Type"}},
+    // The pay modes' names as stored ("Cash"), and the reports' transfer lines as their queries
+    // write them: " From " source " To " destination, or source " to " destination.
+    {"cash_bank_accounts", {"Cash"}},
+    {"book_report", {"From", "Cash", "To"}},
+    {"cash_bank_ledger", {"From", "Cash", "To"}},
+    {"daily_transaction_report", {"Cash", "to"}},
     // the total expense list's time column: the hour and minute with the day period as the locale writes it
     {"total_other_expense", {"AM", "PM"}},
 };
