@@ -145,6 +145,7 @@ const QMap<QString, QStringList> kEnglishTextsOfScreen{
     {"book_report", {"From", "Cash", "To"}},
     {"cash_bank_ledger", {"From", "Cash", "To"}},
     {"daily_transaction_report", {"Cash", "to"}},
+    {"sms_preview", {"Messages Preview"}},  // the due SMS preview's title
     // the total expense list's time column: the hour and minute with the day period as the locale writes it
     {"total_other_expense", {"AM", "PM"}},
 };
@@ -534,6 +535,8 @@ TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
         {"total_owner_cash_in_out_list", {"cash_flow", pressOn("totalOwnerCashIn", "total_owner_cash_in_out_list")}},
         {"total_other_expense", {"cash_flow", pressOn("totalOtherExpense", "total_other_expense")}},
         {"cash_in_hand", {"dashboard", pressOn("cashInHandCard", "cash_in_hand")}},
+        // The due SMS preview of the party list's "Send Due SMS".
+        {"sms_preview", {"party_list", pressOn("partySendDueSms", "sms_preview")}},
         {"pay_mode_details", {"pay_mode_list", viewFirstRow("payModeDetailsPage")}},
         // The reports list is opened by the panel's "reports" menu, which hands over its id.
         {"reports", {"settings", [&](ScreenDriver& s, QWidget*) {
