@@ -183,7 +183,7 @@ ReportPageFrame::ReportPageFrame(uikit::Tx title, ReportPeriodKind kind,
     title_->setFont(uikit::appFont(20, 700));
     title_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::primary)));
     uikit::bindText(title_, title);
-    titleRow->addWidget(title_, 0, Qt::AlignTop);
+    titleRow->addWidget(title_);
     titleRow->addStretch(1);
     // The filters, the period and "Export PDF" in this order; in a narrow window the later ones
     // go onto a further line instead of widening the window.
