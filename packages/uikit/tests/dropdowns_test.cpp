@@ -422,3 +422,16 @@ TEST_F(DropdownRowTest, TheScrollBarHandleIsSeenAndThePressedTrackPages) {
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 10));
     EXPECT_TRUE(testing_support::waitUntil([&] { return bar->value() == bar->pageStep(); })) << bar->value();
 }
+
+// With no text of its caller, a drop-down that finds nothing says so in the current language; a
+// caller's own text stays as given.
+TEST(SearchableDropdownEmptyText, TheKitsTextFollowsTheLanguageUntilACallerGivesItsOwn) {
+    setCurrentLanguage(Language::english);
+    SearchableDropdown dropdown(QStringLiteral("Unit"));
+    EXPECT_EQ(dropdown.emptyText(), "Match Not Found!");
+    setCurrentLanguage(Language::bengali);
+    EXPECT_EQ(dropdown.emptyText(), "কোনো মিল পাওয়া যায়নি!");
+    dropdown.setEmptyText(QStringLiteral("No existing batches"));
+    setCurrentLanguage(Language::english);
+    EXPECT_EQ(dropdown.emptyText(), "No existing batches");
+}

@@ -1,7 +1,9 @@
 #include "qstring_printer.h"
 #include "view_fixture.h"
 
+#include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QTableView>
 #include <QPushButton>
 
@@ -10,6 +12,7 @@
 #include "uikit/filters.h"
 #include "uikit/headers.h"
 #include "uikit/number_format.h"
+#include "uikit/theme.h"
 
 using namespace uikit;
 using testing_support::waitUntil;
@@ -43,6 +46,28 @@ void clickCalendarDay(QCalendarWidget* calendar, int day) {
         }
     FAIL() << "day not shown: " << day;
 }
+
+// A day's cell as the calendar paints it, and the same cell painted with the given text.
+struct CalendarProbe : LocaleDigitsCalendar {
+    QImage cell(QDate day) const {
+        QImage image(40, 30, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setFont(font());
+        paintCell(&painter, image.rect(), day);
+        return image;
+    }
+    QImage cellWriting(const QString& text, QColor fill, QColor pen) const {
+        QImage image(40, 30, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setFont(font());
+        painter.fillRect(image.rect(), fill);
+        painter.setPen(pen);
+        painter.drawText(image.rect(), Qt::AlignCenter, text);
+        return image;
+    }
+};
 
 TEST(ScopeRanges, BackwardPresets) {
     FixedDay day(QDate(2025, 3, 10));
@@ -323,3 +348,16 @@ TEST(SummaryStrip, ToneColours) {
 }
 
 }  // namespace
+
+TEST_F(ViewTest, TheCalendarsWriteTheirDaysInTheLocalesDigitsTheChosenDayToo) {
+    CalendarProbe calendar;
+    calendar.setSelectedDate(QDate(2026, 12, 28));
+    calendar.setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+    // The chosen day filled, a day of the month, a day of the next month grey.
+    EXPECT_EQ(calendar.cell(QDate(2026, 12, 28)), calendar.cellWriting(QStringLiteral("২৮"), colors::primary, Qt::white));
+    EXPECT_NE(calendar.cell(QDate(2026, 12, 28)), calendar.cellWriting(QStringLiteral("28"), colors::primary, Qt::white));
+    EXPECT_EQ(calendar.cell(QDate(2026, 12, 5)), calendar.cellWriting(QStringLiteral("৫"), Qt::white, colors::onSurface));
+    EXPECT_EQ(calendar.cell(QDate(2027, 1, 2)), calendar.cellWriting(QStringLiteral("২"), Qt::white, colors::secondaryText));
+    calendar.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(calendar.cell(QDate(2026, 12, 28)), calendar.cellWriting(QStringLiteral("28"), colors::primary, Qt::white));
+}

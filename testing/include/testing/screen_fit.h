@@ -57,8 +57,9 @@ inline QString nameOf(const QWidget* w) {
 
 }  // namespace fit_detail
 
-// Each visible label (on one line) and text button of `root` whose text is wider than its
-// rectangle, and each visible column title wider than its column: "<text> (<widget>)".
+// Each visible label and text button of `root` whose text is wider than its rectangle (a label
+// that lays its text out over lines: taller), unless the label shows its whole text as its
+// tooltip, and each visible column title wider than its column: "<text> (<widget>)".
 inline QStringList cutTexts(const QWidget* root) {
     using namespace fit_detail;
     QStringList cut;
@@ -72,9 +73,20 @@ inline QStringList cutTexts(const QWidget* root) {
             const QString text = label->text();
             if (text.trimmed().isEmpty() || label->wordWrap() || !label->pixmap().isNull() || Qt::mightBeRichText(text))
                 continue;
+            // A text cut on purpose shows whole under the pointer.
+            if (label->toolTip() == text) continue;
             const int room = label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());
             const int needed = textWidth(label->fontMetrics(), text);
-            if (needed > room + 1) note(text.trimmed(), label, needed, room);
+            if (label->hasHeightForWidth()) {
+                // A label that lays its text out over lines of its width: cut when the wrapped text
+                // needs more lines than its height holds, or a word more than its width.
+                const QRect wrapped = label->fontMetrics().boundingRect(QRect(0, 0, std::max(1, room), 1 << 20),
+                                                                        Qt::TextWordWrap, text);
+                const int height = label->contentsRect().height() - 2 * label->margin();
+                if (wrapped.height() > height + 1 || wrapped.width() > room + 1) note(text.trimmed(), label, needed, room);
+            } else if (needed > room + 1) {
+                note(text.trimmed(), label, needed, room);
+            }
         } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
             const QString text = QString(button->text()).remove(QLatin1Char('&'));
             if (text.trimmed().isEmpty()) continue;

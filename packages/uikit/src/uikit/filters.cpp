@@ -76,9 +76,32 @@ QSize rangePickerFrame(LayoutType layout) {
     return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
 }
 
+// ---- LocaleDigitsCalendar ----
+
+LocaleDigitsCalendar::LocaleDigitsCalendar(QWidget* parent) : QCalendarWidget(parent) {}
+
+void LocaleDigitsCalendar::paintDay(QPainter* painter, const QRect& rect, QDate date, std::optional<QColor> fill,
+                                    QColor pen) const {
+    painter->save();
+    if (fill) painter->fillRect(rect, *fill);
+    painter->setPen(pen);
+    painter->drawText(rect, Qt::AlignCenter, locale().toString(date.day()));
+    painter->restore();
+}
+
+void LocaleDigitsCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const {
+    const bool shownMonth = date.month() == monthShown() && date.year() == yearShown();
+    const bool inRange = date >= minimumDate() && date <= maximumDate();
+    if (date == selectedDate()) {
+        paintDay(painter, rect, date, colors::primary, Qt::white);
+        return;
+    }
+    paintDay(painter, rect, date, QColor(Qt::white), shownMonth && inRange ? colors::onSurface : colors::secondaryText);
+}
+
 // ---- DateRangeCalendar ----
 
-DateRangeCalendar::DateRangeCalendar(QWidget* parent) : QCalendarWidget(parent) {
+DateRangeCalendar::DateRangeCalendar(QWidget* parent) : LocaleDigitsCalendar(parent) {
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setGridVisible(false);
     connect(this, &QCalendarWidget::clicked, this, &DateRangeCalendar::chooseDay);
@@ -120,14 +143,10 @@ void DateRangeCalendar::chooseDay(QDate day) {
 void DateRangeCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const {
     if (from_.isValid() && to_.isValid() && date >= from_ && date <= to_) {
         const bool end = date == from_ || date == to_;
-        painter->save();
-        painter->fillRect(rect, end ? colors::primary : colors::splash);
-        painter->setPen(end ? Qt::white : colors::onSurface);
-        painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
-        painter->restore();
+        paintDay(painter, rect, date, end ? colors::primary : colors::splash, end ? QColor(Qt::white) : colors::onSurface);
         return;
     }
-    QCalendarWidget::paintCell(painter, rect, date);
+    LocaleDigitsCalendar::paintCell(painter, rect, date);
 }
 
 namespace {
@@ -177,7 +196,7 @@ ModalOverlay* showScopeRangePicker(QWidget* context, const DateRange& current, b
 
 ModalOverlay* pickDate(QWidget* context, std::optional<QDate> initial,
                        std::function<void(std::optional<QDate>)> onResult, QDate first, QDate last) {
-    auto* calendar = new QCalendarWidget;
+    auto* calendar = new LocaleDigitsCalendar;
     calendar->setObjectName(QStringLiteral("dateCalendar"));
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setMinimumDate(first);

@@ -32,7 +32,20 @@ inline const QDate kPickerLastDate{2100, 1, 1};
 
 // A calendar that chooses a range by two clicks (the second before the first swaps them);
 // the days of the range are tinted.
-class DateRangeCalendar : public QCalendarWidget {
+// A calendar whose days are written in its locale's digits (Bangla digits on the Bangla screen),
+// the chosen day filled with the primary colour, the days of other months and out of range grey.
+class LocaleDigitsCalendar : public QCalendarWidget {
+    Q_OBJECT
+public:
+    explicit LocaleDigitsCalendar(QWidget* parent = nullptr);
+
+protected:
+    void paintCell(QPainter* painter, const QRect& rect, QDate date) const override;
+    // Draws the day's number in `rect`, filled with `fill` when one is given.
+    void paintDay(QPainter* painter, const QRect& rect, QDate date, std::optional<QColor> fill, QColor pen) const;
+};
+
+class DateRangeCalendar : public LocaleDigitsCalendar {
     Q_OBJECT
 public:
     explicit DateRangeCalendar(QWidget* parent = nullptr);

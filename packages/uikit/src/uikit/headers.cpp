@@ -241,6 +241,7 @@ AccentCard* amountSummaryStrip(const std::vector<SummaryEntry>& entries, QWidget
             QStringLiteral("#summaryTile { background: %1; border-radius: 12px; }").arg(css(colors::softFill)));
         auto* column = new QVBoxLayout(tile);
         auto* label = new QLabel(entry.label, tile);
+        label->setObjectName(QStringLiteral("summaryTileLabel"));
         label->setFont(appFont(14));
         label->setAlignment(Qt::AlignCenter);
         auto* value = new QLabel(formatAmountPlain(entry.value, currentLocale()), tile);
@@ -254,6 +255,22 @@ AccentCard* amountSummaryStrip(const std::vector<SummaryEntry>& entries, QWidget
     }
     card->contentLayout()->addLayout(row);
     return card;
+}
+
+bool showSummaryEntries(AccentCard* strip, const std::vector<SummaryEntry>& entries) {
+    if (!strip) return false;
+    const QList<QFrame*> tiles = strip->findChildren<QFrame*>(QStringLiteral("summaryTile"));
+    if (tiles.size() != qsizetype(entries.size())) return false;
+    for (qsizetype i = 0; i < tiles.size(); ++i) {
+        auto* label = tiles[i]->findChild<QLabel*>(QStringLiteral("summaryTileLabel"));
+        auto* value = tiles[i]->findChild<QLabel*>(QStringLiteral("summaryTileValue"));
+        if (!label || !value) return false;
+        const SummaryEntry& entry = entries[size_t(i)];
+        label->setText(entry.label);
+        value->setText(formatAmountPlain(entry.value, currentLocale()));
+        value->setStyleSheet(QStringLiteral("color: %1;").arg(summaryToneColour(entry.tone).name()));
+    }
+    return true;
 }
 
 }  // namespace uikit

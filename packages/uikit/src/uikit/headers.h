@@ -146,5 +146,8 @@ struct SummaryEntry {
 };
 QColor summaryToneColour(std::optional<bool> tone);
 AccentCard* amountSummaryStrip(const std::vector<SummaryEntry>& entries, QWidget* parent = nullptr);
+// Shows `entries` in a strip of as many tiles, in place (its tiles keep their geometry); false
+// when the strip has another number of tiles.
+bool showSummaryEntries(AccentCard* strip, const std::vector<SummaryEntry>& entries);
 
 }  // namespace uikit

@@ -2,6 +2,7 @@
 
 #include "uikit/entry_rows_model.h"
 #include "uikit/icons.h"
+#include "uikit/searchable_dropdown_texts.h"
 #include "uikit/theme.h"
 
 #include <QAbstractListModel>
@@ -25,7 +26,6 @@ namespace uikit {
 
 namespace {
 constexpr Tx kAdd{"Add", "যোগ করুন"};
-constexpr Tx kSearching{"Searching...", "খোঁজা হচ্ছে..."};
 
 // The next widget of the window that takes the focus by Tab, after `from`.
 void focusNextField(QWidget* from, QWidget* skip) {
@@ -188,7 +188,6 @@ void SearchableDropdown::init() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(field_);
     setFocusProxy(field_);
-    emptyText_ = QStringLiteral("Match Not Found!");
 
     panel_ = new QFrame(nullptr);
     panel_->setObjectName(QStringLiteral("dropdownPanel"));
@@ -246,6 +245,8 @@ void SearchableDropdown::init() {
         chooseHighlighted();
     });
     selectAllOnFocus(lineEdit());
+    // A caller's own text replaces it; until then it follows the language.
+    setEmptyText(kMatchNotFound);
     recomputeMatches();
 }
 

@@ -29,8 +29,6 @@ namespace {
 
 using uikit::Tx;
 
-const QString kSearchUnit = QStringLiteral("Search Unit");
-
 // The title row of the catalogue dialogs: the title centred, a close button at the end.
 QHBoxLayout* titleRow(QWidget* owner, Tx title, const char* objectName, std::function<void()> onClose) {
     auto* row = new QHBoxLayout;
@@ -246,7 +244,7 @@ UnitPickerSheet::UnitPickerSheet(QString title, QList<Unit> units, std::optional
 
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
-    auto* searchField = new uikit::SearchTextField(uikit::txSame("Search Unit"), 20, this);
+    auto* searchField = new uikit::SearchTextField(kSearchUnit, 20, this);
     searchField->setObjectName(QStringLiteral("unitPickerSearch"));
     search_ = searchField;
     auto* add = new uikit::IconTileButton(uikit::KitIcon::plus, uikit::Tx{"Add", "যোগ করুন"}, 44, [this] {

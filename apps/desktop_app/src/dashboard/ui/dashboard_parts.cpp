@@ -105,6 +105,9 @@ void ClippedLabel::paintEvent(QPaintEvent*) {
     p.setPen(palette().color(foregroundRole()));
     const QFontMetrics metrics(font());
     const QStringList lines = shownLines();
+    // A title cut with an ellipsis shows its whole text under the pointer.
+    const QString whole = lines.join(u' ').simplified() == text().simplified() ? QString() : text();
+    if (toolTip() != whole) setToolTip(whole);
     const QRect box = contentsRect();
     const int height = metrics.lineSpacing() * int(lines.size());
     int y = box.top() + ((alignment() & Qt::AlignTop) ? 0 : std::max(0, (box.height() - height) / 2));

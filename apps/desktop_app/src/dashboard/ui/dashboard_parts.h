@@ -16,7 +16,7 @@ class QMouseEvent;
 namespace dashboard {
 
 // A label that draws its text in at most `maxLines` lines, the last one cut with an ellipsis;
-// text() keeps the whole text.
+// text() keeps the whole text, which is its tooltip while the text is cut.
 class ClippedLabel : public QLabel {
     Q_OBJECT
 public:

@@ -58,7 +58,7 @@ void setupAmountField(uikit::LabeledTextField* field) {
 
 QString previousBalanceText(double previousBalance) {
     // One text serves both languages.
-    return (previousBalance > 0 ? QStringLiteral("Previous Receivable: ") : QStringLiteral("Previous payable: ")) +
+    return uikit::tr2(previousBalance > 0 ? kPePreviousReceivable : kPePreviousPayable) +
            uikit::formatTakaAmount(std::abs(previousBalance), uikit::currentLocale());
 }
 
@@ -115,8 +115,8 @@ PaymentEntryForm::PaymentEntryForm(std::unique_ptr<PaymentEntryCubit> cubit, Act
     installment_ = textLine(body_, "paymentInstallment");
     form->addWidget(installment_);
     if (const auto& entry = cubit_->state().entry; entry && entry->saleInstallment) {
-        installment_->setText(QStringLiteral("Sale Invoice NO : ") + entry->saleInstallment->invoiceNo.value_or(QString()) +
-                              QStringLiteral("    Installment NO : ") + QString::number(entry->saleInstallment->serialNo));
+        installment_->setText(uikit::tr2(kPeSaleInvoiceNo) + entry->saleInstallment->invoiceNo.value_or(QString()) +
+                              uikit::tr2(kPeInstallmentNo) + QString::number(entry->saleInstallment->serialNo));
     } else {
         installment_->hide();
     }

@@ -34,8 +34,6 @@ namespace {
 using uikit::TableCell;
 using uikit::Tx;
 
-const QString kPlEnableFilter = QStringLiteral("Enable Date wise Filter");
-const QString kPlDisableFilter = QStringLiteral("Disable Date wise Filter");
 
 bool swallowHeldArrow(QKeyEvent* key) {
     return key->isAutoRepeat() && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up);
@@ -325,7 +323,7 @@ TotalPaymentPage::TotalPaymentPage(std::unique_ptr<TotalPaymentCubit> cubit, Ope
 void TotalPaymentPage::render() {
     const TotalPaymentState& s = cubit_->state();
     card_->setDateWiseFilterOn(s.dateWiseFilter);
-    if (card_->checkBox()) card_->checkBox()->setText(s.dateWiseFilter ? kPlDisableFilter : kPlEnableFilter);
+    if (card_->checkBox()) card_->checkBox()->setText(uikit::tr2(s.dateWiseFilter ? kPlDisableFilter : kPlEnableFilter));
     card_->setRange(s.dateRange);
     card_->setAmount(s.total());
     body_->setCurrentIndex(s.payments.empty() ? 1 : 0);
@@ -425,8 +423,8 @@ void PaymentDetailsPage::render() {
     if (p.discount && *p.discount != 0) row(uikit::tr2(kPlDiscount), moneyText(*p.discount), "paymentDetailsDiscount");
     row(uikit::tr2(kPlPaymentMethod), p.payMode ? settings::shownPayModeName(*p.payMode) : QString(), "paymentDetailsPayMode");
     if (p.saleInstallment) {
-        row(QStringLiteral("Sale Invoice NO :"), p.saleInstallment->invoiceNo.value_or(QString()), "paymentDetailsSale");
-        row(QStringLiteral("Installment NO :"), QString::number(p.saleInstallment->serialNo),
+        row(uikit::tr2(kPlSaleInvoiceNo), p.saleInstallment->invoiceNo.value_or(QString()), "paymentDetailsSale");
+        row(uikit::tr2(kPlInstallmentNo), QString::number(p.saleInstallment->serialNo),
             "paymentDetailsInstallment");
     }
     if (p.note && !p.note->isEmpty()) row(uikit::tr2(kPlNote), *p.note, "paymentDetailsNote");

@@ -4,6 +4,7 @@
 #include "uikit/dialogs.h"
 #include "uikit/form_views.h"
 #include "uikit/grid_cells.h"
+#include "uikit/flow_layout.h"
 #include "uikit/grid_toolbar.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/theme.h"
@@ -427,8 +428,9 @@ ProductBulkUpdatePage::ProductBulkUpdatePage(std::unique_ptr<BulkProductUpdateCu
     column->setContentsMargins(16, 16, 16, 8);
 
     auto* toolbar = uikit::gridToolbar(QStringLiteral("bulkGridToolbar"), this);
-    auto* bar = new QHBoxLayout(toolbar);
-    bar->setSpacing(8);
+    // The controls wrap onto further lines when the window is too narrow for one.
+    auto* bar = new uikit::FlowLayout(toolbar, 8);
+    bar->setContentsMargins(10, 8, 10, 8);
     bar->addWidget(uikit::gridBackButton(QStringLiteral("bulkGridBack"), [this] { requestBack(); }, toolbar));
     saveAll_ = new uikit::PrimaryButton(QStringLiteral("Save All"), [this] {
         commitFocusedCell();
@@ -498,12 +500,10 @@ ProductBulkUpdatePage::ProductBulkUpdatePage(std::unique_ptr<BulkProductUpdateCu
         if (actions_.openImport) actions_.openImport();
     });
     bar->addWidget(upload);
-    bar->addSpacing(16);
     search_ = uikit::gridSearchField(QStringLiteral("bulkSearch"),
                                      QStringLiteral("Search Product, Barcode, Generic, Brand, Batch..."),
                                      [this](const QString& t) { cubit_->setSearchText(t); }, toolbar);
     bar->addWidget(search_);
-    bar->addStretch(1);
     column->addWidget(toolbar);
     column->addSpacing(8);
 
@@ -561,6 +561,8 @@ ProductBulkUpdatePage::ProductBulkUpdatePage(std::unique_ptr<BulkProductUpdateCu
     tableColumn->addStretch(1);
     scroll_->setWidget(table_);
     column->addWidget(scroll_, 1);
+    // While the grid is hidden (loading, no rows) the room left stays below the boxes, not in the toolbar.
+    column->addStretch(0);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (scroll_->verticalScrollBar()->maximum() - value < 200) cubit_->loadMoreBulkProducts();
     });

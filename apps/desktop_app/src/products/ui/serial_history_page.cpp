@@ -156,7 +156,11 @@ void SerialHistoryView::showEntry(const SerialHistoryEntry& entry, const QString
 
 void SerialHistoryView::rebuild() {
     while (QLayoutItem* item = resultColumn_->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
+        // Hidden at once: until it goes, the old result would stand unplaced beside the new one.
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
         delete item;
     }
     const SerialHistoryEntry& e = entry_;

@@ -1,6 +1,7 @@
 #include "purchase_orders/ui/purchase_order_entry_page.h"
 
 #include "printing/preview/attachment_preview_dialog.h"
+#include "purchase_orders/ui/purchase_order_entry_page_texts.h"
 #include "uikit/dates.h"
 #include "uikit/dialogs.h"
 #include "uikit/filters.h"
@@ -142,9 +143,9 @@ PurchaseOrderGridRow::PurchaseOrderGridRow(PurchaseOrderEntryCubit& cubit, const
     sl_->setAlignment(Qt::AlignCenter);
     row->addWidget(fixed(sl_, kColumns[colSl].width));
 
-    item_ = new uikit::SearchableDropdown(QStringLiteral("Item*"), this);
+    item_ = new uikit::SearchableDropdown(uikit::tr2(kItem), this);
     item_->setObjectName(QStringLiteral("purchaseOrderItemCell"));
-    item_->setEmptyText(QStringLiteral("No products found"));
+    item_->setEmptyText(uikit::tr2(kNoProducts));
     connect(item_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
         if (index >= 0 && index < products_.size()) cubit_.setPurchaseOrderLineProduct(key_, products_[index]);
     });
@@ -158,12 +159,12 @@ PurchaseOrderGridRow::PurchaseOrderGridRow(PurchaseOrderEntryCubit& cubit, const
     variantBox_ = new QWidget(this);
     auto* variantColumn = new QVBoxLayout(variantBox_);
     variantColumn->setContentsMargins(0, 0, 0, 0);
-    variant_ = new uikit::SearchableDropdown(QStringLiteral("Variant"), variantBox_);
+    variant_ = new uikit::SearchableDropdown(uikit::tr2(kVariant), variantBox_);
     variant_->setObjectName(QStringLiteral("purchaseOrderVariantCell"));
     connect(variant_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
         if (index >= 0 && index < variants_.size()) cubit_.setPurchaseOrderLineVariant(key_, variants_[index]);
     });
-    noVariant_ = new QLabel(QStringLiteral("No variant"), variantBox_);
+    noVariant_ = new QLabel(uikit::tr2(kNoVariant), variantBox_);
     noVariant_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::secondaryText)));
     variantColumn->addWidget(variant_);
     variantColumn->addWidget(noVariant_);
@@ -176,7 +177,7 @@ PurchaseOrderGridRow::PurchaseOrderGridRow(PurchaseOrderEntryCubit& cubit, const
                            [this](const QString& text) { cubit_.setPurchaseOrderLineQuantity(key_, text); });
     quantity_->setObjectName(QStringLiteral("purchaseOrderQuantityCell"));
     row->addWidget(quantity_);
-    unit_ = new uikit::SearchableDropdown(QStringLiteral("UOM*"), this);
+    unit_ = new uikit::SearchableDropdown(uikit::tr2(kUom), this);
     unit_->setObjectName(QStringLiteral("purchaseOrderUnitCell"));
     connect(unit_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
         if (index >= 0 && index < units_.size()) cubit_.setPurchaseOrderLineUnit(key_, units_[index]);
@@ -265,7 +266,7 @@ void PurchaseOrderGridRow::show(const PurchaseOrderLineRow& row, int position, b
 
     remove_->setIcon(row.removed ? uikit::kitIcon(uikit::KitIcon::undo, uikit::colors::primary)
                                  : uikit::kitIcon(uikit::KitIcon::deleteOutline, uikit::colors::danger));
-    remove_->setToolTip(row.removed ? QStringLiteral("Restore") : QStringLiteral("Delete"));
+    remove_->setToolTip(row.removed ? uikit::tr2(kRestore) : uikit::tr2(kDelete));
     remove_->setEnabled(editable);
 
     const QColor tint = !row.errors.isEmpty()             ? uikit::colors::gridErrorRow
@@ -327,31 +328,31 @@ QWidget* PurchaseOrderEntryPage::buildTitleBar() {
     auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* list = button(QStringLiteral("Total PO"), QStringLiteral("totalPurchaseOrdersButton"), bar);
+    auto* list = button(uikit::tr2(kTotalPo), QStringLiteral("totalPurchaseOrdersButton"), bar);
     list->setIcon(uikit::kitIcon(uikit::KitIcon::playlistCheck, uikit::colors::primary));
     connect(list, &QPushButton::clicked, this, [this] {
         if (actions_.openList) actions_.openList();
     });
     row->addWidget(list);
     row->addSpacing(12);
-    row->addWidget(heading(QStringLiteral("Purchase Order"), bar));
+    row->addWidget(heading(uikit::tr2(kPurchaseOrder), bar));
     row->addStretch(1);
     // Shown once the order is stored and the permission allows printing.
-    print_ = button(QStringLiteral("Print"), QStringLiteral("purchaseOrderPrint"), bar);
+    print_ = button(uikit::tr2(kPrint), QStringLiteral("purchaseOrderPrint"), bar);
     print_->setIcon(uikit::kitIcon(uikit::KitIcon::print, uikit::colors::onPrimary));
     print_->setVisible(false);
     connect(print_, &QPushButton::clicked, this, [this] {
         if (actions_.print) actions_.print(cubit_->state().order.id);
     });
     row->addWidget(print_);
-    cancel_ = button(QStringLiteral("Cancel"), QStringLiteral("purchaseOrderCancel"), bar);
+    cancel_ = button(uikit::tr2(kCancel), QStringLiteral("purchaseOrderCancel"), bar);
     connect(cancel_, &QPushButton::clicked, this, [this] { leavePurchaseOrderEditor(); });
-    save_ = button(QStringLiteral("Save as Draft"), QStringLiteral("purchaseOrderSave"), bar);
+    save_ = button(uikit::tr2(kSaveAsDraft), QStringLiteral("purchaseOrderSave"), bar);
     connect(save_, &QPushButton::clicked, this, [this] {
         commitFocusedCell();
         cubit_->savePurchaseOrderDraft();
     });
-    submit_ = button(QStringLiteral("Submit PO"), QStringLiteral("purchaseOrderSubmit"), bar);
+    submit_ = button(uikit::tr2(kSubmitPo), QStringLiteral("purchaseOrderSubmit"), bar);
     submit_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; "
                                           "padding: 6px 14px; } QPushButton:disabled { background: %2; }")
                                .arg(uikit::css(uikit::colors::primary), uikit::css(uikit::colors::neutralFill)));
@@ -368,28 +369,28 @@ QWidget* PurchaseOrderEntryPage::buildTitleBar() {
 QWidget* PurchaseOrderEntryPage::buildDetails() {
     QFrame* box = card(this);
     auto* column = cardColumn(box);
-    column->addWidget(heading(QStringLiteral("PO Details"), box));
+    column->addWidget(heading(uikit::tr2(kPoDetails), box));
     auto* first = new QHBoxLayout;
-    poNumber_ = new uikit::LabeledTextField(QStringLiteral("PO Number"), {.required = true}, box);
+    poNumber_ = new uikit::LabeledTextField(uikit::tr2(kPoNumber), {.required = true}, box);
     poNumber_->setObjectName(QStringLiteral("poNumberField"));
     connect(poNumber_->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString& text) { cubit_->setPurchaseOrderNumber(text); });
     first->addWidget(poNumber_, 1);
 
     supplier_ = new uikit::SupplierTableDropdown(
-        uikit::txSame("Supplier*"),
-        {{QStringLiteral("Name"), 160, [this](int i) { return suppliersShown_.value(i).partyName; }},
-         {QStringLiteral("Address"), 160, [this](int i) { return suppliersShown_.value(i).address; }},
-         {QStringLiteral("Phone"), 110, [this](int i) { return suppliersShown_.value(i).mobileNumber; }}},
+        kSupplier,
+        {{uikit::tr2(kName), 160, [this](int i) { return suppliersShown_.value(i).partyName; }},
+         {uikit::tr2(kAddress), 160, [this](int i) { return suppliersShown_.value(i).address; }},
+         {uikit::tr2(kPhone), 110, [this](int i) { return suppliersShown_.value(i).mobileNumber; }}},
         box);
-    followChoice(this, supplier_, QStringLiteral("purchaseOrderSupplier"), QStringLiteral("No suppliers found"),
+    followChoice(this, supplier_, QStringLiteral("purchaseOrderSupplier"), uikit::tr2(kNoSuppliers),
                  suppliersShown_, &parties::Party::partyName,
                  [this](const parties::Party& p) { cubit_->setPurchaseOrderSupplier(p); });
     first->addWidget(supplier_, 1);
     brand_ = new uikit::SupplierTableDropdown(
-        uikit::txSame("Brand"), {{QStringLiteral("Name"), 200, [this](int i) { return brandsShown_.value(i).name; }}},
+        kBrand, {{uikit::tr2(kName), 200, [this](int i) { return brandsShown_.value(i).name; }}},
         box);
-    followChoice(this, brand_, QStringLiteral("purchaseOrderBrand"), QStringLiteral("No brands found"), brandsShown_,
+    followChoice(this, brand_, QStringLiteral("purchaseOrderBrand"), uikit::tr2(kNoBrands), brandsShown_,
                  &catalogue::ProductBrand::name,
                  [this](const catalogue::ProductBrand& b) { cubit_->setPurchaseOrderBrand(b); });
     first->addWidget(brand_, 1);
@@ -415,9 +416,9 @@ QWidget* PurchaseOrderEntryPage::buildDetails() {
         second->addWidget(field, 1);
         return field;
     };
-    poDate_ = dateField(QStringLiteral("PO Date"), QStringLiteral("poDateField"), false);
-    deliveryDate_ = dateField(QStringLiteral("Delivery Date"), QStringLiteral("deliveryDateField"), true);
-    reference_ = new uikit::LabeledTextField(QStringLiteral("Supplier Reference No."), {}, box);
+    poDate_ = dateField(uikit::tr2(kPoDate), QStringLiteral("poDateField"), false);
+    deliveryDate_ = dateField(uikit::tr2(kDeliveryDate), QStringLiteral("deliveryDateField"), true);
+    reference_ = new uikit::LabeledTextField(uikit::tr2(kSupplierReference), {}, box);
     reference_->setObjectName(QStringLiteral("supplierReferenceField"));
     connect(reference_->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString& text) { cubit_->setPurchaseOrderSupplierReference(text); });
@@ -430,11 +431,11 @@ QWidget* PurchaseOrderEntryPage::buildLines() {
     QFrame* box = card(this);
     auto* column = cardColumn(box);
     auto* top = new QHBoxLayout;
-    top->addWidget(heading(QStringLiteral("Line Items"), box));
+    top->addWidget(heading(uikit::tr2(kLineItems), box));
     top->addStretch(1);
-    clearAll_ = button(QStringLiteral("Clear All"), QStringLiteral("purchaseOrderClearAll"), box);
+    clearAll_ = button(uikit::tr2(kClearAll), QStringLiteral("purchaseOrderClearAll"), box);
     connect(clearAll_, &QPushButton::clicked, this, [this] { askClearAll(); });
-    addItem_ = button(QStringLiteral("Add Item"), QStringLiteral("purchaseOrderAddItem"), box);
+    addItem_ = button(uikit::tr2(kAddItem), QStringLiteral("purchaseOrderAddItem"), box);
     addItem_->setIcon(uikit::kitIcon(uikit::KitIcon::plus, uikit::colors::primary));
     connect(addItem_, &QPushButton::clicked, this, [this] { cubit_->addPurchaseOrderLine(); });
     top->addWidget(clearAll_);
@@ -469,7 +470,7 @@ QWidget* PurchaseOrderEntryPage::buildLines() {
     auto* icon = new QLabel(emptyLines_);
     icon->setPixmap(uikit::kitPixmap(uikit::KitIcon::noteOutline, uikit::colors::secondaryText, 40));
     icon->setAlignment(Qt::AlignCenter);
-    auto* text = new QLabel(QStringLiteral("No line items yet - use \"Add Item\" to start."), emptyLines_);
+    auto* text = new QLabel(uikit::tr2(kNoLines), emptyLines_);
     text->setObjectName(QStringLiteral("noLineItems"));
     text->setAlignment(Qt::AlignCenter);
     text->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::secondaryText)));
@@ -486,11 +487,11 @@ QWidget* PurchaseOrderEntryPage::buildNotes() {
     QFrame* notesBox = card(box);
     auto* notesColumn = new QVBoxLayout(notesBox);
     notesColumn->setContentsMargins(16, 12, 16, 16);
-    notesColumn->addWidget(heading(QStringLiteral("Notes"), notesBox));
+    notesColumn->addWidget(heading(uikit::tr2(kNotes), notesBox));
     notes_ = new uikit::LabeledTextField(QString(), {.maxLines = 4}, notesBox);
     notes_->setObjectName(QStringLiteral("purchaseOrderNotes"));
     if (notes_->textEdit()) {
-        notes_->textEdit()->setPlaceholderText(QStringLiteral("Enter any notes or special instructions..."));
+        notes_->textEdit()->setPlaceholderText(uikit::tr2(kNotesHint));
         connect(notes_->textEdit(), &QPlainTextEdit::textChanged, this, [this] {
             const QString text = notes_->textEdit()->toPlainText();
             if (text != cubit_->state().order.notes.value_or(QString())) cubit_->setPurchaseOrderNotes(text);
@@ -502,7 +503,7 @@ QWidget* PurchaseOrderEntryPage::buildNotes() {
     QFrame* attachBox = card(box);
     auto* attachColumn = new QVBoxLayout(attachBox);
     attachColumn->setContentsMargins(16, 12, 16, 16);
-    attachColumn->addWidget(heading(QStringLiteral("Attachment"), attachBox));
+    attachColumn->addWidget(heading(uikit::tr2(kAttachment), attachBox));
     uikit::AttachmentPreview::Callbacks callbacks;
     auto pick = [this] {
         cubit_->pickPurchaseOrderAttachment(actions_.pickFile);
@@ -547,13 +548,13 @@ QWidget* PurchaseOrderEntryPage::buildTotals() {
         row->addWidget(value);
         column->addLayout(row);
     };
-    line(QStringLiteral("Subtotal"), subtotal_, QStringLiteral("purchaseOrderSubtotal"), false);
-    line(QStringLiteral("VAT Total"), vatTotal_, QStringLiteral("purchaseOrderVatTotal"), false);
+    line(uikit::tr2(kSubtotal), subtotal_, QStringLiteral("purchaseOrderSubtotal"), false);
+    line(uikit::tr2(kVatTotal), vatTotal_, QStringLiteral("purchaseOrderVatTotal"), false);
     auto* rule = new QFrame(box);
     rule->setFrameShape(QFrame::HLine);
     rule->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::divider)));
     column->addWidget(rule);
-    line(QStringLiteral("Grand Total"), grandTotal_, QStringLiteral("purchaseOrderGrandTotal"), true);
+    line(uikit::tr2(kGrandTotal), grandTotal_, QStringLiteral("purchaseOrderGrandTotal"), true);
     return box;
 }
 
@@ -734,14 +735,14 @@ void PurchaseOrderEntryPage::leavePurchaseOrderEditor() {
     }
     QPointer<PurchaseOrderEntryPage> self(this);
     showChoiceDialog(
-        this, QStringLiteral("unsavedChangesDialog"), QStringLiteral("Unsaved changes"),
-        QStringLiteral("You have unsaved changes to this purchase order. Save as draft before leaving?"),
-        {{QStringLiteral("Cancel"), QStringLiteral("unsavedChangesCancel"), false, {}},
-         {QStringLiteral("Leave without saving"), QStringLiteral("unsavedChangesLeave"), true,
+        this, QStringLiteral("unsavedChangesDialog"), uikit::tr2(kUnsavedTitle),
+        uikit::tr2(kUnsavedMessage),
+        {{uikit::tr2(kCancel), QStringLiteral("unsavedChangesCancel"), false, {}},
+         {uikit::tr2(kLeaveWithoutSaving), QStringLiteral("unsavedChangesLeave"), true,
           [self] {
               if (self && self->actions_.close) self->actions_.close();
           }},
-         {QStringLiteral("Save as Draft"), QStringLiteral("unsavedChangesSave"), false,
+         {uikit::tr2(kSaveAsDraft), QStringLiteral("unsavedChangesSave"), false,
           [self] {
               if (!self) return;
               QFuture<bool> saved = self->cubit_->savePurchaseOrderDraft();
@@ -754,10 +755,10 @@ void PurchaseOrderEntryPage::leavePurchaseOrderEditor() {
 
 void PurchaseOrderEntryPage::askClearAll() {
     QPointer<PurchaseOrderEntryPage> self(this);
-    showChoiceDialog(this, QStringLiteral("clearAllDialog"), QStringLiteral("Clear all line items?"),
-                     QStringLiteral("This removes every line item from this purchase order. This cannot be undone."),
-                     {{QStringLiteral("Cancel"), QStringLiteral("clearAllCancel"), false, {}},
-                      {QStringLiteral("Clear All"), QStringLiteral("clearAllConfirm"), true,
+    showChoiceDialog(this, QStringLiteral("clearAllDialog"), uikit::tr2(kClearAllTitle),
+                     uikit::tr2(kClearAllMessage),
+                     {{uikit::tr2(kCancel), QStringLiteral("clearAllCancel"), false, {}},
+                      {uikit::tr2(kClearAll), QStringLiteral("clearAllConfirm"), true,
                        [self] {
                            if (self) self->cubit_->clearPurchaseOrderLines();
                        }}},

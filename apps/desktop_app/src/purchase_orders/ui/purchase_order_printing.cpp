@@ -1,5 +1,6 @@
 #include "purchase_orders/ui/purchase_order_printing.h"
 
+#include "purchase_orders/ui/purchase_order_list_texts.h"
 #include "core/foundation/future_steps.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
@@ -27,11 +28,11 @@ uikit::ModalOverlay* askPurchaseOrderPrintPrices(QWidget* over, std::function<vo
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(16);
-    auto* title = new QLabel(QStringLiteral("Print Purchase Order"), card);
+    auto* title = new QLabel(uikit::tr2(texts::printTitle), card);
     title->setFont(uikit::appFont(20, 500));
     title->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::onSurface)));
     column->addWidget(title);
-    auto* question = new QLabel(QStringLiteral("Include prices in the printed document?"), card);
+    auto* question = new QLabel(uikit::tr2(texts::printQuestion), card);
     question->setFont(uikit::appFont(14, 400));
     question->setWordWrap(true);
     column->addWidget(question);
@@ -48,9 +49,9 @@ uikit::ModalOverlay* askPurchaseOrderPrintPrices(QWidget* over, std::function<vo
     };
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton* cancel = textButton(QStringLiteral("Cancel"), "purchaseOrderPrintCancel");
-    QPushButton* without = textButton(QStringLiteral("Without Price"), "purchaseOrderPrintWithoutPrice");
-    auto* with = new uikit::PrimaryButton(QStringLiteral("With Price"), [] {}, card);
+    QPushButton* cancel = textButton(uikit::tr2(texts::printCancel), "purchaseOrderPrintCancel");
+    QPushButton* without = textButton(uikit::tr2(texts::printWithoutPrice), "purchaseOrderPrintWithoutPrice");
+    auto* with = new uikit::PrimaryButton(uikit::tr2(texts::printWithPrice), [] {}, card);
     with->setObjectName(QStringLiteral("purchaseOrderPrintWithPrice"));
     with->setMinimumWidth(with->sizeHint().width() + 24);
     buttons->addWidget(cancel);

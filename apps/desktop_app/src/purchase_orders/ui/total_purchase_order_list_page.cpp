@@ -1,5 +1,6 @@
 #include "purchase_orders/ui/total_purchase_order_list_page.h"
 
+#include "purchase_orders/ui/purchase_order_list_texts.h"
 #include "core/navigation/permission_guard.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
@@ -27,9 +28,8 @@ namespace {
 constexpr int kActionColumn = 6;
 
 QStringList columnTitles() {
-    return {QStringLiteral("SL"),          QStringLiteral("PO Number"), QStringLiteral("Supplier"),
-            QStringLiteral("PO Date"),     QStringLiteral("Status"),    QStringLiteral("Grand Total"),
-            QStringLiteral("Action")};
+    return uikit::tr2All({texts::columnSl, texts::columnPoNumber, texts::columnSupplier, texts::columnPoDate,
+                          texts::columnStatus, texts::columnGrandTotal, texts::columnAction});
 }
 }  // namespace
 
@@ -49,7 +49,7 @@ TotalPurchaseOrderListPage::TotalPurchaseOrderListPage(
     column->setContentsMargins(16, 16, 16, 16);
 
     auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Total PO"), this);
+    auto* title = new QLabel(uikit::tr2(texts::totalPo), this);
     QFont bold = title->font();
     bold.setBold(true);
     bold = uikit::scaledFont(bold, 1.2);
@@ -61,7 +61,7 @@ TotalPurchaseOrderListPage::TotalPurchaseOrderListPage(
     header->addWidget(count_);
     header->addStretch(1);
     if (cubit_->state().permission.isWrite) {
-        auto* add = new uikit::PrimaryButton(QStringLiteral("Add New"), [this] {
+        auto* add = new uikit::PrimaryButton(uikit::tr2(texts::addNew), [this] {
             if (openOrder_) openOrder_(std::nullopt);
         }, this);
         add->setObjectName(QStringLiteral("newPurchaseOrderButton"));
@@ -102,7 +102,7 @@ TotalPurchaseOrderListPage::TotalPurchaseOrderListPage(
         });
     });
     body_->addWidget(table_);
-    empty_ = new uikit::EmptyRecordsView(false, QStringLiteral("No purchase orders found."), bodyWidget);
+    empty_ = new uikit::EmptyRecordsView(false, uikit::tr2(texts::noPurchaseOrders), bodyWidget);
     body_->addWidget(empty_);
     column->addWidget(bodyWidget, 1);
 
@@ -123,7 +123,7 @@ void TotalPurchaseOrderListPage::deleteRow(const PurchaseOrder& order) {
 void TotalPurchaseOrderListPage::render() {
     const TotalPurchaseOrderListState& s = cubit_->state();
     const QLocale locale = uikit::currentLocale();
-    count_->setText(QString::number(s.count()) + QStringLiteral(" purchase order(s)"));
+    count_->setText(QString::number(s.count()) + uikit::tr2(texts::purchaseOrderCount));
     sum_->setText(uikit::formatTakaAmount(s.grandTotal(), locale));
     if (lastMessage_.isEmpty() && !s.message.isEmpty())
         uikit::showStatusToast(this, s.message,

@@ -334,12 +334,7 @@ ProfitLossByItemReportScreen::ProfitLossByItemReportScreen(std::unique_ptr<Profi
         {uikit::OptionKey::all, uikit::OptionKey::profit, uikit::OptionKey::loss}, uikit::OptionKey::all,
         [c](uikit::OptionKey choice) { c->applyItemSearchAndFilter(choice, c->state().searchText); }, frame_);
     filter_->setObjectName(QStringLiteral("itemWiseProfitFilter"));
-    if (QHBoxLayout* titleRow = reportTitleRowOf(frame_)) {
-        titleRow->addSpacing(8);
-        titleRow->addWidget(filter_);
-    } else {
-        frame_->filterSlot()->addWidget(filter_);
-    }
+    frame_->addAfterExport(filter_);
 
     model_ = new ProfitLossItemModel(this);
     list_ = new QListView(frame_);

@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -26,16 +25,7 @@ QHBoxLayout* profitReportRowHolding(QLayout* layout, QWidget* widget) {
     return nullptr;
 }
 
-}  // namespace
 
-QHBoxLayout* reportTitleRowOf(ReportPageFrame* frame) {
-    // The row that holds "Export PDF" (the title may sit in a column of its own within it).
-    QWidget* button = frame->exportButton();
-    QWidget* content = button->parentWidget();
-    return profitReportRowHolding(content ? content->layout() : nullptr, button);
-}
-
-namespace {
 
 // Sets the title's size from the window's width on every resize of the frame.
 class ReportTitleFitter : public QObject {
@@ -57,22 +47,6 @@ private:
     ReportPageFrame* frame_;
 };
 
-// A one-line label that ends in "…" when its room is shorter than its text.
-class ReportSubtitleLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setFont(font());
-        painter.setPen(palette().color(foregroundRole()));
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, width()));
-    }
-};
-
 }  // namespace
 
 void fitReportTitle(ReportPageFrame* frame) { new ReportTitleFitter(frame); }
@@ -80,10 +54,12 @@ void fitReportTitle(ReportPageFrame* frame) { new ReportTitleFitter(frame); }
 QLabel* addReportSubtitle(ReportPageFrame* frame, uikit::Tx subtitle) {
     QLabel* title = frame->titleLabel();
     QHBoxLayout* row = profitReportRowHolding(title->parentWidget() ? title->parentWidget()->layout() : nullptr, title);
-    auto* label = new ReportSubtitleLabel(title->parentWidget());
+    auto* label = new QLabel(title->parentWidget());
     label->setObjectName(QStringLiteral("reportSubtitle"));
     label->setFont(uikit::appFont(13));
-    // The title sets the column's width; the subtitle never widens the row.
+    // The title sets the column's width; the subtitle never widens the row and takes a further
+    // line where the title is the shorter.
+    label->setWordWrap(true);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::secondaryText)));
     uikit::bindText(label, subtitle);

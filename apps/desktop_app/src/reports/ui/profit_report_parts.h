@@ -8,7 +8,6 @@
 #include <QString>
 #include "reports/ui/profit_report_parts_texts.h"
 
-class QHBoxLayout;
 class QLabel;
 
 namespace reports {
@@ -17,8 +16,6 @@ namespace reports {
 void fitReportTitle(ReportPageFrame* frame);
 // Puts a smaller grey line under the frame's title; answers it.
 QLabel* addReportSubtitle(ReportPageFrame* frame, uikit::Tx subtitle);
-// The frame's title row (title, filters, period, "Export PDF"), to add a widget after the button.
-QHBoxLayout* reportTitleRowOf(ReportPageFrame* frame);
 // A figure as the plain text of a real number: the shortest form that reads back to the same
 // value, with a decimal point and at least one digit after it (1250 → "1250.0"), no grouping.
 QString plainRealText(double value);

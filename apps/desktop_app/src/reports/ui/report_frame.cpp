@@ -3,6 +3,7 @@
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/filters.h"
+#include "uikit/flow_layout.h"
 #include "uikit/layout.h"
 #include "uikit/list_views.h"
 #include "uikit/status_views.h"
@@ -184,15 +185,22 @@ ReportPageFrame::ReportPageFrame(uikit::Tx title, ReportPeriodKind kind,
     uikit::bindText(title_, title);
     titleRow->addWidget(title_);
     titleRow->addStretch(1);
-    filters_ = new QHBoxLayout;
+    // The filters, the period and "Export PDF" in this order; in a narrow window the later ones
+    // go onto a further line instead of widening the window.
+    controls_ = new QWidget(content);
+    controls_->setObjectName(QStringLiteral("reportControls"));
+    controlFlow_ = new uikit::FlowLayout(controls_, 8);
+    auto* filterBox = new QWidget(controls_);
+    filters_ = new QHBoxLayout(filterBox);
+    filters_->setContentsMargins(0, 0, 0, 0);
     filters_->setSpacing(8);
-    titleRow->addLayout(filters_);
-    period_ = new ReportPeriodControl(kind, std::move(onPeriod), content);
-    titleRow->addWidget(period_);
-    titleRow->addSpacing(8);
-    export_ = new uikit::IconTileButton(uikit::KitIcon::pdf, kExportPdf, 40, std::move(onExport), content);
+    controlFlow_->addWidget(filterBox);
+    period_ = new ReportPeriodControl(kind, std::move(onPeriod), controls_);
+    controlFlow_->addWidget(period_);
+    export_ = new uikit::IconTileButton(uikit::KitIcon::pdf, kExportPdf, 40, std::move(onExport), controls_);
     export_->setObjectName(QStringLiteral("exportPdf"));
-    titleRow->addWidget(export_);
+    controlFlow_->addWidget(export_);
+    titleRow->addWidget(controls_);
     column_->addLayout(titleRow);
 
     lines_ = new QVBoxLayout;
@@ -217,11 +225,18 @@ ReportPageFrame::ReportPageFrame(uikit::Tx title, ReportPeriodKind kind,
 
 void ReportPageFrame::setTable(QWidget* table) { tableSlot_->layout()->addWidget(table); }
 
+void ReportPageFrame::addAfterExport(QWidget* control) {
+    control->setParent(controls_);
+    controlFlow_->addWidget(control);
+}
+
 void ReportPageFrame::showBody(bool loading, bool empty) {
     body_->setCurrentIndex(loading ? 0 : empty ? 1 : 2);
 }
 
 void ReportPageFrame::setTotals(const std::vector<uikit::SummaryEntry>& totals) {
+    // New figures in the strip already laid out: a strip made anew would stand unplaced for a moment.
+    if (uikit::showSummaryEntries(qobject_cast<uikit::AccentCard*>(totals_), totals)) return;
     if (totals_) {
         column_->removeWidget(totals_);
         totals_->deleteLater();

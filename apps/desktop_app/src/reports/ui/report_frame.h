@@ -27,6 +27,7 @@ class QVBoxLayout;
 
 namespace uikit {
 class CalendarDateLabel;
+class FlowLayout;
 class DateScopeFilter;
 class IconTileButton;
 class PdfProgressDialog;
@@ -136,6 +137,8 @@ public:
 
     // Where a report puts its filters (before the period control) and its picker lines.
     QHBoxLayout* filterSlot() const { return filters_; }
+    // A control after "Export PDF".
+    void addAfterExport(QWidget* control);
     QVBoxLayout* linesSlot() const { return lines_; }
     void setTable(QWidget* table);
     // Loading: the progress ring; else the empty view without rows, the table with them.
@@ -156,6 +159,8 @@ protected:
 private:
     uikit::PdfProgressDialog* progress_;
     QLabel* title_;
+    QWidget* controls_;
+    uikit::FlowLayout* controlFlow_;
     QHBoxLayout* filters_;
     QVBoxLayout* lines_;
     ReportPeriodControl* period_;

@@ -1,6 +1,7 @@
 #include "stock/ui/add_to_draft_purchase_order_dialog.h"
 
 #include "purchase_orders/data/low_stock_draft.h"
+#include "stock/ui/add_to_draft_purchase_order_dialog_texts.h"
 #include "uikit/dates.h"
 #include "uikit/dialogs.h"
 #include "uikit/list_views.h"
@@ -31,7 +32,7 @@ AddToDraftPurchaseOrderDialog::AddToDraftPurchaseOrderDialog(const StockListItem
     setFixedWidth(420);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
-    auto* title = new QLabel(QStringLiteral("Add to Draft PO"), this);
+    auto* title = new QLabel(uikit::tr2(kDraftTitle), this);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -41,12 +42,12 @@ AddToDraftPurchaseOrderDialog::AddToDraftPurchaseOrderDialog(const StockListItem
     column->addWidget(name);
 
     supplier_ = new uikit::SupplierTableDropdown(
-        uikit::txSame("Supplier*"),
-        {{QStringLiteral("Name"), 160, [this](int i) { return suppliers_.value(i).partyName; }},
-         {QStringLiteral("Phone"), 110, [this](int i) { return suppliers_.value(i).mobileNumber; }}},
+        kDraftSupplier,
+        {{uikit::tr2(kDraftName), 160, [this](int i) { return suppliers_.value(i).partyName; }},
+         {uikit::tr2(kDraftPhone), 110, [this](int i) { return suppliers_.value(i).mobileNumber; }}},
         this);
     supplier_->setObjectName(QStringLiteral("draftOrderSupplier"));
-    supplier_->dropdown()->setEmptyText(QStringLiteral("No suppliers found"));
+    supplier_->dropdown()->setEmptyText(kDraftNoSuppliers);
     connect(supplier_->dropdown(), &uikit::SearchableDropdown::chosen, this, [this](int i) {
         if (i < 0 || i >= suppliers_.size()) return;
         supplier_->dropdown()->lineEdit()->setText(suppliers_[i].partyName);
@@ -68,9 +69,9 @@ AddToDraftPurchaseOrderDialog::AddToDraftPurchaseOrderDialog(const StockListItem
     });
 
     brand_ = new uikit::SupplierTableDropdown(
-        uikit::txSame("Brand*"), {{QStringLiteral("Name"), 200, [this](int i) { return brands_.value(i).name; }}}, this);
+        kDraftBrand, {{uikit::tr2(kDraftName), 200, [this](int i) { return brands_.value(i).name; }}}, this);
     brand_->setObjectName(QStringLiteral("draftOrderBrand"));
-    brand_->dropdown()->setEmptyText(QStringLiteral("No brands found"));
+    brand_->dropdown()->setEmptyText(kDraftNoBrands);
     std::vector<uikit::DropdownEntry> brandEntries;
     for (const catalogue::ProductBrand& b : brands_) brandEntries.push_back({b.name, QString(), true});
     brand_->dropdown()->setEntries(std::move(brandEntries));
@@ -81,7 +82,7 @@ AddToDraftPurchaseOrderDialog::AddToDraftPurchaseOrderDialog(const StockListItem
     });
     column->addWidget(brand_);
 
-    quantity_ = new uikit::LabeledTextField(QStringLiteral("PO Quantity"),
+    quantity_ = new uikit::LabeledTextField(uikit::tr2(kDraftQuantity),
                                             {.required = true, .keyboard = uikit::KeyboardType::number}, this);
     quantity_->setObjectName(QStringLiteral("draftOrderQuantity"));
     column->addWidget(quantity_);
@@ -90,10 +91,10 @@ AddToDraftPurchaseOrderDialog::AddToDraftPurchaseOrderDialog(const StockListItem
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_ = new QPushButton(uikit::tr2(kDraftCancel), this);
     cancel_->setObjectName(QStringLiteral("draftOrderCancel"));
     connect(cancel_, &QPushButton::clicked, this, [this] { emit closeRequested(); });
-    add_ = new QPushButton(QStringLiteral("Add to Draft PO"), this);
+    add_ = new QPushButton(uikit::tr2(kDraftTitle), this);
     add_->setObjectName(QStringLiteral("draftOrderAdd"));
     connect(add_, &QPushButton::clicked, this, [this] { addLowStockToDraftPurchaseOrder(); });
     buttons->addWidget(cancel_);

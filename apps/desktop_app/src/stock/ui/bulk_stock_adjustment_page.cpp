@@ -4,6 +4,7 @@
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/grid_cells.h"
+#include "uikit/flow_layout.h"
 #include "uikit/grid_toolbar.h"
 #include "uikit/l10n.h"
 #include "uikit/text_binding.h"
@@ -111,18 +112,18 @@ BulkAdjustmentGridRow::BulkAdjustmentGridRow(int index, std::function<void(int, 
 bool BulkAdjustmentGridRow::holdsFocus() const { return count_->hasFocus() || note_->hasFocus(); }
 
 void BulkAdjustmentGridRow::show(const BulkStockAdjustmentRow& row, bool selected) {
-    sl_->setText(QString::number(index_ + 1));
+    sl_->setText(uikit::formatCountOnScreen(index_ + 1));
     name_->setText(row.ledger.productName);
     batch_->setText(row.ledger.batchNo && !row.ledger.batchNo->isEmpty() ? *row.ledger.batchNo : QStringLiteral("-"));
     unit_->setText(row.ledger.unitShortName);
-    current_->setText(uikit::formatNumberForDisplay(row.ledger.currentStock));
+    current_->setText(uikit::formatNumberOnScreen(row.ledger.currentStock));
     // A cell given the text it already had keeps what the user is typing.
     if (count_->initialText() != row.physicalStockText) count_->setInitialText(row.physicalStockText);
     count_->setErrorText(row.validationError);
     const QString note = row.note.value_or(QString());
     if (note_->initialText() != note) note_->setInitialText(note);
     const double difference = rowDifference(row);
-    difference_->setText(difference == 0 ? QStringLiteral("-") : uikit::formatNumberForDisplay(difference));
+    difference_->setText(difference == 0 ? QStringLiteral("-") : uikit::formatNumberOnScreen(difference));
     const QColor colour = difference > 0   ? uikit::colors::successGreen
                           : difference < 0 ? uikit::colors::errorRed
                                            : uikit::colors::onSurface;
@@ -152,10 +153,15 @@ BulkStockAdjustmentPage::BulkStockAdjustmentPage(std::unique_ptr<BulkStockAdjust
     title->setFont(bold);
     headerLine->addWidget(title);
     headerLine->addStretch(1);
-    saveAll_ = new uikit::PrimaryButton(uikit::tr2(kBulkSaveAll), [this] { cubit_->saveAll(); }, header);
+    // Save All, the brand filter and the search: in a narrow window the later ones go onto a
+    // further line instead of widening the window.
+    auto* controls = new QWidget(header);
+    auto* controlFlow = new uikit::FlowLayout(controls, 6);
+    headerLine->addWidget(controls);
+    saveAll_ = new uikit::PrimaryButton(uikit::tr2(kBulkSaveAll), [this] { cubit_->saveAll(); }, controls);
     saveAll_->setObjectName(QStringLiteral("bulkAdjustmentSaveAll"));
-    headerLine->addWidget(saveAll_);
-    brand_ = new uikit::SearchableDropdown(QString(), header);
+    controlFlow->addWidget(saveAll_);
+    brand_ = new uikit::SearchableDropdown(QString(), controls);
     brand_->setObjectName(QStringLiteral("bulkAdjustmentBrand"));
     brand_->setFixedWidth(220);
     uikit::bindPlaceholder(brand_->lineEdit(), kBulkSelectBrand);
@@ -168,8 +174,8 @@ BulkStockAdjustmentPage::BulkStockAdjustmentPage(std::unique_ptr<BulkStockAdjust
         clearBrand_->setVisible(!text.isEmpty());
         if (text.isEmpty()) cubit_->selectBrand({});
     });
-    headerLine->addWidget(brand_);
-    clearBrand_ = new QToolButton(header);
+    controlFlow->addWidget(brand_);
+    clearBrand_ = new QToolButton(controls);
     clearBrand_->setObjectName(QStringLiteral("bulkAdjustmentClearBrand"));
     clearBrand_->setText(QStringLiteral("×"));
     clearBrand_->setVisible(false);
@@ -178,10 +184,10 @@ BulkStockAdjustmentPage::BulkStockAdjustmentPage(std::unique_ptr<BulkStockAdjust
         clearBrand_->setVisible(false);
         cubit_->selectBrand({});
     });
-    headerLine->addWidget(clearBrand_);
+    controlFlow->addWidget(clearBrand_);
     search_ = uikit::gridSearchField(QStringLiteral("bulkAdjustmentSearch"), uikit::tr2(kBulkSearchHint),
-                                     [this](const QString& text) { cubit_->setSearchText(text); }, header);
-    headerLine->addWidget(search_);
+                                     [this](const QString& text) { cubit_->setSearchText(text); }, controls);
+    controlFlow->addWidget(search_);
     column->addWidget(header);
 
     progress_ = new QProgressBar(this);
@@ -202,10 +208,17 @@ BulkStockAdjustmentPage::BulkStockAdjustmentPage(std::unique_ptr<BulkStockAdjust
     empty_->setAlignment(Qt::AlignCenter);
     column->addWidget(empty_, 1);
 
-    gridBox_ = new QWidget(this);
-    auto* gridColumn = new QVBoxLayout(gridBox_);
+    // The columns keep their widths: in a narrow window the titles and the rows scroll sideways
+    // together instead of widening the window.
+    gridBox_ = new QScrollArea(this);
+    gridBox_->setObjectName(QStringLiteral("bulkAdjustmentAcross"));
+    gridBox_->setWidgetResizable(true);
+    gridBox_->setFrameShape(QFrame::NoFrame);
+    gridBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* grid = new QWidget(gridBox_);
+    auto* gridColumn = new QVBoxLayout(grid);
     gridColumn->setContentsMargins(0, 0, 0, 0);
-    auto* titles = new QWidget(gridBox_);
+    auto* titles = new QWidget(grid);
     auto* titleLine = new QHBoxLayout(titles);
     titleLine->setContentsMargins(8, 4, 8, 4);
     titleLine->setSpacing(8);
@@ -213,10 +226,10 @@ BulkStockAdjustmentPage::BulkStockAdjustmentPage(std::unique_ptr<BulkStockAdjust
         titleLine->addWidget(new uikit::GridHeaderCell(uikit::tr2(c.title), c.width, c.alignment, titles));
     titleLine->addStretch(1);
     gridColumn->addWidget(titles);
-    auto* rule = new QFrame(gridBox_);
+    auto* rule = new QFrame(grid);
     rule->setFrameShape(QFrame::HLine);
     gridColumn->addWidget(rule);
-    scroll_ = new QScrollArea(gridBox_);
+    scroll_ = new QScrollArea(grid);
     scroll_->setObjectName(QStringLiteral("bulkAdjustmentGrid"));
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -227,6 +240,7 @@ BulkStockAdjustmentPage::BulkStockAdjustmentPage(std::unique_ptr<BulkStockAdjust
     rowsLayout_->addStretch(1);
     scroll_->setWidget(rowsBox);
     gridColumn->addWidget(scroll_, 1);
+    gridBox_->setWidget(grid);
     column->addWidget(gridBox_, 1);
 
     counters_ = new QLabel(this);

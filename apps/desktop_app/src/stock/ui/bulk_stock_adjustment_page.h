@@ -93,7 +93,7 @@ private:
     QProgressBar* progress_ = nullptr;
     QLabel* loading_ = nullptr;
     QLabel* empty_ = nullptr;
-    QWidget* gridBox_ = nullptr;
+    QScrollArea* gridBox_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QVBoxLayout* rowsLayout_ = nullptr;
     QLabel* counters_ = nullptr;

@@ -3,6 +3,7 @@
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/dates.h"
+#include "uikit/flow_layout.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
@@ -70,8 +71,7 @@ QToolButton* clearButton(const QString& name, QWidget* parent) {
 StockListPage::StockListPage(std::unique_ptr<StockListCubit> cubit, Actions actions, QWidget* parent)
     : StockRecordsPage(std::move(cubit), parent), actions_(std::move(actions)) {
     QVBoxLayout* column = stockPageColumn(this, QStringLiteral("stockListPage"));
-    loading_ = new QLabel(QStringLiteral("…"), this);
-    loading_->setAlignment(Qt::AlignCenter);
+    loading_ = new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this);
     column->addWidget(loading_, 1);
     body_ = new QWidget(this);
     auto* bodyColumn = new QVBoxLayout(body_);
@@ -79,8 +79,8 @@ StockListPage::StockListPage(std::unique_ptr<StockListCubit> cubit, Actions acti
     column->addWidget(body_, 1);
 
     auto* buttons = new QWidget(body_);
-    auto* buttonLine = new QHBoxLayout(buttons);
-    buttonLine->setContentsMargins(0, 0, 0, 0);
+    // In a narrow window the second button goes under the first: the header keeps its title whole.
+    auto* buttonLine = new uikit::FlowLayout(buttons, 6);
     bulk_ = new uikit::PrimaryButton(kBulkAdjustment, [this] {
         if (actions_.openBulkAdjustment) actions_.openBulkAdjustment(cubit_->state().permission);
     }, buttons);

@@ -59,7 +59,7 @@ private:
     void setFeed();
 
     Actions actions_;
-    QLabel* loading_ = nullptr;
+    QWidget* loading_ = nullptr;
     QWidget* body_ = nullptr;
     QPushButton* bulk_ = nullptr;
     QPushButton* history_ = nullptr;

@@ -44,6 +44,35 @@ TEST(ScreenFit, ALabelButtonOrColumnTitleNarrowerThanItsTextIsCutAndOneWithRoomI
     EXPECT_TRUE(cut[2].startsWith("Serial Number Of The Row (")) << cut[2].toStdString();
 }
 
+// A label that lays its text out over lines of its width, as the dashboard's figure titles do.
+class LinesLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    bool hasHeightForWidth() const override { return true; }
+};
+
+TEST(ScreenFit, ALabelOverLinesIsCutWhenItsLinesNeedMoreHeightAndACutTextWithItsTooltipIsNot) {
+    QWidget window;
+    window.resize(600, 400);
+    const QString title = QStringLiteral("Cash In Mobile Banking (0)");
+    const QFontMetrics metrics(window.font());
+    const int width = metrics.horizontalAdvance(QStringLiteral("Cash In Mobile ")) + 4;
+    auto* twoLines = new LinesLabel(title, &window);
+    twoLines->setGeometry(0, 0, width, 2 * metrics.lineSpacing() + 2);
+    auto* oneLine = new LinesLabel(title, &window);
+    oneLine->setObjectName(QStringLiteral("oneLine"));
+    oneLine->setGeometry(0, 60, width, metrics.lineSpacing());
+    // Cut on purpose: the whole text under the pointer.
+    auto* elided = new QLabel(title, &window);
+    elided->setToolTip(title);
+    elided->setGeometry(0, 100, width, metrics.lineSpacing());
+    window.show();
+
+    const QStringList cut = cutTexts(&window);
+    ASSERT_EQ(cut.size(), 1) << cut.join('\n').toStdString();
+    EXPECT_TRUE(cut[0].startsWith(title + " (oneLine: ")) << cut[0].toStdString();
+}
+
 TEST(ScreenFit, AControlTheWindowCutsAndATableWiderThanItselfAreUnreachableAndOnesThatScrollAreNot) {
     QWidget window;
     window.resize(300, 300);

@@ -21,6 +21,7 @@
 #include "testing/screen_driver.h"
 #include "testing/screen_fit.h"
 #include "testing/visible_texts.h"
+#include "gallery_shop.h"
 #include "route_walk.h"
 #include "whole_application.h"
 
@@ -34,6 +35,7 @@
 #include <QMap>
 #include <QSet>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <map>
 
@@ -102,6 +104,8 @@ const QSet<QString> kEnglishTexts{
     "Select Brand:",  // the brand-wise stock reports' picker label: English in both languages
     "Today Sales Overview",  // the dashboard's sales overview of a one-day period: English in both languages
     "Please select a party to continue.",  // the party reports' prompt: English in both languages
+    // The total lists' date-wise switch: English in both languages.
+    "Enable Date wise Filter", "Disable Date wise Filter",
     // The label page's paper types and label sizes have no Bangla form.
     "Thermal", "Normal A4", "38x25 mm", "82x13 mm", "50x25 mm", "45x35 mm",
     // The printer settings' paper sizes and protocols: the same texts in both languages.
@@ -116,13 +120,34 @@ const QMap<QString, QStringList> kEnglishTextsOfScreen{
     // the fund transfer entry's titles, its two pay mode labels, the balance and the note's suffix
     {"fund_transfer_entry",
      {"Add New Fund Transfer", "Update Fund Transfer", "From*", "To*", "Current Balance:", "(Optional)"}},
-    {"fund_transfer", {"Total Fund Transfer:"}},  // the fund transfer list's title
+    // the fund transfer list's title and pay mode columns, which show the pay modes' names as stored ("Cash")
+    {"fund_transfer", {"Total Fund Transfer:", "From", "To", "Cash"}},
     // the note's suffix of the expense and income entries
     {"other_expense_entry", {"(Optional)"}},
     {"other_income_entry", {"(Optional)"}},
+    {"owner_cash_in_out_entry", {"(Optional)"}},
+    // the sale return entry's mode line and its two totals' labels and notes
+    {"sale_return_entry",
+     {"Select sale invoice number -", "Item Total", "(Incl. VAT)", "Invoice Amount:", "(discount and additional charges)"}},
     {"quick_sale", {"Note (Optional)"}},  // the quick sale's note label
-    // the service screens' own texts
+    // the service screens' own texts, and the service list's column titles but its name, price and action
     {"service_entry", {"Add New Service", "Update Service", "Save Service", "Attachment (Optional)"}},
+    {"service_details", {"Service Details", "Service Name", "Service Code", "Cost", "Charge"}},
+    {"services", {"Service Code", "Service cost", "Service charge"}},
+    // the fund transfer list's and details' titles, the two pay mode columns and the creator's title
+    {"fund_transfer_details", {"Fund Transfer Details", "From", "To", "Transfer By", "Cash"}},
+    // the details' creator title, the income details' title and its type column
+    {"expense_details", {"Expense By"}},
+    {"income_details", {"Others Income Details", "Income Type"}},
+    // The pay modes' names as stored ("Cash"), and the reports' transfer lines as their queries
+    // write them: " From " source " To " destination, or source " to " destination.
+    {"cash_bank_accounts", {"Cash"}},
+    {"book_report", {"From", "Cash", "To"}},
+    {"cash_bank_ledger", {"From", "Cash", "To"}},
+    {"daily_transaction_report", {"Cash", "to"}},
+    {"sms_preview", {"Messages Preview"}},  // the due SMS preview's title
+    // the total expense list's time column: the hour and minute with the day period as the locale writes it
+    {"total_other_expense", {"AM", "PM"}},
 };
 // A text less the words its screen keeps English.
 QString withoutKeptWords(const QString& screen, QString text) {
@@ -138,6 +163,13 @@ const QSet<QString> kLatinTexts{"(2.22)", "(3.333)", "(4.4444)", "(5.55555)", "(
 const QMap<QString, QSet<QString>> kLatinTextsOfScreen{
     {"quick_sale", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
 };
+// The screens whose dates are written "dd/MM/yyyy" in Latin digits in both languages: the total
+// expense list's date column.
+const QSet<QString> kLatinDateScreens{"total_other_expense"};
+bool isLatinDate(const QString& text) {
+    static const QRegularExpression date(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
+    return date.match(text).hasMatch();
+}
 
 // A finding without its measures, which a font's hinting may move by a pixel.
 QString faultKey(QString line) {
@@ -159,9 +191,11 @@ QStringList knownGalleryFaults(const QString& folder) {
     return known;
 }
 
-// A text without the codes the application makes: file paths and voucher numbers ("4bd-20261219-gdcqzjb").
+// A text without the codes the application makes: file paths, voucher numbers ("4bd-20261219-gdcqzjb")
+// and the user's referral code (eight upper-case hexadecimal digits, "FC314406").
 QString withoutCodes(QString text) {
-    static const QRegularExpression codes(QStringLiteral("(/\\S+)|\\b[0-9a-z]{3}-\\d{8}-[0-9a-z]+\\b"));
+    static const QRegularExpression codes(
+        QStringLiteral("(/\\S+)|\\b[0-9a-z]{3}-\\d{8}-[0-9a-z]+\\b|\\b(?=[0-9A-F]*\\d)[0-9A-F]{8}\\b"));
     return text.remove(codes);
 }
 // A number in Latin digits that is not a phone number or a barcode (ten digits or more, as typed
@@ -218,6 +252,13 @@ protected:
             },
             10000);
         QCoreApplication::processEvents();
+        // What a person sees a moment later: the layouts that the last texts asked for run, and the
+        // widgets replaced in the last round are gone (as QTest::qWait leaves them).
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
         const QString path = screen.shot(name);
         const QImage image(path);
         ASSERT_FALSE(image.isNull()) << path.toStdString();
@@ -269,7 +310,8 @@ protected:
         for (const QString& text : testing_support::latinDigitTexts(widget)) {
             const QString line = screen + where + ": " + text;
             if (!kEnglishTexts.contains(text) && !kLatinTexts.contains(text) &&
-                !kLatinTextsOfScreen.value(screen).contains(text) && hasLatinDigit(withoutCodes(text)) &&
+                !kLatinTextsOfScreen.value(screen).contains(text) &&
+                !(kLatinDateScreens.contains(screen) && isLatinDate(text)) && hasLatinDigit(withoutCodes(text)) &&
                 !digitLeftovers.contains(line))
                 digitLeftovers << line;
         }
@@ -361,6 +403,16 @@ TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
         },
         30000));
     ASSERT_TRUE(waitUntil([&] { return !appState()->state().menuGroups.isEmpty(); }, 20000));
+    // The shop's records, once the first download has brought the pay mode and party types they name.
+    database::engine::DatabaseClient& db = *view()->bundle().databaseClient;
+    e2e::ShopMasters masters;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            masters = e2e::shopMasters(db);
+            return !masters.cash.isEmpty() && !masters.customerType.isEmpty() && !masters.supplierType.isEmpty();
+        },
+        30000));
+    e2e::seedGalleryShop(db, masters, appState()->state().currentBusinessId, appState()->state().user.id);
 
     // The frame with the panel collapsed, then open under the pointer.
     auto* frame = view()->findChild<MainFrame*>();
@@ -418,7 +470,70 @@ TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
         nav.go(QStringLiteral("party_payment"), RouteExtras::map(values));
         s.find("paymentListPage");
     };
+    // A press on the widget `name` of the list page, which opens the screen `route`.
+    auto pressOn = [&](const char* name, const char* route) {
+        return [&nav, name, route](ScreenDriver& s, QWidget*) {
+            s.click(QString::fromLatin1(name));
+            ASSERT_TRUE(waitUntil([&] { return nav.topName() == QLatin1String(route) && nav.topPage(); }))
+                << route << " at " << nav.topName().toStdString();
+        };
+    };
+    // The "View" action of the first row of a list that offers it (the built-in parties offer
+    // none), which opens the screen `route`.
+    auto viewFirstRowOf = [&](const char* route) {
+        return [&nav, route](ScreenDriver& s, QWidget* page) {
+            uikit::FlexTable* table = nullptr;
+            QRect action;
+            ASSERT_TRUE(waitUntil([&] {
+                for (uikit::FlexTable* t : page->findChildren<uikit::FlexTable*>()) {
+                    if (!t->isVisibleTo(page)) continue;
+                    for (int row = 0; row < t->model()->rowCount() && action.isEmpty(); ++row)
+                        action = t->rowActionRect(row, QStringLiteral("View"));
+                    if (!action.isEmpty()) table = t;
+                }
+                return table != nullptr;
+            })) << "no row to open " << route;
+            QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, action.center());
+            ASSERT_TRUE(waitUntil([&] { return nav.topName() == QLatin1String(route) && nav.topPage(); }))
+                << route << " at " << nav.topName().toStdString();
+            s.find(nav.topPage()->objectName());
+        };
+    };
     const std::map<QString, FromList> fromList = {
+        // The shop's records, each opened from its list; a category by a tap on its node.
+        {"product_category_details", {"product_category_list", [&nav](ScreenDriver& s, QWidget*) {
+             auto* tree = s.find<QTreeWidget>("categoryTree");
+             ASSERT_TRUE(tree);
+             ASSERT_TRUE(waitUntil([&] { return tree->topLevelItemCount() > 0; }));
+             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                               tree->visualItemRect(tree->topLevelItem(0)).center());
+             ASSERT_TRUE(waitUntil([&] { return nav.topName() == QLatin1String("product_category_details"); }));
+         }}},
+        {"product_brand_details", {"product_brand_list", viewFirstRowOf("product_brand_details")}},
+        {"unit_details", {"units", viewFirstRowOf("unit_details")}},
+        {"service_details", {"services", viewFirstRowOf("service_details")}},
+        {"product_details", {"product_list", viewFirstRowOf("product_details")}},
+        {"party_details", {"party_list", viewFirstRowOf("party_details")}},
+        {"note_details", {"note_entry", viewFirstRowOf("note_details")}},
+        {"expense_details", {"expense", viewFirstRowOf("expense_details")}},
+        {"income_details", {"other_income", viewFirstRowOf("income_details")}},
+        {"owner_cash_in_out_details", {"owner_cash_in_out_list", viewFirstRowOf("owner_cash_in_out_details")}},
+        {"fund_transfer_details", {"fund_transfer", viewFirstRowOf("fund_transfer_details")}},
+        // The entries a list's "Add New" opens.
+        {"sale_return_entry", {"sale_return_list", pressOn("headerAdd", "sale_return_entry")}},
+        {"party_entry", {"party_list", pressOn("headerAdd", "party_entry")}},
+        {"owner_cash_in_out_entry", {"owner_cash_in_out_list", pressOn("headerAdd", "owner_cash_in_out_entry")}},
+        // The total lists the cash flow's tiles open, and the cash in hand of the dashboard's card.
+        {"total_sale_list", {"cash_flow", pressOn("totalSales", "total_sale_list")}},
+        {"total_sale_return", {"cash_flow", pressOn("totalSaleReturnInCash", "total_sale_return")}},
+        {"total_payment", {"cash_flow", pressOn("totalPaymentReceived", "total_payment")}},
+        {"total_purchase_list", {"cash_flow", pressOn("totalPurchaseInCash", "total_purchase_list")}},
+        {"total_purchase_return", {"cash_flow", pressOn("totalPurchaseReturnInCash", "total_purchase_return")}},
+        {"total_owner_cash_in_out_list", {"cash_flow", pressOn("totalOwnerCashIn", "total_owner_cash_in_out_list")}},
+        {"total_other_expense", {"cash_flow", pressOn("totalOtherExpense", "total_other_expense")}},
+        {"cash_in_hand", {"dashboard", pressOn("cashInHandCard", "cash_in_hand")}},
+        // The due SMS preview of the party list's "Send Due SMS".
+        {"sms_preview", {"party_list", pressOn("partySendDueSms", "sms_preview")}},
         {"pay_mode_details", {"pay_mode_list", viewFirstRow("payModeDetailsPage")}},
         // The reports list is opened by the panel's "reports" menu, which hands over its id.
         {"reports", {"settings", [&](ScreenDriver& s, QWidget*) {

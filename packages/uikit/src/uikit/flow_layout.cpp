@@ -1,0 +1,84 @@
+#include "uikit/flow_layout.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace uikit {
+
+FlowLayout::FlowLayout(QWidget* parent, int spacing) : QLayout(parent) {
+    setContentsMargins(0, 0, 0, 0);
+    setSpacing(spacing);
+}
+
+FlowLayout::~FlowLayout() {
+    while (QLayoutItem* item = takeAt(0)) delete item;
+}
+
+void FlowLayout::addItem(QLayoutItem* item) { items_.append(item); }
+int FlowLayout::count() const { return int(items_.size()); }
+QLayoutItem* FlowLayout::itemAt(int index) const { return items_.value(index); }
+QLayoutItem* FlowLayout::takeAt(int index) {
+    return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
+}
+Qt::Orientations FlowLayout::expandingDirections() const { return {}; }
+bool FlowLayout::hasHeightForWidth() const { return true; }
+int FlowLayout::heightForWidth(int width) const { return layOut(QRect(0, 0, width, 0), false); }
+
+// The widest item: the least width at which every item still shows whole.
+QSize FlowLayout::minimumSize() const {
+    QSize size;
+    for (const QLayoutItem* item : items_) size = size.expandedTo(item->minimumSize());
+    const QMargins m = contentsMargins();
+    return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+// All the items on one line.
+QSize FlowLayout::sizeHint() const {
+    int width = 0, height = 0, shown = 0;
+    for (const QLayoutItem* item : items_) {
+        if (item->isEmpty()) continue;
+        const QSize hint = item->sizeHint();
+        width += hint.width() + (shown++ ? spacing() : 0);
+        height = std::max(height, hint.height());
+    }
+    const QMargins m = contentsMargins();
+    return {width + m.left() + m.right(), height + m.top() + m.bottom()};
+}
+
+void FlowLayout::setGeometry(const QRect& rect) {
+    QLayout::setGeometry(rect);
+    layOut(rect, true);
+}
+
+int FlowLayout::layOut(const QRect& rect, bool place) const {
+    const QRect area = rect.marginsRemoved(contentsMargins());
+    int x = area.x(), y = area.y(), lineHeight = 0;
+    // Each line's items are centred on the line's height once the line is known.
+    QList<std::pair<QLayoutItem*, QRect>> line;
+    const auto endLine = [&] {
+        if (place)
+            for (auto& [item, box] : line)
+                item->setGeometry(box.translated(0, (lineHeight - box.height()) / 2));
+        line.clear();
+    };
+    for (QLayoutItem* item : items_) {
+        if (item->isEmpty()) continue;
+        const QSize hint = item->sizeHint().boundedTo(QSize(area.width(), item->maximumSize().height()))
+                               .expandedTo(item->minimumSize());
+        if (x > area.x() && x + hint.width() > area.right() + 1) {
+            endLine();
+            x = area.x();
+            y += lineHeight + spacing();
+            lineHeight = 0;
+        }
+        line.append({item, QRect(QPoint(x, y), hint)});
+        x += hint.width() + spacing();
+        lineHeight = std::max(lineHeight, hint.height());
+    }
+    endLine();
+    const QMargins m = contentsMargins();
+    return y + lineHeight - rect.y() + m.bottom();
+}
+
+}  // namespace uikit
