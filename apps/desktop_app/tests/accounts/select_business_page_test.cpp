@@ -6,8 +6,10 @@
 #include "accounts/ui/select_business_page.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
+#include "uikit/theme.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QtTest/QTest>
 
 using namespace accounts;
@@ -85,6 +87,35 @@ TEST_F(SelectBusinessScreen, NextSignsOutOnlyAnExpiredSessionAndAStoreFailureKee
         EXPECT_EQ(checks, 1);
         EXPECT_EQ(core::readTokenRecordOrEmpty(*storage).token.isEmpty(), c.signsOut);
     }
+}
+
+// By keyboard alone: as the list of businesses appears, "Next" has the focus and Return goes on;
+// the sign-out beside the title is never where the keyboard lands.
+TEST_F(SelectBusinessScreen, TheListAppearsWithNextFocusedSoReturnGoesOn) {
+    // As the application: its theme makes Return press a focused button.
+    uikit::applyAppTheme(*qApp, uikit::appTheme());
+    signUpUser(kStatePhone, "Salma", "8642");
+    const QString userId = await(users->currentUser(CurrentUserMode::wait)).id;
+    const BusinessTypesResult types = await(businessTypes->fetchBusinessTypes());
+    ASSERT_FALSE(
+        await(businesses->createBusiness("Road 2", "Salma Store", types.types.first().id, userId)).has_value());
+    AccountNavigation navigation;
+    const int reconnectsBefore = sync->reconnects;
+    SelectBusinessPage page(
+        std::make_unique<BusinessSelectionCubit>(*auth, *businesses, *sync, userId), navigation,
+        [](std::function<void(const QString&)>) { return std::function<void()>([] {}); },
+        [] { return QtFuture::makeReadyFuture(core::StoredSession::valid); }, {});
+    page.resize(1024, 768);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    auto* next = page.findChild<QAbstractButton*>(QStringLiteral("selectBusinessNext"));
+    ASSERT_TRUE(next);
+    ASSERT_TRUE(waitUntil([&] { return next->isVisible() && next->hasFocus(); }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
+    QTest::keyClick(next, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return sync->reconnects == reconnectsBefore + 1; }));
+    EXPECT_TRUE(uikit::ModalOverlay::openOverlays(&page).empty()) << "no sign-out question";
 }
 
 }  // namespace

@@ -126,6 +126,7 @@ SelectBusinessPage::SelectBusinessPage(
     listLayout->addWidget(selectedLine_);
     auto* nextButton = parts::tallButton(
         texts::next, "selectBusinessNext", [this] { pressNext(); }, list_);
+    next_ = nextButton;
     listLayout->addWidget(nextButton);
     listLayout->addStretch();
     body_->addWidget(list_);
@@ -249,12 +250,18 @@ void SelectBusinessPage::rebuildList(const BusinessSelectionState& state) {
 }
 
 void SelectBusinessPage::render(const BusinessSelectionState& previous, const BusinessSelectionState& now) {
+    QWidget* const shown = body_->currentWidget();
     if (now.status == BusinessSelectionStatus::loading)
         body_->setCurrentWidget(now.businesses.isEmpty() ? loading_ : downloading_);
     else if (!now.businesses.isEmpty())
         body_->setCurrentWidget(list_);
     else
         body_->setCurrentWidget(none_);
+    // The page's own step has the keyboard as it appears, so Return goes on (never to sign-out).
+    if (body_->currentWidget() != shown) {
+        if (body_->currentWidget() == list_) next_->setFocus();
+        if (body_->currentWidget() == none_) noneButton_->setFocus();
+    }
     if (previous.businesses != now.businesses || tiles_->count() != now.businesses.size()) rebuildList(now);
     for (int i = 0; i < tiles_->count(); ++i)
         if (auto* tile = qobject_cast<QRadioButton*>(tiles_->itemAt(i)->widget()))

@@ -74,6 +74,7 @@ private:
     QLabel* selectedLine_;
     QWidget* none_;
     uikit::PrimaryButton* noneButton_;
+    QWidget* next_ = nullptr;
     BusinessSelectionState shown_;
     std::optional<QString> lastBusinessId_;
 };
