@@ -284,6 +284,12 @@ TEST_F(CounterOnTheApplication, AScannedAndAPickedLinePaidInFullAreSavedUploaded
     const QString savedNumber = localRow(QStringLiteral("SELECT invoice_no FROM sales")).value(0).toString().toLower();
     ASSERT_TRUE(waitUntil([&] { return successor->cubit().state().existingInvoiceNumbers.contains(savedNumber); }));
     EXPECT_NE(successor->cubit().state().invoiceNo.toLower(), savedNumber);
+    // The next sale is typed at once: the successor's product field has the keyboard, not a field
+    // of the tab that closed.
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == successor->focusTarget(); }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), successor->focusTarget()) << "the focus stays after the save's last turn";
 
     // The rows here.
     const QVariantList sale = localRow(QStringLiteral(

@@ -121,7 +121,9 @@ void SaleEntryTabFrame::follow(const SaleEntryState& s) {
         uikit::showStatusToast(this, s.message,
                                failed ? std::optional<QColor>(uikit::colors::errorRed) : std::nullopt,
                                failed ? uikit::ScaffoldStatus::error : uikit::ScaffoldStatus::info);
-        editor_->focusScanTarget();
+        // A saved tab is already closed and hidden: focusing its field would take the keyboard
+        // from the tab that follows it (and lose it with the closed tab's deletion).
+        if (isVisible()) editor_->focusScanTarget();
     }
     lastMessage_ = s.message;
 }
