@@ -3,6 +3,7 @@
 #include "database/engine/pending_stock.h"
 #include "database/engine/stock_figures.h"
 #include "database/engine/voucher_figures.h"
+#include "database/engine/report_figures.h"
 
 #include "database/schema/integrity.h"
 #include "database/schema/sync_schema.h"
@@ -72,6 +73,8 @@ EngineSchema appEngineSchema() {
     for (EngineTable& table : stockFigureTables()) schema.push_back(std::move(table));
     // The per-voucher line totals of the year-long reports.
     for (EngineTable& table : voucherFigureTables()) schema.push_back(std::move(table));
+    // The per-money-row stock totals of the year-long reports.
+    for (EngineTable& table : reportFigureTables()) schema.push_back(std::move(table));
     // The stock waiting in the upload queue, kept by triggers on the queue.
     schema.push_back(pendingStockTable());
     return schema;
