@@ -77,11 +77,12 @@ const Swap kSalesCogs{
     " FROM sales s CROSS JOIN sale_details sd ON sd.sale_id = s.id"
     " WHERE s.invoice_date BETWEEN :from_date AND :to_date), "};
 
-const Swap kInvoiceLines{
-    "sale_line_summary AS ("
-    " SELECT l.sale_id AS sale_id, l.product_count AS product_count, l.total_quantity AS sold_qty,"
-    "  l.gross_amount AS gross_sales, l.item_discount AS line_discount, l.sales_cost AS sales_cost"
-    " FROM period_sales ps CROSS JOIN sale_line_totals l ON l.sale_id = ps.id), ",
+// The invoice-wise profit as it was computed before, summing each period sale's lines.
+const char* const kInvoiceWiseFromLines =
+    "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date), "
+    "period_sales AS ("
+    " SELECT s.id, s.invoice_no, s.invoice_date, s.discount_amount FROM sales s"
+    " WHERE s.invoice_date BETWEEN :from_date AND :to_date), "
     "sale_line_summary AS ("
     " SELECT s.id AS sale_id,"
     "  COUNT(DISTINCT sd.product_id) AS product_count,"
@@ -91,7 +92,54 @@ const Swap kInvoiceLines{
     "  SUM(COALESCE(sd.quantity, 0) * COALESCE(sd.purchase_price, 0)) AS sales_cost"
     " FROM sales s CROSS JOIN sale_details sd ON sd.sale_id = s.id"
     " WHERE s.invoice_date BETWEEN :from_date AND :to_date"
-    " GROUP BY s.invoice_date, s.rowid), "};
+    " GROUP BY s.invoice_date, s.rowid), "
+    "sale_my_expenses AS ("
+    " SELECT c.sale_id, SUM(COALESCE(c.amount, 0)) AS my_expense_amount FROM sale_additional_charges c"
+    " WHERE c.is_my_expense = 1 AND c.sale_id IN (SELECT id FROM period_sales)"
+    " GROUP BY c.sale_id), "
+    "sale_return_summary AS ("
+    " SELECT sd.sale_id,"
+    "  SUM(COALESCE(srd.quantity, 0)) AS return_qty,"
+    "  SUM(COALESCE(srd.quantity, 0) * COALESCE(srd.price, 0) - COALESCE(srd.discount, 0)) AS return_amount,"
+    "  SUM(COALESCE(srd.quantity, 0) * COALESCE(srd.purchase_price, 0)) AS return_cost"
+    " FROM sale_return_details srd"
+    " CROSS JOIN sale_details sd ON sd.id = srd.sale_details_id"
+    " JOIN sale_returns sr ON sr.id = srd.sale_return_id"
+    " WHERE sd.sale_id IN (SELECT id FROM period_sales)"
+    " GROUP BY sd.sale_id), "
+    "sales_profit_report AS ("
+    " SELECT ps.id AS sale_id, ps.invoice_no, ps.invoice_date,"
+    "  ls.product_count, ls.sold_qty,"
+    "  COALESCE(rs.return_qty, 0) AS return_qty,"
+    "  ls.sold_qty - COALESCE(rs.return_qty, 0) AS net_qty,"
+    "  ls.gross_sales, ls.line_discount,"
+    "  COALESCE(ps.discount_amount, 0) AS invoice_discount,"
+    "  ls.line_discount + COALESCE(ps.discount_amount, 0) AS total_sales_discount,"
+    "  ls.gross_sales - ls.line_discount - COALESCE(ps.discount_amount, 0) AS sales_after_discount,"
+    "  COALESCE(rs.return_amount, 0) AS return_amount,"
+    "  ls.gross_sales - ls.line_discount - COALESCE(ps.discount_amount, 0) - COALESCE(rs.return_amount, 0)"
+    "   AS net_sales,"
+    "  ls.sales_cost, COALESCE(rs.return_cost, 0) AS return_cost,"
+    "  ls.sales_cost - COALESCE(rs.return_cost, 0) AS net_product_cost,"
+    "  COALESCE(me.my_expense_amount, 0) AS my_expense"
+    " FROM period_sales ps"
+    " JOIN sale_line_summary ls ON ls.sale_id = ps.id"
+    " LEFT JOIN sale_my_expenses me ON me.sale_id = ps.id"
+    " LEFT JOIN sale_return_summary rs ON rs.sale_id = ps.id) "
+    "SELECT invoice_no, invoice_date, product_count, sold_qty, return_qty, net_qty,"
+    " ROUND(gross_sales, 2) AS gross_sales, ROUND(line_discount, 2) AS line_discount,"
+    " ROUND(invoice_discount, 2) AS invoice_discount, ROUND(total_sales_discount, 2) AS total_sales_discount,"
+    " ROUND(sales_after_discount, 2) AS sales_after_discount, ROUND(return_amount, 2) AS return_amount,"
+    " ROUND(net_sales, 2) AS net_sales, ROUND(sales_cost, 2) AS sales_cost, ROUND(return_cost, 2) AS return_cost,"
+    " ROUND(net_product_cost, 2) AS net_product_cost, ROUND(my_expense, 2) AS my_expense,"
+    " ROUND(net_sales - net_product_cost, 2) AS gross_profit_before_expense,"
+    " ROUND(net_sales - net_product_cost - my_expense, 2) AS net_profit,"
+    " CASE WHEN net_sales = 0 THEN 0"
+    "  ELSE ROUND((net_sales - net_product_cost - my_expense) * 1.0 / net_sales * 100, 2) END"
+    "  AS profit_margin_percentage,"
+    " CASE WHEN net_sales - net_product_cost - my_expense > 0 THEN 'Profit'"
+    "  WHEN net_sales - net_product_cost - my_expense < 0 THEN 'Loss' ELSE 'Break Even' END AS profit_status "
+    "FROM sales_profit_report ORDER BY invoice_date ASC, invoice_no ASC";
 
 // The stock quantity of a voucher's money row, kept and summed from its stock rows.
 const Swap kVoucherQuantity{
@@ -129,8 +177,8 @@ const std::vector<Converted>& convertedReports() {
     static const std::vector<Converted> reports{
         {"discounts", [](qint64 from, qint64 to) { return discountReportQuery(from, to); }, kDiscountsFromLines},
         {"profit and loss", [](qint64 from, qint64 to) { return profitAndLossQuery(from, to); }, nullptr, kSalesCogs},
-        {"invoice-wise profit", [](qint64 from, qint64 to) { return invoiceWiseProfitLossQuery(from, to); }, nullptr,
-         kInvoiceLines},
+        {"invoice-wise profit", [](qint64 from, qint64 to) { return invoiceWiseProfitLossQuery(from, to); },
+         kInvoiceWiseFromLines},
         {"sales transactions",
          [](qint64 from, qint64 to) { return transactionReportQuery(true, TransactionReportKind::both, from, to); },
          nullptr, kVoucherQuantity},
@@ -156,6 +204,13 @@ protected:
         saleReturn("r-1", "s-1-l0", "p-alpha", dayAt(3, 14), 1, 45);
         purchase("b-1", "BILL-1", dayAt(2, 1), {{"p-alpha", 10, 40, 5}, {"p-zeta", 5, 15}}, 10);
         purchase("b-2", "BILL-2", dayAt(3, 14), {{"p-zeta", 2, 15}});
+        // Shop-borne charges of two sales, and a charge the customer pays.
+        put("sale_additional_charges", "ch-1", {{"amount", 30}, {"additional_charge_id", "ac-1"}, {"sale_id", "s-1"},
+                                                 {"is_my_expense", 1}});
+        put("sale_additional_charges", "ch-2", {{"amount", 12.5}, {"additional_charge_id", "ac-1"}, {"sale_id", "s-3"},
+                                                 {"is_my_expense", 1}});
+        put("sale_additional_charges", "ch-3", {{"amount", 99}, {"additional_charge_id", "ac-1"}, {"sale_id", "s-2"},
+                                                 {"is_my_expense", 0}});
     }
     QStringList rowsOf(const QString& sql, const QVariantList& params) {
         QStringList out;
