@@ -126,7 +126,7 @@ const char* const kInvoiceWiseFromLines =
     " JOIN sale_line_summary ls ON ls.sale_id = ps.id"
     " LEFT JOIN sale_my_expenses me ON me.sale_id = ps.id"
     " LEFT JOIN sale_return_summary rs ON rs.sale_id = ps.id) "
-    "SELECT invoice_no, invoice_date, product_count, sold_qty, return_qty, net_qty,"
+    "SELECT sale_id, invoice_no, invoice_date, product_count, sold_qty, return_qty, net_qty,"
     " ROUND(gross_sales, 2) AS gross_sales, ROUND(line_discount, 2) AS line_discount,"
     " ROUND(invoice_discount, 2) AS invoice_discount, ROUND(total_sales_discount, 2) AS total_sales_discount,"
     " ROUND(sales_after_discount, 2) AS sales_after_discount, ROUND(return_amount, 2) AS return_amount,"
@@ -171,6 +171,7 @@ struct Converted {
     std::function<ReportQuery(qint64 from, qint64 to)> kept;
     const char* fromRows = nullptr;  // the whole report from the rows, or
     std::optional<Swap> swap = {};   // the kept report with its kept part swapped
+    int fromRowsParams = -1;         // the whole report's parameters: the first so many (all: -1)
 };
 
 const std::vector<Converted>& convertedReports() {
@@ -178,7 +179,7 @@ const std::vector<Converted>& convertedReports() {
         {"discounts", [](qint64 from, qint64 to) { return discountReportQuery(from, to); }, kDiscountsFromLines},
         {"profit and loss", [](qint64 from, qint64 to) { return profitAndLossQuery(from, to); }, nullptr, kSalesCogs},
         {"invoice-wise profit", [](qint64 from, qint64 to) { return invoiceWiseProfitLossQuery(from, to); },
-         kInvoiceWiseFromLines},
+         kInvoiceWiseFromLines, std::nullopt, 2},
         {"sales transactions",
          [](qint64 from, qint64 to) { return transactionReportQuery(true, TransactionReportKind::both, from, to); },
          nullptr, kVoucherQuantity},
@@ -292,7 +293,8 @@ protected:
                     ASSERT_TRUE(kept.sql.contains(QLatin1String(c.swap->kept))) << c.report << ": its kept part moved";
                     fromRowsSql.replace(QLatin1String(c.swap->kept), QLatin1String(c.swap->fromLines));
                 }
-                const QStringList fromRows = rowsOf(fromRowsSql, kept.params);
+                const QStringList fromRows =
+                    rowsOf(fromRowsSql, c.fromRowsParams < 0 ? kept.params : kept.params.mid(0, c.fromRowsParams));
                 EXPECT_EQ(rowsOf(kept.sql, kept.params), fromRows) << c.report << " after " << after;
                 EXPECT_FALSE(fromRows.isEmpty()) << c.report << " after " << after << ": a fixture that shows nothing";
             }

@@ -127,8 +127,10 @@ QString invoiceWiseProfitLossSql() {
         "  FROM sale_line_totals l) ls ON ls.sale_id = ps.id"
         " LEFT JOIN sale_my_expenses me ON me.sale_id = ps.id"
         " LEFT JOIN sale_return_summary rs ON rs.sale_id = ps.id"
-        " WHERE ps.invoice_date BETWEEN rp.from_date AND rp.to_date) "
-        "SELECT invoice_no, invoice_date, product_count, sold_qty, return_qty, net_qty,"
+        " WHERE ps.invoice_date BETWEEN rp.from_date AND rp.to_date"
+        // The search: invoice numbers holding the lowered text (empty: every invoice).
+        "  AND (COALESCE(:search, '') = '' OR instr(lower(ps.invoice_no), :search) > 0)) "
+        "SELECT sale_id, invoice_no, invoice_date, product_count, sold_qty, return_qty, net_qty,"
         " ROUND(gross_sales, 2) AS gross_sales, ROUND(line_discount, 2) AS line_discount,"
         " ROUND(invoice_discount, 2) AS invoice_discount, ROUND(total_sales_discount, 2) AS total_sales_discount,"
         " ROUND(sales_after_discount, 2) AS sales_after_discount, ROUND(return_amount, 2) AS return_amount,"
@@ -145,9 +147,41 @@ QString invoiceWiseProfitLossSql() {
 }
 
 ReportQuery invoiceWiseProfitLossQuery(qint64 start, qint64 end) {
-    return ReportQuery{invoiceWiseProfitLossSql(),
-                       {start, end},
-                       {QStringLiteral("transaction"), QStringLiteral("transaction_detail")}};
+    static const QString sql = invoiceWiseProfitLossSql();
+    return ReportQuery{sql, {start, end, QStringLiteral("")}, invoiceWiseProfitLossTables()};
+}
+
+QSet<QString> invoiceWiseProfitLossTables() {
+    return {QStringLiteral("transaction"), QStringLiteral("transaction_detail")};
+}
+
+database::engine::PagedQuerySpec invoiceWiseProfitLossPages(qint64 start, qint64 end, const QString& search) {
+    static const QString sql = invoiceWiseProfitLossSql();
+    // The same rows as the report: the sales of the period that have kept line figures.
+    return {QStringLiteral("SELECT COUNT(*) FROM sales ps CROSS JOIN sale_line_totals l ON l.sale_id = ps.id"
+                           " WHERE ps.invoice_date BETWEEN :from_date AND :to_date"
+                           " AND (COALESCE(:search, '') = '' OR instr(lower(ps.invoice_no), :search) > 0)"),
+            sql,
+            {start, end, search.isNull() ? QStringLiteral("") : search}};
+}
+
+QList<InvoiceWiseProfitLossRow> invoiceWiseProfitLossRowsOf(const database::engine::QueryResult& page) {
+    QList<InvoiceWiseProfitLossRow> rows;
+    rows.reserve(page.size());
+    for (int i = 0; i < page.size(); ++i) rows.append(invoiceWiseProfitLossRowOf(ResultRow(page, i)));
+    return rows;
+}
+
+database::engine::WatchSubscription watchInvoiceWiseProfitLossFirstRows(
+    ReportRepository& reports, qint64 start, qint64 end, const QString& search, int limit,
+    ReportRepository::RowsCallback<InvoiceWiseProfitLossRow> onRows, ReportRepository::ErrorCallback onError) {
+    const database::engine::PagedQuerySpec spec = invoiceWiseProfitLossPages(start, end, search);
+    QVariantList params = spec.params;
+    params << limit;
+    return reports.database().watchMapped<QList<InvoiceWiseProfitLossRow>>(
+        spec.rowsSql + QStringLiteral(" LIMIT ?"), params, invoiceWiseProfitLossTables(),
+        database::engine::DatabaseClient::Mapper<QList<InvoiceWiseProfitLossRow>>(invoiceWiseProfitLossRowsOf),
+        std::move(onRows), std::move(onError));
 }
 
 InvoiceWiseProfitLossRow invoiceWiseProfitLossRowOf(const ResultRow& r) {

@@ -215,7 +215,7 @@ QString saleDetailsFromSql(bool searching) {
         " LEFT JOIN parties pa ON pa.id = COALESCE(t.customer_id, t.supplier_id)"
         " LEFT JOIN sales s ON s.id = t.reference_no "
         "WHERE tt.content_key = 'sale' AND t.transaction_date BETWEEN ?1 AND ?2");
-    if (!searching) return sql + QStringLiteral(" AND ?3 = ''");
+    if (!searching) return sql + QStringLiteral(" AND COALESCE(?3, '') = ''");
     return sql + QStringLiteral(
                      " AND (instr(lower(COALESCE(s.invoice_no, '')), ?3) > 0 OR instr(lower(COALESCE(pa.name, '')), ?3) > 0"
                      "  OR instr(lower(COALESCE(pa.phone, '')), ?3) > 0 OR EXISTS (%1))")
