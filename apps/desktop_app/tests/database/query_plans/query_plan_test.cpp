@@ -421,9 +421,9 @@ const std::vector<PlannedQuery>& plannedQueries() {
         {"invoice-wise profit",
          reports::invoiceWiseProfitLossQuery(0, 1).sql,
          reports::invoiceWiseProfitLossQuery(0, 1).params,
+         // The period's sales by date lead; their charges are found by sale.
          {{"sales", "invoice_date"},
           {"sale_line_totals", "sale_id", false, false, true},
-          {"sales", "id"},
           {"sale_additional_charges", "sale_id"},
           {"sale_details", "id"},
           {"sale_returns", "id"}},
