@@ -87,16 +87,14 @@ database::engine::WatchSubscription watchProfitAndLossRows(ReportRepository& rep
 
 QString invoiceWiseProfitLossSql() {
     // The period's sales lead by their date index, each with its kept line figures and the two
-    // small sums (the period's shop-borne charges, returns of any date) found by key: the rows come in date
+    // small sums (shop-borne charges, returns of any date) found by key: the rows come in date
     // order, so a page of them reads only its sales (the rest of the order, the invoice number
     // and the file's order among equal dates, is sorted a date at a time).
     return QStringLiteral(
         "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date), "
         "sale_my_expenses AS ("
         " SELECT c.sale_id, SUM(COALESCE(c.amount, 0)) AS my_expense_amount FROM sale_additional_charges c"
-        " WHERE c.is_my_expense = 1 AND c.sale_id IN (SELECT s.id FROM report_params rp CROSS JOIN sales s"
-        "  WHERE s.invoice_date BETWEEN rp.from_date AND rp.to_date)"
-        " GROUP BY c.sale_id), "
+        " WHERE c.is_my_expense = 1 GROUP BY c.sale_id), "
         "sale_return_summary AS ("
         " SELECT sd.sale_id,"
         "  SUM(COALESCE(srd.quantity, 0)) AS return_qty,"
