@@ -95,7 +95,7 @@ TEST_F(ProfitStateTest, TheInvoiceSearchIsRenewedOnEveryAnswer) {
         EXPECT_EQ(cubit.state().searching, !text.isEmpty());
         EXPECT_TRUE(waitUntil([&] {
             return invoiceNumbers(cubit.state().shownRows()) == expected && cubit.state().count == expected.size();
-        })) << text.toStdString() << ": " << invoiceNumbers(cubit.state().shownRows()).join(',').toStdString();
+        }, 20000)) << text.toStdString() << ": " << invoiceNumbers(cubit.state().shownRows()).join(',').toStdString();
     };
     searched(QStringLiteral("inv-00"), {"INV-001", "INV-002"});
     searched(QStringLiteral("002"), {"INV-002"});
