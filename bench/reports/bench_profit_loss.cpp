@@ -64,6 +64,28 @@ int main(int argc, char** argv) {
          profitOpener<reports::ProfitAndLossRow>(reports::watchProfitAndLossRows), false},
         {"invoice-wise profit", reports::invoiceWiseProfitLossQuery,
          profitOpener<reports::InvoiceWiseProfitLossRow>(reports::watchInvoiceWiseProfitLossRows), true},
+        // The screen pages the invoices: its first answer is the first page (kept live) and the count.
+        {"invoice-wise profit, first page (100 rows)",
+         [](qint64 start, qint64 end) {
+             const PagedQuerySpec spec = reports::invoiceWiseProfitLossPages(start, end, QString());
+             return reports::ReportQuery{spec.rowsSql + QStringLiteral(" LIMIT ?"), spec.params + QVariantList{100}, {}};
+         },
+         [](reports::ReportRepository& r, qint64 start, qint64 end, std::function<void(qsizetype)> onCount) {
+             return reports::watchInvoiceWiseProfitLossFirstRows(
+                 r, start, end, QString(), 100,
+                 [onCount](const QList<reports::InvoiceWiseProfitLossRow>& rows) { onCount(rows.size()); }, {});
+         },
+         true},
+        {"invoice-wise profit, count of rows",
+         [](qint64 start, qint64 end) {
+             const PagedQuerySpec spec = reports::invoiceWiseProfitLossPages(start, end, QString());
+             return reports::ReportQuery{spec.countSql, spec.params, {}};
+         },
+         [](reports::ReportRepository& r, qint64 start, qint64 end, std::function<void(qsizetype)> onCount) {
+             auto query = std::make_shared<PagedQuery>(r.pagedRows(reports::invoiceWiseProfitLossPages(start, end, QString())));
+             return query->readCount([query, onCount](int) { onCount(1); }, {});
+         },
+         false},
         {"item-wise profit", reports::profitLossByItemQuery,
          profitOpener<reports::ProfitLossByItemReportRow>(reports::watchProfitLossByItemRows), true},
     };

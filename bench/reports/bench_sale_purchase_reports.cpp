@@ -99,13 +99,37 @@ int main(int argc, char** argv) {
              return watchPurchaseTransactionReportRows(repo, p.start, p.end, TransactionReportKind::both,
                                                        counted<SaleAndPurchaseRow>(done));
          }},
-        {"sale details (lines)", [&](const Period& p) { return saleDetailsReportQuery(p.start, p.end); },
+        // Sale details pages its cards: the first page (kept live) and the count answer the opening.
+        {"sale details, first page (40 cards)",
+         [&](const Period& p) {
+             const PagedQuerySpec spec = saleDetailsCardsQuery(p.start, p.end, QString());
+             return ReportQuery{spec.rowsSql + QStringLiteral(" LIMIT ?4"), spec.params + QVariantList{40}, {}};
+         },
          [&](const Period& p, auto done) {
-             return watchSaleDetailsReportLines(repo, p.start, p.end, counted<SaleDetailsReportLine>(done));
+             return watchSaleDetailsReportCards(repo, p.start, p.end, QString(), 40, counted<SaleDetailsReportCard>(done));
          }},
-        {"sale details (headers, folded)", [&](const Period& p) { return saleDetailsReportQuery(p.start, p.end); },
+        {"sale details, count of cards",
+         [&](const Period& p) {
+             const PagedQuerySpec spec = saleDetailsCardsQuery(p.start, p.end, QString());
+             return ReportQuery{spec.countSql, spec.params, {}};
+         },
          [&](const Period& p, auto done) {
-             return watchSaleDetailsReportHeaders(repo, p.start, p.end, counted<SaleDetailsReportHeader>(done));
+             auto query = std::make_shared<PagedQuery>(repo.pagedRows(saleDetailsCardsQuery(p.start, p.end, QString())));
+             return query->readCount([query, done](int) { done(1); }, {});
+         }},
+        {"sale details, last page (40 cards)",
+         [&](const Period& p) {
+             const PagedQuerySpec spec = saleDetailsCardsQuery(p.start, p.end, QString());
+             const int count = repo.pagedRows(spec).count();
+             return ReportQuery{spec.rowsSql + QStringLiteral(" LIMIT 40 OFFSET ?4"),
+                                spec.params + QVariantList{std::max(0, count - 40)}, {}};
+         },
+         [&](const Period& p, auto done) {
+             auto query = std::make_shared<PagedQuery>(repo.pagedRows(saleDetailsCardsQuery(p.start, p.end, QString())));
+             const int count = query->count();
+             return query->readRows<QList<SaleDetailsReportCard>>(
+                 std::max(0, count - 40), 40, saleDetailsCardsOf,
+                 [query, done](const QList<SaleDetailsReportCard>& cards) { done(cards.size()); }, {});
          }},
     };
 

@@ -282,13 +282,19 @@ int main(int argc, char** argv) {
     // The plain sides: a copy of the filled file with the upload-queue triggers dropped, and an
     // empty file of the same typed tables.
     auto sameDb = bench::plainCopy(run.opened);
+    // And a copy without the kept figures' triggers either (the report and dashboard sums kept as
+    // rows are written): against it the ratio holds what those triggers cost a save.
+    auto bareDb = bench::triggerlessCopy(*db, dir.filePath("powersync.db"), dir.filePath("bare.db"), bench::kBenchKey);
+    for (const auto& row :
+         bareDb->query("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name GLOB 'derived_*'").rows)
+        bareDb->exec("DROP TRIGGER " + quoteIdentifier(row.at(0).toString()));
     auto emptyDb = Connection::open(dir.filePath("plain.db"), bench::kBenchKey, ConnectionRole::Writer);
     emptyDb->exec("PRAGMA temp_store = MEMORY");
     for (const QString& statement : schemaStatements(appEngineSchema())) emptyDb->exec(statement);
 
     sales::SaleRepository repository(client);
     constexpr int kRuns = 200;
-    std::vector<double> saleMs, batchMs, sameMs, emptyMs;
+    std::vector<double> saleMs, batchMs, sameMs, bareMs, emptyMs;
     int failures = 0;
     QElapsedTimer timer;
     for (int n = 0; n < kRuns; ++n) {
@@ -310,6 +316,11 @@ int main(int argc, char** argv) {
         timer.start();
         plainSave(*sameDb, same);
         sameMs.push_back(msSince(timer));
+
+        const auto bare = plainRows(makeSale(productIds, parties, n + 4 * kRuns));
+        timer.start();
+        plainSave(*bareDb, bare);
+        bareMs.push_back(msSince(timer));
 
         const auto empty = plainRows(makeSale(productIds, parties, n + 2 * kRuns));
         timer.start();
@@ -404,12 +415,16 @@ int main(int argc, char** argv) {
 
     measureSearchWithQueue(*db, client, repository, productIds, parties);
 
-    const double sale = median(saleMs), direct = median(batchMs), same = median(sameMs), empty = median(emptyMs);
+    const double sale = median(saleMs), direct = median(batchMs), same = median(sameMs), bare = median(bareMs),
+                 empty = median(emptyMs);
     std::printf("\n%-70s %10s\n", "measure", "value");
     std::printf("%-70s %8.3f ms\n", "10-line sale through SaleRepository::insertSale (median of 200)", sale);
     std::printf("%-70s %8.3f ms\n", "same rows through DatabaseClient::batch (triggers, no checks)", direct);
     std::printf("%-70s %8.3f ms\n", "same rows by plain prepared INSERTs, copy of the filled file", same);
     std::printf("%-70s %8.2f x\n", "ratio to the copy", same > 0 ? sale / same : 0.0);
+    std::printf("%-70s %8.3f ms\n", "same rows by plain prepared INSERTs, copy without the kept figures' triggers",
+                bare);
+    std::printf("%-70s %8.2f x\n", "ratio to that copy", bare > 0 ? sale / bare : 0.0);
     std::printf("%-70s %8.3f ms\n", "same rows by plain prepared INSERTs, empty file", empty);
     std::printf("%-70s %8.2f x\n", "ratio to the empty file", empty > 0 ? sale / empty : 0.0);
     std::printf("%-70s %8d\n", "sales refused", failures);

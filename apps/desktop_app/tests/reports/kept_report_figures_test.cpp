@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include <functional>
 #include <optional>
 
@@ -75,11 +77,12 @@ const Swap kSalesCogs{
     " FROM sales s CROSS JOIN sale_details sd ON sd.sale_id = s.id"
     " WHERE s.invoice_date BETWEEN :from_date AND :to_date), "};
 
-const Swap kInvoiceLines{
-    "sale_line_summary AS ("
-    " SELECT l.sale_id AS sale_id, l.product_count AS product_count, l.total_quantity AS sold_qty,"
-    "  l.gross_amount AS gross_sales, l.item_discount AS line_discount, l.sales_cost AS sales_cost"
-    " FROM period_sales ps CROSS JOIN sale_line_totals l ON l.sale_id = ps.id), ",
+// The invoice-wise profit as it was computed before, summing each period sale's lines.
+const char* const kInvoiceWiseFromLines =
+    "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date), "
+    "period_sales AS ("
+    " SELECT s.id, s.invoice_no, s.invoice_date, s.discount_amount FROM sales s"
+    " WHERE s.invoice_date BETWEEN :from_date AND :to_date), "
     "sale_line_summary AS ("
     " SELECT s.id AS sale_id,"
     "  COUNT(DISTINCT sd.product_id) AS product_count,"
@@ -89,21 +92,100 @@ const Swap kInvoiceLines{
     "  SUM(COALESCE(sd.quantity, 0) * COALESCE(sd.purchase_price, 0)) AS sales_cost"
     " FROM sales s CROSS JOIN sale_details sd ON sd.sale_id = s.id"
     " WHERE s.invoice_date BETWEEN :from_date AND :to_date"
-    " GROUP BY s.invoice_date, s.rowid), "};
+    " GROUP BY s.invoice_date, s.rowid), "
+    "sale_my_expenses AS ("
+    " SELECT c.sale_id, SUM(COALESCE(c.amount, 0)) AS my_expense_amount FROM sale_additional_charges c"
+    " WHERE c.is_my_expense = 1 AND c.sale_id IN (SELECT id FROM period_sales)"
+    " GROUP BY c.sale_id), "
+    "sale_return_summary AS ("
+    " SELECT sd.sale_id,"
+    "  SUM(COALESCE(srd.quantity, 0)) AS return_qty,"
+    "  SUM(COALESCE(srd.quantity, 0) * COALESCE(srd.price, 0) - COALESCE(srd.discount, 0)) AS return_amount,"
+    "  SUM(COALESCE(srd.quantity, 0) * COALESCE(srd.purchase_price, 0)) AS return_cost"
+    " FROM sale_return_details srd"
+    " CROSS JOIN sale_details sd ON sd.id = srd.sale_details_id"
+    " JOIN sale_returns sr ON sr.id = srd.sale_return_id"
+    " WHERE sd.sale_id IN (SELECT id FROM period_sales)"
+    " GROUP BY sd.sale_id), "
+    "sales_profit_report AS ("
+    " SELECT ps.id AS sale_id, ps.invoice_no, ps.invoice_date,"
+    "  ls.product_count, ls.sold_qty,"
+    "  COALESCE(rs.return_qty, 0) AS return_qty,"
+    "  ls.sold_qty - COALESCE(rs.return_qty, 0) AS net_qty,"
+    "  ls.gross_sales, ls.line_discount,"
+    "  COALESCE(ps.discount_amount, 0) AS invoice_discount,"
+    "  ls.line_discount + COALESCE(ps.discount_amount, 0) AS total_sales_discount,"
+    "  ls.gross_sales - ls.line_discount - COALESCE(ps.discount_amount, 0) AS sales_after_discount,"
+    "  COALESCE(rs.return_amount, 0) AS return_amount,"
+    "  ls.gross_sales - ls.line_discount - COALESCE(ps.discount_amount, 0) - COALESCE(rs.return_amount, 0)"
+    "   AS net_sales,"
+    "  ls.sales_cost, COALESCE(rs.return_cost, 0) AS return_cost,"
+    "  ls.sales_cost - COALESCE(rs.return_cost, 0) AS net_product_cost,"
+    "  COALESCE(me.my_expense_amount, 0) AS my_expense"
+    " FROM period_sales ps"
+    " JOIN sale_line_summary ls ON ls.sale_id = ps.id"
+    " LEFT JOIN sale_my_expenses me ON me.sale_id = ps.id"
+    " LEFT JOIN sale_return_summary rs ON rs.sale_id = ps.id) "
+    "SELECT sale_id, invoice_no, invoice_date, product_count, sold_qty, return_qty, net_qty,"
+    " ROUND(gross_sales, 2) AS gross_sales, ROUND(line_discount, 2) AS line_discount,"
+    " ROUND(invoice_discount, 2) AS invoice_discount, ROUND(total_sales_discount, 2) AS total_sales_discount,"
+    " ROUND(sales_after_discount, 2) AS sales_after_discount, ROUND(return_amount, 2) AS return_amount,"
+    " ROUND(net_sales, 2) AS net_sales, ROUND(sales_cost, 2) AS sales_cost, ROUND(return_cost, 2) AS return_cost,"
+    " ROUND(net_product_cost, 2) AS net_product_cost, ROUND(my_expense, 2) AS my_expense,"
+    " ROUND(net_sales - net_product_cost, 2) AS gross_profit_before_expense,"
+    " ROUND(net_sales - net_product_cost - my_expense, 2) AS net_profit,"
+    " CASE WHEN net_sales = 0 THEN 0"
+    "  ELSE ROUND((net_sales - net_product_cost - my_expense) * 1.0 / net_sales * 100, 2) END"
+    "  AS profit_margin_percentage,"
+    " CASE WHEN net_sales - net_product_cost - my_expense > 0 THEN 'Profit'"
+    "  WHEN net_sales - net_product_cost - my_expense < 0 THEN 'Loss' ELSE 'Break Even' END AS profit_status "
+    "FROM sales_profit_report ORDER BY invoice_date ASC, invoice_no ASC";
+
+// The stock quantity of a voucher's money row, kept and summed from its stock rows.
+const Swap kVoucherQuantity{
+    " COALESCE((SELECT q.total_quantity FROM transaction_quantity_totals q WHERE q.transaction_id = t.id), 0)",
+    " COALESCE((SELECT SUM(td.quantity) FROM transaction_detail td WHERE td.transaction_id = t.id), 0)"};
+
+// Sale Details read whole, as before its cards were paged: one row per stock row of each sale.
+const char* const kSaleDetailsWhole =
+    "SELECT t.reference_no AS reference_no, COALESCE(s.invoice_no, '') AS invoice_no,"
+    " t.transaction_date AS transaction_date, COALESCE(pa.name, '') AS party_name,"
+    " COALESCE(pa.address, '') AS party_address, COALESCE(pa.phone, '') AS party_phone,"
+    " tt.content_key AS transaction_type_content_key, tt.name AS transaction_type,"
+    " COALESCE(s.discount_amount, 0.0) AS discount, COALESCE(t.total_amount, 0.0) AS total_amount,"
+    " COALESCE(t.vat, 0.0) AS total_vat, COALESCE(t.sales_additional_charges, 0.0) AS total_additional_charge,"
+    " COALESCE(pm.name, '') AS pay_mode, COALESCE(sv.name, pr.name, '') AS product_name,"
+    " COALESCE(td.batch_no, '') AS batch_no, COALESCE(td.quantity, 0) AS quantity,"
+    " COALESCE(td.unit_price, 0.0) AS unit_price, COALESCE(td.discount, 0.0) AS item_discount,"
+    " COALESCE(td.vat, 0.0) AS vat "
+    "FROM \"transaction\" t CROSS JOIN transaction_type tt ON tt.id = t.transaction_type_id"
+    " LEFT JOIN parties pa ON pa.id = COALESCE(t.customer_id, t.supplier_id)"
+    " LEFT JOIN transaction_detail td ON td.transaction_id = t.id"
+    " LEFT JOIN products pr ON pr.id = td.product_id LEFT JOIN services sv ON sv.id = td.service_id"
+    " LEFT JOIN mst_tbl_payment_mode pm ON pm.id = t.payment_mode_id LEFT JOIN sales s ON s.id = t.reference_no "
+    "WHERE tt.content_key = 'sale' AND t.transaction_date BETWEEN ? AND ? "
+    "ORDER BY t.transaction_date ASC";
 
 struct Converted {
     const char* report;
     std::function<ReportQuery(qint64 from, qint64 to)> kept;
     const char* fromRows = nullptr;  // the whole report from the rows, or
     std::optional<Swap> swap = {};   // the kept report with its kept part swapped
+    int fromRowsParams = -1;         // the whole report's parameters: the first so many (all: -1)
 };
 
 const std::vector<Converted>& convertedReports() {
     static const std::vector<Converted> reports{
         {"discounts", [](qint64 from, qint64 to) { return discountReportQuery(from, to); }, kDiscountsFromLines},
         {"profit and loss", [](qint64 from, qint64 to) { return profitAndLossQuery(from, to); }, nullptr, kSalesCogs},
-        {"invoice-wise profit", [](qint64 from, qint64 to) { return invoiceWiseProfitLossQuery(from, to); }, nullptr,
-         kInvoiceLines},
+        {"invoice-wise profit", [](qint64 from, qint64 to) { return invoiceWiseProfitLossQuery(from, to); },
+         kInvoiceWiseFromLines, std::nullopt, 2},
+        {"sales transactions",
+         [](qint64 from, qint64 to) { return transactionReportQuery(true, TransactionReportKind::both, from, to); },
+         nullptr, kVoucherQuantity},
+        {"purchase transactions",
+         [](qint64 from, qint64 to) { return transactionReportQuery(false, TransactionReportKind::both, from, to); },
+         nullptr, kVoucherQuantity},
     };
     return reports;
 }
@@ -122,6 +204,14 @@ protected:
         sale("s-4", "INV-4", ms(local(2024, 6, 1, 12)), {{"p-mid", 4, 30, 1}}, 2);  // before the year
         saleReturn("r-1", "s-1-l0", "p-alpha", dayAt(3, 14), 1, 45);
         purchase("b-1", "BILL-1", dayAt(2, 1), {{"p-alpha", 10, 40, 5}, {"p-zeta", 5, 15}}, 10);
+        purchase("b-2", "BILL-2", dayAt(3, 14), {{"p-zeta", 2, 15}});
+        // Shop-borne charges of two sales, and a charge the customer pays.
+        put("sale_additional_charges", "ch-1", {{"amount", 30}, {"additional_charge_id", "ac-1"}, {"sale_id", "s-1"},
+                                                 {"is_my_expense", 1}});
+        put("sale_additional_charges", "ch-2", {{"amount", 12.5}, {"additional_charge_id", "ac-1"}, {"sale_id", "s-3"},
+                                                 {"is_my_expense", 1}});
+        put("sale_additional_charges", "ch-3", {{"amount", 99}, {"additional_charge_id", "ac-1"}, {"sale_id", "s-2"},
+                                                 {"is_my_expense", 0}});
     }
     QStringList rowsOf(const QString& sql, const QVariantList& params) {
         QStringList out;
@@ -132,8 +222,69 @@ protected:
         }
         return out;
     }
+    // The cards of Sale Details, paged, against its rows read whole: a card per sale in date
+    // order with the lines (named ones) of every sale of its invoice number.
+    void expectSaleDetailsAlike(const char* after) {
+        for (const auto& [from, to] : {std::pair{kYearFrom, kYearTo}, std::pair{kDayFrom, kYearTo}}) {
+            const database::engine::QueryResult whole = database.db->getAll(kSaleDetailsWhole, {from, to});
+            QStringList expected;
+            QSet<QString> seen;
+            for (int i = 0; i < whole.size(); ++i) {
+                const ResultRow row(whole, i);
+                if (seen.contains(row.text("reference_no"))) continue;
+                seen.insert(row.text("reference_no"));
+                QStringList lines;
+                for (int j = 0; j < whole.size(); ++j) {
+                    const ResultRow line(whole, j);
+                    if (line.text("invoice_no") != row.text("invoice_no") || line.text("product_name").isEmpty()) continue;
+                    lines << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                                 .arg(line.text("product_name"), line.text("batch_no"))
+                                 .arg(line.real("quantity"))
+                                 .arg(line.real("unit_price"))
+                                 .arg(line.real("item_discount"))
+                                 .arg(line.real("vat"));
+                }
+                lines.sort();
+                expected << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                                    .arg(row.text("reference_no"), row.text("invoice_no"))
+                                    .arg(row.integer("transaction_date"))
+                                    .arg(row.text("party_name"), row.text("party_phone"), row.text("party_address"))
+                                    .arg(row.real("total_vat"))
+                                    .arg(row.real("discount"))
+                                    .arg(row.real("total_additional_charge")) +
+                                QStringLiteral("|%1|%2|").arg(row.real("total_amount")).arg(row.text("pay_mode")) +
+                                lines.join(',');
+            }
+            const database::engine::PagedQuery paged = reports->pagedRows(saleDetailsCardsQuery(from, to, QString()));
+            QStringList got;
+            for (const SaleDetailsReportCard& card : saleDetailsCardsOf(paged.rows(0, 1000))) {
+                const SaleDetailsReportHeader& h = card.header;
+                QStringList lines;
+                for (const SaleDetailsReportLine& l : card.lines)
+                    lines << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                                 .arg(l.productName, l.batchNo)
+                                 .arg(l.quantity)
+                                 .arg(l.unitPrice)
+                                 .arg(l.itemDiscount)
+                                 .arg(l.vat);
+                lines.sort();
+                got << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                               .arg(h.referenceNo, h.invoiceNo)
+                               .arg(h.transactionDate)
+                               .arg(h.partyName, h.partyPhone, h.partyAddress)
+                               .arg(h.totalVat)
+                               .arg(h.discount)
+                               .arg(h.totalAdditionalCharge) +
+                           QStringLiteral("|%1|%2|").arg(h.totalAmount).arg(h.payMode) + lines.join(',');
+            }
+            EXPECT_EQ(got, expected) << "sale details after " << after;
+            EXPECT_EQ(paged.count(), expected.size()) << "sale details after " << after;
+            EXPECT_FALSE(expected.isEmpty()) << "sale details after " << after << ": a fixture that shows nothing";
+        }
+    }
     // Every converted report over the year and over the day, both ways.
     void expectBothWaysAlike(const char* after) {
+        expectSaleDetailsAlike(after);
         for (const Converted& c : convertedReports()) {
             for (const auto& [from, to] : {std::pair{kYearFrom, kYearTo}, std::pair{kDayFrom, kYearTo}}) {
                 const ReportQuery kept = c.kept(from, to);
@@ -142,7 +293,8 @@ protected:
                     ASSERT_TRUE(kept.sql.contains(QLatin1String(c.swap->kept))) << c.report << ": its kept part moved";
                     fromRowsSql.replace(QLatin1String(c.swap->kept), QLatin1String(c.swap->fromLines));
                 }
-                const QStringList fromRows = rowsOf(fromRowsSql, kept.params);
+                const QStringList fromRows =
+                    rowsOf(fromRowsSql, c.fromRowsParams < 0 ? kept.params : kept.params.mid(0, c.fromRowsParams));
                 EXPECT_EQ(rowsOf(kept.sql, kept.params), fromRows) << c.report << " after " << after;
                 EXPECT_FALSE(fromRows.isEmpty()) << c.report << " after " << after << ": a fixture that shows nothing";
             }
@@ -179,6 +331,21 @@ TEST_F(KeptReportFigures, EveryConvertedReportEqualsItsSumOverTheRows) {
     expectBothWaysAlike("a line and a sale's every line deleted");
     database.sql("UPDATE sales SET discount_amount = 4, invoice_date = ? WHERE id = 's-4'", {dayAt(3, 14)});
     expectBothWaysAlike("a sale's header edited into the period");
+    // The stock rows of the money rows.
+    database.sql("UPDATE transaction_detail SET quantity = 7.25 WHERE id = 'td-s-1-l1'");
+    expectBothWaysAlike("a stock row's quantity edited");
+    database.sql("UPDATE transaction_detail SET transaction_id = 't-b-1' WHERE id = 'td-s-2-l1'");
+    database.sql("INSERT INTO transaction_detail (id, transaction_id, reference_no, product_id, quantity, unit_price, "
+                 "total_amount, business_id, created_by, created_at) VALUES ('td-extra', 't-s-1', 's-1-l9', 'p-mid', 0.1, "
+                 "12.5, 1.25, ?, 'u-1', 1), ('td-extra2', 't-s-1', 's-1-l9', 'p-mid', 0.2, 12.5, 2.5, ?, 'u-1', 1)",
+                 {kBusiness, kBusiness});
+    expectBothWaysAlike("stock rows moved and added");
+    database.sql("DELETE FROM transaction_detail WHERE id = 'td-r-1'");
+    database.sql("DELETE FROM transaction_detail WHERE transaction_id = 't-s-3'");
+    expectBothWaysAlike("stock rows deleted");
+    database.sql("DELETE FROM sales WHERE id = 's-2'");
+    database.sql("DELETE FROM \"transaction\" WHERE id = 't-s-2'");
+    expectBothWaysAlike("a sale and its money row deleted");
 }
 
 }  // namespace

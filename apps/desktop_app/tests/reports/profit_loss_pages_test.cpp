@@ -166,8 +166,7 @@ TEST_F(ProfitPagesTest, TheInvoiceTableIsSearchedByTypingAndTheExportTakesEveryR
 
     screen.searchField()->setFocus();
     QTest::keyClicks(screen.searchField(), "inv-002");
-    ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 1; }));
-    EXPECT_EQ(cell(0, 0), "INV-002");
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 1 && cell(0, 0) == "INV-002"; }));
     QTest::keyClicks(screen.searchField(), "9");
     ASSERT_TRUE(waitUntil([&] { return screen.frame()->body()->currentIndex() == 1; })) << "no match: the empty view";
 
@@ -176,7 +175,8 @@ TEST_F(ProfitPagesTest, TheInvoiceTableIsSearchedByTypingAndTheExportTakesEveryR
     ASSERT_TRUE(waitUntil([&] { return printer.documents.size() == 1; }, 20000));
     const InvoiceWiseProfitLossState& state = screen.cubit().state();
     const auto every = printing::layout::paginate(
-        InvoiceWiseProfitLossPdf(contextOf(state.business, state.period, invoice_wise_texts::title), state.rows).build());
+        InvoiceWiseProfitLossPdf(contextOf(state.business, state.period, invoice_wise_texts::title), invoices(state.period))
+            .build());
     const auto none = printing::layout::paginate(
         InvoiceWiseProfitLossPdf(contextOf(state.business, state.period, invoice_wise_texts::title), {}).build());
     EXPECT_EQ(layersOf(printer.documents[0]), layersOf(every));

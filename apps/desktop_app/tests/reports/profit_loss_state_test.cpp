@@ -89,26 +89,52 @@ TEST_F(ProfitStateTest, TheInvoiceSearchIsRenewedOnEveryAnswer) {
     workedMonth();
     InvoiceWiseProfitLossCubit cubit(*reports, store, kBusiness);
     cubit.loadInvoiceWiseProfitLoss(days(1, 14));
-    ASSERT_TRUE(waitUntil([&] { return cubit.state().rows.size() == 2; }));
-    cubit.applyInvoiceWiseSearch(QStringLiteral("inv-00"));
-    EXPECT_TRUE(cubit.state().searching);
-    EXPECT_EQ(invoiceNumbers(cubit.state().shownRows()), (QStringList{"INV-001", "INV-002"}));
-    cubit.applyInvoiceWiseSearch(QStringLiteral("002"));
-    EXPECT_EQ(invoiceNumbers(cubit.state().shownRows()), QStringList{"INV-002"});
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().rows.size() == 2 && cubit.state().count == 2; }));
+    const auto searched = [&](const QString& text, const QStringList& expected) {
+        cubit.applyInvoiceWiseSearch(text);
+        EXPECT_EQ(cubit.state().searching, !text.isEmpty());
+        EXPECT_TRUE(waitUntil([&] {
+            return invoiceNumbers(cubit.state().shownRows()) == expected && cubit.state().count == expected.size();
+        }, 20000)) << text.toStdString() << ": " << invoiceNumbers(cubit.state().shownRows()).join(',').toStdString();
+    };
+    searched(QStringLiteral("inv-00"), {"INV-001", "INV-002"});
+    searched(QStringLiteral("002"), {"INV-002"});
+    EXPECT_EQ(cubit.pages(false).count(), 2) << "the PDF's rows: every invoice";
 
     const auto deleted = saleRepository.deleteSale(inv2.sale, std::nullopt, inv2.detailIds, {inv2.transactionId});
     ASSERT_TRUE(deleted.ok()) << deleted.failureText().toStdString();
-    ASSERT_TRUE(waitUntil([&] { return cubit.state().rows.size() == 1; }));
-    EXPECT_TRUE(cubit.state().shownRows().isEmpty()) << "the deleted invoice is gone from the matches";
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().rows.isEmpty() && cubit.state().count == 0; }))
+        << "the deleted invoice is gone from the matches";
 
     sale("s-4", "INV-0020", ms(local(2026, 3, 13, 10)), {{"l-4", "pr-soap", 1, 100, 30}});
-    ASSERT_TRUE(waitUntil([&] { return cubit.state().rows.size() == 2; }));
-    EXPECT_EQ(invoiceNumbers(cubit.state().shownRows()), QStringList{"INV-0020"});
+    EXPECT_TRUE(waitUntil([&] {
+        return cubit.state().count == 1 && invoiceNumbers(cubit.state().shownRows()) == QStringList{"INV-0020"};
+    })) << "a new matching invoice joins";
 
-    cubit.applyInvoiceWiseSearch(QString());
-    EXPECT_FALSE(cubit.state().searching);
-    EXPECT_TRUE(cubit.state().filteredRows.isEmpty());
-    EXPECT_EQ(cubit.state().shownRows().size(), 2);
+    searched(QString(), {"INV-001", "INV-0020"});
+}
+
+// A long period's invoices come a page at a time: the state holds the first page and the count,
+// and the pages read after it follow in the report's order.
+TEST_F(ProfitStateTest, TheInvoicesArePagedInTheReportsOrder) {
+    const int invoices = InvoiceWiseProfitLossCubit::kPageSize + 7;
+    for (int i = 0; i < invoices; ++i)
+        sale(QStringLiteral("s-p%1").arg(i), QStringLiteral("P-%1").arg(i, 3, 10, QLatin1Char('0')),
+             ms(local(2026, 3, 5, 10)) + (i % 3), {{QStringLiteral("l-p%1").arg(i), "pr-soap", 1, 100, 30}});
+    InvoiceWiseProfitLossCubit cubit(*reports, store, kBusiness);
+    cubit.loadInvoiceWiseProfitLoss(days(1, 14));
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().count == invoices; }));
+    ASSERT_EQ(cubit.state().rows.size(), InvoiceWiseProfitLossCubit::kPageSize);
+    const QList<InvoiceWiseProfitLossRow> whole = invoiceWiseProfitLossRowsOf(cubit.pages().rows(0, invoices + 1));
+    ASSERT_EQ(whole.size(), invoices);
+    EXPECT_EQ(whole.mid(0, InvoiceWiseProfitLossCubit::kPageSize), cubit.state().rows);
+    EXPECT_EQ(invoiceWiseProfitLossRowsOf(cubit.pages().rows(InvoiceWiseProfitLossCubit::kPageSize, 50)),
+              whole.mid(InvoiceWiseProfitLossCubit::kPageSize));
+    for (int i = 1; i < whole.size(); ++i) {
+        const auto& a = whole[i - 1];
+        const auto& b = whole[i];
+        EXPECT_TRUE(a.invoiceDate < b.invoiceDate || (a.invoiceDate == b.invoiceDate && a.invoiceNo < b.invoiceNo)) << i;
+    }
 }
 
 TEST(ProfitItemFilterTest, TheTextMatchesNameBrandOrBarcodeAndBreakEvenCountsAsLoss) {

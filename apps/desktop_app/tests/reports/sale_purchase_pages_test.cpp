@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -161,13 +162,16 @@ TEST_F(SalePurchasePages, TheSaleDetailsSearchNarrowsTheCardsWhileThePdfHoldsEve
     sale("s-2", "inv-202", kNoon + 1, {{"p-zeta", 1, 30}}, 0, 0, "c-karim");
     SaleDetailsReportScreen screen(std::make_unique<SaleDetailsReportCubit>(*reports, store, kBusiness), services());
     place(screen);
-    ASSERT_TRUE(waitUntil([&] { return screen.cardsBuilt() == 2 && screen.cubit().state().rows.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return screen.cardsBuilt() == 2 && screen.cubit().state().count == 2; }));
     EXPECT_TRUE(labelTexts(screen.cardList()->widget()).contains("2.0")) << "a quantity of two";
 
     screen.searchField()->setFocus();
     QTest::keyClicks(screen.searchField(), "ZETA");
-    ASSERT_TRUE(waitUntil([&] { return screen.cardsBuilt() == 1; }));
-    EXPECT_EQ(screen.shownHeaders().value(0).invoiceNo, "inv-202");
+    ASSERT_TRUE(waitUntil([&] {
+        return screen.cubit().state().searchText == "ZETA" && screen.cardsBuilt() == 1 &&
+               screen.cubit().state().status == SaleDetailsReportStatus::initial;
+    }));
+    EXPECT_EQ(screen.shownCards().value(0).header.invoiceNo, "inv-202");
     EXPECT_TRUE(labelTexts(screen.cardList()->widget()).contains("inv-202"));
     EXPECT_FALSE(labelTexts(screen.cardList()->widget()).contains("inv-101"));
 
@@ -176,11 +180,33 @@ TEST_F(SalePurchasePages, TheSaleDetailsSearchNarrowsTheCardsWhileThePdfHoldsEve
     // Two sales: more drawn than for the one the search leaves.
     const size_t both = printer.documents[0].pages.front().layers.size();
     SaleDetailsReportPdf one(reportPdfContext(store.business, screen.cubit().state().period, sale_details_texts::title, {}),
-                             {screen.cubit().state().headers.value(0)}, screen.cubit().state().rows);
+                             screen.shownCards());
     EXPECT_GT(both, printing::layout::paginate(one.build()).pages.front().layers.size());
 
     screen.searchField()->clear();
     ASSERT_TRUE(waitUntil([&] { return screen.cardsBuilt() == 2; }));
+}
+
+// A long period builds the cards of the first page; scrolling to the end reads the next page
+// beside the window, and so on to the last card.
+TEST_F(SalePurchasePages, TheSaleDetailsCardsAreReadPageByPageAsTheListIsScrolled) {
+    const int sales = SaleDetailsReportCubit::kPageSize * 2 + 3;
+    for (int i = 0; i < sales; ++i)
+        sale(QStringLiteral("s-%1").arg(i), QStringLiteral("INV-%1").arg(i), kNoon + i, {{"p-alpha", 1, 40}});
+    SaleDetailsReportScreen screen(std::make_unique<SaleDetailsReportCubit>(*reports, store, kBusiness), services());
+    place(screen);
+    ASSERT_TRUE(waitUntil([&] {
+        return screen.cubit().state().count == sales && screen.cardsBuilt() >= SaleDetailsReportCubit::kPageSize;
+    }));
+    EXPECT_LT(screen.cardsBuilt(), sales) << "only the pages reached are read";
+    QScrollBar* bar = screen.cardList()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] {
+        bar->setValue(bar->maximum());
+        return screen.cardsBuilt() == sales;
+    }));
+    EXPECT_EQ(screen.shownCards().last().header.invoiceNo, QStringLiteral("INV-%1").arg(sales - 1));
+    EXPECT_EQ(screen.shownCards().value(SaleDetailsReportCubit::kPageSize).header.invoiceNo,
+              QStringLiteral("INV-%1").arg(SaleDetailsReportCubit::kPageSize));
 }
 
 TEST_F(SalePurchasePages, TheItemWiseScreenOpensOnTheNewestProductOfItsFace) {
@@ -239,10 +265,10 @@ TEST_F(SalePurchasePages, GalleryOfTheReportDocuments) {
     const QList<SaleAndPurchaseRow> transactions{
         {"s-1", "INV-1", ms(local(2026, 3, 14, 10)), "Rahim Traders", "Sale", 2, 0, 5, 100, 105, 45},
         {"s-2", "INV-2", ms(local(2026, 3, 14, 11)), "Karim", "Sale", 0, 0, 0, 40, 40, -10}};
-    const QList<SaleDetailsReportHeader> headers{{"s-1", "INV-1", ms(local(2026, 3, 14, 10)), "Rahim Traders",
-                                                  "01811222333", "Uttara", "Sale", "sale", 0, 20, 15, 495, "Cash"}};
-    const QList<SaleDetailsReportLine> lines{{"Alpha soap", "", 2, 40, 0, "INV-1", 495, 0},
-                                             {"Zeta rice", "", 1, 420, 5, "INV-1", 495, 0}};
+    const QList<SaleDetailsReportCard> cards{
+        {{"s-1", "INV-1", ms(local(2026, 3, 14, 10)), "Rahim Traders", "01811222333", "Uttara", "Sale", "sale", 0, 20,
+          15, 495, "Cash"},
+         {{"Alpha soap", "", 2, 40, 0, "INV-1", 495, 0}, {"Zeta rice", "", 1, 420, 5, "INV-1", 495, 0}}}};
     for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
         const QString tag = language == uikit::Language::english ? QStringLiteral("en") : QStringLiteral("bn");
         auto context = [&](const uikit::Tx& title) {
@@ -263,7 +289,7 @@ TEST_F(SalePurchasePages, GalleryOfTheReportDocuments) {
              SaleAndPurchasePdf(context(sale_and_purchase_texts::salesTitle), transactions,
                                 saleAndPurchasePdfTotals(transactions, uikit::OptionKey::sales), true)
                  .build()},
-            {"sale_details", SaleDetailsReportPdf(context(sale_details_texts::title), headers, lines).build()},
+            {"sale_details", SaleDetailsReportPdf(context(sale_details_texts::title), cards).build()},
         };
         for (const auto& [name, doc] : docs) {
             const printing::layout::LaidOutDocument laid = printing::layout::paginate(doc);
@@ -307,7 +333,7 @@ TEST_F(SalePurchasePages, GalleryOfTheReportScreens) {
             SaleDetailsReportScreen details(std::make_unique<SaleDetailsReportCubit>(*reports, store, kBusiness),
                                             services());
             place(details);
-            ASSERT_TRUE(waitUntil([&] { return details.cardsBuilt() == 2 && details.cubit().state().rows.size() == 3; }));
+            ASSERT_TRUE(waitUntil([&] { return details.cardsBuilt() == 2 && details.cubit().state().count == 2; }));
             save(details, "sale_details_screen");
         }
     }

@@ -274,18 +274,46 @@ TEST_F(SalePurchaseReports, TwoIdenticalItemLinesOfOneSaleAreTwoLinesOfOneCard) 
     FakeBusinessStore store;
     SaleDetailsReportCubit cubit(*reports, store, kBusiness);
     ASSERT_TRUE(waitUntil([&] {
-        return cubit.state().status == SaleDetailsReportStatus::initial && cubit.state().rows.size() == 3 &&
-               cubit.state().headers.size() == 1;
+        return cubit.state().status == SaleDetailsReportStatus::initial && cubit.state().rows.size() == 1 &&
+               cubit.state().count == 1;
     }));
-    const SaleDetailsReportHeader& card = cubit.state().headers[0];
-    EXPECT_EQ(card.invoiceNo, "INV-1");
-    EXPECT_DOUBLE_EQ(card.totalAdditionalCharge, 15) << "the charge once";
-    EXPECT_EQ(card.partyName, "Rahim Traders");
-    const QList<SaleDetailsReportLine> lines = saleDetailsLinesOf(card, cubit.state().rows);
-    ASSERT_EQ(lines.size(), 3);
+    const SaleDetailsReportCard& card = cubit.state().rows[0];
+    EXPECT_EQ(card.header.invoiceNo, "INV-1");
+    EXPECT_DOUBLE_EQ(card.header.totalAdditionalCharge, 15) << "the charge once";
+    EXPECT_EQ(card.header.partyName, "Rahim Traders");
+    ASSERT_EQ(card.lines.size(), 3);
     int alpha = 0;
-    for (const SaleDetailsReportLine& l : lines) alpha += l.productName == "Alpha soap" ? 1 : 0;
+    for (const SaleDetailsReportLine& l : card.lines) alpha += l.productName == "Alpha soap" ? 1 : 0;
     EXPECT_EQ(alpha, 2) << "both identical lines are shown";
+    EXPECT_EQ(card.lines[2], (SaleDetailsReportLine{"Zeta rice", "", 2, 30, 0, "INV-1", card.header.totalAmount, 0}));
+}
+
+// Two sales of one invoice number each show the lines of both; a sale without lines is a card
+// without lines; a line without a product name is not shown.
+TEST_F(SalePurchaseReports, ASaleDetailsCardHoldsTheLinesOfItsInvoiceNumberThatNameAProduct) {
+    product("p-alpha", "Alpha soap", "br-acme");
+    product("p-zeta", "Zeta rice", "br-zen");
+    sale("s-1", "INV-7", kNoon, {{"p-alpha", 1, 40}});
+    sale("s-2", "INV-7", kNoon + 1, {{"p-zeta", 2, 30}, {"p-none", 1, 5}});
+    sale("s-3", "INV-8", kNoon + 2, {});
+    FakeBusinessStore store;
+    SaleDetailsReportCubit cubit(*reports, store, kBusiness);
+    ASSERT_TRUE(waitUntil([&] {
+        return cubit.state().status == SaleDetailsReportStatus::initial && cubit.state().rows.size() == 3 &&
+               cubit.state().count == 3;
+    }));
+    const QList<SaleDetailsReportCard>& cards = cubit.state().rows;
+    auto names = [](const SaleDetailsReportCard& c) {
+        QStringList out;
+        for (const SaleDetailsReportLine& l : c.lines) out << l.productName;
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(cards[0].header.referenceNo, "s-1");
+    EXPECT_EQ(names(cards[0]), (QStringList{"Alpha soap", "Zeta rice"}));
+    EXPECT_EQ(names(cards[1]), (QStringList{"Alpha soap", "Zeta rice"}));
+    EXPECT_EQ(cards[2].header.invoiceNo, "INV-8");
+    EXPECT_TRUE(cards[2].lines.isEmpty());
 }
 
 TEST_F(SalePurchaseReports, TheSaleDetailsSearchLooksAtInvoiceCustomerPhoneAndItemNames) {
@@ -297,7 +325,7 @@ TEST_F(SalePurchaseReports, TheSaleDetailsSearchLooksAtInvoiceCustomerPhoneAndIt
     SaleDetailsReportCubit cubit(*reports, store, kBusiness);
     ASSERT_TRUE(waitUntil([&] {
         return cubit.state().status == SaleDetailsReportStatus::initial && cubit.state().rows.size() == 2 &&
-               cubit.state().headers.size() == 2;
+               cubit.state().count == 2;
     }));
     struct Case {
         QString text;
@@ -311,16 +339,50 @@ TEST_F(SalePurchaseReports, TheSaleDetailsSearchLooksAtInvoiceCustomerPhoneAndIt
         {"inv", {"inv-101", "inv-202"}},   // both, in their order
         {"inv-101 ", {}},                  // a trailing space is not trimmed
         {"nothing", {}},
+        {"", {"inv-101", "inv-202"}},      // cleared: every sale again
     };
     for (const Case& c : cases) {
         cubit.searchSaleDetailsReport(c.text);
-        EXPECT_TRUE(cubit.state().isSearching) << c.text.toStdString();
+        EXPECT_EQ(cubit.state().isSearching, !c.text.isEmpty()) << c.text.toStdString();
+        ASSERT_TRUE(waitUntil([&] {
+            return cubit.state().rowsOfLoad == cubit.state().loads && cubit.state().count == c.invoices.size();
+        })) << c.text.toStdString();
         QStringList got;
-        for (const SaleDetailsReportHeader& h : cubit.state().filteredHeaders) got << h.invoiceNo;
+        for (const SaleDetailsReportCard& card : cubit.state().rows) got << card.header.invoiceNo;
         EXPECT_EQ(got, c.invoices) << c.text.toStdString();
+        EXPECT_EQ(cubit.state().searchText, c.text);
     }
-    cubit.searchSaleDetailsReport(QString());
-    EXPECT_FALSE(cubit.state().isSearching);
-    EXPECT_TRUE(cubit.state().filteredHeaders.isEmpty());
-    EXPECT_TRUE(cubit.state().searchText.isEmpty());
+    // The PDF's cards are every sale, whatever the search.
+    cubit.searchSaleDetailsReport("zeta");
+    EXPECT_EQ(cubit.cards(false).count(), 2);
+    EXPECT_EQ(cubit.cards().count(), 1);
+}
+
+// A long period's cards come a page at a time: the state holds the first page and the count,
+// later pages are read in the same order, and a commit re-delivers both.
+TEST_F(SalePurchaseReports, TheSaleDetailsCardsArePagedInDateOrder) {
+    product("p-alpha", "Alpha soap", "br-acme");
+    const int sales = SaleDetailsReportCubit::kPageSize * 2 + 5;
+    for (int i = 0; i < sales; ++i)
+        sale(QStringLiteral("s-%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("INV-%1").arg(i), kNoon + (sales - i),
+             {{"p-alpha", 1, 40}});
+    FakeBusinessStore store;
+    SaleDetailsReportCubit cubit(*reports, store, kBusiness);
+    ASSERT_TRUE(waitUntil([&] {
+        return cubit.state().rowsOfLoad == cubit.state().loads && cubit.state().count == sales;
+    }));
+    ASSERT_EQ(cubit.state().rows.size(), SaleDetailsReportCubit::kPageSize);
+    EXPECT_EQ(cubit.state().rows.first().header.invoiceNo, QStringLiteral("INV-%1").arg(sales - 1)) << "the earliest first";
+    const QList<SaleDetailsReportCard> all = saleDetailsCardsOf(cubit.cards().rows(0, sales));
+    ASSERT_EQ(all.size(), sales);
+    EXPECT_EQ(all.mid(0, SaleDetailsReportCubit::kPageSize), cubit.state().rows);
+    const QList<SaleDetailsReportCard> second =
+        saleDetailsCardsOf(cubit.cards().rows(SaleDetailsReportCubit::kPageSize, SaleDetailsReportCubit::kPageSize));
+    EXPECT_EQ(second, all.mid(SaleDetailsReportCubit::kPageSize, SaleDetailsReportCubit::kPageSize));
+    for (int i = 1; i < all.size(); ++i) EXPECT_LE(all[i - 1].header.transactionDate, all[i].header.transactionDate);
+
+    sale("s-early", "INV-early", kNoon - 5, {{"p-alpha", 2, 40}});
+    ASSERT_TRUE(waitUntil([&] {
+        return cubit.state().count == sales + 1 && cubit.state().rows.value(0).header.invoiceNo == "INV-early";
+    }));
 }

@@ -4,6 +4,7 @@
 #include "database/engine/pending_stock.h"
 #include "database/engine/stock_figures.h"
 #include "database/engine/voucher_figures.h"
+#include "database/engine/report_figures.h"
 
 #include "database/schema/integrity.h"
 #include "database/schema/sync_schema.h"
@@ -75,6 +76,8 @@ EngineSchema appEngineSchema() {
     for (EngineTable& table : voucherFigureTables()) schema.push_back(std::move(table));
     // The dashboard's per-party balances.
     for (EngineTable& table : partyFigureTables()) schema.push_back(std::move(table));
+    // The per-money-row stock totals of the year-long reports.
+    for (EngineTable& table : reportFigureTables()) schema.push_back(std::move(table));
     // The stock waiting in the upload queue, kept by triggers on the queue.
     schema.push_back(pendingStockTable());
     return schema;

@@ -2,18 +2,17 @@
 
 namespace database::engine {
 
-namespace {
-
-// The voucher key of a line row on one side ("new" or "old").
-QString voucherKey(const char* side, const char* key) {
+QString derivedVoucherKey(const char* side, const char* key) {
     return QStringLiteral("SELECT %1.\"%2\" AS %2 WHERE %1.\"%2\" IS NOT NULL").arg(QLatin1String(side), QLatin1String(key));
 }
 
-QString columnsChanged(std::initializer_list<const char*> columns) {
+QString derivedColumnsChanged(std::initializer_list<const char*> columns) {
     QStringList tests;
     for (const char* c : columns) tests << QStringLiteral("old.\"%1\" IS NOT new.\"%1\"").arg(QLatin1String(c));
     return tests.join(QStringLiteral(" OR "));
 }
+
+namespace {
 
 EngineTable saleLineTotals() {
     DerivedFigures f;
@@ -32,8 +31,8 @@ EngineTable saleLineTotals() {
                 QStringLiteral("({keys}) k CROSS JOIN \"sale_details\" d ON d.\"sale_id\" = k.sale_id "
                                "GROUP BY d.\"sale_id\";");
     f.fill = sums + QStringLiteral("\"sale_details\" d WHERE d.\"sale_id\" IS NOT NULL GROUP BY d.\"sale_id\"");
-    f.sources = {{QStringLiteral("sale_details"), voucherKey("new", "sale_id"), voucherKey("old", "sale_id"),
-                  columnsChanged({"sale_id", "product_id", "quantity", "price", "discount", "purchase_price"})}};
+    f.sources = {{QStringLiteral("sale_details"), derivedVoucherKey("new", "sale_id"), derivedVoucherKey("old", "sale_id"),
+                  derivedColumnsChanged({"sale_id", "product_id", "quantity", "price", "discount", "purchase_price"})}};
     EngineTable table;
     table.name = kSaleLineTotals;
     table.localOnly = true;

@@ -16,4 +16,9 @@ inline const QString kSaleLineTotals = QStringLiteral("sale_line_totals");
 // The tables, for the engine schema of the application.
 std::vector<EngineTable> voucherFigureTables();
 
+// For a source's triggers: the voucher key of a line row on one side ("new" or "old"), and an
+// update's test that one of `columns` changed.
+QString derivedVoucherKey(const char* side, const char* key);
+QString derivedColumnsChanged(std::initializer_list<const char*> columns);
+
 }  // namespace database::engine

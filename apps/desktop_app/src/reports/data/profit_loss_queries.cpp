@@ -86,36 +86,27 @@ database::engine::WatchSubscription watchProfitAndLossRows(ReportRepository& rep
 }
 
 QString invoiceWiseProfitLossSql() {
-    // The line, charge and return sums read only the lines of the period's invoices (an inner
-    // join to them follows anyway); a return counts against its invoice whatever its date.
+    // The period's sales lead by their date index, each with its kept line figures and the two
+    // small sums (shop-borne charges, returns of any date) found by key: the rows come in date
+    // order, so a page of them reads only its sales (the rest of the order, the invoice number
+    // and the file's order among equal dates, is sorted a date at a time).
     return QStringLiteral(
         "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date), "
-        "period_sales AS ("
-        " SELECT s.id, s.invoice_no, s.invoice_date, s.discount_amount FROM sales s"
-        " WHERE s.invoice_date BETWEEN :from_date AND :to_date), "
-        // Each sale's line figures as kept when its lines were written ("sale_line_totals").
-        "sale_line_summary AS ("
-        " SELECT l.sale_id AS sale_id, l.product_count AS product_count, l.total_quantity AS sold_qty,"
-        "  l.gross_amount AS gross_sales, l.item_discount AS line_discount, l.sales_cost AS sales_cost"
-        " FROM period_sales ps CROSS JOIN sale_line_totals l ON l.sale_id = ps.id), "
         "sale_my_expenses AS ("
         " SELECT c.sale_id, SUM(COALESCE(c.amount, 0)) AS my_expense_amount FROM sale_additional_charges c"
-        " WHERE c.is_my_expense = 1 AND c.sale_id IN (SELECT id FROM period_sales)"
-        " GROUP BY c.sale_id), "
+        " WHERE c.is_my_expense = 1 GROUP BY c.sale_id), "
         "sale_return_summary AS ("
         " SELECT sd.sale_id,"
         "  SUM(COALESCE(srd.quantity, 0)) AS return_qty,"
         "  SUM(COALESCE(srd.quantity, 0) * COALESCE(srd.price, 0) - COALESCE(srd.discount, 0)) AS return_amount,"
         "  SUM(COALESCE(srd.quantity, 0) * COALESCE(srd.purchase_price, 0)) AS return_cost"
-        // From the return lines (a few thousand a year) to their sale lines: the other way walked
-        // every line of the period's sales.
+        // From the return lines (a few thousand a year) to their sale lines.
         " FROM sale_return_details srd"
         " CROSS JOIN sale_details sd ON sd.id = srd.sale_details_id"
         " JOIN sale_returns sr ON sr.id = srd.sale_return_id"
-        " WHERE sd.sale_id IN (SELECT id FROM period_sales)"
         " GROUP BY sd.sale_id), "
         "sales_profit_report AS ("
-        " SELECT ps.id AS sale_id, ps.invoice_no, ps.invoice_date,"
+        " SELECT ps.rowid AS sale_row, ps.id AS sale_id, ps.invoice_no, ps.invoice_date,"
         "  ls.product_count, ls.sold_qty,"
         "  COALESCE(rs.return_qty, 0) AS return_qty,"
         "  ls.sold_qty - COALESCE(rs.return_qty, 0) AS net_qty,"
@@ -129,11 +120,17 @@ QString invoiceWiseProfitLossSql() {
         "  ls.sales_cost, COALESCE(rs.return_cost, 0) AS return_cost,"
         "  ls.sales_cost - COALESCE(rs.return_cost, 0) AS net_product_cost,"
         "  COALESCE(me.my_expense_amount, 0) AS my_expense"
-        " FROM period_sales ps"
-        " JOIN sale_line_summary ls ON ls.sale_id = ps.id"
+        " FROM report_params rp CROSS JOIN sales ps"
+        // Each sale's line figures as kept when its lines were written ("sale_line_totals").
+        " CROSS JOIN (SELECT l.sale_id AS sale_id, l.product_count AS product_count, l.total_quantity AS sold_qty,"
+        "  l.gross_amount AS gross_sales, l.item_discount AS line_discount, l.sales_cost AS sales_cost"
+        "  FROM sale_line_totals l) ls ON ls.sale_id = ps.id"
         " LEFT JOIN sale_my_expenses me ON me.sale_id = ps.id"
-        " LEFT JOIN sale_return_summary rs ON rs.sale_id = ps.id) "
-        "SELECT invoice_no, invoice_date, product_count, sold_qty, return_qty, net_qty,"
+        " LEFT JOIN sale_return_summary rs ON rs.sale_id = ps.id"
+        " WHERE ps.invoice_date BETWEEN rp.from_date AND rp.to_date"
+        // The search: invoice numbers holding the lowered text (empty: every invoice).
+        "  AND (COALESCE(:search, '') = '' OR instr(lower(ps.invoice_no), :search) > 0)) "
+        "SELECT sale_id, invoice_no, invoice_date, product_count, sold_qty, return_qty, net_qty,"
         " ROUND(gross_sales, 2) AS gross_sales, ROUND(line_discount, 2) AS line_discount,"
         " ROUND(invoice_discount, 2) AS invoice_discount, ROUND(total_sales_discount, 2) AS total_sales_discount,"
         " ROUND(sales_after_discount, 2) AS sales_after_discount, ROUND(return_amount, 2) AS return_amount,"
@@ -146,13 +143,45 @@ QString invoiceWiseProfitLossSql() {
         "  AS profit_margin_percentage,"
         " CASE WHEN net_sales - net_product_cost - my_expense > 0 THEN 'Profit'"
         "  WHEN net_sales - net_product_cost - my_expense < 0 THEN 'Loss' ELSE 'Break Even' END AS profit_status "
-        "FROM sales_profit_report ORDER BY invoice_date ASC, invoice_no ASC");
+        "FROM sales_profit_report ORDER BY invoice_date ASC, invoice_no ASC, sale_row ASC");
 }
 
 ReportQuery invoiceWiseProfitLossQuery(qint64 start, qint64 end) {
-    return ReportQuery{invoiceWiseProfitLossSql(),
-                       {start, end},
-                       {QStringLiteral("transaction"), QStringLiteral("transaction_detail")}};
+    static const QString sql = invoiceWiseProfitLossSql();
+    return ReportQuery{sql, {start, end, QStringLiteral("")}, invoiceWiseProfitLossTables()};
+}
+
+QSet<QString> invoiceWiseProfitLossTables() {
+    return {QStringLiteral("transaction"), QStringLiteral("transaction_detail")};
+}
+
+database::engine::PagedQuerySpec invoiceWiseProfitLossPages(qint64 start, qint64 end, const QString& search) {
+    static const QString sql = invoiceWiseProfitLossSql();
+    // The same rows as the report: the sales of the period that have kept line figures.
+    return {QStringLiteral("SELECT COUNT(*) FROM sales ps CROSS JOIN sale_line_totals l ON l.sale_id = ps.id"
+                           " WHERE ps.invoice_date BETWEEN :from_date AND :to_date"
+                           " AND (COALESCE(:search, '') = '' OR instr(lower(ps.invoice_no), :search) > 0)"),
+            sql,
+            {start, end, search.isNull() ? QStringLiteral("") : search}};
+}
+
+QList<InvoiceWiseProfitLossRow> invoiceWiseProfitLossRowsOf(const database::engine::QueryResult& page) {
+    QList<InvoiceWiseProfitLossRow> rows;
+    rows.reserve(page.size());
+    for (int i = 0; i < page.size(); ++i) rows.append(invoiceWiseProfitLossRowOf(ResultRow(page, i)));
+    return rows;
+}
+
+database::engine::WatchSubscription watchInvoiceWiseProfitLossFirstRows(
+    ReportRepository& reports, qint64 start, qint64 end, const QString& search, int limit,
+    ReportRepository::RowsCallback<InvoiceWiseProfitLossRow> onRows, ReportRepository::ErrorCallback onError) {
+    const database::engine::PagedQuerySpec spec = invoiceWiseProfitLossPages(start, end, search);
+    QVariantList params = spec.params;
+    params << limit;
+    return reports.database().watchMapped<QList<InvoiceWiseProfitLossRow>>(
+        spec.rowsSql + QStringLiteral(" LIMIT ?"), params, invoiceWiseProfitLossTables(),
+        database::engine::DatabaseClient::Mapper<QList<InvoiceWiseProfitLossRow>>(invoiceWiseProfitLossRowsOf),
+        std::move(onRows), std::move(onError));
 }
 
 InvoiceWiseProfitLossRow invoiceWiseProfitLossRowOf(const ResultRow& r) {

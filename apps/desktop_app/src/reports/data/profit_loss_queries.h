@@ -86,6 +86,16 @@ ReportQuery profitAndLossQuery(qint64 start, qint64 end);
 // Bound as `from_date` and `to_date`; re-run on "transaction" and "transaction_detail".
 QString invoiceWiseProfitLossSql();
 ReportQuery invoiceWiseProfitLossQuery(qint64 start, qint64 end);
+QSet<QString> invoiceWiseProfitLossTables();
+// The same rows read in pages (a year holds 100,000 invoices), narrowed to the invoice numbers
+// that hold `search` (lowered; empty: every invoice), in the report's order.
+database::engine::PagedQuerySpec invoiceWiseProfitLossPages(qint64 start, qint64 end, const QString& search);
+// A page's rows (on the worker).
+QList<InvoiceWiseProfitLossRow> invoiceWiseProfitLossRowsOf(const database::engine::QueryResult& page);
+// The first `limit` rows of the search, again after every commit to the report's tables.
+[[nodiscard]] database::engine::WatchSubscription watchInvoiceWiseProfitLossFirstRows(
+    ReportRepository& reports, qint64 start, qint64 end, const QString& search, int limit,
+    ReportRepository::RowsCallback<InvoiceWiseProfitLossRow> onRows, ReportRepository::ErrorCallback onError = {});
 [[nodiscard]] database::engine::WatchSubscription watchInvoiceWiseProfitLossRows(
     ReportRepository& reports, qint64 start, qint64 end,
     ReportRepository::RowsCallback<InvoiceWiseProfitLossRow> onRows, ReportRepository::ErrorCallback onError = {});

@@ -1,6 +1,9 @@
 #include "reports/data/sale_purchase_report_queries.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 
 namespace reports {
 
@@ -184,83 +187,103 @@ database::engine::WatchSubscription watchDiscountReportRows(ReportRepository& re
 
 // ---- sale details ----
 
-QString saleDetailsReportSql() {
-    // One row per stock row of each sale of the period (one for a sale without any): two identical
-    // item lines of one sale stay two lines, and the sale's charge is its own on every row, so the
-    // repeated header rows fold into one card. Grouping by the line's values, the stock row's id
-    // among them, would give the same rows at the cost of sorting a long period's every line. The
-    // period's money rows are the outer loop (the date index), already in date order.
+namespace {
+
+// The period's sale money rows of the card's invoice number ("m", with the card's own money row
+// "t" and sale "s" in scope): through the invoice number's index to the sales, then each sale's
+// money row; a money row without a sale has only its own lines. ?1 and ?2 bound the period.
+const char* kSaleDetailsInvoiceRows =
+    "SELECT t2.id AS tid FROM sales s2 CROSS JOIN \"transaction\" t2 ON t2.reference_no = s2.id"
+    " CROSS JOIN transaction_type tt2 ON tt2.id = t2.transaction_type_id"
+    " WHERE s.id IS NOT NULL AND s2.business_id = s.business_id AND s2.invoice_no = s.invoice_no"
+    "  AND tt2.content_key = 'sale' AND t2.transaction_date BETWEEN ?1 AND ?2"
+    " UNION ALL SELECT t.id WHERE s.id IS NULL";
+
+// The card's lines with a product (or service) name, `what` of each.
+QString saleDetailsLinesSql(const QString& what, const QString& where) {
     return QStringLiteral(
-        "SELECT t.reference_no AS reference_no, COALESCE(s.invoice_no, '') AS invoice_no,"
-        " t.transaction_date AS transaction_date, COALESCE(pa.name, '') AS party_name,"
-        " COALESCE(pa.address, '') AS party_address, COALESCE(pa.phone, '') AS party_phone,"
-        " tt.content_key AS transaction_type_content_key, tt.name AS transaction_type,"
-        " COALESCE(s.discount_amount, 0.0) AS discount, COALESCE(t.total_amount, 0.0) AS total_amount,"
-        " COALESCE(t.vat, 0.0) AS total_vat, COALESCE(t.sales_additional_charges, 0.0) AS total_additional_charge,"
-        " COALESCE(pm.name, '') AS pay_mode, COALESCE(sv.name, pr.name, '') AS product_name,"
-        " COALESCE(td.batch_no, '') AS batch_no, COALESCE(td.quantity, 0) AS quantity,"
-        " COALESCE(td.unit_price, 0.0) AS unit_price, COALESCE(td.discount, 0.0) AS item_discount,"
-        " COALESCE(td.vat, 0.0) AS vat "
+               "SELECT %1 FROM (%2) m CROSS JOIN transaction_detail td ON td.transaction_id = m.tid"
+               " LEFT JOIN products pr ON pr.id = td.product_id LEFT JOIN services sv ON sv.id = td.service_id"
+               " WHERE COALESCE(sv.name, pr.name, '') <> ''%3")
+        .arg(what, QLatin1String(kSaleDetailsInvoiceRows), where);
+}
+
+// ?3: the lowered search, empty for every card. Without a search the count joins nothing.
+QString saleDetailsFromSql(bool searching) {
+    QString sql = QStringLiteral(
         "FROM \"transaction\" t CROSS JOIN transaction_type tt ON tt.id = t.transaction_type_id"
         " LEFT JOIN parties pa ON pa.id = COALESCE(t.customer_id, t.supplier_id)"
-        " LEFT JOIN transaction_detail td ON td.transaction_id = t.id"
-        " LEFT JOIN products pr ON pr.id = td.product_id LEFT JOIN services sv ON sv.id = td.service_id"
-        " LEFT JOIN mst_tbl_payment_mode pm ON pm.id = t.payment_mode_id LEFT JOIN sales s ON s.id = t.reference_no "
-        "WHERE tt.content_key = 'sale' AND t.transaction_date BETWEEN ? AND ? "
-        "ORDER BY t.transaction_date ASC");
+        " LEFT JOIN sales s ON s.id = t.reference_no "
+        "WHERE tt.content_key = 'sale' AND t.transaction_date BETWEEN ?1 AND ?2");
+    if (!searching) return sql + QStringLiteral(" AND COALESCE(?3, '') = ''");
+    return sql + QStringLiteral(
+                     " AND (instr(lower(COALESCE(s.invoice_no, '')), ?3) > 0 OR instr(lower(COALESCE(pa.name, '')), ?3) > 0"
+                     "  OR instr(lower(COALESCE(pa.phone, '')), ?3) > 0 OR EXISTS (%1))")
+                     .arg(saleDetailsLinesSql(QStringLiteral("1"),
+                                              QStringLiteral(" AND instr(lower(COALESCE(sv.name, pr.name, '')), ?3) > 0")));
 }
 
-ReportQuery saleDetailsReportQuery(qint64 from, qint64 to) {
-    static const QString sql = saleDetailsReportSql();
-    return ReportQuery{sql, {from, to}, {QStringLiteral("transaction"), QStringLiteral("transaction_detail")}};
+QString saleDetailsRowsSql(bool searching) {
+    // The money rows lead by date (the date index, no sort); the rowid breaks ties in the file's order.
+    return QStringLiteral(
+               "SELECT t.reference_no AS reference_no, COALESCE(s.invoice_no, '') AS invoice_no,"
+               " t.transaction_date AS transaction_date, COALESCE(pa.name, '') AS party_name,"
+               " COALESCE(pa.address, '') AS party_address, COALESCE(pa.phone, '') AS party_phone,"
+               " tt.content_key AS transaction_type_content_key, tt.name AS transaction_type,"
+               " COALESCE(s.discount_amount, 0.0) AS discount, COALESCE(t.total_amount, 0.0) AS total_amount,"
+               " COALESCE(t.vat, 0.0) AS total_vat, COALESCE(t.sales_additional_charges, 0.0) AS total_additional_charge,"
+               " COALESCE((SELECT pm.name FROM mst_tbl_payment_mode pm WHERE pm.id = t.payment_mode_id), '') AS pay_mode,"
+               " (%1) AS lines %2 ORDER BY t.transaction_date ASC, t.rowid ASC")
+        .arg(saleDetailsLinesSql(
+                 QStringLiteral("json_group_array(json_array(COALESCE(sv.name, pr.name, ''), COALESCE(td.batch_no, ''),"
+                                " COALESCE(td.quantity, 0), COALESCE(td.unit_price, 0.0), COALESCE(td.discount, 0.0),"
+                                " COALESCE(td.vat, 0.0)))"),
+                 QString()),
+             saleDetailsFromSql(searching));
 }
 
-QList<SaleDetailsReportHeader> distinctSaleDetailsHeaders(const QList<SaleDetailsReportHeader>& headers) {
-    // By reference first, so that a long period is folded in one pass.
-    QList<SaleDetailsReportHeader> kept;
-    QHash<QString, QList<qsizetype>> byReference;
-    for (const SaleDetailsReportHeader& h : headers) {
-        QList<qsizetype>& seen = byReference[h.referenceNo];
-        bool repeated = false;
-        for (qsizetype i : seen) {
-            if (kept[i] == h) {
-                repeated = true;
-                break;
-            }
+}  // namespace
+
+database::engine::PagedQuerySpec saleDetailsCardsQuery(qint64 from, qint64 to, const QString& search) {
+    const bool searching = !search.isEmpty();
+    return {QStringLiteral("SELECT COUNT(*) ") + saleDetailsFromSql(searching), saleDetailsRowsSql(searching),
+            {from, to, search}};
+}
+
+QSet<QString> saleDetailsReportTables() { return {QStringLiteral("transaction"), QStringLiteral("transaction_detail")}; }
+
+QList<SaleDetailsReportCard> saleDetailsCardsOf(const database::engine::QueryResult& page) {
+    static const auto readHeader = columnsReader<SaleDetailsReportHeader>(
+        "reference_no", "invoice_no", "transaction_date", "party_name", "party_phone", "party_address",
+        "transaction_type", "transaction_type_content_key", "total_vat", "discount", "total_additional_charge",
+        "total_amount", "pay_mode");
+    QList<SaleDetailsReportCard> cards;
+    cards.reserve(qsizetype(page.rows.size()));
+    const int linesColumn = int(page.columns.indexOf(QStringLiteral("lines")));
+    for (int i = 0; i < int(page.rows.size()); ++i) {
+        SaleDetailsReportCard card{readHeader(ResultRow(page, i)), {}};
+        const QJsonArray lines = QJsonDocument::fromJson(page.rows[size_t(i)].value(linesColumn).toString().toUtf8()).array();
+        card.lines.reserve(lines.size());
+        for (const QJsonValue& value : lines) {
+            const QJsonArray l = value.toArray();
+            card.lines.append({l.at(0).toString(), l.at(1).toString(), l.at(2).toDouble(), l.at(3).toDouble(),
+                               l.at(4).toDouble(), card.header.invoiceNo, card.header.totalAmount, l.at(5).toDouble()});
         }
-        if (repeated) continue;
-        seen.append(kept.size());
-        kept.append(h);
+        cards.append(std::move(card));
     }
-    return kept;
+    return cards;
 }
 
-database::engine::WatchSubscription watchSaleDetailsReportHeaders(
-    ReportRepository& reports, qint64 from, qint64 to, ReportRepository::RowsCallback<SaleDetailsReportHeader> onHeaders,
-    ReportRepository::ErrorCallback onError) {
-    const ReportQuery query = saleDetailsReportQuery(from, to);
-    // Mapped and folded on the worker: one header row per item line comes back.
-    database::engine::DatabaseClient::Mapper<QList<SaleDetailsReportHeader>> map =
-        [read = columnsReader<SaleDetailsReportHeader>(
-             "reference_no", "invoice_no", "transaction_date", "party_name", "party_phone", "party_address",
-             "transaction_type", "transaction_type_content_key", "total_vat", "discount", "total_additional_charge",
-             "total_amount", "pay_mode")](const database::engine::QueryResult& result) {
-            QList<SaleDetailsReportHeader> all;
-            all.reserve(result.rows.size());
-            for (int i = 0; i < int(result.rows.size()); ++i) all.append(read(ResultRow(result, i)));
-            return distinctSaleDetailsHeaders(all);
-        };
-    return reports.database().watchMapped<QList<SaleDetailsReportHeader>>(
-        query.sql, query.params, query.tables, std::move(map), std::move(onHeaders), std::move(onError));
-}
-
-database::engine::WatchSubscription watchSaleDetailsReportLines(
-    ReportRepository& reports, qint64 from, qint64 to, ReportRepository::RowsCallback<SaleDetailsReportLine> onLines,
-    ReportRepository::ErrorCallback onError) {
-    return reports.watchRows<SaleDetailsReportLine>(
-        saleDetailsReportQuery(from, to),
-        readReportItemLine,
-        std::move(onLines), std::move(onError));
+database::engine::WatchSubscription watchSaleDetailsReportCards(
+    ReportRepository& reports, qint64 from, qint64 to, const QString& search, int limit,
+    ReportRepository::RowsCallback<SaleDetailsReportCard> onCards, ReportRepository::ErrorCallback onError) {
+    const database::engine::PagedQuerySpec spec = saleDetailsCardsQuery(from, to, search);
+    QVariantList params = spec.params;
+    params << limit;
+    return reports.database().watchMapped<QList<SaleDetailsReportCard>>(
+        spec.rowsSql + QStringLiteral(" LIMIT ?4"), params, saleDetailsReportTables(),
+        database::engine::DatabaseClient::Mapper<QList<SaleDetailsReportCard>>(saleDetailsCardsOf), std::move(onCards),
+        std::move(onError));
 }
 
 // ---- sales / purchase transactions ----
@@ -291,14 +314,14 @@ QString chargedTotalSql(const char* chargesColumn) {
 }
 
 // The vouchers of the period are the outer loop (the date index); the stock quantity of each is
-// read through the stock rows' index rather than summing every stock row of the shop first. A
-// kind whose vouchers need stock rows keeps those that have any.
+// kept as its stock rows are written ("transaction_quantity_totals"), not summed from a year of
+// stock rows. A kind whose vouchers need stock rows keeps those that have any.
 QString voucherKindSql(const VoucherKindSql& k, bool withOrder) {
     QString sql =
         QStringLiteral(
             "SELECT t.reference_no AS id, t.transaction_date AS transaction_date, v.%3 AS invoice_no,"
             " pa.name AS customer, t.transaction_type_id AS transaction_type_id, tt.name AS transaction_type,"
-            " COALESCE((SELECT SUM(td.quantity) FROM transaction_detail td WHERE td.transaction_id = t.id), 0)"
+            " COALESCE((SELECT q.total_quantity FROM transaction_quantity_totals q WHERE q.transaction_id = t.id), 0)"
             "  AS total_qty, COALESCE(t.vat, 0) AS vat, COALESCE(t.%4, 0) AS discount,"
             " COALESCE(t.total_amount, 0) AS total_amount,"
             " %5 AS net_amount, %5 - COALESCE(t.cash, 0) AS balance "

@@ -80,16 +80,25 @@ struct SaleDetailsReportHeader {
 // One item line of a sale; `totalAmount` is the sale's total, `vat` the line's.
 using SaleDetailsReportLine = ReportItemLine;
 
-QString saleDetailsReportSql();
-ReportQuery saleDetailsReportQuery(qint64 from, qint64 to);
-// The sales of the period, a repeated header kept once (the first in result order).
-[[nodiscard]] database::engine::WatchSubscription watchSaleDetailsReportHeaders(
-    ReportRepository& reports, qint64 from, qint64 to,
-    ReportRepository::RowsCallback<SaleDetailsReportHeader> onHeaders, ReportRepository::ErrorCallback onError = {});
-[[nodiscard]] database::engine::WatchSubscription watchSaleDetailsReportLines(
-    ReportRepository& reports, qint64 from, qint64 to, ReportRepository::RowsCallback<SaleDetailsReportLine> onLines,
-    ReportRepository::ErrorCallback onError = {});
-QList<SaleDetailsReportHeader> distinctSaleDetailsHeaders(const QList<SaleDetailsReportHeader>& headers);
+// One card: a sale and the lines of its invoice number in the period (a line with a product name).
+struct SaleDetailsReportCard {
+    SaleDetailsReportHeader header;
+    QList<SaleDetailsReportLine> lines;
+    bool operator==(const SaleDetailsReportCard&) const = default;
+};
+
+// The sales of a period as cards, read in pages (a year holds a million lines): one card per sale
+// money row, by date; `search` (lowered, not trimmed; empty: every card) keeps the cards whose
+// invoice number, party name or phone, or a line's product name, holds it.
+database::engine::PagedQuerySpec saleDetailsCardsQuery(qint64 from, qint64 to, const QString& search);
+// The tables whose commits change the cards.
+QSet<QString> saleDetailsReportTables();
+// A page of the cards' rows (on the worker).
+QList<SaleDetailsReportCard> saleDetailsCardsOf(const database::engine::QueryResult& page);
+// The first `limit` cards, again after every commit to the tables above.
+[[nodiscard]] database::engine::WatchSubscription watchSaleDetailsReportCards(
+    ReportRepository& reports, qint64 from, qint64 to, const QString& search, int limit,
+    ReportRepository::RowsCallback<SaleDetailsReportCard> onCards, ReportRepository::ErrorCallback onError = {});
 
 // ---- sales / purchase transactions ----
 

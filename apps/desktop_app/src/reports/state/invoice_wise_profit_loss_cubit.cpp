@@ -2,33 +2,69 @@
 
 namespace reports {
 
-QList<InvoiceWiseProfitLossRow> invoiceWiseSearchMatches(const QList<InvoiceWiseProfitLossRow>& rows,
-                                                         const QString& text) {
-    const QString needle = text.toLower();
-    return rowsWhere(rows,
-                     [&](const InvoiceWiseProfitLossRow& row) { return row.invoiceNo.toLower().contains(needle); });
-}
-
 InvoiceWiseProfitLossCubit::InvoiceWiseProfitLossCubit(ReportRepository& reports,
                                                        accounts::BusinessProfileStore& businesses,
                                                        const QString& businessId)
-    : ReportCubit(businesses, businessId, periodWatch(reports, &watchInvoiceWiseProfitLossRows)) {}
+    : ReportCubit(
+          businesses, businessId,
+          [&reports](const PeriodBounds& bounds, const InvoiceWiseProfitLossState& state, auto deliver) {
+              return watchInvoiceWiseProfitLossFirstRows(reports, bounds.start, bounds.end, state.searchText.toLower(),
+                                                         kPageSize, std::move(deliver));
+          },
+          false),
+      reports_(reports) {
+    reload(state().period, QString());
+}
 
-void InvoiceWiseProfitLossCubit::loadInvoiceWiseProfitLoss(const uikit::DateRange& period) { loadHoldingShown(period); }
+InvoiceWiseProfitLossCubit::~InvoiceWiseProfitLossCubit() { countWatch_.cancel(); }
+
+void InvoiceWiseProfitLossCubit::loadInvoiceWiseProfitLoss(const uikit::DateRange& period) {
+    reload(period, state().searchText);
+}
 
 void InvoiceWiseProfitLossCubit::applyInvoiceWiseSearch(const QString& text) {
-    if (isClosed()) return;
+    if (isClosed() || text == state().searchText) return;
     InvoiceWiseProfitLossState next = state();
     next.message.clear();
     next.searching = !text.isEmpty();
     next.searchText = text;
-    next.filteredRows = text.isEmpty() ? QList<InvoiceWiseProfitLossRow>{} : invoiceWiseSearchMatches(next.rows, text);
     emitState(std::move(next));
+    reload(countedPeriod_, text);
+}
+
+database::engine::PagedQuery InvoiceWiseProfitLossCubit::pages(bool searched) const {
+    const PeriodBounds bounds = periodBounds(countedPeriod_);
+    return reports_.pagedRows(
+        invoiceWiseProfitLossPages(bounds.start, bounds.end, searched ? state().searchText.toLower() : QString()));
+}
+
+void InvoiceWiseProfitLossCubit::reload(const uikit::DateRange& period, const QString& search) {
+    if (isClosed()) return;
+    countWatch_.cancel();
+    // The period and number of the load (the state shows the last one until it answers).
+    countedPeriod_ = period;
+    const quint64 loads = ++loads_;
+    loadCount_.reset();
+    loadHoldingShown(period);
+    countWatch_ = reports_.pagedRows(invoiceWiseProfitLossPages(periodBounds(period).start, periodBounds(period).end,
+                                                                search.toLower()))
+                      .watchCount([this, loads](int count) {
+                          if (isClosed() || loads != loads_) return;
+                          if (state().rowsOfLoad != loads) {
+                              loadCount_ = count;
+                              return;
+                          }
+                          InvoiceWiseProfitLossState next = state();
+                          next.count = count;
+                          next.message.clear();
+                          emitState(std::move(next));
+                      });
 }
 
 void InvoiceWiseProfitLossCubit::onRows(InvoiceWiseProfitLossState& state) {
     takeHeldPeriod(state);
-    if (state.searching) state.filteredRows = invoiceWiseSearchMatches(state.rows, state.searchText);
+    if (state.rowsOfLoad != loads_) state.count = loadCount_.value_or(int(state.rows.size()));
+    state.rowsOfLoad = loads_;
 }
 
 }  // namespace reports

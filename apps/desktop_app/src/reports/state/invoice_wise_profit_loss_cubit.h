@@ -8,34 +8,51 @@ namespace reports {
 
 enum class InvoiceWiseProfitLossStatus { initial, loading, success };
 
+// `rows` are the first page of the period's invoices (the search's when one runs), kept live;
+// `count` is how many there are in all, read in pages by the table (`pages()`): a year's 100,000
+// invoices are never held. `rowsOfLoad` numbers the load (a period or a search) the rows and the
+// count answer: another number is another list.
 struct InvoiceWiseProfitLossState
     : ReportState<InvoiceWiseProfitLossStatus::success, InvoiceWiseProfitLossRow, ReportPeriodKind::today> {
     bool searching = false;
     QString searchText;
-    QList<InvoiceWiseProfitLossRow> filteredRows;
+    int count = 0;
+    quint64 rowsOfLoad = 0;
     bool operator==(const InvoiceWiseProfitLossState&) const = default;
 
-    // What the table shows: the matches while a search is in force, else every row.
-    const QList<InvoiceWiseProfitLossRow>& shownRows() const { return searching ? filteredRows : rows; }
+    // What the table starts with: the first page of the search in force, else of every invoice.
+    const QList<InvoiceWiseProfitLossRow>& shownRows() const { return rows; }
 };
-
-// The rows whose invoice number holds `text` in any letter case, in their order.
-QList<InvoiceWiseProfitLossRow> invoiceWiseSearchMatches(const QList<InvoiceWiseProfitLossRow>& rows,
-                                                         const QString& text);
 
 class InvoiceWiseProfitLossCubit : public ReportCubit<InvoiceWiseProfitLossState> {
     Q_OBJECT
 public:
+    static constexpr int kPageSize = 100;
+
     InvoiceWiseProfitLossCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
                                const QString& businessId);
+    ~InvoiceWiseProfitLossCubit() override;
     // The previous rows and period stay shown until the new period's first answer.
     void loadInvoiceWiseProfitLoss(const uikit::DateRange& period);
+    // The invoices whose number holds `text` in any letter case; the rows shown stay until its
+    // first page answers.
     void applyInvoiceWiseSearch(const QString& text);
+    // The rows of the state's period, narrowed by its search (`searched`) or all of them (the PDF).
+    database::engine::PagedQuery pages(bool searched = true) const;
 
 protected:
     void onBusiness(InvoiceWiseProfitLossState& state) override { state.status = InvoiceWiseProfitLossStatus::initial; }
-    // Every answer also renews the matches: a row gone from the answer never stays listed.
     void onRows(InvoiceWiseProfitLossState& state) override;
+
+private:
+    void reload(const uikit::DateRange& period, const QString& search);
+
+    ReportRepository& reports_;
+    database::engine::WatchSubscription countWatch_;
+    uikit::DateRange countedPeriod_;
+    quint64 loads_ = 0;
+    // The load's count when it came before its rows.
+    std::optional<int> loadCount_;
 };
 
 }  // namespace reports

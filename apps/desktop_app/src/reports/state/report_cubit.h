@@ -147,13 +147,14 @@ protected:
 
     // A load that keeps the status and period shown until the new period's first answer; that
     // answer's `onRows` takes the period with `takeHeldPeriod`.
-    void loadHoldingShown(const uikit::DateRange& period) {
+    void loadHoldingShown(const uikit::DateRange& period, const std::function<void(State&)>& filters = {}) {
         if (closed_) return;
         const State held = this->state();
         heldPeriod_ = period;
-        load(period, [held](State& next) {
+        load(period, [held, &filters](State& next) {
             next.status = held.status;
             next.period = held.period;
+            if (filters) filters(next);
         });
     }
     void takeHeldPeriod(State& state) const {

@@ -132,69 +132,53 @@ void SaleAndPurchaseCubit::chooseType(uikit::OptionKey type) {
 
 // ---- sale details ----
 
-QList<SaleDetailsReportLine> saleDetailsLinesOf(const SaleDetailsReportHeader& header,
-                                                const QList<SaleDetailsReportLine>& lines) {
-    QList<SaleDetailsReportLine> of;
-    for (const SaleDetailsReportLine& line : lines)
-        if (line.invoiceNo == header.invoiceNo && !line.productName.isEmpty()) of.append(line);
-    return of;
-}
-
-QList<SaleDetailsReportHeader> searchSaleDetailsHeaders(const QList<SaleDetailsReportHeader>& headers,
-                                                        const QList<SaleDetailsReportLine>& lines,
-                                                        const QString& text) {
-    const QString query = text.toLower();
-    // The invoice numbers whose lines name the query, found once.
-    QSet<QString> byLine;
-    for (const SaleDetailsReportLine& line : lines)
-        if (line.productName.toLower().contains(query)) byLine.insert(line.invoiceNo);
-    QList<SaleDetailsReportHeader> kept;
-    for (const SaleDetailsReportHeader& h : headers) {
-        if (h.invoiceNo.toLower().contains(query) || h.partyName.toLower().contains(query) ||
-            h.partyPhone.toLower().contains(query) || byLine.contains(h.invoiceNo))
-            kept.append(h);
-    }
-    return kept;
-}
-
 SaleDetailsReportCubit::SaleDetailsReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
                                                const QString& businessId)
-    : ReportCubit(businesses, businessId, periodWatch(reports, &watchSaleDetailsReportLines), false),
+    : ReportCubit(
+          businesses, businessId,
+          [&reports](const PeriodBounds& bounds, const SaleDetailsReportState& state, auto deliver) {
+              return watchSaleDetailsReportCards(reports, bounds.start, bounds.end, state.searchText.toLower(),
+                                                 kPageSize, std::move(deliver));
+          },
+          false),
       reports_(reports) {
     loadSaleDetailsReport(state().period);
 }
 
-SaleDetailsReportCubit::~SaleDetailsReportCubit() { headersWatch_.cancel(); }
+SaleDetailsReportCubit::~SaleDetailsReportCubit() { countWatch_.cancel(); }
 
 void SaleDetailsReportCubit::loadSaleDetailsReport(const uikit::DateRange& period) {
-    if (isClosed()) return;
-    headersWatch_.cancel();
-    const quint64 generation = ++headersGeneration_;
-    // The lines' load publishes the loading state and the period first.
-    load(period);
-    const PeriodBounds bounds = periodBounds(period);
-    headersWatch_ = watchSaleDetailsReportHeaders(
-        reports_, bounds.start, bounds.end, [this, generation](const QList<SaleDetailsReportHeader>& headers) {
-            if (isClosed() || generation != headersGeneration_) return;
-            SaleDetailsReportState next = state();
-            next.headers = headers;
-            next.message.clear();
-            emitState(std::move(next));
-        });
+    reload(period, state().searchText);
 }
 
 void SaleDetailsReportCubit::searchSaleDetailsReport(const QString& text) {
-    SaleDetailsReportState next = state();
-    next.isSearching = !text.isEmpty();
-    next.message.clear();
-    if (text.isEmpty()) {
-        next.searchText.clear();
-        next.filteredHeaders.clear();
-    } else {
-        next.searchText = text;
-        next.filteredHeaders = searchSaleDetailsHeaders(state().headers, state().rows, text);
-    }
-    emitState(std::move(next));
+    if (isClosed() || text == state().searchText) return;
+    reload(state().period, text);
+}
+
+database::engine::PagedQuery SaleDetailsReportCubit::cards(bool searched) const {
+    const PeriodBounds bounds = periodBounds(state().period);
+    return reports_.pagedRows(
+        saleDetailsCardsQuery(bounds.start, bounds.end, searched ? state().searchText.toLower() : QString()));
+}
+
+void SaleDetailsReportCubit::reload(const uikit::DateRange& period, const QString& search) {
+    if (isClosed()) return;
+    countWatch_.cancel();
+    load(period, [&search](SaleDetailsReportState& next) {
+        next.searchText = search;
+        next.isSearching = !search.isEmpty();
+        next.count = 0;
+        ++next.loads;
+    });
+    const quint64 loads = state().loads;
+    countWatch_ = cards().watchCount([this, loads](int count) {
+        if (isClosed() || loads != state().loads) return;
+        SaleDetailsReportState next = state();
+        next.count = count;
+        next.message.clear();
+        emitState(std::move(next));
+    });
 }
 
 }  // namespace reports

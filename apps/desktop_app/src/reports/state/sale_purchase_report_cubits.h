@@ -159,41 +159,45 @@ private:
 
 enum class SaleDetailsReportStatus { loading, initial };
 
-// `rows` are the item lines of the period; the headers come by a second watch of the same text.
+// `rows` are the first page of the period's cards (the search's when one runs), kept live;
+// `count` is how many cards there are in all; later pages are read as the list needs them
+// (`cards()`), so a year's million lines are never held. `loads` counts the loads and searches:
+// the pages read before a new one are of another list; `rowsOfLoad` is the load the rows answer.
 struct SaleDetailsReportState
-    : ReportState<SaleDetailsReportStatus::initial, SaleDetailsReportLine, ReportPeriodKind::today> {
+    : ReportState<SaleDetailsReportStatus::initial, SaleDetailsReportCard, ReportPeriodKind::today> {
     bool isSearching = false;
-    QList<SaleDetailsReportHeader> headers;
-    QList<SaleDetailsReportHeader> filteredHeaders;
     QString searchText;
+    int count = 0;
+    quint64 loads = 0;
+    quint64 rowsOfLoad = 0;
     bool operator==(const SaleDetailsReportState&) const = default;
 };
-
-// The lines of one sale: those of its invoice number with a product name.
-QList<SaleDetailsReportLine> saleDetailsLinesOf(const SaleDetailsReportHeader& header,
-                                                const QList<SaleDetailsReportLine>& lines);
-// The headers whose invoice number, party name or phone, or a line's product name, holds `text`
-// (case ignored, not trimmed).
-QList<SaleDetailsReportHeader> searchSaleDetailsHeaders(const QList<SaleDetailsReportHeader>& headers,
-                                                        const QList<SaleDetailsReportLine>& lines,
-                                                        const QString& text);
 
 class SaleDetailsReportCubit : public ReportCubit<SaleDetailsReportState> {
     Q_OBJECT
 public:
+    // The cards of the first page, and of each page read after it.
+    static constexpr int kPageSize = 40;
+
     SaleDetailsReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
                            const QString& businessId);
     ~SaleDetailsReportCubit() override;
     void loadSaleDetailsReport(const uikit::DateRange& period);
+    // Narrows the cards to those whose invoice number, party name or phone, or a line's product
+    // name, holds `text` (case ignored, not trimmed); an empty text shows every card again.
     void searchSaleDetailsReport(const QString& text);
+    // The cards of the state's period, narrowed by its search (`searched`) or all of them (the PDF).
+    database::engine::PagedQuery cards(bool searched = true) const;
 
 protected:
     void onBusiness(SaleDetailsReportState& state) override { state.status = SaleDetailsReportStatus::initial; }
+    void onRows(SaleDetailsReportState& state) override { state.rowsOfLoad = state.loads; }
 
 private:
+    void reload(const uikit::DateRange& period, const QString& search);
+
     ReportRepository& reports_;
-    database::engine::WatchSubscription headersWatch_;
-    quint64 headersGeneration_ = 0;
+    database::engine::WatchSubscription countWatch_;
 };
 
 }  // namespace reports

@@ -3,6 +3,9 @@
 #include "reports/ui/profit_report_parts.h"
 
 #include "uikit/headers.h"
+#include "uikit/list_views.h"
+#include "uikit/toasts.h"
+#include "uikit/windowed_list.h"
 #include "uikit/number_format.h"
 #include "uikit/theme.h"
 
@@ -11,6 +14,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <memory>
 
 namespace reports {
@@ -77,12 +81,12 @@ PdfDocument InvoiceWiseProfitLossPdf::build() const {
 
 InvoiceWiseProfitLossScreen::InvoiceWiseProfitLossScreen(std::unique_ptr<InvoiceWiseProfitLossCubit> cubit,
                                                          ReportPageServices services, QWidget* parent)
-    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("invoiceWiseProfitLossReport"));
     InvoiceWiseProfitLossCubit* c = cubit_.get();
     // The PDF holds every row of the period: the search does not narrow the document.
-    makeRowsPeriodFrame(iw_texts::title, ReportPeriodKind::today,
-                        &InvoiceWiseProfitLossCubit::loadInvoiceWiseProfitLoss);
+    makePeriodFrame(iw_texts::title, ReportPeriodKind::today, &InvoiceWiseProfitLossCubit::loadInvoiceWiseProfitLoss,
+                    &InvoiceWiseProfitLossScreen::exportPdf);
     search_ = new uikit::SearchTextField(iw_texts::searchSale, 20, frame_);
     search_->setObjectName(QStringLiteral("invoiceWiseSearch"));
     search_->setMinimumWidth(140);
@@ -90,28 +94,67 @@ InvoiceWiseProfitLossScreen::InvoiceWiseProfitLossScreen(std::unique_ptr<Invoice
     fitReportTitle(frame_);
     connect(search_, &QLineEdit::textChanged, this, [c](const QString& text) { c->applyInvoiceWiseSearch(text); });
     frame_->filterSlot()->addWidget(search_);
-    setReportTable({iw_texts::invoiceNo, iw_texts::date, iw_texts::grossAmt, iw_texts::itemsDisc, iw_texts::invoiceDisc,
-                    iw_texts::netSales, iw_texts::salesCost, iw_texts::netProductCost, iw_texts::netProfit},
-                   // The invoice number's room for its whole text: its suffix tells the invoices apart.
-                   {2, 1, 1, 1, 1, 1, 1, 1, 1});
+    const std::vector<uikit::Tx> titles{iw_texts::invoiceNo, iw_texts::date,        iw_texts::grossAmt,
+                                        iw_texts::itemsDisc, iw_texts::invoiceDisc, iw_texts::netSales,
+                                        iw_texts::salesCost, iw_texts::netProductCost, iw_texts::netProfit};
+    // The invoice number's room for its whole text: its suffix tells the invoices apart.
+    setReportTable(titles, {2, 1, 1, 1, 1, 1, 1, 1, 1});
+    const uikit::DateType dateType = services_.dateType;
+    QStringList names;
+    for (const uikit::Tx& t : titles) names << uikit::tr2(t);
+    model_ = new uikit::WindowedListModel(
+        names,
+        [dateType](const uikit::WindowedListModel::Row& row, int, int column) {
+            return invoiceWiseProfitLossCell(row.values.value(0).value<InvoiceWiseProfitLossRow>(), column, dateType);
+        },
+        table_);
+    model_->setPageSize(InvoiceWiseProfitLossCubit::kPageSize);
+    table_->setWindowedModel(model_);
     followState(&InvoiceWiseProfitLossScreen::showState);
 }
 
+namespace {
+
+// A page of invoices as the windowed model keeps them: each keyed by its sale, the row whole.
+uikit::WindowedListModel::Rows invoiceWiseModelRows(const database::engine::QueryResult& page) {
+    uikit::WindowedListModel::Rows rows;
+    rows.reserve(size_t(page.size()));
+    for (int i = 0; i < page.size(); ++i)
+        rows.push_back({page.value(i, QStringLiteral("sale_id")).toString(),
+                        {QVariant::fromValue(invoiceWiseProfitLossRowOf(ResultRow(page, i)))}});
+    return rows;
+}
+
+}  // namespace
+
 void InvoiceWiseProfitLossScreen::showState(const InvoiceWiseProfitLossState& state) {
     if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
-    const QList<InvoiceWiseProfitLossRow>& rows = state.shownRows();
-    frame_->showBody(state.status == InvoiceWiseProfitLossStatus::loading, rows.isEmpty());
-    if (!shown_ || shown_->shownRows() != rows) {
-        auto items = std::make_shared<std::vector<InvoiceWiseProfitLossRow>>(rows.begin(), rows.end());
-        const uikit::DateType dateType = services_.dateType;
-        table_->setRows(uikit::tableRowSource(
-            std::shared_ptr<const std::vector<InvoiceWiseProfitLossRow>>(items),
-            [dateType](const InvoiceWiseProfitLossRow& row, int, int column) {
-                return invoiceWiseProfitLossCell(row, column, dateType);
-            },
-            [](const InvoiceWiseProfitLossRow& row) { return row.invoiceNo; }));
+    const bool answered = state.rowsOfLoad != 0;
+    frame_->showBody(state.status == InvoiceWiseProfitLossStatus::loading, answered && state.count == 0);
+    if (answered) {
+        if (!shown_ || shown_->rowsOfLoad != state.rowsOfLoad)
+            model_->setFeed(cubit_->pages().feed<uikit::WindowedListModel::Feed>(invoiceWiseModelRows), state.count);
+        else if (shown_->rows != state.rows || shown_->count != state.count)
+            model_->refresh(state.count);
     }
     shown_ = state;
+}
+
+void InvoiceWiseProfitLossScreen::exportPdf() {
+    if (exportReading_) return;
+    exportReading_ = true;
+    frame_->progress()->setBusy(true);
+    exportRead_ = cubit_->pages(false).readRows<QList<InvoiceWiseProfitLossRow>>(
+        0, std::numeric_limits<int>::max(), invoiceWiseProfitLossRowsOf,
+        [this](const QList<InvoiceWiseProfitLossRow>& rows) {
+            exportReading_ = false;
+            exportReportPdf<InvoiceWiseProfitLossPdf>(iw_texts::title, rows);
+        },
+        [this](const QString& error) {
+            exportReading_ = false;
+            frame_->progress()->setBusy(false);
+            uikit::showStatusToast(this, error);
+        });
 }
 
 }  // namespace reports

@@ -11,7 +11,8 @@
 
 namespace uikit {
 class SearchTextField;
-}
+class WindowedListModel;
+}  // namespace uikit
 
 namespace reports {
 
@@ -27,18 +28,24 @@ public:
     QStringList cellTexts(const InvoiceWiseProfitLossRow& row) const;
 };
 
-class InvoiceWiseProfitLossScreen : public ReportRowsTableScreen<InvoiceWiseProfitLossCubit, InvoiceWiseProfitLossPdf> {
+// The table reads its rows in pages beside the window (a year holds 100,000 invoices); the export
+// reads every row of the period, whatever the search, on the client's workers.
+class InvoiceWiseProfitLossScreen : public ReportTableScreen<InvoiceWiseProfitLossCubit> {
     Q_OBJECT
 public:
     InvoiceWiseProfitLossScreen(std::unique_ptr<InvoiceWiseProfitLossCubit> cubit, ReportPageServices services,
                                 QWidget* parent = nullptr);
 
     uikit::SearchTextField* searchField() const { return search_; }
+    void exportPdf();
 
 private:
     void showState(const InvoiceWiseProfitLossState& state);
 
     uikit::SearchTextField* search_;
+    uikit::WindowedListModel* model_ = nullptr;
+    database::engine::WatchSubscription exportRead_;
+    bool exportReading_ = false;
 };
 
 }  // namespace reports

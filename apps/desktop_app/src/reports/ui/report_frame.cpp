@@ -102,7 +102,10 @@ ReportDataTable::ReportDataTable(std::vector<uikit::Tx> titles, std::vector<int>
 
 void ReportDataTable::setRows(uikit::TableRowSource source) { setSource(std::move(source)); }
 
-void ReportDataTable::setWindowedModel(uikit::WindowedListModel* model) { setModel(model); }
+void ReportDataTable::setWindowedModel(uikit::WindowedListModel* model) {
+    model->setColumnTitles(reportTableTitles(titles_));
+    setModel(model);
+}
 
 // ---- ReportPeriodControl ----
 

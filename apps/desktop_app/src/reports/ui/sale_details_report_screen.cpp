@@ -1,6 +1,8 @@
 #include "reports/ui/sale_details_report_screen.h"
 
 #include "uikit/headers.h"
+#include "uikit/list_views.h"
+#include "uikit/toasts.h"
 #include "uikit/layout.h"
 #include "uikit/number_format.h"
 #include "uikit/text_binding.h"
@@ -13,6 +15,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace reports {
 
@@ -65,17 +69,16 @@ QLabel* saleDetailsLabel(const QString& text, bool bold, bool selectable, QWidge
 
 }  // namespace
 
-SaleDetailsReportPdf::SaleDetailsReportPdf(ReportPdfContext context, QList<SaleDetailsReportHeader> headers,
-                                           QList<SaleDetailsReportLine> lines)
+SaleDetailsReportPdf::SaleDetailsReportPdf(ReportPdfContext context, QList<SaleDetailsReportCard> cards)
     : ReportPdfFrame(std::move(context)),
-      headers_(std::move(headers)),
-      lines_(std::move(lines)) {}
+      cards_(std::move(cards)) {}
 
 PdfDocument SaleDetailsReportPdf::build() const {
     const QLocale loc = locale();
     std::vector<BoxPtr> body{reportPdfBusinessHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
                              reportPdfTitleBlock(context().title, periodLine()), gap(15)};
-    for (const SaleDetailsReportHeader& h : headers_) {
+    for (const SaleDetailsReportCard& card : cards_) {
+        const SaleDetailsReportHeader& h = card.header;
         const std::pair<QString, QString> figures[] = {
             {"Date", uikit::formatEpochMillisAsDate(loc, h.transactionDate, uikit::DateType::simpleDate)},
             {"Particulars", h.invoiceNo},
@@ -95,7 +98,7 @@ PdfDocument SaleDetailsReportPdf::build() const {
         body.push_back(reportPdfText(QStringLiteral("Name: ") + h.partyName + QStringLiteral("  |  Phone: ") + h.partyPhone, 8));
         body.push_back(reportPdfText(QStringLiteral("Address: ") + h.partyAddress, 8));
         body.push_back(gap(8));
-        body.push_back(saleDetailsPdfLinesTable(saleDetailsLinesOf(h, lines_)));
+        body.push_back(saleDetailsPdfLinesTable(card.lines));
         body.push_back(gap(8));
         body.push_back(rule(0.3, kSaleDetailsGrey));
         body.push_back(gap(8));
@@ -126,7 +129,10 @@ SaleDetailsReportScreen::SaleDetailsReportScreen(std::unique_ptr<SaleDetailsRepo
     list->addStretch(1);
     scroll_->setWidget(cards_);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (value >= scroll_->verticalScrollBar()->maximum() - 200) buildMoreCards();
+        if (value >= scroll_->verticalScrollBar()->maximum() - 200) readMoreCards();
+    });
+    connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
+        if (scroll_->verticalScrollBar()->value() >= max - 200) readMoreCards();
     });
     frame_->setTable(scroll_);
 
@@ -137,35 +143,70 @@ void SaleDetailsReportScreen::showState(const SaleDetailsReportState& state) {
     if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     // No empty view: an empty list shows nothing.
     frame_->showBody(state.status == SaleDetailsReportStatus::loading, false);
-    const QList<SaleDetailsReportHeader>& headers = state.isSearching ? state.filteredHeaders : state.headers;
-    if (!shown_ || headers != shownHeaders_ || state.rows != lines_) {
-        shownHeaders_ = headers;
-        lines_ = state.rows;
-        rebuildCards();
+    // Until the load's first page comes the rows are still the last list's.
+    if (state.rowsOfLoad == state.loads && (state.loads != shownLoads_ || state.rows != firstPage_)) {
+        const bool sameList = state.loads == shownLoads_;
+        const int built = int(cardsShown_.size());
+        const int scrolled = scroll_->verticalScrollBar()->value();
+        shownLoads_ = state.loads;
+        firstPage_ = state.rows;
+        pageRead_.cancel();
+        pageReading_ = false;
+        clearCards();
+        appendCards(state.rows);
+        if (sameList && built > state.rows.size()) {
+            // A commit: the pages read before are read again, and the place kept.
+            rereadCards(int(state.rows.size()), built);
+            scroll_->verticalScrollBar()->setValue(scrolled);
+        } else {
+            scroll_->verticalScrollBar()->setValue(0);
+        }
     }
+    const bool more = !shown_ || shown_->count != state.count;
     shown_ = state;
+    if (more) readMoreCards();
 }
 
-void SaleDetailsReportScreen::rebuildCards() {
+void SaleDetailsReportScreen::clearCards() {
     auto* list = static_cast<QVBoxLayout*>(cards_->layout());
     while (list->count() > 1) {
         QLayoutItem* item = list->takeAt(0);
         delete item->widget();
         delete item;
     }
-    built_ = 0;
-    scroll_->verticalScrollBar()->setValue(0);
-    buildMoreCards();
+    cardsShown_.clear();
 }
 
-void SaleDetailsReportScreen::buildMoreCards() {
-    if (built_ >= shownHeaders_.size()) return;
+void SaleDetailsReportScreen::appendCards(const QList<SaleDetailsReportCard>& cards) {
     auto* list = static_cast<QVBoxLayout*>(cards_->layout());
-    const int until = std::min(int(shownHeaders_.size()), built_ + kCardBatch);
-    for (; built_ < until; ++built_) list->insertWidget(built_, makeCard(shownHeaders_[built_]));
+    for (const SaleDetailsReportCard& card : cards) {
+        list->insertWidget(int(cardsShown_.size()), makeCard(card));
+        cardsShown_.append(card);
+    }
 }
 
-QWidget* SaleDetailsReportScreen::makeCard(const SaleDetailsReportHeader& h) const {
+void SaleDetailsReportScreen::readMoreCards() {
+    if (!shown_ || pageReading_ || shownLoads_ != shown_->loads) return;
+    const int built = int(cardsShown_.size());
+    if (built >= shown_->count || built < int(firstPage_.size())) return;
+    if (scroll_->verticalScrollBar()->value() < scroll_->verticalScrollBar()->maximum() - 200) return;
+    rereadCards(built, built + SaleDetailsReportCubit::kPageSize);
+}
+
+void SaleDetailsReportScreen::rereadCards(int from, int until) {
+    const quint64 loads = shownLoads_;
+    pageReading_ = true;
+    pageRead_ = cubit_->cards().readRows<QList<SaleDetailsReportCard>>(
+        from, until - from, saleDetailsCardsOf, [this, loads, from](const QList<SaleDetailsReportCard>& cards) {
+            pageReading_ = false;
+            if (loads != shownLoads_ || from != int(cardsShown_.size())) return;
+            appendCards(cards);
+        },
+        [this](const QString&) { pageReading_ = false; });
+}
+
+QWidget* SaleDetailsReportScreen::makeCard(const SaleDetailsReportCard& c) const {
+    const SaleDetailsReportHeader& h = c.header;
     const QLocale loc = uikit::currentLocale();
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("saleDetailsCard"));
@@ -221,7 +262,7 @@ QWidget* SaleDetailsReportScreen::makeCard(const SaleDetailsReportHeader& h) con
     rule->setFrameShape(QFrame::HLine);
     grid->addWidget(rule, 1, 0, 1, 5);
     int r = 2;
-    for (const SaleDetailsReportLine& l : saleDetailsLinesOf(h, lines_)) {
+    for (const SaleDetailsReportLine& l : c.lines) {
         const QString cells[] = {l.productName, saleDetailsDecimalText(l.quantity), saleDetailsDecimalText(l.unitPrice),
                                  saleDetailsDecimalText(l.vat), saleDetailsDecimalText(l.itemDiscount)};
         for (int i = 0; i < 5; ++i) {
@@ -238,9 +279,21 @@ QWidget* SaleDetailsReportScreen::makeCard(const SaleDetailsReportHeader& h) con
 }
 
 void SaleDetailsReportScreen::exportPdf() {
-    const SaleDetailsReportState& state = cubit_->state();
-    // Every sale of the period, whatever the search.
-    exportReportPdf<SaleDetailsReportPdf>(sd_tx::title, state.headers, state.rows);
+    if (exportReading_) return;
+    exportReading_ = true;
+    frame_->progress()->setBusy(true);
+    // Every sale of the period, whatever the search, read on the client's workers.
+    exportRead_ = cubit_->cards(false).readRows<QList<SaleDetailsReportCard>>(
+        0, std::numeric_limits<int>::max(), saleDetailsCardsOf,
+        [this](const QList<SaleDetailsReportCard>& cards) {
+            exportReading_ = false;
+            exportReportPdf<SaleDetailsReportPdf>(sd_tx::title, cards);
+        },
+        [this](const QString& error) {
+            exportReading_ = false;
+            frame_->progress()->setBusy(false);
+            uikit::showStatusToast(this, error);
+        });
 }
 
 }  // namespace reports

@@ -27,43 +27,48 @@ QString saleDetailsTwoDecimals(double value);
 
 class SaleDetailsReportPdf : public ReportPdfFrame {
 public:
-    SaleDetailsReportPdf(ReportPdfContext context, QList<SaleDetailsReportHeader> headers,
-                         QList<SaleDetailsReportLine> lines);
+    SaleDetailsReportPdf(ReportPdfContext context, QList<SaleDetailsReportCard> cards);
     printing::layout::PdfDocument build() const;
 
 private:
-    QList<SaleDetailsReportHeader> headers_;
-    QList<SaleDetailsReportLine> lines_;
+    QList<SaleDetailsReportCard> cards_;
 };
 
 class SaleDetailsReportScreen : public ReportScreen<SaleDetailsReportCubit> {
     Q_OBJECT
 public:
-    // Cards are built as the list is scrolled, this many at a time.
-    static constexpr int kCardBatch = 40;
-
     SaleDetailsReportScreen(std::unique_ptr<SaleDetailsReportCubit> cubit, ReportPageServices services,
                             QWidget* parent = nullptr);
 
     uikit::SearchTextField* searchField() const { return search_; }
     QScrollArea* cardList() const { return scroll_; }
-    int cardsBuilt() const { return built_; }
-    // The sales the list stands for now (the search's when one runs).
-    const QList<SaleDetailsReportHeader>& shownHeaders() const { return shownHeaders_; }
+    int cardsBuilt() const { return int(cardsShown_.size()); }
+    // The cards built now, in their order (pages are read as the list is scrolled).
+    const QList<SaleDetailsReportCard>& shownCards() const { return cardsShown_; }
+    bool isReadingPage() const { return pageReading_; }
+    // Every card of the period, whatever the search, read beside the window, then laid out.
     void exportPdf();
 
 private:
     void showState(const SaleDetailsReportState& state);
-    void rebuildCards();
-    void buildMoreCards();
-    QWidget* makeCard(const SaleDetailsReportHeader& header) const;
+    void clearCards();
+    void appendCards(const QList<SaleDetailsReportCard>& cards);
+    // The next page when the list is scrolled near its end and more cards wait.
+    void readMoreCards();
+    // Pages [from, until) of the current list read again after a commit; the rest kept.
+    void rereadCards(int from, int until);
+    QWidget* makeCard(const SaleDetailsReportCard& card) const;
 
     uikit::SearchTextField* search_;
     QScrollArea* scroll_;
     QWidget* cards_;
-    QList<SaleDetailsReportHeader> shownHeaders_;
-    QList<SaleDetailsReportLine> lines_;
-    int built_ = 0;
+    QList<SaleDetailsReportCard> cardsShown_;
+    QList<SaleDetailsReportCard> firstPage_;
+    quint64 shownLoads_ = 0;
+    database::engine::WatchSubscription pageRead_;
+    database::engine::WatchSubscription exportRead_;
+    bool pageReading_ = false;
+    bool exportReading_ = false;
 };
 
 }  // namespace reports

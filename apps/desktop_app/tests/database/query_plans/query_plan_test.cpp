@@ -422,14 +422,15 @@ const std::vector<PlannedQuery>& plannedQueries() {
         {"invoice-wise profit",
          reports::invoiceWiseProfitLossQuery(0, 1).sql,
          reports::invoiceWiseProfitLossQuery(0, 1).params,
+         // The period's sales by date lead, each with its kept line figures.
          {{"sales", "invoice_date"},
           {"sale_line_totals", "sale_id", false, false, true},
-          {"sales", "id"},
-          {"sale_additional_charges", "sale_id"},
           {"sale_details", "id"},
           {"sale_returns", "id"}},
-         // The return lines lead (a few thousand a year) rather than every line of the period.
-         {"sale_return_details"}},
+         // The return lines lead (a few thousand a year) rather than every line of the period, and
+         // the shop-borne charges are summed once in their index's order (about 10,000 a year):
+         // found by each sale of a year instead, they cost its answer 0.2 s more.
+         {"sale_return_details", "sale_additional_charges"}},
         {"serial history",
          products::serialHistoryQuery(),
          QVariantList(7, "SN-1"),
