@@ -3,7 +3,9 @@
 // service, product, a customer and a supplier, a note, an expense and an income, owner cash in
 // and out and a fund transfer to a bank pay mode, each written as the application's own write
 // writes it (the generated rows' checked batch, which the sync uploads). The names are Bangla,
-// as a shop in Khulna keeps them.
+// as a shop in Khulna keeps them. A refused batch writes nothing, so seedGalleryShop answers its
+// failure's text (empty once written) for the gallery to fail on.
+#include "core/foundation/errors.h"
 #include "database/engine/database_client.h"
 #include "database/generated/rows.h"
 #include "testing/row_builders.h"
@@ -30,7 +32,7 @@ inline ShopMasters shopMasters(database::engine::DatabaseClient& client) {
             idOf("SELECT id FROM party_types WHERE content_key = 'supplier'")};
 }
 
-inline void seedGalleryShop(database::engine::DatabaseClient& client, const ShopMasters& m, const QString& business,
+inline void seedShopRecords(database::engine::DatabaseClient& client, const ShopMasters& m, const QString& business,
                             const QString& user) {
     using namespace database;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -71,6 +73,18 @@ inline void seedGalleryShop(database::engine::DatabaseClient& client, const Shop
         ContraTableData({.id = "shop-transfer", .createdBy = user, .createdAt = now, .businessId = business,
                          .note = "ব্যাংকে জমা", .date = now, .fromPaymentModeId = m.cash,
                          .toPaymentModeId = "shop-bank", .amount = 100}));
+}
+
+[[nodiscard]] inline QString seedGalleryShop(database::engine::DatabaseClient& client, const ShopMasters& m,
+                                             const QString& business, const QString& user) {
+    try {
+        seedShopRecords(client, m, business, user);
+    } catch (const core::AppException& e) {
+        return e.text();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
 }
 
 }  // namespace e2e

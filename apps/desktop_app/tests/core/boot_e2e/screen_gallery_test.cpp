@@ -412,7 +412,9 @@ TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
             return !masters.cash.isEmpty() && !masters.customerType.isEmpty() && !masters.supplierType.isEmpty();
         },
         30000));
-    e2e::seedGalleryShop(db, masters, appState()->state().currentBusinessId, appState()->state().user.id);
+    const QString seeded =
+        e2e::seedGalleryShop(db, masters, appState()->state().currentBusinessId, appState()->state().user.id);
+    ASSERT_TRUE(seeded.isEmpty()) << "the shop's records were not written: " << seeded.toStdString();
 
     // The frame with the panel collapsed, then open under the pointer.
     auto* frame = view()->findChild<MainFrame*>();
