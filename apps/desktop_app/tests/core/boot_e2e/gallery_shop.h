@@ -4,10 +4,21 @@
 // and out and a fund transfer to a bank pay mode, each written as the application's own write
 // writes it (the generated rows' checked batch, which the sync uploads). The names are Bangla,
 // as a shop in Khulna keeps them. A refused batch writes nothing, so seedGalleryShop answers its
-// failure's text (empty once written) for the gallery to fail on.
+// failure's text (empty once written) for the gallery to fail on. Beside them, a purchase of the
+// rice from the supplier and a sale of it to the customer, each written through its repository
+// with its money and stock rows, as the entries save them, one sack of that sale returned and
+// a payment received from the customer.
 #include "core/foundation/errors.h"
 #include "database/engine/database_client.h"
+#include "cash/data/transaction_repository.h"
 #include "database/generated/rows.h"
+#include "parties/data/payment_models.h"
+#include "parties/data/payment_repository.h"
+#include "purchases/data/purchase_builders.h"
+#include "purchases/data/purchase_repository.h"
+#include "returns/data/sale_return_builders.h"
+#include "returns/data/sale_return_repository.h"
+#include "sales/data/sale_repository.h"
 #include "testing/row_builders.h"
 
 #include <QDateTime>
@@ -21,6 +32,9 @@ struct ShopMasters {
     QString cash;
     QString customerType;
     QString supplierType;
+    // The money rows' kinds of a sale and a purchase.
+    QString saleType;
+    QString purchaseType;
 };
 inline ShopMasters shopMasters(database::engine::DatabaseClient& client) {
     const auto idOf = [&client](const char* sql) {
@@ -29,7 +43,9 @@ inline ShopMasters shopMasters(database::engine::DatabaseClient& client) {
     };
     return {idOf("SELECT id FROM mst_tbl_payment_mode WHERE content_key = 'cash'"),
             idOf("SELECT id FROM party_types WHERE content_key = 'customer'"),
-            idOf("SELECT id FROM party_types WHERE content_key = 'supplier'")};
+            idOf("SELECT id FROM party_types WHERE content_key = 'supplier'"),
+            idOf("SELECT id FROM transaction_type WHERE content_key = 'sale'"),
+            idOf("SELECT id FROM transaction_type WHERE content_key = 'purchase'")};
 }
 
 inline void seedShopRecords(database::engine::DatabaseClient& client, const ShopMasters& m, const QString& business,
@@ -75,10 +91,142 @@ inline void seedShopRecords(database::engine::DatabaseClient& client, const Shop
                          .toPaymentModeId = "shop-bank", .amount = 100}));
 }
 
+// Ten sacks of rice bought at 60 and paid in cash, then two sold at 72 and paid in cash; each
+// voucher's number in the application's own form. Answers the first refusal's text.
+inline QString seedShopVouchers(database::engine::DatabaseClient& client, const ShopMasters& m,
+                                const QString& business, const QString& user, qint64 now) {
+    const purchases::PurchaseSaveContext context{business, user, now, 2};
+    purchases::PurchaseLine bought;
+    bought.id = "shop-purchase-line";
+    bought.quantity = 10;
+    bought.price = 60;
+    bought.productId = "shop-product";
+    bought.purchaseId = "shop-purchase";
+    bought.unitId = "shop-unit";
+    bought.businessId = business;
+    bought.createdBy = user;
+    bought.createdAt = now;
+    purchases::Purchase purchase;
+    purchase.id = "shop-purchase";
+    purchase.billNo = "spb-20261228-p1";
+    purchase.billDate = now;
+    purchase.totalBill = 600;
+    purchase.totalPaid = 600;
+    purchase.duePay = 0;
+    purchase.advancePay = 0;
+    purchase.supplierId = "shop-supplier";
+    purchase.paymentModeId = m.cash;
+    purchase.businessId = business;
+    purchase.createdBy = user;
+    purchase.createdAt = now;
+    purchases::PurchaseEntryFigures entry;
+    entry.lines = {bought};
+    const cash::VoucherTransaction bill =
+        purchases::buildPurchaseVoucherTransaction(purchase, entry, m.purchaseType, std::nullopt, context);
+    const auto purchased = purchases::PurchaseRepository(client).insertPurchase(
+        {}, purchase, {bought}, bill, {purchases::buildPurchaseStockRow(bought, bill.id, std::nullopt, context)});
+    if (!purchased.ok()) return purchased.failureText();
+
+    sales::SaleLine sold;
+    sold.id = "shop-sale-line";
+    sold.quantity = 2;
+    sold.price = 72;
+    sold.productId = "shop-product";
+    sold.unitId = "shop-unit";
+    sold.saleId = "shop-sale";
+    sold.businessId = business;
+    sold.createdBy = user;
+    sold.createdAt = now;
+    sales::Sale sale;
+    sale.id = "shop-sale";
+    sale.invoiceNo = "spb-20261228-s1";
+    sale.invoiceDate = now;
+    sale.totalInvoiceAmount = 144;
+    sale.totalPaid = 144;
+    sale.customerId = "shop-customer";
+    sale.paymentModeId = m.cash;
+    sale.businessId = business;
+    sale.createdBy = user;
+    sale.createdAt = now;
+    cash::VoucherTransaction money;
+    money.id = "shop-sale-money";
+    money.transactionTypeId = m.saleType;
+    money.transactionDate = now;
+    money.referenceNo = sale.id;
+    money.customerId = sale.customerId;
+    money.paymentModeId = m.cash;
+    money.totalAmount = 144;
+    money.cash = 144;
+    money.businessId = business;
+    money.createdBy = user;
+    money.createdAt = now;
+    cash::TransactionDetailLine stock;
+    stock.id = "shop-sale-stock";
+    stock.transactionId = money.id;
+    stock.referenceNo = sold.id;
+    stock.productId = sold.productId;
+    stock.quantity = sold.quantity;
+    stock.unitPrice = sold.price;
+    stock.totalAmount = 144;
+    stock.businessId = business;
+    stock.createdBy = user;
+    stock.createdAt = now;
+    const auto inserted = sales::SaleRepository(client).insertSale({}, {sold}, sale, {}, money, {stock});
+    if (!inserted.ok()) return inserted.failureText();
+
+    returns::SaleReturnLine back;
+    back.id = "shop-return-line";
+    back.quantity = 1;
+    back.price = 72;
+    back.productId = "shop-product";
+    back.unitId = "shop-unit";
+    back.unit = catalogue::Unit{.id = "shop-unit", .name = "বস্তা", .shortName = "বস্তা", .conversionRate = 1};
+    back.saleDetailsId = sold.id;
+    back.invoiceNo = sale.invoiceNo;
+    back.saleId = sale.id;
+    back.saleDetails = sold;
+    back.businessId = business;
+    back.createdBy = user;
+    back.createdAt = now;
+    returns::SaleReturnDraft draft;
+    draft.businessId = business;
+    draft.userId = user;
+    draft.now = now;
+    draft.returnNo = "spb-20261228-r1";
+    draft.returnDate = now;
+    draft.paidAmount = 72;
+    draft.customer = parties::Party{.id = "shop-customer", .partyName = "রহিম উদ্দিন", .companyName = "",
+                                    .mobileNumber = "01711000001", .address = "খুলনা", .partyTypeId = m.customerType,
+                                    .businessId = business, .createdBy = user, .createdAt = now};
+    draft.payMode = settings::PayMode{.id = m.cash, .name = "Cash", .contentKey = "cash"};
+    draft.lines = {back};
+    const auto returned = returns::SaleReturnRepository(client).saveNewSaleReturn(draft);
+    if (!returned.ok()) return returned.failureText();
+
+    parties::PartyPayment payment;
+    payment.id = "shop-payment";
+    payment.invoiceNo = "spb-20261228-m1";
+    payment.invoiceDate = now;
+    payment.businessId = business;
+    payment.amount = 100;
+    payment.paymentType = parties::PaymentType::received;
+    payment.partyId = "shop-customer";
+    payment.paymentModeId = m.cash;
+    payment.createdBy = user;
+    payment.createdAt = now;
+    const auto type = cash::TransactionRepository(client).requireTransactionType(
+        parties::paymentTransactionKind(payment.paymentType));
+    if (!type.ok()) return type.failureText();
+    const auto paid = parties::PaymentRepository(client).insertPayment(
+        payment, parties::buildPaymentTransaction(payment, type.value(), "shop-payment-money", std::nullopt));
+    return paid.ok() ? QString() : paid.failureText();
+}
+
 [[nodiscard]] inline QString seedGalleryShop(database::engine::DatabaseClient& client, const ShopMasters& m,
                                              const QString& business, const QString& user) {
     try {
         seedShopRecords(client, m, business, user);
+        return seedShopVouchers(client, m, business, user, QDateTime::currentMSecsSinceEpoch());
     } catch (const core::AppException& e) {
         return e.text();
     } catch (const std::exception& e) {

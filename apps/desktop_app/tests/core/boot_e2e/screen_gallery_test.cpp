@@ -130,6 +130,12 @@ const QMap<QString, QStringList> kEnglishTextsOfScreen{
     {"sale_return_entry",
      {"Select sale invoice number -", "Item Total", "(Incl. VAT)", "Invoice Amount:", "(discount and additional charges)"}},
     {"quick_sale", {"Note (Optional)"}},  // the quick sale's note label
+    // the sale details' invoice amount suffix and its challan button, English in both languages
+    {"sale_details", {"(discount & additional charged)", "Print Delivery Challan"}},
+    // the purchase details' bill amount suffix, and its pay mode's name as stored ("Cash")
+    {"purchase_details", {"(discount & additional charged)", "Cash"}},
+    // the brand-wise stock report's sales quantity title: the same text in both languages
+    {"brand_wise_stock_report", {"Sales Qty\n(Last 30 Days)"}},
     // the service screens' own texts, and the service list's column titles but its name, price and action
     {"service_entry", {"Add New Service", "Update Service", "Save Service", "Attachment (Optional)"}},
     {"service_details", {"Service Details", "Service Name", "Service Code", "Cost", "Charge"}},
@@ -148,6 +154,9 @@ const QMap<QString, QStringList> kEnglishTextsOfScreen{
     {"sms_preview", {"Messages Preview"}},  // the due SMS preview's title
     // the total expense list's time column: the hour and minute with the day period as the locale writes it
     {"total_other_expense", {"AM", "PM"}},
+    // and the cash in and cash out lists' time column, written the same way
+    {"cash_in", {"AM", "PM"}},
+    {"cash_out", {"AM", "PM"}},
 };
 // A text less the words its screen keeps English.
 QString withoutKeptWords(const QString& screen, QString text) {
@@ -162,10 +171,14 @@ const QSet<QString> kLatinTexts{"(2.22)", "(3.333)", "(4.4444)", "(5.55555)", "(
 // in Latin digits.
 const QMap<QString, QSet<QString>> kLatinTextsOfScreen{
     {"quick_sale", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+    // The brand-wise stock report's sales quantity title, the same text in both languages.
+    {"brand_wise_stock_report", {"Sales Qty\n(Last 30 Days)"}},
 };
 // The screens whose dates are written "dd/MM/yyyy" in Latin digits in both languages: the total
 // expense list's date column.
-const QSet<QString> kLatinDateScreens{"total_other_expense"};
+const QSet<QString> kLatinDateScreens{"total_other_expense",
+                                      // and the cash in, cash out and total payment lists' date columns
+                                      "cash_in", "cash_out", "total_payment"};
 bool isLatinDate(const QString& text) {
     static const QRegularExpression date(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
     return date.match(text).hasMatch();
@@ -409,12 +422,21 @@ TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
     ASSERT_TRUE(waitUntil(
         [&] {
             masters = e2e::shopMasters(db);
-            return !masters.cash.isEmpty() && !masters.customerType.isEmpty() && !masters.supplierType.isEmpty();
+            return !masters.cash.isEmpty() && !masters.customerType.isEmpty() && !masters.supplierType.isEmpty() &&
+                   !masters.saleType.isEmpty() && !masters.purchaseType.isEmpty();
         },
         30000));
     const QString seeded =
         e2e::seedGalleryShop(db, masters, appState()->state().currentBusinessId, appState()->state().user.id);
     ASSERT_TRUE(seeded.isEmpty()) << "the shop's records were not written: " << seeded.toStdString();
+    // The dashboard shows the shop's sale before its first picture: a picture taken as its figures
+    // arrive would catch their labels before the layout gives them room.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto* total = screen.visible<QLabel>("salesTotalValue");
+            return total && (total->text().contains("144") || total->text().contains(QStringLiteral("১৪৪")));
+        },
+        20000));
 
     // The frame with the panel collapsed, then open under the pointer.
     auto* frame = view()->findChild<MainFrame*>();
@@ -521,6 +543,10 @@ TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
         {"income_details", {"other_income", viewFirstRowOf("income_details")}},
         {"owner_cash_in_out_details", {"owner_cash_in_out_list", viewFirstRowOf("owner_cash_in_out_details")}},
         {"fund_transfer_details", {"fund_transfer", viewFirstRowOf("fund_transfer_details")}},
+        {"purchase_details", {"purchase_list", viewFirstRowOf("purchase_details")}},
+        {"sale_details", {"sale_list", viewFirstRowOf("sale_details")}},
+        {"sale_return_details", {"sale_return_list", viewFirstRowOf("sale_return_details")}},
+        {"stock_details", {"stock_list", viewFirstRowOf("stock_details")}},
         // The entries a list's "Add New" opens.
         {"sale_return_entry", {"sale_return_list", pressOn("headerAdd", "sale_return_entry")}},
         {"party_entry", {"party_list", pressOn("headerAdd", "party_entry")}},
@@ -572,6 +598,10 @@ TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
                                        s.click(s.find("paymentListPage")->findChild<QWidget*>("headerAdd"));
                                        s.find("paymentEntryPage");
                                    }}},
+        {"payment_details", {"party_list", [&](ScreenDriver& s, QWidget*) {
+                                 openReceivedPayments(s);
+                                 viewFirstRowOf("payment_details")(s, nav.topPage());
+                             }}},
         {"setting_details", {"settings", [](ScreenDriver& s, QWidget*) {
                                  s.click("settingTile");
                                  s.find("settingDetailsPage");
