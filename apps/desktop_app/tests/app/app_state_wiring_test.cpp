@@ -615,7 +615,8 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
 
 // A report row that names a voucher opens the voucher's details through the opener its kind's area
 // provides, double-clicked or with Enter on the highlighted row: a sale from the sales transactions,
-// the daily transactions and the party statement; an expense from the daily transactions.
+// the daily transactions, the party statement and both books; an expense from the daily
+// transactions and both books.
 TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
     signInRows();
     const double now = double(QDateTime::currentMSecsSinceEpoch());
@@ -660,6 +661,8 @@ TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
     view->accountSession()->unlockApp();
 
     const RouteExtras salesReport = RouteExtras::map({{QStringLiteral("entry"), QStringLiteral("sales_report")}});
+    const RouteExtras dayBook = RouteExtras::map({{QStringLiteral("entry"), QStringLiteral("day_book_report")}});
+    const RouteExtras cashBook = RouteExtras::map({{QStringLiteral("entry"), QStringLiteral("cash_flow_report")}});
     const struct {
         const char* route;
         RouteExtras extras;
@@ -674,6 +677,10 @@ TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
         {"daily_transaction_report", {}, "Expense (Rent)", true, "expense_details"},
         {"party_statement", {}, "Sale", false, "sale_details", "Karim"},
         {"party_statement", {}, "Sale", true, "sale_details", "Karim"},
+        {"book_report", dayBook, "Sale", false, "sale_details"},
+        {"book_report", dayBook, "Expense", true, "expense_details"},
+        {"book_report", cashBook, "Sale", true, "sale_details"},
+        {"book_report", cashBook, "Expense", false, "expense_details"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.route) + " " + c.rowShows + (c.byKey ? " by Enter" : " by double click"));
