@@ -26,6 +26,7 @@
 #include "testing/page_actions.h"
 #include "uikit/dialogs.h"
 #include "uikit/plain_texts.h"
+#include "uikit/searchable_dropdown.h"
 #include "uikit/tables.h"
 #include "parties/data/payment_models.h"
 
@@ -37,6 +38,8 @@
 #include <QTemporaryDir>
 #include <QAbstractButton>
 #include <QFrame>
+#include <QLineEdit>
+#include <QListView>
 #include <QRegularExpression>
 
 using namespace core;
@@ -611,8 +614,9 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
 }
 
 // A report row that names a voucher opens the voucher's details through the opener its kind's area
-// provides, double-clicked or with Enter on the highlighted row: a sale from the sales transactions
-// and the daily transactions, an expense from the daily transactions.
+// provides, double-clicked or with Enter on the highlighted row: a sale from the sales transactions,
+// the daily transactions, the party statement and both books; an expense from the daily
+// transactions and both books.
 TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
     signInRows();
     const double now = double(QDateTime::currentMSecsSinceEpoch());
@@ -657,17 +661,26 @@ TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
     view->accountSession()->unlockApp();
 
     const RouteExtras salesReport = RouteExtras::map({{QStringLiteral("entry"), QStringLiteral("sales_report")}});
+    const RouteExtras dayBook = RouteExtras::map({{QStringLiteral("entry"), QStringLiteral("day_book_report")}});
+    const RouteExtras cashBook = RouteExtras::map({{QStringLiteral("entry"), QStringLiteral("cash_flow_report")}});
     const struct {
         const char* route;
         RouteExtras extras;
         const char* rowShows;
         bool byKey;  // Enter on the highlighted row, else a double click
         const char* opens;
+        const char* partyTyped = nullptr;  // typed into the report's party picker, the first match chosen
     } cases[] = {
         {"sale_and_purchase_report", salesReport, "S-1", false, "sale_details"},
         {"sale_and_purchase_report", salesReport, "S-1", true, "sale_details"},
         {"daily_transaction_report", {}, "Sales", false, "sale_details"},
         {"daily_transaction_report", {}, "Expense (Rent)", true, "expense_details"},
+        {"party_statement", {}, "Sale", false, "sale_details", "Karim"},
+        {"party_statement", {}, "Sale", true, "sale_details", "Karim"},
+        {"book_report", dayBook, "Sale", false, "sale_details"},
+        {"book_report", dayBook, "Expense", true, "expense_details"},
+        {"book_report", cashBook, "Sale", true, "sale_details"},
+        {"book_report", cashBook, "Expense", false, "expense_details"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.route) + " " + c.rowShows + (c.byKey ? " by Enter" : " by double click"));
@@ -675,6 +688,17 @@ TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
         QWidget* report = view->navigator().topPage();
         ASSERT_TRUE(report);
         ASSERT_FALSE(qobject_cast<ErrorPage*>(report));
+        if (c.partyTyped) {
+            auto* picker = report->findChild<uikit::SearchableDropdown*>();
+            ASSERT_TRUE(picker);
+            QLineEdit* line = picker->lineEdit();
+            line->setFocus();
+            QTest::keyClicks(line, QString::fromLatin1(c.partyTyped));
+            ASSERT_TRUE(waitUntil([&] { return !picker->isSearching() && !picker->matches().empty(); }));
+            QTest::keyClick(line, Qt::Key_Down);
+            ASSERT_TRUE(waitUntil([&] { return picker->highlightedIndex() == 0; }));
+            QTest::keyClick(picker->listView(), Qt::Key_Return);
+        }
         uikit::FlexTable* table = nullptr;
         int row = -1;
         ASSERT_TRUE(waitUntil([&] {

@@ -22,7 +22,7 @@ QString bookMovesSql(bool isDayBook) {
         isDayBook ? QString()
                   : QStringLiteral(" AND t.payment_mode_id IN (SELECT id FROM cash_mode)");
     return QStringLiteral(
-               "moves AS (SELECT t.transaction_date AS d, t.reference_no AS ref, k.name AS name, "
+               "moves AS (SELECT t.transaction_date AS d, t.reference_no AS ref, k.name AS name, k.content_key AS kind, "
                "COALESCE(t.cash, 0) AS cash, "
                "CASE WHEN k.content_key IN ('sale', 'purchase_return', 'payment_received', 'cash_in') "
                "THEN COALESCE(t.cash, 0) WHEN k.content_key = 'other_income' THEN COALESCE(t.others_income, 0) "
@@ -52,14 +52,14 @@ QString bookTransfersSql(bool isDayBook) {
     if (isDayBook)
         return QStringLiteral(
                    "SELECT c.id, c.date, f.name || ' Out ' || ' ( To ' || tm.name || ' ) ', 0.0, c.amount, "
-                   "-c.amount, 2 %1 "
+                   "-c.amount, 2, NULL %1 "
                    "UNION ALL SELECT c.id, c.date, tm.name || ' In ' || ' ( From ' || f.name || ' )', c.amount, 0.0, "
-                   "c.amount, 2 %1")
+                   "c.amount, 2, NULL %1")
             .arg(from);
     return QStringLiteral(
-               "SELECT c.id, c.date, ' From ' || f.name || ' To ' || tm.name, 0.0, c.amount, -c.amount, 2 %1 "
+               "SELECT c.id, c.date, ' From ' || f.name || ' To ' || tm.name, 0.0, c.amount, -c.amount, 2, NULL %1 "
                "AND c.from_payment_mode_id IN (SELECT id FROM cash_mode) "
-               "UNION ALL SELECT c.id, c.date, ' From ' || f.name || ' To ' || tm.name, c.amount, 0.0, c.amount, 2 %1 "
+               "UNION ALL SELECT c.id, c.date, ' From ' || f.name || ' To ' || tm.name, c.amount, 0.0, c.amount, 2, NULL %1 "
                "AND c.to_payment_mode_id IN (SELECT id FROM cash_mode)")
         .arg(from);
 }
@@ -84,12 +84,13 @@ ReportQuery dayAndCashBookQuery(qint64 toMs, bool isDayBook, qint64 fromMs, cons
         QStringLiteral(
             "WITH cash_mode AS (SELECT id FROM \"mst_tbl_payment_mode\" WHERE content_key = 'cash' AND is_global = 1), "
             "%1, "
-            "book (transaction_id, transaction_date, name, cash_in, cash_out, amount, place) AS ("
-            "SELECT NULL, 0, 'Opening Balance', 0.0, 0.0, %2, 0 "
-            "UNION ALL SELECT ref, d, name, SUM(cin), SUM(cout), SUM(cin) - SUM(cout), 1 FROM moves WHERE %3 "
+            "book (transaction_id, transaction_date, name, cash_in, cash_out, amount, place, kind) AS ("
+            "SELECT NULL, 0, 'Opening Balance', 0.0, 0.0, %2, 0, NULL "
+            "UNION ALL SELECT ref, d, name, SUM(cin), SUM(cout), SUM(cin) - SUM(cout), 1, MIN(kind) FROM moves "
+            "WHERE %3 "
             "GROUP BY name, d, ref "
             "UNION ALL %4) "
-            "SELECT transaction_id, transaction_date, name, cash_in, cash_out, "
+            "SELECT transaction_id, transaction_date, name, cash_in, cash_out, kind AS voucher_kind, "
             "SUM(amount) OVER (ORDER BY transaction_date, place, transaction_id "
             "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS running_balance "
             "FROM book ORDER BY transaction_date, place, transaction_id")
@@ -105,7 +106,8 @@ DayAndCashBookRow readDayAndCashBookRow(const ResultRow& row) {
                              .name = name.toString(),
                              .runningBalance = bookAmountOf(row, QStringLiteral("running_balance")),
                              .cashIn = bookAmountOf(row, QStringLiteral("cash_in")),
-                             .cashOut = bookAmountOf(row, QStringLiteral("cash_out"))};
+                             .cashOut = bookAmountOf(row, QStringLiteral("cash_out")),
+                             .voucherKind = row.text(QStringLiteral("voucher_kind"))};
 }
 
 database::engine::WatchSubscription watchDayAndCashBookRows(ReportRepository& reports, qint64 toMs, bool isDayBook,

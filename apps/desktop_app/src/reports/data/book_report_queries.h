@@ -13,6 +13,9 @@ struct DayAndCashBookRow {
     double runningBalance = 0;
     double cashIn = 0;
     double cashOut = 0;
+    // The voucher row's kind (its transaction type's content key; `transactionId` is the voucher's
+    // id); empty for the opening row and the transfers.
+    QString voucherKind;
     bool operator==(const DayAndCashBookRow&) const = default;
 };
 // A row with a null name or amount cannot be read: std::runtime_error "Invalid data ...".

@@ -220,12 +220,13 @@ PartyStatementRow readPartyStatementRow(const ResultRow& r) {
     row.dueAmount = r.real(QStringLiteral("due_amount"));
     row.totalPaid = r.real(QStringLiteral("total_paid"));
     row.discount = r.real(QStringLiteral("discount"));
+    row.voucherId = r.text(QStringLiteral("voucher_id"));
     return row;
 }
 
 ReportQuery partyStatementQuery(qint64 toMs, const QString& partyId, qint64 fromMs) {
     const QString sql = QStringLiteral("SELECT t.transaction_date AS transaction_date, tt.name AS transaction_type, "
-                                       "%1 AS invoice_no, %2")
+                                       "%1 AS invoice_no, MIN(t.reference_no) AS voucher_id, %2")
                             .arg(kVoucherNo, kStatementSums) +
                         statementFrom(QString()) +
                         QStringLiteral(" GROUP BY p.id, t.transaction_type_id, t.transaction_date, %1 "

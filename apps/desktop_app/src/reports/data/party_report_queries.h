@@ -80,6 +80,9 @@ struct PartyStatementRow {
     double balance = 0;
     double totalPaid = 0;
     double discount = 0;
+    // The line's voucher (a sale's, a payment's, ...: its money row's "reference_no"); empty where
+    // the query names none.
+    QString voucherId;
     bool operator==(const PartyStatementRow&) const = default;
 };
 // Fails (std::invalid_argument) on a missing required column or an unknown type name.

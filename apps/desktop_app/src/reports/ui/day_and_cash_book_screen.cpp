@@ -1,5 +1,7 @@
 #include "reports/ui/day_and_cash_book_screen.h"
 
+#include "reports/ui/report_voucher_opening.h"
+
 #include "uikit/number_format.h"
 #include "uikit/text_binding.h"
 
@@ -43,6 +45,15 @@ DayAndCashBookReportScreen::DayAndCashBookReportScreen(std::unique_ptr<DayAndCas
     setObjectName(QStringLiteral("dayAndCashBookReport"));
     makeRowsPeriodFrame(title(), ReportPeriodKind::monthToDate, &DayAndCashBookReportCubit::loadDayAndCashBookReport);
     setReportTable({bt::sn, bt::date, bt::transactionType, bt::cashIn, bt::cashOut, bt::balance}, {1, 3, 4, 3, 3, 3});
+    DayAndCashBookReportCubit* c = cubit_.get();
+    // The opening row and the transfers name no voucher.
+    openVouchersFromRows<DayAndCashBookRow>(
+        table_, [c]() -> const QList<DayAndCashBookRow>& { return c->state().rows; },
+        [](const DayAndCashBookRow& row) -> std::optional<ReportVoucher> {
+            if (row.voucherKind.isEmpty()) return std::nullopt;
+            return ReportVoucher{row.transactionId, {row.voucherKind}};
+        },
+        services_.openVoucher);
     followState(&DayAndCashBookReportScreen::showState);
 }
 

@@ -2,6 +2,7 @@
 
 #include "reports/ui/party_report_parts.h"
 #include "reports/ui/report_choices.h"
+#include "reports/ui/report_voucher_opening.h"
 
 #include "uikit/number_format.h"
 #include "uikit/text_binding.h"
@@ -152,6 +153,11 @@ PartyStatementScreen::PartyStatementScreen(std::unique_ptr<PartyStatementCubit> 
                                   st::dueAdvance, common::balance},
                                  {3, 6, 8, 6, 6, 6, 6}, frame_);  // the Bangla "Serial No" needs the room
     frame_->setTable(table_);
+    // The table shows the state's rows in their order (the running balance changes no row's place).
+    openVouchersFromRows<PartyStatementRow>(
+        table_, [c]() -> const QList<PartyStatementRow>& { return c->state().rows; },
+        [](const PartyStatementRow& row) { return ReportVoucher{row.voucherId, {cash::contentKey(row.transactionType)}}; },
+        services_.openVoucher);
     followState(&PartyStatementScreen::showState);
 }
 

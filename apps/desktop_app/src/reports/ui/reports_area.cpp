@@ -80,12 +80,13 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
     const auto pageServices = [p, hooks] { return reportPageServices(*p, hooks); };
 
     registry.attach(routes::bookReport,
-                    [p, who, pageServices](core::RouteContext&, const core::ReportFlagArgs& args) -> QWidget* {
+                    [p, who, hooks](core::RouteContext& context, const core::ReportFlagArgs& args) -> QWidget* {
+                        const core::RouteSession s = who();
                         return new DayAndCashBookReportScreen(
                             std::make_unique<DayAndCashBookReportCubit>(p->get<ReportRepository>(),
                                                                         p->get<accounts::BusinessRepository>(),
-                                                                        who().businessId, args.flag),
-                            pageServices());
+                                                                        s.businessId, args.flag),
+                            reportPageServices(*p, hooks, context, s));
                     });
     core::provideIfMissing<cash::CashRegisterRepository>(r, db);
     core::provideIfMissing<cash::CashCounterRepository>(r, db);
