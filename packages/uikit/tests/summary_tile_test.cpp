@@ -10,6 +10,7 @@
 #include "uikit/list_views.h"
 #include "uikit/small_views.h"
 #include "uikit/theme.h"
+#include "testing/screen_fit.h"
 
 using namespace uikit;
 using testing_support::waitUntil;
@@ -151,6 +152,27 @@ TEST_F(SummaryTileTest, SerialFormStateHasNoFieldUntilStartedThenFocusesAndValid
     delete dialog;
     EXPECT_FALSE(state.isStarted());
     EXPECT_FALSE(state.validate());  // the form does not touch the deleted field
+}
+
+// A tile narrower than its title (a grid of tiles at 1024 px, less a scroll bar's width) lays the
+// title out over lines instead of cutting it; the value keeps its place at the end.
+TEST_F(SummaryTileTest, ATitleWiderThanItsTileWrapsInsteadOfBeingCut) {
+    SummaryAmountTile::Options options;
+    options.title = QStringLiteral("Total Purchase Return In Cash");
+    options.valueText = QStringLiteral("৳ 0");
+    options.showIcon = true;
+    options.iconAsset = kArrowUpRightAsset;
+    options.showArrow = true;
+    auto* tile = add(new SummaryAmountTile(options));
+    showWindow();
+    for (const int width : {420, 260, 200}) {
+        SCOPED_TRACE(width);
+        tile->setFixedWidth(width);
+        window->layout()->activate();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(testing_support::cutTexts(tile), QStringList());
+        EXPECT_LT(tile->titleLabel()->geometry().right(), tile->valueLabel()->geometry().left());
+    }
 }
 
 }  // namespace

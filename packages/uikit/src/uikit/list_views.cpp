@@ -506,8 +506,9 @@ SummaryAmountTile::SummaryAmountTile(Options options, QWidget* parent)
     title_ = new QLabel(options.title, host);
     title_->setFont(appFont(fontSize, 500));
     title_->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::onSurface)));
-    row->addWidget(title_);
-    row->addStretch(1);
+    // A narrow tile (a grid at 1024 px, less a scroll bar) lays its title over lines, never cuts it.
+    title_->setWordWrap(true);
+    row->addWidget(title_, 1);
     value_ = new QLabel(options.valueText, host);
     value_->setFont(appFont(fontSize, 500));
     value_->setStyleSheet(QStringLiteral("color: %1;").arg(options.valueColour.name()));
