@@ -175,13 +175,9 @@ QList<InvoiceWiseProfitLossRow> invoiceWiseProfitLossRowsOf(const database::engi
 database::engine::WatchSubscription watchInvoiceWiseProfitLossFirstRows(
     ReportRepository& reports, qint64 start, qint64 end, const QString& search, int limit,
     ReportRepository::RowsCallback<InvoiceWiseProfitLossRow> onRows, ReportRepository::ErrorCallback onError) {
-    const database::engine::PagedQuerySpec spec = invoiceWiseProfitLossPages(start, end, search);
-    QVariantList params = spec.params;
-    params << limit;
-    return reports.database().watchMapped<QList<InvoiceWiseProfitLossRow>>(
-        spec.rowsSql + QStringLiteral(" LIMIT ?"), params, invoiceWiseProfitLossTables(),
-        database::engine::DatabaseClient::Mapper<QList<InvoiceWiseProfitLossRow>>(invoiceWiseProfitLossRowsOf),
-        std::move(onRows), std::move(onError));
+    return reports.watchFirstRows<InvoiceWiseProfitLossRow>(invoiceWiseProfitLossPages(start, end, search), limit,
+                                                            invoiceWiseProfitLossTables(), invoiceWiseProfitLossRowsOf,
+                                                            std::move(onRows), std::move(onError));
 }
 
 InvoiceWiseProfitLossRow invoiceWiseProfitLossRowOf(const ResultRow& r) {

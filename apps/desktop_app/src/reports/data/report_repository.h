@@ -83,6 +83,16 @@ public:
 
     // A report whose rows can be many: counted and read in pages beside the window.
     database::engine::PagedQuery pagedRows(database::engine::PagedQuerySpec spec) const;
+    // The first `limit` rows of such a report, read again after every commit to `tables`.
+    template <typename Row>
+    [[nodiscard]] database::engine::WatchSubscription watchFirstRows(
+        const database::engine::PagedQuerySpec& spec, int limit, const QSet<QString>& tables,
+        database::engine::DatabaseClient::Mapper<QList<Row>> map, RowsCallback<Row> onRows, ErrorCallback onError = {}) {
+        QVariantList params = spec.params;
+        params << limit;
+        return database_.watchMapped<QList<Row>>(spec.rowsSql + QStringLiteral(" LIMIT ?"), params, tables,
+                                                 std::move(map), std::move(onRows), std::move(onError));
+    }
 
     static ReportQuery expenseCategoryQuery(qint64 end, qint64 start, const QString& businessId);
     [[nodiscard]] database::engine::WatchSubscription watchExpenseCategoryRows(

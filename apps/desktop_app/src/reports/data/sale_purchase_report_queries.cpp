@@ -277,13 +277,10 @@ QList<SaleDetailsReportCard> saleDetailsCardsOf(const database::engine::QueryRes
 database::engine::WatchSubscription watchSaleDetailsReportCards(
     ReportRepository& reports, qint64 from, qint64 to, const QString& search, int limit,
     ReportRepository::RowsCallback<SaleDetailsReportCard> onCards, ReportRepository::ErrorCallback onError) {
-    const database::engine::PagedQuerySpec spec = saleDetailsCardsQuery(from, to, search);
-    QVariantList params = spec.params;
-    params << limit;
-    return reports.database().watchMapped<QList<SaleDetailsReportCard>>(
-        spec.rowsSql + QStringLiteral(" LIMIT ?4"), params, saleDetailsReportTables(),
-        database::engine::DatabaseClient::Mapper<QList<SaleDetailsReportCard>>(saleDetailsCardsOf), std::move(onCards),
-        std::move(onError));
+    // The cards' statement numbers its three parameters: the limit, unnumbered, is the fourth.
+    return reports.watchFirstRows<SaleDetailsReportCard>(saleDetailsCardsQuery(from, to, search), limit,
+                                                         saleDetailsReportTables(), saleDetailsCardsOf,
+                                                         std::move(onCards), std::move(onError));
 }
 
 // ---- sales / purchase transactions ----
