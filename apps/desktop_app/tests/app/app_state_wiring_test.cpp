@@ -367,6 +367,12 @@ const QString kHostileAddress = QStringLiteral("<a href=x>Road 1</a>");
 const QString kHostileProduct = QStringLiteral("Rahim <b>Rice</b>");
 const QString kHostileType = QStringLiteral("<i>Rent</i>");
 
+// A list's route extras for the sweeps below: every right of the menu `menuId`, beside `values`.
+RouteExtras withPermission(const char* menuId, QMap<QString, std::any> values = {}) {
+    values.insert(QStringLiteral("permission"), MenuPermission{"p", "perm", true, true, true, true, "owner", menuId});
+    return RouteExtras::map(values);
+}
+
 // The small shop of the sweeps below, signed in and unlocked.
 void AppStateWiring::openSmallShop() {
     signInRows();
@@ -489,10 +495,6 @@ void AppStateWiring::openSmallShop() {
 TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessage) {
     openSmallShop();
 
-    auto withPermission = [](const char* menuId, QMap<QString, std::any> values = {}) {
-        values.insert(QStringLiteral("permission"), MenuPermission{"p", "perm", true, true, true, true, "owner", menuId});
-        return RouteExtras::map(values);
-    };
     struct Case {
         const char* route;
         RouteExtras extras;
@@ -737,10 +739,6 @@ TEST_F(AppStateWiring, EveryButtonOfEachDetailsPageIsFollowedByAPageADialogOrAMe
     // As the application's theme does: labels left on the automatic format show plain text.
     uikit::installPlainTexts(*qApp);
     openSmallShop();
-    auto withPermission = [](const char* menuId, QMap<QString, std::any> values = {}) {
-        values.insert(QStringLiteral("permission"), MenuPermission{"p", "perm", true, true, true, true, "owner", menuId});
-        return RouteExtras::map(values);
-    };
     const struct {
         const char* list;
         RouteExtras extras;
