@@ -78,6 +78,23 @@ protected:
     }
 };
 
+// A row in a cell narrower than its label and longest choice: the choice gives way and the label
+// stays whole.
+TEST_F(DropdownRowTest, ANarrowRowKeepsItsLabelWhole) {
+    const QString label = QStringLiteral("Date Format");
+    auto* row = add(new LabeledDropdownRow(label, {"01/01/1999", "Monday, 01 January 1999 12:00 AM"}, 1));
+    showWindow();
+    auto* shown = row->findChild<QLabel*>();
+    ASSERT_TRUE(shown);
+    const int labelWidth = shown->fontMetrics().horizontalAdvance(shown->text());
+    const int longest = row->comboBox()->fontMetrics().horizontalAdvance("Monday, 01 January 1999 12:00 AM");
+    EXPECT_LT(row->minimumSizeHint().width(), labelWidth + longest) << "the longest choice sets no minimum";
+    window->resize(labelWidth + 140, 200);
+    ASSERT_TRUE(waitUntil([&] { return row->width() <= labelWidth + 140; }));
+    EXPECT_GE(shown->width(), labelWidth) << "the label is whole";
+    EXPECT_LE(row->comboBox()->geometry().right(), row->width());
+}
+
 // A choice list (the settings' rows, a bare one as the pay mode's): the open list shows every choice
 // whole, the current one too.
 TEST_F(DropdownRowTest, TheOpenListShowsEveryChoice) {

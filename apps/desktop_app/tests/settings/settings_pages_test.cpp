@@ -11,16 +11,21 @@
 #include "uikit/cards.h"
 #include "uikit/dropdowns.h"
 #include "uikit/l10n.h"
+#include "uikit/theme.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+
+#include <tuple>
+#include <vector>
 
 using namespace settings;
 using testing_support::waitUntil;
@@ -181,6 +186,60 @@ TEST_F(SettingsPagesTest, ARefusedBusinessSwitchSaysSoAndStaysAsStored) {
     ASSERT_TRUE(shownToggle);
     EXPECT_FALSE(shownToggle->isChecked());
     EXPECT_EQ(database.storedValue("d3"), 0);
+}
+
+// The application and invoice rows a new shop has, at a 1024 px window (the page is what the
+// navigation rail leaves) in four columns: every row fits its cell, so the page never scrolls
+// sideways, and every label stays whole.
+TEST_F(SettingsPagesTest, AtTheSmallWindowNoRowWidensThePage) {
+    database.section("s4", 4, "Settings", "settings");
+    database.group("g4", 1, "Application Settings", "application_settings", "s4");
+    database.group("g5", 2, "Invoice Settings", "invoice_settings", "s4");
+    int serial = 20;
+    for (const auto& [key, value, local, route, group] :
+         std::vector<std::tuple<QString, int, bool, bool, QString>>{{"app_language", 1, true, false, "g4"},
+                                                                   {"date_format", 0, true, false, "g4"},
+                                                                   {"decimal_point", 0, true, false, "g4"},
+                                                                   {"multi_tab", 1, true, false, "g4"},
+                                                                   {"keep_screen_light_on", 0, true, false, "g4"},
+                                                                   {"invoice_template", 0, false, true, "g5"},
+                                                                   {"regular_printer", 0, true, false, "g5"},
+                                                                   {"thermal_printer", 1, true, false, "g5"},
+                                                                   {"printer_devices", 0, true, true, "g5"},
+                                                                   {"thermal_paper_size", 1, true, false, "g5"},
+                                                                   {"printer_protocol", 0, true, false, "g5"},
+                                                                   {"invoice_auto_cut", 1, true, false, "g5"},
+                                                                   {"auto_drawer_open", 1, true, false, "g5"}}) {
+        ++serial;
+        database.detail("d" + QString::number(serial), serial, key, value, local, group, route);
+    }
+    const SettingItem section{"s4", 4, "Settings", "settings"};
+    uikit::applyAppTheme(*qApp);  // the application's fonts decide the widths
+    for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
+        uikit::setCurrentLanguage(language);
+        QWidget window;
+        window.resize(1024, 700);
+        SettingDetailsPage page(std::make_unique<SettingDetailsCubit>(repository, localSettingsSourceOf(*app), section),
+                                *app, section, {}, &window);
+        page.setGeometry(78, 0, 1024 - 78, 700);
+        window.show();
+        ASSERT_TRUE(waitUntil([&] { return page.findChild<QWidget*>("settingDropdown_printer_protocol") != nullptr; }));
+        auto* scroll = page.findChild<QScrollArea*>();
+        ASSERT_TRUE(scroll);
+        ASSERT_TRUE(waitUntil([&] {
+            QCoreApplication::processEvents();
+            return scroll->widget()->width() <= scroll->viewport()->width();
+        })) << "page " << scroll->widget()->width() << " wide in a viewport of " << scroll->viewport()->width();
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+        for (auto* row : page.findChildren<uikit::LabeledDropdownRow*>()) {
+            auto* label = row->findChild<QLabel*>();
+            ASSERT_TRUE(label);
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text().trimmed()))
+                << row->objectName().toStdString() << ": the label is cut";
+            EXPECT_LE(row->mapTo(scroll->viewport(), QPoint(row->width(), 0)).x(), scroll->viewport()->width())
+                << row->objectName().toStdString() << " runs past the page";
+        }
+    }
 }
 
 // A page taller than the window: a click on its scroll bar scrolls it, and a switch flipped down

@@ -86,6 +86,10 @@ LabeledTextField* dropdownLookField(Tx label, std::function<void()> onTap, QWidg
 
 // ---- LabeledDropdownRow ----
 
+namespace {
+constexpr int kDropdownRowMinimumChoiceLength = 5;
+}  // namespace
+
 QString dropdownRowLabel(const QString& label, double windowWidth) {
     const QString text = label + QStringLiteral(" ");
     const int limit = std::max(0, int(windowWidth * 0.05));
@@ -105,6 +109,10 @@ LabeledDropdownRow::LabeledDropdownRow(const QString& label, const QStringList& 
     combo_ = new QComboBox(this);
     combo_->addItems(itemLabels);
     combo_->setCurrentIndex(selectedIndex);
+    // The choice gives way to a short cell, not the label: its longest item would widen the row
+    // (a narrow settings grid then scrolled sideways); the open list still shows every item whole.
+    combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo_->setMinimumContentsLength(kDropdownRowMinimumChoiceLength);
     combo_->setStyleSheet(QStringLiteral("QComboBox { border: none; border-bottom: 1px solid %1; border-radius: 0px; }"
                                          "QComboBox:focus { border-bottom: 1px solid %2; }")
                               .arg(css(colors::fieldBorder), css(colors::primary)));
