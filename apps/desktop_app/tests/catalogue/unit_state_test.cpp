@@ -97,6 +97,11 @@ TEST(UnitEntryRules, NameAndShortNameChecks) {
     };
     for (const ShortCase& c : shorts)
         EXPECT_EQ(unitShortNameProblem(c.value, units, c.edited), c.expected) << c.value.toStdString();
+    // The Bangla screen says it in Bangla, the typed name kept as typed.
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    EXPECT_EQ(unitNameProblem("KG", units, std::nullopt), QString("KG ইতিমধ্যে আছে!"));
+    EXPECT_EQ(unitShortNameProblem("pcs", units, std::nullopt), QString("pcs ইতিমধ্যে আছে!"));
+    uikit::setCurrentLanguage(uikit::Language::english);
 }
 
 TEST_F(UnitStateTest, EntryAddsAUnitWithItsAuditFieldsAndRefusesWithoutTheRight) {

@@ -81,7 +81,7 @@ std::optional<QString> unitNameProblem(const QString& value, const QList<Unit>& 
     if (trimmed.isEmpty()) return uikit::tr2(kUnitNameRequired);
     const QString lower = trimmed.toLower();
     for (const Unit& unit : othersThan(units, edited))
-        if (unit.name.trimmed().toLower() == lower) return value + kUnitExistsSuffix;
+        if (unit.name.trimmed().toLower() == lower) return value + uikit::tr2(kAlreadyExistsText);
     return std::nullopt;
 }
 
@@ -90,7 +90,7 @@ std::optional<QString> unitShortNameProblem(const QString& value, const QList<Un
     const QString trimmed = value.trimmed();
     const QString lower = trimmed.toLower();
     for (const Unit& unit : othersThan(units, edited))
-        if (!trimmed.isEmpty() && unit.shortName.trimmed().toLower() == lower) return value + kUnitExistsSuffix;
+        if (!trimmed.isEmpty() && unit.shortName.trimmed().toLower() == lower) return value + uikit::tr2(kAlreadyExistsText);
     if (trimmed.isEmpty()) return uikit::tr2(kUnitShortNameRequired);
     if (value.size() > kUnitShortNameMaxLength) return kShortNameTooLong;
     return std::nullopt;
@@ -140,8 +140,8 @@ void UnitEntryCubit::editUnit(const Unit& unit, const QString& name, const QStri
     others.removeOne(unit);
     for (const Unit& other : others) {
         if (other.id == unit.id) continue;
-        if (other.name.toLower() == name.toLower()) return finish(name + kUnitExistsSuffix, {});
-        if (other.shortName.toLower() == shortName.toLower()) return finish(shortName + kUnitExistsSuffix, {});
+        if (other.name.toLower() == name.toLower()) return finish(name + uikit::tr2(kAlreadyExistsText), {});
+        if (other.shortName.toLower() == shortName.toLower()) return finish(shortName + uikit::tr2(kAlreadyExistsText), {});
     }
     Unit edited = unit;
     edited.name = name;

@@ -17,7 +17,6 @@
 namespace catalogue {
 
 inline constexpr uikit::Tx kUnitDeletedSuffix{" Delete Successfully", " সফলভাবে মুছে ফেলা হয়েছে"};
-inline const QString kUnitExistsSuffix = QStringLiteral(" already exists!");
 inline constexpr uikit::Tx kUnitAdded{"Unit add successfully", "ইউনিট সফলভাবে যোগ হয়েছে"};
 inline constexpr uikit::Tx kUnitUpdated{"Update successfully", "সফলভাবে আপডেট হয়েছে"};
 inline constexpr uikit::Tx kConversionDeleted{"Delete Successfully", "সফলভাবে মুছে ফেলা হয়েছে"};
