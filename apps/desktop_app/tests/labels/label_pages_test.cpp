@@ -78,6 +78,28 @@ protected:
     testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("labels")};
 };
 
+// The batch choice's stock is written in the digits of the language.
+TEST(LabelBatchTextTest, TheStockTakesTheDigitsOfTheLanguage) {
+    products::BatchStock batch;
+    batch.batchNo = "B-12";
+    batch.currentStock = 25;
+    products::BatchStock empty;
+    struct Case {
+        uikit::Language language;
+        std::optional<products::BatchStock> batch;
+        QString text;
+    };
+    const Case cases[] = {{uikit::Language::english, batch, "B-12 (25 pcs)"},
+                          {uikit::Language::bengali, batch, QStringLiteral("B-12 (২৫ pcs)")},
+                          {uikit::Language::bengali, empty, QStringLiteral(" (০ pcs)")},
+                          {uikit::Language::bengali, std::nullopt, "N/A"}};
+    for (const Case& c : cases) {
+        uikit::setCurrentLanguage(c.language);
+        EXPECT_EQ(labelBatchText(c.batch, "pcs"), c.text) << c.text.toStdString();
+    }
+    uikit::setCurrentLanguage(uikit::Language::english);
+}
+
 TEST_F(LabelPagesTest, EntryPagePicksSearchesChecksSerialsAndHandsTheJobOn) {
     shelves();
     BarcodeProductEntryPage* page = openEntry();

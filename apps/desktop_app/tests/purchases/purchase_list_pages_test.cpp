@@ -137,6 +137,14 @@ TEST(PurchaseDetails, TheSummaryShowsDiscountChargesDueAndAdvanceOnlyWhenThereAr
     EXPECT_TRUE(shown.contains("Due=" + taka(5)));
     EXPECT_TRUE(shown.contains("Advance=" + taka(3)));
     EXPECT_FALSE(shown.join('|').contains("Discount"));
+
+    // The pay mode's name in the language, as the sale and return details show it.
+    p.paymentMode = payMode("pm-cash", "cash");
+    p.paymentMode->name = "Cash";
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    EXPECT_EQ(purchaseSummaryRows(p, locale).back().second, QStringLiteral("ক্যাশ"));
+    uikit::setCurrentLanguage(uikit::Language::english);
+    EXPECT_EQ(purchaseSummaryRows(p, locale).back().second, "Cash");
 }
 
 TEST_F(PurchaseListPageTest, TheListAndTheDetailsReadInBangla) {

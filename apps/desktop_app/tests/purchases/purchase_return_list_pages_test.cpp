@@ -133,6 +133,11 @@ TEST_F(PurchaseReturnListPageTest, TheDetailsListEveryLineWithTheSummaryBox) {
     shown.clear();
     for (const auto& [label, value] : purchaseReturnSummaryRows(due, locale)) shown << label;
     EXPECT_FALSE(shown.contains("Due"));
+    // The pay mode's name in the language, as the sale and return details show it.
+    due.paymentMode->name = "Cash";
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    EXPECT_EQ(purchaseReturnSummaryRows(due, locale).back().second, QStringLiteral("ক্যাশ"));
+    uikit::setCurrentLanguage(uikit::Language::english);
     EXPECT_FALSE(shown.contains("Advance"));
     due.totalPaid.reset();
     shown.clear();

@@ -186,6 +186,21 @@ TEST_F(ProfitPagesTest, TheInvoiceTableIsSearchedByTypingAndTheExportTakesEveryR
     ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 2; }));
 }
 
+// On a Bangla screen the figures take Bangla digits; the figure columns' titles stay English.
+TEST_F(ProfitPagesTest, TheInvoiceFiguresTakeTheDigitsOfTheLanguage) {
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    InvoiceWiseProfitLossScreen screen(std::make_unique<InvoiceWiseProfitLossCubit>(*reports, store, kBusiness),
+                                       services());
+    show(screen);
+    screen.cubit().loadInvoiceWiseProfitLoss(days(1, 14));
+    ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 2); }));
+    QAbstractItemModel* model = screen.table()->model();
+    EXPECT_EQ(model->index(0, 2).data().toString(), QStringLiteral("১২০০.০"));
+    EXPECT_EQ(model->index(0, 8).data().toString(), QStringLiteral("১৩০.০"));
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "Gross Amt");
+    uikit::setCurrentLanguage(uikit::Language::english);
+}
+
 // A voucher number as the entry makes it is shown whole: its suffix tells the invoices apart.
 TEST_F(ProfitPagesTest, TheInvoiceNumberIsShownWhole) {
     const QString number = QStringLiteral("f3a-20260303-1kz9x2q8");

@@ -116,6 +116,40 @@ TEST_F(SalePurchasePages, TheTransactionScreenShowsBadgesAndTheTypeFilterBringsT
     EXPECT_EQ(printer.documents[0].pages.size(), 1u);
 }
 
+// The types' stored names and the sale details' figures in the words and digits of the language;
+// the sale details' labels stay English.
+TEST_F(SalePurchasePages, TheTypesAndTheSaleDetailsFiguresFollowTheLanguage) {
+    sale("s-1", "INV-1", kNoon, {{"p-alpha", 2, 40, 5}}, 10, 0, "c-rahim", -1, -1, 15);
+    saleReturn("r-1", "s-1-l0", "p-alpha", kNoon + 1, 1, 40);
+    struct Case {
+        uikit::Language language;
+        QString sale, saleReturn;
+        QStringList figures;  // the discount, the charges, the quantity, the unit price and the line discount
+    };
+    const Case cases[] = {
+        {uikit::Language::english, "Sale", "Sale Return", {"10.00", "15.00", "2.0", "40.0", "5.0"}},
+        {uikit::Language::bengali, "বিক্রয়", "বিক্রয় ফেরত", {"১০.০০", "১৫.০০", "২.০", "৪০.০", "৫.০"}},
+    };
+    for (const Case& c : cases) {
+        uikit::setCurrentLanguage(c.language);
+        SaleAndPurchaseScreen transactions(std::make_unique<SaleAndPurchaseCubit>(true, *reports, store, kBusiness),
+                                           services());
+        place(transactions);
+        ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(transactions.table()->model(), 2); }));
+        EXPECT_EQ(cellText(transactions.table(), 0, 1), c.sale);
+        EXPECT_EQ(cellText(transactions.table(), 1, 1), c.saleReturn);
+        SaleDetailsReportScreen details(std::make_unique<SaleDetailsReportCubit>(*reports, store, kBusiness),
+                                        services());
+        place(details);
+        ASSERT_TRUE(waitUntil([&] { return details.cardsBuilt() == 1; }));
+        const QStringList shown = labelTexts(&details);
+        for (const QString& figure : c.figures) EXPECT_TRUE(shown.contains(figure)) << figure.toStdString();
+        for (const char* label : {"Particulars", "Additional Charges", "Customer Details", "Unit Price"})
+            EXPECT_TRUE(shown.contains(QString::fromLatin1(label))) << label;
+    }
+    uikit::setCurrentLanguage(uikit::Language::english);
+}
+
 TEST_F(SalePurchasePages, TheBrandScreenOpensOnTheFirstBrandAndATypedBrandLoadsIt) {
     sale("s-1", "INV-1", kNoon, {{"p-alpha", 2, 10}, {"p-zeta", 3, 30}});
     catalogue::ProductBrandRepository brands(*database.client);

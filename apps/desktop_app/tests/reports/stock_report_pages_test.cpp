@@ -191,6 +191,19 @@ TEST_F(StockScreensTest, TheBrandPickerLoadsTheChosenBrandAndTheExportPrintsItsT
     EXPECT_FALSE(screen.frame()->progress()->isBusy());
 }
 
+TEST_F(StockScreensTest, TheBrandStockFiguresTakeTheDigitsOfTheLanguage) {
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    BrandWiseStockReportScreen screen(
+        std::make_unique<BrandWiseStockReportCubit>(*reports, brands, store, kBusiness), services());
+    place(screen);
+    ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(screen.table()->model(), 2); }));
+    EXPECT_EQ(cellText(*screen.table(), 0, 0), QStringLiteral("১"));
+    EXPECT_EQ(cellText(*screen.table(), 0, 2), "Mustard Oil");
+    EXPECT_EQ(cellText(*screen.table(), 0, 4), QStringLiteral("৪.০"));
+    EXPECT_EQ(cellText(*screen.table(), 0, 6), QStringLiteral("০.০"));
+    uikit::setCurrentLanguage(uikit::Language::english);
+}
+
 TEST_F(StockScreensTest, TheReorderScreenListsOnlyTheLowProducts) {
     ReorderReportScreen screen(std::make_unique<ReorderReportCubit>(*reports, brands, store, kBusiness), services());
     place(screen);

@@ -141,6 +141,9 @@ TEST_F(UserWiseScreenTest, TheFiltersTotalsCopyButtonAndExportInBothLanguages) {
         EXPECT_EQ(tableCell(screen.table(), 1, 5), bn ? "অগ্রিম" : "Advance");
         EXPECT_EQ(tableCell(screen.table(), 2, 5), bn ? "পরিশোধিত" : "Paid");
         EXPECT_EQ(tableCell(screen.table(), 5, 5), "") << "cash in has no status";
+        // The types' stored names, in the language.
+        EXPECT_EQ(tableCell(screen.table(), 0, 1), bn ? "বিক্রয়" : "Sale");
+        EXPECT_EQ(tableCell(screen.table(), 5, 1), bn ? "মালিক দিলো" : "Cash In");
         EXPECT_EQ(tableCell(screen.table(), 0, 6), bn ? "৳ ১,০৪০" : "৳ 1,040");
         const QString all = bn ? "মোট লেনদেন|১১|মোট বিক্রয়|২,০৮০|মোট ক্রয়|৫২০|মোট বিক্রয় ফেরত|১০০|মোট ক্রয় ফেরত|৫০|"
                                  "মোট পেলাম|৭০|মোট দিলাম|৩০|মোট প্রদত্ত|২,১৫০|মোট বাকি|৬৬০|সর্বমোট|২,৯৯০|"

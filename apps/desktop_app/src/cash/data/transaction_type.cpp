@@ -1,5 +1,7 @@
 #include "cash/data/transaction_type.h"
 
+#include "cash/data/transaction_type_texts.h"
+
 namespace cash {
 
 QString contentKey(TransactionType kind) {
@@ -49,6 +51,19 @@ std::optional<TransactionType> transactionTypeFromContentKey(const QString& key)
         if (contentKey(kind) == key) return kind;
     }
     return std::nullopt;
+}
+
+std::optional<uikit::Tx> transactionTypeNameTx(const QString& storedName) {
+    namespace t = type_texts;
+    for (const uikit::Tx& tx : {t::sale, t::purchase, t::saleReturn, t::purchaseReturn, t::paymentReceived,
+                                t::partyPayment, t::cashIn, t::cashOut, t::expense, t::otherIncome})
+        if (storedName == QLatin1String(tx.en)) return tx;
+    return std::nullopt;
+}
+
+QString shownTransactionTypeName(const QString& storedName) {
+    const std::optional<uikit::Tx> tx = transactionTypeNameTx(storedName);
+    return tx ? uikit::tr2(*tx) : storedName;
 }
 
 const QStringList& moneyInKinds() {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "uikit/l10n.h"
+
 #include <array>
 #include <optional>
 
@@ -55,6 +57,13 @@ inline constexpr std::array<TransactionType, 18> kAllTransactionTypes = {
 QString contentKey(TransactionType kind);
 // The kind of a content key; nothing for a key no kind carries.
 std::optional<TransactionType> transactionTypeFromContentKey(const QString& key);
+
+// The texts of a type's stored name ("Sale", "Payment Received": the names the server gives the
+// voucher kinds' rows), by which a screen shows it in the language; nothing for another name. The
+// stored name stays as it is: the reports compare it and peers read it.
+std::optional<uikit::Tx> transactionTypeNameTx(const QString& storedName);
+// The stored name in the current language: its Bangla twin on a Bangla screen, else the name itself.
+QString shownTransactionTypeName(const QString& storedName);
 
 // Content-key lists, each in its fixed order.
 // The cash in list.

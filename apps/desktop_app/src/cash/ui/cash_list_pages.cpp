@@ -1,5 +1,6 @@
 #include "cash/ui/cash_list_pages.h"
 
+#include "cash/data/transaction_type.h"
 #include "cash/state/cash_state_texts.h"
 #include "cash/ui/cash_ui_texts.h"
 
@@ -172,8 +173,10 @@ void CashMovementListBody::render() {
         [in](const VoucherTransaction& v, int row, int column) {
             switch (column) {
                 case 0: return TableCell{uikit::formatCountOnScreen(row + 1)};
-                case 1: return TableCell{uikit::textOrNA(v.transactionType ? std::optional(v.transactionType->name)
-                                                                            : std::nullopt)};
+                case 1:
+                    return TableCell{uikit::textOrNA(
+                        v.transactionType ? std::optional(shownTransactionTypeName(v.transactionType->name))
+                                          : std::nullopt)};
                 case 2: return TableCell{dateText(v.transactionDate)};
                 case 3: return TableCell{timeText(v.transactionDate)};
                 case 4:

@@ -75,7 +75,7 @@ std::optional<QString> labelSerialProblem(const QString& typed, const QStringLis
 
 QString labelBatchText(const std::optional<products::BatchStock>& batch, const QString& unitShortName) {
     if (!batch) return QStringLiteral("N/A");
-    return batch->batchNo + QStringLiteral(" (") + uikit::formatNumberForDisplay(batch->currentStock) +
+    return batch->batchNo + QStringLiteral(" (") + uikit::formatNumberOnScreen(batch->currentStock) +
            QStringLiteral(" ") + unitShortName + QStringLiteral(")");
 }
 

@@ -32,7 +32,8 @@ namespace labels {
 // "Please give serial no!", "This serial Number already existed in your Sale list!", "This serial
 // Number dose not exist!", or none when the typed number may be added.
 std::optional<QString> labelSerialProblem(const QString& typed, const QStringList& offered, const QStringList& chosen);
-// The batch choice's text: "N/A" for none, else the number, " (", the stock, " ", the unit, ")".
+// The batch choice's text: "N/A" for none, else the number, " (", the stock in the digits of the
+// language, " ", the unit, ")".
 QString labelBatchText(const std::optional<products::BatchStock>& batch, const QString& unitShortName);
 
 // The serial numbers of the chosen batch to choose from, typed or tapped.

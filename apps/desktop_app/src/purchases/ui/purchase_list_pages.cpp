@@ -217,7 +217,7 @@ QList<QPair<QString, QString>> purchaseSummaryRows(const Purchase& p, const QLoc
     rows.append({uikit::tr2(texts::detailsPaidAmount), taka(p.totalPaid.value_or(0))});
     if (p.duePay.value_or(0) > 0) rows.append({uikit::tr2(texts::listDue), taka(*p.duePay)});
     if (p.advancePay.value_or(0) > 0) rows.append({uikit::tr2(texts::listAdvance), taka(*p.advancePay)});
-    rows.append({uikit::tr2(texts::detailsPaymentMethod), p.paymentMode ? p.paymentMode->name : QString()});
+    rows.append({uikit::tr2(texts::detailsPaymentMethod), p.paymentMode ? settings::shownPayModeName(*p.paymentMode) : QString()});
     return rows;
 }
 

@@ -182,7 +182,7 @@ QList<QPair<QString, QString>> purchaseReturnSummaryRows(const PurchaseReturn& r
     rows.append({uikit::tr2(rt::paidAmount), taka(paid)});
     if (r.totalAmount - paid > 0) rows.append({uikit::tr2(rt::due), taka(r.totalAmount - paid)});
     if (paid - r.totalAmount > 0) rows.append({uikit::tr2(rt::advance), taka(paid - r.totalAmount)});
-    rows.append({uikit::tr2(rt::paymentMethod), textOrNa(r.paymentMode ? r.paymentMode->name : QString())});
+    rows.append({uikit::tr2(rt::paymentMethod), textOrNa(r.paymentMode ? settings::shownPayModeName(*r.paymentMode) : QString())});
     return rows;
 }
 

@@ -119,7 +119,7 @@ void BrandStockReportPage::present(const Shown& shown) {
             [](uikit::TableCell& cell, const StockListItem& row, int index, int column, const QLocale&) {
                 switch (column) {
                     case 0:
-                        cell.text = QString::number(index + 1);
+                        cell.text = uikit::formatCountOnScreen(index + 1);
                         break;
                     case 1:
                         cell.text = row.categoryName.value_or(QString());
@@ -128,17 +128,17 @@ void BrandStockReportPage::present(const Shown& shown) {
                         cell.text = row.productName;
                         break;
                     case 3:
-                        cell.text = realNumberText(row.minStockLevel);
+                        cell.text = uikit::inScreenDigits(realNumberText(row.minStockLevel));
                         break;
                     case 4:
-                        cell.text = realNumberText(row.currentStock);
+                        cell.text = uikit::inScreenDigits(realNumberText(row.currentStock));
                         if (isAtOrBelowMinimum(row)) cell.color = uikit::colors::errorRed;
                         break;
                     case 5:
                         cell.text = row.unitName;
                         break;
                     default:
-                        cell.text = realNumberText(row.totalSalesQty);
+                        cell.text = uikit::inScreenDigits(realNumberText(row.totalSalesQty));
                         break;
                 }
             },

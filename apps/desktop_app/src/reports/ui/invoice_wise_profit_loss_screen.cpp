@@ -53,7 +53,7 @@ uikit::TableCell invoiceWiseProfitLossCell(const InvoiceWiseProfitLossRow& row, 
         const std::size_t last = std::size(kFigureColumns) - 1;
         const FigureColumn& figure = kFigureColumns[column > 1 ? std::min(std::size_t(column - 2), last) : last];
         const double value = row.*figure.value;
-        cell.text = plainRealText(value);
+        cell.text = uikit::inScreenDigits(plainRealText(value));
         cell.weight = figure.weight;
         if (figure.red) cell.color = uikit::colors::errorRed;
         if (figure.value == &InvoiceWiseProfitLossRow::netProfit)

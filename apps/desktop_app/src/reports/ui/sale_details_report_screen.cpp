@@ -36,24 +36,32 @@ namespace {
 
 const QColor& kSaleDetailsGrey = uikit::colors::pickerDivider;
 
+// A figure in the digits of the document's language.
+QString saleDetailsInDigits(const QLocale& loc, const QString& text) {
+    return uikit::usesBengaliDigits(loc) ? uikit::toBengaliDigits(text) : text;
+}
+
 BoxPtr saleDetailsPdfCell(const QString& text, double width, int weight) {
     return sized(width, std::nullopt,
                  paddingAll(4, align(Alignment::center(), ReportPdfFrame::reportPdfText(text, 8, weight))));
 }
 
-BoxPtr saleDetailsPdfLinesTable(const QList<SaleDetailsReportLine>& lines) {
+BoxPtr saleDetailsPdfLinesTable(const ReportPdfFrame& pdf, const QList<SaleDetailsReportLine>& lines) {
+    const QLocale loc = pdf.locale();
+    const auto decimal = [&](double value) { return saleDetailsInDigits(loc, saleDetailsDecimalText(value)); };
     const std::vector<double> widths{180, 60, 80, 60, 70};
     auto line = [&](const QStringList& texts, int weight) {
         std::vector<RowChild> cells;
         for (int i = 0; i < texts.size(); ++i) cells.push_back({saleDetailsPdfCell(texts[i], widths[size_t(i)], weight)});
         return row(std::move(cells), RowOptions{MainAxisAlignment::start, CrossAxisAlignment::center, 0, true});
     };
-    std::vector<BoxPtr> rows{line({"Item", "Quantity", "Rate", "vat", "discount"}, 700)};
+    std::vector<BoxPtr> rows{line({pdf.text(sd_tx::item), pdf.text(sd_tx::quantity), pdf.text(sd_tx::rate),
+                                   pdf.text(sd_tx::lineVat), pdf.text(sd_tx::lineDiscount)},
+                                  700)};
     for (const SaleDetailsReportLine& l : lines) {
         rows.push_back(rule(0.5, kSaleDetailsGrey));
-        rows.push_back(line({l.productName, saleDetailsDecimalText(l.quantity), saleDetailsDecimalText(l.unitPrice),
-                             saleDetailsDecimalText(l.vat), saleDetailsDecimalText(l.itemDiscount)},
-                            400));
+        rows.push_back(
+            line({l.productName, decimal(l.quantity), decimal(l.unitPrice), decimal(l.vat), decimal(l.itemDiscount)}, 400));
     }
     return sized(450, std::nullopt, column({rule(0.5, kSaleDetailsGrey), column(std::move(rows)), rule(0.5, kSaleDetailsGrey)}));
 }
@@ -75,17 +83,18 @@ SaleDetailsReportPdf::SaleDetailsReportPdf(ReportPdfContext context, QList<SaleD
 
 PdfDocument SaleDetailsReportPdf::build() const {
     const QLocale loc = locale();
+    const auto twoDecimals = [&](double value) { return saleDetailsInDigits(loc, saleDetailsTwoDecimals(value)); };
     std::vector<BoxPtr> body{reportPdfBusinessHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
                              reportPdfTitleBlock(context().title, periodLine()), gap(15)};
     for (const SaleDetailsReportCard& card : cards_) {
         const SaleDetailsReportHeader& h = card.header;
         const std::pair<QString, QString> figures[] = {
-            {"Date", uikit::formatEpochMillisAsDate(loc, h.transactionDate, uikit::DateType::simpleDate)},
-            {"Particulars", h.invoiceNo},
-            {"Vat", saleDetailsTwoDecimals(h.totalVat)},
-            {"Discount", saleDetailsTwoDecimals(h.discount)},
-            {"Additional Charges", saleDetailsTwoDecimals(h.totalAdditionalCharge)},
-            {"Total amount", saleDetailsTwoDecimals(h.totalAmount)},
+            {text(sd_tx::date), uikit::formatEpochMillisAsDate(loc, h.transactionDate, uikit::DateType::simpleDate)},
+            {text(sd_tx::particulars), h.invoiceNo},
+            {text(sd_tx::vat), twoDecimals(h.totalVat)},
+            {text(sd_tx::discount), twoDecimals(h.discount)},
+            {text(sd_tx::additionalCharges), twoDecimals(h.totalAdditionalCharge)},
+            {text(sd_tx::totalAmount), twoDecimals(h.totalAmount)},
         };
         std::vector<RowChild> cells;
         for (const auto& [label, value] : figures)
@@ -93,12 +102,12 @@ PdfDocument SaleDetailsReportPdf::build() const {
                                              sized(75, std::nullopt, reportPdfText(value, 9))})));
         body.push_back(row(std::move(cells), RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start}));
         body.push_back(gap(10));
-        body.push_back(reportPdfText(QStringLiteral("Customer Details"), 9, 700));
+        body.push_back(reportPdfText(text(sd_tx::customerDetails), 9, 700));
         body.push_back(gap(4));
-        body.push_back(reportPdfText(QStringLiteral("Name: ") + h.partyName + QStringLiteral("  |  Phone: ") + h.partyPhone, 8));
-        body.push_back(reportPdfText(QStringLiteral("Address: ") + h.partyAddress, 8));
+        body.push_back(reportPdfText(text(sd_tx::pdfName) + h.partyName + text(sd_tx::pdfPhone) + h.partyPhone, 8));
+        body.push_back(reportPdfText(text(sd_tx::pdfAddress) + h.partyAddress, 8));
         body.push_back(gap(8));
-        body.push_back(saleDetailsPdfLinesTable(card.lines));
+        body.push_back(saleDetailsPdfLinesTable(*this, card.lines));
         body.push_back(gap(8));
         body.push_back(rule(0.3, kSaleDetailsGrey));
         body.push_back(gap(8));
@@ -217,9 +226,10 @@ QWidget* SaleDetailsReportScreen::makeCard(const SaleDetailsReportCard& c) const
     column->setContentsMargins(12, 12, 12, 12);
 
     auto* figures = new QGridLayout;
-    const QStringList titles{"Date", "Particulars", "Vat", "Discount", "Additional Charges", "Total"};
-    for (int i = 0; i < titles.size(); ++i) {
-        figures->addWidget(saleDetailsLabel(titles[i], true, false, card), 0, i);
+    const uikit::Tx titles[] = {sd_tx::date,     sd_tx::particulars,       sd_tx::vat,
+                                sd_tx::discount, sd_tx::additionalCharges, sd_tx::total};
+    for (int i = 0; i < 6; ++i) {
+        figures->addWidget(saleDetailsLabel(uikit::tr2(titles[i]), true, false, card), 0, i);
         figures->setColumnStretch(i, 1);
     }
     auto* line = new QFrame(card);
@@ -229,18 +239,20 @@ QWidget* SaleDetailsReportScreen::makeCard(const SaleDetailsReportCard& c) const
                                         false, card),
                        2, 0);
     figures->addWidget(saleDetailsLabel(h.invoiceNo, false, true, card), 2, 1);
-    figures->addWidget(saleDetailsLabel(saleDetailsTwoDecimals(h.totalVat), false, false, card), 2, 2);
-    figures->addWidget(saleDetailsLabel(saleDetailsTwoDecimals(h.discount), false, true, card), 2, 3);
-    figures->addWidget(saleDetailsLabel(saleDetailsTwoDecimals(h.totalAdditionalCharge), false, true, card), 2, 4);
+    // The figures in the digits of the language, as the kit writes a count.
+    const auto twoDecimals = [](double value) { return uikit::inScreenDigits(saleDetailsTwoDecimals(value)); };
+    figures->addWidget(saleDetailsLabel(twoDecimals(h.totalVat), false, false, card), 2, 2);
+    figures->addWidget(saleDetailsLabel(twoDecimals(h.discount), false, true, card), 2, 3);
+    figures->addWidget(saleDetailsLabel(twoDecimals(h.totalAdditionalCharge), false, true, card), 2, 4);
     figures->addWidget(saleDetailsLabel(uikit::formatTakaAmount(h.totalAmount, loc), true, true, card), 2, 5);
     column->addLayout(figures);
 
     auto* lower = new QHBoxLayout;
     auto* customer = new QVBoxLayout;
-    customer->addWidget(saleDetailsLabel(QStringLiteral("Customer Details"), true, false, card));
-    customer->addWidget(saleDetailsLabel(QStringLiteral("Name      : ") + h.partyName, false, true, card));
-    customer->addWidget(saleDetailsLabel(QStringLiteral("Phone     : ") + h.partyPhone, false, true, card));
-    customer->addWidget(saleDetailsLabel(QStringLiteral("Address  : ") + h.partyAddress, false, false, card));
+    customer->addWidget(saleDetailsLabel(uikit::tr2(sd_tx::customerDetails), true, false, card));
+    customer->addWidget(saleDetailsLabel(uikit::tr2(sd_tx::nameLine) + h.partyName, false, true, card));
+    customer->addWidget(saleDetailsLabel(uikit::tr2(sd_tx::phoneLine) + h.partyPhone, false, true, card));
+    customer->addWidget(saleDetailsLabel(uikit::tr2(sd_tx::addressLine) + h.partyAddress, false, false, card));
     customer->addStretch(1);
     lower->addLayout(customer, 1);
 
@@ -250,10 +262,10 @@ QWidget* SaleDetailsReportScreen::makeCard(const SaleDetailsReportCard& c) const
                            .arg(uikit::colors::pickerDivider.name()));
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(8, 8, 8, 8);
-    const QStringList heads{"Item Name", "Qty", "Unit Price", "vat", "discount"};
+    const uikit::Tx heads[] = {sd_tx::itemName, sd_tx::qty, sd_tx::unitPrice, sd_tx::lineVat, sd_tx::lineDiscount};
     const int stretches[] = {3, 1, 1, 1, 1};
-    for (int i = 0; i < heads.size(); ++i) {
-        QLabel* head = saleDetailsLabel(heads[i], true, false, box);
+    for (int i = 0; i < 5; ++i) {
+        QLabel* head = saleDetailsLabel(uikit::tr2(heads[i]), true, false, box);
         head->setAlignment(i == 0 ? Qt::AlignLeft : i == 1 ? Qt::AlignHCenter : Qt::AlignRight);
         grid->addWidget(head, 0, i);
         grid->setColumnStretch(i, stretches[i]);
@@ -263,8 +275,9 @@ QWidget* SaleDetailsReportScreen::makeCard(const SaleDetailsReportCard& c) const
     grid->addWidget(rule, 1, 0, 1, 5);
     int r = 2;
     for (const SaleDetailsReportLine& l : c.lines) {
-        const QString cells[] = {l.productName, saleDetailsDecimalText(l.quantity), saleDetailsDecimalText(l.unitPrice),
-                                 saleDetailsDecimalText(l.vat), saleDetailsDecimalText(l.itemDiscount)};
+        const auto decimal = [](double value) { return uikit::inScreenDigits(saleDetailsDecimalText(value)); };
+        const QString cells[] = {l.productName, decimal(l.quantity), decimal(l.unitPrice), decimal(l.vat),
+                                 decimal(l.itemDiscount)};
         for (int i = 0; i < 5; ++i) {
             QLabel* cell = saleDetailsLabel(cells[i], false, i == 0 || i == 2 || i == 4, box);
             cell->setAlignment(i == 0 ? Qt::AlignLeft : i == 1 ? Qt::AlignHCenter : Qt::AlignRight);

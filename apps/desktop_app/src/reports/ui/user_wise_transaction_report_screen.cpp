@@ -1,5 +1,6 @@
 #include "reports/ui/user_wise_transaction_report_screen.h"
 
+#include "cash/data/transaction_type.h"
 #include "reports/ui/report_voucher_opening.h"
 #include "uikit/cards.h"
 #include "uikit/theme.h"
@@ -66,8 +67,9 @@ UserWiseTransactionReportPdf::UserWiseTransactionReportPdf(ReportPdfContext cont
 PdfDocument UserWiseTransactionReportPdf::build() const {
     const QLocale loc = locale();
     const std::vector<QStringList> body = pdfBody(rows_, [&](const UserWiseTransactionRow& r, int i) -> QStringList {
+        const std::optional<uikit::Tx> type = cash::transactionTypeNameTx(r.transactionType);
         return {uikit::formatAmountPlain(i + 1, loc),
-                r.transactionType,
+                type ? text(*type) : r.transactionType,
                 pdfDate(r.transactionDate),
                 r.partyName,
                 r.docNo,
@@ -264,7 +266,7 @@ void UserWiseTransactionReportScreen::showState(const UserWiseTransactionReportS
                                   const QLocale& loc) {
         switch (column) {
             case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
-            case 1: cell.text = row.transactionType; break;
+            case 1: cell.text = cash::shownTransactionTypeName(row.transactionType); break;
             case 2: cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate, dateType); break;
             case 3: cell.text = row.partyName; break;
             case 4: cell.text = row.docNo; break;

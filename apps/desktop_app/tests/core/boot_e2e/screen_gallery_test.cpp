@@ -100,7 +100,8 @@ const QSet<QString> kEnglishTexts{
     "100 SMS Bundle", "500 SMS Bundle", "1000 SMS Bundle", "Rate: 0.5 tk / Message", "Rate: 0.45 tk / Message",
     "Rate: 0.4 tk / Message", "50.0 tk", "225.0 tk", "400.0 tk", "Total Price",
     "Opening Balance",  // the pay-mode ledger's transaction type, as the query names it in both languages
-    "Sales", "Sales Return", "Delivery & Additional Charges",  // the profit and loss lines, as the query names them
+    // the profit and loss lines, as the query names them
+    "Sales", "Sales Return", "Delivery & Additional Charges", "Cost of Goods Sold",
     "Select Brand:",  // the brand-wise stock reports' picker label: English in both languages
     "Today Sales Overview",  // the dashboard's sales overview of a one-day period: English in both languages
     "Please select a party to continue.",  // the party reports' prompt: English in both languages
@@ -115,8 +116,8 @@ const QSet<QString> kEnglishTexts{
 // of the screen may hold them beside its Bangla words.
 const QMap<QString, QStringList> kEnglishTextsOfScreen{
     {"expense_report", {"All"}},  // the expense type picker's All option
-    // the stock list's brand picker, its two adjustment buttons and its draft order action
-    {"stock_list", {"Select Brand", "Bulk Adjustment", "Adjustment History", "Add to Draft PO", "PO Draft:"}},
+    // the stock list's brand picker, its two adjustment buttons, its draft order action and column
+    {"stock_list", {"Select Brand", "Bulk Adjustment", "Adjustment History", "Add to Draft PO", "PO Draft:", "Add PO"}},
     // the fund transfer entry's titles, its two pay mode labels, the balance and the note's suffix
     {"fund_transfer_entry",
      {"Add New Fund Transfer", "Update Fund Transfer", "From*", "To*", "Current Balance:", "(Optional)"}},
@@ -132,8 +133,8 @@ const QMap<QString, QStringList> kEnglishTextsOfScreen{
     {"quick_sale", {"Note (Optional)"}},  // the quick sale's note label
     // the sale details' invoice amount suffix and its challan button, English in both languages
     {"sale_details", {"(discount & additional charged)", "Print Delivery Challan"}},
-    // the purchase details' bill amount suffix, and its pay mode's name as stored ("Cash")
-    {"purchase_details", {"(discount & additional charged)", "Cash"}},
+    // the purchase details' bill amount suffix
+    {"purchase_details", {"(discount & additional charged)"}},
     // the brand-wise stock report's sales quantity title: the same text in both languages
     {"brand_wise_stock_report", {"Sales Qty\n(Last 30 Days)"}},
     // the service screens' own texts, and the service list's column titles but its name, price and action
@@ -148,9 +149,30 @@ const QMap<QString, QStringList> kEnglishTextsOfScreen{
     // The pay modes' names as stored ("Cash"), and the reports' transfer lines as their queries
     // write them: " From " source " To " destination, or source " to " destination.
     {"cash_bank_accounts", {"Cash"}},
-    {"book_report", {"From", "Cash", "To"}},
-    {"cash_bank_ledger", {"From", "Cash", "To"}},
-    {"daily_transaction_report", {"Cash", "to"}},
+    // The cash and day books' voucher rows show their transaction type's stored name, English in
+    // both languages.
+    {"book_report",
+     {"Sale Return", "Purchase Return", "Payment Received", "Party Payment", "Sale", "Purchase", "Cash In",
+      "Cash Out", "Expense", "Other Income", "From", "Cash", "To"}},
+    // The pay-mode ledger's and the daily transactions' kinds of movement, as their queries write them
+    // in both languages.
+    {"cash_bank_ledger",
+     {"Sales Return", "Purchase Return", "Party Due Receive", "Party Payment", "Sales", "Purchase", "Cash In",
+      "Cash Out", "Expense", "Other Income", "From", "Cash", "To"}},
+    {"daily_transaction_report",
+     {"Sales Return", "Purchase Return", "Party Due Receive", "Party Payment", "Sales", "Purchase", "Cash In",
+      "Cash Out", "Expense", "Other Income", "Cash", "to"}},
+    // The item detail and the items-wise party reports' row kinds: English in both languages.
+    {"item_details", {"sales Returns", "Purchase Returns", "Opening Entry", "Sales", "Purchase"}},
+    {"item_by_party_report", {"sales Returns", "Purchase Returns", "Opening Entry", "Sales", "Purchase"}},
+    // The sale details report's titles and labels but its title, search hint and export button:
+    // English in both languages.
+    {"sale_details_report",
+     {"Customer Details", "Additional Charges", "Particulars", "Item Name", "Unit Price", "Discount", "discount",
+      "Date", "Vat", "vat", "Total", "Name", "Phone", "Address", "Qty"}},
+    // The invoice-wise profit and loss report's figure columns: English in both languages.
+    {"invoice_wise_profit_loss",
+     {"Gross Amt", "Item's Disc", "Invoice Disc", "Net Sales", "Sales Cost", "net Product Cost", "net profit"}},
     {"sms_preview", {"Messages Preview"}},  // the due SMS preview's title
     // the total expense list's time column: the hour and minute with the day period as the locale writes it
     {"total_other_expense", {"AM", "PM"}},
