@@ -312,43 +312,88 @@ QString chargedTotalSql(const char* chargesColumn) {
 
 // The vouchers of the period are the outer loop (the date index); the stock quantity of each is
 // kept as its stock rows are written ("transaction_quantity_totals"), not summed from a year of
-// stock rows. A kind whose vouchers need stock rows keeps those that have any.
-QString voucherKindSql(const VoucherKindSql& k, bool withOrder) {
-    QString sql =
-        QStringLiteral(
-            "SELECT t.reference_no AS id, t.transaction_date AS transaction_date, v.%3 AS invoice_no,"
-            " pa.name AS customer, t.transaction_type_id AS transaction_type_id, tt.name AS transaction_type,"
-            " COALESCE((SELECT q.total_quantity FROM transaction_quantity_totals q WHERE q.transaction_id = t.id), 0)"
-            "  AS total_qty, COALESCE(t.vat, 0) AS vat, COALESCE(t.%4, 0) AS discount,"
-            " COALESCE(t.total_amount, 0) AS total_amount,"
-            " %5 AS net_amount, %5 - COALESCE(t.cash, 0) AS balance "
-            "FROM \"transaction\" t CROSS JOIN transaction_type tt ON tt.id = t.transaction_type_id AND tt.content_key = '%1'"
-            " CROSS JOIN parties pa ON (pa.id = t.customer_id OR pa.id = t.supplier_id)"
-            " JOIN %2 v ON v.id = t.reference_no"
-            " JOIN party_types pt ON pt.id = pa.party_type_id "
-            "WHERE t.transaction_date BETWEEN ? AND ?%6")
-            .arg(QLatin1String(k.contentKey), QLatin1String(k.voucherTable), QLatin1String(k.numberColumn),
-                 QLatin1String(k.discountColumn), chargedTotalSql(k.chargesColumn),
-                 k.innerDetails ? QStringLiteral(" AND EXISTS (SELECT 1 FROM transaction_detail d"
-                                                 " WHERE d.transaction_id = t.id)")
-                                : QString());
-    if (withOrder) sql += QStringLiteral(" ORDER BY t.transaction_date ASC");
+// stock rows. A kind whose vouchers need stock rows keeps those that have any. `columns` over the
+// money row t, its type tt and the voucher's number column `v.%3`; `%5` is the money row's net.
+QString voucherKindSelect(const VoucherKindSql& k, const QString& columns) {
+    QString sql = QStringLiteral("SELECT ") + columns +
+                  QStringLiteral(
+                      " FROM \"transaction\" t CROSS JOIN transaction_type tt ON tt.id = t.transaction_type_id"
+                      " AND tt.content_key = '%1'"
+                      " CROSS JOIN parties pa ON (pa.id = t.customer_id OR pa.id = t.supplier_id)"
+                      " JOIN %2 v ON v.id = t.reference_no"
+                      " JOIN party_types pt ON pt.id = pa.party_type_id "
+                      "WHERE t.transaction_date BETWEEN ? AND ?%6");
+    // Each mark by name: the columns use only some of them, which a numbered arg() would renumber.
+    const std::pair<const char*, QString> marks[] = {
+        {"%1", QLatin1String(k.contentKey)},
+        {"%2", QLatin1String(k.voucherTable)},
+        {"%3", QLatin1String(k.numberColumn)},
+        {"%4", QLatin1String(k.discountColumn)},
+        {"%5", chargedTotalSql(k.chargesColumn)},
+        {"%6", k.innerDetails ? QStringLiteral(" AND EXISTS (SELECT 1 FROM transaction_detail d"
+                                               " WHERE d.transaction_id = t.id)")
+                              : QString()},
+    };
+    for (const auto& [mark, text] : marks) sql.replace(QLatin1String(mark), text);
     return sql;
 }
 
+// The rows in a total order: by date, then the money rows' order in the file (a money row listed
+// for its customer and its supplier both: the parties' order).
+const char* kTransactionOrder = " ORDER BY transaction_date ASC, money_row ASC, party_row ASC";
+
+QString voucherKindSql(const VoucherKindSql& k, bool withOrder) {
+    QString sql = voucherKindSelect(
+        k, QStringLiteral(
+               "t.reference_no AS id, t.transaction_date AS transaction_date, v.%3 AS invoice_no,"
+               " pa.name AS customer, t.transaction_type_id AS transaction_type_id, tt.name AS transaction_type,"
+               " COALESCE((SELECT q.total_quantity FROM transaction_quantity_totals q WHERE q.transaction_id = t.id), 0)"
+               "  AS total_qty, COALESCE(t.vat, 0) AS vat, COALESCE(t.%4, 0) AS discount,"
+               " COALESCE(t.total_amount, 0) AS total_amount,"
+               " %5 AS net_amount, %5 - COALESCE(t.cash, 0) AS balance, t.rowid AS money_row, pa.rowid AS party_row"));
+    if (withOrder) sql += QLatin1String(kTransactionOrder);
+    return sql;
+}
+
+// The totals of one kind's rows: their number, the amounts of the main vouchers and of the
+// returns (told by the type's display name, as the list's totals tell them) and the balances.
+QString voucherKindTotalsSql(const VoucherKindSql& k) {
+    return voucherKindSelect(
+        k, QStringLiteral("COUNT(*) AS row_count,"
+                          " SUM(CASE WHEN tt.name IN ('Sale', 'Purchase') THEN COALESCE(t.total_amount, 0) ELSE 0 END)"
+                          "  AS main_total,"
+                          " SUM(CASE WHEN tt.name IN ('Sale Return', 'Purchase Return') THEN COALESCE(t.total_amount, 0)"
+                          "  ELSE 0 END) AS return_total,"
+                          " SUM(%5 - COALESCE(t.cash, 0)) AS due_total"));
+}
+
+// Each arm already in the list's order: the merge reads only as far as a page needs.
 QString unionSql(const QString& main, const QString& returns) {
-    return QStringLiteral("SELECT * FROM (%1 UNION %2) ORDER BY transaction_date ASC").arg(main, returns);
+    return main + QStringLiteral(" UNION ALL ") + returns + QLatin1String(kTransactionOrder);
+}
+
+QString unionTotalsSql(const QString& main, const QString& returns) {
+    return QStringLiteral("SELECT SUM(row_count) AS row_count, SUM(main_total) AS main_total,"
+                          " SUM(return_total) AS return_total, SUM(due_total) AS due_total FROM (%1 UNION ALL %2)")
+        .arg(main, returns);
+}
+
+const VoucherKindSql& mainKind(bool isSales) { return isSales ? kSaleKind : kPurchaseKind; }
+const VoucherKindSql& returnKind(bool isSales) { return isSales ? kSaleReturnKind : kPurchaseReturnKind; }
+
+SaleAndPurchaseRow saleAndPurchaseRowOf(const ResultRow& row) {
+    static const auto read =
+        columnsReader<SaleAndPurchaseRow>("id", "invoice_no", "transaction_date", "customer", "transaction_type",
+                                          "total_qty", "vat", "discount", "total_amount", "net_amount", "balance");
+    return read(row);
 }
 
 database::engine::WatchSubscription watchTransactionRows(ReportRepository& reports, bool isSales, qint64 from,
                                                          qint64 to, TransactionReportKind kind,
                                                          ReportRepository::RowsCallback<SaleAndPurchaseRow> onRows,
                                                          ReportRepository::ErrorCallback onError) {
-    return reports.watchRows<SaleAndPurchaseRow>(
-        transactionReportQuery(isSales, kind, from, to),
-        columnsReader<SaleAndPurchaseRow>("id", "invoice_no", "transaction_date", "customer", "transaction_type",
-                                          "total_qty", "vat", "discount", "total_amount", "net_amount", "balance"),
-        std::move(onRows), std::move(onError));
+    return reports.watchRows<SaleAndPurchaseRow>(transactionReportQuery(isSales, kind, from, to), saleAndPurchaseRowOf,
+                                                 std::move(onRows), std::move(onError));
 }
 
 }  // namespace
@@ -364,16 +409,62 @@ QString purchaseTransactionReportUnionSql() {
     return unionSql(purchaseTransactionReportSql(false), purchaseReturnTransactionReportSql(false));
 }
 
-ReportQuery transactionReportQuery(bool isSales, TransactionReportKind kind, qint64 from, qint64 to) {
+database::engine::PagedQuerySpec transactionReportPages(bool isSales, TransactionReportKind kind, qint64 from,
+                                                        qint64 to) {
     switch (kind) {
     case TransactionReportKind::mainOnly:
-        return {isSales ? saleTransactionReportSql() : purchaseTransactionReportSql(), {from, to}, {}};
+        return {voucherKindTotalsSql(mainKind(isSales)), voucherKindSql(mainKind(isSales), true), {from, to}};
     case TransactionReportKind::returnsOnly:
-        return {isSales ? saleReturnTransactionReportSql() : purchaseReturnTransactionReportSql(), {from, to}, {}};
+        return {voucherKindTotalsSql(returnKind(isSales)), voucherKindSql(returnKind(isSales), true), {from, to}};
     case TransactionReportKind::both:
         break;
     }
-    return {isSales ? saleTransactionReportUnionSql() : purchaseTransactionReportUnionSql(), {from, to, from, to}, {}};
+    return {unionTotalsSql(voucherKindTotalsSql(mainKind(isSales)), voucherKindTotalsSql(returnKind(isSales))),
+            isSales ? saleTransactionReportUnionSql() : purchaseTransactionReportUnionSql(),
+            {from, to, from, to}};
+}
+
+ReportQuery transactionReportQuery(bool isSales, TransactionReportKind kind, qint64 from, qint64 to) {
+    const database::engine::PagedQuerySpec pages = transactionReportPages(isSales, kind, from, to);
+    return {pages.rowsSql, pages.params, {}};
+}
+
+ReportQuery transactionReportTotalsQuery(bool isSales, TransactionReportKind kind, qint64 from, qint64 to) {
+    const database::engine::PagedQuerySpec pages = transactionReportPages(isSales, kind, from, to);
+    return {pages.countSql, pages.params, {}};
+}
+
+SaleAndPurchaseTotals saleAndPurchaseTotalsOf(const database::engine::QueryResult& result) {
+    if (result.rows.empty()) return {};
+    const ResultRow row(result, 0);
+    return {int(row.integer(QStringLiteral("row_count"))), row.real(QStringLiteral("main_total")),
+            row.real(QStringLiteral("return_total")), row.real(QStringLiteral("due_total"))};
+}
+
+QList<SaleAndPurchaseRow> saleAndPurchaseRowsOf(const database::engine::QueryResult& page) {
+    QList<SaleAndPurchaseRow> rows;
+    rows.reserve(page.size());
+    for (int i = 0; i < page.size(); ++i) rows.append(saleAndPurchaseRowOf(ResultRow(page, i)));
+    return rows;
+}
+
+database::engine::WatchSubscription watchTransactionReportFirstRows(
+    ReportRepository& reports, bool isSales, qint64 from, qint64 to, TransactionReportKind kind, int limit,
+    ReportRepository::RowsCallback<SaleAndPurchaseRow> onRows, ReportRepository::ErrorCallback onError) {
+    // Read once, as the whole report was: no commit re-runs it.
+    const database::engine::PagedQuerySpec pages = transactionReportPages(isSales, kind, from, to);
+    return reports.database().readMapped<QList<SaleAndPurchaseRow>>(
+        pages.rowsSql + QStringLiteral(" LIMIT ?"), pages.params + QVariantList{limit}, saleAndPurchaseRowsOf,
+        std::move(onRows), std::move(onError));
+}
+
+database::engine::WatchSubscription readTransactionReportTotals(ReportRepository& reports, bool isSales, qint64 from,
+                                                                qint64 to, TransactionReportKind kind,
+                                                                std::function<void(const SaleAndPurchaseTotals&)> onTotals,
+                                                                ReportRepository::ErrorCallback onError) {
+    const ReportQuery q = transactionReportTotalsQuery(isSales, kind, from, to);
+    return reports.database().readMapped<SaleAndPurchaseTotals>(q.sql, q.params, saleAndPurchaseTotalsOf,
+                                                                std::move(onTotals), std::move(onError));
 }
 
 database::engine::WatchSubscription watchSalesTransactionReportRows(
