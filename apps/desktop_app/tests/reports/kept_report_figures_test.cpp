@@ -487,3 +487,38 @@ TEST_F(KeptReportFigures, EveryConvertedReportEqualsItsSumOverTheRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A paged report's first page reads only the vouchers it shows: its rows come in the order of the
+// period's date index, sorted at most a date at a time, never the whole period sorted first.
+TEST_F(KeptReportFigures, APagedReportsRowsFollowTheDateIndexWithoutSortingThePeriod) {
+    const auto plan = [&](const database::engine::PagedQuerySpec& spec) {
+        QStringList steps;
+        QVariantList params = spec.params;
+        params << 100 << 0;
+        for (const QVariantList& row :
+             database.db->getAll("EXPLAIN QUERY PLAN " + spec.rowsSql + " LIMIT ? OFFSET ?", params).rows)
+            steps << row.back().toString();
+        return steps;
+    };
+    std::vector<std::pair<QString, database::engine::PagedQuerySpec>> pages{
+        {"invoice-wise profit", invoiceWiseProfitLossPages(kYearFrom, kYearTo, QString())},
+        {"invoice-wise profit, searched", invoiceWiseProfitLossPages(kYearFrom, kYearTo, QStringLiteral("inv"))}};
+    for (const bool isSales : {true, false})
+        for (const TransactionReportKind kind :
+             {TransactionReportKind::mainOnly, TransactionReportKind::returnsOnly, TransactionReportKind::both})
+            pages.push_back({QStringLiteral("%1 transactions, kind %2").arg(isSales ? "sales" : "purchase").arg(int(kind)),
+                             transactionReportPages(isSales, kind, kYearFrom, kYearTo)});
+    for (const auto& [name, spec] : pages) {
+        const QStringList steps = plan(spec);
+        EXPECT_FALSE(steps.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY"))) << qPrintable(name) << ": "
+                                                                                     << qPrintable(steps.join(" / "));
+        EXPECT_TRUE(std::any_of(steps.begin(), steps.end(),
+                                [](const QString& s) { return s.contains(QLatin1String("USING INDEX")) &&
+                                                              s.contains(QLatin1String("_date>? AND")); }))
+            << qPrintable(name) << ": " << qPrintable(steps.join(" / "));
+    }
+}
+
+}  // namespace

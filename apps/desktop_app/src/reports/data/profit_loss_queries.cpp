@@ -170,7 +170,6 @@ QString invoiceWisePagesSql() {
     const QString netCost = QStringLiteral("(p.sales_cost - %1)").arg(rc);
     const QString profit = QStringLiteral("(%1 - %2 - %3)").arg(netSales, netCost, me);
     return QStringLiteral(
-               "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date) "
                "SELECT p.sale_id AS sale_id, p.invoice_no AS invoice_no, p.invoice_date AS invoice_date,"
                " p.product_count AS product_count, p.sold_qty AS sold_qty, %1 AS return_qty,"
                " p.sold_qty - %1 AS net_qty,"
@@ -189,8 +188,10 @@ QString invoiceWisePagesSql() {
                "  ps.invoice_date AS invoice_date, l.product_count AS product_count, l.total_quantity AS sold_qty,"
                "  l.gross_amount AS gross_sales, l.item_discount AS line_discount,"
                "  COALESCE(ps.discount_amount, 0) AS invoice_discount, l.sales_cost AS sales_cost"
-               " FROM report_params rp CROSS JOIN sales ps CROSS JOIN sale_line_totals l ON l.sale_id = ps.id"
-               " WHERE ps.invoice_date BETWEEN rp.from_date AND rp.to_date"
+               // The sales lead (no constant row before them), so that their date index gives the
+               // order's first term and the sort is a date's invoices at a time.
+               " FROM sales ps CROSS JOIN sale_line_totals l ON l.sale_id = ps.id"
+               " WHERE ps.invoice_date BETWEEN :from_date AND :to_date"
                "  AND (COALESCE(:search, '') = '' OR instr(lower(ps.invoice_no), :search) > 0)"
                " ORDER BY ps.invoice_date ASC, ps.invoice_no ASC, ps.rowid ASC LIMIT -1) p")
         .arg(rq, ra, rc, me, netSales, netCost, profit);

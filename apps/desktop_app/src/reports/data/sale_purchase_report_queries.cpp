@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include <vector>
+
 namespace reports {
 
 namespace {
@@ -310,29 +312,50 @@ QString chargedTotalSql(const char* chargesColumn) {
                          : QStringLiteral("COALESCE(t.total_amount, 0)");
 }
 
-// The vouchers of the period are the outer loop (the date index); the stock quantity of each is
-// kept as its stock rows are written ("transaction_quantity_totals"), not summed from a year of
-// stock rows. A kind whose vouchers need stock rows keeps those that have any. `columns` over the
-// money row t, its type tt and the voucher's number column `v.%3`; `%5` is the money row's net.
-QString voucherKindSelect(const VoucherKindSql& k, const QString& columns) {
+// The vouchers of the period are the outer loop (the date index), read once for a kind and its
+// return together; the stock quantity of each is kept as its stock rows are written
+// ("transaction_quantity_totals"), not summed from a year of stock rows. A kind whose vouchers
+// need stock rows keeps those that have any. `columns` over the money row t and its type tt, with
+// the marks %NUMBER (the voucher's number), %DISCOUNT (the money row's discount column) and %NET
+// (the money row's net amount).
+QString voucherKindsSelect(const std::vector<const VoucherKindSql*>& kinds, const QString& columns) {
+    QStringList keys, joins, found, numbers, nets;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const VoucherKindSql& k = *kinds[i];
+        const QString v = QStringLiteral("v%1").arg(i);
+        const QString key = QStringLiteral("'%1'").arg(QLatin1String(k.contentKey));
+        keys << key;
+        // One kind: its vouchers joined; two: each money row finds the voucher of its own kind.
+        joins << (kinds.size() == 1
+                      ? QStringLiteral(" JOIN %1 %2 ON %2.id = t.reference_no").arg(QLatin1String(k.voucherTable), v)
+                      : QStringLiteral(" LEFT JOIN %1 %2 ON tt.content_key = %3 AND %2.id = t.reference_no")
+                            .arg(QLatin1String(k.voucherTable), v, key));
+        found << QStringLiteral("%1.id IS NOT NULL").arg(v);
+        numbers << QStringLiteral("WHEN %1 THEN %2.%3").arg(key, v, QLatin1String(k.numberColumn));
+        nets << QStringLiteral("WHEN %1 THEN %2").arg(key, chargedTotalSql(k.chargesColumn));
+    }
+    const VoucherKindSql& first = *kinds.front();
+    const bool one = kinds.size() == 1;
     QString sql = QStringLiteral("SELECT ") + columns +
                   QStringLiteral(
                       " FROM \"transaction\" t CROSS JOIN transaction_type tt ON tt.id = t.transaction_type_id"
-                      " AND tt.content_key = '%1'"
-                      " CROSS JOIN parties pa ON (pa.id = t.customer_id OR pa.id = t.supplier_id)"
-                      " JOIN %2 v ON v.id = t.reference_no"
+                      " AND tt.content_key %1"
+                      " CROSS JOIN parties pa ON (pa.id = t.customer_id OR pa.id = t.supplier_id)%2"
                       " JOIN party_types pt ON pt.id = pa.party_type_id "
-                      "WHERE t.transaction_date BETWEEN ? AND ?%6");
-    // Each mark by name: the columns use only some of them, which a numbered arg() would renumber.
+                      "WHERE t.transaction_date BETWEEN ? AND ?%3%4")
+                      .arg(one ? QStringLiteral("= ") + keys.front()
+                               : QStringLiteral("IN (%1)").arg(keys.join(QStringLiteral(", "))),
+                           joins.join(QString()),
+                           one ? QString() : QStringLiteral(" AND (%1)").arg(found.join(QStringLiteral(" OR "))),
+                           first.innerDetails ? QStringLiteral(" AND EXISTS (SELECT 1 FROM transaction_detail d"
+                                                               " WHERE d.transaction_id = t.id)")
+                                              : QString());
     const std::pair<const char*, QString> marks[] = {
-        {"%1", QLatin1String(k.contentKey)},
-        {"%2", QLatin1String(k.voucherTable)},
-        {"%3", QLatin1String(k.numberColumn)},
-        {"%4", QLatin1String(k.discountColumn)},
-        {"%5", chargedTotalSql(k.chargesColumn)},
-        {"%6", k.innerDetails ? QStringLiteral(" AND EXISTS (SELECT 1 FROM transaction_detail d"
-                                               " WHERE d.transaction_id = t.id)")
-                              : QString()},
+        {"%NUMBER", one ? QStringLiteral("v0.%1").arg(QLatin1String(first.numberColumn))
+                        : QStringLiteral("CASE tt.content_key %1 END").arg(numbers.join(QLatin1Char(' ')))},
+        {"%DISCOUNT", QLatin1String(first.discountColumn)},
+        {"%NET", one ? chargedTotalSql(first.chargesColumn)
+                     : QStringLiteral("(CASE tt.content_key %1 END)").arg(nets.join(QLatin1Char(' ')))},
     };
     for (const auto& [mark, text] : marks) sql.replace(QLatin1String(mark), text);
     return sql;
@@ -342,40 +365,30 @@ QString voucherKindSelect(const VoucherKindSql& k, const QString& columns) {
 // for its customer and its supplier both: the parties' order).
 const char* kTransactionOrder = " ORDER BY transaction_date ASC, money_row ASC, party_row ASC";
 
-QString voucherKindSql(const VoucherKindSql& k, bool withOrder) {
-    QString sql = voucherKindSelect(
-        k, QStringLiteral(
-               "t.reference_no AS id, t.transaction_date AS transaction_date, v.%3 AS invoice_no,"
-               " pa.name AS customer, t.transaction_type_id AS transaction_type_id, tt.name AS transaction_type,"
-               " COALESCE((SELECT q.total_quantity FROM transaction_quantity_totals q WHERE q.transaction_id = t.id), 0)"
-               "  AS total_qty, COALESCE(t.vat, 0) AS vat, COALESCE(t.%4, 0) AS discount,"
-               " COALESCE(t.total_amount, 0) AS total_amount,"
-               " %5 AS net_amount, %5 - COALESCE(t.cash, 0) AS balance, t.rowid AS money_row, pa.rowid AS party_row"));
+QString voucherKindsSql(const std::vector<const VoucherKindSql*>& kinds, bool withOrder) {
+    QString sql = voucherKindsSelect(
+        kinds,
+        QStringLiteral(
+            "t.reference_no AS id, t.transaction_date AS transaction_date, %NUMBER AS invoice_no,"
+            " pa.name AS customer, t.transaction_type_id AS transaction_type_id, tt.name AS transaction_type,"
+            " COALESCE((SELECT q.total_quantity FROM transaction_quantity_totals q WHERE q.transaction_id = t.id), 0)"
+            "  AS total_qty, COALESCE(t.vat, 0) AS vat, COALESCE(t.%DISCOUNT, 0) AS discount,"
+            " COALESCE(t.total_amount, 0) AS total_amount,"
+            " %NET AS net_amount, %NET - COALESCE(t.cash, 0) AS balance, t.rowid AS money_row, pa.rowid AS party_row"));
     if (withOrder) sql += QLatin1String(kTransactionOrder);
     return sql;
 }
 
-// The totals of one kind's rows: their number, the amounts of the main vouchers and of the
-// returns (told by the type's display name, as the list's totals tell them) and the balances.
-QString voucherKindTotalsSql(const VoucherKindSql& k) {
-    return voucherKindSelect(
-        k, QStringLiteral("COUNT(*) AS row_count,"
-                          " SUM(CASE WHEN tt.name IN ('Sale', 'Purchase') THEN COALESCE(t.total_amount, 0) ELSE 0 END)"
-                          "  AS main_total,"
-                          " SUM(CASE WHEN tt.name IN ('Sale Return', 'Purchase Return') THEN COALESCE(t.total_amount, 0)"
-                          "  ELSE 0 END) AS return_total,"
-                          " SUM(%5 - COALESCE(t.cash, 0)) AS due_total"));
-}
-
-// Each arm already in the list's order: the merge reads only as far as a page needs.
-QString unionSql(const QString& main, const QString& returns) {
-    return main + QStringLiteral(" UNION ALL ") + returns + QLatin1String(kTransactionOrder);
-}
-
-QString unionTotalsSql(const QString& main, const QString& returns) {
-    return QStringLiteral("SELECT SUM(row_count) AS row_count, SUM(main_total) AS main_total,"
-                          " SUM(return_total) AS return_total, SUM(due_total) AS due_total FROM (%1 UNION ALL %2)")
-        .arg(main, returns);
+// The totals of the rows: their number, the amounts of the main vouchers and of the returns (told
+// by the type's display name, as the list's totals tell them) and the balances.
+QString voucherKindsTotalsSql(const std::vector<const VoucherKindSql*>& kinds) {
+    return voucherKindsSelect(
+        kinds, QStringLiteral("COUNT(*) AS row_count,"
+                              " SUM(CASE WHEN tt.name IN ('Sale', 'Purchase') THEN COALESCE(t.total_amount, 0) ELSE 0 END)"
+                              "  AS main_total,"
+                              " SUM(CASE WHEN tt.name IN ('Sale Return', 'Purchase Return') THEN COALESCE(t.total_amount, 0)"
+                              "  ELSE 0 END) AS return_total,"
+                              " SUM(%NET - COALESCE(t.cash, 0)) AS due_total"));
 }
 
 const VoucherKindSql& mainKind(bool isSales) { return isSales ? kSaleKind : kPurchaseKind; }
@@ -398,30 +411,21 @@ database::engine::WatchSubscription watchTransactionRows(ReportRepository& repor
 
 }  // namespace
 
-QString saleTransactionReportSql(bool withOrder) { return voucherKindSql(kSaleKind, withOrder); }
-QString saleReturnTransactionReportSql(bool withOrder) { return voucherKindSql(kSaleReturnKind, withOrder); }
-QString saleTransactionReportUnionSql() {
-    return unionSql(saleTransactionReportSql(false), saleReturnTransactionReportSql(false));
+QString saleTransactionReportSql(bool withOrder) { return voucherKindsSql({&kSaleKind}, withOrder); }
+QString saleReturnTransactionReportSql(bool withOrder) { return voucherKindsSql({&kSaleReturnKind}, withOrder); }
+QString saleTransactionReportUnionSql() { return voucherKindsSql({&kSaleKind, &kSaleReturnKind}, true); }
+QString purchaseTransactionReportSql(bool withOrder) { return voucherKindsSql({&kPurchaseKind}, withOrder); }
+QString purchaseReturnTransactionReportSql(bool withOrder) {
+    return voucherKindsSql({&kPurchaseReturnKind}, withOrder);
 }
-QString purchaseTransactionReportSql(bool withOrder) { return voucherKindSql(kPurchaseKind, withOrder); }
-QString purchaseReturnTransactionReportSql(bool withOrder) { return voucherKindSql(kPurchaseReturnKind, withOrder); }
-QString purchaseTransactionReportUnionSql() {
-    return unionSql(purchaseTransactionReportSql(false), purchaseReturnTransactionReportSql(false));
-}
+QString purchaseTransactionReportUnionSql() { return voucherKindsSql({&kPurchaseKind, &kPurchaseReturnKind}, true); }
 
 database::engine::PagedQuerySpec transactionReportPages(bool isSales, TransactionReportKind kind, qint64 from,
                                                         qint64 to) {
-    switch (kind) {
-    case TransactionReportKind::mainOnly:
-        return {voucherKindTotalsSql(mainKind(isSales)), voucherKindSql(mainKind(isSales), true), {from, to}};
-    case TransactionReportKind::returnsOnly:
-        return {voucherKindTotalsSql(returnKind(isSales)), voucherKindSql(returnKind(isSales), true), {from, to}};
-    case TransactionReportKind::both:
-        break;
-    }
-    return {unionTotalsSql(voucherKindTotalsSql(mainKind(isSales)), voucherKindTotalsSql(returnKind(isSales))),
-            isSales ? saleTransactionReportUnionSql() : purchaseTransactionReportUnionSql(),
-            {from, to, from, to}};
+    std::vector<const VoucherKindSql*> kinds;
+    if (kind != TransactionReportKind::returnsOnly) kinds.push_back(&mainKind(isSales));
+    if (kind != TransactionReportKind::mainOnly) kinds.push_back(&returnKind(isSales));
+    return {voucherKindsTotalsSql(kinds), voucherKindsSql(kinds, true), {from, to}};
 }
 
 ReportQuery transactionReportQuery(bool isSales, TransactionReportKind kind, qint64 from, qint64 to) {
