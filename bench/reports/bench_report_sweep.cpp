@@ -8,7 +8,8 @@
 //
 // BENCH_SWEEP_FILE=<path>: the shop is filled into that file once and read from it by later runs
 // (the fill takes most of a run's time); without it a temporary file is filled. BENCH_PLAN=1 prints
-// each statement's query plan first.
+// each statement's query plan first; BENCH_SWEEP_ONLY=<text>|<text> times only the reports whose
+// name holds one of them.
 #include "bench_timing.h"
 #include "report_fixture.h"
 
@@ -270,6 +271,19 @@ int main(int argc, char** argv) {
                                                                     answered<SaleAndPurchaseTotals>(d));
                              }}});
         }
+        // What the transactions' screen read before it was paged (every row), and reads for the PDF.
+        for (const bool sales : {true, false}) {
+            const ReportQuery every = transactionReportQuery(sales, TransactionReportKind::both, from, to);
+            list.push_back({(sales ? "sales transactions, every row (the PDF's)" : "purchase transactions, every row (the PDF's)") + in,
+                            {every},
+                            {[&, from, to, sales](Done d) {
+                                return sales ? watchSalesTransactionReportRows(repo, from, to, TransactionReportKind::both,
+                                                                               answered<QList<SaleAndPurchaseRow>>(d))
+                                             : watchPurchaseTransactionReportRows(repo, from, to,
+                                                                                  TransactionReportKind::both,
+                                                                                  answered<QList<SaleAndPurchaseRow>>(d));
+                            }}});
+        }
         {
             const PagedQuerySpec spec = saleDetailsCardsQuery(from, to, QString());
             list.push_back({"sale details, page and count" + in,
@@ -308,6 +322,18 @@ int main(int argc, char** argv) {
                                      repo.pagedRows(invoiceWiseProfitLossPages(from, to, QString())));
                                  return q->readCount([q, d](int) { d(); }, {});
                              }}});
+        }
+        // The invoice-wise first page as it was read before (the whole report's text: every return
+        // and charge of the file summed first), and that text whole (the PDF's read).
+        {
+            const ReportQuery whole = invoiceWiseProfitLossQuery(from, to);
+            list.push_back({"invoice-wise profit, former first page (plain only)" + in,
+                            {ReportQuery{whole.sql + QStringLiteral(" LIMIT 100"), whole.params, {}}},
+                            {}});
+            list.push_back({"invoice-wise profit, every row (the PDF's)" + in, {whole}, {[&, from, to](Done d) {
+                                return watchInvoiceWiseProfitLossRows(repo, from, to,
+                                                                      answered<QList<InvoiceWiseProfitLossRow>>(d));
+                            }}});
         }
         list.push_back({"item-wise profit" + in, {profitLossByItemQuery(from, to)}, {[&, from, to](Done d) {
                             return watchProfitLossByItemRows(repo, from, to, answered<QList<ProfitLossByItemReportRow>>(d));
@@ -355,6 +381,16 @@ int main(int argc, char** argv) {
                 for (const auto& row : db->getAll(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params).rows)
                     std::printf("    %s\n", qPrintable(row.back().toString()));
             }
+
+    // BENCH_SWEEP_ONLY=<text>|<text>...: only the reports whose name holds one of them.
+    const QStringList only = qEnvironmentVariable("BENCH_SWEEP_ONLY").split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    if (!only.isEmpty())
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const Report& r) {
+                                      return std::none_of(only.begin(), only.end(),
+                                                          [&](const QString& o) { return r.name.contains(o); });
+                                  }),
+                   list.end());
 
     constexpr int kRuns = 3;
     std::map<QString, std::vector<Timing>> figures;
