@@ -87,11 +87,27 @@ int main(int argc, char** argv) {
              return watchItemWiseSaleAndPurchaseRows(repo, p.start, p.end, false, product,
                                                      counted<ItemWiseSaleAndPurchaseRow>(done));
          }},
-        {"sales transactions (all types)",
+        {"sales transactions, every row (the PDF's read)",
          [&](const Period& p) { return transactionReportQuery(true, TransactionReportKind::both, p.start, p.end); },
          [&](const Period& p, auto done) {
              return watchSalesTransactionReportRows(repo, p.start, p.end, TransactionReportKind::both,
                                                     counted<SaleAndPurchaseRow>(done));
+         }},
+        // The screen pages the vouchers: its first answer is the first page and the totals.
+        {"sales transactions, first page (100 rows)",
+         [&](const Period& p) {
+             const PagedQuerySpec spec = transactionReportPages(true, TransactionReportKind::both, p.start, p.end);
+             return ReportQuery{spec.rowsSql + QStringLiteral(" LIMIT ?"), spec.params + QVariantList{100}, {}};
+         },
+         [&](const Period& p, auto done) {
+             return watchTransactionReportFirstRows(repo, true, p.start, p.end, TransactionReportKind::both, 100,
+                                                    counted<SaleAndPurchaseRow>(done));
+         }},
+        {"sales transactions, totals",
+         [&](const Period& p) { return transactionReportTotalsQuery(true, TransactionReportKind::both, p.start, p.end); },
+         [&](const Period& p, auto done) {
+             return readTransactionReportTotals(repo, true, p.start, p.end, TransactionReportKind::both,
+                                                [done](const SaleAndPurchaseTotals&) { done(1); });
          }},
         {"purchase transactions (all types)",
          [&](const Period& p) { return transactionReportQuery(false, TransactionReportKind::both, p.start, p.end); },

@@ -10,6 +10,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -166,6 +167,58 @@ const char* const kSaleDetailsWhole =
     "WHERE tt.content_key = 'sale' AND t.transaction_date BETWEEN ? AND ? "
     "ORDER BY t.transaction_date ASC";
 
+// The transaction reports as they were read whole before they were paged: one kind, or both
+// kinds in a UNION sorted by date alone.
+struct FormerKind {
+    const char* contentKey;
+    const char* voucherTable;
+    const char* numberColumn;
+    const char* discountColumn;
+    const char* chargesColumn;
+    bool innerDetails;
+};
+constexpr FormerKind kFormerKinds[] = {
+    {"sale", "sales", "invoice_no", "sales_discount", nullptr, false},
+    {"sale_return", "sale_returns", "return_no", "sales_discount", nullptr, false},
+    {"purchase", "purchases", "bill_no", "purchase_discount", nullptr, true},
+    {"purchase_return", "purchase_returns", "return_no", "purchase_discount", "purchase_return_additional_charges", true},
+};
+
+QString formerKindSql(const FormerKind& k, bool withOrder) {
+    const QString total = k.chargesColumn ? QStringLiteral("COALESCE(t.total_amount, 0) + COALESCE(t.%1, 0)")
+                                                .arg(QLatin1String(k.chargesColumn))
+                                          : QStringLiteral("COALESCE(t.total_amount, 0)");
+    QString sql =
+        QStringLiteral(
+            "SELECT t.reference_no AS id, t.transaction_date AS transaction_date, v.%3 AS invoice_no,"
+            " pa.name AS customer, t.transaction_type_id AS transaction_type_id, tt.name AS transaction_type,"
+            " COALESCE((SELECT SUM(td.quantity) FROM transaction_detail td WHERE td.transaction_id = t.id), 0)"
+            "  AS total_qty, COALESCE(t.vat, 0) AS vat, COALESCE(t.%4, 0) AS discount,"
+            " COALESCE(t.total_amount, 0) AS total_amount,"
+            " %5 AS net_amount, %5 - COALESCE(t.cash, 0) AS balance "
+            "FROM \"transaction\" t CROSS JOIN transaction_type tt ON tt.id = t.transaction_type_id AND tt.content_key = '%1'"
+            " CROSS JOIN parties pa ON (pa.id = t.customer_id OR pa.id = t.supplier_id)"
+            " JOIN %2 v ON v.id = t.reference_no"
+            " JOIN party_types pt ON pt.id = pa.party_type_id "
+            "WHERE t.transaction_date BETWEEN ? AND ?%6")
+            .arg(QLatin1String(k.contentKey), QLatin1String(k.voucherTable), QLatin1String(k.numberColumn),
+                 QLatin1String(k.discountColumn), total,
+                 k.innerDetails ? QStringLiteral(" AND EXISTS (SELECT 1 FROM transaction_detail d"
+                                                 " WHERE d.transaction_id = t.id)")
+                                : QString());
+    if (withOrder) sql += QStringLiteral(" ORDER BY t.transaction_date ASC");
+    return sql;
+}
+
+QString formerTransactionSql(bool isSales, TransactionReportKind kind) {
+    const FormerKind& main = kFormerKinds[isSales ? 0 : 2];
+    const FormerKind& returns = kFormerKinds[isSales ? 1 : 3];
+    if (kind == TransactionReportKind::mainOnly) return formerKindSql(main, true);
+    if (kind == TransactionReportKind::returnsOnly) return formerKindSql(returns, true);
+    return QStringLiteral("SELECT * FROM (%1 UNION %2) ORDER BY transaction_date ASC")
+        .arg(formerKindSql(main, false), formerKindSql(returns, false));
+}
+
 struct Converted {
     const char* report;
     std::function<ReportQuery(qint64 from, qint64 to)> kept;
@@ -205,6 +258,19 @@ protected:
         saleReturn("r-1", "s-1-l0", "p-alpha", dayAt(3, 14), 1, 45);
         purchase("b-1", "BILL-1", dayAt(2, 1), {{"p-alpha", 10, 40, 5}, {"p-zeta", 5, 15}}, 10);
         purchase("b-2", "BILL-2", dayAt(3, 14), {{"p-zeta", 2, 15}});
+        // A purchase return with a charge beside its lines, and a sale money row naming a supplier
+        // too (listed for both parties).
+        put("purchase_returns", "pr-1", {{"return_no", "PR-1"}, {"return_date", double(dayAt(3, 14))},
+                                         {"total_amount", 30}, {"supplier_id", "c-karim"}, {"payment_mode_id", "pm-cash"}});
+        put("transaction", "t-pr-1", {{"transaction_type_id", "tt-purchase-return"}, {"transaction_date", double(dayAt(3, 14))},
+                                      {"reference_no", "pr-1"}, {"supplier_id", "c-karim"}, {"total_amount", 30},
+                                      {"purchase_return_additional_charges", 4.5}, {"cash", 10}, {"payment_mode_id", "pm-cash"}});
+        put("transaction_detail", "td-pr-1", {{"transaction_id", "t-pr-1"}, {"reference_no", "b-1-l0"},
+                                              {"product_id", "p-alpha"}, {"quantity", 2}, {"unit_price", 15}, {"total_amount", 30}});
+        put("transaction", "t-s-2", {{"transaction_type_id", "tt-sale"}, {"transaction_date", double(dayAt(3, 14))},
+                                     {"reference_no", "s-2"}, {"customer_id", "c-rahim"}, {"supplier_id", "c-karim"},
+                                     {"total_amount", 236}, {"cash", 3}, {"sales_discount", 0},
+                                     {"sales_additional_charges", 0}, {"vat", 0}, {"payment_mode_id", "pm-cash"}});
         // Shop-borne charges of two sales, and a charge the customer pays.
         put("sale_additional_charges", "ch-1", {{"amount", 30}, {"additional_charge_id", "ac-1"}, {"sale_id", "s-1"},
                                                  {"is_my_expense", 1}});
@@ -282,9 +348,81 @@ protected:
             EXPECT_FALSE(expected.isEmpty()) << "sale details after " << after << ": a fixture that shows nothing";
         }
     }
+    // The transaction reports, paged with their totals, against their former whole read: the same
+    // rows (those of one date in any order), in date order, page after page, and the totals of them.
+    void expectTransactionsAlike(const char* after) {
+        for (const bool isSales : {true, false})
+            for (const TransactionReportKind kind :
+                 {TransactionReportKind::mainOnly, TransactionReportKind::returnsOnly, TransactionReportKind::both})
+                for (const auto& [from, to] : {std::pair{kYearFrom, kYearTo}, std::pair{kDayFrom, kYearTo}}) {
+                    const QString what = QStringLiteral("%1 transactions (kind %2) after %3")
+                                             .arg(isSales ? "sales" : "purchase")
+                                             .arg(int(kind))
+                                             .arg(QLatin1String(after));
+                    const QVariantList params = kind == TransactionReportKind::both ? QVariantList{from, to, from, to}
+                                                                                   : QVariantList{from, to};
+                    const database::engine::QueryResult former =
+                        database.db->getAll(formerTransactionSql(isSales, kind), params);
+                    const QList<SaleAndPurchaseRow> formerRows = saleAndPurchaseRowsOf(former);
+                    const database::engine::PagedQuery paged =
+                        reports->pagedRows(transactionReportPages(isSales, kind, from, to));
+                    QList<SaleAndPurchaseRow> pagedRows;
+                    for (int offset = 0; offset < formerRows.size() + 1; offset += 2)
+                        pagedRows += saleAndPurchaseRowsOf(paged.rows(offset, 2));
+                    const auto keyed = [](QList<SaleAndPurchaseRow> rows) {
+                        QStringList out;
+                        for (const SaleAndPurchaseRow& r : rows)
+                            out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                                       .arg(r.transactionDate)
+                                       .arg(r.id, r.invoiceNo, r.customer, r.transactionType)
+                                       .arg(r.totalQty)
+                                       .arg(r.vat)
+                                       .arg(r.discount)
+                                       .arg(r.totalAmount) +
+                                   QStringLiteral("|%1|%2").arg(r.netAmount).arg(r.balance);
+                        return out;
+                    };
+                    QStringList expected = keyed(formerRows), got = keyed(pagedRows);
+                    for (int i = 1; i < pagedRows.size(); ++i)
+                        EXPECT_LE(pagedRows[i - 1].transactionDate, pagedRows[i].transactionDate) << qPrintable(what);
+                    std::sort(expected.begin(), expected.end());
+                    std::sort(got.begin(), got.end());
+                    EXPECT_EQ(got, expected) << qPrintable(what);
+                    EXPECT_EQ(paged.count(), formerRows.size()) << qPrintable(what);
+                    const SaleAndPurchaseTotals sums = saleAndPurchaseTotals(formerRows);
+                    const ReportQuery totalsQuery = transactionReportTotalsQuery(isSales, kind, from, to);
+                    const SaleAndPurchaseTotals totals =
+                        saleAndPurchaseTotalsOf(database.db->getAll(totalsQuery.sql, totalsQuery.params));
+                    EXPECT_EQ(totals.count, sums.count) << qPrintable(what);
+                    EXPECT_NEAR(totals.mainTotal, sums.mainTotal, 1e-9) << qPrintable(what);
+                    EXPECT_NEAR(totals.returnTotal, sums.returnTotal, 1e-9) << qPrintable(what);
+                    EXPECT_NEAR(totals.dueTotal, sums.dueTotal, 1e-9) << qPrintable(what);
+                    if (kind == TransactionReportKind::both && from == kYearFrom) {
+                        EXPECT_FALSE(formerRows.isEmpty()) << qPrintable(what) << ": a fixture that shows nothing";
+                    }
+                }
+    }
+    // The invoice-wise profit a page at a time against the report as it was computed before.
+    void expectInvoiceWisePagesAlike(const char* after) {
+        for (const auto& [from, to] : {std::pair{kYearFrom, kYearTo}, std::pair{kDayFrom, kYearTo}}) {
+            const QStringList expected = rowsOf(kInvoiceWiseFromLines, {from, to});
+            const database::engine::PagedQuery paged = reports->pagedRows(invoiceWiseProfitLossPages(from, to, QString()));
+            QStringList got;
+            for (int offset = 0; offset < expected.size() + 1; offset += 2)
+                for (const QVariantList& row : paged.rows(offset, 2).rows) {
+                    QStringList cells;
+                    for (const QVariant& v : row) cells << (v.isNull() ? QStringLiteral("null") : v.toString());
+                    got << cells.join('|');
+                }
+            EXPECT_EQ(got, expected) << "invoice-wise pages after " << after;
+            EXPECT_EQ(paged.count(), expected.size()) << "invoice-wise pages after " << after;
+        }
+    }
     // Every converted report over the year and over the day, both ways.
     void expectBothWaysAlike(const char* after) {
         expectSaleDetailsAlike(after);
+        expectTransactionsAlike(after);
+        expectInvoiceWisePagesAlike(after);
         for (const Converted& c : convertedReports()) {
             for (const auto& [from, to] : {std::pair{kYearFrom, kYearTo}, std::pair{kDayFrom, kYearTo}}) {
                 const ReportQuery kept = c.kept(from, to);
@@ -346,6 +484,41 @@ TEST_F(KeptReportFigures, EveryConvertedReportEqualsItsSumOverTheRows) {
     database.sql("DELETE FROM sales WHERE id = 's-2'");
     database.sql("DELETE FROM \"transaction\" WHERE id = 't-s-2'");
     expectBothWaysAlike("a sale and its money row deleted");
+}
+
+}  // namespace
+
+namespace {
+
+// A paged report's first page reads only the vouchers it shows: its rows come in the order of the
+// period's date index, sorted at most a date at a time, never the whole period sorted first.
+TEST_F(KeptReportFigures, APagedReportsRowsFollowTheDateIndexWithoutSortingThePeriod) {
+    const auto plan = [&](const database::engine::PagedQuerySpec& spec) {
+        QStringList steps;
+        QVariantList params = spec.params;
+        params << 100 << 0;
+        for (const QVariantList& row :
+             database.db->getAll("EXPLAIN QUERY PLAN " + spec.rowsSql + " LIMIT ? OFFSET ?", params).rows)
+            steps << row.back().toString();
+        return steps;
+    };
+    std::vector<std::pair<QString, database::engine::PagedQuerySpec>> pages{
+        {"invoice-wise profit", invoiceWiseProfitLossPages(kYearFrom, kYearTo, QString())},
+        {"invoice-wise profit, searched", invoiceWiseProfitLossPages(kYearFrom, kYearTo, QStringLiteral("inv"))}};
+    for (const bool isSales : {true, false})
+        for (const TransactionReportKind kind :
+             {TransactionReportKind::mainOnly, TransactionReportKind::returnsOnly, TransactionReportKind::both})
+            pages.push_back({QStringLiteral("%1 transactions, kind %2").arg(isSales ? "sales" : "purchase").arg(int(kind)),
+                             transactionReportPages(isSales, kind, kYearFrom, kYearTo)});
+    for (const auto& [name, spec] : pages) {
+        const QStringList steps = plan(spec);
+        EXPECT_FALSE(steps.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY"))) << qPrintable(name) << ": "
+                                                                                     << qPrintable(steps.join(" / "));
+        EXPECT_TRUE(std::any_of(steps.begin(), steps.end(),
+                                [](const QString& s) { return s.contains(QLatin1String("USING INDEX")) &&
+                                                              s.contains(QLatin1String("_date>? AND")); }))
+            << qPrintable(name) << ": " << qPrintable(steps.join(" / "));
+    }
 }
 
 }  // namespace

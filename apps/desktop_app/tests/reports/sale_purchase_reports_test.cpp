@@ -237,6 +237,51 @@ TEST_F(SalePurchaseReports, TheTypeFilterChoosesSalesReturnsOrBoth) {
     EXPECT_EQ(purchases.state().rows[0].customer, "Karim");
 }
 
+// A long period's vouchers come a page at a time: the state holds the first page and the totals
+// of every voucher (not of the page), and the pages read after it follow in date order.
+TEST_F(SalePurchaseReports, TheTransactionsArePagedWithTheTotalsOfEveryVoucher) {
+    product("p-alpha", "Alpha soap", "br-acme");
+    const int vouchers = SaleAndPurchaseCubit::kPageSize + 7;
+    double sold = 0;
+    for (int i = 0; i < vouchers; ++i) {
+        // 20 unpaid of each; the dates run backwards against the file's order.
+        const double total = 100 + i;
+        sale(QStringLiteral("s-%1").arg(i), QStringLiteral("INV-%1").arg(i), kNoon + (vouchers - i) * 1000,
+             {{"p-alpha", 1, total}}, 0, 0, "c-rahim", total, total - 20);
+        sold += total;
+    }
+    saleReturn("r-1", "s-0-l0", "p-alpha", kNoon, 1, 50);
+    FakeBusinessStore store;
+    SaleAndPurchaseCubit sales(true, *reports, store, kBusiness);
+    ASSERT_TRUE(waitUntil([&] { return sales.state().status == SaleAndPurchaseStatus::initial; }));
+    const SaleAndPurchaseState& state = sales.state();
+    ASSERT_EQ(state.rows.size(), SaleAndPurchaseCubit::kPageSize);
+    EXPECT_EQ(state.totals.count, vouchers + 1);
+    EXPECT_DOUBLE_EQ(state.totals.mainTotal, sold);
+    EXPECT_DOUBLE_EQ(state.totals.returnTotal, 50);
+    EXPECT_DOUBLE_EQ(state.totals.dueTotal, 20.0 * vouchers);
+    EXPECT_EQ(state.rows[0].invoiceNo, "R-r-1") << "the earliest first";
+    EXPECT_EQ(state.rows[1].invoiceNo, QStringLiteral("INV-%1").arg(vouchers - 1));
+    const database::engine::PagedQuery pages = sales.pages();
+    EXPECT_EQ(pages.count(), vouchers + 1);
+    const QList<SaleAndPurchaseRow> whole = saleAndPurchaseRowsOf(pages.rows(0, vouchers + 5));
+    ASSERT_EQ(whole.size(), vouchers + 1);
+    EXPECT_EQ(whole.mid(0, SaleAndPurchaseCubit::kPageSize), state.rows);
+    EXPECT_EQ(saleAndPurchaseRowsOf(pages.rows(SaleAndPurchaseCubit::kPageSize, 50)),
+              whole.mid(SaleAndPurchaseCubit::kPageSize));
+    EXPECT_EQ(whole.last().invoiceNo, "INV-0");
+    const SaleAndPurchaseTotals summed = saleAndPurchaseTotals(whole);
+    EXPECT_EQ(summed, state.totals);
+
+    // Sales only: the returns leave the rows and the totals.
+    sales.chooseType(uikit::OptionKey::sales);
+    ASSERT_TRUE(waitUntil([&] {
+        return sales.state().status == SaleAndPurchaseStatus::initial && sales.state().totals.count == vouchers;
+    }));
+    EXPECT_DOUBLE_EQ(sales.state().totals.returnTotal, 0);
+    EXPECT_EQ(sales.state().rows[0].invoiceNo, QStringLiteral("INV-%1").arg(vouchers - 1));
+}
+
 // ---- item-wise ----
 
 TEST_F(SalePurchaseReports, ItemWiseRowsAreVoucherLinesNetOfTheReturnsOfThePeriod) {

@@ -146,6 +146,59 @@ QString invoiceWiseProfitLossSql() {
         "FROM sales_profit_report ORDER BY invoice_date ASC, invoice_no ASC, sale_row ASC");
 }
 
+namespace {
+
+// The invoice-wise rows a page at a time: the period's sales with their kept line figures in the
+// report's order (a co-routine: the date index, each date's invoices sorted), and only for the
+// rows a page shows, each sale's shop-borne charges and the returns of its lines (of any date)
+// found by key. The whole report (`invoiceWiseProfitLossSql`) sums those two for every sale of
+// the file at once instead, which costs a page of a month as much as the year.
+QString invoiceWisePagesSql() {
+    const QString returned = QStringLiteral(
+        "COALESCE((SELECT SUM(%1) FROM sale_details sd"
+        " CROSS JOIN sale_return_details srd ON srd.sale_details_id = sd.id"
+        " JOIN sale_returns sr ON sr.id = srd.sale_return_id WHERE sd.sale_id = p.sale_id), 0)");
+    const QString rq = returned.arg(QLatin1String("COALESCE(srd.quantity, 0)"));
+    const QString ra =
+        returned.arg(QLatin1String("COALESCE(srd.quantity, 0) * COALESCE(srd.price, 0) - COALESCE(srd.discount, 0)"));
+    const QString rc = returned.arg(QLatin1String("COALESCE(srd.quantity, 0) * COALESCE(srd.purchase_price, 0)"));
+    const QString me = QStringLiteral(
+        "COALESCE((SELECT SUM(COALESCE(c.amount, 0)) FROM sale_additional_charges c"
+        " WHERE c.sale_id = p.sale_id AND c.is_my_expense = 1), 0)");
+    // The figures as the whole report writes them, over the page's sale p.
+    const QString netSales = QStringLiteral("(p.gross_sales - p.line_discount - p.invoice_discount - %1)").arg(ra);
+    const QString netCost = QStringLiteral("(p.sales_cost - %1)").arg(rc);
+    const QString profit = QStringLiteral("(%1 - %2 - %3)").arg(netSales, netCost, me);
+    return QStringLiteral(
+               "SELECT p.sale_id AS sale_id, p.invoice_no AS invoice_no, p.invoice_date AS invoice_date,"
+               " p.product_count AS product_count, p.sold_qty AS sold_qty, %1 AS return_qty,"
+               " p.sold_qty - %1 AS net_qty,"
+               " ROUND(p.gross_sales, 2) AS gross_sales, ROUND(p.line_discount, 2) AS line_discount,"
+               " ROUND(p.invoice_discount, 2) AS invoice_discount,"
+               " ROUND(p.line_discount + p.invoice_discount, 2) AS total_sales_discount,"
+               " ROUND(p.gross_sales - p.line_discount - p.invoice_discount, 2) AS sales_after_discount,"
+               " ROUND(%2, 2) AS return_amount, ROUND(%5, 2) AS net_sales, ROUND(p.sales_cost, 2) AS sales_cost,"
+               " ROUND(%3, 2) AS return_cost, ROUND(%6, 2) AS net_product_cost, ROUND(%4, 2) AS my_expense,"
+               " ROUND(%5 - %6, 2) AS gross_profit_before_expense, ROUND(%7, 2) AS net_profit,"
+               " CASE WHEN %5 = 0 THEN 0 ELSE ROUND(%7 * 1.0 / %5 * 100, 2) END AS profit_margin_percentage,"
+               " CASE WHEN %7 > 0 THEN 'Profit' WHEN %7 < 0 THEN 'Loss' ELSE 'Break Even' END AS profit_status "
+               // LIMIT -1 keeps the sales a co-routine: the page's offset skips its rows before the
+               // figures above are computed for them.
+               "FROM (SELECT ps.rowid AS sale_row, ps.id AS sale_id, ps.invoice_no AS invoice_no,"
+               "  ps.invoice_date AS invoice_date, l.product_count AS product_count, l.total_quantity AS sold_qty,"
+               "  l.gross_amount AS gross_sales, l.item_discount AS line_discount,"
+               "  COALESCE(ps.discount_amount, 0) AS invoice_discount, l.sales_cost AS sales_cost"
+               // The sales lead (no constant row before them), so that their date index gives the
+               // order's first term and the sort is a date's invoices at a time.
+               " FROM sales ps CROSS JOIN sale_line_totals l ON l.sale_id = ps.id"
+               " WHERE ps.invoice_date BETWEEN :from_date AND :to_date"
+               "  AND (COALESCE(:search, '') = '' OR instr(lower(ps.invoice_no), :search) > 0)"
+               " ORDER BY ps.invoice_date ASC, ps.invoice_no ASC, ps.rowid ASC LIMIT -1) p")
+        .arg(rq, ra, rc, me, netSales, netCost, profit);
+}
+
+}  // namespace
+
 ReportQuery invoiceWiseProfitLossQuery(qint64 start, qint64 end) {
     static const QString sql = invoiceWiseProfitLossSql();
     return ReportQuery{sql, {start, end, QStringLiteral("")}, invoiceWiseProfitLossTables()};
@@ -156,7 +209,7 @@ QSet<QString> invoiceWiseProfitLossTables() {
 }
 
 database::engine::PagedQuerySpec invoiceWiseProfitLossPages(qint64 start, qint64 end, const QString& search) {
-    static const QString sql = invoiceWiseProfitLossSql();
+    static const QString sql = invoiceWisePagesSql();
     // The same rows as the report: the sales of the period that have kept line figures.
     return {QStringLiteral("SELECT COUNT(*) FROM sales ps CROSS JOIN sale_line_totals l ON l.sale_id = ps.id"
                            " WHERE ps.invoice_date BETWEEN :from_date AND :to_date"

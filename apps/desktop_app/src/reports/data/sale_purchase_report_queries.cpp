@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include <vector>
+
 namespace reports {
 
 namespace {
@@ -310,70 +312,163 @@ QString chargedTotalSql(const char* chargesColumn) {
                          : QStringLiteral("COALESCE(t.total_amount, 0)");
 }
 
-// The vouchers of the period are the outer loop (the date index); the stock quantity of each is
-// kept as its stock rows are written ("transaction_quantity_totals"), not summed from a year of
-// stock rows. A kind whose vouchers need stock rows keeps those that have any.
-QString voucherKindSql(const VoucherKindSql& k, bool withOrder) {
-    QString sql =
-        QStringLiteral(
-            "SELECT t.reference_no AS id, t.transaction_date AS transaction_date, v.%3 AS invoice_no,"
-            " pa.name AS customer, t.transaction_type_id AS transaction_type_id, tt.name AS transaction_type,"
-            " COALESCE((SELECT q.total_quantity FROM transaction_quantity_totals q WHERE q.transaction_id = t.id), 0)"
-            "  AS total_qty, COALESCE(t.vat, 0) AS vat, COALESCE(t.%4, 0) AS discount,"
-            " COALESCE(t.total_amount, 0) AS total_amount,"
-            " %5 AS net_amount, %5 - COALESCE(t.cash, 0) AS balance "
-            "FROM \"transaction\" t CROSS JOIN transaction_type tt ON tt.id = t.transaction_type_id AND tt.content_key = '%1'"
-            " CROSS JOIN parties pa ON (pa.id = t.customer_id OR pa.id = t.supplier_id)"
-            " JOIN %2 v ON v.id = t.reference_no"
-            " JOIN party_types pt ON pt.id = pa.party_type_id "
-            "WHERE t.transaction_date BETWEEN ? AND ?%6")
-            .arg(QLatin1String(k.contentKey), QLatin1String(k.voucherTable), QLatin1String(k.numberColumn),
-                 QLatin1String(k.discountColumn), chargedTotalSql(k.chargesColumn),
-                 k.innerDetails ? QStringLiteral(" AND EXISTS (SELECT 1 FROM transaction_detail d"
-                                                 " WHERE d.transaction_id = t.id)")
-                                : QString());
-    if (withOrder) sql += QStringLiteral(" ORDER BY t.transaction_date ASC");
+// The vouchers of the period are the outer loop (the date index), read once for a kind and its
+// return together; the stock quantity of each is kept as its stock rows are written
+// ("transaction_quantity_totals"), not summed from a year of stock rows. A kind whose vouchers
+// need stock rows keeps those that have any. `columns` over the money row t and its type tt, with
+// the marks %NUMBER (the voucher's number), %DISCOUNT (the money row's discount column) and %NET
+// (the money row's net amount).
+QString voucherKindsSelect(const std::vector<const VoucherKindSql*>& kinds, const QString& columns) {
+    QStringList keys, joins, found, numbers, nets;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const VoucherKindSql& k = *kinds[i];
+        const QString v = QStringLiteral("v%1").arg(i);
+        const QString key = QStringLiteral("'%1'").arg(QLatin1String(k.contentKey));
+        keys << key;
+        // One kind: its vouchers joined; two: each money row finds the voucher of its own kind.
+        joins << (kinds.size() == 1
+                      ? QStringLiteral(" JOIN %1 %2 ON %2.id = t.reference_no").arg(QLatin1String(k.voucherTable), v)
+                      : QStringLiteral(" LEFT JOIN %1 %2 ON tt.content_key = %3 AND %2.id = t.reference_no")
+                            .arg(QLatin1String(k.voucherTable), v, key));
+        found << QStringLiteral("%1.id IS NOT NULL").arg(v);
+        numbers << QStringLiteral("WHEN %1 THEN %2.%3").arg(key, v, QLatin1String(k.numberColumn));
+        nets << QStringLiteral("WHEN %1 THEN %2").arg(key, chargedTotalSql(k.chargesColumn));
+    }
+    const VoucherKindSql& first = *kinds.front();
+    const bool one = kinds.size() == 1;
+    QString sql = QStringLiteral("SELECT ") + columns +
+                  QStringLiteral(
+                      " FROM \"transaction\" t CROSS JOIN transaction_type tt ON tt.id = t.transaction_type_id"
+                      " AND tt.content_key %1"
+                      " CROSS JOIN parties pa ON (pa.id = t.customer_id OR pa.id = t.supplier_id)%2"
+                      " JOIN party_types pt ON pt.id = pa.party_type_id "
+                      "WHERE t.transaction_date BETWEEN ? AND ?%3%4")
+                      .arg(one ? QStringLiteral("= ") + keys.front()
+                               : QStringLiteral("IN (%1)").arg(keys.join(QStringLiteral(", "))),
+                           joins.join(QString()),
+                           one ? QString() : QStringLiteral(" AND (%1)").arg(found.join(QStringLiteral(" OR "))),
+                           first.innerDetails ? QStringLiteral(" AND EXISTS (SELECT 1 FROM transaction_detail d"
+                                                               " WHERE d.transaction_id = t.id)")
+                                              : QString());
+    const std::pair<const char*, QString> marks[] = {
+        {"%NUMBER", one ? QStringLiteral("v0.%1").arg(QLatin1String(first.numberColumn))
+                        : QStringLiteral("CASE tt.content_key %1 END").arg(numbers.join(QLatin1Char(' ')))},
+        {"%DISCOUNT", QLatin1String(first.discountColumn)},
+        {"%NET", one ? chargedTotalSql(first.chargesColumn)
+                     : QStringLiteral("(CASE tt.content_key %1 END)").arg(nets.join(QLatin1Char(' ')))},
+    };
+    for (const auto& [mark, text] : marks) sql.replace(QLatin1String(mark), text);
     return sql;
 }
 
-QString unionSql(const QString& main, const QString& returns) {
-    return QStringLiteral("SELECT * FROM (%1 UNION %2) ORDER BY transaction_date ASC").arg(main, returns);
+// The rows in a total order: by date, then the money rows' order in the file (a money row listed
+// for its customer and its supplier both: the parties' order).
+const char* kTransactionOrder = " ORDER BY transaction_date ASC, money_row ASC, party_row ASC";
+
+QString voucherKindsSql(const std::vector<const VoucherKindSql*>& kinds, bool withOrder) {
+    QString sql = voucherKindsSelect(
+        kinds,
+        QStringLiteral(
+            "t.reference_no AS id, t.transaction_date AS transaction_date, %NUMBER AS invoice_no,"
+            " pa.name AS customer, t.transaction_type_id AS transaction_type_id, tt.name AS transaction_type,"
+            " COALESCE((SELECT q.total_quantity FROM transaction_quantity_totals q WHERE q.transaction_id = t.id), 0)"
+            "  AS total_qty, COALESCE(t.vat, 0) AS vat, COALESCE(t.%DISCOUNT, 0) AS discount,"
+            " COALESCE(t.total_amount, 0) AS total_amount,"
+            " %NET AS net_amount, %NET - COALESCE(t.cash, 0) AS balance, t.rowid AS money_row, pa.rowid AS party_row"));
+    if (withOrder) sql += QLatin1String(kTransactionOrder);
+    return sql;
+}
+
+// The totals of the rows: their number, the amounts of the main vouchers and of the returns (told
+// by the type's display name, as the list's totals tell them) and the balances.
+QString voucherKindsTotalsSql(const std::vector<const VoucherKindSql*>& kinds) {
+    return voucherKindsSelect(
+        kinds, QStringLiteral("COUNT(*) AS row_count,"
+                              " SUM(CASE WHEN tt.name IN ('Sale', 'Purchase') THEN COALESCE(t.total_amount, 0) ELSE 0 END)"
+                              "  AS main_total,"
+                              " SUM(CASE WHEN tt.name IN ('Sale Return', 'Purchase Return') THEN COALESCE(t.total_amount, 0)"
+                              "  ELSE 0 END) AS return_total,"
+                              " SUM(%NET - COALESCE(t.cash, 0)) AS due_total"));
+}
+
+const VoucherKindSql& mainKind(bool isSales) { return isSales ? kSaleKind : kPurchaseKind; }
+const VoucherKindSql& returnKind(bool isSales) { return isSales ? kSaleReturnKind : kPurchaseReturnKind; }
+
+SaleAndPurchaseRow saleAndPurchaseRowOf(const ResultRow& row) {
+    static const auto read =
+        columnsReader<SaleAndPurchaseRow>("id", "invoice_no", "transaction_date", "customer", "transaction_type",
+                                          "total_qty", "vat", "discount", "total_amount", "net_amount", "balance");
+    return read(row);
 }
 
 database::engine::WatchSubscription watchTransactionRows(ReportRepository& reports, bool isSales, qint64 from,
                                                          qint64 to, TransactionReportKind kind,
                                                          ReportRepository::RowsCallback<SaleAndPurchaseRow> onRows,
                                                          ReportRepository::ErrorCallback onError) {
-    return reports.watchRows<SaleAndPurchaseRow>(
-        transactionReportQuery(isSales, kind, from, to),
-        columnsReader<SaleAndPurchaseRow>("id", "invoice_no", "transaction_date", "customer", "transaction_type",
-                                          "total_qty", "vat", "discount", "total_amount", "net_amount", "balance"),
-        std::move(onRows), std::move(onError));
+    return reports.watchRows<SaleAndPurchaseRow>(transactionReportQuery(isSales, kind, from, to), saleAndPurchaseRowOf,
+                                                 std::move(onRows), std::move(onError));
 }
 
 }  // namespace
 
-QString saleTransactionReportSql(bool withOrder) { return voucherKindSql(kSaleKind, withOrder); }
-QString saleReturnTransactionReportSql(bool withOrder) { return voucherKindSql(kSaleReturnKind, withOrder); }
-QString saleTransactionReportUnionSql() {
-    return unionSql(saleTransactionReportSql(false), saleReturnTransactionReportSql(false));
+QString saleTransactionReportSql(bool withOrder) { return voucherKindsSql({&kSaleKind}, withOrder); }
+QString saleReturnTransactionReportSql(bool withOrder) { return voucherKindsSql({&kSaleReturnKind}, withOrder); }
+QString saleTransactionReportUnionSql() { return voucherKindsSql({&kSaleKind, &kSaleReturnKind}, true); }
+QString purchaseTransactionReportSql(bool withOrder) { return voucherKindsSql({&kPurchaseKind}, withOrder); }
+QString purchaseReturnTransactionReportSql(bool withOrder) {
+    return voucherKindsSql({&kPurchaseReturnKind}, withOrder);
 }
-QString purchaseTransactionReportSql(bool withOrder) { return voucherKindSql(kPurchaseKind, withOrder); }
-QString purchaseReturnTransactionReportSql(bool withOrder) { return voucherKindSql(kPurchaseReturnKind, withOrder); }
-QString purchaseTransactionReportUnionSql() {
-    return unionSql(purchaseTransactionReportSql(false), purchaseReturnTransactionReportSql(false));
+QString purchaseTransactionReportUnionSql() { return voucherKindsSql({&kPurchaseKind, &kPurchaseReturnKind}, true); }
+
+database::engine::PagedQuerySpec transactionReportPages(bool isSales, TransactionReportKind kind, qint64 from,
+                                                        qint64 to) {
+    std::vector<const VoucherKindSql*> kinds;
+    if (kind != TransactionReportKind::returnsOnly) kinds.push_back(&mainKind(isSales));
+    if (kind != TransactionReportKind::mainOnly) kinds.push_back(&returnKind(isSales));
+    return {voucherKindsTotalsSql(kinds), voucherKindsSql(kinds, true), {from, to}};
 }
 
 ReportQuery transactionReportQuery(bool isSales, TransactionReportKind kind, qint64 from, qint64 to) {
-    switch (kind) {
-    case TransactionReportKind::mainOnly:
-        return {isSales ? saleTransactionReportSql() : purchaseTransactionReportSql(), {from, to}, {}};
-    case TransactionReportKind::returnsOnly:
-        return {isSales ? saleReturnTransactionReportSql() : purchaseReturnTransactionReportSql(), {from, to}, {}};
-    case TransactionReportKind::both:
-        break;
-    }
-    return {isSales ? saleTransactionReportUnionSql() : purchaseTransactionReportUnionSql(), {from, to, from, to}, {}};
+    const database::engine::PagedQuerySpec pages = transactionReportPages(isSales, kind, from, to);
+    return {pages.rowsSql, pages.params, {}};
+}
+
+ReportQuery transactionReportTotalsQuery(bool isSales, TransactionReportKind kind, qint64 from, qint64 to) {
+    const database::engine::PagedQuerySpec pages = transactionReportPages(isSales, kind, from, to);
+    return {pages.countSql, pages.params, {}};
+}
+
+SaleAndPurchaseTotals saleAndPurchaseTotalsOf(const database::engine::QueryResult& result) {
+    if (result.rows.empty()) return {};
+    const ResultRow row(result, 0);
+    return {int(row.integer(QStringLiteral("row_count"))), row.real(QStringLiteral("main_total")),
+            row.real(QStringLiteral("return_total")), row.real(QStringLiteral("due_total"))};
+}
+
+QList<SaleAndPurchaseRow> saleAndPurchaseRowsOf(const database::engine::QueryResult& page) {
+    QList<SaleAndPurchaseRow> rows;
+    rows.reserve(page.size());
+    for (int i = 0; i < page.size(); ++i) rows.append(saleAndPurchaseRowOf(ResultRow(page, i)));
+    return rows;
+}
+
+database::engine::WatchSubscription watchTransactionReportFirstRows(
+    ReportRepository& reports, bool isSales, qint64 from, qint64 to, TransactionReportKind kind, int limit,
+    ReportRepository::RowsCallback<SaleAndPurchaseRow> onRows, ReportRepository::ErrorCallback onError) {
+    // Read once, as the whole report was: no commit re-runs it.
+    const database::engine::PagedQuerySpec pages = transactionReportPages(isSales, kind, from, to);
+    return reports.database().readMapped<QList<SaleAndPurchaseRow>>(
+        pages.rowsSql + QStringLiteral(" LIMIT ?"), pages.params + QVariantList{limit}, saleAndPurchaseRowsOf,
+        std::move(onRows), std::move(onError));
+}
+
+database::engine::WatchSubscription readTransactionReportTotals(ReportRepository& reports, bool isSales, qint64 from,
+                                                                qint64 to, TransactionReportKind kind,
+                                                                std::function<void(const SaleAndPurchaseTotals&)> onTotals,
+                                                                ReportRepository::ErrorCallback onError) {
+    const ReportQuery q = transactionReportTotalsQuery(isSales, kind, from, to);
+    return reports.database().readMapped<SaleAndPurchaseTotals>(q.sql, q.params, saleAndPurchaseTotalsOf,
+                                                                std::move(onTotals), std::move(onError));
 }
 
 database::engine::WatchSubscription watchSalesTransactionReportRows(

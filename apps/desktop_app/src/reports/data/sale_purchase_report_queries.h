@@ -121,19 +121,47 @@ struct SaleAndPurchaseRow {
     bool operator==(const SaleAndPurchaseRow&) const = default;
 };
 
+// The totals under the list and in the PDF: the number of rows, the amounts of the main vouchers
+// and of the returns (told by the type's display name exactly) and the balances.
+struct SaleAndPurchaseTotals {
+    int count = 0;
+    double mainTotal = 0;
+    double returnTotal = 0;
+    double dueTotal = 0;
+    bool operator==(const SaleAndPurchaseTotals&) const = default;
+};
+
+// One kind's rows (`withOrder`: in the list's order), or both kinds' in that order: by date, then
+// the money rows' order in the file.
 QString saleTransactionReportSql(bool withOrder = true);
 QString saleReturnTransactionReportSql(bool withOrder = true);
 QString saleTransactionReportUnionSql();
 QString purchaseTransactionReportSql(bool withOrder = true);
 QString purchaseReturnTransactionReportSql(bool withOrder = true);
 QString purchaseTransactionReportUnionSql();
+// The report in pages (a year holds 100,000 vouchers): its rows in the list's order, and as its
+// count one row of the totals (the number of rows first).
+database::engine::PagedQuerySpec transactionReportPages(bool isSales, TransactionReportKind kind, qint64 from,
+                                                        qint64 to);
+// Every row, and the totals, as one query each.
 ReportQuery transactionReportQuery(bool isSales, TransactionReportKind kind, qint64 from, qint64 to);
+ReportQuery transactionReportTotalsQuery(bool isSales, TransactionReportKind kind, qint64 from, qint64 to);
+QList<SaleAndPurchaseRow> saleAndPurchaseRowsOf(const database::engine::QueryResult& page);
+SaleAndPurchaseTotals saleAndPurchaseTotalsOf(const database::engine::QueryResult& totals);
+// Every row, read once.
 [[nodiscard]] database::engine::WatchSubscription watchSalesTransactionReportRows(
     ReportRepository& reports, qint64 from, qint64 to, TransactionReportKind kind,
     ReportRepository::RowsCallback<SaleAndPurchaseRow> onRows, ReportRepository::ErrorCallback onError = {});
 [[nodiscard]] database::engine::WatchSubscription watchPurchaseTransactionReportRows(
     ReportRepository& reports, qint64 from, qint64 to, TransactionReportKind kind,
     ReportRepository::RowsCallback<SaleAndPurchaseRow> onRows, ReportRepository::ErrorCallback onError = {});
+// The first `limit` rows, and the totals, each read once.
+[[nodiscard]] database::engine::WatchSubscription watchTransactionReportFirstRows(
+    ReportRepository& reports, bool isSales, qint64 from, qint64 to, TransactionReportKind kind, int limit,
+    ReportRepository::RowsCallback<SaleAndPurchaseRow> onRows, ReportRepository::ErrorCallback onError = {});
+[[nodiscard]] database::engine::WatchSubscription readTransactionReportTotals(
+    ReportRepository& reports, bool isSales, qint64 from, qint64 to, TransactionReportKind kind,
+    std::function<void(const SaleAndPurchaseTotals&)> onTotals, ReportRepository::ErrorCallback onError = {});
 
 // ---- item-wise sales / purchases ----
 

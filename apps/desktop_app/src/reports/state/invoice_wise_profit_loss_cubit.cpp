@@ -38,6 +38,14 @@ database::engine::PagedQuery InvoiceWiseProfitLossCubit::pages(bool searched) co
         invoiceWiseProfitLossPages(bounds.start, bounds.end, searched ? state().searchText.toLower() : QString()));
 }
 
+database::engine::WatchSubscription InvoiceWiseProfitLossCubit::readEveryRow(
+    ReportRepository::RowsCallback<InvoiceWiseProfitLossRow> onRows, ReportRepository::ErrorCallback onError) const {
+    const PeriodBounds bounds = periodBounds(countedPeriod_);
+    const ReportQuery query = invoiceWiseProfitLossQuery(bounds.start, bounds.end);
+    return reports_.database().readMapped<QList<InvoiceWiseProfitLossRow>>(
+        query.sql, query.params, invoiceWiseProfitLossRowsOf, std::move(onRows), std::move(onError));
+}
+
 void InvoiceWiseProfitLossCubit::reload(const uikit::DateRange& period, const QString& search) {
     if (isClosed()) return;
     countWatch_.cancel();

@@ -39,6 +39,10 @@ public:
     void applyInvoiceWiseSearch(const QString& text);
     // The rows of the state's period, narrowed by its search (`searched`) or all of them (the PDF).
     database::engine::PagedQuery pages(bool searched = true) const;
+    // Every row of the state's period, whatever the search (the PDF's), read once on the workers
+    // as one query: its charges and returns summed for all the sales at once.
+    [[nodiscard]] database::engine::WatchSubscription readEveryRow(
+        ReportRepository::RowsCallback<InvoiceWiseProfitLossRow> onRows, ReportRepository::ErrorCallback onError) const;
 
 protected:
     void onBusiness(InvoiceWiseProfitLossState& state) override { state.status = InvoiceWiseProfitLossStatus::initial; }

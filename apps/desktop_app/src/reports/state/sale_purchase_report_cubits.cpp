@@ -118,16 +118,56 @@ SaleAndPurchaseCubit::SaleAndPurchaseCubit(bool isSales, ReportRepository& repor
           initialSaleAndPurchaseState(isSales), businesses, businessId,
           [&reports, isSales](const PeriodBounds& bounds, const SaleAndPurchaseState& state,
                               std::function<void(const QList<SaleAndPurchaseRow>&)> deliver) {
-              const TransactionReportKind kind = transactionReportKind(state.transactionTypeFilter);
-              return asSubscription(
-                  isSales ? watchSalesTransactionReportRows(reports, bounds.start, bounds.end, kind, std::move(deliver))
-                          : watchPurchaseTransactionReportRows(reports, bounds.start, bounds.end, kind,
-                                                               std::move(deliver)));
-          }),
-      isSales_(isSales) {}
+              return asSubscription(watchTransactionReportFirstRows(reports, isSales, bounds.start, bounds.end,
+                                                                    transactionReportKind(state.transactionTypeFilter),
+                                                                    kPageSize, std::move(deliver)));
+          },
+          false),
+      isSales_(isSales),
+      reports_(reports) {
+    reload(state().period, state().transactionTypeFilter);
+}
 
-void SaleAndPurchaseCubit::chooseType(uikit::OptionKey type) {
-    load(state().period, [type](SaleAndPurchaseState& s) { s.transactionTypeFilter = type; });
+SaleAndPurchaseCubit::~SaleAndPurchaseCubit() { totalsRead_.cancel(); }
+
+void SaleAndPurchaseCubit::loadSaleAndPurchase(const uikit::DateRange& period) {
+    reload(period, state().transactionTypeFilter);
+}
+
+void SaleAndPurchaseCubit::chooseType(uikit::OptionKey type) { reload(state().period, type); }
+
+database::engine::PagedQuery SaleAndPurchaseCubit::pages() const {
+    const PeriodBounds bounds = periodBounds(state().period);
+    return reports_.pagedRows(transactionReportPages(isSales_, transactionReportKind(state().transactionTypeFilter),
+                                                     bounds.start, bounds.end));
+}
+
+void SaleAndPurchaseCubit::reload(const uikit::DateRange& period, uikit::OptionKey type) {
+    if (isClosed()) return;
+    totalsRead_.cancel();
+    load(period, [type](SaleAndPurchaseState& next) {
+        next.transactionTypeFilter = type;
+        ++next.loads;
+    });
+    const quint64 loads = state().loads;
+    const PeriodBounds bounds = periodBounds(period);
+    totalsRead_ = readTransactionReportTotals(
+        reports_, isSales_, bounds.start, bounds.end, transactionReportKind(type),
+        [this, loads](const SaleAndPurchaseTotals& totals) {
+            if (isClosed() || loads != state().loads) return;
+            SaleAndPurchaseState next = state();
+            next.totals = totals;
+            next.totalsOfLoad = loads;
+            if (next.rowsOfLoad == loads) next.status = SaleAndPurchaseStatus::initial;
+            next.message.clear();
+            emitState(std::move(next));
+        });
+}
+
+void SaleAndPurchaseCubit::onRows(SaleAndPurchaseState& state) {
+    state.rowsOfLoad = state.loads;
+    // Loaded once the totals of the same load have come too.
+    if (state.totalsOfLoad != state.loads) state.status = SaleAndPurchaseStatus::loading;
 }
 
 // ---- sale details ----

@@ -124,35 +124,50 @@ private:
 
 enum class SaleAndPurchaseStatus { loading, initial };
 
+// `rows` are the first page of the period's vouchers (of the type chosen) and `totals` those of
+// every one of them; both answer once per load, and the status is loaded when both have. Later
+// pages are read as the list needs them (`pages()`), so a year's 100,000 vouchers are never held.
+// `loads` numbers the loads; `rowsOfLoad` and `totalsOfLoad` the load the rows and the totals answer.
 struct SaleAndPurchaseState : ReportState<SaleAndPurchaseStatus::initial, SaleAndPurchaseRow, ReportPeriodKind::today> {
     std::vector<uikit::OptionKey> typeChoices;
     uikit::OptionKey transactionTypeFilter = uikit::OptionKey::all;
+    SaleAndPurchaseTotals totals;
+    quint64 loads = 0;
+    quint64 rowsOfLoad = 0;
+    quint64 totalsOfLoad = 0;
     bool operator==(const SaleAndPurchaseState&) const = default;
 };
 
 // The kind of vouchers a type filter asks for.
 TransactionReportKind transactionReportKind(uikit::OptionKey filter);
 
-// The totals under the list and in the PDF: the sums compare the type's display name exactly.
-struct SaleAndPurchaseTotals {
-    int count = 0;
-    double mainTotal = 0;
-    double returnTotal = 0;
-    double dueTotal = 0;
-};
+// The totals of rows held (the PDF's, the tests'): the sums compare the type's display name exactly.
 SaleAndPurchaseTotals saleAndPurchaseTotals(const QList<SaleAndPurchaseRow>& rows);
 
 class SaleAndPurchaseCubit : public ReportCubit<SaleAndPurchaseState> {
     Q_OBJECT
 public:
+    // The rows of the first page, and of each page the list reads after it.
+    static constexpr int kPageSize = 100;
+
     SaleAndPurchaseCubit(bool isSales, ReportRepository& reports, accounts::BusinessProfileStore& businesses,
                          const QString& businessId);
+    ~SaleAndPurchaseCubit() override;
     bool isSales() const { return isSales_; }
-    void loadSaleAndPurchase(const uikit::DateRange& period) { load(period); }
+    void loadSaleAndPurchase(const uikit::DateRange& period);
     void chooseType(uikit::OptionKey type);
+    // Every row of the state's period and type, in pages.
+    database::engine::PagedQuery pages() const;
+
+protected:
+    void onRows(SaleAndPurchaseState& state) override;
 
 private:
+    void reload(const uikit::DateRange& period, uikit::OptionKey type);
+
     bool isSales_;
+    ReportRepository& reports_;
+    database::engine::WatchSubscription totalsRead_;
 };
 
 // ---- sale details ----

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <limits>
 #include <memory>
 
 namespace reports {
@@ -144,8 +143,7 @@ void InvoiceWiseProfitLossScreen::exportPdf() {
     if (exportReading_) return;
     exportReading_ = true;
     frame_->progress()->setBusy(true);
-    exportRead_ = cubit_->pages(false).readRows<QList<InvoiceWiseProfitLossRow>>(
-        0, std::numeric_limits<int>::max(), invoiceWiseProfitLossRowsOf,
+    exportRead_ = cubit_->readEveryRow(
         [this](const QList<InvoiceWiseProfitLossRow>& rows) {
             exportReading_ = false;
             exportReportPdf<InvoiceWiseProfitLossPdf>(iw_texts::title, rows);

@@ -5,13 +5,18 @@
 
 #include "uikit/filters.h"
 #include "uikit/list_page_badges.h"
+#include "uikit/list_views.h"
 #include "uikit/number_format.h"
 #include "uikit/text_binding.h"
+#include "uikit/toasts.h"
+#include "uikit/windowed_list.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace reports {
 
@@ -38,7 +43,8 @@ namespace {
 // keyboard highlight included).
 class PaymentStatusDelegate : public QStyledItemDelegate {
 public:
-    PaymentStatusDelegate(std::function<double(int row)> balanceOf, QObject* parent)
+    // `balanceOf(row)`: none while the row's page is being read (its cell stays empty).
+    PaymentStatusDelegate(std::function<std::optional<double>(int row)> balanceOf, QObject* parent)
         : QStyledItemDelegate(parent),
           balanceOf_(std::move(balanceOf)) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -49,14 +55,16 @@ public:
         cell.text.clear();
         const QWidget* view = cell.widget;
         (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, p, view);
+        const std::optional<double> balance = balanceOf_(index.row());
+        if (!balance) return;
         std::vector<uikit::ListBadgePill> pills;
-        for (const PaymentStatusBadge& b : paymentStatusBadges(balanceOf_(index.row())))
+        for (const PaymentStatusBadge& b : paymentStatusBadges(*balance))
             pills.push_back({b.text, uikit::conditionColor(b.tone)});
         uikit::paintListBadgePills(p, option.rect, pills);
     }
 
 private:
-    std::function<double(int)> balanceOf_;
+    std::function<std::optional<double>(int)> balanceOf_;
 };
 
 }  // namespace
@@ -119,6 +127,41 @@ PdfDocument SaleAndPurchasePdf::build() const {
     return reportPdfStandardDocument({column(std::move(rows)), gap(20), foot});
 }
 
+namespace {
+
+// The table's cell of a row: the serial number, type, date, party, number, status, discount, amount.
+uikit::TableCell saleAndPurchaseCell(const SaleAndPurchaseRow& row, int index, int column, uikit::DateType dateType) {
+    const QLocale loc = uikit::currentLocale();
+    uikit::TableCell cell;
+    switch (column) {
+    case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
+    case 1: cell.text = saleAndPurchaseTypeText(row); break;
+    case 2: cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate, dateType); break;
+    case 3: cell.text = row.customer; break;
+    case 4: cell.text = row.invoiceNo; break;
+    case 5: {
+        QStringList parts;
+        for (const PaymentStatusBadge& b : paymentStatusBadges(row.balance)) parts << b.text;
+        cell.text = parts.join(QStringLiteral(" · "));
+        break;
+    }
+    case 6: cell.text = uikit::formatAmountPlain(row.discount, loc); break;
+    default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
+    }
+    return cell;
+}
+
+// A page of vouchers as the windowed model keeps them: each keyed by its voucher, the row whole.
+uikit::WindowedListModel::Rows saleAndPurchaseModelRows(const database::engine::QueryResult& page) {
+    uikit::WindowedListModel::Rows rows;
+    rows.reserve(size_t(page.size()));
+    for (const SaleAndPurchaseRow& row : saleAndPurchaseRowsOf(page))
+        rows.push_back({row.id, {QVariant::fromValue(row)}});
+    return rows;
+}
+
+}  // namespace
+
 SaleAndPurchaseScreen::SaleAndPurchaseScreen(std::unique_ptr<SaleAndPurchaseCubit> cubit, ReportPageServices services,
                                              QWidget* parent)
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
@@ -130,54 +173,57 @@ SaleAndPurchaseScreen::SaleAndPurchaseScreen(std::unique_ptr<SaleAndPurchaseCubi
     typeMenu_ = new uikit::ChoiceFilterMenu(cubit_->state().typeChoices, cubit_->state().transactionTypeFilter,
                                             [c](uikit::OptionKey type) { c->chooseType(type); }, frame_);
     frame_->filterSlot()->addWidget(typeMenu_);
-    setReportTable({sp_tx::sn, sp_tx::type, sp_tx::date, isSales ? sp_tx::customer : sp_tx::supplier, sp_tx::invoiceNo,
-                    sp_tx::status, sp_tx::discount, sp_tx::totalAmount},
-                   {1, 3, 3, 4, 4, 3, 3, 4});
+    const std::vector<uikit::Tx> titles{sp_tx::sn,       sp_tx::type,   sp_tx::date,     isSales ? sp_tx::customer : sp_tx::supplier,
+                                        sp_tx::invoiceNo, sp_tx::status, sp_tx::discount, sp_tx::totalAmount};
+    setReportTable(titles, {1, 3, 3, 4, 4, 3, 3, 4});
+    QStringList names;
+    for (const uikit::Tx& t : titles) names << uikit::tr2(t);
+    const uikit::DateType dateType = services_.dateType;
+    model_ = new uikit::WindowedListModel(
+        names,
+        [dateType](const uikit::WindowedListModel::Row& row, int index, int column) {
+            return saleAndPurchaseCell(row.values.value(0).value<SaleAndPurchaseRow>(), index, column, dateType);
+        },
+        table_);
+    model_->setPageSize(SaleAndPurchaseCubit::kPageSize);
+    table_->setWindowedModel(model_);
     table_->view()->setItemDelegateForColumn(
         5, new PaymentStatusDelegate(
-               [this](int row) {
-                   const QList<SaleAndPurchaseRow>& rows = cubit_->state().rows;
-                   return row >= 0 && row < rows.size() ? rows[row].balance : 0.0;
+               [this](int row) -> std::optional<double> {
+                   const std::optional<SaleAndPurchaseRow> shown = shownRow(row);
+                   if (!shown) return std::nullopt;
+                   return shown->balance;
                },
                table_->view()));
     // A row is a voucher of the report's kind or its return.
     const QStringList kinds = isSales ? QStringList{QStringLiteral("sale"), QStringLiteral("sale_return")}
                                       : QStringList{QStringLiteral("purchase"), QStringLiteral("purchase_return")};
-    openVouchersFromRows<SaleAndPurchaseRow>(
-        table_, [c]() -> const QList<SaleAndPurchaseRow>& { return c->state().rows; },
-        [kinds](const SaleAndPurchaseRow& row) { return ReportVoucher{row.id, kinds}; }, services_.openVoucher);
+    openVouchersFromRows(
+        table_,
+        [this, kinds](int row) -> std::optional<ReportVoucher> {
+            const std::optional<SaleAndPurchaseRow> shown = shownRow(row);
+            if (!shown) return std::nullopt;
+            return ReportVoucher{shown->id, kinds};
+        },
+        services_.openVoucher);
     followState(&SaleAndPurchaseScreen::showState);
+}
+
+std::optional<SaleAndPurchaseRow> SaleAndPurchaseScreen::shownRow(int index) const {
+    const std::optional<uikit::WindowedListModel::Row> row = model_->rowAt(index);
+    if (!row) return std::nullopt;
+    return row->values.value(0).value<SaleAndPurchaseRow>();
 }
 
 void SaleAndPurchaseScreen::showState(const SaleAndPurchaseState& state) {
     if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     if (typeMenu_->current() != state.transactionTypeFilter) typeMenu_->setCurrent(state.transactionTypeFilter);
-    frame_->showBody(state.status == SaleAndPurchaseStatus::loading, state.rows.isEmpty());
-    if (!shown_ || shown_->rows != state.rows || shown_->transactionTypeFilter != state.transactionTypeFilter) {
-        const uikit::DateType dateType = services_.dateType;
-        table_->setRows(reportRowSource(
-            state.rows,
-            [dateType](uikit::TableCell& cell, const SaleAndPurchaseRow& row, int index, int column,
-                       const QLocale& loc) {
-                switch (column) {
-                case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
-                case 1: cell.text = saleAndPurchaseTypeText(row); break;
-                case 2: cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate, dateType); break;
-                case 3: cell.text = row.customer; break;
-                case 4: cell.text = row.invoiceNo; break;
-                case 5: {
-                    const std::vector<PaymentStatusBadge> badges = paymentStatusBadges(row.balance);
-                    QStringList parts;
-                    for (const PaymentStatusBadge& b : badges) parts << b.text;
-                    cell.text = parts.join(QStringLiteral(" · "));
-                    break;
-                }
-                case 6: cell.text = uikit::formatAmountPlain(row.discount, loc); break;
-                default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
-                }
-            },
-            [](const SaleAndPurchaseRow& row) { return row.id; }));
-        const SaleAndPurchaseTotals t = saleAndPurchaseTotals(state.rows);
+    const bool loading = state.status == SaleAndPurchaseStatus::loading;
+    frame_->showBody(loading, state.totals.count == 0);
+    if (!loading && (!shown_ || shown_->status != state.status || shown_->rowsOfLoad != state.rowsOfLoad)) {
+        model_->setFeed(cubit_->pages().feed<uikit::WindowedListModel::Feed>(saleAndPurchaseModelRows),
+                        state.totals.count);
+        const SaleAndPurchaseTotals& t = state.totals;
         const bool isSales = cubit_->isSales();
         std::vector<uikit::SummaryEntry> entries{
             {std::nullopt, uikit::tr2(isSales ? sp_tx::totalCustomer : sp_tx::totalSuppliers), double(t.count)},
@@ -191,10 +237,22 @@ void SaleAndPurchaseScreen::showState(const SaleAndPurchaseState& state) {
 }
 
 void SaleAndPurchaseScreen::exportPdf() {
-    const SaleAndPurchaseState& state = cubit_->state();
-    exportReportPdf<SaleAndPurchasePdf>(saleAndPurchaseTitle(cubit_->isSales()), state.rows,
-                                        saleAndPurchasePdfTotals(state.rows, state.transactionTypeFilter),
-                                        cubit_->isSales());
+    if (exportReading_) return;
+    exportReading_ = true;
+    frame_->progress()->setBusy(true);
+    const uikit::OptionKey filter = cubit_->state().transactionTypeFilter;
+    exportRead_ = cubit_->pages().readRows<QList<SaleAndPurchaseRow>>(
+        0, std::numeric_limits<int>::max(), saleAndPurchaseRowsOf,
+        [this, filter](const QList<SaleAndPurchaseRow>& rows) {
+            exportReading_ = false;
+            exportReportPdf<SaleAndPurchasePdf>(saleAndPurchaseTitle(cubit_->isSales()), rows,
+                                                saleAndPurchasePdfTotals(rows, filter), cubit_->isSales());
+        },
+        [this](const QString& error) {
+            exportReading_ = false;
+            frame_->progress()->setBusy(false);
+            uikit::showStatusToast(this, error);
+        });
 }
 
 }  // namespace reports

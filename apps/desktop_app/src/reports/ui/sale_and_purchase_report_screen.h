@@ -9,11 +9,13 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include "reports/ui/sale_and_purchase_report_screen_texts.h"
 
 namespace uikit {
 class ChoiceFilterMenu;
-}
+class WindowedListModel;
+}  // namespace uikit
 
 namespace reports {
 
@@ -51,6 +53,8 @@ private:
     bool isSales_;
 };
 
+// The table reads its rows in pages beside the window (a year holds 100,000 vouchers); the totals
+// are those of every row; the export reads every row on the client's workers.
 class SaleAndPurchaseScreen : public ReportTableScreen<SaleAndPurchaseCubit> {
     Q_OBJECT
 public:
@@ -62,8 +66,13 @@ public:
 
 private:
     void showState(const SaleAndPurchaseState& state);
+    // The row at `index` of the list when its page has been read.
+    std::optional<SaleAndPurchaseRow> shownRow(int index) const;
 
     uikit::ChoiceFilterMenu* typeMenu_;
+    uikit::WindowedListModel* model_ = nullptr;
+    database::engine::WatchSubscription exportRead_;
+    bool exportReading_ = false;
 };
 
 }  // namespace reports

@@ -1,0 +1,417 @@
+// Timed driver (not a test): every report of the reports list on one large shop (report_fixture.h
+// with all of its fills: profit, stock, sales and purchases, parties, cash registers), its first
+// answer over the month so far and the whole year (or at "now" for the reports of a moment)
+// through its repository functions, as its screen opens it (a paged report: its first page and its
+// count or totals, both answered), against the same statements read one after another on this
+// thread (the plain read, same run). Three runs, each over the whole list, so that a change of the
+// machine's load falls on every report alike; each run's figures are printed, then a table.
+//
+// BENCH_SWEEP_FILE=<path>: the shop is filled into that file once and read from it by later runs
+// (the fill takes most of a run's time); without it a temporary file is filled. BENCH_PLAN=1 prints
+// each statement's query plan first; BENCH_SWEEP_ONLY=<text>|<text> times only the reports whose
+// name holds one of them.
+#include "bench_timing.h"
+#include "report_fixture.h"
+
+#include "cash/data/cash_register_repository.h"
+#include "database/engine/app_database.h"
+#include "reports/data/book_report_queries.h"
+#include "reports/data/cash_bank_accounts_queries.h"
+#include "reports/data/daily_transaction_queries.h"
+#include "reports/data/expense_report_queries.h"
+#include "reports/data/mobile_banking_queries.h"
+#include "reports/data/party_report_queries.h"
+#include "reports/data/profit_loss_queries.h"
+#include "reports/data/report_repository.h"
+#include "reports/data/sale_purchase_report_queries.h"
+#include "reports/data/stock_report_queries.h"
+#include "reports/data/user_wise_transaction_queries.h"
+#include "settings/data/pay_mode_repository.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace database::engine;
+using bench::msSince;
+using bench::pumpUntil;
+
+namespace {
+
+using Period = bench::ReportPeriod;
+
+// What a report's screen waits for: each part answers once (a part is a repository read).
+using Done = std::function<void()>;
+using Part = std::function<WatchSubscription(Done)>;
+
+struct Report {
+    QString name;
+    // The statements the screen's first answer runs, for the plain read.
+    std::vector<reports::ReportQuery> plain;
+    std::vector<Part> parts;
+};
+
+template <typename Rows>
+std::function<void(const Rows&)> answered(Done done) {
+    return [done](const Rows&) { done(); };
+}
+
+reports::ReportQuery pageOf(const PagedQuerySpec& spec, int limit) {
+    return {spec.rowsSql + QStringLiteral(" LIMIT ?"), spec.params + QVariantList{limit}, {}};
+}
+reports::ReportQuery countOf(const PagedQuerySpec& spec) { return {spec.countSql, spec.params, {}}; }
+
+// Up to two minutes for an answer: some years take seconds.
+constexpr int kWaitMs = 120000;
+
+struct Timing {
+    double firstMs = -1;  // -1: no answer in the wait
+    double plainMs = 0;
+};
+
+Timing timeReport(SyncDatabase& db, DatabaseClient& client, const Report& r) {
+    Timing out;
+    QElapsedTimer t;
+    t.start();
+    int waiting = int(r.parts.size());
+    std::vector<WatchSubscription> subscriptions;
+    for (const Part& part : r.parts) subscriptions.push_back(part([&waiting] { --waiting; }));
+    if (pumpUntil([&] { return waiting == 0; }, kWaitMs)) out.firstMs = msSince(t);
+    for (WatchSubscription& s : subscriptions) s.cancel();
+    client.waitForWorkers();
+    t.restart();
+    for (const reports::ReportQuery& q : r.plain) db.getAll(q.sql, q.params);
+    out.plainMs = msSince(t);
+    return out;
+}
+
+struct OpenedFile {
+    std::unique_ptr<QTemporaryDir> dir;
+    QString path;
+    bool filled = false;
+};
+
+OpenedFile sweepFile() {
+    OpenedFile f;
+    const QString named = qEnvironmentVariable("BENCH_SWEEP_FILE");
+    if (named.isEmpty()) {
+        f.dir = std::make_unique<QTemporaryDir>();
+        f.path = f.dir->filePath(QStringLiteral("powersync.db"));
+        return f;
+    }
+    f.path = named;
+    f.filled = QFileInfo::exists(named);
+    QDir().mkpath(QFileInfo(named).absolutePath());
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const OpenedFile file = sweepFile();
+    std::shared_ptr<SyncDatabase> db = SyncDatabase::open(file.path, bench::kBenchKey, appEngineSchema());
+    DatabaseClient client(db, appOrmMigration());
+    client.select(QStringLiteral("SELECT 1"));
+    // The fills in an order that keeps each download from waiting behind a local write: the queue
+    // is emptied before each, and the stock fill, whose sales written here stay queued, comes last.
+    // A fill already in the file (a run before, or one stopped midway) is not made again.
+    struct Stage {
+        const char* done;  // a statement that answers a row once the fill is in the file
+        std::function<void()> fill;
+    };
+    const std::vector<Stage> stages{
+        {"SELECT 1 FROM products LIMIT 1", [&] { bench::fillReportFixture(*db); }},
+        {"SELECT 1 FROM sale_additional_charges LIMIT 1", [&] { bench::fillProfitReportFixture(*db); }},
+        {"SELECT 1 FROM transaction_detail WHERE batch_no = 'B7' LIMIT 1", [&] { bench::fillPartyReportFixture(*db); }},
+        {"SELECT 1 FROM cash_register LIMIT 1", [&] { bench::fillCashRegisterReportFixture(*db); }},
+        {"SELECT 1 FROM product_brands WHERE id = 'brand-000'", [&] { bench::fillSalePurchaseReportFixture(*db); }},
+        {"SELECT 1 FROM product_brands WHERE id = 'brand-7'", [&] { bench::fillStockReportFixture(*db, client); }},
+    };
+    QElapsedTimer fill;
+    fill.start();
+    bool filledAny = false;
+    bool stockLast = false;
+    for (const Stage& stage : stages) {
+        stockLast = false;
+        if (!db->getAll(QString::fromLatin1(stage.done)).rows.empty()) continue;
+        bench::drainUploadQueue(*db);
+        stage.fill();
+        filledAny = true;
+        stockLast = &stage == &stages.back();
+    }
+    // Only the stock fill's own sales wait in the queue: none when a fill came after it.
+    if (filledAny && !stockLast) bench::drainUploadQueue(*db);
+    std::printf("%s in %.0f s\n", file.filled ? "the shop read (and completed)" : "filled", msSince(fill) / 1000);
+    reports::ReportRepository repo(client);
+    settings::PayModeRepository payModes(client);
+    cash::CashRegisterRepository registers(client);
+    const QString business = bench::kReportBusiness;
+    const std::vector<Period> periods = bench::reportPeriods();
+    const qint64 now = bench::kReportNow;
+
+    // The choices the screens open on: a brand of 1,000 products, the newest product (the
+    // pickers' first), the party of most vouchers, a product whose batches were bought and sold.
+    // The brand of the most products (the fill that came last gave every product its brand).
+    const QString brand =
+        db->getAll(QStringLiteral("SELECT brand_id FROM products GROUP BY brand_id ORDER BY COUNT(*) DESC, brand_id LIMIT 1"))
+            .rows.at(0)
+            .at(0)
+            .toString();
+    const QString stockBrand = brand;
+    const QString newest = db->getAll(reports::itemDetailsProductSearchQuery(business, {}, 1).sql, {business})
+                               .rows.front()
+                               .at(0)
+                               .toString();
+    const QString party = bench::kPartyReportBusiest;
+    const QString batchProduct =
+        db->getAll(QStringLiteral("SELECT td.product_id FROM transaction_detail td WHERE td.batch_no = 'B7' LIMIT 1"))
+            .rows.at(0)
+            .at(0)
+            .toString();
+    const qint64 window = reports::lastThirtyDaysStart(QDateTime::fromMSecsSinceEpoch(now));
+
+    std::vector<Report> list;
+    using namespace reports;
+    // The reports of a moment.
+    list.push_back({"all parties, balances now", {allPartyReportQuery(now, business)}, {[&](Done d) {
+                        return watchAllPartyReportRows(repo, now, business, answered<QList<AllPartyReportRow>>(d));
+                    }}});
+    list.push_back({"cash and bank accounts, now", {paymentModeBalancesQuery(now, business)}, {[&](Done d) {
+                        return watchCashAndBankAccountsRows(repo, now, business,
+                                                            answered<QList<CashAndBankAccountsRow>>(d));
+                    }}});
+    list.push_back({"stock summary, now", {stockSummaryReportQuery(business)}, {[&](Done d) {
+                        return queryStockSummaryReport(repo, business, answered<QList<StockSummaryRow>>(d));
+                    }}});
+    for (const bool low : {false, true})
+        list.push_back({low ? "re-order (low stock), one brand, now" : "brand-wise stock, one brand, now",
+                        {brandWiseStockReportSql(stockBrand, low, window, business)},
+                        {[&, low](Done d) {
+                            return watchBrandStockReportRows(repo, stockBrand, low, window, business,
+                                                             answered<QList<StockListItem>>(d));
+                        }}});
+    // The reports of a period.
+    for (const Period& p : periods) {
+        const QString in = QStringLiteral(", ") + QLatin1String(p.name);
+        const qint64 from = p.start, to = p.end;
+        list.push_back({"expense category" + in,
+                        {ReportRepository::expenseCategoryQuery(to, from, business)},
+                        {[&, from, to](Done d) {
+                            return repo.watchExpenseCategoryRows(to, from, business,
+                                                                 answered<QList<ExpenseCategoryRow>>(d));
+                        }}});
+        for (const bool dayBook : {false, true})
+            list.push_back({(dayBook ? "day book" : "cash book") + in,
+                            {dayAndCashBookQuery(to, dayBook, from, business)},
+                            {[&, from, to, dayBook](Done d) {
+                                return watchDayAndCashBookRows(repo, to, dayBook, from, business,
+                                                               answered<QList<DayAndCashBookRow>>(d));
+                            }}});
+        list.push_back({"cash & banks ledger (cash)" + in,
+                        {ReportQuery{settings::payModeLedgerSql(true), {QStringLiteral("pm-cash"), from, to, business}, {}}},
+                        {[&, from, to](Done d) {
+                            return payModes.watchPayModeLedger(QStringLiteral("pm-cash"), from, to,
+                                                               answered<std::vector<settings::PayModeLedgerEntry>>(d),
+                                                               {}, business);
+                        }}});
+        {
+            const cash::RegisterQuery q = cash::CashRegisterRepository::cashRegisterReportQuery(
+                business, std::nullopt, to, from, std::nullopt, std::nullopt);
+            list.push_back({"cash register report" + in, {ReportQuery{q.sql, q.params, {}}}, {[&, from, to](Done d) {
+                                return registers.watchCashRegisterReportRows(
+                                    business, std::nullopt, to, from, std::nullopt, std::nullopt,
+                                    answered<std::vector<cash::CashRegisterReportRow>>(d));
+                            }}});
+        }
+        list.push_back({"mobile banking" + in, {mobileBankingQuery(to, from, business)}, {[&, from, to](Done d) {
+                            return watchMobileBankingRows(repo, to, from, business, answered<QList<MobileBankingRow>>(d));
+                        }}});
+        list.push_back({"daily transactions" + in, {dailyTransactionQuery(to, from, business)}, {[&, from, to](Done d) {
+                            return watchDailyTransactionRows(repo, to, from, business,
+                                                             answered<QList<DailyTransactionRow>>(d));
+                        }}});
+        for (const BrandWiseReportKind kind : {BrandWiseReportKind::sales, BrandWiseReportKind::purchase})
+            list.push_back({(kind == BrandWiseReportKind::sales ? "brand-wise sales, one brand" : "brand-wise purchases, one brand") + in,
+                            {brandWiseReportQuery(kind, brand, from, to)},
+                            {[&, from, to, kind](Done d) {
+                                return watchBrandWiseReportRows(repo, kind, brand, from, to,
+                                                                answered<QList<BrandWiseReportRow>>(d));
+                            }}});
+        list.push_back({"discounts" + in, {discountReportQuery(from, to)}, {[&, from, to](Done d) {
+                            return watchDiscountReportRows(repo, from, to, answered<QList<DiscountReportRow>>(d));
+                        }}});
+        for (const bool sales : {true, false})
+            list.push_back({(sales ? "item-wise sales, newest product" : "item-wise purchases, newest product") + in,
+                            {itemWiseSaleAndPurchaseQuery(from, to, sales, newest)},
+                            {[&, from, to, sales](Done d) {
+                                return watchItemWiseSaleAndPurchaseRows(repo, from, to, sales, newest,
+                                                                        answered<QList<ItemWiseSaleAndPurchaseRow>>(d));
+                            }}});
+        for (const bool sales : {true, false}) {
+            const PagedQuerySpec spec = transactionReportPages(sales, TransactionReportKind::both, from, to);
+            list.push_back({(sales ? "sales transactions, page and totals" : "purchase transactions, page and totals") + in,
+                            {pageOf(spec, 100), countOf(spec)},
+                            {[&, from, to, sales](Done d) {
+                                 return watchTransactionReportFirstRows(repo, sales, from, to, TransactionReportKind::both,
+                                                                        100, answered<QList<SaleAndPurchaseRow>>(d));
+                             },
+                             [&, from, to, sales](Done d) {
+                                 return readTransactionReportTotals(repo, sales, from, to, TransactionReportKind::both,
+                                                                    answered<SaleAndPurchaseTotals>(d));
+                             }}});
+        }
+        // What the transactions' screen read before it was paged (every row), and reads for the PDF.
+        for (const bool sales : {true, false}) {
+            const ReportQuery every = transactionReportQuery(sales, TransactionReportKind::both, from, to);
+            list.push_back({(sales ? "sales transactions, every row (the PDF's)" : "purchase transactions, every row (the PDF's)") + in,
+                            {every},
+                            {[&, from, to, sales](Done d) {
+                                return sales ? watchSalesTransactionReportRows(repo, from, to, TransactionReportKind::both,
+                                                                               answered<QList<SaleAndPurchaseRow>>(d))
+                                             : watchPurchaseTransactionReportRows(repo, from, to,
+                                                                                  TransactionReportKind::both,
+                                                                                  answered<QList<SaleAndPurchaseRow>>(d));
+                            }}});
+        }
+        {
+            const PagedQuerySpec spec = saleDetailsCardsQuery(from, to, QString());
+            list.push_back({"sale details, page and count" + in,
+                            {pageOf(spec, 40), countOf(spec)},
+                            {[&, from, to](Done d) {
+                                 return watchSaleDetailsReportCards(repo, from, to, QString(), 40,
+                                                                    answered<QList<SaleDetailsReportCard>>(d));
+                             },
+                             [&, from, to](Done d) {
+                                 auto q = std::make_shared<PagedQuery>(repo.pagedRows(saleDetailsCardsQuery(from, to, QString())));
+                                 return q->readCount([q, d](int) { d(); }, {});
+                             }}});
+        }
+        list.push_back({"expense list" + in, {expenseReportQuery(to, from, business)}, {[&, from, to](Done d) {
+                            return watchExpenseReportRows(repo, to, from, business, answered<QList<ExpenseReportRow>>(d));
+                        }}});
+        list.push_back({"user-wise transactions" + in,
+                        {userWiseTransactionQuery(to, from, std::nullopt, std::nullopt, business)},
+                        {[&, from, to](Done d) {
+                            return watchUserWiseTransactionRows(repo, to, from, std::nullopt, std::nullopt, business,
+                                                                answered<QList<UserWiseTransactionRow>>(d));
+                        }}});
+        list.push_back({"profit and loss" + in, {profitAndLossQuery(from, to)}, {[&, from, to](Done d) {
+                            return watchProfitAndLossRows(repo, from, to, answered<QList<ProfitAndLossRow>>(d));
+                        }}});
+        {
+            const PagedQuerySpec spec = invoiceWiseProfitLossPages(from, to, QString());
+            list.push_back({"invoice-wise profit, page and count" + in,
+                            {pageOf(spec, 100), countOf(spec)},
+                            {[&, from, to](Done d) {
+                                 return watchInvoiceWiseProfitLossFirstRows(repo, from, to, QString(), 100,
+                                                                            answered<QList<InvoiceWiseProfitLossRow>>(d));
+                             },
+                             [&, from, to](Done d) {
+                                 auto q = std::make_shared<PagedQuery>(
+                                     repo.pagedRows(invoiceWiseProfitLossPages(from, to, QString())));
+                                 return q->readCount([q, d](int) { d(); }, {});
+                             }}});
+        }
+        // The invoice-wise first page as it was read before (the whole report's text: every return
+        // and charge of the file summed first), and that text whole (the PDF's read).
+        {
+            const ReportQuery whole = invoiceWiseProfitLossQuery(from, to);
+            list.push_back({"invoice-wise profit, former first page (plain only)" + in,
+                            {ReportQuery{whole.sql + QStringLiteral(" LIMIT 100"), whole.params, {}}},
+                            {}});
+            list.push_back({"invoice-wise profit, every row (the PDF's)" + in, {whole}, {[&, from, to](Done d) {
+                                return watchInvoiceWiseProfitLossRows(repo, from, to,
+                                                                      answered<QList<InvoiceWiseProfitLossRow>>(d));
+                            }}});
+        }
+        list.push_back({"item-wise profit" + in, {profitLossByItemQuery(from, to)}, {[&, from, to](Done d) {
+                            return watchProfitLossByItemRows(repo, from, to, answered<QList<ProfitLossByItemReportRow>>(d));
+                        }}});
+        list.push_back({"sale purchase by party" + in, {salePurchaseByPartyQuery(from, to, business)}, {[&, from, to](Done d) {
+                            return watchSalePurchaseByPartyRows(repo, from, to, business,
+                                                                answered<QList<SalePurchaseByPartyRow>>(d));
+                        }}});
+        // The statement opens with its opening balance beside its rows.
+        list.push_back({"party statement, one party" + in,
+                        {partyStatementQuery(to, party, from), partyOpeningBalanceQuery(party, from)},
+                        {[&, from, to](Done d) {
+                             return watchPartyStatementRows(repo, to, party, from, answered<QList<PartyStatementRow>>(d));
+                         },
+                         [&, from](Done d) {
+                             return watchPartyOpeningBalance(repo, party, from,
+                                                             answered<std::optional<AllPartyReportRow>>(d));
+                         }}});
+        list.push_back({"party statement details, one party" + in,
+                        {partyStatementDetailsQuery(to, party, from)},
+                        {[&, from, to](Done d) {
+                            return watchPartyStatementDetailRows(repo, to, party, from,
+                                                                 answered<QList<PartyStatementRow>>(d));
+                        }}});
+        list.push_back({"party by item, one party" + in, {partyWiseItemQuery(to, party, from)}, {[&, from, to](Done d) {
+                            return watchPartyWiseItemRows(repo, to, party, from, answered<QList<PartyWiseItemRow>>(d));
+                        }}});
+        list.push_back({"items wise party, one product" + in, {itemWisePartyQuery(to, batchProduct, from)},
+                        {[&, from, to](Done d) {
+                            return watchItemWisePartyRows(repo, to, batchProduct, from,
+                                                          answered<QList<ItemWisePartyRow>>(d));
+                        }}});
+        list.push_back({"item details, newest product" + in, {itemDetailsReportSql(newest, from, to)},
+                        {[&, from, to](Done d) {
+                            return watchItemDetailsReportRows(repo, from, to, newest,
+                                                              answered<QList<ItemDetailsReportRow>>(d));
+                        }}});
+    }
+
+    // BENCH_PLAN=1: how SQLite reads each statement (a full scan of a large table shows here).
+    if (qEnvironmentVariableIsSet("BENCH_PLAN"))
+        for (const Report& r : list)
+            for (const reports::ReportQuery& q : r.plain) {
+                std::printf("plan of %s:\n", qPrintable(r.name));
+                for (const auto& row : db->getAll(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params).rows)
+                    std::printf("    %s\n", qPrintable(row.back().toString()));
+            }
+
+    // BENCH_SWEEP_ONLY=<text>|<text>...: only the reports whose name holds one of them.
+    const QStringList only = qEnvironmentVariable("BENCH_SWEEP_ONLY").split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    if (!only.isEmpty())
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const Report& r) {
+                                      return std::none_of(only.begin(), only.end(),
+                                                          [&](const QString& o) { return r.name.contains(o); });
+                                  }),
+                   list.end());
+
+    constexpr int kRuns = 3;
+    std::map<QString, std::vector<Timing>> figures;
+    for (int run = 1; run <= kRuns; ++run) {
+        std::printf("run %d\n", run);
+        for (const Report& r : list) {
+            const Timing t = timeReport(*db, client, r);
+            figures[r.name].push_back(t);
+            std::printf("  %-64s first %10.1f ms  plain %10.1f ms\n", qPrintable(r.name), t.firstMs, t.plainMs);
+        }
+    }
+    std::printf("\n| report | run 1: first / plain (ms) | run 2 | run 3 |\n|---|---|---|---|\n");
+    for (const Report& r : list) {
+        std::printf("| %s |", qPrintable(r.name));
+        for (const Timing& t : figures[r.name]) {
+            if (t.firstMs < 0)
+                std::printf(" none in %d s / %.0f |", kWaitMs / 1000, t.plainMs);
+            else
+                std::printf(" %.1f / %.1f |", t.firstMs, t.plainMs);
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
