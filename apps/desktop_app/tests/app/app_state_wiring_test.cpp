@@ -619,7 +619,7 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
 // provides, double-clicked or with Enter on the highlighted row: a sale from the sales transactions,
 // the daily transactions, the party statement, both books, the discount report, the item-wise
 // sales and the item details (a sale with a line); an expense from the daily transactions and
-// both books.
+// both books. A sale that cannot be read shows why.
 TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
     signInRows();
     const double now = double(QDateTime::currentMSecsSinceEpoch());
@@ -654,6 +654,14 @@ TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
                       {{"business_id", "b-1"}, {"sale_id", "s-1"}, {"product_id", "pr-1"}, {"unit_id", "un-pcs"},
                        {"quantity", 2.0}, {"price", 55.0}, {"discount", 10.0}, {"purchase_price", 20.0},
                        {"created_by", "u-1"}, {"created_at", now}});
+    // A second sale whose line came down without the columns every line carries: it cannot be read.
+    database.download("sales", "s-2",
+                      {{"business_id", "b-1"}, {"customer_id", "pa-1"}, {"invoice_no", "S-2"}, {"invoice_date", now},
+                       {"total_invoice_amount", 50.0}, {"total_paid", 50.0}, {"due_collection", 0.0},
+                       {"discount_amount", 5.0}, {"is_quick_sale", 0}, {"payment_mode_id", "pm-cash"},
+                       {"created_by", "u-1"}, {"created_at", now}});
+    database.download("sale_details", "sd-2",
+                      {{"sale_id", "s-2"}, {"product_id", "pr-1"}, {"quantity", 1.0}, {"price", 55.0}});
     database.download("transaction_detail", "td-sale",
                       {{"business_id", "b-1"}, {"transaction_id", "t-sale"}, {"reference_no", "sd-1"},
                        {"product_id", "pr-1"}, {"quantity", 2.0}, {"unit_price", 55.0}, {"total_amount", 110.0},
@@ -757,6 +765,30 @@ TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
         EXPECT_FALSE(qobject_cast<PermissionRequiredPage*>(view->navigator().topPage()));
         EXPECT_FALSE(qobject_cast<ErrorPage*>(view->navigator().topPage()));
     }
+
+    // A sale that cannot be read says so instead of opening nothing; the report stays.
+    view->navigator().go("total_discount_report", {});
+    QWidget* report = view->navigator().topPage();
+    uikit::FlexTable* table = nullptr;
+    int row = -1;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* t : report->findChildren<uikit::FlexTable*>()) {
+            QAbstractItemModel* model = t->view()->model();
+            for (int r = 0; r < model->rowCount(); ++r)
+                if (model->index(r, 0).data().toString() == QLatin1String("S-2")) {
+                    table = t;
+                    row = r;
+                }
+        }
+        return table != nullptr;
+    }, 10000));
+    table->view()->setFocus();
+    table->navigation().highlight(row);
+    QTest::keyClick(table->view(), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] {
+        return testing_support::toastMessages(view.get()).contains(QStringLiteral("Couldn't read Sale!"));
+    }, 5000)) << testing_support::toastMessages(view.get()).join(" | ").toStdString();
+    EXPECT_EQ(view->navigator().topName().toStdString(), "total_discount_report");
 }
 
 // Every button of each details page the lists open (the small shop's party, payment, sale,
