@@ -618,8 +618,8 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
 // A report row that names a voucher opens the voucher's details through the opener its kind's area
 // provides, double-clicked or with Enter on the highlighted row: a sale from the sales transactions,
 // the daily transactions, the party statement, both books, the discount report, the item-wise
-// sales and the item details (a sale with a line); an expense from the daily transactions and
-// both books. A sale that cannot be read shows why.
+// sales and the item details (a sale with a line); an expense from the daily transactions, both
+// books and the expense report. A sale that cannot be read shows why.
 TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
     signInRows();
     const double now = double(QDateTime::currentMSecsSinceEpoch());
@@ -719,6 +719,8 @@ TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
         {"item_wise_sales_purchase_report", itemWiseSales, "S-1", true, "sale_details"},
         {"item_details", itemDetails, "Sales", false, "sale_details"},
         {"item_details", itemDetails, "Sales", true, "sale_details"},
+        {"expense_report", {}, "Rent", false, "expense_details"},
+        {"expense_report", {}, "Rent", true, "expense_details"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.route) + " " + c.rowShows + (c.byKey ? " by Enter" : " by double click"));
