@@ -618,8 +618,8 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
 // A report row that names a voucher opens the voucher's details through the opener its kind's area
 // provides, double-clicked or with Enter on the highlighted row: a sale from the sales transactions,
 // the daily transactions, the party statement, both books, the discount report, the item-wise
-// sales and the item details (a sale with a line); an expense from the daily transactions, both
-// books and the expense report. A sale that cannot be read shows why.
+// sales, the item details (a sale with a line) and the cash and bank ledger; an expense from the
+// daily transactions, both books, the expense report and the ledger. A sale that cannot be read shows why.
 TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
     signInRows();
     const double now = double(QDateTime::currentMSecsSinceEpoch());
@@ -655,8 +655,9 @@ TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
                        {"quantity", 2.0}, {"price", 55.0}, {"discount", 10.0}, {"purchase_price", 20.0},
                        {"created_by", "u-1"}, {"created_at", now}});
     // A second sale whose line came down without the columns every line carries: it cannot be read.
+    // A moment before the first, so that the ledger's last "Sales" row is the first sale's.
     database.download("sales", "s-2",
-                      {{"business_id", "b-1"}, {"customer_id", "pa-1"}, {"invoice_no", "S-2"}, {"invoice_date", now},
+                      {{"business_id", "b-1"}, {"customer_id", "pa-1"}, {"invoice_no", "S-2"}, {"invoice_date", now - 1},
                        {"total_invoice_amount", 50.0}, {"total_paid", 50.0}, {"due_collection", 0.0},
                        {"discount_amount", 5.0}, {"is_quick_sale", 0}, {"payment_mode_id", "pm-cash"},
                        {"created_by", "u-1"}, {"created_at", now}});
@@ -721,6 +722,8 @@ TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
         {"item_details", itemDetails, "Sales", true, "sale_details"},
         {"expense_report", {}, "Rent", false, "expense_details"},
         {"expense_report", {}, "Rent", true, "expense_details"},
+        {"cash_bank_ledger", {}, "Sales", false, "sale_details"},
+        {"cash_bank_ledger", {}, "Expense (Rent)", true, "expense_details"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.route) + " " + c.rowShows + (c.byKey ? " by Enter" : " by double click"));
