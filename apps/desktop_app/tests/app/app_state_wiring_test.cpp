@@ -617,8 +617,9 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
 
 // A report row that names a voucher opens the voucher's details through the opener its kind's area
 // provides, double-clicked or with Enter on the highlighted row: a sale from the sales transactions,
-// the daily transactions, the party statement and both books; an expense from the daily
-// transactions and both books.
+// the daily transactions, the party statement, both books, the discount report, the item-wise
+// sales, the item details (a sale with a line) and the cash and bank ledger; an expense from the
+// daily transactions, both books, the expense report and the ledger. A sale that cannot be read shows why.
 TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
     signInRows();
     const double now = double(QDateTime::currentMSecsSinceEpoch());
@@ -639,6 +640,33 @@ TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
                        {"total_invoice_amount", 100.0}, {"total_paid", 100.0}, {"due_collection", 0.0},
                        {"is_quick_sale", 0}, {"payment_mode_id", "pm-cash"}, {"created_by", "u-1"},
                        {"created_at", now}});
+    // The sale has a line of a product with a unit and a line discount, and its stock row.
+    database.download("mst_tbl_units", "un-pcs",
+                      {{"name", "Piece"}, {"short_name", "pcs"}, {"is_global", 1}, {"created_by", "system"},
+                       {"created_at", 1}});
+    database.download("product_categories", "cat-1",
+                      {{"name", "Grocery"}, {"business_id", "b-1"}, {"created_by", "u-1"}, {"created_at", 1}});
+    database.download("products", "pr-1",
+                      {{"name", "Rice"}, {"barcode", "rice-bc"}, {"is_manage_stock", 1}, {"business_id", "b-1"},
+                       {"category_id", "cat-1"}, {"unit_id", "un-pcs"}, {"is_batch_wise", 0}, {"is_serialized", 0},
+                       {"created_by", "u-1"}, {"created_at", 1}, {"purchase_price", 20.0}, {"sale_price", 55.0}});
+    database.download("sale_details", "sd-1",
+                      {{"business_id", "b-1"}, {"sale_id", "s-1"}, {"product_id", "pr-1"}, {"unit_id", "un-pcs"},
+                       {"quantity", 2.0}, {"price", 55.0}, {"discount", 10.0}, {"purchase_price", 20.0},
+                       {"created_by", "u-1"}, {"created_at", now}});
+    // A second sale whose line came down without the columns every line carries: it cannot be read.
+    // A moment before the first, so that the ledger's last "Sales" row is the first sale's.
+    database.download("sales", "s-2",
+                      {{"business_id", "b-1"}, {"customer_id", "pa-1"}, {"invoice_no", "S-2"}, {"invoice_date", now - 1},
+                       {"total_invoice_amount", 50.0}, {"total_paid", 50.0}, {"due_collection", 0.0},
+                       {"discount_amount", 5.0}, {"is_quick_sale", 0}, {"payment_mode_id", "pm-cash"},
+                       {"created_by", "u-1"}, {"created_at", now}});
+    database.download("sale_details", "sd-2",
+                      {{"sale_id", "s-2"}, {"product_id", "pr-1"}, {"quantity", 1.0}, {"price", 55.0}});
+    database.download("transaction_detail", "td-sale",
+                      {{"business_id", "b-1"}, {"transaction_id", "t-sale"}, {"reference_no", "sd-1"},
+                       {"product_id", "pr-1"}, {"quantity", 2.0}, {"unit_price", 55.0}, {"total_amount", 110.0},
+                       {"created_by", "u-1"}, {"created_at", now}});
     database.download("expense_types", "et-rent",
                       {{"name", "Rent"}, {"is_global", 0}, {"business_id", "b-1"}, {"created_by", "u-1"},
                        {"created_at", 1}});
@@ -665,6 +693,9 @@ TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
     const RouteExtras salesReport = RouteExtras::map({{QStringLiteral("entry"), QStringLiteral("sales_report")}});
     const RouteExtras dayBook = RouteExtras::map({{QStringLiteral("entry"), QStringLiteral("day_book_report")}});
     const RouteExtras cashBook = RouteExtras::map({{QStringLiteral("entry"), QStringLiteral("cash_flow_report")}});
+    const RouteExtras itemWiseSales =
+        RouteExtras::map({{QStringLiteral("entry"), QStringLiteral("item_wise_sales_report")}});
+    const RouteExtras itemDetails = RouteExtras::map({{QStringLiteral("entry"), QStringLiteral("item_details")}});
     const struct {
         const char* route;
         RouteExtras extras;
@@ -683,6 +714,16 @@ TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
         {"book_report", dayBook, "Expense", true, "expense_details"},
         {"book_report", cashBook, "Sale", true, "sale_details"},
         {"book_report", cashBook, "Expense", false, "expense_details"},
+        {"total_discount_report", {}, "S-1", false, "sale_details"},
+        {"total_discount_report", {}, "S-1", true, "sale_details"},
+        {"item_wise_sales_purchase_report", itemWiseSales, "S-1", false, "sale_details"},
+        {"item_wise_sales_purchase_report", itemWiseSales, "S-1", true, "sale_details"},
+        {"item_details", itemDetails, "Sales", false, "sale_details"},
+        {"item_details", itemDetails, "Sales", true, "sale_details"},
+        {"expense_report", {}, "Rent", false, "expense_details"},
+        {"expense_report", {}, "Rent", true, "expense_details"},
+        {"cash_bank_ledger", {}, "Sales", false, "sale_details"},
+        {"cash_bank_ledger", {}, "Expense (Rent)", true, "expense_details"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.route) + " " + c.rowShows + (c.byKey ? " by Enter" : " by double click"));
@@ -729,6 +770,30 @@ TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
         EXPECT_FALSE(qobject_cast<PermissionRequiredPage*>(view->navigator().topPage()));
         EXPECT_FALSE(qobject_cast<ErrorPage*>(view->navigator().topPage()));
     }
+
+    // A sale that cannot be read says so instead of opening nothing; the report stays.
+    view->navigator().go("total_discount_report", {});
+    QWidget* report = view->navigator().topPage();
+    uikit::FlexTable* table = nullptr;
+    int row = -1;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* t : report->findChildren<uikit::FlexTable*>()) {
+            QAbstractItemModel* model = t->view()->model();
+            for (int r = 0; r < model->rowCount(); ++r)
+                if (model->index(r, 0).data().toString() == QLatin1String("S-2")) {
+                    table = t;
+                    row = r;
+                }
+        }
+        return table != nullptr;
+    }, 10000));
+    table->view()->setFocus();
+    table->navigation().highlight(row);
+    QTest::keyClick(table->view(), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] {
+        return testing_support::toastMessages(view.get()).contains(QStringLiteral("Couldn't read Sale!"));
+    }, 5000)) << testing_support::toastMessages(view.get()).join(" | ").toStdString();
+    EXPECT_EQ(view->navigator().topName().toStdString(), "total_discount_report");
 }
 
 // Every button of each details page the lists open (the small shop's party, payment, sale,

@@ -58,7 +58,7 @@ const char* const kDiscountsFromLines =
     " ROUND(invoice_discount_amount, 2) AS invoice_discount, ROUND(total_discount_amount, 2) AS total_discount,"
     " ROUND(net_sale_after_discount, 2) AS net_sale_after_discount,"
     " ROUND(overall_invoice_discount_percentage, 2) AS overall_invoice_discount_percentage,"
-    " ROUND(actual_total_discount_percentage, 2) AS actual_total_discount_percentage "
+    " ROUND(actual_total_discount_percentage, 2) AS actual_total_discount_percentage, sale_id "
     "FROM invoice_discount_report ORDER BY invoice_date ASC, invoice_no ASC";
 
 // The kept figures' part of a report and the part summing the lines it replaced: the report

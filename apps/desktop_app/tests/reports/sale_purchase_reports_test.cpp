@@ -296,8 +296,8 @@ TEST_F(SalePurchaseReports, ItemWiseRowsAreVoucherLinesNetOfTheReturnsOfThePerio
         return watchItemWiseSaleAndPurchaseRows(*reports, kFrom, kTo, true, "p-alpha", std::move(cb));
     });
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0], (ItemWiseSaleAndPurchaseRow{"INV-1", "Alpha soap", 7, 120 - 33}));
-    EXPECT_EQ(rows[1], (ItemWiseSaleAndPurchaseRow{"INV-2", "Alpha soap", 4, 48}));
+    EXPECT_EQ(rows[0], (ItemWiseSaleAndPurchaseRow{"INV-1", "Alpha soap", 7, 120 - 33, "s-1"}));
+    EXPECT_EQ(rows[1], (ItemWiseSaleAndPurchaseRow{"INV-2", "Alpha soap", 4, 48, "s-2"}));
     const ItemWiseTotals totals = itemWiseTotals(rows);
     EXPECT_DOUBLE_EQ(totals.quantity, 11);
     EXPECT_DOUBLE_EQ(totals.amount, 135);
@@ -306,7 +306,7 @@ TEST_F(SalePurchaseReports, ItemWiseRowsAreVoucherLinesNetOfTheReturnsOfThePerio
     const QList<ItemWiseSaleAndPurchaseRow> bought = answerOf<ItemWiseSaleAndPurchaseRow>([&](auto cb) {
         return watchItemWiseSaleAndPurchaseRows(*reports, kFrom, kTo, false, "p-alpha", std::move(cb));
     });
-    EXPECT_EQ(bought, (QList<ItemWiseSaleAndPurchaseRow>{{"BILL-1", "Alpha soap", 6, 48}}));
+    EXPECT_EQ(bought, (QList<ItemWiseSaleAndPurchaseRow>{{"BILL-1", "Alpha soap", 6, 48, "pu-1"}}));
 }
 
 // ---- sale details ----

@@ -163,7 +163,7 @@ QString discountReportSql() {
         " ROUND(invoice_discount_amount, 2) AS invoice_discount, ROUND(total_discount_amount, 2) AS total_discount,"
         " ROUND(net_sale_after_discount, 2) AS net_sale_after_discount,"
         " ROUND(overall_invoice_discount_percentage, 2) AS overall_invoice_discount_percentage,"
-        " ROUND(actual_total_discount_percentage, 2) AS actual_total_discount_percentage "
+        " ROUND(actual_total_discount_percentage, 2) AS actual_total_discount_percentage, sale_id "
         "FROM invoice_discount_report ORDER BY invoice_date ASC, invoice_no ASC");
 }
 
@@ -183,7 +183,7 @@ database::engine::WatchSubscription watchDiscountReportRows(ReportRepository& re
         columnsReader<DiscountReportRow>("invoice_no", "invoice_date", "product_count", "total_quantity",
                                          "gross_sale_amount", "item_discount", "invoice_discount", "total_discount",
                                          "net_sale_after_discount", "overall_invoice_discount_percentage",
-                                         "actual_total_discount_percentage"),
+                                         "actual_total_discount_percentage", "sale_id"),
         std::move(onRows), std::move(onError));
 }
 
@@ -510,7 +510,7 @@ constexpr ItemWiseSql kItemPurchase{"purchase_details", "purchases", "purchase_i
 QString itemWiseSql(const ItemWiseSql& k) {
     return QStringLiteral(
                "WITH tbl_main AS ("
-               " SELECT d.id AS line_id, v.%4 AS number, p.id AS id, p.name AS name, td.quantity AS %10,"
+               " SELECT d.id AS line_id, v.%4 AS number, v.id AS voucher_id, p.id AS id, p.name AS name, td.quantity AS %10,"
                "  td.quantity * td.unit_price AS %11, t.transaction_date AS transaction_date"
                " FROM products p JOIN transaction_detail td ON td.product_id = p.id"
                "  JOIN %1 d ON td.reference_no = d.id AND d.product_id = td.product_id"
@@ -531,7 +531,7 @@ QString itemWiseSql(const ItemWiseSql& k) {
                "SELECT m.number AS id, m.name AS name,"
                " COALESCE(m.%10, 0) - COALESCE(r.return_qty, 0) AS total_qty,"
                " COALESCE(m.%11, 0) - COALESCE(r.return_price, 0) AS total_price,"
-               " m.transaction_date AS transaction_date "
+               " m.transaction_date AS transaction_date, m.voucher_id AS voucher_id "
                "FROM tbl_main m LEFT JOIN tbl_return r ON r.line_id = m.line_id AND r.id = m.id "
                "WHERE COALESCE(m.%10, 0) - COALESCE(r.return_qty, 0) > 0 ORDER BY m.transaction_date ASC")
         .arg(QLatin1String(k.lines), QLatin1String(k.voucher), QLatin1String(k.voucherKey), QLatin1String(k.number),
@@ -543,7 +543,8 @@ QString itemWiseSql(const ItemWiseSql& k) {
 }  // namespace
 
 ItemWiseSaleAndPurchaseRow itemWiseSaleAndPurchaseRowFromRow(const ResultRow& row) {
-    static const auto read = columnsReader<ItemWiseSaleAndPurchaseRow>("id", "name", "total_qty", "total_price");
+    static const auto read = columnsReader<ItemWiseSaleAndPurchaseRow>("id", "name", "total_qty", "total_price",
+                                                                          "voucher_id");
     return read(row);
 }
 

@@ -48,6 +48,7 @@ struct DiscountReportRow {
     double netSaleAfterDiscount = 0;
     double overallInvoiceDiscountPercentage = 0;
     double actualTotalDiscountPercentage = 0;
+    QString saleId;
     bool operator==(const DiscountReportRow&) const = default;
 };
 
@@ -171,6 +172,7 @@ struct ItemWiseSaleAndPurchaseRow {
     QString name;
     double totalQuantity = 0;
     double totalPrice = 0;
+    QString voucherId;  // the sale's or the purchase's id
     bool operator==(const ItemWiseSaleAndPurchaseRow&) const = default;
 };
 ItemWiseSaleAndPurchaseRow itemWiseSaleAndPurchaseRowFromRow(const ResultRow& row);

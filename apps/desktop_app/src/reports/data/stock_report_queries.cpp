@@ -191,7 +191,8 @@ ReportQuery itemDetailsReportSql(const QString& productId, qint64 start, qint64 
     const QString sql =
         (QStringLiteral(
             "WITH stock_rows AS (SELECT td.\"transaction_id\" AS transaction_id, COALESCE(td.\"quantity\", 0) AS quantity, "
-            "t.\"transaction_date\" AS transaction_date, tt.\"content_key\" AS content_key "
+            "t.\"transaction_date\" AS transaction_date, tt.\"content_key\" AS content_key, "
+            "t.\"reference_no\" AS voucher_id "
             "FROM \"products\" p INNER JOIN \"mst_tbl_units\" u ON u.\"id\" = p.\"unit_id\" "
             "LEFT JOIN \"transaction_detail\" td ON td.\"product_id\" = p.\"id\" "
             "LEFT JOIN \"transaction\" t ON t.\"id\" = td.\"transaction_id\" "
@@ -207,17 +208,19 @@ ReportQuery itemDetailsReportSql(const QString& productId, qint64 start, qint64 
         QStringLiteral(", ") + keySum("sale", "total_sales_qty") + QStringLiteral(", ") +
         keySum("sale_return", "total_sr_qty") + QStringLiteral(", ") + keySum("product_damage", "total_damage_qty") +
         QStringLiteral(
-            ", transaction_date, SUM(quantity * %2) AS stock_change FROM stock_rows "
+            ", transaction_date, SUM(quantity * %2) AS stock_change, MAX(voucher_id) AS voucher_id, "
+            "content_key AS voucher_kind FROM stock_rows "
             "WHERE transaction_date >= ?2 AND transaction_date <= ?3 "
             "GROUP BY transaction_id, transaction_date, content_key, quantity), "
             "ledger AS (SELECT 0 AS sort_order, total_op_qty AS opening_balance, total_op_qty, 0 AS total_purchase_qty, "
             "0 AS total_pr_qty, 0 AS total_sales_qty, 0 AS total_sr_qty, 0 AS total_damage_qty, 0 AS transaction_date, "
-            "total_op_qty AS stock_change FROM op_balance "
+            "total_op_qty AS stock_change, '' AS voucher_id, '' AS voucher_kind FROM op_balance "
             "UNION ALL SELECT * FROM movements) "
             // The default frame (RANGE up to the current row): rows of equal order share one balance.
             "SELECT sort_order, transaction_date, opening_balance, total_op_qty, total_purchase_qty, total_pr_qty, "
             "total_sales_qty, total_sr_qty, total_damage_qty, stock_change, "
-            "SUM(stock_change) OVER (ORDER BY sort_order, transaction_date) AS running_balance "
+            "SUM(stock_change) OVER (ORDER BY sort_order, transaction_date) AS running_balance, "
+            "COALESCE(voucher_id, '') AS voucher_id, voucher_kind "
             "FROM ledger ORDER BY sort_order, transaction_date"))
             .arg(kStockMovementKeys, sign);
     return ReportQuery{sql, {productId, start, end}, {}};
@@ -229,7 +232,8 @@ database::engine::WatchSubscription watchItemDetailsReportRows(
     return reports.watchRows<ItemDetailsReportRow>(
         itemDetailsReportSql(productId, start, end),
         columnsReader<ItemDetailsReportRow>("transaction_date", "total_op_qty", "total_sales_qty", "total_purchase_qty",
-                                            "running_balance", "total_sr_qty", "total_pr_qty", "total_damage_qty"),
+                                            "running_balance", "total_sr_qty", "total_pr_qty", "total_damage_qty",
+                                            "voucher_id", "voucher_kind"),
         std::move(onRows), std::move(onError));
 }
 

@@ -82,6 +82,10 @@ struct ItemDetailsReportRow {
     double totalSrQty = 0;
     double totalPrQty = 0;
     double totalDamageQty = 0;
+    // The movement's voucher and its kind (its transaction type's content key); empty on the
+    // opening row.
+    QString voucherId;
+    QString voucherKind;
     bool operator==(const ItemDetailsReportRow&) const = default;
 };
 enum class ItemMovementType { sales, purchase, salesReturns, purchaseReturns, damage, openingEntry };

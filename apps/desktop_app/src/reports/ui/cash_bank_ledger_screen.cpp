@@ -1,6 +1,7 @@
 #include "reports/ui/cash_bank_ledger_screen.h"
 
 #include "reports/ui/report_choices.h"
+#include "reports/ui/report_voucher_opening.h"
 
 #include "uikit/choice_fields.h"
 #include "uikit/number_format.h"
@@ -70,6 +71,15 @@ CashAndBankLedgerReportScreen::CashAndBankLedgerReportScreen(std::unique_ptr<Cas
 
     setReportTable({lt::sn, lt::date, lt::customerName, lt::transactionType, lt::moneyIn, lt::moneyOut},
                    {1, 3, 5, 4, 3, 3});
+    // A voucher's row opens it; the opening row and the transfers name no kind.
+    CashAndBankLedgerReportCubit* c = cubit_.get();
+    openVouchersFromRows<settings::PayModeLedgerEntry>(
+        table_, [c]() -> const QList<settings::PayModeLedgerEntry>& { return c->state().rows; },
+        [](const settings::PayModeLedgerEntry& row) -> std::optional<ReportVoucher> {
+            if (row.isOpening || row.voucherKind.isEmpty()) return std::nullopt;
+            return ReportVoucher{row.id, {row.voucherKind}};
+        },
+        services_.openVoucher);
     followState(&CashAndBankLedgerReportScreen::showState);
 }
 

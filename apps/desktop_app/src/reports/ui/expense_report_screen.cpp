@@ -1,6 +1,7 @@
 #include "reports/ui/expense_report_screen.h"
 
 #include "reports/ui/report_choices.h"
+#include "reports/ui/report_voucher_opening.h"
 
 #include "uikit/number_format.h"
 #include "uikit/searchable_dropdown.h"
@@ -73,6 +74,15 @@ ExpenseReportScreen::ExpenseReportScreen(std::unique_ptr<ExpenseReportCubit> cub
             c->chooseExpenseType(*type);
     });
     setReportTable({etexts::sn, etexts::date, etexts::category, etexts::note, etexts::totalAmount}, {1, 5, 5, 5, 5});
+    // The rows the table shows are those of the chosen type.
+    openVouchersFromRows(
+        table_,
+        [c](int row) -> std::optional<ReportVoucher> {
+            const QList<ExpenseReportRow> shown = expenseReportShownRows(c->state());
+            if (row < 0 || row >= shown.size()) return std::nullopt;
+            return ReportVoucher{shown[row].id, {QStringLiteral("expense")}};
+        },
+        services_.openVoucher);
     followState(&ExpenseReportScreen::showState);
 }
 

@@ -1,6 +1,7 @@
 #include "reports/ui/item_details_report_screen.h"
 
 #include "reports/ui/report_choices.h"
+#include "reports/ui/report_voucher_opening.h"
 
 #include "uikit/layout.h"
 #include "uikit/number_format.h"
@@ -93,6 +94,14 @@ ItemDetailsReportScreen::ItemDetailsReportScreen(std::unique_ptr<ItemDetailsRepo
     });
     setReportTable({idtexts::sn, idtexts::date, idtexts::type, idtexts::quantity, idtexts::closingQty},
                    {1, 5, 5, 4, 4});
+    // A movement opens its voucher; the opening row names none.
+    openVouchersFromRows<ItemDetailsReportRow>(
+        table_, [c]() -> const QList<ItemDetailsReportRow>& { return c->state().rows; },
+        [](const ItemDetailsReportRow& row) -> std::optional<ReportVoucher> {
+            if (row.voucherId.isEmpty()) return std::nullopt;
+            return ReportVoucher{row.voucherId, {row.voucherKind}};
+        },
+        services_.openVoucher);
     followState(&ItemDetailsReportScreen::showState);
 }
 

@@ -1,6 +1,7 @@
 #include "reports/ui/item_wise_report_screen.h"
 
 #include "reports/ui/report_choices.h"
+#include "reports/ui/report_voucher_opening.h"
 
 #include "uikit/number_format.h"
 #include "uikit/searchable_dropdown.h"
@@ -61,6 +62,11 @@ ItemWiseSaleAndPurchaseScreen::ItemWiseSaleAndPurchaseScreen(std::unique_ptr<Ite
     });
 
     setReportTable({iw_tx::sn, iw_tx::invoiceNo, iw_tx::name, iw_tx::quantity, iw_tx::amount}, {1, 5, 5, 4, 4});
+    const QString kind = isSales ? QStringLiteral("sale") : QStringLiteral("purchase");
+    openVouchersFromRows<ItemWiseSaleAndPurchaseRow>(
+        table_, [c]() -> const QList<ItemWiseSaleAndPurchaseRow>& { return c->state().rows; },
+        [kind](const ItemWiseSaleAndPurchaseRow& row) { return ReportVoucher{row.voucherId, {kind}}; },
+        services_.openVoucher);
     followState(&ItemWiseSaleAndPurchaseScreen::showState);
 }
 

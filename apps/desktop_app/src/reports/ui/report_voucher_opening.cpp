@@ -2,6 +2,7 @@
 
 #include "core/foundation/future_steps.h"
 #include "core/navigation/navigator.h"
+#include "uikit/toasts.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -21,18 +22,30 @@ struct FoundVoucher {
     MenuPermission permission;
 };
 
-std::optional<FoundVoucher> findVoucher(const core::VoucherOpeners& openers, MenuRepository& menus,
-                                        const MenuViewer& viewer, const ReportVoucher& voucher) {
+// The voucher found, or the text of the read that failed; neither when no opener finds it.
+struct VoucherLookup {
+    std::optional<FoundVoucher> found;
+    QString failure;
+};
+
+VoucherLookup findVoucher(const core::VoucherOpeners& openers, MenuRepository& menus, const MenuViewer& viewer,
+                          const ReportVoucher& voucher) {
+    VoucherLookup lookup;
     for (const QString& kind : voucher.kinds) {
         const core::VoucherOpener* opener = openers.find(kind);
         if (!opener || !opener->read) continue;
         const auto entry = opener->read(viewer.businessId, voucher.id);
-        if (!entry.ok() || !entry.value()) continue;
+        if (!entry.ok()) {
+            // Another kind may still hold the id; the failure shows only when none does.
+            if (lookup.failure.isEmpty()) lookup.failure = entry.failureText();
+            continue;
+        }
+        if (!entry.value()) continue;
         const auto permission = menus.readMenuPermission(viewer, opener->menuKey);
-        if (!permission.ok()) return std::nullopt;
-        return FoundVoucher{opener->detailsRoute, *entry.value(), permission.value()};
+        if (!permission.ok()) return {std::nullopt, permission.failureText()};
+        return {FoundVoucher{opener->detailsRoute, *entry.value(), permission.value()}, {}};
     }
-    return std::nullopt;
+    return lookup;
 }
 
 class RowDoubleClick final : public QObject {
@@ -66,18 +79,26 @@ ReportVoucherOpen reportVoucherOpen(const core::VoucherOpeners& openers, MenuRep
     QPointer<core::Navigator> nav(&navigator);
     return [all, rights, viewer, nav](const ReportVoucher& voucher) {
         if (!nav || voucher.id.isEmpty()) return;
-        QFuture<std::optional<FoundVoucher>> read =
+        QFuture<VoucherLookup> read =
             QtConcurrent::run([all, rights, viewer, voucher] { return findVoucher(*all, *rights, viewer, voucher); });
-        core::whenFinished(nav.data(), read, [nav](QFuture<std::optional<FoundVoucher>> done) {
-            std::optional<FoundVoucher> found;
+        core::whenFinished(nav.data(), read, [nav](QFuture<VoucherLookup> done) {
+            if (!nav) return;
+            VoucherLookup lookup;
             try {
-                found = done.result();
+                lookup = done.result();
             } catch (...) {
-                // An unreadable voucher opens nothing, as one that is gone.
+                // The repositories answer failures; a throw opens nothing, as a voucher that is gone.
             }
-            if (!found || !nav) return;
-            nav->push(found->route, core::RouteExtras::map({{QStringLiteral("entry"), found->entry},
-                                                            {QStringLiteral("permission"), found->permission}}));
+            if (!lookup.found) {
+                // A voucher that is gone opens nothing; one that cannot be read says so.
+                if (!lookup.failure.isEmpty())
+                    uikit::showStatusToast(nav->topPage() ? nav->topPage() : nav.data(), lookup.failure, std::nullopt,
+                                           uikit::ScaffoldStatus::error);
+                return;
+            }
+            const FoundVoucher& found = *lookup.found;
+            nav->push(found.route, core::RouteExtras::map({{QStringLiteral("entry"), found.entry},
+                                                           {QStringLiteral("permission"), found.permission}}));
         });
     };
 }

@@ -36,13 +36,13 @@ void attachSalePurchaseReports(core::AreaRegistry& registry, const core::AppServ
     registry.attach(routes::brandWiseSalesReport, brandWise(BrandWiseReportKind::sales));
     registry.attach(routes::brandWisePurchaseReport, brandWise(BrandWiseReportKind::purchase));
     registry.attach(routes::itemWiseSalesPurchaseReport,
-                    [p, who, page](core::RouteContext&, const core::ReportFlagArgs& args) -> QWidget* {
+                    [p, who, hooks](core::RouteContext& context, const core::ReportFlagArgs& args) -> QWidget* {
                         const core::RouteSession s = who();
                         return new ItemWiseSaleAndPurchaseScreen(
                             std::make_unique<ItemWiseSaleAndPurchaseCubit>(
                                 args.flag, p->get<ReportRepository>(), p->get<products::ProductRepository>(),
                                 p->get<accounts::BusinessRepository>(), s.businessId),
-                            page());
+                            reportPageServices(*p, hooks, context, s));
                     });
     registry.attach(routes::saleAndPurchaseReport,
                     [p, who, hooks](core::RouteContext& context, const core::ReportFlagArgs& args) -> QWidget* {

@@ -115,10 +115,11 @@ PayModeLedgerEntry payModeLedgerEntryFromRow(const QStringList& columns, const Q
     };
     const QVariant id = at("id"), date = at("date"), party = at("party_name"), label = at("transaction"),
                    amount = at("amount"), in = at("in"), out = at("out"), balance = at("balance"),
-                   sortOrder = at("sort_order");
+                   sortOrder = at("sort_order"), kind = at("kind");
     const bool fits = isText(id) && (isAbsent(date) || isInteger(date)) && isText(party) && isText(label) &&
                       isNumber(amount) && (isAbsent(in) || isNumber(in)) && (isAbsent(out) || isNumber(out)) &&
-                      (isAbsent(balance) || isNumber(balance)) && isInteger(sortOrder);
+                      (isAbsent(balance) || isNumber(balance)) && isInteger(sortOrder) &&
+                      (isAbsent(kind) || isText(kind));
     if (!fits) throw LedgerFormatError(QStringLiteral("Invalid data ") + rowText(columns, row));
     return PayModeLedgerEntry{.id = id.toString(),
                               .date = isAbsent(date) ? std::nullopt : std::optional<qint64>(date.toLongLong()),
@@ -128,7 +129,8 @@ PayModeLedgerEntry payModeLedgerEntryFromRow(const QStringList& columns, const Q
                               .inAmount = isAbsent(in) ? 0.0 : in.toDouble(),
                               .outAmount = isAbsent(out) ? 0.0 : out.toDouble(),
                               .balance = isAbsent(balance) ? 0.0 : balance.toDouble(),
-                              .isOpening = sortOrder.toLongLong() == 0};
+                              .isOpening = sortOrder.toLongLong() == 0,
+                              .voucherKind = isAbsent(kind) ? QString() : kind.toString()};
 }
 
 bool isPayModeInflow(const QString& label) {

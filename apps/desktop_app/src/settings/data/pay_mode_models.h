@@ -94,6 +94,9 @@ struct PayModeLedgerEntry {
     // The running balance after this row.
     double balance = 0;
     bool isOpening = false;
+    // The voucher's kind (its transaction type's content key); empty on the opening row and the
+    // transfers.
+    QString voucherKind{};
     friend bool operator==(const PayModeLedgerEntry&, const PayModeLedgerEntry&) = default;
 };
 

@@ -98,14 +98,16 @@ QString payModeLedgerSql(bool byBusiness) {
         "INNER JOIN \"transaction\" t ON t.reference_no = v.id "
         "INNER JOIN transaction_type tt ON tt.id = t.transaction_type_id ");
     QStringList period, earlier;
+    // `voucherKind`: the voucher's transaction type content key, which names the opener of its details.
     auto kind = [&](const QString& table, const QString& date, const QString& joins, const QString& label,
-                    const QString& party, const QString& amount, const QString& paid) {
+                    const QString& party, const QString& amount, const QString& paid, const QString& voucherKind) {
         // The period's rows by the date index ("+" keeps the pay-mode index out: a month of all pay
         // modes is fewer rows than the pay mode's whole history) ...
         period << QStringLiteral(
-                      "SELECT v.id, v.%2, %5, %4, %6, %7 FROM %1 v %8%3 "
+                      "SELECT v.id, v.%2, %5, %4, %6, %7, %10 FROM %1 v %8%3 "
                       "WHERE +v.payment_mode_id = ?1 AND v.%2 >= ?2 AND v.%2 <= ?3%9")
-                      .arg(table, date, joins, label, party, amount, inOut.arg(paid), typed, vb);
+                      .arg(table, date, joins, label, party, amount, inOut.arg(paid), typed, vb)
+                      .arg(voucherKind);
         // ... and only the amounts of everything before it, by the pay-mode index.
         earlier << QStringLiteral("SELECT %4 FROM %1 v %5%3 WHERE v.payment_mode_id = ?1 AND v.%2 < ?2%6")
                        .arg(table, date, joins, inOut.arg(paid), typed, vb);
@@ -114,29 +116,30 @@ QString payModeLedgerSql(bool byBusiness) {
         return QStringLiteral("INNER JOIN parties pa ON pa.id = v.%1 AND pa.business_id = v.business_id").arg(column);
     };
     kind("sales", "invoice_date", partyJoin("customer_id"), "'Sales'", "pa.name", "v.total_invoice_amount",
-         "v.total_paid");
+         "v.total_paid", "'sale'");
     kind("sale_returns", "return_date", partyJoin("customer_id"), "'Sales Return'", "pa.name", "v.total_amount",
-         "v.total_paid");
-    kind("purchases", "bill_date", partyJoin("supplier_id"), "'Purchase'", "pa.name", "v.total_bill", "v.total_paid");
+         "v.total_paid", "'sale_return'");
+    kind("purchases", "bill_date", partyJoin("supplier_id"), "'Purchase'", "pa.name", "v.total_bill", "v.total_paid",
+         "'purchase'");
     kind("purchase_returns", "return_date", partyJoin("supplier_id"), "'Purchase Return'", "pa.name", "v.total_amount",
-         "v.total_paid");
+         "v.total_paid", "'purchase_return'");
     kind("expenses", "date", "INNER JOIN expense_types et ON et.id = v.expense_type_id",
-         "'Expense (' || et.name || ')'", "''", "v.amount", "v.amount");
+         "'Expense (' || et.name || ')'", "''", "v.amount", "v.amount", "'expense'");
     kind("others_income", "date", "INNER JOIN others_income_types ot ON ot.id = v.others_income_type_id",
-         "'Other Income (' || ot.name || ')'", "''", "v.amount", "v.amount");
+         "'Other Income (' || ot.name || ')'", "''", "v.amount", "v.amount", "'other_income'");
     kind("party_receive_payments", "invoice_date", partyJoin("party_id"),
          "CASE WHEN v.payment_type = 1 THEN 'Party Due Receive' ELSE 'Party Payment' END", "pa.name", "v.amount",
-         "v.amount");
-    kind("transaction_cash_in", "date", "", "'Cash In'", "''", "v.amount", "v.amount");
-    kind("transaction_cash_out", "date", "", "'Cash Out'", "''", "v.amount", "v.amount");
+         "v.amount", "CASE WHEN v.payment_type = 1 THEN 'payment_received' ELSE 'party_payment' END");
+    kind("transaction_cash_in", "date", "", "'Cash In'", "''", "v.amount", "v.amount", "'cash_in'");
+    kind("transaction_cash_out", "date", "", "'Cash Out'", "''", "v.amount", "v.amount", "'cash_out'");
     return QStringLiteral(
-               "WITH movements(id, date, party_name, \"transaction\", amount, \"in\", \"out\") AS (%1), "
-               "transfers(id, date, party_name, \"transaction\", amount, \"in\", \"out\") AS ("
-               "SELECT c.id, c.date, '', ' From ' || f.name || ' To ' || tp.name, c.amount, 0, c.amount "
+               "WITH movements(id, date, party_name, \"transaction\", amount, \"in\", \"out\", kind) AS (%1), "
+               "transfers(id, date, party_name, \"transaction\", amount, \"in\", \"out\", kind) AS ("
+               "SELECT c.id, c.date, '', ' From ' || f.name || ' To ' || tp.name, c.amount, 0, c.amount, '' "
                "FROM contra c INNER JOIN mst_tbl_payment_mode f ON f.id = c.from_payment_mode_id "
                "INNER JOIN mst_tbl_payment_mode tp ON tp.id = c.to_payment_mode_id WHERE c.from_payment_mode_id = ?1%4 "
                "UNION ALL "
-               "SELECT c.id, c.date, '', ' From ' || f.name || ' To ' || tp.name, c.amount, c.amount, 0 "
+               "SELECT c.id, c.date, '', ' From ' || f.name || ' To ' || tp.name, c.amount, c.amount, 0, '' "
                "FROM contra c INNER JOIN mst_tbl_payment_mode f ON f.id = c.from_payment_mode_id "
                "INNER JOIN mst_tbl_payment_mode tp ON tp.id = c.to_payment_mode_id WHERE c.to_payment_mode_id = ?1%4), "
                "before(i, o) AS (%3 "
@@ -149,11 +152,11 @@ QString payModeLedgerSql(bool byBusiness) {
                "ledger AS ("
                "SELECT '%2' AS id, 0 AS date, '' AS party_name, 'Opening Balance' AS \"transaction\", "
                "COALESCE(SUM(i), 0) - COALESCE(SUM(o), 0) AS amount, COALESCE(SUM(i), 0) AS \"in\", "
-               "COALESCE(SUM(o), 0) AS \"out\", 0 AS sort_order FROM before "
-               "UNION ALL SELECT id, date, party_name, \"transaction\", amount, \"in\", \"out\", 1 FROM movements "
-               "UNION ALL SELECT id, date, party_name, \"transaction\", amount, \"in\", \"out\", 1 FROM transfers "
+               "COALESCE(SUM(o), 0) AS \"out\", 0 AS sort_order, '' AS kind FROM before "
+               "UNION ALL SELECT id, date, party_name, \"transaction\", amount, \"in\", \"out\", 1, kind FROM movements "
+               "UNION ALL SELECT id, date, party_name, \"transaction\", amount, \"in\", \"out\", 1, kind FROM transfers "
                "WHERE date >= ?2 AND date <= ?3) "
-               "SELECT id, date, party_name, \"transaction\", amount, \"in\", \"out\", sort_order, "
+               "SELECT id, date, party_name, \"transaction\", amount, \"in\", \"out\", sort_order, kind, "
                "SUM(\"in\" - \"out\") OVER (ORDER BY sort_order, date, id) AS balance "
                "FROM ledger ORDER BY sort_order ASC, date ASC, id ASC")
         .arg(period.join(QStringLiteral(" UNION ALL ")), kLedgerOpeningRowId,
