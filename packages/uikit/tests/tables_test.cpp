@@ -621,6 +621,14 @@ TEST_F(ViewTest, PaymentStatusLineShowsTheBadge) {
     EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Customer Name");
     EXPECT_EQ(model->data(model->index(0, 2), Qt::DisplayRole).toString(), "Due");
     EXPECT_EQ(model->data(model->index(0, 2), KitTableModel::BadgeToneRole).toInt(), int(ConditionTextType::negative));
+    // The window is narrower than 1100 (a details page at 1024 px): the badge shows without
+    // scrolling sideways.
+    ASSERT_LT(window->width(), 1100);
+    QCoreApplication::processEvents();
+    for (const QAbstractScrollArea* area : line->findChildren<QAbstractScrollArea*>())
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << area->metaObject()->className();
+    const QRect badge = line->view()->visualRect(model->index(0, 2));
+    EXPECT_LE(line->view()->viewport()->mapTo(line, badge.topRight()).x(), line->width());
 }
 
 }  // namespace

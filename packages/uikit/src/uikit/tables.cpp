@@ -1010,7 +1010,9 @@ bool FlexTable::eventFilter(QObject* watched, QEvent* event) {
 
 FlexTable* paymentStatusLine(const QString& name, const QString& mobile, bool isDue, bool isReturn, QWidget* parent) {
     auto* table = new FlexTable({tr2(kCustomerName), tr2(kMobileNo), tr2(kStatus)}, parent);
-    table->setWidthRule(FlexTable::WidthRule::dataTable);
+    // Its three short columns fit any details page: a data table's 1200 px below 1100 hid the
+    // status badge past the right edge of a 1024 px window.
+    table->setWidthRule(FlexTable::WidthRule::fit);
     const ConditionTextType tone = paymentStatusTone(isDue, isReturn);
     const QString status = tr2(isDue ? kDue : kPaid);
     table->setSource(TableRowSource{1, [name, mobile, status, tone](int, int column) {
