@@ -104,6 +104,22 @@ TEST_F(ViewTest, WithoutAGivenWidthTheTableFillsItsCard) {
         << "below 900 the table keeps its least width and scrolls";
 }
 
+// A table that fits while its texts do (a details page's short tables at 1024 px): at the page's
+// width while its titles and texts have room, a data table's 1200 px that scrolls once a text
+// grows past it.
+TEST_F(ViewTest, AFitOrScrollTableTakesThePageWidthWhileItsTextsFitAndScrollsOnceTheyDoNot) {
+    auto* own = add(new FlexTable({"Category", "Purchase", "Current Stock"}));
+    own->setWidthRule(FlexTable::WidthRule::fitOrScroll);
+    QStringList texts{"Grocery", "60", "8 sacks"};
+    own->setSource(TableRowSource{1, [&texts](int, int column) { return TableCell{texts[column]}; }});
+    own->setAvailableWidth(900);
+    showWindow();
+    EXPECT_EQ(own->tableWidth(), 900);
+    texts[0] = QString(120, QLatin1Char('W'));
+    own->setSource(TableRowSource{1, [&texts](int, int column) { return TableCell{texts[column]}; }});
+    ASSERT_TRUE(waitUntil([&] { return own->tableWidth() == 1200; })) << own->tableWidth();
+}
+
 // A table that fits its width gives each column the flex share, except that a column whose text
 // would be cut (a large total) takes the room it needs from columns with room to spare (the wide
 // name gives most), the table never scrolls sideways, and short texts leave the shares as they were.
