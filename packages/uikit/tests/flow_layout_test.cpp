@@ -11,6 +11,7 @@
 #include "uikit/cards.h"
 #include "uikit/flow_layout.h"
 #include "uikit/headers.h"
+#include "testing/screen_fit.h"
 
 using namespace uikit;
 
@@ -77,6 +78,51 @@ TEST(SummaryStrip, NewFiguresOfAsManyEntriesAreShownInTheSameTiles) {
     // Another number of entries needs a strip of its own.
     EXPECT_FALSE(showSummaryEntries(strip, {{true, QStringLiteral("Total"), 1}}));
     EXPECT_FALSE(showSummaryEntries(nullptr, {}));
+}
+
+// A strip of eight totals (the user-wise report's) in a window narrower than the tiles side by
+// side: the tiles go onto further lines, each whole, equal on a line, inside the strip, and the
+// strip asks for no more width than its widest tile.
+TEST(SummaryStrip, TilesThatDoNotFitSideBySideGoOntoFurtherLinesInsteadOfWideningTheWindow) {
+    std::vector<SummaryEntry> entries;
+    for (const char* label : {"Total Transactions", "Total Sales", "Total Purchase", "Total Sales Return",
+                              "Total Purchase Return", "Total Paid", "Grand Total", "Net Amount"})
+        entries.push_back({true, QString::fromLatin1(label), 123456.5});
+    struct Case {
+        int width;
+        bool oneLine;
+    };
+    for (const Case c : {Case{2400, true}, Case{900, false}, Case{600, false}, Case{260, false}}) {
+        SCOPED_TRACE(c.width);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        AccentCard* strip = amountSummaryStrip(entries, &window);
+        column->addWidget(strip);
+        column->addStretch(1);
+        window.resize(c.width, 700);
+        window.show();
+        column->activate();
+        QCoreApplication::processEvents();
+        EXPECT_LE(window.minimumSizeHint().width(), c.width);
+        EXPECT_EQ(window.width(), c.width);
+        const QList<QFrame*> tiles = strip->findChildren<QFrame*>(QStringLiteral("summaryTile"));
+        ASSERT_EQ(tiles.size(), 8);
+        QSet<int> tops;
+        const QRect stripBox(strip->mapTo(&window, QPoint(0, 0)), strip->size());
+        for (QFrame* tile : tiles) {
+            const QRect box(tile->mapTo(&window, QPoint(0, 0)), tile->size());
+            tops << box.top();
+            EXPECT_TRUE(stripBox.contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+            EXPECT_EQ(tile->width(), tiles[0]->width());
+            for (QFrame* other : tiles) {
+                if (other != tile) {
+                    EXPECT_FALSE(box.intersects(QRect(other->mapTo(&window, QPoint(0, 0)), other->size())));
+                }
+            }
+        }
+        EXPECT_EQ(tops.size() == 1, c.oneLine);
+        EXPECT_EQ(testing_support::cutTexts(strip), QStringList());
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "uikit/grid_cells.h"
+#include "uikit/grid_toolbar.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/theme.h"
 #include "testing/event_loop.h"
+#include "testing/screen_fit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -161,3 +163,23 @@ TEST(GridCellDropdownTest, ShowsTheCurrentItemAndOffersAddNew) {
 }
 
 }  // namespace
+
+// The bulk grid's hints read whole: the toolbar's search field fits its long hint in its fixed
+// width with a smaller face, and a lookup cell narrower than its hint shows it under the pointer.
+TEST(GridHints, TheSearchHintFitsItsFieldAndANarrowLookupCellShowsItsHintUnderThePointer) {
+    ASSERT_TRUE(loadKitFonts());
+    QWidget window;
+    window.setFont(appFont(14, 400));  // the application's face, as the theme sets it
+    auto* column = new QVBoxLayout(&window);
+    const QString hint = QStringLiteral("Search Product, Barcode, Generic, Brand, Batch...");
+    QLineEdit* search = gridSearchField(QStringLiteral("bulkSearch"), hint, [](const QString&) {}, &window);
+    column->addWidget(search);
+    auto* cell = new GridCellDropdown(QStringLiteral("Generic name"), 140, [](int) {}, [] {}, &window);
+    column->addWidget(cell);
+    window.show();
+    column->activate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(search->width(), 320);
+    EXPECT_EQ(testing_support::cutTexts(&window), QStringList());
+    EXPECT_EQ(cell->findChild<QLineEdit*>()->toolTip(), QStringLiteral("Generic name"));
+}

@@ -104,6 +104,22 @@ TEST_F(ViewTest, WithoutAGivenWidthTheTableFillsItsCard) {
         << "below 900 the table keeps its least width and scrolls";
 }
 
+// A table that fits while its texts do (a details page's short tables at 1024 px): at the page's
+// width while its titles and texts have room, a data table's 1200 px that scrolls once a text
+// grows past it.
+TEST_F(ViewTest, AFitOrScrollTableTakesThePageWidthWhileItsTextsFitAndScrollsOnceTheyDoNot) {
+    auto* own = add(new FlexTable({"Category", "Purchase", "Current Stock"}));
+    own->setWidthRule(FlexTable::WidthRule::fitOrScroll);
+    QStringList texts{"Grocery", "60", "8 sacks"};
+    own->setSource(TableRowSource{1, [&texts](int, int column) { return TableCell{texts[column]}; }});
+    own->setAvailableWidth(900);
+    showWindow();
+    EXPECT_EQ(own->tableWidth(), 900);
+    texts[0] = QString(120, QLatin1Char('W'));
+    own->setSource(TableRowSource{1, [&texts](int, int column) { return TableCell{texts[column]}; }});
+    ASSERT_TRUE(waitUntil([&] { return own->tableWidth() == 1200; })) << own->tableWidth();
+}
+
 // A table that fits its width gives each column the flex share, except that a column whose text
 // would be cut (a large total) takes the room it needs from columns with room to spare (the wide
 // name gives most), the table never scrolls sideways, and short texts leave the shares as they were.
@@ -621,6 +637,14 @@ TEST_F(ViewTest, PaymentStatusLineShowsTheBadge) {
     EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Customer Name");
     EXPECT_EQ(model->data(model->index(0, 2), Qt::DisplayRole).toString(), "Due");
     EXPECT_EQ(model->data(model->index(0, 2), KitTableModel::BadgeToneRole).toInt(), int(ConditionTextType::negative));
+    // The window is narrower than 1100 (a details page at 1024 px): the badge shows without
+    // scrolling sideways.
+    ASSERT_LT(window->width(), 1100);
+    QCoreApplication::processEvents();
+    for (const QAbstractScrollArea* area : line->findChildren<QAbstractScrollArea*>())
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << area->metaObject()->className();
+    const QRect badge = line->view()->visualRect(model->index(0, 2));
+    EXPECT_LE(line->view()->viewport()->mapTo(line, badge.topRight()).x(), line->width());
 }
 
 }  // namespace

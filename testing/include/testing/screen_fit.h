@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -50,6 +51,29 @@ inline QRect shownPart(const QWidget* w, const QWidget* root) {
     return shown;
 }
 
+// The room an empty line edit draws its placeholder in: the style's contents rectangle less the
+// text margins, the icons of its actions and the 2 px the line edit keeps free on each side.
+inline int placeholderRoom(const QLineEdit* edit) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    room = room.marginsRemoved(edit->textMargins());
+    for (const QWidget* side : edit->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!side->isVisibleTo(edit)) continue;
+        const QRect box = side->geometry();
+        if (box.right() < room.left() || box.left() > room.right()) continue;
+        if (box.center().x() < room.center().x())
+            room.setLeft(box.right() + 1);
+        else
+            room.setRight(box.left() - 1);
+    }
+    return room.width() - 4;
+}
+
 inline QString nameOf(const QWidget* w) {
     const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
     return name;
@@ -59,7 +83,9 @@ inline QString nameOf(const QWidget* w) {
 
 // Each visible label and text button of `root` whose text is wider than its rectangle (a label
 // that lays its text out over lines: taller), unless the label shows its whole text as its
-// tooltip, and each visible column title wider than its column: "<text> (<widget>)".
+// tooltip, each empty line edit whose placeholder is wider than its field (unless it shows as the
+// field's tooltip), and each visible
+// column title wider than its column: "<text> (<widget>)".
 inline QStringList cutTexts(const QWidget* root) {
     using namespace fit_detail;
     QStringList cut;
@@ -104,6 +130,13 @@ inline QStringList cutTexts(const QWidget* root) {
                 button);
             if (qobject_cast<const QPushButton*>(button) && needed.width() > button->width() + 1)
                 note(text.trimmed(), button, needed.width(), button->width());
+        } else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+            // Qt draws a placeholder too wide for the field cut short with an ellipsis.
+            const QString placeholder = edit->placeholderText();
+            if (!edit->text().isEmpty() || placeholder.trimmed().isEmpty() || edit->toolTip() == placeholder) continue;
+            const int room = placeholderRoom(edit);
+            const int needed = edit->fontMetrics().horizontalAdvance(placeholder);
+            if (needed > room + 1) note(placeholder.trimmed(), edit, needed, room);
         } else if (const auto* header = qobject_cast<const QHeaderView*>(w)) {
             if (!header->model() || header->orientation() != Qt::Horizontal) continue;
             QFont bold = header->font();

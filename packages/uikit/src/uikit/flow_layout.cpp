@@ -81,4 +81,96 @@ int FlowLayout::layOut(const QRect& rect, bool place) const {
     return y + lineHeight - rect.y() + m.bottom();
 }
 
+// ---- TileGridLayout ----
+
+TileGridLayout::TileGridLayout(QWidget* parent, int spacing) : QLayout(parent) {
+    setContentsMargins(0, 0, 0, 0);
+    setSpacing(spacing);
+}
+
+TileGridLayout::~TileGridLayout() {
+    while (QLayoutItem* item = takeAt(0)) delete item;
+}
+
+void TileGridLayout::addItem(QLayoutItem* item) { items_.append(item); }
+int TileGridLayout::count() const { return int(items_.size()); }
+QLayoutItem* TileGridLayout::itemAt(int index) const { return items_.value(index); }
+QLayoutItem* TileGridLayout::takeAt(int index) {
+    return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
+}
+Qt::Orientations TileGridLayout::expandingDirections() const { return Qt::Horizontal; }
+bool TileGridLayout::hasHeightForWidth() const { return true; }
+int TileGridLayout::heightForWidth(int width) const { return layOut(QRect(0, 0, width, 0), false); }
+
+QList<QLayoutItem*> TileGridLayout::shownItems() const {
+    QList<QLayoutItem*> shown;
+    for (QLayoutItem* item : items_)
+        if (!item->isEmpty()) shown << item;
+    return shown;
+}
+
+// One tile a line: as narrow as the widest tile.
+QSize TileGridLayout::minimumSize() const {
+    QSize size;
+    for (const QLayoutItem* item : shownItems()) size = size.expandedTo(item->minimumSize());
+    const QMargins m = contentsMargins();
+    return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+// Every tile on one line, each as wide as the widest.
+QSize TileGridLayout::sizeHint() const {
+    const QList<QLayoutItem*> shown = shownItems();
+    int widest = 0, height = 0;
+    for (const QLayoutItem* item : shown) {
+        widest = std::max(widest, item->sizeHint().width());
+        height = std::max(height, item->sizeHint().height());
+    }
+    const int n = int(shown.size());
+    const QMargins m = contentsMargins();
+    return {n * widest + std::max(0, n - 1) * spacing() + m.left() + m.right(), height + m.top() + m.bottom()};
+}
+
+void TileGridLayout::setGeometry(const QRect& rect) {
+    QLayout::setGeometry(rect);
+    layOut(rect, true);
+}
+
+int TileGridLayout::columnsFor(int width) const {
+    const QList<QLayoutItem*> shown = shownItems();
+    const int n = int(shown.size());
+    if (n == 0) return 0;
+    int widest = 1;
+    for (const QLayoutItem* item : shown) widest = std::max(widest, item->sizeHint().width());
+    const QMargins m = contentsMargins();
+    const int room = width - m.left() - m.right();
+    const int fit = std::clamp((room + spacing()) / (widest + spacing()), 1, n);
+    // As many lines as the fit needs, then as few tiles a line as fill them evenly.
+    const int lines = (n + fit - 1) / fit;
+    return (n + lines - 1) / lines;
+}
+
+int TileGridLayout::layOut(const QRect& rect, bool place) const {
+    const QList<QLayoutItem*> shown = shownItems();
+    const QRect area = rect.marginsRemoved(contentsMargins());
+    const int columns = columnsFor(rect.width());
+    if (columns == 0) return 0;
+    const int cell = std::max(1, (area.width() - (columns - 1) * spacing()) / columns);
+    int y = area.y();
+    for (int first = 0; first < shown.size(); first += columns) {
+        const int last = std::min(int(shown.size()), first + columns);
+        int lineHeight = 0;
+        for (int i = first; i < last; ++i) {
+            QLayoutItem* item = shown[i];
+            lineHeight = std::max(lineHeight, item->hasHeightForWidth() ? item->heightForWidth(cell)
+                                                                        : item->sizeHint().height());
+        }
+        if (place)
+            for (int i = first; i < last; ++i)
+                shown[i]->setGeometry(QRect(area.x() + (i - first) * (cell + spacing()), y, cell, lineHeight));
+        y += lineHeight + (last < shown.size() ? spacing() : 0);
+    }
+    const QMargins m = contentsMargins();
+    return y - rect.y() + m.bottom();
+}
+
 }  // namespace uikit

@@ -30,4 +30,32 @@ private:
     QList<QLayoutItem*> items_;
 };
 
+// Equal tiles in a grid: as many side by side as fit at the widest tile's width, the lines as
+// even as their count allows and the tiles of a line sharing its width; a strip of totals that
+// moves its tiles onto further lines in a narrow window instead of widening it.
+class TileGridLayout : public QLayout {
+public:
+    explicit TileGridLayout(QWidget* parent = nullptr, int spacing = 5);
+    ~TileGridLayout() override;
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    QSize minimumSize() const override;
+    QSize sizeHint() const override;
+    void setGeometry(const QRect& rect) override;
+    // The tiles on a line at `width`.
+    int columnsFor(int width) const;
+
+private:
+    QList<QLayoutItem*> shownItems() const;
+    int layOut(const QRect& rect, bool place) const;
+
+    QList<QLayoutItem*> items_;
+};
+
 }  // namespace uikit

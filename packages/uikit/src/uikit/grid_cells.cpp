@@ -174,6 +174,8 @@ GridCellDropdown::GridCellDropdown(const QString& hint, int width, std::function
     line->setSpacing(2);
     dropdown_ = new SearchableDropdown(QString(), this);
     dropdown_->lineEdit()->setPlaceholderText(hint);
+    // A cell of a fixed width may cut its hint short: the whole hint shows under the pointer.
+    dropdown_->lineEdit()->setToolTip(hint);
     dropdown_->setEmptyText(QStringLiteral("No Product Found!"));
     line->addWidget(dropdown_, 1);
     connect(dropdown_, &SearchableDropdown::chosen, this, [onChosen](int index) {

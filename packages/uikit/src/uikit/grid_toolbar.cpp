@@ -3,6 +3,7 @@
 #include "uikit/dialogs.h"
 #include "uikit/theme.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,9 +12,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace uikit {
+
+namespace {
+constexpr int kGridSearchWidth = 320;
+}
 
 QFrame* gridToolbar(const QString& name, QWidget* parent) {
     auto* bar = new QFrame(parent);
@@ -37,8 +43,15 @@ QLineEdit* gridSearchField(const QString& name, const QString& placeholder,
     auto* search = new QLineEdit(parent);
     search->setObjectName(name);
     search->setPlaceholderText(placeholder);
-    search->setFixedWidth(320);
+    search->setFixedWidth(kGridSearchWidth);
     search->setClearButtonEnabled(true);
+    // The hint is never cut short: the field keeps its width and takes a smaller face until the hint
+    // fits beside the room of its frame, its margins and the clear button.
+    const int room = kGridSearchWidth - 36;
+    QFont font = search->font();
+    for (int step = 0; step < 8 && QFontMetrics(font).horizontalAdvance(placeholder) > room; ++step)
+        font = scaledFont(font, std::max(0.8, double(room) / QFontMetrics(font).horizontalAdvance(placeholder)) - 0.01);
+    search->setFont(font);
     QObject::connect(search, &QLineEdit::textChanged, search, std::move(onChanged));
     return search;
 }

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "uikit/buttons.h"
+#include "uikit/flow_layout.h"
 #include "uikit/number_format.h"
 #include "uikit/theme.h"
 
@@ -232,8 +233,8 @@ QColor summaryToneColour(std::optional<bool> tone) {
 
 AccentCard* amountSummaryStrip(const std::vector<SummaryEntry>& entries, QWidget* parent) {
     auto* card = new AccentCard(AccentCard::Options{.innerSpacing = QMargins(8, 8, 8, 8)}, parent);
-    auto* row = new QHBoxLayout();
-    row->setSpacing(5);
+    // The tiles go onto further lines when the window has no room for them side by side.
+    auto* row = new TileGridLayout(nullptr, 5);
     for (const SummaryEntry& entry : entries) {
         auto* tile = new QFrame(card);
         tile->setObjectName(QStringLiteral("summaryTile"));
@@ -251,7 +252,7 @@ AccentCard* amountSummaryStrip(const std::vector<SummaryEntry>& entries, QWidget
         value->setStyleSheet(QStringLiteral("color: %1;").arg(summaryToneColour(entry.tone).name()));
         column->addWidget(label);
         column->addWidget(value);
-        row->addWidget(tile, 1);
+        row->addWidget(tile);
     }
     card->contentLayout()->addLayout(row);
     return card;

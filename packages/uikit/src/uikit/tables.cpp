@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 
 #include "uikit/icons.h"
@@ -839,14 +840,20 @@ std::vector<int> FlexTable::columnWidths() const {
 }
 
 void FlexTable::relayout() {
-    tableWidth_ = rule_ == WidthRule::fit    ? std::max(1, int(availableWidth_))
+    // A table that fits while its texts do: fitted when they do, a data table that scrolls when not.
+    bool fitted = rule_ == WidthRule::fit;
+    if (rule_ == WidthRule::fitOrScroll) {
+        const std::vector<int> texts = textWidthsNeeded();
+        fitted = std::accumulate(texts.begin(), texts.end(), 0) <= int(availableWidth_);
+    }
+    tableWidth_ = fitted                     ? std::max(1, int(availableWidth_))
                   : rule_ == WidthRule::flex ? flexTableWidth(availableWidth_)
                                              : appDataTableWidth(availableWidth_, layoutTypeOf(this));
     inner_->setFixedWidth(tableWidth_);
     std::vector<int> widths = flexColumnWidths(tableWidth_, shown_->columnCount(), flexes_);
     // A fitted table's columns follow their texts; any other table's columns at least hold their
     // titles, taking the room from the columns wider than theirs.
-    std::vector<int> needed = rule_ == WidthRule::fit ? textWidthsNeeded() : titleWidthsNeeded();
+    std::vector<int> needed = fitted ? textWidthsNeeded() : titleWidthsNeeded();
     // The actions keep their share: their icons are drawn in it, never given away.
     auto keep = [&](int column) {
         if (column >= 0 && column < int(needed.size()) && column < int(widths.size()))
@@ -860,12 +867,13 @@ void FlexTable::relayout() {
 
 void FlexTable::watchTextsForFit(QAbstractItemModel* model) {
     // A fitted table's columns follow its texts: a longer figure takes its room from the others.
-    auto refit = [this, model] {
-        if (rule_ == WidthRule::fit && shown_ == model) relayout();
+    auto followsTexts = [this] { return rule_ == WidthRule::fit || rule_ == WidthRule::fitOrScroll; };
+    auto refit = [this, model, followsTexts] {
+        if (followsTexts() && shown_ == model) relayout();
     };
     // New titles (a language switch) may need other room whatever the rule.
-    connect(model, &QAbstractItemModel::headerDataChanged, this, [this, model] {
-        if (rule_ != WidthRule::fit && shown_ == model) relayout();
+    connect(model, &QAbstractItemModel::headerDataChanged, this, [this, model, followsTexts] {
+        if (!followsTexts() && shown_ == model) relayout();
     });
     connect(model, &QAbstractItemModel::rowsInserted, this, refit);
     connect(model, &QAbstractItemModel::rowsRemoved, this, refit);
@@ -1010,7 +1018,9 @@ bool FlexTable::eventFilter(QObject* watched, QEvent* event) {
 
 FlexTable* paymentStatusLine(const QString& name, const QString& mobile, bool isDue, bool isReturn, QWidget* parent) {
     auto* table = new FlexTable({tr2(kCustomerName), tr2(kMobileNo), tr2(kStatus)}, parent);
-    table->setWidthRule(FlexTable::WidthRule::dataTable);
+    // Its three short columns fit any details page: a data table's 1200 px below 1100 hid the
+    // status badge past the right edge of a 1024 px window.
+    table->setWidthRule(FlexTable::WidthRule::fit);
     const ConditionTextType tone = paymentStatusTone(isDue, isReturn);
     const QString status = tr2(isDue ? kDue : kPaid);
     table->setSource(TableRowSource{1, [name, mobile, status, tone](int, int column) {

@@ -243,8 +243,9 @@ private:
 class FlexTable : public AccentCard {
     Q_OBJECT
 public:
-    // flex: at least 1200 below 900; dataTable: at least 1200 below 1100; fit: the width given, columns shrink.
-    enum class WidthRule { flex, dataTable, fit };
+    // flex: at least 1200 below 900; dataTable: at least 1200 below 1100; fit: the width given, columns shrink;
+    // fitOrScroll: the width given while every column's title and texts fit in it, else a dataTable's.
+    enum class WidthRule { flex, dataTable, fit, fitOrScroll };
     explicit FlexTable(QStringList columnTitles, QWidget* parent = nullptr);
     ~FlexTable() override;
 

@@ -284,6 +284,7 @@ FundTransferDetailsPage::FundTransferDetailsPage(std::unique_ptr<FundTransferDet
     inner->setContentsMargins(16, 16, 16, 16);
     auto* table = new uikit::FlexTable(uikit::tr2All({t::from, t::to, t::date, t::amount}), card);
     table->setObjectName(QStringLiteral("fundTransferDetailsTable"));
+    table->setWidthRule(uikit::FlexTable::WidthRule::fitOrScroll);
     table->setFlexes({3, 3, 2, 2});
     const auto one = std::make_shared<const std::vector<FundTransfer>>(std::vector<FundTransfer>{f});
     table->setSource(uikit::tableRowSource(one, [](const FundTransfer& x, int, int c) {

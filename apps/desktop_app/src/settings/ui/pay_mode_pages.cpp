@@ -469,7 +469,7 @@ PayModeDetailsPage::PayModeDetailsPage(std::unique_ptr<PayModeDetailsCubit> cubi
     summaryTitles << uikit::tr2(kBalance);
     summary_ = new uikit::FlexTable(summaryTitles, this);
     summary_->setObjectName(QStringLiteral("payModeSummary"));
-    summary_->setWidthRule(uikit::FlexTable::WidthRule::dataTable);
+    summary_->setWidthRule(uikit::FlexTable::WidthRule::fitOrScroll);
     summary_->setMaximumHeight(110);
     column->addWidget(summary_);
 

@@ -170,12 +170,12 @@ BatchWiseStockPanel::BatchWiseStockPanel(StockDetailsCubit& cubit, PicturePath p
     inside->addWidget(picture_, 0, Qt::AlignHCenter);
     productTable_ = new uikit::FlexTable(productTitles(), card);
     productTable_->setObjectName(QStringLiteral("stockDetailsProductTable"));
-    productTable_->setWidthRule(uikit::FlexTable::WidthRule::dataTable);
+    productTable_->setWidthRule(uikit::FlexTable::WidthRule::fitOrScroll);
     productTable_->setFixedHeight(112);
     inside->addWidget(productTable_);
     batchTable_ = new uikit::FlexTable(batchTitles(), card);
     batchTable_->setObjectName(QStringLiteral("stockDetailsBatchTable"));
-    batchTable_->setWidthRule(uikit::FlexTable::WidthRule::dataTable);
+    batchTable_->setWidthRule(uikit::FlexTable::WidthRule::fitOrScroll);
     batchTable_->setMinimumHeight(220);
     inside->addWidget(batchTable_, 1);
     noBatch_ = uikit::statusMessageView(card, false, uikit::StatusTextType::emptyOrNull, uikit::tr2(kNoBatchWiseStock));

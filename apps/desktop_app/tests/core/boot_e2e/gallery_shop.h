@@ -7,7 +7,8 @@
 // failure's text (empty once written) for the gallery to fail on. Beside them, a purchase of the
 // rice from the supplier and a sale of it to the customer, each written through its repository
 // with its money and stock rows, as the entries save them, one sack of that sale returned and
-// a payment received from the customer.
+// a payment received from the customer, one sack of the purchase returned to the supplier, and a
+// warranty case of the sold sack's warranty brought back by the customer.
 #include "core/foundation/errors.h"
 #include "database/engine/database_client.h"
 #include "cash/data/transaction_repository.h"
@@ -16,9 +17,11 @@
 #include "parties/data/payment_repository.h"
 #include "purchases/data/purchase_builders.h"
 #include "purchases/data/purchase_repository.h"
+#include "purchases/data/purchase_return_repository.h"
 #include "returns/data/sale_return_builders.h"
 #include "returns/data/sale_return_repository.h"
 #include "sales/data/sale_repository.h"
+#include "stock/data/warranty_repository.h"
 #include "testing/row_builders.h"
 
 #include <QDateTime>
@@ -62,7 +65,8 @@ inline void seedShopRecords(database::engine::DatabaseClient& client, const Shop
         ProductTableData({.id = "shop-product", .createdBy = user, .createdAt = now, .businessId = business,
                           .barcode = "8941100500012", .name = "মিনিকেট চাল", .purchasePrice = 60, .mrpPrice = 75,
                           .openingStock = 0, .minStockLevel = 5, .isBatchWise = false, .isManageStock = true, .categoryId = "shop-cat",
-                          .brandId = "shop-brand", .unitId = "shop-unit", .salePrice = 72, .isSerialized = false}),
+                          .brandId = "shop-brand", .unitId = "shop-unit", .warrantyDays = 30, .salePrice = 72,
+                          .isSerialized = false}),
         PartyTableData({.id = "shop-customer", .createdBy = user, .createdAt = now, .businessId = business,
                         .name = "রহিম উদ্দিন", .companyName = "", .phone = "01711000001", .address = "খুলনা",
                         .partyTypeId = m.customerType}),
@@ -137,6 +141,19 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     sold.businessId = business;
     sold.createdBy = user;
     sold.createdAt = now;
+    // The sack sold carries the supplier's warranty under its mill's serial (as scanned).
+    sales::ProductWarranty warranty;
+    warranty.id = "shop-warranty";
+    warranty.purchaseVoucherNo = purchase.billNo;
+    warranty.purchaseDate = now;
+    warranty.supplierId = "shop-supplier";
+    warranty.productId = "shop-product";
+    warranty.productSerialNo = "894110050001201";
+    warranty.warrantyDays = 30;
+    warranty.businessId = business;
+    warranty.createdBy = user;
+    warranty.createdAt = now;
+    sold.warranties = std::vector<sales::ProductWarranty>{warranty};
     sales::Sale sale;
     sale.id = "shop-sale";
     sale.invoiceNo = "spb-20261228-s1";
@@ -219,7 +236,50 @@ inline QString seedShopVouchers(database::engine::DatabaseClient& client, const 
     if (!type.ok()) return type.failureText();
     const auto paid = parties::PaymentRepository(client).insertPayment(
         payment, parties::buildPaymentTransaction(payment, type.value(), "shop-payment-money", std::nullopt));
-    return paid.ok() ? QString() : paid.failureText();
+    if (!paid.ok()) return paid.failureText();
+
+    purchases::PurchaseReturnLine sentBack;
+    sentBack.id = "shop-purchase-return-line";
+    sentBack.quantity = 1;
+    sentBack.price = 60;
+    sentBack.billNo = purchase.billNo;
+    sentBack.productId = "shop-product";
+    sentBack.unitId = "shop-unit";
+    sentBack.unit = catalogue::Unit{.id = "shop-unit", .name = "বস্তা", .shortName = "বস্তা", .conversionRate = 1};
+    sentBack.purchaseDetailsId = bought.id;
+    sentBack.purchaseId = purchase.id;
+    sentBack.purchaseDetails = bought;
+    sentBack.businessId = business;
+    sentBack.createdBy = user;
+    sentBack.createdAt = now;
+    purchases::PurchaseReturnDraft toSupplier;
+    toSupplier.businessId = business;
+    toSupplier.userId = user;
+    toSupplier.now = now;
+    toSupplier.returnNo = "spb-20261228-pr1";
+    toSupplier.returnDate = now;
+    toSupplier.paidAmount = 60;
+    toSupplier.supplier = parties::Party{.id = "shop-supplier", .partyName = "করিম ট্রেডার্স",
+                                         .companyName = "করিম ট্রেডার্স", .mobileNumber = "01811000002",
+                                         .address = "যশোর", .partyTypeId = m.supplierType, .businessId = business,
+                                         .createdBy = user, .createdAt = now};
+    toSupplier.payMode = settings::PayMode{.id = m.cash, .name = "Cash", .contentKey = "cash"};
+    toSupplier.lines = {sentBack};
+    const auto sentOff = purchases::PurchaseReturnRepository(client).saveNewPurchaseReturn(toSupplier);
+    if (!sentOff.ok()) return sentOff.failureText();
+
+    stock::WarrantyDetail claim;
+    claim.id = "shop-warranty-case";
+    claim.warrantyVoucherNo = warranty.id;
+    claim.warrantyDate = now;
+    claim.saleVoucherNo = sale.invoiceNo;
+    claim.productId = "shop-product";
+    claim.productSerialNo = warranty.productSerialNo;
+    claim.businessId = business;
+    claim.createdBy = user;
+    claim.createdAt = now;
+    const auto claimed = stock::WarrantyRepository(client).insertWarrantyDetails(claim);
+    return claimed.ok() ? QString() : claimed.failureText();
 }
 
 [[nodiscard]] inline QString seedGalleryShop(database::engine::DatabaseClient& client, const ShopMasters& m,

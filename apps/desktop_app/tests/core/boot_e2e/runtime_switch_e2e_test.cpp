@@ -2,7 +2,8 @@
 // them: every frame screen opened once, the language chosen in the settings, every screen opened
 // again, a second business activated from the business management page, every screen opened
 // once more. Pages left with work in flight and pages built after a switch must not take the
-// window down, and each switch shows on the screen.
+// window down, and each switch shows on the screen: the navigation panel and the app bar are built
+// again in the language, and for the second business.
 #include "core/navigation/navigator.h"
 #include "settings/state/app_state.h"
 #include "testing/application_road.h"
@@ -21,6 +22,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTest>
 
@@ -56,6 +59,29 @@ protected:
         nav.go(QStringLiteral("dashboard"));
         return opened;
     }
+    // The frame rebuilt after a switch: every entry of the navigation panel and the app bar's
+    // title of the dashboard in the language's script (no Latin word on a Bangla frame, no Bangla
+    // letter on an English one).
+    void expectFrameIn(bool bangla) {
+        static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{2,}"));
+        static const QRegularExpression bengaliLetter(QStringLiteral("[\\x{0980}-\\x{09FF}]"));
+        const auto inScript = [&](const QString& text) {
+            return !text.isEmpty() && (bangla ? !text.contains(latinWord) && text.contains(bengaliLetter)
+                                              : !text.contains(bengaliLetter));
+        };
+        QStringList wrong;
+        const bool read = waitUntil([&] {
+            wrong.clear();
+            const QList<QPushButton*> tiles =
+                root->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^menuTile_")));
+            for (const QPushButton* tile : tiles)
+                if (!inScript(tile->text())) wrong << tile->objectName() + ": " + tile->text();
+            auto* title = root->findChild<QLabel*>(QStringLiteral("appBarTitle"));
+            if (!title || !inScript(title->text())) wrong << QStringLiteral("appBarTitle: ") + (title ? title->text() : QString());
+            return !tiles.isEmpty() && wrong.isEmpty();
+        });
+        EXPECT_TRUE(read) << wrong.join('\n').toStdString();
+    }
     // The settings' language drop-down, opened and set to its first (Bangla) or last choice.
     void chooseLanguage(ScreenDriver& screen, bool bangla) {
         testing_support::openFromPanel(screen, "settings", "settings");
@@ -88,12 +114,14 @@ TEST_F(RuntimeSwitches, EveryScreenOpensBeforeAndAfterALanguageAndABusinessSwitc
     ASSERT_TRUE(waitUntil([&] { return !view()->appState()->state().menuGroups.isEmpty(); }, 20000));
     const int screens = walkEveryScreen();
     EXPECT_GT(screens, 100);
+    expectFrameIn(false);
 
     // Bangla chosen in the settings: the open page and every page built later read in Bangla.
     ASSERT_NO_FATAL_FAILURE(chooseLanguage(screen, true));
     EXPECT_TRUE(screen.waitForText(QStringLiteral("সেটিংস")));
     EXPECT_EQ(walkEveryScreen(), screens);
     EXPECT_TRUE(screen.waitForText(QStringLiteral("ড্যাশবোর্ড")));
+    expectFrameIn(true);
 
     // A second business of the owner, made on the server, activated from the business list.
     const QString userId = view()->appState()->state().user.id;
@@ -127,12 +155,15 @@ TEST_F(RuntimeSwitches, EveryScreenOpensBeforeAndAfterALanguageAndABusinessSwitc
         60000));
     ASSERT_TRUE(waitUntil([&] { return !view()->appState()->state().menuGroups.isEmpty(); }, 20000));
     EXPECT_EQ(walkEveryScreen(), screens);
+    // The frame of the second business is built anew, still in Bangla.
+    expectFrameIn(true);
 
     // Back to English in the new business.
     ASSERT_NO_FATAL_FAILURE(chooseLanguage(screen, false));
     EXPECT_TRUE(screen.waitForText(QStringLiteral("Settings")));
     EXPECT_EQ(walkEveryScreen(), screens);
     EXPECT_TRUE(screen.waitForText(QStringLiteral("Dashboard")));
+    expectFrameIn(false);
 }
 
 }  // namespace

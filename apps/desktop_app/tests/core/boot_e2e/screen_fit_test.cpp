@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardItemModel>
@@ -71,6 +73,44 @@ TEST(ScreenFit, ALabelOverLinesIsCutWhenItsLinesNeedMoreHeightAndACutTextWithIts
     const QStringList cut = cutTexts(&window);
     ASSERT_EQ(cut.size(), 1) << cut.join('\n').toStdString();
     EXPECT_TRUE(cut[0].startsWith(title + " (oneLine: ")) << cut[0].toStdString();
+}
+
+// Qt cuts a placeholder too wide for its field short with an ellipsis; an icon of the field's
+// takes its room, a field that shows its text shows no placeholder, and one whose tooltip is its
+// hint shows it whole under the pointer.
+TEST(ScreenFit, AnEmptyLineEditWhosePlaceholderIsWiderThanItsRoomIsCutAndOneWithRoomIsNot) {
+    QWidget window;
+    window.resize(600, 400);
+    const QString hint = QStringLiteral("Search by product name or barcode");
+    const int width = QFontMetrics(window.font()).horizontalAdvance(hint);
+    auto* narrow = new QLineEdit(&window);
+    narrow->setObjectName(QStringLiteral("narrowField"));
+    narrow->setPlaceholderText(hint);
+    narrow->setGeometry(0, 0, width / 2, 30);
+    auto* roomy = new QLineEdit(&window);
+    roomy->setPlaceholderText(hint);
+    roomy->setGeometry(0, 40, width + 40, 30);
+    // As wide as the roomy field, less the room of a search icon.
+    auto* withIcon = new QLineEdit(&window);
+    withIcon->setObjectName(QStringLiteral("iconField"));
+    withIcon->setPlaceholderText(hint);
+    withIcon->addAction(new QAction(QIcon(QPixmap(16, 16)), QString(), withIcon), QLineEdit::LeadingPosition);
+    withIcon->setGeometry(0, 80, width + 16, 30);
+    auto* typed = new QLineEdit(QStringLiteral("rice"), &window);
+    typed->setPlaceholderText(hint);
+    typed->setGeometry(0, 120, width / 2, 30);
+    // Cut on purpose: the whole hint under the pointer.
+    auto* explained = new QLineEdit(&window);
+    explained->setPlaceholderText(hint);
+    explained->setToolTip(hint);
+    explained->setGeometry(0, 160, width / 2, 30);
+    window.show();
+    QCoreApplication::processEvents();
+
+    const QStringList cut = cutTexts(&window);
+    ASSERT_EQ(cut.size(), 2) << cut.join('\n').toStdString();
+    EXPECT_TRUE(cut[0].startsWith(hint + " (narrowField: ")) << cut[0].toStdString();
+    EXPECT_TRUE(cut[1].startsWith(hint + " (iconField: ")) << cut[1].toStdString();
 }
 
 TEST(ScreenFit, AControlTheWindowCutsAndATableWiderThanItselfAreUnreachableAndOnesThatScrollAreNot) {

@@ -9,9 +9,16 @@
 #include "core/frame/main_frame.h"
 #include "core/navigation/error_page.h"
 #include "core/navigation/not_available_page.h"
+#include "labels/ui/label_design_page.h"
+#include "labels/ui/label_entry_page.h"
+#include "messages/ui/payment_gateway_page.h"
+#include "messages/ui/purchase_sms_page.h"
+#include "messages/ui/sms_tiles.h"
+#include "printing/ui/print_invoice_page.h"
 #include "settings/state/app_state.h"
 #include "uikit/l10n.h"
 #include "uikit/pin_pad.h"
+#include "uikit/search_dropdown_field.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
@@ -36,6 +43,8 @@
 #include <QSet>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <map>
 
@@ -135,6 +144,8 @@ const QMap<QString, QStringList> kEnglishTextsOfScreen{
     {"sale_details", {"(discount & additional charged)", "Print Delivery Challan"}},
     // the purchase details' bill amount suffix
     {"purchase_details", {"(discount & additional charged)"}},
+    // the purchase return details' bill number prefix of its item, the same in both languages
+    {"purchase_return_details", {"(Bill:"}},
     // the brand-wise stock report's sales quantity title: the same text in both languages
     {"brand_wise_stock_report", {"Sales Qty\n(Last 30 Days)"}},
     // the service screens' own texts, and the service list's column titles but its name, price and action
@@ -200,7 +211,9 @@ const QMap<QString, QSet<QString>> kLatinTextsOfScreen{
 // expense list's date column.
 const QSet<QString> kLatinDateScreens{"total_other_expense",
                                       // and the cash in, cash out and total payment lists' date columns
-                                      "cash_in", "cash_out", "total_payment"};
+                                      "cash_in", "cash_out", "total_payment",
+                                      // and the warranty list's date of each case's step
+                                      "warranty_list"};
 bool isLatinDate(const QString& text) {
     static const QRegularExpression date(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
     return date.match(text).hasMatch();
@@ -287,6 +300,9 @@ protected:
             },
             10000);
         QCoreApplication::processEvents();
+        // Figures that arrive as the picture is due (the dashboard's, opened again) are laid out a
+        // moment later: a text cut only until then is not one a person sees.
+        waitUntil([&] { return testing_support::cutTexts(root.get()).isEmpty(); }, 3000);
         // What a person sees a moment later: the layouts that the last texts asked for run, and the
         // widgets replaced in the last round are gone (as QTest::qWait leaves them).
         for (int round = 0; round < 3; ++round) {
@@ -569,6 +585,65 @@ TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
         {"sale_details", {"sale_list", viewFirstRowOf("sale_details")}},
         {"sale_return_details", {"sale_return_list", viewFirstRowOf("sale_return_details")}},
         {"stock_details", {"stock_list", viewFirstRowOf("stock_details")}},
+        {"purchase_return_details", {"purchase_return_list", viewFirstRowOf("purchase_return_details")}},
+        // The case once its first read has answered: the page shows an empty case until then.
+        {"warranty_details", {"warranty_list", [&](ScreenDriver& s, QWidget* page) {
+             viewFirstRowOf("warranty_details")(s, page);
+             ASSERT_TRUE(waitUntil([&] {
+                 auto* customer = s.visible<QLabel>("warrantyDetailsValue0");
+                 return customer && customer->text() == QStringLiteral("রহিম উদ্দিন");
+             }, 20000));
+         }}},
+        // The print page of the sale details' "Print Invoice", once its pages are drawn.
+        {"print_invoice", {"sale_list", [&](ScreenDriver& s, QWidget* page) {
+             viewFirstRowOf("sale_details")(s, page);
+             s.click("saleDetailsPrintInvoice");
+             ASSERT_TRUE(waitUntil([&] { return nav.topName() == QLatin1String("print_invoice") && nav.topPage(); }));
+             auto* print = qobject_cast<printing::PrintInvoicePage*>(nav.topPage());
+             ASSERT_TRUE(print);
+             ASSERT_TRUE(waitUntil([&] { return !print->previewPages().isEmpty(); }, 20000));
+         }}},
+        // The label design of the shop's rice, added on the label page and generated.
+        {"barcode_label_design", {"barcode_label_print", [&](ScreenDriver& s, QWidget*) {
+             auto* entry = s.find<labels::BarcodeProductEntryPage>("barcodeProductEntryPage");
+             ASSERT_TRUE(entry);
+             ASSERT_TRUE(waitUntil([&] { return !entry->productField()->lineEdit()->text().isEmpty(); }, 20000));
+             s.click(entry->addButton());
+             ASSERT_TRUE(waitUntil([&] { return entry->lineCards().size() == 1; }, 20000));
+             s.click(entry->generateButton());
+             auto* design = s.find<labels::BarcodeLabelDesignPage>("barcodeLabelDesignPage");
+             ASSERT_TRUE(design);
+             ASSERT_TRUE(waitUntil([&] { return !design->thermalPreview()->cells().isEmpty(); }, 30000));
+         }}},
+        // The stand-in's checkout page in the payment page's web view, for the first SMS bundle
+        // paid by bKash.
+        {"payment_gateway", {"purchase_sms", [&](ScreenDriver& s, QWidget*) {
+             messages::PurchaseSmsPage* bundles = nullptr;
+             ASSERT_TRUE(waitUntil(
+                 [&] {
+                     bundles = s.visible<messages::PurchaseSmsPage>("purchaseSmsPage");
+                     return bundles && !bundles->tiles().isEmpty();
+                 },
+                 20000));
+             s.click(bundles->tiles().front());
+             s.click("bkashMethod");
+             auto* gateway = s.find<messages::PaymentGatewayPage>("paymentGatewayPage");
+             ASSERT_TRUE(gateway);
+             ASSERT_TRUE(waitUntil([&] { return gateway->shownPane() == QLatin1String("web"); }, 20000));
+             auto* web = gateway->findChild<QWebEngineView*>("paymentWebEngine");
+             ASSERT_TRUE(web);
+             ASSERT_TRUE(waitUntil(
+                 [&] {
+                     auto answer = std::make_shared<std::optional<bool>>();
+                     web->page()->runJavaScript("document.getElementById('pay') !== null",
+                                                [answer](const QVariant& v) { *answer = v.toBool(); });
+                     waitUntil([&] { return answer->has_value(); }, 10000);
+                     return answer->value_or(false);
+                 },
+                 30000));
+             // The engine draws the page a moment after its document is read.
+             ASSERT_TRUE(waitUntil([&] { return inkShare(web->grab().toImage()) > 0.005; }, 20000));
+         }}},
         // The entries a list's "Add New" opens.
         {"sale_return_entry", {"sale_return_list", pressOn("headerAdd", "sale_return_entry")}},
         {"party_entry", {"party_list", pressOn("headerAdd", "party_entry")}},

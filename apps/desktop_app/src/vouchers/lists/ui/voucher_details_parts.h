@@ -93,6 +93,8 @@ protected:
                        std::vector<Line> lines, CellOf cellOf, QWidget* host) {
         lines_ = new uikit::FlexTable(titles, host);
         lines_->setObjectName(objectName);
+        // A details page's few lines show whole at 1024 px; only texts past its width scroll.
+        lines_->setWidthRule(uikit::FlexTable::WidthRule::fitOrScroll);
         lines_->setFlexes(std::move(flexes));
         auto items = std::make_shared<const std::vector<Line>>(std::move(lines));
         lines_->setSource(uikit::tableRowSource(items, std::move(cellOf)));
