@@ -23,7 +23,7 @@ constexpr int kTrigram = 3;
 constexpr int kShortText = 3;
 // A shorter text is found through the short texts' index: up to this many rows holding it are
 // read themselves and put in order; more, and the list is read in its own order until a page
-// has matched (then one row in every few hundred holds the text, so the page comes soon).
+// has matched (then at least one row in every few hundred holds the text, so the page comes soon).
 constexpr int kShortRows = 300;
 // Above every character: the end of the range of texts that start with a given one.
 const QString kEnd = QString::fromUcs4(U"\U0010FFFF", 1);
@@ -69,28 +69,32 @@ struct Parts {
             .arg(kShortRows + 1)
             .arg(gate.isEmpty() ? QStringLiteral("1") : QStringLiteral("(%1)").arg(gate));
     }
-    // A group for a short text: the rows the short index finds, either read themselves and
-    // sorted (few of them) or tested while the list is read in its own order (many).
+    // A group for a short text: either the rows the short index finds, read themselves and sorted
+    // (few of them), or the list read in its own order until a page has matched (many: a set of
+    // their rowids would cost more than the rows read before the page is full).
     QString shortSelect(int tier, const QStringList& columns, const QString& where, const QString& fewName) const {
-        const QString set = held(columns);
         auto bounded = [&](const char* test) {
             return QStringLiteral("CASE WHEN (SELECT open AND %1 FROM %2) THEN %3 ELSE 0 END")
                 .arg(QLatin1String(test), fewName, limit);
         };
-        // CROSS JOIN keeps the index's rows as the outer loop.
-        const QString read = QStringLiteral(
-                                 "SELECT %1.rowid AS rid, %2 AS tier FROM (%3) h CROSS JOIN %4 %1 ON %1.rowid = h.rowid "
-                                 "WHERE %5%6 ORDER BY %7 LIMIT %8")
-                                 .arg(s.alias)
-                                 .arg(tier)
-                                 .arg(set, quoted(s.table), where, keep(), s.order, bounded("few"));
-        // The unary plus keeps the set off the rowid, so the list's order is read.
-        const QString scanned = QStringLiteral(
-                                    "SELECT %1.rowid AS rid, %2 AS tier FROM %3 %1 WHERE +%1.rowid IN (%4) AND %5%6 "
-                                    "ORDER BY %7 LIMIT %8")
+        QString phrase = text;
+        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        // The index joined as a table, not a subquery, so that a closed group reads nothing of it;
+        // CROSS JOIN keeps its rows as the outer loop.
+        const QString index = quoted(s.table + QStringLiteral("_short"));
+        const QString read =
+            QStringLiteral(
+                "SELECT %1.rowid AS rid, %2 AS tier FROM %3 h CROSS JOIN %4 %1 ON %1.rowid = h.rowid WHERE h.%3 "
+                "MATCH %5 AND %6%7 ORDER BY %8 LIMIT %9")
+                .arg(s.alias)
+                .arg(tier)
+                .arg(index, quoted(s.table),
+                     params.add(QStringLiteral("{%1} : \"%2\"").arg(columns.join(QLatin1Char(' ')), phrase)), where,
+                     keep(), s.order, bounded("few"));
+        const QString scanned = QStringLiteral("SELECT %1.rowid AS rid, %2 AS tier FROM %3 %1 WHERE %4%5 ORDER BY %6 LIMIT %7")
                                     .arg(s.alias)
                                     .arg(tier)
-                                    .arg(quoted(s.table), set, where, keep(), s.order, bounded("NOT few"));
+                                    .arg(quoted(s.table), where, keep(), s.order, bounded("NOT few"));
         return QStringLiteral("SELECT * FROM (%1) UNION ALL SELECT * FROM (%2)").arg(read, scanned);
     }
     // Each group reads at most a page. A gate closes a group that cannot show: it sets the group's
