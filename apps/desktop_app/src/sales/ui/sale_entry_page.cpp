@@ -150,7 +150,12 @@ void SaleEntryPage::follow(const SaleEntryPageState& state) {
                 built->setGeometry(stack_->contentsRect());
                 if (QLayout* layout = built->layout()) layout->activate();
             }
-            QTimer::singleShot(0, this, [this] { stack_->setCurrentIndex(1); });
+            QTimer::singleShot(0, this, [this] {
+                stack_->setCurrentIndex(1);
+                // The host said its first page was shown while it was still hidden.
+                if (host_)
+                    if (SaleEntryTabFrame* tab = currentTab()) tab->focusEntry();
+            });
         });
         return;
     }
