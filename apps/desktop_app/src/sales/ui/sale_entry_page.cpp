@@ -142,21 +142,7 @@ void SaleEntryPage::follow(const SaleEntryPageState& state) {
             host_->buildPagesAhead();
             stack_->addWidget(host_);
         }
-        // Built in this turn, polished and laid out behind the indicator in the next, shown in the
-        // one after: the opening's work spread over three turns, each within a frame.
-        QTimer::singleShot(0, this, [this] {
-            if (QWidget* built = stack_->widget(1)) {
-                built->ensurePolished();
-                built->setGeometry(stack_->contentsRect());
-                if (QLayout* layout = built->layout()) layout->activate();
-            }
-            QTimer::singleShot(0, this, [this] {
-                stack_->setCurrentIndex(1);
-                // The host said its first page was shown while it was still hidden.
-                if (host_)
-                    if (SaleEntryTabFrame* tab = currentTab()) tab->focusEntry();
-            });
-        });
+        stack_->setCurrentIndex(1);
         return;
     }
     for (const QPointer<SaleEntryTabFrame>& tab : tabs_)
