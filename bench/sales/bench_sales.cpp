@@ -123,6 +123,9 @@ void measureLineEditor(SyncDatabase& db, DatabaseClient& client) {
     const std::vector<double> shortTexts = searchesOfPrefixes(QStringLiteral("Product"));
     // Texts no name holds: "Qz" and shorter have no trigram, so the contains groups read every name.
     const std::vector<double> missTexts = searchesOfPrefixes(QStringLiteral("Qzx"));
+    // Texts in the middle of many names and at the start of none: "1" and "12" are read through the
+    // short texts' index.
+    const std::vector<double> heldTexts = searchesOfPrefixes(QStringLiteral("12x"));
     products::ProductRepository productRepo(client);
     sales::SaleLineReads lineReads(client, productRepo);
     std::vector<double> lookups;
@@ -147,6 +150,8 @@ void measureLineEditor(SyncDatabase& db, DatabaseClient& client) {
                 median(shortTexts));
     std::printf("%-70s %8.3f ms\n", "SQL search of \"Q\", \"Qz\", \"Qzx\" (no name holds them; median of 21)",
                 median(missTexts));
+    std::printf("%-70s %8.3f ms\n", "SQL search of \"1\", \"12\", \"12x\" (inside many names; median of 21)",
+                median(heldTexts));
     std::printf("%-70s %8.3f ms\n", "setting the picker's 100,000 entries (once)", setMs);
     std::printf("%-70s %8.3f ms (%d not found)\n", "barcode lookup of the code field (median of 200)", median(lookups),
                 misses);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace parties;
 using database::engine::PickerRanking;
 
@@ -96,6 +98,69 @@ TEST_F(PartySearchTest, TheGeneralPartiesAreThoseWithoutPhoneByName) {
     const QList<Party> general =
         watched([&](auto cb) { return repository.watchGeneralParties(kBusiness, std::move(cb)); });
     EXPECT_EQ(names(general), QStringList({"General Customer", "General Store"}));
+}
+
+// Texts of one and two characters held by few parties and by many (more than the short search
+// reads by themselves): the menu field's and the drop-down's search find what a plain LIKE over
+// every party finds, in the same order.
+TEST_F(PartySearchTest, EveryTextOfOneOrTwoCharactersFindsWhatThePlainSearchFinds) {
+    database.sql(
+        "INSERT INTO parties (id, name, company_name, phone, address, party_type_id, business_id, created_by, "
+        "created_at) WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 399) SELECT 'g' || i, "
+        "CASE i % 4 WHEN 0 THEN 'Mixed Traders ' || i WHEN 1 THEN 'MIXED stores ' || i WHEN 2 THEN 'মেসার্স traders ' "
+        "|| i ELSE 'Zed & Co. ' || i END, '', '+8801' || (i * 13) || '#', '', 'pt-customer', ?1, 'u', 1 FROM n",
+        {kBusiness});
+    std::set<QString> texts = {"qz", "ζ", "%", "_", "\\", "\"", " a", "a ", " "};
+    for (const auto& row :
+         database.client
+             ->select("SELECT name, phone FROM parties WHERE id NOT LIKE 'g%' OR id IN ('g0', 'g1', 'g2', 'g3', "
+                      "'g399')")
+             .rows)
+        for (const QVariant& value : row) {
+            const QString v = value.toString();
+            for (int i = 0; i < v.size(); ++i)
+                for (int n : {1, 2})
+                    if (i + n <= v.size()) {
+                        texts.insert(v.mid(i, n));
+                        texts.insert(v.mid(i, n).toUpper());
+                    }
+        }
+    auto escaped = [](QString text) {
+        return text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    };
+    const int page = PartyRepository::kPickerPage;
+    int many = 0;
+    for (const QString& typed : texts) {
+        QStringList either;
+        for (const QVariantList& row :
+             database.client
+                 ->select("SELECT name FROM parties WHERE business_id = ?2 AND (name LIKE '%' || ?1 || '%' ESCAPE '\\' "
+                          "OR phone LIKE '%' || ?1 || '%' ESCAPE '\\') ORDER BY name, id LIMIT ?3",
+                          {escaped(typed.toLower()), kBusiness, page})
+                 .rows)
+            either << row.at(0).toString();
+        if (either.size() == page) ++many;
+        EXPECT_EQ(searched(typed, PickerRanking::containsEither), either) << "typed \"" << typed.toStdString() << "\"";
+        std::vector<std::pair<int, QString>> found;
+        for (const QVariantList& row :
+             database.client
+                 ->select("SELECT name, CASE WHEN name LIKE ?1 || '%' ESCAPE '\\' THEN 0 WHEN name LIKE '%' || ?1 || "
+                          "'%' ESCAPE '\\' THEN 1 WHEN phone LIKE ?1 || '%' ESCAPE '\\' THEN 2 WHEN phone LIKE '%' || "
+                          "?1 || '%' ESCAPE '\\' THEN 3 END AS tier FROM parties WHERE business_id = ?2 AND tier IS "
+                          "NOT NULL ORDER BY tier, name, id",
+                          {escaped(typed.trimmed().toLower()), kBusiness})
+                 .rows)
+            found.emplace_back(row.at(1).toInt(), row.at(0).toString());
+        const bool named = std::any_of(found.begin(), found.end(), [](const auto& f) { return f.first < 2; });
+        QStringList ranked;
+        for (const auto& [tier, name] : found)
+            if ((tier < 2) == named && ranked.size() < page) ranked << name;
+        if (typed.trimmed().isEmpty()) continue;  // an empty text lists every party
+        EXPECT_EQ(searched(typed, PickerRanking::dropdown), ranked) << "typed \"" << typed.toStdString() << "\"";
+    }
+    EXPECT_GT(many, 20);
 }
 
 }  // namespace

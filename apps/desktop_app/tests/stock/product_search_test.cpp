@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace stock;
 
 namespace {
@@ -141,6 +143,113 @@ TEST_F(ProductSearchTest, ARenamedOrRemovedProductIsSearchedUnderWhatItIsNow) {
     database.sql("DELETE FROM products WHERE id = ?", {"p05"});
     EXPECT_EQ(searched("pineap", false), QStringList());
     EXPECT_EQ(searched("apple", false), rankedOverWholeList("apple", false));
+}
+
+// A catalogue where texts of one and two characters are held by few rows and by many (more than
+// the short search reads by themselves), in names that start with them and names that do not,
+// in barcodes only: Bangla, digits, punctuation, letter case.
+class ProductShortSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        database.download(
+            "mst_tbl_units", "unit-1",
+            {{"name", "Piece"}, {"short_name", "pc"}, {"is_global", 1}, {"created_by", "sys"}, {"created_at", 1}});
+        auto add = [&](const QString& id, const QString& name, const QString& barcode, double stock) {
+            database.download("products", id,
+                              {{"name", name}, {"barcode", barcode}, {"category_id", "cat-1"}, {"unit_id", "unit-1"},
+                               {"is_batch_wise", 0}, {"is_serialized", 0}, {"business_id", kBusiness},
+                               {"created_by", "u"}, {"created_at", 1}});
+            if (stock != 0)
+                database.download("product_stock_summary", "s-" + id,
+                                  {{"product_id", id}, {"current_stock", stock}, {"stock_value", stock * 10},
+                                   {"business_id", kBusiness}, {"created_by", "s"}, {"created_at", 1}});
+        };
+        const std::vector<std::pair<QString, QString>> few = {
+            {"Rice Bran", "R-1"},  {"rice flakes", "8801"}, {"7Up 250", "7-250"}, {"Salt_Pack", "S_1"},
+            {"\"Quoted\" Oil", "Q\"1"}, {"Zinc", "ZN"}, {"মিনিকেট চাল", "8802"}, {"x", "X"}, {"Ab", "ab"},
+        };
+        for (size_t i = 0; i < few.size(); ++i)
+            add(QStringLiteral("f%1").arg(i), few[i].first, few[i].second, i % 2 == 0 ? 2 : 0);
+        // "ri", "ce", "zq", "#" are held by more rows than the short search reads by themselves (written
+        // last: a local write holds later downloads back).
+        database.sql(
+            "INSERT INTO products (id, name, barcode, category_id, unit_id, is_batch_wise, is_serialized, "
+            "business_id, created_by, created_at) WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+            "WHERE i < 479) SELECT printf('m%03d', i), CASE i % 4 WHEN 0 THEN 'Mixed Rice ' || i WHEN 1 THEN "
+            "'MIXED rice ' || i || '-B' WHEN 2 THEN 'Tea Rice 50% (Box) ' || i ELSE 'চাল rice মিনিকেট ' || i END, "
+            "'#' || (i * 7) || 'ZQ', 'cat-1', 'unit-1', 0, 0, ?1, 'u', 1 FROM n",
+            {kBusiness});
+        database.sql(
+            "INSERT INTO product_stock_summary (id, product_id, current_stock, stock_value, business_id, created_by, "
+            "created_at) SELECT 's-' || id, id, 1, 10, business_id, 's', 1 FROM products WHERE id LIKE 'm%' AND "
+            "CAST(substr(id, 2) AS INTEGER) % 3 != 0");
+    }
+
+    // The plain search: LIKE over every row, in the drop-down's ranking (the name starts with the
+    // text, holds it, then only when no name holds it the barcode starts with it, holds it), by name.
+    QStringList likeSearch(const QString& typed, bool onlyInStock) {
+        const QString text = typed.trimmed().toLower();
+        QString pattern = text;
+        pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        std::set<QString> inStock;
+        const StockQuery stocked = StockRepository::productStockListQuery(kBusiness, true);
+        for (const auto& row : database::engine::toResultRows(database.client->select(stocked.sql, stocked.params)))
+            inStock.insert(productStockItemFromRow(row).item.id);
+        const auto rows = database.client->select(
+            "SELECT id, name, CASE WHEN name LIKE ?1 || '%' ESCAPE '\\' THEN 0 "
+            "WHEN name LIKE '%' || ?1 || '%' ESCAPE '\\' THEN 1 WHEN barcode LIKE ?1 || '%' ESCAPE '\\' THEN 2 "
+            "WHEN barcode LIKE '%' || ?1 || '%' ESCAPE '\\' THEN 3 END AS tier FROM products "
+            "WHERE business_id = ?2 AND tier IS NOT NULL ORDER BY tier, name, id",
+            {pattern, kBusiness});
+        std::vector<std::pair<int, QString>> found;
+        for (const QVariantList& row : rows.rows)
+            if (!onlyInStock || inStock.count(row.at(0).toString())) found.emplace_back(row.at(2).toInt(), row.at(1).toString());
+        const bool named = std::any_of(found.begin(), found.end(), [](const auto& f) { return f.first < 2; });
+        QStringList names;
+        for (const auto& [tier, name] : found)
+            if ((tier < 2) == named && names.size() < StockRepository::kPickerPage) names << name;
+        return names;
+    }
+    QStringList searched(const QString& typed, bool onlyInStock) {
+        QStringList names;
+        const StockQuery q = StockRepository::productSearchQuery(kBusiness, typed, onlyInStock, StockRepository::kPickerPage);
+        for (const auto& row : database::engine::toResultRows(database.client->select(q.sql, q.params)))
+            names << productStockItemFromRow(row).item.name;
+        return names;
+    }
+
+    testing_support::TempAppDatabase database;
+};
+
+TEST_F(ProductShortSearchTest, EveryTextOfOneOrTwoCharactersFindsWhatThePlainSearchFinds) {
+    // Every part of one and two characters of the names and barcodes of each kind, in both letter
+    // cases, and texts nothing holds.
+    std::set<QString> texts = {"qz", "ζ", "%", "_", "\\", "\"", "\" ", "ÿ", "rice", "ice", "50%", "#1"};
+    for (const auto& row :
+         database.client
+             ->select("SELECT name, barcode FROM products WHERE id LIKE 'f%' OR id IN ('m000', 'm001', 'm002', "
+                      "'m003', 'm479')")
+             .rows)
+        for (const QVariant& value : row) {
+            const QString v = value.toString();
+            for (int i = 0; i < v.size(); ++i)
+                for (int n : {1, 2})
+                    if (i + n <= v.size()) {
+                        texts.insert(v.mid(i, n));
+                        texts.insert(v.mid(i, n).toUpper());
+                    }
+        }
+    int many = 0;
+    for (const QString& typed : texts) {
+        const QStringList plain = likeSearch(typed, false);
+        if (plain.size() == StockRepository::kPickerPage) ++many;
+        EXPECT_EQ(searched(typed, false), plain) << "typed \"" << typed.toStdString() << "\"";
+        EXPECT_EQ(searched(typed, true), likeSearch(typed, true)) << "typed \"" << typed.toStdString() << "\", in stock";
+    }
+    // The fixture holds full pages as well as short ones.
+    EXPECT_GT(many, 20);
 }
 
 }  // namespace

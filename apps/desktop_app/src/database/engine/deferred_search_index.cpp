@@ -59,10 +59,12 @@ void withSearchIndexesDeferred(Connection& c, const EngineSchema& schema, const 
         QStringList columns;
         for (const QString& column : d.table->searchColumns) columns << quoteIdentifier(column);
         const QString list = columns.join(QStringLiteral(", "));
-        c.exec(QStringLiteral("DELETE FROM main.%1 WHERE rowid IN (SELECT id FROM %2)").arg(search, pending));
-        c.exec(QStringLiteral("INSERT INTO main.%1 (rowid, %2) SELECT rowid, %2 FROM main.%3 WHERE rowid IN "
-                              "(SELECT id FROM %4)")
-                   .arg(search, list, quoted, pending));
+        for (const QString& index : {search, quoteIdentifier(shortSearchTableName(*d.table))}) {
+            c.exec(QStringLiteral("DELETE FROM main.%1 WHERE rowid IN (SELECT id FROM %2)").arg(index, pending));
+            c.exec(QStringLiteral("INSERT INTO main.%1 (rowid, %2) SELECT rowid, %2 FROM main.%3 WHERE rowid IN "
+                                  "(SELECT id FROM %4)")
+                       .arg(index, list, quoted, pending));
+        }
         c.exec(QStringLiteral("DROP TABLE %1").arg(pending));
         for (const auto& [name, text] : d.triggers) c.exec(text);
     }

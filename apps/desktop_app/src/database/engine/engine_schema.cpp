@@ -79,6 +79,7 @@ QStringList schemaStatements(const EngineSchema& schema) {
 }
 
 QString searchTableName(const EngineTable& table) { return table.name + QStringLiteral("_search"); }
+QString shortSearchTableName(const EngineTable& table) { return table.name + QStringLiteral("_short"); }
 QString searchKeyIndexName(const EngineTable& table) { return table.name + QStringLiteral("_search_key"); }
 
 QStringList searchIndexStatements(const EngineTable& table) {
@@ -91,14 +92,22 @@ QStringList searchIndexStatements(const EngineTable& table) {
         newValues << QStringLiteral("new.") + quoteIdentifier(c);
     }
     const QString columnList = columns.join(QStringLiteral(", "));
-    const QString insertNew = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (new.rowid, %3);")
-                                  .arg(search, columnList, newValues.join(QStringLiteral(", ")));
-    const QString deleteOld = QStringLiteral("DELETE FROM %1 WHERE rowid = old.rowid;").arg(search);
+    const QString shortSearch = quoteIdentifier(shortSearchTableName(table));
+    QString insertNew, deleteOld;
+    for (const QString& index : {search, shortSearch}) {
+        insertNew += QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (new.rowid, %3);")
+                         .arg(index, columnList, newValues.join(QStringLiteral(", ")));
+        deleteOld += QStringLiteral("DELETE FROM %1 WHERE rowid = old.rowid;").arg(index);
+    }
     auto trigger = [&](const char* suffix) { return quoteIdentifier(searchTableName(table) + QLatin1String(suffix)); };
     QStringList statements{
         // Case-insensitive trigrams: any part of three characters or more is found through the index.
         QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, tokenize = 'trigram')")
             .arg(search, columnList),
+        // Parts of one and two characters, for the texts too short for trigrams; which rows hold
+        // one, not where (detail = column).
+        QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, tokenize = 'short_grams', detail = column)")
+            .arg(shortSearch, columnList),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 BEGIN %3 END")
             .arg(trigger("_insert"), quoted, insertNew),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
@@ -124,6 +133,14 @@ QString searchIndexFillStatement(const EngineTable& table) {
     for (const QString& c : table.searchColumns) columns << quoteIdentifier(c);
     return QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %2 FROM %3")
         .arg(quoteIdentifier(searchTableName(table)), columns.join(QStringLiteral(", ")), quoteIdentifier(table.name));
+}
+
+QString shortSearchFillStatement(const EngineTable& table) {
+    QStringList columns;
+    for (const QString& c : table.searchColumns) columns << quoteIdentifier(c);
+    return QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %2 FROM %3")
+        .arg(quoteIdentifier(shortSearchTableName(table)), columns.join(QStringLiteral(", ")),
+             quoteIdentifier(table.name));
 }
 
 QString rawTableJson(const EngineTable& table) {

@@ -77,7 +77,8 @@ struct EngineTable {
     // Queue entries of updates and deletes keep the previous values ("old").
     bool includeOld = false;
     // Text columns that pickers search: a trigram index "<table>_search" (rowid = the row's rowid)
-    // kept by the table's own triggers, and an index of the first one lowered, for prefixes.
+    // and an index of their parts of one and two characters "<table>_short", both kept by the
+    // table's own triggers, and an index of the first one lowered, for prefixes.
     QStringList searchColumns;
     // Set for a derived table: local-only, made by its own statements (not from its columns).
     std::optional<DerivedFigures> derived;
@@ -94,13 +95,16 @@ QString columnTypeSql(ColumnType type);  // "TEXT", "INTEGER", "REAL"
 // The statements that make the schema's tables and indexes; safe to run again.
 QStringList schemaStatements(const EngineSchema& schema);
 
-// The name of a table's search index (a trigram FTS5 table), and of its lowered-key index.
+// The name of a table's search index (a trigram FTS5 table), of its short texts' index (an FTS5
+// table over the "short_grams" tokenizer, short_grams.h) and of its lowered-key index.
 QString searchTableName(const EngineTable& table);
+QString shortSearchTableName(const EngineTable& table);
 QString searchKeyIndexName(const EngineTable& table);
-// The statements that make a table's search index, its triggers and its key index; safe to run
-// again. `fill` copies the table's rows into a search index that was just made.
+// The statements that make a table's search indexes, their triggers and its key index; safe to
+// run again. `fill` copies the table's rows into a search index that was just made.
 QStringList searchIndexStatements(const EngineTable& table);
 QString searchIndexFillStatement(const EngineTable& table);
+QString shortSearchFillStatement(const EngineTable& table);
 
 // The raw-table description of one synced table for the extension: its name (the object type
 // of downloaded rows), its local table, the statements that apply a downloaded row or removal,

@@ -21,6 +21,10 @@ QString quoted(const QString& identifier) {
 constexpr int kTrigram = 3;
 // Up to this length a text is looked up in each of its letter cases (at most 8 ranges).
 constexpr int kShortText = 3;
+// A shorter text is found through the short texts' index: up to this many rows holding it are
+// read themselves and put in order; more, and the list is read in its own order until a page
+// has matched (then at least one row in every few hundred holds the text, so the page comes soon).
+constexpr int kShortRows = 300;
 // Above every character: the end of the range of texts that start with a given one.
 const QString kEnd = QString::fromUcs4(U"\U0010FFFF", 1);
 
@@ -42,6 +46,56 @@ struct Parts {
         return QStringLiteral("%1.rowid IN (SELECT rowid FROM %2 WHERE %3 MATCH %4) AND ")
             .arg(s.alias, quoted(s.table + QStringLiteral("_search")), quoted(name),
                  params.add(QLatin1Char('"') + phrase + QLatin1Char('"')));
+    }
+    bool isShort() const { return text.size() < kTrigram; }
+    // The rowids whose columns hold the (short) text, as the short texts' index finds them (a
+    // superset: a row holding any part of one or two characters equal to it).
+    QString held(const QStringList& columns) const {
+        QString phrase = text;
+        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        const QString index = quoted(s.table + QStringLiteral("_short"));
+        return QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH %2")
+            .arg(index, params.add(QStringLiteral("{%1} : \"%2\"").arg(columns.join(QLatin1Char(' ')), phrase)));
+    }
+    // "fewN AS MATERIALIZED (...)": whether the groups that name it may show (`gate`, tested once
+    // here), and whether at most kShortRows rows hold the text in those columns (counted only then).
+    QString few(const QString& name, const QStringList& columns, const QString& gate = QString()) const {
+        return QStringLiteral(
+                   "%1 AS MATERIALIZED (SELECT open, CASE WHEN open THEN (SELECT count(*) <= %2 FROM (%3 LIMIT %4)) "
+                   "END AS few FROM (SELECT %5 AS open))")
+            .arg(name)
+            .arg(kShortRows)
+            .arg(held(columns))
+            .arg(kShortRows + 1)
+            .arg(gate.isEmpty() ? QStringLiteral("1") : QStringLiteral("(%1)").arg(gate));
+    }
+    // A group for a short text: either the rows the short index finds, read themselves and sorted
+    // (few of them), or the list read in its own order until a page has matched (many: a set of
+    // their rowids would cost more than the rows read before the page is full).
+    QString shortSelect(int tier, const QStringList& columns, const QString& where, const QString& fewName) const {
+        auto bounded = [&](const char* test) {
+            return QStringLiteral("CASE WHEN (SELECT open AND %1 FROM %2) THEN %3 ELSE 0 END")
+                .arg(QLatin1String(test), fewName, limit);
+        };
+        QString phrase = text;
+        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        // The index joined as a table, not a subquery, so that a closed group reads nothing of it;
+        // CROSS JOIN keeps its rows as the outer loop.
+        const QString index = quoted(s.table + QStringLiteral("_short"));
+        const QString read =
+            QStringLiteral(
+                "SELECT %1.rowid AS rid, %2 AS tier FROM %3 h CROSS JOIN %4 %1 ON %1.rowid = h.rowid WHERE h.%3 "
+                "MATCH %5 AND %6%7 ORDER BY %8 LIMIT %9")
+                .arg(s.alias)
+                .arg(tier)
+                .arg(index, quoted(s.table),
+                     params.add(QStringLiteral("{%1} : \"%2\"").arg(columns.join(QLatin1Char(' ')), phrase)), where,
+                     keep(), s.order, bounded("few"));
+        const QString scanned = QStringLiteral("SELECT %1.rowid AS rid, %2 AS tier FROM %3 %1 WHERE %4%5 ORDER BY %6 LIMIT %7")
+                                    .arg(s.alias)
+                                    .arg(tier)
+                                    .arg(quoted(s.table), where, keep(), s.order, bounded("NOT few"));
+        return QStringLiteral("SELECT * FROM (%1) UNION ALL SELECT * FROM (%2)").arg(read, scanned);
     }
     // Each group reads at most a page. A gate closes a group that cannot show: it sets the group's
     // LIMIT to 0, which SQLite evaluates before the loop, so the group reads nothing (a gate in the
@@ -73,22 +127,22 @@ QString pickerSearchCte(const PickerSearch& search, PickerRanking ranking, const
     const QString q = params.add(text);
     if (ranking == PickerRanking::containsEither) {
         // A row the index finds under either column; the second column's test only when it has one.
-        QString where;
-        if (text.size() >= kTrigram) {
-            QString phrase = text;
-            phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            where = QStringLiteral("%1.rowid IN (SELECT rowid FROM %2 WHERE %2 MATCH %3) AND ")
-                        .arg(search.alias, quoted(search.table + QStringLiteral("_search")),
-                             params.add(QStringLiteral("{%1} : \"%2\"")
-                                            .arg(search.second.isEmpty()
-                                                     ? search.display
-                                                     : search.display + QLatin1Char(' ') + search.second,
-                                                 phrase)));
-        }
-        where += QStringLiteral("(instr(%1, %2) > 0").arg(p.lowered(search.display), q);
-        if (!search.second.isEmpty()) where += QStringLiteral(" OR instr(%1, %2) > 0").arg(p.lowered(search.second), q);
-        where += QLatin1Char(')');
-        return p.ranked(p.select(0, where));
+        QStringList columns{search.display};
+        if (!search.second.isEmpty()) columns << search.second;
+        QString contains = QStringLiteral("(instr(%1, %2) > 0").arg(p.lowered(search.display), q);
+        if (!search.second.isEmpty())
+            contains += QStringLiteral(" OR instr(%1, %2) > 0").arg(p.lowered(search.second), q);
+        contains += QLatin1Char(')');
+        if (p.isShort())
+            return p.few(QStringLiteral("few0"), columns) + QStringLiteral(", ") +
+                   p.ranked(p.shortSelect(0, columns, contains, QStringLiteral("few0")));
+        QString phrase = text;
+        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        const QString where =
+            QStringLiteral("%1.rowid IN (SELECT rowid FROM %2 WHERE %2 MATCH %3) AND ")
+                .arg(search.alias, quoted(search.table + QStringLiteral("_search")),
+                     params.add(QStringLiteral("{%1} : \"%2\"").arg(columns.join(QLatin1Char(' ')), phrase)));
+        return p.ranked(p.select(0, where + contains));
     }
     QStringList ctes;
     QString t0;
@@ -119,11 +173,16 @@ QString pickerSearchCte(const PickerSearch& search, PickerRanking ranking, const
     }
     ctes << QStringLiteral("t0 AS MATERIALIZED (%1)").arg(t0);
     // Contains: only while the starts fill no page.
-    ctes << QStringLiteral("t1 AS MATERIALIZED (%1)")
-                .arg(p.select(1,
-                              p.indexed(search.display) +
-                                  QStringLiteral("instr(%1, %2) > 1").arg(p.lowered(search.display), q),
-                              QStringLiteral("(SELECT count(*) FROM t0) < %1").arg(p.limit)));
+    const QString containsDisplay = QStringLiteral("instr(%1, %2) > 1").arg(p.lowered(search.display), q);
+    const QString startsFewer = QStringLiteral("(SELECT count(*) FROM t0) < %1").arg(p.limit);
+    if (p.isShort()) {
+        ctes << p.few(QStringLiteral("few1"), {search.display}, startsFewer);
+        ctes << QStringLiteral("t1 AS MATERIALIZED (%1)")
+                    .arg(p.shortSelect(1, {search.display}, containsDisplay, QStringLiteral("few1")));
+    } else {
+        ctes << QStringLiteral("t1 AS MATERIALIZED (%1)")
+                    .arg(p.select(1, p.indexed(search.display) + containsDisplay, startsFewer));
+    }
     QString groups = QStringLiteral("SELECT rid, tier FROM t0 UNION ALL SELECT rid, tier FROM t1");
     if (!search.second.isEmpty()) {
         // The second text only when no display text matched at all.
@@ -131,12 +190,20 @@ QString pickerSearchCte(const PickerSearch& search, PickerRanking ranking, const
                                "found)");
         const QString none = QStringLiteral("NOT (SELECT found FROM named)");
         const QString second = p.lowered(search.second);
-        ctes << QStringLiteral("t2 AS MATERIALIZED (%1)")
-                    .arg(p.select(2, p.indexed(search.second) + QStringLiteral("instr(%1, %2) = 1").arg(second, q),
-                                  none));
-        ctes << QStringLiteral("t3 AS MATERIALIZED (%1)")
-                    .arg(p.select(3, p.indexed(search.second) + QStringLiteral("instr(%1, %2) > 1").arg(second, q),
-                                  none));
+        const QString starts = QStringLiteral("instr(%1, %2) = 1").arg(second, q);
+        const QString within = QStringLiteral("instr(%1, %2) > 1").arg(second, q);
+        if (p.isShort()) {
+            ctes << p.few(QStringLiteral("few2"), {search.second}, none);
+            ctes << QStringLiteral("t2 AS MATERIALIZED (%1)")
+                        .arg(p.shortSelect(2, {search.second}, starts, QStringLiteral("few2")));
+            ctes << QStringLiteral("t3 AS MATERIALIZED (%1)")
+                        .arg(p.shortSelect(3, {search.second}, within, QStringLiteral("few2")));
+        } else {
+            ctes << QStringLiteral("t2 AS MATERIALIZED (%1)")
+                        .arg(p.select(2, p.indexed(search.second) + starts, none));
+            ctes << QStringLiteral("t3 AS MATERIALIZED (%1)")
+                        .arg(p.select(3, p.indexed(search.second) + within, none));
+        }
         groups += QStringLiteral(" UNION ALL SELECT rid, tier FROM t2 UNION ALL SELECT rid, tier FROM t3");
     }
     return ctes.join(QStringLiteral(", ")) + QStringLiteral(", ") + p.ranked(groups);

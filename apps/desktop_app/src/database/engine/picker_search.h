@@ -2,8 +2,8 @@
 // The SQL of a picker's search: the rows of one table matching a typed text, ranked as the kit's
 // drop-down ranks its entries (uikit::rankDropdownMatches) or filtered as a menu field filters
 // them, one page at a time, so that a picker never holds the whole table. The table's search
-// index (EngineTable::searchColumns: a trigram index and a lowered-key index) keeps a keystroke
-// from reading every row.
+// indexes (EngineTable::searchColumns: a trigram index, an index of the parts of one and two
+// characters for shorter texts, and a lowered-key index) keep a keystroke from reading every row.
 //
 // Texts compare lowered, as SQLite's lower() does (ASCII letters; other scripts, Bangla among
 // them, have no case or compare as typed).

@@ -1,5 +1,7 @@
 #include "database/engine/sqlite_connection.h"
 
+#include "database/engine/short_grams.h"
+
 #include <QFile>
 
 #include <sqlite3.h>
@@ -45,6 +47,8 @@ void registerFunctions(sqlite3* db) {
                                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                               lowerContains, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) throwError(db, rc);
+    if (!registerShortGrams(db))
+        throw SqlError(QStringLiteral("The short texts' tokenizer could not be registered."), SQLITE_ERROR);
 }
 
 struct Statement {

@@ -262,8 +262,15 @@ void SyncDatabase::installSchema() {
         for (const EngineTable& table : schema_) {
             if (table.searchColumns.isEmpty()) continue;
             const bool fresh = !tableExists(w, searchTableName(table));
+            const bool freshShort = !tableExists(w, shortSearchTableName(table));
+            // Triggers made before the short texts' index are made again, writing it too.
+            if (freshShort)
+                for (const char* suffix : {"_insert", "_update", "_delete"})
+                    w.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1")
+                               .arg(quoteIdentifier(searchTableName(table) + QLatin1String(suffix))));
             for (const QString& s : searchIndexStatements(table)) w.exec(s);
             if (fresh) w.exec(searchIndexFillStatement(table));
+            if (freshShort) w.exec(shortSearchFillStatement(table));
         }
         // Columns added to the schema since the file was made.
         for (const EngineTable& table : schema_) {

@@ -381,6 +381,12 @@ TEST_F(EngineTest, AnApplyWithoutTheTriggersLeavesTheSearchIndexAsTheTriggersWou
         EXPECT_EQ(db->getAll(sql, {QString("\"%1\"").arg(term)}).rows, plain->getAll(sql, {QString("\"%1\"").arg(term)}).rows)
             << term;
     }
+    // The short texts' index too.
+    for (const char* part : {"u", "ug", "gr", "e", "l", "t1", "2", "s"}) {
+        const QString sql = "SELECT rowid FROM products_short WHERE products_short MATCH ? ORDER BY rowid";
+        EXPECT_EQ(db->getAll(sql, {QString("\"%1\"").arg(part)}).rows, plain->getAll(sql, {QString("\"%1\"").arg(part)}).rows)
+            << part;
+    }
     // The triggers are back: a later write is indexed at once.
     db->execute("UPDATE products SET name = 'Basmati' WHERE id = 'a'");
     EXPECT_EQ(db->getAll("SELECT rowid FROM products_search WHERE products_search MATCH '\"basmati\"'").size(), 1);
@@ -398,6 +404,49 @@ TEST_F(EngineTest, AnApplyWithoutTheTriggersLeavesTheSearchIndexAsTheTriggersWou
     EXPECT_EQ(temporaries(*writer), 0);
     db->execute("INSERT INTO products (id, name) VALUES ('g', 'Ghee')");
     EXPECT_EQ(db->getAll("SELECT rowid FROM products_search WHERE products_search MATCH '\"ghee\"'").size(), 1);
+}
+
+// The rowids the short texts' index finds for a part of one or two characters of the name or code.
+QList<qint64> shortRows(SyncDatabase& db, const QString& part) {
+    QList<qint64> rows;
+    for (const QVariantList& row :
+         db.getAll("SELECT rowid FROM products_short WHERE products_short MATCH ? ORDER BY rowid", {"\"" + part + "\""}).rows)
+        rows << row.at(0).toLongLong();
+    return rows;
+}
+
+TEST_F(EngineTest, AFileMadeBeforeTheShortTextsIndexGetsItFilledAndItsTriggersWriteItFromThenOn) {
+    EngineSchema schema = smallSchema();
+    schema[1].columns.push_back({"code", ColumnType::Text});
+    schema[1].searchColumns = {"name", "code"};
+    {
+        auto db = SyncDatabase::open(dbPath(), kKey, schema, SyncDatabaseOptions{1});
+        db->execute("INSERT INTO products (id, name, code) VALUES ('a', 'Rice', 'R1'), ('b', 'চাল', 'C-2')");
+        // As such a file was: no short index, and search triggers that write the trigram index alone.
+        db->execute("DROP TABLE products_short");
+        for (const char* suffix : {"_insert", "_update", "_delete"})
+            db->execute(QString("DROP TRIGGER products_search%1").arg(suffix));
+        db->execute("CREATE TRIGGER products_search_insert AFTER INSERT ON products BEGIN INSERT INTO products_search "
+                    "(rowid, name, code) VALUES (new.rowid, new.name, new.code); END");
+        db->execute("CREATE TRIGGER products_search_delete AFTER DELETE ON products BEGIN DELETE FROM products_search "
+                    "WHERE rowid = old.rowid; END");
+        db->execute("INSERT INTO products (id, name, code) VALUES ('c', 'Oil', 'O3')");
+    }
+    auto db = SyncDatabase::open(dbPath(), kKey, schema, SyncDatabaseOptions{1});
+    auto rowid = [&](const char* id) {
+        return db->getAll("SELECT rowid FROM products WHERE id = ?", {id}).rows.front().at(0).toLongLong();
+    };
+    EXPECT_EQ(shortRows(*db, "ic"), QList<qint64>{rowid("a")});
+    EXPECT_EQ(shortRows(*db, "চা"), QList<qint64>{rowid("b")});
+    EXPECT_EQ(shortRows(*db, "o3"), QList<qint64>{rowid("c")});
+    EXPECT_EQ(shortRows(*db, "r"), QList<qint64>{rowid("a")}) << "lowered as lower() lowers";
+    db->execute("INSERT INTO products (id, name, code) VALUES ('d', 'Ghee', 'G4')");
+    db->execute("UPDATE products SET name = 'Brown Rice' WHERE id = 'a'");
+    EXPECT_EQ(shortRows(*db, "hé"), QList<qint64>{});
+    EXPECT_EQ(shortRows(*db, "he"), QList<qint64>{rowid("d")});
+    EXPECT_EQ(shortRows(*db, "ow"), QList<qint64>{rowid("a")});
+    db->execute("DELETE FROM products WHERE id = 'c'");
+    EXPECT_EQ(shortRows(*db, "oi"), QList<qint64>{});
 }
 
 TEST_F(SyncEngineTest, ASyncWriterSeesAWaitingWriterAndCheckpointsItsLargeCommitsItself) {
