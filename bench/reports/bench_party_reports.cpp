@@ -7,6 +7,7 @@
 #include "report_fixture.h"
 #include "report_timing.h"
 #include "reports/data/party_report_queries.h"
+#include "reports/data/user_wise_transaction_queries.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -85,6 +86,11 @@ int main(int argc, char** argv) {
         add("party by item, " + period, partyWiseItemQuery(dayEnd, party, from), [&, from = from](auto done) {
             return watchPartyWiseItemRows(repo, dayEnd, party, from, counting<PartyWiseItemRow>(done));
         });
+        add("user-wise transactions, all users and kinds, " + period,
+            userWiseTransactionQuery(dayEnd, from, std::nullopt, std::nullopt, business), [&, from = from](auto done) {
+                return watchUserWiseTransactionRows(repo, dayEnd, from, std::nullopt, std::nullopt, business,
+                                                    counting<UserWiseTransactionRow>(done));
+            });
         add("items wise party, " + period, itemWisePartyQuery(dayEnd, product, from), [&, from = from](auto done) {
             return watchItemWisePartyRows(repo, dayEnd, product, from, counting<ItemWisePartyRow>(done));
         });
