@@ -171,35 +171,39 @@ QString dropEmpty(const QString& table, const QString& keys) {
     return QStringLiteral("DELETE FROM \"%1\" WHERE rows <= 0 AND (day, party_id) IN (%2); ").arg(table, keys);
 }
 
-// Every figure of the money rows and their stock rows (with the test `filter` over t, its party
-// "%1"), summed per day and party into the table.
-QString dayFiguresSummed(const QString& filter) {
+// The money rows "t" with their type "tt": every one, or (`keyed`) those of the keys "{keys}"
+// (day, party_id), each key's found through the party's index.
+QString moneyRowsOf(const Side& side, bool keyed) {
+    const QString type = QStringLiteral(" JOIN \"transaction_type\" tt ON tt.\"id\" = t.\"transaction_type_id\"");
+    if (!keyed) return QStringLiteral("FROM \"transaction\" t") + type;
+    return QStringLiteral("FROM (SELECT DISTINCT day, party_id FROM ({keys})) k CROSS JOIN \"transaction\" t ON %1 = "
+                          "k.party_id AND %2 = k.day")
+               .arg(partyOf(side, QStringLiteral("t")), partyFigureDay(QStringLiteral("t"))) +
+           type;
+}
+
+// Every figure of the money rows and their stock rows (only the keys' with `keyed`), summed per
+// day and party into the table.
+QString dayFiguresSummed(bool keyed) {
     QStringList parts;
     for (const Side& side : kSides) {
         const QString party = partyOf(side, QStringLiteral("t"));
-        const QString extra = filter.isEmpty() ? QString() : QStringLiteral(" AND ") + QString(filter).arg(party);
-        const QString from = QStringLiteral("FROM \"transaction\" t JOIN \"transaction_type\" tt ON tt.\"id\" = "
-                                            "t.\"transaction_type_id\"");
-        parts << QStringLiteral("SELECT %1 AS day, %2 AS party_id, %3 %4 WHERE tt.\"content_key\" IN (%5) AND %6%7")
+        const QString from = moneyRowsOf(side, keyed);
+        parts << QStringLiteral("SELECT %1 AS day, %2 AS party_id, %3 %4 WHERE tt.\"content_key\" IN (%5) AND %6")
                      .arg(partyFigureDay(QStringLiteral("t")), party,
                           aliased(moneyFigures(QStringLiteral("t"), QStringLiteral("tt.\"content_key\""))), from,
-                          kEightKinds, counts(side, QStringLiteral("t")), extra);
+                          kEightKinds, counts(side, QStringLiteral("t")));
         parts << QStringLiteral("SELECT %1 AS day, %2 AS party_id, %3 %4 JOIN \"transaction_detail\" td ON "
-                                "td.\"transaction_id\" = t.\"id\" WHERE tt.\"content_key\" IN (%5) AND %6%7")
+                                "td.\"transaction_id\" = t.\"id\" WHERE tt.\"content_key\" IN (%5) AND %6")
                      .arg(partyFigureDay(QStringLiteral("t")), party,
                           aliased(lineFigures(QStringLiteral("td"), QStringLiteral("tt.\"content_key\""))), from,
-                          kFourLineKinds, counts(side, QStringLiteral("t")), extra);
+                          kFourLineKinds, counts(side, QStringLiteral("t")));
     }
     QStringList sums;
     for (const char* c : kFigureColumns) sums << QStringLiteral("SUM(%1)").arg(QLatin1String(c));
     return QStringLiteral("INSERT INTO \"party_day_figures\" (day, party_id, %1) SELECT day, party_id, %2 FROM (%3) "
                           "GROUP BY day, party_id;")
         .arg(columnList(), sums.join(QStringLiteral(", ")), parts.join(QStringLiteral(" UNION ALL ")));
-}
-
-// The key test of a refresh over t's day and the party "%1".
-QString keyFilter() {
-    return QStringLiteral("(%1, %2) IN (SELECT day, party_id FROM ({keys}))").arg(partyFigureDay(QStringLiteral("t")));
 }
 
 EngineTable partyDayFigures() {
@@ -216,8 +220,8 @@ EngineTable partyDayFigures() {
                               .arg(columns.join(QStringLiteral(", ")))};
     f.refresh = QStringLiteral("DELETE FROM \"party_day_figures\" WHERE (day, party_id) IN (SELECT day, party_id FROM "
                                "({keys})); ") +
-                dayFiguresSummed(keyFilter());
-    f.fill = dayFiguresSummed(QString());
+                dayFiguresSummed(true);
+    f.fill = dayFiguresSummed(false);
     // Each row adds or takes away its own figures; nothing is summed again.
     f.rowRefresh = QString();
     DerivedSource money{QStringLiteral("transaction"), moneyKeys(QStringLiteral("new")), moneyKeys(QStringLiteral("old")),
@@ -288,18 +292,16 @@ QString lineBatches(const QString& line, const QString& sign) {
     return batchUpsert(parts);
 }
 
-QString batchesSummed(const QString& filter) {
+QString batchesSummed(bool keyed) {
     QStringList parts;
     for (const Side& side : kSides) {
         const QString party = partyOf(side, QStringLiteral("t"));
-        const QString extra = filter.isEmpty() ? QString() : QStringLiteral(" AND ") + QString(filter).arg(party);
         parts << QStringLiteral("SELECT %1 AS day, %2 AS party_id, td.\"product_id\" AS product_id, td.\"batch_no\" AS "
                                 "batch_no, COALESCE(td.\"quantity\", 0) AS qty, COALESCE(td.\"quantity\" * "
-                                "td.\"unit_price\", 0) AS own_value FROM \"transaction\" t JOIN \"transaction_type\" tt ON "
-                                "tt.\"id\" = t.\"transaction_type_id\" JOIN \"transaction_detail\" td ON "
-                                "td.\"transaction_id\" = t.\"id\" WHERE tt.\"content_key\" = 'sale' AND %3 AND %4%5")
+                                "td.\"unit_price\", 0) AS own_value %5 JOIN \"transaction_detail\" td ON "
+                                "td.\"transaction_id\" = t.\"id\" WHERE tt.\"content_key\" = 'sale' AND %3 AND %4")
                      .arg(partyFigureDay(QStringLiteral("t")), party, counts(side, QStringLiteral("t")),
-                          batched(QStringLiteral("td")), extra);
+                          batched(QStringLiteral("td")), moneyRowsOf(side, keyed));
     }
     return QStringLiteral("INSERT INTO \"party_batch_sales\" (day, party_id, product_id, batch_no, rows, qty, own_value) "
                           "SELECT day, party_id, product_id, batch_no, COUNT(*), SUM(qty), SUM(own_value) FROM (%1) "
@@ -316,8 +318,8 @@ EngineTable partyBatchSales() {
         "PRIMARY KEY (day, party_id, product_id, batch_no)) WITHOUT ROWID")};
     f.refresh = QStringLiteral("DELETE FROM \"party_batch_sales\" WHERE (day, party_id) IN (SELECT day, party_id FROM "
                                "({keys})); ") +
-                batchesSummed(keyFilter());
-    f.fill = batchesSummed(QString());
+                batchesSummed(true);
+    f.fill = batchesSummed(false);
     f.rowRefresh = QString();
     DerivedSource money{QStringLiteral("transaction"), moneyKeys(QStringLiteral("new")), moneyKeys(QStringLiteral("old")),
                         anyColumnChanged({"transaction_type_id", "transaction_date", "customer_id", "supplier_id"})};
@@ -351,7 +353,7 @@ const QString kPurchaseTest = QStringLiteral("tt.\"content_key\" = 'purchase'");
 QString latestPrices(const QString& batches) {
     return QStringLiteral(
                "INSERT INTO \"batch_purchase_prices\" (product_id, batch_no, unit_price) SELECT k.product_id, k.batch_no, "
-               "l.\"unit_price\" FROM (SELECT DISTINCT product_id, batch_no FROM (%1)) k JOIN \"transaction_detail\" l ON "
+               "l.\"unit_price\" FROM (SELECT DISTINCT product_id, batch_no FROM (%1)) k CROSS JOIN \"transaction_detail\" l ON "
                "l.\"id\" = (SELECT bd.\"id\" FROM \"transaction_detail\" bd JOIN \"transaction\" bt ON bt.\"id\" = "
                "bd.\"transaction_id\" JOIN \"transaction_type\" tt ON tt.\"id\" = bt.\"transaction_type_id\" WHERE "
                "bd.\"product_id\" = k.product_id AND bd.\"batch_no\" = k.batch_no AND %2 ORDER BY bt.\"transaction_date\" "
