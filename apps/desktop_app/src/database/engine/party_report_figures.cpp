@@ -206,6 +206,65 @@ QString dayFiguresSummed(bool keyed) {
         .arg(columnList(), sums.join(QStringLiteral(", ")), parts.join(QStringLiteral(" UNION ALL ")));
 }
 
+// ---- party_balance_totals (made with party_day_figures) ----
+
+// The money figures' columns: "rows" and the balance columns of kFigureColumns.
+constexpr int kFirstBalanceColumn = 6;
+
+QStringList balanceFigures(const QString& t, const QString& k) {
+    QStringList all = moneyFigures(t, k);
+    return QStringList{all.front()} + all.mid(kFirstBalanceColumn);
+}
+QStringList balanceColumns() {
+    QStringList out{QStringLiteral("rows")};
+    for (int i = kFirstBalanceColumn; i < int(std::size(kFigureColumns)); ++i) out << QLatin1String(kFigureColumns[i]);
+    return out;
+}
+
+// Adds or takes away a money row's share of its parties' totals.
+QString totalShares(const QString& row, const QString& sign) {
+    QStringList parts, set;
+    for (const Side& side : kSides)
+        parts << QStringLiteral("SELECT %1, %2 FROM \"transaction_type\" tt WHERE tt.\"id\" = %3.\"transaction_type_id\" AND "
+                                "tt.\"content_key\" IN (%4) AND %5")
+                     .arg(partyOf(side, row), listed(balanceFigures(row, QStringLiteral("tt.\"content_key\"")), sign, false),
+                          row, kEightKinds, counts(side, row));
+    for (const QString& c : balanceColumns()) set << QStringLiteral("%1 = %1 + excluded.%1").arg(c);
+    return QStringLiteral("INSERT INTO \"party_balance_totals\" (party_id, %1) ").arg(balanceColumns().join(QStringLiteral(", "))) +
+           parts.join(QStringLiteral(" UNION ALL ")) +
+           QStringLiteral(" ON CONFLICT (party_id) DO UPDATE SET %1; ").arg(set.join(QStringLiteral(", ")));
+}
+
+QString moneyParties(const QString& row) {
+    QStringList keys;
+    for (const Side& side : kSides)
+        keys << QStringLiteral("SELECT %1 WHERE %2").arg(partyOf(side, row), counts(side, row));
+    return keys.join(QStringLiteral(" UNION "));
+}
+
+// Every party's totals (only the keys' parties with `keyed`), from all its money rows.
+QString totalsSummed(bool keyed) {
+    QStringList parts;
+    for (const Side& side : kSides) {
+        const QString party = partyOf(side, QStringLiteral("t"));
+        const QString from =
+            keyed ? QStringLiteral("FROM (SELECT DISTINCT party_id FROM ({keys})) k CROSS JOIN \"transaction\" t ON %1 = "
+                                   "k.party_id JOIN \"transaction_type\" tt ON tt.\"id\" = t.\"transaction_type_id\"")
+                        .arg(party)
+                  : QStringLiteral("FROM \"transaction\" t JOIN \"transaction_type\" tt ON tt.\"id\" = t.\"transaction_type_id\"");
+        QStringList figures = balanceFigures(QStringLiteral("t"), QStringLiteral("tt.\"content_key\""));
+        QStringList named;
+        const QStringList columns = balanceColumns();
+        for (int i = 0; i < figures.size(); ++i) named << QStringLiteral("%1 AS %2").arg(figures[i], columns[i]);
+        parts << QStringLiteral("SELECT %1 AS party_id, %2 %3 WHERE tt.\"content_key\" IN (%4) AND %5")
+                     .arg(party, named.join(QStringLiteral(", ")), from, kEightKinds, counts(side, QStringLiteral("t")));
+    }
+    QStringList sums;
+    for (const QString& c : balanceColumns()) sums << QStringLiteral("SUM(%1)").arg(c);
+    return QStringLiteral("INSERT INTO \"party_balance_totals\" (party_id, %1) SELECT party_id, %2 FROM (%3) GROUP BY party_id;")
+        .arg(balanceColumns().join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")), parts.join(QStringLiteral(" UNION ALL ")));
+}
+
 EngineTable partyDayFigures() {
     DerivedFigures f;
     f.keyColumns = {QStringLiteral("day"), QStringLiteral("party_id")};
@@ -218,19 +277,32 @@ EngineTable partyDayFigures() {
     f.createStatements = {QStringLiteral("CREATE TABLE \"party_day_figures\" (day INTEGER NOT NULL, party_id TEXT NOT NULL, "
                                          "%1, PRIMARY KEY (day, party_id)) WITHOUT ROWID")
                               .arg(columns.join(QStringLiteral(", ")))};
+    QStringList totalColumns;
+    for (const QString& c : balanceColumns())
+        totalColumns << QStringLiteral("%1 %2 NOT NULL").arg(c, c == QLatin1String("rows") ? QStringLiteral("INTEGER")
+                                                                                            : QStringLiteral("REAL"));
+    f.createStatements << QStringLiteral("CREATE TABLE \"party_balance_totals\" (party_id TEXT PRIMARY KEY NOT NULL, %1) "
+                                         "WITHOUT ROWID")
+                              .arg(totalColumns.join(QStringLiteral(", ")));
+    f.alsoMakes = {kPartyBalanceTotals};
     f.refresh = QStringLiteral("DELETE FROM \"party_day_figures\" WHERE (day, party_id) IN (SELECT day, party_id FROM "
                                "({keys})); ") +
-                dayFiguresSummed(true);
-    f.fill = dayFiguresSummed(false);
+                dayFiguresSummed(true) +
+                QStringLiteral(" DELETE FROM \"party_balance_totals\" WHERE party_id IN (SELECT party_id FROM ({keys})); ") +
+                totalsSummed(true);
+    f.fill = dayFiguresSummed(false) + QStringLiteral(" DELETE FROM \"party_balance_totals\"; ") + totalsSummed(false);
     // Each row adds or takes away its own figures; nothing is summed again.
     f.rowRefresh = QString();
     DerivedSource money{QStringLiteral("transaction"), moneyKeys(QStringLiteral("new")), moneyKeys(QStringLiteral("old")),
                         anyColumnChanged({"transaction_type_id", "transaction_date", "customer_id", "supplier_id",
                                           "payable", "receivable", "advance_pay", "advance_receive", "cash",
                                           "payment_discount"})};
-    money.newRow = moneyRowShares(QStringLiteral("new"), QStringLiteral("1"));
+    money.newRow = moneyRowShares(QStringLiteral("new"), QStringLiteral("1")) + totalShares(QStringLiteral("new"), QStringLiteral("1"));
     money.oldRow = moneyRowShares(QStringLiteral("old"), QStringLiteral("-1")) +
-                   dropEmpty(kPartyDayFigures, moneyKeys(QStringLiteral("old")));
+                   dropEmpty(kPartyDayFigures, moneyKeys(QStringLiteral("old"))) +
+                   totalShares(QStringLiteral("old"), QStringLiteral("-1")) +
+                   QStringLiteral("DELETE FROM \"party_balance_totals\" WHERE rows <= 0 AND party_id IN (%1); ")
+                       .arg(moneyParties(QStringLiteral("old")));
     DerivedSource lines{QStringLiteral("transaction_detail"), lineKeys(QStringLiteral("new")),
                         lineKeys(QStringLiteral("old")),
                         anyColumnChanged({"transaction_id", "product_id", "batch_no", "quantity", "unit_price"})};

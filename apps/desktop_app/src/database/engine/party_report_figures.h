@@ -12,6 +12,8 @@
 //   `payment_received` and `party_payment` (cash plus payment discount of those two kinds), and of
 //   the openings `op_payable` and `op_receivable`. Each absent amount counts as 0. A row without a
 //   date is kept on the day `kUndatedPartyDay`.
+// - "party_balance_totals" (party_id), made and kept with it: `rows` and the money rows' columns
+//   above over every day, so that a balance at a moment reads the days after it, not before.
 // - "party_batch_sales" (day, party_id, product_id, batch_no): the sale lines of a batch (a product
 //   and a non-empty batch number): `rows`, `qty` and `own_value` (quantity times the line's own
 //   unit price), to be valued at the batch's purchase price where it has one.
@@ -26,6 +28,7 @@
 namespace database::engine {
 
 inline const QString kPartyDayFigures = QStringLiteral("party_day_figures");
+inline const QString kPartyBalanceTotals = QStringLiteral("party_balance_totals");
 inline const QString kPartyBatchSales = QStringLiteral("party_batch_sales");
 inline const QString kBatchPurchasePrices = QStringLiteral("batch_purchase_prices");
 

@@ -103,19 +103,26 @@ AllPartyReportRow readAllPartyReportRow(const ResultRow& r) {
 }
 
 ReportQuery allPartyReportQuery(qint64 at, const QString& businessId) {
-    // The whole days before the moment's day from the figures kept per party and day (their
-    // openings whatever their date), the rest of the way to the moment from the rows.
+    // Each party's totals over every day less the days after the moment's day (and the rows
+    // without a date), kept per party and day, plus the moment's own day up to the moment from the
+    // rows; the openings whatever their date.
     using namespace database::engine;
     const PartyDaySplit days = splitPartyDays((kUndatedPartyDay + 1) * kPartyDayMs, at);
     static const QString sql = [] {
-        QStringList dated, fromRows;
-        for (const char* c : {"payable", "receivable", "advance_pay", "advance_receive", "payment_received", "party_payment"}) {
-            dated << QStringLiteral("CASE WHEN f.day BETWEEN ?2 AND ?3 THEN f.%1 ELSE 0 END AS %1").arg(QLatin1String(c));
-            fromRows << QStringLiteral("SUM(%1) AS %1").arg(QLatin1String(c));
+        const char* const six[] = {"payable", "receivable", "advance_pay", "advance_receive", "payment_received",
+                                   "party_payment"};
+        QStringList totals, after, sums;
+        for (const char* c : six) {
+            totals << QStringLiteral("b.%1").arg(QLatin1String(c));
+            after << QStringLiteral("-f.%1").arg(QLatin1String(c));
+            sums << QStringLiteral("SUM(%1) AS %1").arg(QLatin1String(c));
         }
-        const QString kept = QStringLiteral("SELECT f.party_id AS party_id, %1, f.op_payable AS op_payable, "
-                                            "f.op_receivable AS op_receivable FROM party_day_figures f")
-                                 .arg(dated.join(QStringLiteral(", ")));
+        const QString kept = QStringLiteral("SELECT b.party_id AS party_id, %1, b.op_payable AS op_payable, "
+                                            "b.op_receivable AS op_receivable FROM party_balance_totals b")
+                                 .arg(totals.join(QStringLiteral(", ")));
+        const QString later = QStringLiteral("SELECT f.party_id, %1, 0, 0 FROM party_day_figures f WHERE f.day > ?3 "
+                                             "UNION ALL SELECT f.party_id, %1, 0, 0 FROM party_day_figures f WHERE f.day = ?2")
+                                  .arg(after.join(QStringLiteral(", ")));
         const QString rest =
             QStringLiteral("SELECT m.party_id, COALESCE(m.payable, 0), COALESCE(m.receivable, 0), COALESCE(m.advance_pay, 0), "
                            "COALESCE(m.advance_receive, 0), CASE WHEN m.k = 'payment_received' THEN COALESCE(m.cash, 0) + "
@@ -125,11 +132,11 @@ ReportQuery allPartyReportQuery(qint64 at, const QString& businessId) {
                                  QStringLiteral("t.transaction_date >= ?4 AND t.transaction_date <= ?1 AND tt.content_key IN (%1)")
                                      .arg(kSixPartyKinds)));
         return QStringLiteral("WITH balances AS (SELECT party_id, %1, SUM(op_payable) AS op_payable, SUM(op_receivable) AS "
-                              "op_receivable FROM (%2 UNION ALL %3) GROUP BY party_id) ")
-                   .arg(fromRows.join(QStringLiteral(", ")), kept, rest) +
+                              "op_receivable FROM (%2 UNION ALL %3 UNION ALL %4) GROUP BY party_id) ")
+                   .arg(sums.join(QStringLiteral(", ")), kept, later, rest) +
                kBalanceTotals.arg(QStringLiteral("p.business_id = ?5")) + QStringLiteral(" ORDER BY name, id");
     }();
-    return {sql, {at, days.firstDay, days.lastDay, days.tailFrom, businessId}, {}};
+    return {sql, {at, kUndatedPartyDay, days.lastDay, days.tailFrom, businessId}, {}};
 }
 
 database::engine::WatchSubscription watchAllPartyReportRows(ReportRepository& reports, qint64 at,
@@ -167,9 +174,10 @@ ReportQuery salePurchaseByPartyQuery(qint64 start, qint64 end, const QString& bu
                    "UNION ALL SELECT e.party_id, CASE WHEN e.k = 'sale' THEN e.qty ELSE 0 END, CASE WHEN e.k = 'sale' THEN "
                    "e.qty * COALESCE(e.batch_price, e.price) ELSE 0 END, CASE WHEN e.k = 'purchase' THEN e.qty ELSE 0 END, "
                    "CASE WHEN e.k = 'purchase' THEN e.qty * e.price ELSE 0 END FROM (%1 UNION ALL %2) e) "
-                   "SELECT p.name AS name, SUM(l.pq) AS total_purchase_qty, SUM(l.pv) AS total_purchase_price, "
-                   "SUM(l.sq) AS total_sales_qty, SUM(l.sv) AS total_sales_price FROM l JOIN parties p ON p.id = l.party_id "
-                   "WHERE p.business_id = ?7 GROUP BY p.id ORDER BY p.name, p.id")
+                   "SELECT p.name AS name, g.pq AS total_purchase_qty, g.pv AS total_purchase_price, "
+                   "g.sq AS total_sales_qty, g.sv AS total_sales_price FROM (SELECT party_id, SUM(pq) AS pq, SUM(pv) AS pv, "
+                   "SUM(sq) AS sq, SUM(sv) AS sv FROM l GROUP BY party_id) g JOIN parties p ON p.id = g.party_id "
+                   "WHERE p.business_id = ?7 ORDER BY p.name, p.id")
             .arg(ends("?1", "< ?2"), ends("?3", "<= ?4"));
     }();
     return {sql, {days.headFrom, days.headBefore, days.tailFrom, days.to, days.firstDay, days.lastDay, businessId}, {}};
