@@ -1,6 +1,7 @@
 #include "database/engine/app_database.h"
 
 #include "database/engine/party_figures.h"
+#include "database/engine/party_report_figures.h"
 #include "database/engine/pending_stock.h"
 #include "database/engine/stock_figures.h"
 #include "database/engine/voucher_figures.h"
@@ -78,6 +79,8 @@ EngineSchema appEngineSchema() {
     for (EngineTable& table : partyFigureTables()) schema.push_back(std::move(table));
     // The per-money-row stock totals of the year-long reports.
     for (EngineTable& table : reportFigureTables()) schema.push_back(std::move(table));
+    // The party reports' figures per party and day.
+    for (EngineTable& table : partyReportFigureTables()) schema.push_back(std::move(table));
     // The stock waiting in the upload queue, kept by triggers on the queue.
     schema.push_back(pendingStockTable());
     return schema;

@@ -1,5 +1,7 @@
 #include "reports/data/party_report_queries.h"
 
+#include "database/engine/party_report_figures.h"
+
 #include <stdexcept>
 
 namespace reports {
@@ -101,13 +103,40 @@ AllPartyReportRow readAllPartyReportRow(const ResultRow& r) {
 }
 
 ReportQuery allPartyReportQuery(qint64 at, const QString& businessId) {
-    // Summed per party id first, then joined: no OR-join of every party with every transaction.
-    const QString sql = QStringLiteral("WITH balances AS (SELECT m.party_id AS party_id, %1 FROM (%2) m GROUP BY m.party_id) ")
-                            .arg(balanceSums(QStringLiteral("m.d <= ?1")),
-                                 partyLedger(kLedgerBalanceColumns, kLedgerBalanceKinds)) +
-                        kBalanceTotals.arg(QStringLiteral("p.business_id = ?2")) +
-                        QStringLiteral(" ORDER BY name, id");
-    return {sql, {at, businessId}, {}};
+    // Each party's totals over every day less the days after the moment's day (and the rows
+    // without a date), kept per party and day, plus the moment's own day up to the moment from the
+    // rows; the openings whatever their date.
+    using namespace database::engine;
+    const PartyDaySplit days = splitPartyDays((kUndatedPartyDay + 1) * kPartyDayMs, at);
+    static const QString sql = [] {
+        const char* const six[] = {"payable", "receivable", "advance_pay", "advance_receive", "payment_received",
+                                   "party_payment"};
+        QStringList totals, after, sums;
+        for (const char* c : six) {
+            totals << QStringLiteral("b.%1").arg(QLatin1String(c));
+            after << QStringLiteral("-f.%1").arg(QLatin1String(c));
+            sums << QStringLiteral("SUM(%1) AS %1").arg(QLatin1String(c));
+        }
+        const QString kept = QStringLiteral("SELECT b.party_id AS party_id, %1, b.op_payable AS op_payable, "
+                                            "b.op_receivable AS op_receivable FROM party_balance_totals b")
+                                 .arg(totals.join(QStringLiteral(", ")));
+        const QString later = QStringLiteral("SELECT f.party_id, %1, 0, 0 FROM party_day_figures f WHERE f.day > ?3 "
+                                             "UNION ALL SELECT f.party_id, %1, 0, 0 FROM party_day_figures f WHERE f.day = ?2")
+                                  .arg(after.join(QStringLiteral(", ")));
+        const QString rest =
+            QStringLiteral("SELECT m.party_id, COALESCE(m.payable, 0), COALESCE(m.receivable, 0), COALESCE(m.advance_pay, 0), "
+                           "COALESCE(m.advance_receive, 0), CASE WHEN m.k = 'payment_received' THEN COALESCE(m.cash, 0) + "
+                           "COALESCE(m.payment_discount, 0) ELSE 0 END, CASE WHEN m.k = 'party_payment' THEN "
+                           "COALESCE(m.cash, 0) + COALESCE(m.payment_discount, 0) ELSE 0 END, 0, 0 FROM (%1) m")
+                .arg(partyLedger(kLedgerBalanceColumns,
+                                 QStringLiteral("t.transaction_date >= ?4 AND t.transaction_date <= ?1 AND tt.content_key IN (%1)")
+                                     .arg(kSixPartyKinds)));
+        return QStringLiteral("WITH balances AS (SELECT party_id, %1, SUM(op_payable) AS op_payable, SUM(op_receivable) AS "
+                              "op_receivable FROM (%2 UNION ALL %3 UNION ALL %4) GROUP BY party_id) ")
+                   .arg(sums.join(QStringLiteral(", ")), kept, later, rest) +
+               kBalanceTotals.arg(QStringLiteral("p.business_id = ?5")) + QStringLiteral(" ORDER BY name, id");
+    }();
+    return {sql, {at, kUndatedPartyDay, days.lastDay, days.tailFrom, businessId}, {}};
 }
 
 database::engine::WatchSubscription watchAllPartyReportRows(ReportRepository& reports, qint64 at,
@@ -121,22 +150,37 @@ database::engine::WatchSubscription watchAllPartyReportRows(ReportRepository& re
 // ---- Sale Purchase By Party ----
 
 ReportQuery salePurchaseByPartyQuery(qint64 start, qint64 end, const QString& businessId) {
-    const QString lines = partyLedger(
-        QStringLiteral("tt.content_key AS k, td.quantity AS qty, td.unit_price AS price, %1 AS batch_price")
-            .arg(kBatchPurchasePrice),
-        QStringLiteral("t.transaction_date >= ?1 AND t.transaction_date <= ?2 AND tt.content_key IN (%1)").arg(kFourLineKinds),
-        true);
-    const QString sql = QStringLiteral(
-                            "SELECT p.name AS name, "
-                            "SUM(CASE WHEN l.k = 'purchase' THEN l.qty ELSE 0 END) AS total_purchase_qty, "
-                            "SUM(CASE WHEN l.k = 'purchase' THEN l.qty * l.price ELSE 0 END) AS total_purchase_price, "
-                            "SUM(CASE WHEN l.k = 'sale' THEN l.qty ELSE 0 END) AS total_sales_qty, "
-                            "SUM(CASE WHEN l.k = 'sale' THEN l.qty * COALESCE(l.batch_price, l.price) ELSE 0 END) "
-                            "AS total_sales_price "
-                            "FROM (%1) l JOIN parties p ON p.id = l.party_id WHERE p.business_id = ?3 "
-                            "GROUP BY p.id ORDER BY p.name, p.id")
-                            .arg(lines);
-    return {sql, {start, end, businessId}, {}};
+    // The whole days of the period from the figures kept per party and day (the sale lines of a
+    // batch valued at its kept purchase price), the ends of the period from the lines.
+    using namespace database::engine;
+    const PartyDaySplit days = splitPartyDays(start, end);
+    static const QString sql = [] {
+        auto ends = [](const char* from, const char* to) {
+            return partyLedger(
+                QStringLiteral("tt.content_key AS k, td.quantity AS qty, td.unit_price AS price, CASE WHEN tt.content_key = "
+                               "'sale' AND COALESCE(td.batch_no, '') <> '' THEN (SELECT bp.unit_price FROM "
+                               "batch_purchase_prices bp WHERE bp.product_id = td.product_id AND bp.batch_no = td.batch_no) "
+                               "END AS batch_price"),
+                QStringLiteral("t.transaction_date >= %1 AND t.transaction_date %2 AND tt.content_key IN (%3)")
+                    .arg(QLatin1String(from), QLatin1String(to), kFourLineKinds),
+                true);
+        };
+        return QStringLiteral(
+                   "WITH l AS (SELECT party_id, sale_qty AS sq, sale_value AS sv, purchase_qty AS pq, purchase_value AS pv "
+                   "FROM party_day_figures WHERE day BETWEEN ?5 AND ?6 AND lines > 0 "
+                   "UNION ALL SELECT b.party_id, 0, CASE WHEN bp.unit_price IS NULL THEN b.own_value ELSE b.qty * "
+                   "bp.unit_price END, 0, 0 FROM party_batch_sales b LEFT JOIN batch_purchase_prices bp ON bp.product_id = "
+                   "b.product_id AND bp.batch_no = b.batch_no WHERE b.day BETWEEN ?5 AND ?6 "
+                   "UNION ALL SELECT e.party_id, CASE WHEN e.k = 'sale' THEN e.qty ELSE 0 END, CASE WHEN e.k = 'sale' THEN "
+                   "e.qty * COALESCE(e.batch_price, e.price) ELSE 0 END, CASE WHEN e.k = 'purchase' THEN e.qty ELSE 0 END, "
+                   "CASE WHEN e.k = 'purchase' THEN e.qty * e.price ELSE 0 END FROM (%1 UNION ALL %2) e) "
+                   "SELECT p.name AS name, g.pq AS total_purchase_qty, g.pv AS total_purchase_price, "
+                   "g.sq AS total_sales_qty, g.sv AS total_sales_price FROM (SELECT party_id, SUM(pq) AS pq, SUM(pv) AS pv, "
+                   "SUM(sq) AS sq, SUM(sv) AS sv FROM l GROUP BY party_id) g JOIN parties p ON p.id = g.party_id "
+                   "WHERE p.business_id = ?7 ORDER BY p.name, p.id")
+            .arg(ends("?1", "< ?2"), ends("?3", "<= ?4"));
+    }();
+    return {sql, {days.headFrom, days.headBefore, days.tailFrom, days.to, days.firstDay, days.lastDay, businessId}, {}};
 }
 
 database::engine::WatchSubscription watchSalePurchaseByPartyRows(

@@ -35,7 +35,8 @@ struct AllPartyReportRow {
 AllPartyReportRow readAllPartyReportRow(const ResultRow& row);
 
 // Every party of the business with a party type: its openings whatever their date and its sales,
-// purchases, returns and payments up to `at` (inclusive), by name.
+// purchases, returns and payments up to `at` (inclusive), by name. The whole days before `at`'s
+// day are read from the figures kept per party and day (party_report_figures.h).
 ReportQuery allPartyReportQuery(qint64 at, const QString& businessId);
 [[nodiscard]] database::engine::WatchSubscription watchAllPartyReportRows(
     ReportRepository& reports, qint64 at, const QString& businessId,
@@ -54,7 +55,8 @@ struct SalePurchaseByPartyRow {
 
 // Per party with a voucher line in [start, end]: purchased and sold quantities and values. A sale
 // line of a batch is valued at that batch's purchase price (one price per product and batch: its
-// latest purchase line), else at its own price; every line counts once.
+// latest purchase line), else at its own price; every line counts once. The whole days of the
+// period are read from the figures kept per party and day, its ends from the lines.
 ReportQuery salePurchaseByPartyQuery(qint64 start, qint64 end, const QString& businessId);
 [[nodiscard]] database::engine::WatchSubscription watchSalePurchaseByPartyRows(
     ReportRepository& reports, qint64 start, qint64 end, const QString& businessId,
