@@ -617,9 +617,10 @@ TEST_F(AppStateWiring, EveryRowActionOfEachListIsFollowedByAPageADialogOrAMessag
 
 // A report row that names a voucher opens the voucher's details through the opener its kind's area
 // provides, double-clicked or with Enter on the highlighted row: a sale from the sales transactions,
-// the daily transactions, the party statement, both books, the discount report, the item-wise
-// sales, the item details (a sale with a line) and the cash and bank ledger; an expense from the
-// daily transactions, both books, the expense report and the ledger. A sale that cannot be read shows why.
+// the daily transactions, the party statement, both books, the discount report, the invoice-wise
+// profit, the item-wise sales, the item details (a sale with a line) and the cash and bank ledger; an
+// expense from the daily transactions, both books, the expense report and the ledger. A sale that
+// cannot be read shows why.
 TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
     signInRows();
     const double now = double(QDateTime::currentMSecsSinceEpoch());
@@ -724,6 +725,8 @@ TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
         {"expense_report", {}, "Rent", true, "expense_details"},
         {"cash_bank_ledger", {}, "Sales", false, "sale_details"},
         {"cash_bank_ledger", {}, "Expense (Rent)", true, "expense_details"},
+        {"invoice_wise_profit_loss", {}, "S-1", false, "sale_details"},
+        {"invoice_wise_profit_loss", {}, "S-1", true, "sale_details"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.route) + " " + c.rowShows + (c.byKey ? " by Enter" : " by double click"));

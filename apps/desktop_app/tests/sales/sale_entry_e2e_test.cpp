@@ -258,6 +258,7 @@ TEST_F(CounterOnTheApplication, AScannedAndAPickedLinePaidInFullAreSavedUploaded
     // Ctrl+F pays in full; the cash handed over, then Enter saves.
     screen.press(Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return panel->paidField()->text() == "270"; })) << panel->paidField()->text().toStdString();
+    ASSERT_TRUE(focusIs(panel->paidField()->lineEdit())) << focusName();
     // Enter walks on to "Cash Received", which scrolls into sight.
     screen.press(Qt::Key_Return);
     QLineEdit* cash = panel->cashReceivedField()->lineEdit();
@@ -1054,6 +1055,8 @@ TEST_F(CounterOnTheApplication, AnOfflineSaleGoesUpAfterARestartAndTheServersSto
     ASSERT_TRUE(waitUntil([&] { return tab->cubit().state().lines.size() == 1; }));
     screen.press(Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return tab->panel()->paidField()->text() == "120"; }));
+    // Ctrl+F moves the focus to the paid field after writing it: Return is for that field.
+    ASSERT_TRUE(focusIs(tab->panel()->paidField()->lineEdit())) << focusName();
     screen.press(Qt::Key_Return);
     ASSERT_TRUE(focusIs(tab->panel()->cashReceivedField()->lineEdit())) << focusName();
     screen.press(Qt::Key_Return);

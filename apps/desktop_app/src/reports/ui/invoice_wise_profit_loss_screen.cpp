@@ -1,5 +1,7 @@
 #include "reports/ui/invoice_wise_profit_loss_screen.h"
 
+#include "reports/ui/report_voucher_opening.h"
+
 #include "reports/ui/profit_report_parts.h"
 
 #include "uikit/headers.h"
@@ -109,6 +111,15 @@ InvoiceWiseProfitLossScreen::InvoiceWiseProfitLossScreen(std::unique_ptr<Invoice
         table_);
     model_->setPageSize(InvoiceWiseProfitLossCubit::kPageSize);
     table_->setWindowedModel(model_);
+    // Each row is one sale, keyed by its id.
+    openVouchersFromRows(
+        table_,
+        [this](int row) -> std::optional<ReportVoucher> {
+            const std::optional<uikit::WindowedListModel::Row> shown = model_->rowAt(row);
+            if (!shown || shown->key.isEmpty()) return std::nullopt;
+            return ReportVoucher{shown->key, {QStringLiteral("sale")}};
+        },
+        services_.openVoucher);
     followState(&InvoiceWiseProfitLossScreen::showState);
 }
 
