@@ -27,25 +27,27 @@ QString rowLine(const char* side) {
         .arg(QLatin1String(side));
 }
 
-// The header of sale `sale` as it is, when `when` holds of it (as h).
-QString saleHeader(const QString& sale, const QString& when = QString()) {
+// The shop-borne charges of the sale `sale`, without the charge `without`, plus `plus`.
+QString expenseOf(const QString& sale, const QString& without = QString(), const QString& plus = QString()) {
+    return QStringLiteral("(COALESCE((SELECT SUM(c.\"amount\") FROM \"sale_additional_charges\" c WHERE c.\"sale_id\" = "
+                          "%1 AND c.\"is_my_expense\" = 1%2), 0)%3)")
+        .arg(sale, without.isEmpty() ? QString() : QStringLiteral(" AND c.\"id\" IS NOT %1").arg(without),
+             plus.isEmpty() ? QString() : QStringLiteral(" + ") + plus);
+}
+
+// The header of sale `sale` as it is, when `when` holds of it (as h), with its shop-borne
+// charges (`expense` over h."id"; the charges as they are when empty).
+QString saleHeader(const QString& sale, const QString& when = QString(), const QString& expense = QString()) {
     return QStringLiteral("SELECT h.\"id\" AS id, h.\"invoice_date\" AS invoice_date, h.\"discount_amount\" AS "
-                          "discount_amount FROM \"sales\" h WHERE h.\"id\" = %1%2")
-        .arg(sale, when.isEmpty() ? QString() : QStringLiteral(" AND ") + when);
+                          "discount_amount, %3 AS e FROM \"sales\" h WHERE h.\"id\" = %1%2")
+        .arg(sale, when.isEmpty() ? QString() : QStringLiteral(" AND ") + when,
+             expense.isEmpty() ? expenseOf(QStringLiteral("h.\"id\"")) : expense);
 }
 
 QString rowHeader(const char* side) {
     return QStringLiteral("SELECT %1.\"id\" AS id, %1.\"invoice_date\" AS invoice_date, %1.\"discount_amount\" AS "
-                          "discount_amount")
-        .arg(QLatin1String(side));
-}
-
-// The shop-borne charges of the sale h.id, without the charge `without`, plus `plus`.
-QString expenseOf(const QString& without = QString(), const QString& plus = QString()) {
-    return QStringLiteral("(COALESCE((SELECT SUM(c.\"amount\") FROM \"sale_additional_charges\" c WHERE c.\"sale_id\" = "
-                          "h.id AND c.\"is_my_expense\" = 1%1), 0)%2)")
-        .arg(without.isEmpty() ? QString() : QStringLiteral(" AND c.\"id\" IS NOT %1").arg(without),
-             plus.isEmpty() ? QString() : QStringLiteral(" + ") + plus);
+                          "discount_amount, %2 AS e")
+        .arg(QLatin1String(side), expenseOf(QStringLiteral("%1.\"id\"").arg(QLatin1String(side))));
 }
 
 // The sale h has an invoice discount or shop-borne charges: its lines' shares hang on each other.
@@ -53,16 +55,16 @@ const char* const kSpread =
     "(COALESCE(h.\"discount_amount\", 0) <> 0 OR COALESCE((SELECT SUM(c.\"amount\") FROM \"sale_additional_charges\" c "
     "WHERE c.\"sale_id\" = h.\"id\" AND c.\"is_my_expense\" = 1), 0) <> 0)";
 
-// The figures of the lines `lines` (several sales) with their headers `headers` and shop-borne
-// charges `expense` (over h.id), times `sign`, per day and product: the invoice discount spread
+// The figures of the lines `lines` (several sales) with their headers `headers` (id,
+// invoice_date, discount_amount and e, the shop-borne charges), times `sign`, per day and product: the invoice discount spread
 // by each line's net after its line discount, the charges by its net after both, in the item-wise
 // report's own arithmetic.
-QString saleShares(const QString& lines, const QString& headers, const QString& expense, const char* sign) {
+QString saleShares(const QString& lines, const QString& headers, const char* sign) {
     return QStringLiteral(
-               "SELECT x.day AS day, x.product_id AS product_id, %4 * COUNT(*) AS sale_lines, "
-               "%4 * SUM(COALESCE(x.quantity, 0)) AS sold_qty, %4 * SUM(COALESCE(x.quantity * x.price, 0)) AS "
-               "gross_sales, %4 * SUM(x.ld) AS line_discount, %4 * SUM(x.alloc) AS invoice_discount, "
-               "%4 * SUM(COALESCE(x.quantity * x.pp, 0)) AS sales_cost, %4 * SUM(x.share) AS my_expense, "
+               "SELECT x.day AS day, x.product_id AS product_id, %3 * COUNT(*) AS sale_lines, "
+               "%3 * SUM(COALESCE(x.quantity, 0)) AS sold_qty, %3 * SUM(COALESCE(x.quantity * x.price, 0)) AS "
+               "gross_sales, %3 * SUM(x.ld) AS line_discount, %3 * SUM(x.alloc) AS invoice_discount, "
+               "%3 * SUM(COALESCE(x.quantity * x.pp, 0)) AS sales_cost, %3 * SUM(x.share) AS my_expense, "
                "0 AS return_lines, 0 AS return_qty, 0 AS return_amount, 0 AS return_cost "
                "FROM (SELECT y.*, CASE WHEN y.t = 0 THEN 0 ELSE y.e * (y.net - y.alloc) * 1.0 / y.t END AS share FROM ("
                "SELECT z.*, SUM(z.net - z.alloc) OVER (PARTITION BY z.sale_id) AS t FROM ("
@@ -71,10 +73,10 @@ QString saleShares(const QString& lines, const QString& headers, const QString& 
                "COALESCE(l.discount, 0) AS ld, COALESCE(l.purchase_price, 0) AS pp, "
                "l.quantity * l.price - COALESCE(l.discount, 0) AS net, "
                "SUM(l.quantity * l.price - COALESCE(l.discount, 0)) OVER (PARTITION BY l.sale_id) AS n, "
-               "COALESCE(h.discount_amount, 0) AS d, %5 AS day, %3 AS e "
+               "COALESCE(h.discount_amount, 0) AS d, %4 AS day, h.e AS e "
                "FROM (%1) l CROSS JOIN (%2) h ON h.id = l.sale_id WHERE h.invoice_date IS NOT NULL) w) z) y) x "
                "WHERE x.product_id IS NOT NULL GROUP BY x.day, x.product_id")
-        .arg(lines, headers, expense, QLatin1String(sign), dayOf(QStringLiteral("h.invoice_date")));
+        .arg(lines, headers, QLatin1String(sign), dayOf(QStringLiteral("h.invoice_date")));
 }
 
 // The figures of sale return lines `lines` with their headers `headers`, times `sign`.
@@ -186,17 +188,17 @@ DerivedSource saleLineSource() {
     // A spread sale's shares as they are less as they were: with the row and without it.
     d.newRow = ownLine("new") +
                addShares(saleShares(saleLines(QStringLiteral("new.\"sale_id\"")),
-                                    saleHeader(QStringLiteral("new.\"sale_id\""), spread), expenseOf(), "1") +
+                                    saleHeader(QStringLiteral("new.\"sale_id\""), spread), "1") +
                          QStringLiteral(" UNION ALL ") +
                          saleShares(saleLines(QStringLiteral("new.\"sale_id\""), QStringLiteral("new.\"id\"")),
-                                    saleHeader(QStringLiteral("new.\"sale_id\""), spread), expenseOf(), "-1"));
+                                    saleHeader(QStringLiteral("new.\"sale_id\""), spread), "-1"));
     d.oldRow = ownLine("old") +
                addShares(saleShares(saleLines(QStringLiteral("old.\"sale_id\""), QStringLiteral("old.\"id\"")),
-                                    saleHeader(QStringLiteral("old.\"sale_id\""), spread), expenseOf(), "1") +
+                                    saleHeader(QStringLiteral("old.\"sale_id\""), spread), "1") +
                          QStringLiteral(" UNION ALL ") +
                          saleShares(saleLines(QStringLiteral("old.\"sale_id\""), QStringLiteral("old.\"id\"")) +
                                         QStringLiteral(" UNION ALL ") + rowLine("old"),
-                                    saleHeader(QStringLiteral("old.\"sale_id\""), spread), expenseOf(), "-1")) +
+                                    saleHeader(QStringLiteral("old.\"sale_id\""), spread), "-1")) +
                tidy(ownLineKey("old"));
     return d;
 }
@@ -207,8 +209,8 @@ DerivedSource saleHeaderSource() {
     d.newKeys = saleKeys(QStringLiteral("new.\"id\""), QStringLiteral("new.\"invoice_date\""));
     d.oldKeys = saleKeys(QStringLiteral("old.\"id\""), QStringLiteral("old.\"invoice_date\""));
     d.updateWhen = changedColumns({"id", "invoice_date", "discount_amount"});
-    d.newRow = addShares(saleShares(saleLines(QStringLiteral("new.\"id\"")), rowHeader("new"), expenseOf(), "1"));
-    d.oldRow = addShares(saleShares(saleLines(QStringLiteral("old.\"id\"")), rowHeader("old"), expenseOf(), "-1")) +
+    d.newRow = addShares(saleShares(saleLines(QStringLiteral("new.\"id\"")), rowHeader("new"), "1"));
+    d.oldRow = addShares(saleShares(saleLines(QStringLiteral("old.\"id\"")), rowHeader("old"), "-1")) +
                tidy(d.oldKeys);
     return d;
 }
@@ -226,22 +228,23 @@ DerivedSource chargeSource() {
     d.oldKeys = keys("old");
     d.updateWhen = changedColumns({"sale_id", "amount", "is_my_expense"});
     // The sale's shares with the charge less without it.
-    d.newRow = addShares(
-        saleShares(saleLines(QStringLiteral("new.\"sale_id\"")),
-                   saleHeader(QStringLiteral("new.\"sale_id\""), QStringLiteral("new.\"is_my_expense\" = 1")), expenseOf(),
+    auto header = [](const char* side, const QString& expense) {
+        const QString s = QLatin1String(side);
+        return saleHeader(QStringLiteral("%1.\"sale_id\"").arg(s), QStringLiteral("%1.\"is_my_expense\" = 1").arg(s),
+                          expense);
+    };
+    const QString sale = QStringLiteral("h.\"id\"");
+    d.newRow = addShares(saleShares(saleLines(QStringLiteral("new.\"sale_id\"")), header("new", expenseOf(sale)), "1") +
+                         QStringLiteral(" UNION ALL ") +
+                         saleShares(saleLines(QStringLiteral("new.\"sale_id\"")),
+                                    header("new", expenseOf(sale, QStringLiteral("new.\"id\""))), "-1"));
+    d.oldRow = addShares(
+        saleShares(saleLines(QStringLiteral("old.\"sale_id\"")), header("old", expenseOf(sale, QStringLiteral("old.\"id\""))),
                    "1") +
         QStringLiteral(" UNION ALL ") +
-        saleShares(saleLines(QStringLiteral("new.\"sale_id\"")),
-                   saleHeader(QStringLiteral("new.\"sale_id\""), QStringLiteral("new.\"is_my_expense\" = 1")),
-                   expenseOf(QStringLiteral("new.\"id\"")), "-1"));
-    d.oldRow = addShares(
         saleShares(saleLines(QStringLiteral("old.\"sale_id\"")),
-                   saleHeader(QStringLiteral("old.\"sale_id\""), QStringLiteral("old.\"is_my_expense\" = 1")),
-                   expenseOf(QStringLiteral("old.\"id\"")), "1") +
-        QStringLiteral(" UNION ALL ") +
-        saleShares(saleLines(QStringLiteral("old.\"sale_id\"")),
-                   saleHeader(QStringLiteral("old.\"sale_id\""), QStringLiteral("old.\"is_my_expense\" = 1")),
-                   expenseOf(QStringLiteral("old.\"id\""), QStringLiteral("COALESCE(old.\"amount\", 0)")), "-1"));
+                   header("old", expenseOf(sale, QStringLiteral("old.\"id\""), QStringLiteral("COALESCE(old.\"amount\", 0)"))),
+                   "-1"));
     return d;
 }
 
@@ -294,8 +297,14 @@ EngineTable productDaySales() {
         // A product's days, for the reports of a few products (a brand's).
         QStringLiteral("CREATE INDEX \"product_day_sales_by_product\" ON \"product_day_sales\" (product_id, day)"),
     };
+    // Every sale with its charges: found per sale for a few keys, summed in one pass for a fill.
     const QString saleHeaders = QStringLiteral(
-        "SELECT \"id\" AS id, \"invoice_date\" AS invoice_date, \"discount_amount\" AS discount_amount FROM \"sales\"");
+        "SELECT h.\"id\" AS id, h.\"invoice_date\" AS invoice_date, h.\"discount_amount\" AS discount_amount, %1 AS e "
+        "FROM \"sales\" h").arg(expenseOf(QStringLiteral("h.\"id\"")));
+    const QString allSaleHeaders = QStringLiteral(
+        "SELECT h.\"id\" AS id, h.\"invoice_date\" AS invoice_date, h.\"discount_amount\" AS discount_amount, "
+        "COALESCE(me.e, 0) AS e FROM \"sales\" h LEFT JOIN (SELECT \"sale_id\" AS sale_id, SUM(\"amount\") AS e FROM "
+        "\"sale_additional_charges\" WHERE \"is_my_expense\" = 1 GROUP BY \"sale_id\") me ON me.sale_id = h.\"id\"");
     const QString allSaleLines = QStringLiteral(
         "SELECT \"sale_id\" AS sale_id, \"product_id\" AS product_id, \"quantity\" AS quantity, \"price\" AS price, "
         "\"discount\" AS discount, \"purchase_price\" AS purchase_price FROM \"sale_details\"");
@@ -322,11 +331,11 @@ EngineTable productDaySales() {
             .arg(QLatin1String(kColumns), parts, where);
     };
     f.refresh = QStringLiteral("DELETE FROM \"product_day_sales\" WHERE (day, product_id) IN ({keys}); ") +
-                sums(saleShares(keyedSaleLines, saleHeaders, expenseOf(), "1") + QStringLiteral(" UNION ALL ") +
+                sums(saleShares(keyedSaleLines, saleHeaders, "1") + QStringLiteral(" UNION ALL ") +
                          returnShares(keyedReturnLines, QLatin1String(kReturnHeaders), "1"),
                      QStringLiteral("(day, product_id) IN ({keys})")) +
                 QLatin1Char(';');
-    f.fill = sums(saleShares(allSaleLines, saleHeaders, expenseOf(), "1") + QStringLiteral(" UNION ALL ") +
+    f.fill = sums(saleShares(allSaleLines, allSaleHeaders, "1") + QStringLiteral(" UNION ALL ") +
                       returnShares(returnLines(QStringLiteral("1")), QLatin1String(kReturnHeaders), "1"),
                   QStringLiteral("true"));
     // Each source adds and takes away its rows' figures itself.

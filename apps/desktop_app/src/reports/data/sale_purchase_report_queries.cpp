@@ -111,12 +111,12 @@ QString brandWiseSql(const BrandWiseNames& n, bool kept) {
                     "rp.to_date)"},
         {"%KEPTLINES", " UNION ALL SELECT f.product_id, f.sold_qty, f.gross_sales - f.line_discount - f.invoice_discount"
                        " FROM report_params rp CROSS JOIN products p CROSS JOIN product_day_sales f"
-                       " INDEXED BY product_day_sales_by_product ON f.product_id = p.id"
+                       " ON f.product_id = p.id"
                        " AND f.day BETWEEN rp.first_day AND rp.last_day"
                        " WHERE p.brand_id = rp.brand_id AND f.sale_lines > 0"},
         {"%KEPTRETURNS", " UNION ALL SELECT f.product_id, f.return_qty, f.return_amount"
                          " FROM report_params rp CROSS JOIN products p CROSS JOIN product_day_sales f"
-                         " INDEXED BY product_day_sales_by_product ON f.product_id = p.id"
+                         " ON f.product_id = p.id"
                          " AND f.day BETWEEN rp.first_day AND rp.last_day"
                          " WHERE p.brand_id = rp.brand_id AND f.return_lines > 0"},
     };
