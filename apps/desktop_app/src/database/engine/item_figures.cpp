@@ -297,10 +297,7 @@ EngineTable productDaySales() {
         // A product's days, for the reports of a few products (a brand's).
         QStringLiteral("CREATE INDEX \"product_day_sales_by_product\" ON \"product_day_sales\" (product_id, day)"),
     };
-    // Every sale with its charges: found per sale for a few keys, summed in one pass for a fill.
-    const QString saleHeaders = QStringLiteral(
-        "SELECT h.\"id\" AS id, h.\"invoice_date\" AS invoice_date, h.\"discount_amount\" AS discount_amount, %1 AS e "
-        "FROM \"sales\" h").arg(expenseOf(QStringLiteral("h.\"id\"")));
+    // Every sale with its charges, summed in one pass.
     const QString allSaleHeaders = QStringLiteral(
         "SELECT h.\"id\" AS id, h.\"invoice_date\" AS invoice_date, h.\"discount_amount\" AS discount_amount, "
         "COALESCE(me.e, 0) AS e FROM \"sales\" h LEFT JOIN (SELECT \"sale_id\" AS sale_id, SUM(\"amount\") AS e FROM "
@@ -308,38 +305,21 @@ EngineTable productDaySales() {
     const QString allSaleLines = QStringLiteral(
         "SELECT \"sale_id\" AS sale_id, \"product_id\" AS product_id, \"quantity\" AS quantity, \"price\" AS price, "
         "\"discount\" AS discount, \"purchase_price\" AS purchase_price FROM \"sale_details\"");
-    // The keys' rows made again: every sale holding a line of a key's product on its day (all
-    // its lines, for the spread shares), and the keys' return lines.
-    const QString keyedSaleLines =
-        allSaleLines + QStringLiteral(
-                           " WHERE \"sale_id\" IN (SELECT l.\"sale_id\" FROM ({keys}) k CROSS JOIN \"sale_details\" l ON "
-                           "l.\"product_id\" = k.product_id CROSS JOIN \"sales\" h ON h.\"id\" = l.\"sale_id\" WHERE %1 = "
-                           "k.day)")
-                           .arg(dayOf(QStringLiteral("h.\"invoice_date\"")));
-    const QString keyedReturnLines =
-        QStringLiteral("SELECT rd.\"sale_return_id\" AS sale_return_id, rd.\"product_id\" AS product_id, rd.\"quantity\" "
-                       "AS quantity, rd.\"price\" AS price, rd.\"discount\" AS discount, rd.\"purchase_price\" AS "
-                       "purchase_price FROM ({keys}) k CROSS JOIN \"sale_return_details\" rd ON rd.\"product_id\" = "
-                       "k.product_id CROSS JOIN \"sale_returns\" h ON h.\"id\" = rd.\"sale_return_id\" WHERE %1 = k.day")
-            .arg(dayOf(QStringLiteral("h.\"return_date\"")));
-    auto sums = [](const QString& parts, const QString& where) {
+    auto sums = [](const QString& parts) {
         return QStringLiteral(
                    "INSERT INTO \"product_day_sales\" (%1) SELECT day, product_id, SUM(sale_lines), SUM(sold_qty), "
                    "SUM(gross_sales), SUM(line_discount), SUM(invoice_discount), SUM(sales_cost), SUM(my_expense), "
-                   "SUM(return_lines), SUM(return_qty), SUM(return_amount), SUM(return_cost) FROM (%2) WHERE %3 "
+                   "SUM(return_lines), SUM(return_qty), SUM(return_amount), SUM(return_cost) FROM (%2) WHERE true "
                    "GROUP BY day, product_id")
-            .arg(QLatin1String(kColumns), parts, where);
+            .arg(QLatin1String(kColumns), parts);
     };
-    f.refresh = QStringLiteral("DELETE FROM \"product_day_sales\" WHERE (day, product_id) IN ({keys}); ") +
-                sums(saleShares(keyedSaleLines, saleHeaders, "1") + QStringLiteral(" UNION ALL ") +
-                         returnShares(keyedReturnLines, QLatin1String(kReturnHeaders), "1"),
-                     QStringLiteral("(day, product_id) IN ({keys})")) +
-                QLatin1Char(';');
     f.fill = sums(saleShares(allSaleLines, allSaleHeaders, "1") + QStringLiteral(" UNION ALL ") +
-                      returnShares(returnLines(QStringLiteral("1")), QLatin1String(kReturnHeaders), "1"),
-                  QStringLiteral("true"));
-    // Each source adds and takes away its rows' figures itself.
+                      returnShares(returnLines(QStringLiteral("1")), QLatin1String(kReturnHeaders), "1"));
+    // Each source adds and takes away its rows' figures itself, in a large apply too: a line
+    // costs an upsert or a few, where making the table whole again (an apply of very many
+    // products) summed every line of the file at each apply. So nothing is ever made again by key.
     f.rowRefresh = QString();
+    f.keptThroughApplies = true;
     f.sources = {saleLineSource(), saleHeaderSource(), chargeSource(), returnLineSource(), returnHeaderSource()};
     EngineTable table;
     table.name = kProductDaySales;

@@ -72,13 +72,10 @@ struct PlannedQuery {
 QString figureRefresh(const QString& table, const QString& target) {
     std::vector<database::engine::EngineTable> tables = database::engine::stockFigureTables();
     for (auto& t : database::engine::voucherFigureTables()) tables.push_back(std::move(t));
-    for (auto& t : database::engine::itemFigureTables()) tables.push_back(std::move(t));
     for (const auto& t : tables) {
         if (t.name != table) continue;
         const QString keys = t.derived->keyColumns == QStringList{QStringLiteral("sale_id")}
                                  ? QStringLiteral("SELECT 's-1' AS sale_id")
-                             : t.derived->keyColumns.front() == QStringLiteral("day")
-                                 ? QStringLiteral("SELECT 20500 AS day, 'p-1' AS product_id")
                                  : QStringLiteral("SELECT 'b-1' AS business_id, 'p-1' AS product_id");
         const QString sql = database::engine::derivedRefreshSql(*t.derived, keys);
         const qsizetype start = sql.indexOf(QStringLiteral("INSERT INTO \"%1\"").arg(target));
@@ -464,18 +461,6 @@ const std::vector<PlannedQuery>& plannedQueries() {
           {"sale_return_details", "sale_return_id"},
           {"products", "id"}},
          {"product_categories", "mst_tbl_units"}},
-        // The kept per-product and day figures made again for a key: the sales holding a line of
-        // its product on its day, and its product's return lines.
-        {"figures refresh: product day sales",
-         figureRefresh(database::engine::kProductDaySales, database::engine::kProductDaySales),
-         {},
-         {{"sale_details", "product_id"},
-          {"sales", "id"},
-          {"sale_details", "sale_id"},
-          {"sale_additional_charges", "sale_id"},
-          {"sale_return_details", "product_id"},
-          {"sale_returns", "id"}},
-         {}},
         {"serial history",
          products::serialHistoryQuery(),
          QVariantList(7, "SN-1"),
