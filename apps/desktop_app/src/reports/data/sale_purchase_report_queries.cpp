@@ -51,11 +51,7 @@ QString brandWiseSql(const BrandWiseNames& n, bool kept) {
     // Reading the period's vouchers first instead costs every line of a long period.
     QString sql = QStringLiteral(
         "WITH report_params AS (SELECT ? AS brand_id, ? AS from_date, ? AS to_date%KEPTPARAMS), "
-        "brand_vouchers AS ("
-        " SELECT DISTINCT h.id AS voucher_id"
-        " FROM report_params rp CROSS JOIN products p CROSS JOIN %LINES d ON d.product_id = p.id"
-        "  CROSS JOIN %HDR h ON h.id = d.%LKEY"
-        " WHERE p.brand_id = rp.brand_id AND %VDATES), "
+        "brand_vouchers AS (%VOUCHERS), "
         "invoice_totals_calculated AS ("
         " SELECT d.%LKEY AS voucher_id,"
         "  SUM(d.quantity * d.price - COALESCE(d.discount, 0)) AS invoice_net_before_invoice_discount"
@@ -106,7 +102,11 @@ QString brandWiseSql(const BrandWiseNames& n, bool kept) {
     // product, "product_day_sales"), the vouchers and returns of the period's two ends from their lines.
     const std::pair<const char*, const char*> kept_parts[] = {
         {"%KEPTPARAMS", ", ? AS first_day, ? AS last_day, ? AS head_to, ? AS tail_from"},
-        {"%VDATES", "(h.%HDATE BETWEEN rp.from_date AND rp.head_to OR h.%HDATE BETWEEN rp.tail_from AND rp.to_date)"},
+        // The ends' vouchers by date (a day at most at each end), then their lines of the brand.
+        {"%VOUCHERS", " SELECT DISTINCT h.id AS voucher_id FROM report_params rp CROSS JOIN %HDR h"
+                      " CROSS JOIN %LINES d ON d.%LKEY = h.id CROSS JOIN products p ON p.id = d.product_id"
+                      " WHERE (h.%HDATE BETWEEN rp.from_date AND rp.head_to OR h.%HDATE BETWEEN rp.tail_from AND"
+                      " rp.to_date) AND p.brand_id = rp.brand_id"},
         {"%RDATES", "(r.return_date BETWEEN rp.from_date AND rp.head_to OR r.return_date BETWEEN rp.tail_from AND "
                     "rp.to_date)"},
         {"%KEPTLINES", " UNION ALL SELECT f.product_id, f.sold_qty, f.gross_sales - f.line_discount - f.invoice_discount"
@@ -122,7 +122,10 @@ QString brandWiseSql(const BrandWiseNames& n, bool kept) {
     };
     const std::pair<const char*, const char*> plain_parts[] = {
         {"%KEPTPARAMS", ""},
-        {"%VDATES", "h.%HDATE BETWEEN rp.from_date AND rp.to_date"},
+        {"%VOUCHERS", " SELECT DISTINCT h.id AS voucher_id"
+                      " FROM report_params rp CROSS JOIN products p CROSS JOIN %LINES d ON d.product_id = p.id"
+                      "  CROSS JOIN %HDR h ON h.id = d.%LKEY"
+                      " WHERE p.brand_id = rp.brand_id AND h.%HDATE BETWEEN rp.from_date AND rp.to_date"},
         {"%RDATES", "r.return_date BETWEEN rp.from_date AND rp.to_date"},
         {"%KEPTLINES", ""},
         {"%KEPTRETURNS", ""},
