@@ -10,6 +10,8 @@
 #include "report_timing.h"
 #include "reports/data/profit_loss_queries.h"
 
+#include "database/engine/item_figures.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -57,6 +59,21 @@ int main(int argc, char** argv) {
     bench::fillReportFixture(*db);
     bench::fillProfitReportFixture(*db);
     reports::ReportRepository repository(client);
+
+    // What making the item-wise reports' kept figures whole costs (a file's first open with them,
+    // an apply touching very many products): every sale line and return line summed once.
+    {
+        const EngineTable figures = itemFigureTables().front();
+        QElapsedTimer t;
+        t.start();
+        db->writeTransaction([&](WriteContext& ctx) {
+            ctx.execute(QStringLiteral("DELETE FROM \"%1\"").arg(kProductDaySales));
+            ctx.execute(figures.derived->fill);
+        });
+        const qint64 rows = db->getAll(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(kProductDaySales)).rows.front().at(0).toLongLong();
+        std::printf("%-72s %9.2f ms (%lld rows)\n", "product_day_sales made whole from every line", msSince(t),
+                    static_cast<long long>(rows));
+    }
 
     const std::vector<Period> periods = bench::reportPeriods();
     const std::vector<Report> profitReports{

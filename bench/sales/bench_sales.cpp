@@ -299,7 +299,7 @@ int main(int argc, char** argv) {
 
     sales::SaleRepository repository(client);
     constexpr int kRuns = 200;
-    std::vector<double> saleMs, batchMs, sameMs, bareMs, emptyMs;
+    std::vector<double> saleMs, batchMs, sameMs, bareMs, emptyMs, discountedMs;
     int failures = 0;
     QElapsedTimer timer;
     for (int n = 0; n < kRuns; ++n) {
@@ -326,6 +326,15 @@ int main(int argc, char** argv) {
         timer.start();
         plainSave(*bareDb, bare);
         bareMs.push_back(msSince(timer));
+
+        // A sale with an invoice discount: its lines' shares of it hang on each other, so each
+        // line's save makes its sale's kept per-product shares again (product_day_sales).
+        SaleRows discounted = makeSale(productIds, parties, n + 5 * kRuns);
+        discounted.sale.discountAmount = 50;
+        timer.start();
+        if (!repository.insertSale({}, discounted.lines, discounted.sale, {}, discounted.money, discounted.stock).ok())
+            ++failures;
+        discountedMs.push_back(msSince(timer));
 
         const auto empty = plainRows(makeSale(productIds, parties, n + 2 * kRuns));
         timer.start();
@@ -430,6 +439,10 @@ int main(int argc, char** argv) {
     std::printf("%-70s %8.3f ms\n", "same rows by plain prepared INSERTs, copy without the kept figures' triggers",
                 bare);
     std::printf("%-70s %8.2f x\n", "ratio to that copy", bare > 0 ? sale / bare : 0.0);
+    std::printf("%-70s %8.3f ms\n", "10-line sale with an invoice discount through insertSale (median of 200)",
+                median(discountedMs));
+    std::printf("%-70s %8.2f x\n", "its ratio to the copy without the kept figures' triggers",
+                bare > 0 ? median(discountedMs) / bare : 0.0);
     std::printf("%-70s %8.3f ms\n", "same rows by plain prepared INSERTs, empty file", empty);
     std::printf("%-70s %8.2f x\n", "ratio to the empty file", empty > 0 ? sale / empty : 0.0);
     std::printf("%-70s %8d\n", "sales refused", failures);

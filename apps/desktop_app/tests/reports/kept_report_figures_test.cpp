@@ -6,6 +6,8 @@
 
 #include "sale_purchase_fixture.h"
 
+#include "database/engine/item_figures.h"
+
 #include <gtest/gtest.h>
 
 #include <QSet>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 using namespace reports;
 using namespace report_test;
@@ -23,6 +26,8 @@ const bool kKeptZonePinned = (pinTimeZone(), true);
 const qint64 kYearFrom = ms(local(2025, 3, 15));
 const qint64 kYearTo = ms(local(2026, 3, 14, 23, 59, 59, 999));
 const qint64 kDayFrom = ms(local(2026, 3, 14));
+// A period whose first local day begins before its first whole UTC day (the report's kept days).
+const qint64 kWeeksFrom = ms(local(2026, 1, 5));
 
 qint64 dayAt(int month, int day) { return ms(local(2026, month, day, 12)); }
 
@@ -219,6 +224,137 @@ QString formerTransactionSql(bool isSales, TransactionReportKind kind) {
         .arg(formerKindSql(main, false), formerKindSql(returns, false));
 }
 
+// The item-wise profit as it was computed before, summing each period sale's lines.
+const char* const kItemWiseFromLines =
+        "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date), "
+        "sale_my_expenses AS ("
+        " SELECT sale_id, SUM(amount) AS my_expense_amount FROM sale_additional_charges"
+        " WHERE is_my_expense = 1 GROUP BY sale_id), "
+        "period_lines AS MATERIALIZED ("
+        " SELECT sd.sale_id, sd.product_id, sd.quantity, sd.price,"
+        "  COALESCE(sd.discount, 0) AS line_discount,"
+        "  COALESCE(sd.purchase_price, 0) AS purchase_price,"
+        "  COALESCE(s.discount_amount, 0) AS invoice_discount_amount"
+        " FROM sales s CROSS JOIN sale_details sd ON sd.sale_id = s.id"
+        " WHERE s.invoice_date BETWEEN :from_date AND :to_date), "
+        "invoice_totals_calculated AS ("
+        " SELECT sale_id,"
+        "  SUM(quantity * price - line_discount) AS invoice_net_before_invoice_discount"
+        " FROM period_lines GROUP BY sale_id), "
+        "sale_line_calculations AS ("
+        " SELECT l.sale_id, l.product_id, l.quantity, l.price, l.line_discount, l.purchase_price,"
+        "  l.quantity * l.price - l.line_discount AS line_net_before_invoice_discount,"
+        "  CASE WHEN it.invoice_net_before_invoice_discount = 0 THEN 0"
+        "   ELSE l.invoice_discount_amount * (l.quantity * l.price - l.line_discount) * 1.0"
+        "    / it.invoice_net_before_invoice_discount END AS allocated_invoice_discount,"
+        "  COALESCE(me.my_expense_amount, 0) AS sale_my_expense_amount"
+        " FROM period_lines l"
+        " JOIN invoice_totals_calculated it ON it.sale_id = l.sale_id"
+        " LEFT JOIN sale_my_expenses me ON me.sale_id = l.sale_id), "
+        "sale_line_final_base AS ("
+        " SELECT *, line_net_before_invoice_discount - allocated_invoice_discount AS line_net_after_all_discounts"
+        " FROM sale_line_calculations), "
+        "invoice_post_discount_totals AS ("
+        " SELECT sale_id, SUM(line_net_after_all_discounts) AS invoice_net_after_all_discounts"
+        " FROM sale_line_final_base GROUP BY sale_id), "
+        "sales_agg AS ("
+        " SELECT b.product_id,"
+        "  SUM(b.quantity) AS sold_qty,"
+        "  SUM(b.quantity * b.price) AS gross_sales,"
+        "  SUM(b.line_discount) AS line_discount,"
+        "  SUM(b.allocated_invoice_discount) AS invoice_discount,"
+        "  SUM(b.line_net_after_all_discounts) AS net_sales_before_return,"
+        "  SUM(b.quantity * b.purchase_price) AS sales_cost,"
+        "  SUM(CASE WHEN t.invoice_net_after_all_discounts = 0 THEN 0"
+        "   ELSE b.sale_my_expense_amount * b.line_net_after_all_discounts * 1.0 / t.invoice_net_after_all_discounts"
+        "   END) AS additional_charge_my_expense"
+        " FROM sale_line_final_base b JOIN invoice_post_discount_totals t ON t.sale_id = b.sale_id"
+        " GROUP BY b.product_id), "
+        "return_agg AS ("
+        " SELECT srd.product_id,"
+        "  SUM(srd.quantity) AS return_qty,"
+        "  SUM(srd.quantity * srd.price - COALESCE(srd.discount, 0)) AS return_amount,"
+        "  SUM(srd.quantity * COALESCE(srd.purchase_price, 0)) AS return_cost"
+        " FROM sale_returns sr CROSS JOIN sale_return_details srd ON srd.sale_return_id = sr.id"
+        " WHERE sr.return_date BETWEEN :from_date AND :to_date"
+        " GROUP BY srd.product_id), "
+        "all_products AS (SELECT product_id FROM sales_agg UNION SELECT product_id FROM return_agg), "
+        "item_profit_loss AS ("
+        " SELECT ap.product_id,"
+        "  COALESCE(sa.sold_qty, 0) AS sold_qty, COALESCE(ra.return_qty, 0) AS return_qty,"
+        "  COALESCE(sa.sold_qty, 0) - COALESCE(ra.return_qty, 0) AS net_qty,"
+        "  COALESCE(sa.gross_sales, 0) AS gross_sales, COALESCE(sa.line_discount, 0) AS line_discount,"
+        "  COALESCE(sa.invoice_discount, 0) AS invoice_discount,"
+        "  COALESCE(sa.line_discount, 0) + COALESCE(sa.invoice_discount, 0) AS total_sales_discount,"
+        "  COALESCE(ra.return_amount, 0) AS return_amount,"
+        "  COALESCE(sa.net_sales_before_return, 0) - COALESCE(ra.return_amount, 0) AS net_sales,"
+        "  COALESCE(sa.sales_cost, 0) - COALESCE(ra.return_cost, 0) AS total_cost,"
+        "  COALESCE(sa.additional_charge_my_expense, 0) AS additional_charge_my_expense,"
+        "  COALESCE(sa.net_sales_before_return, 0) - COALESCE(ra.return_amount, 0)"
+        "   - (COALESCE(sa.sales_cost, 0) - COALESCE(ra.return_cost, 0))"
+        "   - COALESCE(sa.additional_charge_my_expense, 0) AS pre_calculated_net_profit"
+        " FROM all_products ap"
+        " LEFT JOIN sales_agg sa ON sa.product_id = ap.product_id"
+        " LEFT JOIN return_agg ra ON ra.product_id = ap.product_id) "
+        "SELECT ROW_NUMBER() OVER (ORDER BY ipl.pre_calculated_net_profit DESC) AS sl,"
+        " ipl.product_id, p.name AS product_name, p.barcode, pc.name AS category_name, pb.name AS brand_name,"
+        " ipl.sold_qty, ipl.return_qty, ipl.net_qty,"
+        " ROUND(ipl.gross_sales, 2) AS gross_sales, ROUND(ipl.line_discount, 2) AS line_discount,"
+        " ROUND(ipl.invoice_discount, 2) AS invoice_discount,"
+        " ROUND(ipl.total_sales_discount, 2) AS total_sales_discount,"
+        " ROUND(ipl.return_amount, 2) AS return_amount, ROUND(ipl.net_sales, 2) AS net_sales,"
+        " ROUND(ipl.total_cost, 2) AS product_cost,"
+        " ROUND(ipl.net_sales - ipl.total_cost, 2) AS gross_profit_before_expense,"
+        " ROUND(ipl.additional_charge_my_expense, 2) AS additional_charge_my_expense,"
+        " ROUND(ipl.pre_calculated_net_profit, 2) AS net_profit,"
+        " CASE WHEN ipl.net_sales = 0 THEN 0"
+        "  ELSE ROUND(ipl.pre_calculated_net_profit * 1.0 / ipl.net_sales * 100, 2) END AS profit_margin_percentage,"
+        " CASE WHEN ipl.pre_calculated_net_profit > 0 THEN 'Profit'"
+        "  WHEN ipl.pre_calculated_net_profit < 0 THEN 'Loss' ELSE 'Break Even' END AS profit_status "
+        "FROM item_profit_loss ipl"
+        " JOIN products p ON p.id = ipl.product_id"
+        " LEFT JOIN product_categories pc ON pc.id = p.category_id"
+        " LEFT JOIN product_brands pb ON pb.id = p.brand_id "
+        "ORDER BY ipl.pre_calculated_net_profit DESC, p.name ASC";
+
+// The brand-wise sales as they were computed before, summing the period's lines.
+const char* const kBrandWiseSalesFromLines =
+    "WITH report_params AS (SELECT ? AS brand_id, ? AS from_date, ? AS to_date), "
+    "brand_vouchers AS ( SELECT DISTINCT h.id AS voucher_id FROM report_params rp CROSS JOIN products p"
+    " CROSS JOIN sale_details d ON d.product_id = p.id  CROSS JOIN sales h ON h.id = d.sale_id WHERE"
+    " p.brand_id = rp.brand_id AND h.invoice_date BETWEEN rp.from_date AND rp.to_date), "
+    "invoice_totals_calculated AS ( SELECT d.sale_id AS voucher_id,  SUM(d.quantity * d.price -"
+    " COALESCE(d.discount, 0)) AS invoice_net_before_invoice_discount FROM brand_vouchers bv CROSS JOIN"
+    " sale_details d ON d.sale_id = bv.voucher_id GROUP BY d.sale_id), "
+    "sale_line_calculations AS ( SELECT d.sale_id AS voucher_id, d.product_id AS product_id, d.quantity"
+    " AS quantity, d.price AS price,  d.quantity * d.price - COALESCE(d.discount, 0) AS"
+    " line_net_before_invoice_discount,  it.invoice_net_before_invoice_discount AS"
+    " invoice_net_before_invoice_discount,  CASE WHEN it.invoice_net_before_invoice_discount = 0 THEN 0 "
+    "  ELSE COALESCE(h.discount_amount, 0) * ((d.quantity * d.price - COALESCE(d.discount, 0)) * 1.0   "
+    " / it.invoice_net_before_invoice_discount) END AS allocated_invoice_discount FROM report_params rp"
+    " CROSS JOIN invoice_totals_calculated it CROSS JOIN sale_details d ON d.sale_id = it.voucher_id "
+    " JOIN products p ON p.id = d.product_id JOIN sales h ON h.id = d.sale_id WHERE p.brand_id ="
+    " rp.brand_id), "
+    "sale_line_final AS (SELECT c.*, c.line_net_before_invoice_discount - c.allocated_invoice_discount"
+    " AS line_net_after_all_discounts FROM sale_line_calculations c), "
+    "sales_agg AS (SELECT product_id, SUM(quantity) AS sold_qty, SUM(line_net_after_all_discounts) AS"
+    " net_sales_before_return FROM sale_line_final GROUP BY product_id), "
+    "return_agg AS ( SELECT rd.product_id AS product_id, SUM(rd.quantity) AS return_qty, "
+    " SUM(rd.quantity * rd.price - COALESCE(rd.discount, 0)) AS return_amount FROM report_params rp"
+    " CROSS JOIN sale_returns r CROSS JOIN sale_return_details rd ON rd.sale_return_id = r.id  JOIN"
+    " products p ON p.id = rd.product_id WHERE r.return_date BETWEEN rp.from_date AND rp.to_date AND"
+    " p.brand_id = rp.brand_id GROUP BY rd.product_id), "
+    "all_products AS (SELECT product_id FROM sales_agg UNION SELECT product_id FROM return_agg), "
+    "brand_sales AS ( SELECT ap.product_id AS product_id, COALESCE(a.sold_qty, 0) -"
+    " COALESCE(ra.return_qty, 0) AS net_qty,  COALESCE(a.net_sales_before_return, 0) -"
+    " COALESCE(ra.return_amount, 0) AS net_sales FROM all_products ap LEFT JOIN sales_agg a ON"
+    " a.product_id = ap.product_id  LEFT JOIN return_agg ra ON ra.product_id = ap.product_id) SELECT"
+    " b.product_id AS product_id, pc.name AS category_name, p.name AS product_name, u.name AS unit_name,"
+    " b.net_qty AS sale_qty, CASE WHEN b.net_qty = 0 THEN 0 ELSE ROUND(b.net_sales * 1.0 / b.net_qty, 2)"
+    " END AS sales_price, ROUND(b.net_sales, 2) AS total_amount FROM brand_sales b JOIN products p ON"
+    " p.id = b.product_id LEFT JOIN product_categories pc ON pc.id = p.category_id LEFT JOIN"
+    " mst_tbl_units u ON u.id = p.unit_id WHERE b.net_qty > 0 ORDER BY p.name ASC";
+
 struct Converted {
     const char* report;
     std::function<ReportQuery(qint64 from, qint64 to)> kept;
@@ -239,6 +375,14 @@ const std::vector<Converted>& convertedReports() {
         {"purchase transactions",
          [](qint64 from, qint64 to) { return transactionReportQuery(false, TransactionReportKind::both, from, to); },
          nullptr, kVoucherQuantity},
+        {"item-wise profit", [](qint64 from, qint64 to) { return profitLossByItemQuery(from, to); },
+         kItemWiseFromLines, std::nullopt, 2},
+        {"brand-wise sales of Zen",
+         [](qint64 from, qint64 to) { return brandWiseReportQuery(BrandWiseReportKind::sales, "br-zen", from, to); },
+         kBrandWiseSalesFromLines, std::nullopt, 3},
+        {"brand-wise sales of Acme",
+         [](qint64 from, qint64 to) { return brandWiseReportQuery(BrandWiseReportKind::sales, "br-acme", from, to); },
+         kBrandWiseSalesFromLines, std::nullopt, 3},
     };
     return reports;
 }
@@ -278,6 +422,28 @@ protected:
                                                  {"is_my_expense", 1}});
         put("sale_additional_charges", "ch-3", {{"amount", 99}, {"additional_charge_id", "ac-1"}, {"sale_id", "s-2"},
                                                  {"is_my_expense", 0}});
+        // Inside the kept days: a discounted sale with a service line and a shop-borne charge, and
+        // returns; at the periods' ends that are not whole days (Dhaka's midnight is 18:00 UTC).
+        sale("s-5", "INV-5", dayAt(2, 20), {{"p-alpha", 3, 40, 2}, {"p-mid", 2, 25}}, 15);
+        put("sale_details", "s-5-svc", {{"sale_id", "s-5"}, {"service_id", "sv-1"}, {"quantity", 1.0}, {"price", 60.0},
+                                        {"discount", 0.0}});
+        put("sale_additional_charges", "ch-4", {{"amount", 18}, {"additional_charge_id", "ac-1"}, {"sale_id", "s-5"},
+                                                 {"is_my_expense", 1}});
+        sale("s-10", "INV-10", dayAt(2, 10), {{"p-zeta", 2, 21, 0.5}, {"p-alpha", 1, 65}});
+        sale("s-6", "INV-6", ms(local(2025, 3, 15, 2)), {{"p-zeta", 1, 30}}, 5);
+        put("sale_additional_charges", "ch-5", {{"amount", 7}, {"additional_charge_id", "ac-1"}, {"sale_id", "s-6"},
+                                                 {"is_my_expense", 1}});
+        sale("s-7", "INV-7", ms(local(2026, 3, 14, 4)), {{"p-mid", 2, 30, 1}}, 3);
+        saleReturn("r-2", "s-5-l0", "p-alpha", dayAt(2, 21), 1, 40);
+        saleReturn("r-3", "s-3-l0", "p-mid", ms(local(2026, 1, 5, 3)), 1, 30);
+        // Lines that come before their sale.
+        put("sale_details", "s-8-l0", {{"sale_id", "s-8"}, {"product_id", "p-zeta"}, {"unit_id", "u-pc"},
+                                       {"quantity", 4.0}, {"price", 22.5}, {"discount", 1.5}, {"purchase_price", 12.0}});
+        put("sale_details", "s-8-l1", {{"sale_id", "s-8"}, {"product_id", "p-alpha"}, {"unit_id", "u-pc"},
+                                       {"quantity", 1.0}, {"price", 70.0}});
+        put("sales", "s-8", {{"invoice_no", "INV-8"}, {"invoice_date", double(dayAt(2, 21))}, {"discount_amount", 6.0},
+                             {"total_invoice_amount", 152.5}, {"is_quick_sale", 0}, {"customer_id", "c-rahim"},
+                             {"payment_mode_id", "pm-cash"}});
     }
     QStringList rowsOf(const QString& sql, const QVariantList& params) {
         QStringList out;
@@ -419,12 +585,32 @@ protected:
         }
     }
     // Every converted report over the year and over the day, both ways.
+
+    // Every kept per-product and day figure against the same figures made afresh from the rows.
+    void expectDayFiguresAlike(const char* after) {
+        const database::engine::EngineTable table = database::engine::itemFigureTables().front();
+        QString fresh = table.derived->fill;
+        fresh.remove(0, fresh.indexOf(QLatin1String(" SELECT ")));
+        const QString rounded = QStringLiteral(
+            "WITH f (day, product_id, sale_lines, sold_qty, gross_sales, line_discount, invoice_discount, sales_cost, "
+            "my_expense, return_lines, return_qty, return_amount, return_cost) AS (%1) SELECT day, product_id, sale_lines, ROUND(sold_qty, 6) + 0.0, ROUND(gross_sales, 6) + 0.0, "
+            "ROUND(line_discount, 6) + 0.0, ROUND(invoice_discount, 6) + 0.0, ROUND(sales_cost, 6) + 0.0, "
+            "ROUND(my_expense, 6) + 0.0, return_lines, ROUND(return_qty, 6) + 0.0, ROUND(return_amount, 6) + 0.0, "
+            "ROUND(return_cost, 6) + 0.0 FROM f ORDER BY day, product_id");
+        const QStringList made = rowsOf(rounded.arg(fresh), {});
+        EXPECT_EQ(rowsOf(rounded.arg(QStringLiteral("SELECT * FROM product_day_sales")), {}), made)
+            << "day figures after " << after;
+        EXPECT_FALSE(made.isEmpty()) << "day figures after " << after << ": a fixture that shows nothing";
+    }
+    // Every converted report over the year, the day and some weeks, both ways.
     void expectBothWaysAlike(const char* after) {
+        expectDayFiguresAlike(after);
         expectSaleDetailsAlike(after);
         expectTransactionsAlike(after);
         expectInvoiceWisePagesAlike(after);
         for (const Converted& c : convertedReports()) {
-            for (const auto& [from, to] : {std::pair{kYearFrom, kYearTo}, std::pair{kDayFrom, kYearTo}}) {
+            for (const auto& [from, to] :
+                 {std::pair{kYearFrom, kYearTo}, std::pair{kDayFrom, kYearTo}, std::pair{kWeeksFrom, kYearTo}}) {
                 const ReportQuery kept = c.kept(from, to);
                 QString fromRowsSql = c.fromRows ? QString::fromLatin1(c.fromRows) : kept.sql;
                 if (c.swap) {
@@ -450,6 +636,52 @@ TEST_F(KeptReportFigures, EveryConvertedReportEqualsItsSumOverTheRows) {
                       {"created_at", 1}}},
          {database::engine::ServerOp::Kind::Remove, "sale_details", "s-2-l0", {}}}));
     expectBothWaysAlike("a seeding apply");
+    // A seeding apply of a whole sale, its lines first, and of edits to a sale's header, charge and return.
+    ASSERT_TRUE(database.db->applyServerChanges(
+        {{database::engine::ServerOp::Kind::Put, "sale_details", "s-9-l0",
+          QJsonObject{{"sale_id", "s-9"}, {"product_id", "p-mid"}, {"unit_id", "u-pc"}, {"quantity", 3.0},
+                      {"price", 20.0}, {"discount", 0.0}, {"business_id", kBusiness}, {"created_by", "u-1"},
+                      {"created_at", 1}}},
+         {database::engine::ServerOp::Kind::Put, "sale_details", "s-9-l1",
+          QJsonObject{{"sale_id", "s-9"}, {"product_id", "p-alpha"}, {"unit_id", "u-pc"}, {"quantity", 1.0},
+                      {"price", 55.0}, {"discount", 5.0}, {"purchase_price", 30.0}, {"business_id", kBusiness},
+                      {"created_by", "u-1"}, {"created_at", 1}}},
+         {database::engine::ServerOp::Kind::Put, "sales", "s-9",
+          QJsonObject{{"invoice_no", "INV-9"}, {"invoice_date", double(dayAt(2, 25))}, {"discount_amount", 10.0},
+                      {"total_invoice_amount", 100.0}, {"is_quick_sale", 0}, {"customer_id", "c-rahim"},
+                      {"payment_mode_id", "pm-cash"}, {"business_id", kBusiness}, {"created_by", "u-1"},
+                      {"created_at", 1}}},
+         {database::engine::ServerOp::Kind::Put, "sale_additional_charges", "ch-5",
+          QJsonObject{{"amount", 11.0}, {"additional_charge_id", "ac-1"}, {"sale_id", "s-6"}, {"is_my_expense", 1},
+                      {"business_id", kBusiness}, {"created_by", "u-1"}, {"created_at", 1}}},
+         {database::engine::ServerOp::Kind::Remove, "sale_return_details", "r-3-l0", {}}}));
+    expectBothWaysAlike("a seeding apply of a sale, a charge and a return line");
+    // Invoice discounts and shop-borne charges come, change and go.
+    database.sql("UPDATE sales SET discount_amount = 0 WHERE id = 's-1'");
+    database.sql("UPDATE sales SET discount_amount = 9 WHERE id = 's-2'");
+    expectBothWaysAlike("invoice discounts taken off and put on");
+    database.sql("INSERT INTO sale_additional_charges (id, amount, additional_charge_id, sale_id, is_my_expense, "
+                 "business_id, created_by, created_at) VALUES ('ch-6', 4.5, 'ac-1', 's-2', 1, ?, 'u-1', 1)",
+                 {kBusiness});
+    database.sql("UPDATE sale_additional_charges SET amount = 41 WHERE id = 'ch-1'");
+    database.sql("UPDATE sale_additional_charges SET is_my_expense = 1 WHERE id = 'ch-3'");
+    database.sql("UPDATE sale_additional_charges SET sale_id = 's-7' WHERE id = 'ch-4'");
+    database.sql("DELETE FROM sale_additional_charges WHERE id = 'ch-2'");
+    expectBothWaysAlike("shop-borne charges added, edited, moved and deleted");
+    database.sql("UPDATE sales SET invoice_date = ? WHERE id = 's-5'", {dayAt(3, 14)});
+    database.sql("UPDATE sales SET invoice_date = ? WHERE id = 's-6'", {ms(local(2025, 3, 14, 23))});
+    expectBothWaysAlike("sales moved to another day and out of the periods");
+    database.sql("UPDATE sale_details SET quantity = 6, discount = 2.5 WHERE id = 's-5-l1'");
+    database.sql("DELETE FROM sale_details WHERE id = 's-5-svc'");
+    database.sql("UPDATE sale_details SET sale_id = 's-8' WHERE id = 's-9-l1'");
+    expectBothWaysAlike("lines of discounted sales edited, deleted and moved");
+    // Returns.
+    database.sql("UPDATE sale_return_details SET quantity = 2, discount = 1.5, purchase_price = 20 WHERE id = 'r-2-l0'");
+    database.sql("UPDATE sale_returns SET return_date = ? WHERE id = 'r-1'", {dayAt(2, 22)});
+    database.sql("UPDATE sale_return_details SET sale_return_id = 'r-1', product_id = 'p-zeta' WHERE id = 'r-2-l0'");
+    expectBothWaysAlike("returns edited, moved to another day and to another return");
+    database.sql("DELETE FROM sale_returns WHERE id = 'r-1'");
+    expectBothWaysAlike("a return's header deleted");
     database.sql("UPDATE sale_details SET purchase_price = 30 WHERE sale_id IN ('s-1', 's-2')");
     expectBothWaysAlike("purchase prices set");
     database.sql("UPDATE sale_details SET quantity = 5, discount = 7 WHERE id = 's-1-l1'");
@@ -464,6 +696,32 @@ TEST_F(KeptReportFigures, EveryConvertedReportEqualsItsSumOverTheRows) {
                  "'u-1', 1)",
                  {kBusiness});
     expectBothWaysAlike("a line added locally");
+    // Sales written here as a save writes them: the header, its lines, then its charges.
+    database.sql("INSERT INTO sales (id, invoice_no, invoice_date, discount_amount, total_invoice_amount, is_quick_sale, "
+                 "business_id, created_by, created_at) VALUES ('s-11', 'INV-11', ?, NULL, 90, 0, ?, 'u-1', 1), "
+                 "('s-12', 'INV-12', ?, 7.5, 120, 0, ?, 'u-1', 1)",
+                 {dayAt(2, 12), kBusiness, dayAt(2, 13), kBusiness});
+    for (const auto& [id, sale, product, quantity, price, discount] :
+         std::vector<std::tuple<const char*, const char*, const char*, double, double, double>>{
+             {"s-11-l0", "s-11", "p-zeta", 2, 15, 0},    {"s-11-l1", "s-11", "p-mid", 3, 20, 1.5},
+             {"s-11-l2", "s-11", "p-zeta", 1, 15, 0},    {"s-12-l0", "s-12", "p-alpha", 1, 70, 3},
+             {"s-12-l1", "s-12", "p-mid", 2, 27.5, 0.5}, {"s-12-l2", "s-12", "p-alpha", 0.5, 70, 0}})
+        database.sql("INSERT INTO sale_details (id, sale_id, product_id, unit_id, quantity, price, discount, "
+                     "purchase_price, business_id, created_by, created_at) VALUES (?, ?, ?, 'u-pc', ?, ?, ?, 11, ?, "
+                     "'u-1', 1)",
+                     {id, sale, product, quantity, price, discount, kBusiness});
+    database.sql("INSERT INTO sale_additional_charges (id, amount, additional_charge_id, sale_id, is_my_expense, "
+                 "business_id, created_by, created_at) VALUES ('ch-7', 9, 'ac-1', 's-12', 1, ?, 'u-1', 1), "
+                 "('ch-8', 3, 'ac-1', 's-11', 0, ?, 'u-1', 1)",
+                 {kBusiness, kBusiness});
+    database.sql("INSERT INTO sale_returns (id, return_no, return_date, total_amount, business_id, created_by, "
+                 "created_at) VALUES ('r-4', 'R-4', ?, 40, ?, 'u-1', 1)",
+                 {dayAt(2, 14), kBusiness});
+    database.sql("INSERT INTO sale_return_details (id, sale_return_id, sale_details_id, product_id, quantity, price, "
+                 "discount, purchase_price, business_id, created_by, created_at) VALUES ('r-4-l0', 'r-4', 's-11-l1', "
+                 "'p-mid', 1, 20, 0.5, 11, ?, 'u-1', 1)",
+                 {kBusiness});
+    expectBothWaysAlike("sales and a return written locally");
     database.sql("DELETE FROM sale_details WHERE id = 's-1-l0'");
     database.sql("DELETE FROM sale_details WHERE sale_id = 's-3'");
     expectBothWaysAlike("a line and a sale's every line deleted");

@@ -6,6 +6,7 @@
 #include "database/engine/stock_figures.h"
 #include "database/engine/voucher_figures.h"
 #include "database/engine/report_figures.h"
+#include "database/engine/item_figures.h"
 
 #include "database/schema/integrity.h"
 #include "database/schema/sync_schema.h"
@@ -81,6 +82,8 @@ EngineSchema appEngineSchema() {
     for (EngineTable& table : reportFigureTables()) schema.push_back(std::move(table));
     // The party reports' figures per party and day.
     for (EngineTable& table : partyReportFigureTables()) schema.push_back(std::move(table));
+    // The per-product and day figures of the item-wise reports.
+    for (EngineTable& table : itemFigureTables()) schema.push_back(std::move(table));
     // The stock waiting in the upload queue, kept by triggers on the queue.
     schema.push_back(pendingStockTable());
     return schema;

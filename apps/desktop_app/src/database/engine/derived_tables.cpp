@@ -70,15 +70,22 @@ bool hasDerived(const EngineSchema& schema) {
 
 using Triggers = std::vector<std::pair<QString, QString>>;
 
-// The derived tables' triggers as they are in the file, dropped.
-Triggers takeTriggers(Connection& c) {
+// The derived tables' triggers as they are in the file, dropped; those of the tables `kept`
+// stay.
+Triggers takeTriggers(Connection& c, const QStringList& kept = {}) {
     Triggers taken;
     for (const QVariantList& row :
          c.query(QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type = 'trigger' AND name GLOB ? AND "
                                 "name NOT GLOB ?"),
                  {kTriggerPrefix + QLatin1Char('*'), kMarkerPrefix + QLatin1Char('*')})
-             .rows)
-        taken.emplace_back(row.at(0).toString(), row.at(1).toString());
+             .rows) {
+        const QString name = row.at(0).toString();
+        if (std::any_of(kept.begin(), kept.end(), [&](const QString& table) {
+                return name.startsWith(kTriggerPrefix + table + QStringLiteral("__"));
+            }))
+            continue;
+        taken.emplace_back(name, row.at(1).toString());
+    }
     for (const auto& [name, sql] : taken) c.exec(QStringLiteral("DROP TRIGGER main.%1").arg(quoteIdentifier(name)));
     return taken;
 }
@@ -125,7 +132,10 @@ void installDerivedTables(Connection& c, const EngineSchema& schema) {
 }
 
 void withDerivedTablesDeferred(Connection& c, const EngineSchema& schema, const std::function<void()>& fn) {
-    const Triggers taken = takeTriggers(c);
+    QStringList kept;
+    for (const EngineTable& table : schema)
+        if (table.derived && table.derived->keptThroughApplies) kept << table.name;
+    const Triggers taken = takeTriggers(c, kept);
     if (taken.empty()) {
         fn();
         return;
@@ -133,7 +143,7 @@ void withDerivedTablesDeferred(Connection& c, const EngineSchema& schema, const 
     std::vector<const EngineTable*> tables;
     QStringList temporary;
     for (const EngineTable& table : schema) {
-        if (!table.derived) continue;
+        if (!table.derived || table.derived->keptThroughApplies) continue;
         tables.push_back(&table);
         const QString pending = quoteIdentifier(QStringLiteral("pending_") + table.name);
         QStringList keys;

@@ -20,7 +20,7 @@ void installDerivedTables(Connection& connection, const EngineSchema& schema);
 // temporary trigger on each source notes the keys of every row written meanwhile, and at the end
 // the figures of exactly those keys are made again (one statement per table; the whole table when
 // very many keys were touched), then the triggers are put back from their own text. The figures
-// end as the triggers would have left them.
+// end as the triggers would have left them. A table kept through applies keeps its triggers.
 void withDerivedTablesDeferred(Connection& connection, const EngineSchema& schema, const std::function<void()>& fn);
 
 // Runs fn with the derived tables' triggers set aside and puts them back: for clearing every

@@ -55,6 +55,9 @@ struct DerivedFigures {
     std::vector<DerivedSource> sources;
     std::optional<QString> rowRefresh = {};
     QStringList alsoMakes = {};
+    // Its triggers stay in place through a large apply (its rows cost a few statements each,
+    // while making it again costs a pass over every source row): nothing is noted or refreshed.
+    bool keptThroughApplies = false;
 };
 
 // Local-only tables of figures kept from the upload queue ("ps_crud") rather than from synced

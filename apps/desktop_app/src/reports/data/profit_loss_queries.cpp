@@ -2,6 +2,8 @@
 
 #include "reports/data/report_rows.h"
 
+#include "database/engine/item_figures.h"
+
 namespace reports {
 
 QString profitAndLossSql() {
@@ -253,19 +255,24 @@ database::engine::WatchSubscription watchInvoiceWiseProfitLossRows(
 QString profitLossByItemSql() {
     // The invoice discount is spread over an invoice's lines by their net after the line discount,
     // the shop-borne charges by their net after both discounts; service lines take their shares
-    // and drop out with them. Sales count by invoice date, returns by return date.
+    // and drop out with them. Sales count by invoice date, returns by return date. The days wholly
+    // inside the period are read from the kept per-product figures ("product_day_sales", which
+    // spread them the same way); the period's two ends that are not whole days from their lines.
     return QStringLiteral(
-        "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date), "
+        "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date, :first_day AS first_day,"
+        " :last_day AS last_day, :head_to AS head_to, :tail_from AS tail_from), "
+        "end_sales AS ("
+        " SELECT s.id, s.discount_amount FROM sales s WHERE s.invoice_date BETWEEN :from_date AND :head_to"
+        " UNION ALL SELECT s.id, s.discount_amount FROM sales s WHERE s.invoice_date BETWEEN :tail_from AND :to_date), "
         "sale_my_expenses AS ("
         " SELECT sale_id, SUM(amount) AS my_expense_amount FROM sale_additional_charges"
-        " WHERE is_my_expense = 1 GROUP BY sale_id), "
+        " WHERE is_my_expense = 1 AND sale_id IN (SELECT id FROM end_sales) GROUP BY sale_id), "
         "period_lines AS MATERIALIZED ("
         " SELECT sd.sale_id, sd.product_id, sd.quantity, sd.price,"
         "  COALESCE(sd.discount, 0) AS line_discount,"
         "  COALESCE(sd.purchase_price, 0) AS purchase_price,"
         "  COALESCE(s.discount_amount, 0) AS invoice_discount_amount"
-        " FROM sales s CROSS JOIN sale_details sd ON sd.sale_id = s.id"
-        " WHERE s.invoice_date BETWEEN :from_date AND :to_date), "
+        " FROM end_sales s CROSS JOIN sale_details sd ON sd.sale_id = s.id), "
         "invoice_totals_calculated AS ("
         " SELECT sale_id,"
         "  SUM(quantity * price - line_discount) AS invoice_net_before_invoice_discount"
@@ -286,7 +293,7 @@ QString profitLossByItemSql() {
         "invoice_post_discount_totals AS ("
         " SELECT sale_id, SUM(line_net_after_all_discounts) AS invoice_net_after_all_discounts"
         " FROM sale_line_final_base GROUP BY sale_id), "
-        "sales_agg AS ("
+        "end_sales_agg AS ("
         " SELECT b.product_id,"
         "  SUM(b.quantity) AS sold_qty,"
         "  SUM(b.quantity * b.price) AS gross_sales,"
@@ -298,15 +305,33 @@ QString profitLossByItemSql() {
         "   ELSE b.sale_my_expense_amount * b.line_net_after_all_discounts * 1.0 / t.invoice_net_after_all_discounts"
         "   END) AS additional_charge_my_expense"
         " FROM sale_line_final_base b JOIN invoice_post_discount_totals t ON t.sale_id = b.sale_id"
-        " GROUP BY b.product_id), "
+        " WHERE b.product_id IS NOT NULL GROUP BY b.product_id), "
+        "sales_agg AS ("
+        " SELECT product_id, SUM(sold_qty) AS sold_qty, SUM(gross_sales) AS gross_sales,"
+        "  SUM(line_discount) AS line_discount, SUM(invoice_discount) AS invoice_discount,"
+        "  SUM(net_sales_before_return) AS net_sales_before_return, SUM(sales_cost) AS sales_cost,"
+        "  SUM(additional_charge_my_expense) AS additional_charge_my_expense"
+        " FROM (SELECT * FROM end_sales_agg UNION ALL"
+        "  SELECT f.product_id, f.sold_qty, f.gross_sales, f.line_discount, f.invoice_discount,"
+        "   f.gross_sales - f.line_discount - f.invoice_discount, f.sales_cost, f.my_expense"
+        "  FROM product_day_sales f WHERE f.day BETWEEN :first_day AND :last_day AND f.sale_lines > 0)"
+        " GROUP BY product_id), "
         "return_agg AS ("
-        " SELECT srd.product_id,"
-        "  SUM(srd.quantity) AS return_qty,"
-        "  SUM(srd.quantity * srd.price - COALESCE(srd.discount, 0)) AS return_amount,"
-        "  SUM(srd.quantity * COALESCE(srd.purchase_price, 0)) AS return_cost"
-        " FROM sale_returns sr CROSS JOIN sale_return_details srd ON srd.sale_return_id = sr.id"
-        " WHERE sr.return_date BETWEEN :from_date AND :to_date"
-        " GROUP BY srd.product_id), "
+        " SELECT product_id, SUM(return_qty) AS return_qty, SUM(return_amount) AS return_amount,"
+        "  SUM(return_cost) AS return_cost FROM ("
+        "  SELECT srd.product_id,"
+        "   srd.quantity AS return_qty,"
+        "   srd.quantity * srd.price - COALESCE(srd.discount, 0) AS return_amount,"
+        "   srd.quantity * COALESCE(srd.purchase_price, 0) AS return_cost"
+        "  FROM sale_returns sr CROSS JOIN sale_return_details srd ON srd.sale_return_id = sr.id"
+        "  WHERE sr.return_date BETWEEN :from_date AND :head_to AND srd.product_id IS NOT NULL"
+        "  UNION ALL SELECT srd.product_id, srd.quantity, srd.quantity * srd.price - COALESCE(srd.discount, 0),"
+        "   srd.quantity * COALESCE(srd.purchase_price, 0)"
+        "  FROM sale_returns sr CROSS JOIN sale_return_details srd ON srd.sale_return_id = sr.id"
+        "  WHERE sr.return_date BETWEEN :tail_from AND :to_date AND srd.product_id IS NOT NULL"
+        "  UNION ALL SELECT f.product_id, f.return_qty, f.return_amount, f.return_cost FROM product_day_sales f"
+        "  WHERE f.day BETWEEN :first_day AND :last_day AND f.return_lines > 0)"
+        " GROUP BY product_id), "
         "all_products AS (SELECT product_id FROM sales_agg UNION SELECT product_id FROM return_agg), "
         "item_profit_loss AS ("
         " SELECT ap.product_id,"
@@ -348,8 +373,9 @@ QString profitLossByItemSql() {
 }
 
 ReportQuery profitLossByItemQuery(qint64 start, qint64 end) {
+    const database::engine::FigureDays days = database::engine::figureDaysOf(start, end);
     return ReportQuery{profitLossByItemSql(),
-                       {start, end},
+                       {start, end, days.firstDay, days.lastDay, days.headTo, days.tailFrom},
                        {QStringLiteral("transaction"), QStringLiteral("transaction_detail")}};
 }
 

@@ -1,5 +1,7 @@
 #include "reports/data/sale_purchase_report_queries.h"
 
+#include "database/engine/item_figures.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,7 +43,7 @@ constexpr BrandWiseNames kBrandPurchase{"purchases", "bill_date", "purchase_deta
                                         "purchased_qty", "net_purchase_before_return", "brand_purchases",
                                         "net_purchase", "purchase_qty", "purchase_price"};
 
-QString brandWiseSql(const BrandWiseNames& n) {
+QString brandWiseSql(const BrandWiseNames& n, bool kept) {
     // The invoice discount is spread over all lines of an invoice (every brand) by each line's
     // net after its own discount; returns count by their own date at their own price. Only the
     // period's vouchers holding a line of the brand are summed (`brand_vouchers`): the others
@@ -50,12 +52,8 @@ QString brandWiseSql(const BrandWiseNames& n) {
     // product index) and so the vouchers; every later step walks only those vouchers' lines.
     // Reading the period's vouchers first instead costs every line of a long period.
     QString sql = QStringLiteral(
-        "WITH report_params AS (SELECT ? AS brand_id, ? AS from_date, ? AS to_date), "
-        "brand_vouchers AS ("
-        " SELECT DISTINCT h.id AS voucher_id"
-        " FROM report_params rp CROSS JOIN products p CROSS JOIN %LINES d ON d.product_id = p.id"
-        "  CROSS JOIN %HDR h ON h.id = d.%LKEY"
-        " WHERE p.brand_id = rp.brand_id AND h.%HDATE BETWEEN rp.from_date AND rp.to_date), "
+        "WITH report_params AS (SELECT ? AS brand_id, ? AS from_date, ? AS to_date%KEPTPARAMS), "
+        "brand_vouchers AS (%VOUCHERS), "
         "invoice_totals_calculated AS ("
         " SELECT d.%LKEY AS voucher_id,"
         "  SUM(d.quantity * d.price - COALESCE(d.discount, 0)) AS invoice_net_before_invoice_discount"
@@ -74,14 +72,15 @@ QString brandWiseSql(const BrandWiseNames& n) {
         "%LFINAL AS (SELECT c.*, c.line_net_before_invoice_discount - c.allocated_invoice_discount"
         " AS line_net_after_all_discounts FROM %LCALC c), "
         "%AGG AS (SELECT product_id, SUM(quantity) AS %AQTY, SUM(line_net_after_all_discounts) AS %ANET"
-        " FROM %LFINAL GROUP BY product_id), "
+        " FROM (SELECT product_id, quantity, line_net_after_all_discounts FROM %LFINAL%KEPTLINES) GROUP BY product_id), "
         "return_agg AS ("
-        " SELECT rd.product_id AS product_id, SUM(rd.quantity) AS return_qty,"
-        "  SUM(rd.quantity * rd.price - COALESCE(rd.discount, 0)) AS return_amount"
+        " SELECT product_id, SUM(return_qty) AS return_qty, SUM(return_amount) AS return_amount FROM ("
+        " SELECT rd.product_id AS product_id, rd.quantity AS return_qty,"
+        "  rd.quantity * rd.price - COALESCE(rd.discount, 0) AS return_amount"
         " FROM report_params rp CROSS JOIN %RHDR r CROSS JOIN %RLINES rd ON rd.%RKEY = r.id"
         "  JOIN products p ON p.id = rd.product_id"
-        " WHERE r.return_date BETWEEN rp.from_date AND rp.to_date AND p.brand_id = rp.brand_id"
-        " GROUP BY rd.product_id), "
+        " WHERE %RDATES AND p.brand_id = rp.brand_id%KEPTRETURNS)"
+        " GROUP BY product_id), "
         "all_products AS (SELECT product_id FROM %AGG UNION SELECT product_id FROM return_agg), "
         "%RES AS ("
         " SELECT ap.product_id AS product_id, COALESCE(a.%AQTY, 0) - COALESCE(ra.return_qty, 0) AS net_qty,"
@@ -101,6 +100,39 @@ QString brandWiseSql(const BrandWiseNames& n) {
         {"%LFINAL", n.lineFinal}, {"%AGG", n.agg},         {"%AQTY", n.aggQty},     {"%ANET", n.aggNet},
         {"%RES", n.result},       {"%RNET", n.resultNet},  {"%QTY", n.qtyColumn},   {"%PRICE", n.priceColumn},
     };
+    // Kept: the days wholly inside the period from the brand's kept per-product figures (by
+    // product, "product_day_sales"), the vouchers and returns of the period's two ends from their lines.
+    const std::pair<const char*, const char*> kept_parts[] = {
+        {"%KEPTPARAMS", ", ? AS first_day, ? AS last_day, ? AS head_to, ? AS tail_from"},
+        // The ends' vouchers by date (a day at most at each end), then their lines of the brand.
+        {"%VOUCHERS", " SELECT DISTINCT h.id AS voucher_id FROM report_params rp CROSS JOIN %HDR h"
+                      " CROSS JOIN %LINES d ON d.%LKEY = h.id CROSS JOIN products p ON p.id = d.product_id"
+                      " WHERE (h.%HDATE BETWEEN rp.from_date AND rp.head_to OR h.%HDATE BETWEEN rp.tail_from AND"
+                      " rp.to_date) AND p.brand_id = rp.brand_id"},
+        {"%RDATES", "(r.return_date BETWEEN rp.from_date AND rp.head_to OR r.return_date BETWEEN rp.tail_from AND "
+                    "rp.to_date)"},
+        {"%KEPTLINES", " UNION ALL SELECT f.product_id, f.sold_qty, f.gross_sales - f.line_discount - f.invoice_discount"
+                       " FROM report_params rp CROSS JOIN products p CROSS JOIN product_day_sales f"
+                       " ON f.product_id = p.id"
+                       " AND f.day BETWEEN rp.first_day AND rp.last_day"
+                       " WHERE p.brand_id = rp.brand_id AND f.sale_lines > 0"},
+        {"%KEPTRETURNS", " UNION ALL SELECT f.product_id, f.return_qty, f.return_amount"
+                         " FROM report_params rp CROSS JOIN products p CROSS JOIN product_day_sales f"
+                         " ON f.product_id = p.id"
+                         " AND f.day BETWEEN rp.first_day AND rp.last_day"
+                         " WHERE p.brand_id = rp.brand_id AND f.return_lines > 0"},
+    };
+    const std::pair<const char*, const char*> plain_parts[] = {
+        {"%KEPTPARAMS", ""},
+        {"%VOUCHERS", " SELECT DISTINCT h.id AS voucher_id"
+                      " FROM report_params rp CROSS JOIN products p CROSS JOIN %LINES d ON d.product_id = p.id"
+                      "  CROSS JOIN %HDR h ON h.id = d.%LKEY"
+                      " WHERE p.brand_id = rp.brand_id AND h.%HDATE BETWEEN rp.from_date AND rp.to_date"},
+        {"%RDATES", "r.return_date BETWEEN rp.from_date AND rp.to_date"},
+        {"%KEPTLINES", ""},
+        {"%KEPTRETURNS", ""},
+    };
+    for (const auto& [mark, part] : kept ? kept_parts : plain_parts) sql.replace(QLatin1String(mark), QLatin1String(part));
     for (const auto& [mark, name] : names) sql.replace(QLatin1String(mark), QLatin1String(name));
     return sql;
 }
@@ -108,18 +140,20 @@ QString brandWiseSql(const BrandWiseNames& n) {
 }  // namespace
 
 QString brandWiseSalesReportSql() {
-    static const QString sql = brandWiseSql(kBrandSales);
+    static const QString sql = brandWiseSql(kBrandSales, true);
     return sql;
 }
 
 QString brandWisePurchaseReportSql() {
-    static const QString sql = brandWiseSql(kBrandPurchase);
+    static const QString sql = brandWiseSql(kBrandPurchase, false);
     return sql;
 }
 
 ReportQuery brandWiseReportQuery(BrandWiseReportKind kind, const QString& brandId, qint64 from, qint64 to) {
-    return ReportQuery{kind == BrandWiseReportKind::sales ? brandWiseSalesReportSql() : brandWisePurchaseReportSql(),
-                       {brandId, from, to},
+    if (kind == BrandWiseReportKind::purchase) return ReportQuery{brandWisePurchaseReportSql(), {brandId, from, to}, {}};
+    const database::engine::FigureDays days = database::engine::figureDaysOf(from, to);
+    return ReportQuery{brandWiseSalesReportSql(),
+                       {brandId, from, to, days.firstDay, days.lastDay, days.headTo, days.tailFrom},
                        {}};
 }
 

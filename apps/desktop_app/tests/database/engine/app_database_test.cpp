@@ -4,6 +4,7 @@
 #include "database/engine/stock_figures.h"
 #include "database/engine/voucher_figures.h"
 #include "database/engine/report_figures.h"
+#include "database/engine/item_figures.h"
 
 #include "database/schema/integrity.h"
 #include "database/schema/sync_schema.h"
@@ -53,6 +54,7 @@ TEST_F(AppDatabaseTest, EveryTableOfTheSchemaIsATypedTableUnderItsOwnNameAfterTh
         for (EngineTable& v : partyFigureTables()) derivedTables.push_back(std::move(v));
         for (EngineTable& v : reportFigureTables()) derivedTables.push_back(std::move(v));
         for (EngineTable& v : partyReportFigureTables()) derivedTables.push_back(std::move(v));
+        for (EngineTable& v : itemFigureTables()) derivedTables.push_back(std::move(v));
         for (const EngineTable& derived : derivedTables)
             for (const DerivedSource& source : derived.derived->sources)
                 if (source.table == QString::fromUtf8(t.name)) figures += 3;

@@ -252,15 +252,16 @@ TEST_F(StockFiguresTest, DownloadedRowsAndAppliesKeepThemToo) {
     EXPECT_EQ(figureRows(*db, "SELECT sale_qty FROM product_sale_totals WHERE product_id = 'p1'"), QStringList{"4"});
     EXPECT_EQ(figureMismatches(*db), "");
 
-    // A large checkpoint's apply, with the upload-queue triggers and the figures' set aside: the
-    // touched figures are made once at the end and the very same triggers come back.
+    // A large checkpoint's apply, with the upload-queue triggers and the figures' set aside (all
+    // but those of the item-wise reports' figures, kept row by row through applies): the touched
+    // figures are made once at the end and the very same triggers come back.
     const QString triggersSql = "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' ORDER BY name";
     const QStringList before = figureRows(*db, triggersSql);
     auto writer = db->openWriter();
     writer->writeTransaction([&](WriteContext& ctx) {
         db->withoutCrudTriggers(ctx, [&] {
             EXPECT_EQ(ctx.query("SELECT COUNT(*) FROM sqlite_master WHERE name GLOB 'derived_*' AND name NOT GLOB "
-                                "'derived_schema_*'")
+                                "'derived_schema_*' AND name NOT GLOB 'derived_product_day_sales__*'")
                           .rows.front()
                           .at(0)
                           .toInt(),

@@ -7,6 +7,7 @@
 #include "core/attachments/attachment_files.h"
 #include "database/engine/app_database.h"
 #include "database/engine/derived_tables.h"
+#include "database/engine/item_figures.h"
 #include "database/engine/party_figures.h"
 #include "database/engine/pending_stock.h"
 #include "database/engine/stock_figures.h"
@@ -52,6 +53,10 @@ struct Access {
     // Read by its own primary key (a table without rowid), which cannot be dropped.
     bool primaryKey = false;
 };
+
+// A year's period for the reports' plans: local days, so that both of its ends are read from lines.
+constexpr qint64 kPlanYearFrom = 1'767'204'000'000;  // 2025-12-31 18:00 UTC
+constexpr qint64 kPlanYearTo = kPlanYearFrom + 365LL * 86'400'000 - 1;
 
 struct PlannedQuery {
     QString name;
@@ -431,6 +436,31 @@ const std::vector<PlannedQuery>& plannedQueries() {
          // the shop-borne charges are summed once in their index's order (about 10,000 a year):
          // found by each sale of a year instead, they cost its answer 0.2 s more.
          {"sale_return_details", "sale_additional_charges"}},
+        // The item-wise reports read the whole days of a year from the kept per-product figures,
+        // and the lines of the period's ends by date.
+        {"item-wise profit",
+         reports::profitLossByItemQuery(kPlanYearFrom, kPlanYearTo).sql,
+         reports::profitLossByItemQuery(kPlanYearFrom, kPlanYearTo).params,
+         {{"sales", "invoice_date"},
+          {"sale_details", "sale_id"},
+          {"product_day_sales", "day", false, false, true},
+          {"sale_returns", "return_date"},
+          {"sale_return_details", "sale_return_id"},
+          {"sale_additional_charges", "sale_id"},
+          {"products", "id"}},
+         {"product_categories", "product_brands"}},
+        {"brand-wise sales",
+         reports::brandWiseReportQuery(reports::BrandWiseReportKind::sales, "br-1", kPlanYearFrom, kPlanYearTo).sql,
+         reports::brandWiseReportQuery(reports::BrandWiseReportKind::sales, "br-1", kPlanYearFrom, kPlanYearTo).params,
+         {{"products", "brand_id"},
+          {"sales", "invoice_date"},
+          {"sale_details", "sale_id"},
+          {"sales", "id"},
+          {"product_day_sales", "product_id,day"},
+          {"sale_returns", "return_date"},
+          {"sale_return_details", "sale_return_id"},
+          {"products", "id"}},
+         {"product_categories", "mst_tbl_units"}},
         {"serial history",
          products::serialHistoryQuery(),
          QVariantList(7, "SN-1"),
@@ -453,6 +483,7 @@ std::optional<QString> schemaTableOf(const QString& planned) {
     std::vector<database::engine::EngineTable> figures = database::engine::stockFigureTables();
     for (auto& t : database::engine::voucherFigureTables()) figures.push_back(std::move(t));
     for (auto& t : database::engine::partyFigureTables()) figures.push_back(std::move(t));
+    for (auto& t : database::engine::itemFigureTables()) figures.push_back(std::move(t));
     for (const auto& t : figures) {
         if (planned == t.name) return t.name;
         if (t.derived->alsoMakes.contains(planned)) return planned;
