@@ -774,6 +774,29 @@ TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
         EXPECT_FALSE(qobject_cast<ErrorPage*>(view->navigator().topPage()));
     }
 
+    // The Sale Details report's card of the sale opens it, double-clicked or with Enter.
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "sale details card by Enter" : "sale details card by double click");
+        view->navigator().go("sale_details_report", {});
+        QWidget* report = view->navigator().topPage();
+        ASSERT_TRUE(report);
+        QWidget* card = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (auto* c : report->findChildren<QWidget*>(QStringLiteral("saleDetailsCard")))
+                if (c->isVisible()) card = c;
+            return card != nullptr;
+        }, 10000)) << "no sale card";
+        if (byKey) {
+            card->setFocus();
+            ASSERT_TRUE(waitUntil([&] { return card->hasFocus(); }));
+            QTest::keyClick(card, Qt::Key_Return);
+        } else {
+            QTest::mouseDClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 8));
+        }
+        EXPECT_TRUE(waitUntil([&] { return view->navigator().topName() == QLatin1String("sale_details"); }, 5000))
+            << "opened " << view->navigator().topName().toStdString();
+    }
+
     // A sale that cannot be read says so instead of opening nothing; the report stays.
     view->navigator().go("total_discount_report", {});
     QWidget* report = view->navigator().topPage();

@@ -9,6 +9,7 @@
 #include "uikit/theme.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <limits>
 
 namespace reports {
@@ -35,6 +37,28 @@ QString saleDetailsTwoDecimals(double value) { return QString::number(value, 'f'
 namespace {
 
 const QColor& kSaleDetailsGrey = uikit::colors::pickerDivider;
+
+// A card opens its sale, double-clicked or with Enter while it has the focus.
+class CardOpener : public QObject {
+public:
+    CardOpener(QWidget* card, std::function<void()> open) : QObject(card), open_(std::move(open)) {
+        card->setFocusPolicy(Qt::StrongFocus);
+        card->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const bool key = event->type() == QEvent::KeyPress &&
+                         (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                          static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+        if (!key && event->type() != QEvent::MouseButtonDblClick) return false;
+        open_();
+        return true;
+    }
+
+private:
+    std::function<void()> open_;
+};
 
 // A figure in the digits of the document's language.
 QString saleDetailsInDigits(const QLocale& loc, const QString& text) {
@@ -288,6 +312,10 @@ QWidget* SaleDetailsReportScreen::makeCard(const SaleDetailsReportCard& c) const
     grid->setRowStretch(r, 1);
     lower->addWidget(box, 2);
     column->addLayout(lower);
+    if (services_.openVoucher && !h.referenceNo.isEmpty())
+        new CardOpener(card, [open = services_.openVoucher, id = h.referenceNo] {
+            open(ReportVoucher{id, {QStringLiteral("sale")}});
+        });
     return card;
 }
 
