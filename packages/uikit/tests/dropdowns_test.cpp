@@ -89,9 +89,14 @@ TEST_F(DropdownRowTest, ANarrowRowKeepsItsLabelWhole) {
     const int labelWidth = shown->fontMetrics().horizontalAdvance(shown->text());
     const int longest = row->comboBox()->fontMetrics().horizontalAdvance("Monday, 01 January 1999 12:00 AM");
     EXPECT_LT(row->minimumSizeHint().width(), labelWidth + longest) << "the longest choice sets no minimum";
-    window->resize(labelWidth + 140, 200);
-    ASSERT_TRUE(waitUntil([&] { return row->width() <= labelWidth + 140; }));
+    // Room for the label and a ten-character choice, not for the longest one.
+    const int room = labelWidth + row->comboBox()->minimumSizeHint().width() + 40;
+    ASSERT_LT(room, labelWidth + longest);
+    window->resize(room, 200);
+    ASSERT_TRUE(waitUntil([&] { return row->width() <= room; }));
     EXPECT_GE(shown->width(), labelWidth) << "the label is whole";
+    EXPECT_GE(row->comboBox()->width(), row->comboBox()->fontMetrics().horizontalAdvance("01/01/1999"))
+        << "a short choice is whole";
     EXPECT_LE(row->comboBox()->geometry().right(), row->width());
 }
 

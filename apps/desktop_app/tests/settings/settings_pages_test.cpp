@@ -238,6 +238,11 @@ TEST_F(SettingsPagesTest, AtTheSmallWindowNoRowWidensThePage) {
                 << row->objectName().toStdString() << ": the label is cut";
             EXPECT_LE(row->mapTo(scroll->viewport(), QPoint(row->width(), 0)).x(), scroll->viewport()->width())
                 << row->objectName().toStdString() << " runs past the page";
+            // The chosen value is whole (a date, a decimal sample).
+            QComboBox* combo = row->comboBox();
+            EXPECT_GE(combo->width(), combo->minimumSizeHint().width()) << row->objectName().toStdString();
+            EXPECT_GT(combo->minimumSizeHint().width(), combo->fontMetrics().horizontalAdvance(combo->currentText()))
+                << row->objectName().toStdString() << ": its value is cut";
         }
     }
 }

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace uikit {
 
 // ---- LabeledDropdownField ----
@@ -87,7 +89,9 @@ LabeledTextField* dropdownLookField(Tx label, std::function<void()> onTap, QWidg
 // ---- LabeledDropdownRow ----
 
 namespace {
+// A choice of up to ten characters (a date, a decimal sample) stays whole; a longer one is cut.
 constexpr int kDropdownRowMinimumChoiceLength = 5;
+constexpr int kDropdownRowWholeChoiceLength = 10;
 }  // namespace
 
 QString dropdownRowLabel(const QString& label, double windowWidth) {
@@ -112,7 +116,9 @@ LabeledDropdownRow::LabeledDropdownRow(const QString& label, const QStringList& 
     // The choice gives way to a short cell, not the label: its longest item would widen the row
     // (a narrow settings grid then scrolled sideways); the open list still shows every item whole.
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo_->setMinimumContentsLength(kDropdownRowMinimumChoiceLength);
+    int longest = 0;
+    for (const QString& item : itemLabels) longest = std::max(longest, int(item.size()));
+    combo_->setMinimumContentsLength(std::clamp(longest, kDropdownRowMinimumChoiceLength, kDropdownRowWholeChoiceLength));
     combo_->setStyleSheet(QStringLiteral("QComboBox { border: none; border-bottom: 1px solid %1; border-radius: 0px; }"
                                          "QComboBox:focus { border-bottom: 1px solid %2; }")
                               .arg(css(colors::fieldBorder), css(colors::primary)));

@@ -270,6 +270,8 @@ void SettingDetailsPage::render() {
             control->setFixedHeight(kCellHeight);
             grid->addWidget(control, i / columns_, i % columns_);
         }
+        // Equal columns: a wide drop-down row does not squeeze its neighbours' labels.
+        for (int c = 0; c < columns_; ++c) grid->setColumnStretch(c, 1);
         frame->contentLayout()->addLayout(grid);
         cardLayout->addWidget(frame);
         column->addWidget(card);
