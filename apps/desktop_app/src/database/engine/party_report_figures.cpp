@@ -111,26 +111,24 @@ QString moneyKeys(const QString& row) {
     return keys.join(QStringLiteral(" UNION "));
 }
 
-// The keys of a stock row `line`: its money row's.
-QString lineKeys(const QString& line) {
+// The keys of the money rows `t` that `where` picks.
+QString keysOfMoneyRows(const QString& where) {
     QStringList keys;
     for (const Side& side : kSides)
-        keys << QStringLiteral("SELECT %1 AS day, %2 AS party_id FROM \"transaction\" t WHERE t.\"id\" = %3.\"transaction_id\" "
-                               "AND %4")
-                    .arg(partyFigureDay(QStringLiteral("t")), partyOf(side, QStringLiteral("t")), line,
+        keys << QStringLiteral("SELECT %1 AS day, %2 AS party_id FROM \"transaction\" t WHERE %3 AND %4")
+                    .arg(partyFigureDay(QStringLiteral("t")), partyOf(side, QStringLiteral("t")), where,
                          counts(side, QStringLiteral("t")));
     return keys.join(QStringLiteral(" UNION "));
 }
 
+// The keys of a stock row `line`: its money row's.
+QString lineKeys(const QString& line) {
+    return keysOfMoneyRows(QStringLiteral("t.\"id\" = %1.\"transaction_id\"").arg(line));
+}
+
 // The keys of the money rows of a type `type`.
 QString typeKeys(const QString& type) {
-    QStringList keys;
-    for (const Side& side : kSides)
-        keys << QStringLiteral("SELECT %1 AS day, %2 AS party_id FROM \"transaction\" t WHERE t.\"transaction_type_id\" = "
-                               "%3.\"id\" AND %4")
-                    .arg(partyFigureDay(QStringLiteral("t")), partyOf(side, QStringLiteral("t")), type,
-                         counts(side, QStringLiteral("t")));
-    return keys.join(QStringLiteral(" UNION "));
+    return keysOfMoneyRows(QStringLiteral("t.\"transaction_type_id\" = %1.\"id\"").arg(type));
 }
 
 // Adds (sign "1") or takes away ("-1") a money row's own figures and those of its stock rows.
