@@ -1,6 +1,9 @@
 // The reports that read figures kept as rows are written, each against the same report computed
 // from the rows as it was before the figures were kept, on a shop with every voucher kind, after
 // downloads, a seeding apply, and local inserts, edits and deletes.
+#include "cash/data/cash_register_repository.h"
+#include "reports/data/book_report_queries.h"
+#include "reports/data/mobile_banking_queries.h"
 #include "reports/data/profit_loss_queries.h"
 #include "reports/data/sale_purchase_report_queries.h"
 
@@ -10,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -355,6 +359,86 @@ const char* const kBrandWiseSalesFromLines =
     " p.id = b.product_id LEFT JOIN product_categories pc ON pc.id = p.category_id LEFT JOIN"
     " mst_tbl_units u ON u.id = p.unit_id WHERE b.net_qty > 0 ORDER BY p.name ASC";
 
+// The Cash Book and the Day Book as they were read before: every money row of the kinds summed
+// into one table part, its rows before the period and in it taken from that.
+const char* const kCashBookBefore =
+    "WITH cash_mode AS (SELECT id FROM \"mst_tbl_payment_mode\" WHERE content_key = 'cash' AND is_global = 1), "
+    "moves AS (SELECT t.transaction_date AS d, t.reference_no AS ref, k.name AS name, k.content_key AS kind, "
+    "COALESCE(t.cash, 0) AS cash, CASE WHEN k.content_key IN ('sale', 'purchase_return', 'payment_received', "
+    "'cash_in') THEN COALESCE(t.cash, 0) WHEN k.content_key = 'other_income' THEN COALESCE(t.others_income, "
+    "0) ELSE 0 END AS cin, CASE WHEN k.content_key IN ('purchase', 'sale_return', 'party_payment', "
+    "'cash_out') THEN COALESCE(t.cash, 0) WHEN k.content_key = 'expense' THEN COALESCE(t.expenses, 0) ELSE 0 "
+    "END AS cout FROM \"transaction\" t INNER JOIN \"transaction_type\" k ON k.id = t.transaction_type_id WHERE "
+    "t.business_id = ?3 AND k.content_key IN ('purchase', 'sale', 'sale_return', 'purchase_return', "
+    "'expense', 'cash_in', 'cash_out', 'party_payment', 'payment_received', 'other_income') AND "
+    "t.payment_mode_id IN (SELECT id FROM cash_mode)), book (transaction_id, transaction_date, name, cash_in,"
+    " cash_out, amount, place, kind) AS (SELECT NULL, 0, 'Opening Balance', 0.0, 0.0, COALESCE((SELECT "
+    "SUM(cin - cout) FROM moves WHERE d < ?1), 0) + COALESCE((SELECT SUM(c.amount) FROM \"contra\" c INNER JOIN"
+    " \"mst_tbl_payment_mode\" m ON m.id = c.to_payment_mode_id WHERE m.content_key = 'cash' AND c.business_id "
+    "= ?3 AND c.date < ?1), 0) - COALESCE((SELECT SUM(c.amount) FROM \"contra\" c INNER JOIN "
+    "\"mst_tbl_payment_mode\" m ON m.id = c.from_payment_mode_id WHERE m.content_key = 'cash' AND c.business_id"
+    " = ?3 AND c.date < ?1), 0), 0, NULL UNION ALL SELECT ref, d, name, SUM(cin), SUM(cout), SUM(cin) - "
+    "SUM(cout), 1, MIN(kind) FROM moves WHERE d BETWEEN ?1 AND ?2 AND cash != 0 GROUP BY name, d, ref UNION "
+    "ALL SELECT c.id, c.date, ' From ' || f.name || ' To ' || tm.name, 0.0, c.amount, -c.amount, 2, NULL FROM"
+    " \"contra\" c INNER JOIN \"mst_tbl_payment_mode\" f ON f.id = c.from_payment_mode_id INNER JOIN "
+    "\"mst_tbl_payment_mode\" tm ON tm.id = c.to_payment_mode_id WHERE c.business_id = ?3 AND c.date BETWEEN ?1"
+    " AND ?2 AND c.from_payment_mode_id IN (SELECT id FROM cash_mode) UNION ALL SELECT c.id, c.date, ' From '"
+    " || f.name || ' To ' || tm.name, c.amount, 0.0, c.amount, 2, NULL FROM \"contra\" c INNER JOIN "
+    "\"mst_tbl_payment_mode\" f ON f.id = c.from_payment_mode_id INNER JOIN \"mst_tbl_payment_mode\" tm ON tm.id "
+    "= c.to_payment_mode_id WHERE c.business_id = ?3 AND c.date BETWEEN ?1 AND ?2 AND c.to_payment_mode_id IN"
+    " (SELECT id FROM cash_mode)) SELECT transaction_id, transaction_date, name, cash_in, cash_out, kind AS "
+    "voucher_kind, SUM(amount) OVER (ORDER BY transaction_date, place, transaction_id ROWS BETWEEN UNBOUNDED "
+    "PRECEDING AND CURRENT ROW) AS running_balance FROM book ORDER BY transaction_date, place, transaction_id";
+
+const char* const kDayBookBefore =
+    "WITH cash_mode AS (SELECT id FROM \"mst_tbl_payment_mode\" WHERE content_key = 'cash' AND is_global = 1), "
+    "moves AS (SELECT t.transaction_date AS d, t.reference_no AS ref, k.name AS name, k.content_key AS kind, "
+    "COALESCE(t.cash, 0) AS cash, CASE WHEN k.content_key IN ('sale', 'purchase_return', 'payment_received', "
+    "'cash_in') THEN COALESCE(t.cash, 0) WHEN k.content_key = 'other_income' THEN COALESCE(t.others_income, "
+    "0) ELSE 0 END + CASE WHEN k.content_key IN ('sale', 'purchase_return') THEN COALESCE(t.receivable, 0) "
+    "ELSE 0 END AS cin, CASE WHEN k.content_key IN ('purchase', 'sale_return', 'party_payment', 'cash_out') "
+    "THEN COALESCE(t.cash, 0) WHEN k.content_key = 'expense' THEN COALESCE(t.expenses, 0) ELSE 0 END + CASE "
+    "WHEN k.content_key IN ('purchase', 'sale_return') THEN COALESCE(t.payable, 0) ELSE 0 END AS cout FROM "
+    "\"transaction\" t INNER JOIN \"transaction_type\" k ON k.id = t.transaction_type_id WHERE t.business_id = ?3"
+    " AND k.content_key IN ('purchase', 'sale', 'sale_return', 'purchase_return', 'expense', 'cash_in', "
+    "'cash_out', 'party_payment', 'payment_received', 'other_income')), book (transaction_id, "
+    "transaction_date, name, cash_in, cash_out, amount, place, kind) AS (SELECT NULL, 0, 'Opening Balance', "
+    "0.0, 0.0, COALESCE((SELECT SUM(cin - cout) FROM moves WHERE d < ?1), 0), 0, NULL UNION ALL SELECT ref, "
+    "d, name, SUM(cin), SUM(cout), SUM(cin) - SUM(cout), 1, MIN(kind) FROM moves WHERE d BETWEEN ?1 AND ?2 "
+    "GROUP BY name, d, ref UNION ALL SELECT c.id, c.date, f.name || ' Out ' || ' ( To ' || tm.name || ' ) ', "
+    "0.0, c.amount, -c.amount, 2, NULL FROM \"contra\" c INNER JOIN \"mst_tbl_payment_mode\" f ON f.id = "
+    "c.from_payment_mode_id INNER JOIN \"mst_tbl_payment_mode\" tm ON tm.id = c.to_payment_mode_id WHERE "
+    "c.business_id = ?3 AND c.date BETWEEN ?1 AND ?2 UNION ALL SELECT c.id, c.date, tm.name || ' In ' || ' ( "
+    "From ' || f.name || ' )', c.amount, 0.0, c.amount, 2, NULL FROM \"contra\" c INNER JOIN "
+    "\"mst_tbl_payment_mode\" f ON f.id = c.from_payment_mode_id INNER JOIN \"mst_tbl_payment_mode\" tm ON tm.id "
+    "= c.to_payment_mode_id WHERE c.business_id = ?3 AND c.date BETWEEN ?1 AND ?2) SELECT transaction_id, "
+    "transaction_date, name, cash_in, cash_out, kind AS voucher_kind, SUM(amount) OVER (ORDER BY "
+    "transaction_date, place, transaction_id ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS "
+    "running_balance FROM book ORDER BY transaction_date, place, transaction_id";
+
+// The cash register report as it was read before its money rows were summed by the query: one
+// row per register and money row, folded here by the register totals' rule.
+const char* const kRegisterRowsBefore =
+    "SELECT cr.id AS id, cr.cash_counter_id AS cash_counter_id, cc.counter_no AS counter_no,"
+    " cr.created_by AS opening_user_id, ou.user_name AS opening_user_name, cr.updated_by AS closing_user_id,"
+    " cu.user_name AS closing_user_name, cr.open_at AS open_at, cr.close_at AS close_at,"
+    " COALESCE(cr.opening_balance, 0.0) AS opening_balance, COALESCE(cr.closing_balance, 0.0) AS closing_balance,"
+    " cr.status AS status, cr.opening_note AS opening_note, cr.closing_note AS closing_note, t.id AS money_id,"
+    " COALESCE(tt.content_key, '') AS transaction_type_content_key, COALESCE(t.cash, 0.0) AS cash,"
+    " COALESCE(t.advance_pay, 0.0) AS advance_pay, COALESCE(t.advance_receive, 0.0) AS advance_receive,"
+    " COALESCE(pm.name, '') AS payment_mode_name, COALESCE(pm.content_key, '') AS payment_mode_content_key,"
+    " s.total_paid AS sale_total_paid, s.total_invoice_amount AS sale_total_invoice_amount "
+    "FROM cash_register AS cr INNER JOIN cash_counter AS cc ON cc.id = cr.cash_counter_id"
+    " LEFT JOIN users AS ou ON ou.id = cr.created_by LEFT JOIN users AS cu ON cu.id = cr.updated_by"
+    " LEFT JOIN \"transaction\" AS t ON t.transaction_date >= cr.open_at"
+    "  AND t.transaction_date <= COALESCE(cr.close_at, 9223372036854775807)"
+    "  AND +t.created_by = cr.created_by AND +t.business_id = ?1"
+    " LEFT JOIN transaction_type AS tt ON tt.id = t.transaction_type_id"
+    " LEFT JOIN mst_tbl_payment_mode AS pm ON pm.id = t.payment_mode_id"
+    " LEFT JOIN sales AS s ON s.id = t.reference_no AND tt.content_key = 'sale' "
+    "WHERE cr.business_id = ?1 AND cr.deleted_at IS NULL AND cr.open_at >= ?2 AND cr.open_at <= ?3 "
+    "ORDER BY cr.open_at DESC, cr.id, t.transaction_date ASC";
+
 struct Converted {
     const char* report;
     std::function<ReportQuery(qint64 from, qint64 to)> kept;
@@ -444,6 +528,83 @@ protected:
         put("sales", "s-8", {{"invoice_no", "INV-8"}, {"invoice_date", double(dayAt(2, 21))}, {"discount_amount", 6.0},
                              {"total_invoice_amount", 152.5}, {"is_quick_sale", 0}, {"customer_id", "c-rahim"},
                              {"payment_mode_id", "pm-cash"}});
+        // The money of the cash side: the global cash pay mode of the Cash Book, a bank and a mobile
+        // account, every kind of money row in and out of them (two of one voucher, one of no cash,
+        // one before the year, another business's), transfers, and registers of the user.
+        const std::vector<std::tuple<const char*, const char*, int>> cashKinds{
+            {"expense", "Expense", 0},         {"other_income", "Other Income", 1},
+            {"cash_in", "Cash In", 1},         {"cash_out", "Cash Out", 0},
+            {"payment_received", "Payment Received", 1}, {"party_payment", "Party Payment", 0},
+            {"fund_transfer", "Fund Transfer", 1}};
+        for (const auto& [key, name, credit] : cashKinds)
+            put("transaction_type", QStringLiteral("tt-") + key,
+                {{"name", name}, {"content_key", key}, {"is_credit", credit}, {"is_stock_change", 0}}, false);
+        put("mst_tbl_payment_mode", "pm-gcash", {{"name", "Cash"}, {"content_key", "cash"}, {"is_global", 1}});
+        put("mst_tbl_payment_mode", "pm-bank", {{"name", "Bank"}, {"content_key", "bank"}, {"is_global", 1}});
+        put("mst_tbl_payment_mode", "pm-bkash", {{"name", "bKash"}, {"content_key", "mobile_banking"}, {"is_global", 1}});
+        money("m-ex-1", "expense", dayAt(2, 3), "pm-gcash", {{"cash", 15}, {"expenses", 15}}, "ex-1");
+        money("m-ex-1b", "expense", dayAt(2, 3), "pm-gcash", {{"cash", 5}, {"expenses", 5}}, "ex-1");
+        money("m-oi-1", "other_income", dayAt(3, 14), "pm-gcash", {{"cash", 25}, {"others_income", 25}}, "oi-1");
+        money("m-ci-0", "cash_in", ms(local(2025, 1, 10, 12)), "pm-gcash", {{"cash", 500}}, "ci-0");
+        money("m-co-1", "cash_out", dayAt(1, 20), "pm-gcash", {{"cash", 40}}, "co-1");
+        money("m-co-0", "cash_out", dayAt(3, 14), "pm-gcash", {{"cash", 0}}, "co-0");
+        money("m-pr-1", "payment_received", dayAt(2, 10), "pm-gcash", {{"cash", 30}, {"customer_id", "c-rahim"}}, "pr-1");
+        money("m-pp-1", "party_payment", dayAt(2, 11), "pm-bkash",
+              {{"cash", 20}, {"total_amount", 20}, {"supplier_id", "c-karim"}}, "pp-1");
+        put("party_receive_payments", "pp-1", {{"invoice_date", double(dayAt(2, 11))}, {"party_id", "c-karim"},
+                                               {"payment_type", 0}, {"amount", 20}, {"payment_mode_id", "pm-bkash"},
+                                               {"invoice_no", "PP-1"}});
+        put("expenses", "ex-2", {{"date", double(dayAt(3, 14))}, {"amount", 8}, {"expense_type_id", "et-rent"},
+                                 {"payment_mode_id", "pm-bkash"}});
+        money("m-ex-2", "expense", dayAt(3, 14), "pm-bkash", {{"cash", 8}, {"expenses", 8}, {"total_amount", 8}}, "ex-2");
+        money("m-c-2", "fund_transfer", dayAt(3, 14), "pm-gcash", {{"total_amount", 70}}, "c-2");
+        // A sale and a purchase paid partly in global cash, partly due, with advances.
+        money("t-s-10", "sale", dayAt(2, 10), "pm-gcash",
+              {{"customer_id", "c-rahim"}, {"total_amount", 106.5}, {"cash", 50}, {"receivable", 56.5},
+               {"advance_receive", 4}, {"sales_discount", 0}, {"sales_additional_charges", 0}, {"vat", 0}},
+              "s-10");
+        money("t-b-1", "purchase", dayAt(2, 1), "pm-gcash",
+              {{"supplier_id", "c-karim"}, {"total_amount", 460}, {"cash", 200}, {"payable", 260},
+               {"advance_pay", 10}, {"purchase_discount", 10}},
+              "b-1");
+        money("m-pr-2", "purchase_return", ms(local(2025, 3, 15, 1)), "pm-gcash", {{"cash", 12}, {"receivable", 3}}, "pr-2");
+        database.download("transaction", "m-other",
+                          QJsonObject{{"transaction_type_id", "tt-sale"}, {"transaction_date", double(dayAt(2, 10))},
+                                      {"reference_no", "s-x"}, {"payment_mode_id", "pm-gcash"}, {"cash", 999},
+                                      {"business_id", "b-2"}, {"created_by", "u-1"}, {"created_at", 1}});
+        transfer("c-0", ms(local(2025, 2, 1, 12)), "pm-gcash", "pm-bank", 100);
+        transfer("c-1", dayAt(2, 5), "pm-bank", "pm-gcash", 200);
+        transfer("c-2", dayAt(3, 14), "pm-gcash", "pm-bkash", 70);
+        // s-10 paid over its invoice: change handed back at the register.
+        put("sales", "s-10", {{"invoice_no", "INV-10"}, {"invoice_date", double(dayAt(2, 10))}, {"discount_amount", 0},
+                              {"discount_percentage", 0}, {"total_invoice_amount", 106.5}, {"total_paid", 120},
+                              {"is_quick_sale", 0}, {"customer_id", "c-rahim"}, {"payment_mode_id", "pm-cash"}});
+        put("users", "u-1", {{"user_name", "Karim"}, {"user_phone", "017"}}, false);
+        put("cash_counter", "cc-1", {{"counter_no", 1}});
+        reg("reg-1", ms(local(2026, 2, 10, 8)), ms(local(2026, 2, 10, 20)), 100);
+        reg("reg-2", ms(local(2026, 3, 14, 0, 30)), std::nullopt, 50);
+        reg("reg-3", ms(local(2025, 3, 15, 0, 30)), ms(local(2025, 3, 15, 3)), 0);
+    }
+    void money(const QString& id, const QString& kind, qint64 date, const QString& payMode, QJsonObject amounts,
+               const QString& reference) {
+        amounts.insert("transaction_type_id", "tt-" + kind);
+        amounts.insert("transaction_date", double(date));
+        amounts.insert("payment_mode_id", payMode);
+        amounts.insert("reference_no", reference);
+        put("transaction", id, amounts);
+    }
+    void transfer(const QString& id, qint64 date, const QString& from, const QString& to, double amount) {
+        put("contra", id, {{"date", double(date)}, {"from_payment_mode_id", from}, {"to_payment_mode_id", to},
+                           {"amount", amount}});
+    }
+    void reg(const QString& id, qint64 open, std::optional<qint64> close, double opening) {
+        QJsonObject row{{"cash_counter_id", "cc-1"}, {"updated_by", "u-1"}, {"open_at", double(open)},
+                        {"opening_balance", opening}, {"status", close ? 0 : 1}};
+        if (close) {
+            row.insert("close_at", double(*close));
+            row.insert("closing_balance", opening + 10);
+        }
+        put("cash_register", id, row);
     }
     QStringList rowsOf(const QString& sql, const QVariantList& params) {
         QStringList out;
@@ -584,6 +745,73 @@ protected:
             EXPECT_EQ(paged.count(), expected.size()) << "invoice-wise pages after " << after;
         }
     }
+    // The Cash Book and the Day Book against their former reads, and the cash register report's
+    // registers against its former rows folded by the register totals' rule.
+    void expectCashReportsAlike(const char* after) {
+        for (const auto& [from, to] :
+             {std::pair{kYearFrom, kYearTo}, std::pair{kDayFrom, kYearTo}, std::pair{kWeeksFrom, kYearTo}}) {
+            for (const bool isDayBook : {false, true}) {
+                const ReportQuery book = dayAndCashBookQuery(to, isDayBook, from, kBusiness);
+                const QStringList before = rowsOf(isDayBook ? kDayBookBefore : kCashBookBefore, book.params);
+                EXPECT_EQ(rowsOf(book.sql, book.params), before)
+                    << (isDayBook ? "day book" : "cash book") << " after " << after;
+                if (from == kYearFrom) {
+                    EXPECT_GT(before.size(), 2) << (isDayBook ? "day book" : "cash book") << " after " << after
+                                                << ": a fixture that shows nothing";
+                }
+            }
+            // Mobile banking: the same rows without its money rows found by their vouchers first.
+            const ReportQuery mobile = mobileBankingQuery(to, from, kBusiness);
+            static const QRegularExpression byVouchers(QStringLiteral("AND t\\.reference_no IN \\(.*\\) GROUP BY"));
+            QString mobileBefore = mobile.sql;
+            ASSERT_TRUE(mobileBefore.contains(byVouchers)) << "mobile banking: its vouchers' part moved";
+            mobileBefore.replace(byVouchers, QStringLiteral("GROUP BY"));
+            const QStringList mobileRows = rowsOf(mobileBefore, mobile.params);
+            EXPECT_EQ(rowsOf(mobile.sql, mobile.params), mobileRows) << "mobile banking after " << after;
+            if (from == kYearFrom) {
+                EXPECT_FALSE(mobileRows.isEmpty()) << "mobile banking after " << after << ": a fixture that shows nothing";
+            }
+            const cash::RegisterQuery q = cash::CashRegisterRepository::cashRegisterReportQuery(
+                kBusiness, std::nullopt, to, from, std::nullopt, std::nullopt);
+            const std::vector<cash::CashRegisterReportRow> got =
+                cash::CashRegisterRepository::cashRegisterReportRowsOf(database.db->getAll(q.sql, q.params));
+            const database::engine::QueryResult former = database.db->getAll(kRegisterRowsBefore, q.params);
+            std::vector<cash::CashRegisterReportRow> expected;
+            std::vector<cash::RegisterTransactionRow> money;
+            const auto fold = [&] {
+                if (expected.empty()) return;
+                expected.back().calculatedClosingAmount =
+                    cash::sumCashTotalsByType(money, {}, expected.back().openingBalance).calculatedClosingAmount;
+                money.clear();
+            };
+            for (int i = 0; i < former.size(); ++i) {
+                const ResultRow row(former, i);
+                if (expected.empty() || expected.back().id != row.text("id")) {
+                    fold();
+                    expected.push_back(cash::cashRegisterReportRowFromRow(former, i));
+                }
+                if (row.value("money_id").isNull()) continue;
+                const QVariant paid = row.value("sale_total_paid"), invoice = row.value("sale_total_invoice_amount");
+                money.push_back({.id = row.text("money_id"),
+                                 .transactionTypeContentKey = row.text("transaction_type_content_key"),
+                                 .cash = row.real("cash"),
+                                 .advancePay = row.real("advance_pay"),
+                                 .advanceReceive = row.real("advance_receive"),
+                                 .paymentModeName = row.text("payment_mode_name"),
+                                 .paymentModeContentKey = row.text("payment_mode_content_key"),
+                                 .saleTotalPaid = paid.isNull() ? std::nullopt : std::optional(paid.toDouble()),
+                                 .saleTotalInvoiceAmount =
+                                     invoice.isNull() ? std::nullopt : std::optional(invoice.toDouble())});
+            }
+            fold();
+            EXPECT_EQ(got, expected) << "cash register report after " << after;
+            if (from == kYearFrom) {
+                EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
+                                        [](const auto& r) { return r.calculatedClosingAmount != r.openingBalance; }))
+                    << "cash register report after " << after << ": a fixture that shows nothing";
+            }
+        }
+    }
     // Every converted report over the year and over the day, both ways.
 
     // Every kept per-product and day figure against the same figures made afresh from the rows.
@@ -608,6 +836,7 @@ protected:
         expectSaleDetailsAlike(after);
         expectTransactionsAlike(after);
         expectInvoiceWisePagesAlike(after);
+        expectCashReportsAlike(after);
         for (const Converted& c : convertedReports()) {
             for (const auto& [from, to] :
                  {std::pair{kYearFrom, kYearTo}, std::pair{kDayFrom, kYearTo}, std::pair{kWeeksFrom, kYearTo}}) {
@@ -739,6 +968,24 @@ TEST_F(KeptReportFigures, EveryConvertedReportEqualsItsSumOverTheRows) {
     database.sql("DELETE FROM transaction_detail WHERE id = 'td-r-1'");
     database.sql("DELETE FROM transaction_detail WHERE transaction_id = 't-s-3'");
     expectBothWaysAlike("stock rows deleted");
+    // The cash side's money rows, transfers and registers.
+    database.sql("UPDATE \"transaction\" SET cash = 17.5, expenses = 17.5 WHERE id = 'm-ex-1'");
+    database.sql("UPDATE \"transaction\" SET transaction_date = ? WHERE id = 'm-co-1'", {ms(local(2026, 2, 10, 9))});
+    database.sql("UPDATE \"transaction\" SET payment_mode_id = 'pm-bank' WHERE id = 'm-oi-1'");
+    database.sql("UPDATE \"transaction\" SET transaction_date = ? WHERE id = 'm-ci-0'", {dayAt(1, 6)});
+    database.sql("UPDATE contra SET amount = 250 WHERE id = 'c-1'");
+    database.sql("UPDATE cash_register SET close_at = ? WHERE id = 'reg-1'", {ms(local(2026, 2, 11, 20))});
+    expectBothWaysAlike("cash money rows edited and moved, a transfer and a register edited");
+    database.sql("DELETE FROM \"transaction\" WHERE id IN ('m-pr-1', 'm-ex-1b')");
+    database.sql("DELETE FROM contra WHERE id = 'c-2'");
+    database.sql("UPDATE sales SET payment_mode_id = 'pm-bkash' WHERE id = 's-10'");
+    database.sql("UPDATE expenses SET payment_mode_id = 'pm-cash' WHERE id = 'ex-2'");
+    database.sql("UPDATE cash_register SET deleted_at = 5 WHERE id = 'reg-3'");
+    database.sql("INSERT INTO \"transaction\" (id, transaction_type_id, transaction_date, reference_no, payment_mode_id, "
+                 "cash, business_id, created_by, created_at) VALUES ('m-ci-1', 'tt-cash-in', ?, 'ci-1', 'pm-gcash', 60, "
+                 "?, 'u-1', 1)",
+                 {ms(local(2026, 3, 14, 1)), kBusiness});
+    expectBothWaysAlike("cash money rows deleted and added, a transfer and a register deleted");
     database.sql("DELETE FROM sales WHERE id = 's-2'");
     database.sql("DELETE FROM \"transaction\" WHERE id = 't-s-2'");
     expectBothWaysAlike("a sale and its money row deleted");

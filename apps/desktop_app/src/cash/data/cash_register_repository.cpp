@@ -401,6 +401,38 @@ database::RepositoryResult<std::vector<CashRegisterReportRow>> CashRegisterRepos
     return rows;
 }
 
+namespace {
+
+// The calculated closing amount of `sumCashTotalsByType` over the joined money rows of one
+// register ("t", its type "tt", pay mode "pm" and sale "s"): its cash inflow plus the opening
+// balance less its cash outflow, each a sum over the rows, so that a register's money rows are
+// summed by the query instead of each being read out.
+QString registerClosingSql() {
+    const QString kind = QStringLiteral("COALESCE(\"tt\".\"content_key\", '')");
+    const QString isCash = QStringLiteral("COALESCE(\"pm\".\"content_key\", '') = 'cash'");
+    const QString cash = QStringLiteral("COALESCE(\"t\".\"cash\", 0.0)");
+    const QString pay = QStringLiteral("COALESCE(\"t\".\"advance_pay\", 0.0)");
+    const QString receive = QStringLiteral("COALESCE(\"t\".\"advance_receive\", 0.0)");
+    // What is over the invoice and not kept as the customer's advance went back as change.
+    const QString handedBack = QStringLiteral(
+                                   "CASE WHEN \"s\".\"total_paid\" IS NOT NULL AND \"s\".\"total_invoice_amount\" IS NOT NULL "
+                                   "THEN MAX(0.0, \"s\".\"total_paid\" - \"s\".\"total_invoice_amount\" - %1) ELSE 0.0 END")
+                                   .arg(receive);
+    const QString inflow =
+        QStringLiteral("CASE WHEN %1 = 'cash_in' THEN %3 WHEN NOT (%2) THEN 0.0 WHEN %1 = 'sale' THEN %3 - %4 - %5 "
+                       "WHEN %1 IN ('payment_received', 'other_income') THEN %3 WHEN %1 = 'purchase_return' THEN %3 - %4 "
+                       "ELSE 0.0 END")
+            .arg(kind, isCash, cash, receive, handedBack);
+    const QString outflow =
+        QStringLiteral("CASE WHEN %1 = 'cash_out' THEN %3 WHEN NOT (%2) THEN 0.0 "
+                       "WHEN %1 IN ('sale_return', 'purchase') THEN %3 - %4 "
+                       "WHEN %1 IN ('expense', 'party_payment') THEN %3 ELSE 0.0 END")
+            .arg(kind, isCash, cash, pay);
+    return QStringLiteral("TOTAL(%1) + COALESCE(\"cr\".\"opening_balance\", 0.0) - TOTAL(%2)").arg(inflow, outflow);
+}
+
+}  // namespace
+
 RegisterQuery CashRegisterRepository::cashRegisterReportQuery(const QString& businessId,
                                                               const std::optional<QString>& counterId, qint64 end,
                                                               qint64 start, std::optional<bool> open,
@@ -413,12 +445,7 @@ RegisterQuery CashRegisterRepository::cashRegisterReportQuery(const QString& bus
         "\"cr\".\"close_at\" AS \"close_at\", COALESCE(\"cr\".\"opening_balance\", 0.0) AS \"opening_balance\", "
         "COALESCE(\"cr\".\"closing_balance\", 0.0) AS \"closing_balance\", \"cr\".\"status\" AS \"status\", "
         "\"cr\".\"opening_note\" AS \"opening_note\", \"cr\".\"closing_note\" AS \"closing_note\", "
-        "\"t\".\"id\" AS \"money_id\", COALESCE(\"tt\".\"content_key\", '') AS \"transaction_type_content_key\", "
-        "COALESCE(\"t\".\"cash\", 0.0) AS \"cash\", COALESCE(\"t\".\"advance_pay\", 0.0) AS \"advance_pay\", "
-        "COALESCE(\"t\".\"advance_receive\", 0.0) AS \"advance_receive\", "
-        "COALESCE(\"pm\".\"name\", '') AS \"payment_mode_name\", "
-        "COALESCE(\"pm\".\"content_key\", '') AS \"payment_mode_content_key\", "
-        "\"s\".\"total_paid\" AS \"sale_total_paid\", \"s\".\"total_invoice_amount\" AS \"sale_total_invoice_amount\" "
+        "%1 AS \"calculated_closing_amount\" "
         "FROM \"cash_register\" AS \"cr\" INNER JOIN \"cash_counter\" AS \"cc\" ON \"cc\".\"id\" = \"cr\".\"cash_counter_id\" "
         "LEFT JOIN \"users\" AS \"ou\" ON \"ou\".\"id\" = \"cr\".\"created_by\" "
         "LEFT JOIN \"users\" AS \"cu\" ON \"cu\".\"id\" = \"cr\".\"updated_by\" "
@@ -431,7 +458,7 @@ RegisterQuery CashRegisterRepository::cashRegisterReportQuery(const QString& bus
         "LEFT JOIN \"mst_tbl_payment_mode\" AS \"pm\" ON \"pm\".\"id\" = \"t\".\"payment_mode_id\" "
         "LEFT JOIN \"sales\" AS \"s\" ON \"s\".\"id\" = \"t\".\"reference_no\" AND \"tt\".\"content_key\" = 'sale' "
         "WHERE \"cr\".\"business_id\" = ?1 AND \"cr\".\"deleted_at\" IS NULL AND \"cr\".\"open_at\" >= ?2 "
-        "AND \"cr\".\"open_at\" <= ?3");
+        "AND \"cr\".\"open_at\" <= ?3").arg(registerClosingSql());
     QVariantList params{businessId, start, end};
     if (userId) {
         sql += QStringLiteral(" AND \"cr\".\"created_by\" = ?%1").arg(params.size() + 1);
@@ -445,29 +472,17 @@ RegisterQuery CashRegisterRepository::cashRegisterReportQuery(const QString& bus
         sql += QStringLiteral(" AND \"cr\".\"status\" = ?%1").arg(params.size() + 1);
         params << (*open ? 1 : 0);
     }
-    sql += QStringLiteral(" ORDER BY \"cr\".\"open_at\" DESC, \"cr\".\"id\", \"t\".\"transaction_date\" ASC");
+    sql += QStringLiteral(" GROUP BY \"cr\".\"rowid\" ORDER BY \"cr\".\"open_at\" DESC, \"cr\".\"id\"");
     return {sql, params};
 }
 
 std::vector<CashRegisterReportRow> CashRegisterRepository::cashRegisterReportRowsOf(const QueryResult& result) {
     std::vector<CashRegisterReportRow> rows;
-    std::vector<RegisterTransactionRow> money;
-    const auto flush = [&] {
-        if (rows.empty()) return;
-        CashRegisterReportRow& last = rows.back();
-        last.calculatedClosingAmount = sumCashTotalsByType(money, {}, last.openingBalance).calculatedClosingAmount;
-        money.clear();
-    };
+    rows.reserve(size_t(result.size()));
     for (int i = 0; i < result.size(); ++i) {
-        const QString id = result.value(i, QStringLiteral("id")).toString();
-        if (rows.empty() || rows.back().id != id) {
-            flush();
-            rows.push_back(cashRegisterReportRowFromRow(result, i));
-        }
-        if (result.value(i, QStringLiteral("money_id")).isNull()) continue;
-        money.push_back(registerTransactionRowAt(result, i, "money_id"));
+        rows.push_back(cashRegisterReportRowFromRow(result, i));
+        rows.back().calculatedClosingAmount = result.value(i, QStringLiteral("calculated_closing_amount")).toDouble();
     }
-    flush();
     return rows;
 }
 

@@ -120,7 +120,7 @@ public:
     static RegisterQuery cashRegisterReportQuery(const QString& businessId, const std::optional<QString>& counterId,
                                                  qint64 end, qint64 start, std::optional<bool> open,
                                                  const std::optional<QString>& userId);
-    // One row per register of the report query's result, its money rows summed.
+    // The registers of the report query's result (one row each, its money rows summed by the query).
     static std::vector<CashRegisterReportRow> cashRegisterReportRowsOf(const database::engine::QueryResult& result);
 
     static RegisterQuery registerTransactionRowsQuery(const QString& businessId, const QString& userId, qint64 from,

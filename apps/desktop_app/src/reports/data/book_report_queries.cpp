@@ -6,12 +6,14 @@ namespace reports {
 
 namespace {
 
-// The ten voucher kinds of both books, each money row with its money in and out: the cash of
-// sales, purchase returns, due collections and cash in, other income's own column in; the cash of
-// purchases, sale returns, party payments and cash out, expenses' own column out. The Day Book also
-// counts the part left due (receivable of sales and purchase returns, payable of purchases and
-// sale returns).
-QString bookMovesSql(bool isDayBook) {
+// The ten voucher kinds of both books, each money row of `when` (a condition on its
+// t.transaction_date) with its money in and out: the cash of sales, purchase returns, due collections and cash in,
+// other income's own column in; the cash of purchases, sale returns, party payments and cash out,
+// expenses' own column out. The Day Book also counts the part left due (receivable of sales and
+// purchase returns, payable of purchases and sale returns). The kinds lead, so that the rows before
+// a period are summed from the money rows' index by business, kind, pay mode and date (it holds
+// every amount summed) instead of from the table.
+QString bookMovesSql(bool isDayBook, const QString& when) {
     const QString dueIn = isDayBook ? QStringLiteral(" + CASE WHEN k.content_key IN ('sale', 'purchase_return') "
                                                      "THEN COALESCE(t.receivable, 0) ELSE 0 END")
                                     : QString();
@@ -22,7 +24,7 @@ QString bookMovesSql(bool isDayBook) {
         isDayBook ? QString()
                   : QStringLiteral(" AND t.payment_mode_id IN (SELECT id FROM cash_mode)");
     return QStringLiteral(
-               "moves AS (SELECT t.transaction_date AS d, t.reference_no AS ref, k.name AS name, k.content_key AS kind, "
+               "SELECT t.transaction_date AS d, t.reference_no AS ref, k.name AS name, k.content_key AS kind, "
                "COALESCE(t.cash, 0) AS cash, "
                "CASE WHEN k.content_key IN ('sale', 'purchase_return', 'payment_received', 'cash_in') "
                "THEN COALESCE(t.cash, 0) WHEN k.content_key = 'other_income' THEN COALESCE(t.others_income, 0) "
@@ -30,11 +32,11 @@ QString bookMovesSql(bool isDayBook) {
                "CASE WHEN k.content_key IN ('purchase', 'sale_return', 'party_payment', 'cash_out') "
                "THEN COALESCE(t.cash, 0) WHEN k.content_key = 'expense' THEN COALESCE(t.expenses, 0) "
                "ELSE 0 END%2 AS cout "
-               "FROM \"transaction\" t INNER JOIN \"transaction_type\" k ON k.id = t.transaction_type_id "
+               "FROM \"transaction_type\" k CROSS JOIN \"transaction\" t ON t.transaction_type_id = k.id "
                "WHERE t.business_id = ?3 AND k.content_key IN ('purchase', 'sale', 'sale_return', "
                "'purchase_return', 'expense', 'cash_in', 'cash_out', 'party_payment', 'payment_received', "
-               "'other_income')%3)")
-        .arg(dueIn, dueOut, cashOnly);
+               "'other_income')%3 AND %4")
+        .arg(dueIn, dueOut, cashOnly, when);
 }
 
 // Transfers of the business into (or out of) pay modes keyed "cash" before the period.
@@ -74,16 +76,15 @@ double bookAmountOf(const ResultRow& row, const QString& column) {
 
 ReportQuery dayAndCashBookQuery(qint64 toMs, bool isDayBook, qint64 fromMs, const QString& businessId) {
     const QString opening =
-        isDayBook ? QStringLiteral("COALESCE((SELECT SUM(cin - cout) FROM moves WHERE d < ?1), 0)")
-                  : QStringLiteral("COALESCE((SELECT SUM(cin - cout) FROM moves WHERE d < ?1), 0) + %1 - %2")
-                        .arg(cashTransfersBeforeSql("to_payment_mode_id"),
-                             cashTransfersBeforeSql("from_payment_mode_id"));
-    const QString periodMoves = isDayBook ? QStringLiteral("d BETWEEN ?1 AND ?2")
-                                          : QStringLiteral("d BETWEEN ?1 AND ?2 AND cash != 0");
+        QStringLiteral("COALESCE((SELECT SUM(cin - cout) FROM (%1)), 0)").arg(bookMovesSql(isDayBook, QStringLiteral("t.transaction_date < ?1"))) +
+        (isDayBook ? QString()
+                   : QStringLiteral(" + %1 - %2").arg(cashTransfersBeforeSql("to_payment_mode_id"),
+                                                      cashTransfersBeforeSql("from_payment_mode_id")));
+    const QString periodMoves = isDayBook ? QStringLiteral("1") : QStringLiteral("cash != 0");
     const QString sql =
         QStringLiteral(
             "WITH cash_mode AS (SELECT id FROM \"mst_tbl_payment_mode\" WHERE content_key = 'cash' AND is_global = 1), "
-            "%1, "
+            "moves AS (%1), "
             "book (transaction_id, transaction_date, name, cash_in, cash_out, amount, place, kind) AS ("
             "SELECT NULL, 0, 'Opening Balance', 0.0, 0.0, %2, 0, NULL "
             "UNION ALL SELECT ref, d, name, SUM(cin), SUM(cout), SUM(cin) - SUM(cout), 1, MIN(kind) FROM moves "
@@ -94,7 +95,8 @@ ReportQuery dayAndCashBookQuery(qint64 toMs, bool isDayBook, qint64 fromMs, cons
             "SUM(amount) OVER (ORDER BY transaction_date, place, transaction_id "
             "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS running_balance "
             "FROM book ORDER BY transaction_date, place, transaction_id")
-            .arg(bookMovesSql(isDayBook), opening, periodMoves, bookTransfersSql(isDayBook));
+            .arg(bookMovesSql(isDayBook, QStringLiteral("t.transaction_date BETWEEN ?1 AND ?2")), opening, periodMoves,
+                 bookTransfersSql(isDayBook));
     return ReportQuery{sql, {fromMs, toMs, businessId}, {}};
 }
 

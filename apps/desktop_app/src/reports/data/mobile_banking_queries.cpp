@@ -17,6 +17,16 @@ struct MobileVoucher {
     const char* where;    // a further condition, or none
 };
 
+// The ids of one voucher kind's vouchers paid through mobile banking pay modes (by the kind's pay
+// mode index: a few of the period's money rows at most).
+QString mobileVoucherIds(const MobileVoucher& v) {
+    return QStringLiteral(
+               "SELECT x.id FROM \"mst_tbl_payment_mode\" m CROSS JOIN \"%1\" x ON x.%2 = m.id "
+               "WHERE m.content_key = 'mobile_banking'%3")
+        .arg(QLatin1String(v.table), QLatin1String(v.payMode),
+             v.where ? QStringLiteral(" AND ") + QLatin1String(v.where) : QString());
+}
+
 // One voucher kind limited to mobile banking pay modes: its id, invoice number, pay mode name and
 // other account.
 QString mobileSubSelect(const MobileVoucher& v) {
@@ -47,9 +57,10 @@ ReportQuery mobileBankingQuery(qint64 end, qint64 start, const QString& business
         {"ar", "party_receive_payments", "payment_mode_id", "x.invoice_no", nullptr, "x.payment_type = 1"},
         {"ap", "party_receive_payments", "payment_mode_id", "x.invoice_no", nullptr, "x.payment_type = 0"},
     };
-    QStringList joins, payModes, others, invoices;
+    QStringList joins, payModes, others, invoices, ids;
     for (const MobileVoucher& v : vouchers) {
         joins << mobileSubSelect(v);
+        ids << mobileVoucherIds(v);
         const QString a = QLatin1String(v.alias);
         payModes << a + QStringLiteral(".pay_mode");
         others << a + QStringLiteral(".other_name");
@@ -66,11 +77,15 @@ ReportQuery mobileBankingQuery(qint64 end, qint64 start, const QString& business
             "'expense', 'cash_in', 'cash_out', 'party_payment', 'payment_received', 'other_income', "
             "'fund_transfer_cash_out', 'fund_transfer_cash_in', 'fund_transfer') "
             "AND t.transaction_date BETWEEN ?1 AND ?2 "
+            // Only the money rows of mobile banking vouchers can have a pay mode: they are found by
+            // their vouchers, not by reading every money row of the period.
+            "AND t.reference_no IN (%6) "
             "GROUP BY pa.name, tt.name, t.transaction_date, pa.phone, %5) "
             "SELECT * FROM mainTable WHERE payment_mode IS NOT NULL ORDER BY transaction_date ASC")
             .arg(others.join(QStringLiteral(", ")), payModes.join(QStringLiteral(", ")),
                  invoices.join(QStringLiteral(", ")), joins.join(QStringLiteral(" ")),
-                 QStringList(payModes + others + invoices).join(QStringLiteral(", ")));
+                 QStringList(payModes + others + invoices).join(QStringLiteral(", ")),
+                 ids.join(QStringLiteral(" UNION ALL ")));
     return ReportQuery{sql, {start, end, businessId}, {}};
 }
 
