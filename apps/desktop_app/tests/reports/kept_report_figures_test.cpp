@@ -6,6 +6,7 @@
 #include "reports/data/mobile_banking_queries.h"
 #include "reports/data/profit_loss_queries.h"
 #include "reports/data/sale_purchase_report_queries.h"
+#include "settings/data/pay_mode_repository.h"
 
 #include "sale_purchase_fixture.h"
 
@@ -758,6 +759,24 @@ protected:
                 if (from == kYearFrom) {
                     EXPECT_GT(before.size(), 2) << (isDayBook ? "day book" : "cash book") << " after " << after
                                                 << ": a fixture that shows nothing";
+                }
+            }
+            // The Cash & Banks Ledger of each pay mode, against its former read: the business's
+            // vouchers and the pay mode's opening row found by the business's index.
+            for (const char* payMode : {"pm-gcash", "pm-bank", "pm-bkash", "pm-cash"}) {
+                const QVariantList params{payMode, from, to, kBusiness};
+                QString ledgerBefore = settings::payModeLedgerSql(true);
+                ASSERT_TRUE(ledgerBefore.contains(QLatin1String(" AND +v.business_id = ?4")) &&
+                            ledgerBefore.contains(QLatin1String(" AND +t.business_id = ?4")))
+                    << "the ledger's business conditions moved";
+                ledgerBefore.replace(QLatin1String(" AND +v.business_id = ?4"), QLatin1String(" AND v.business_id = ?4"));
+                ledgerBefore.replace(QLatin1String(" AND +t.business_id = ?4"), QLatin1String(" AND t.business_id = ?4"));
+                const QStringList ledgerRows = rowsOf(ledgerBefore, params);
+                EXPECT_EQ(rowsOf(settings::payModeLedgerSql(true), params), ledgerRows)
+                    << "ledger of " << payMode << " after " << after;
+                if (from == kYearFrom) {
+                    EXPECT_GT(ledgerRows.size(), 1) << "ledger of " << payMode << " after " << after
+                                                    << ": a fixture that shows nothing";
                 }
             }
             // Mobile banking: the same rows without its money rows found by their vouchers first.

@@ -73,7 +73,8 @@ ReportQuery mobileBankingQuery(qint64 end, qint64 start, const QString& business
             "COALESCE(%2) AS payment_mode, COALESCE(%3) AS invoice_no "
             "FROM \"transaction\" t INNER JOIN \"transaction_type\" tt ON tt.id = t.transaction_type_id "
             "LEFT JOIN \"parties\" pa ON pa.id = COALESCE(t.customer_id, t.supplier_id) %4 "
-            "WHERE t.business_id = ?3 AND tt.content_key IN ('purchase', 'purchase_return', 'sale', 'sale_return', "
+            // "+": the business's index would read every money row of the business.
+            "WHERE +t.business_id = ?3 AND tt.content_key IN ('purchase', 'purchase_return', 'sale', 'sale_return', "
             "'expense', 'cash_in', 'cash_out', 'party_payment', 'payment_received', 'other_income', "
             "'fund_transfer_cash_out', 'fund_transfer_cash_in', 'fund_transfer') "
             "AND t.transaction_date BETWEEN ?1 AND ?2 "

@@ -88,8 +88,11 @@ QString payModeListSql() {
 // With `byBusiness`, only the rows of the business bound as ?4.
 QString payModeLedgerSql(bool byBusiness) {
     const QString vb = byBusiness ? QStringLiteral(" AND v.business_id = ?4") : QString();
+    // "+": in the period the date index leads (the business's would read every voucher of the
+    // business), and the pay mode's opening row is found by its id, not among the business's rows.
+    const QString periodVb = byBusiness ? QStringLiteral(" AND +v.business_id = ?4") : QString();
     const QString cb = byBusiness ? QStringLiteral(" AND c.business_id = ?4") : QString();
-    const QString tb = byBusiness ? QStringLiteral(" AND t.business_id = ?4") : QString();
+    const QString tb = byBusiness ? QStringLiteral(" AND +t.business_id = ?4") : QString();
     // The paid value goes in or out as the voucher's transaction type says.
     const QString inOut = QStringLiteral(
         "CASE WHEN tt.is_credit = 1 THEN COALESCE(%1, 0) ELSE 0 END, "
@@ -106,7 +109,7 @@ QString payModeLedgerSql(bool byBusiness) {
         period << QStringLiteral(
                       "SELECT v.id, v.%2, %5, %4, %6, %7, %10 FROM %1 v %8%3 "
                       "WHERE +v.payment_mode_id = ?1 AND v.%2 >= ?2 AND v.%2 <= ?3%9")
-                      .arg(table, date, joins, label, party, amount, inOut.arg(paid), typed, vb)
+                      .arg(table, date, joins, label, party, amount, inOut.arg(paid), typed, periodVb)
                       .arg(voucherKind);
         // ... and only the amounts of everything before it, by the pay-mode index.
         earlier << QStringLiteral("SELECT %4 FROM %1 v %5%3 WHERE v.payment_mode_id = ?1 AND v.%2 < ?2%6")
