@@ -88,6 +88,26 @@ const Swap kSalesCogs{
     " FROM sales s CROSS JOIN sale_details sd ON sd.sale_id = s.id"
     " WHERE s.invoice_date BETWEEN :from_date AND :to_date), "};
 
+// The statement's sales and returns, in one walk of the period's money rows and in the two walks
+// it made before.
+const Swap kMoneySums{
+    "money_sums AS ("
+    " SELECT COALESCE(SUM(CASE WHEN tt.content_key = 'sale' THEN t.total_amount END), 0) AS total_sales,"
+    "  COALESCE(SUM(CASE WHEN tt.content_key = 'sale_return' THEN t.total_amount END), 0) AS total_sales_return"
+    " FROM \"transaction\" t JOIN transaction_type tt ON tt.id = t.transaction_type_id"
+    " WHERE t.transaction_date BETWEEN :from_date AND :to_date), "
+    "tbl_sales AS (SELECT total_sales FROM money_sums), "
+    "tbl_sales_return AS (SELECT total_sales_return FROM money_sums), ",
+    "tbl_sales AS ("
+    " SELECT COALESCE(SUM(CASE WHEN tt.content_key = 'sale' THEN t.total_amount END), 0) AS total_sales"
+    " FROM \"transaction\" t JOIN transaction_type tt ON tt.id = t.transaction_type_id"
+    " WHERE t.transaction_date BETWEEN :from_date AND :to_date), "
+    "tbl_sales_return AS ("
+    " SELECT COALESCE(SUM(CASE WHEN tt.content_key = 'sale_return' THEN t.total_amount END), 0)"
+    "  AS total_sales_return"
+    " FROM \"transaction\" t JOIN transaction_type tt ON tt.id = t.transaction_type_id"
+    " WHERE t.transaction_date BETWEEN :from_date AND :to_date), "};
+
 // The invoice-wise profit as it was computed before, summing each period sale's lines.
 const char* const kInvoiceWiseFromLines =
     "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date), "
@@ -452,6 +472,8 @@ const std::vector<Converted>& convertedReports() {
     static const std::vector<Converted> reports{
         {"discounts", [](qint64 from, qint64 to) { return discountReportQuery(from, to); }, kDiscountsFromLines},
         {"profit and loss", [](qint64 from, qint64 to) { return profitAndLossQuery(from, to); }, nullptr, kSalesCogs},
+        {"profit and loss, its sales and returns", [](qint64 from, qint64 to) { return profitAndLossQuery(from, to); },
+         nullptr, kMoneySums},
         {"invoice-wise profit", [](qint64 from, qint64 to) { return invoiceWiseProfitLossQuery(from, to); },
          kInvoiceWiseFromLines, std::nullopt, 2},
         {"sales transactions",
