@@ -3,6 +3,7 @@
 // downloads, a seeding apply, and local inserts, edits and deletes.
 #include "cash/data/cash_register_repository.h"
 #include "reports/data/book_report_queries.h"
+#include "reports/data/cash_bank_accounts_queries.h"
 #include "reports/data/mobile_banking_queries.h"
 #include "reports/data/profit_loss_queries.h"
 #include "reports/data/sale_purchase_report_queries.h"
@@ -437,6 +438,50 @@ const char* const kDayBookBefore =
     "transaction_date, place, transaction_id ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS "
     "running_balance FROM book ORDER BY transaction_date, place, transaction_id";
 
+// The cash and bank accounts' balances as they were read before: each kind's vouchers of the
+// business by the business's index, their money row's type, pay mode and party found by key.
+QString formerAccountsSql() {
+    const char* const customer = "INNER JOIN parties pa ON pa.id = v.customer_id AND pa.business_id = v.business_id";
+    const char* const supplier = "INNER JOIN parties pa ON pa.id = v.supplier_id AND pa.business_id = v.business_id";
+    const char* const party = "INNER JOIN parties pa ON pa.id = v.party_id AND pa.business_id = v.business_id";
+    const std::tuple<const char*, const char*, const char*, const char*> kinds[] = {
+        {"sales", "total_paid", "invoice_date", customer},
+        {"sale_returns", "total_paid", "return_date", customer},
+        {"purchases", "total_paid", "bill_date", supplier},
+        {"purchase_returns", "total_paid", "return_date", supplier},
+        {"expenses", "amount", "date", "INNER JOIN expense_types et ON et.id = v.expense_type_id"},
+        {"others_income", "amount", "date", "INNER JOIN others_income_types ot ON ot.id = v.others_income_type_id"},
+        {"party_receive_payments", "amount", "invoice_date", party},
+        {"transaction_cash_in", "amount", "date", ""},
+        {"transaction_cash_out", "amount", "date", ""}};
+    QStringList branches;
+    for (const auto& [table, amount, date, join] : kinds)
+        branches << QStringLiteral(
+                        "SELECT pm.name AS payment_mode, pm.content_key AS content_key, pm.id AS payment_mode_id,"
+                        " SUM(CASE WHEN tt.is_credit = 1 THEN COALESCE(v.%2, 0) ELSE 0 END) AS i,"
+                        " SUM(CASE WHEN tt.is_credit = 0 THEN COALESCE(v.%2, 0) ELSE 0 END) AS o"
+                        " FROM %1 v INNER JOIN \"transaction\" t ON t.reference_no = v.id"
+                        " INNER JOIN transaction_type tt ON tt.id = t.transaction_type_id"
+                        " INNER JOIN mst_tbl_payment_mode pm ON pm.id = v.payment_mode_id %4"
+                        " WHERE v.%3 < ?1 AND v.business_id = ?2 GROUP BY pm.name, pm.id, pm.content_key")
+                        .arg(QLatin1String(table), QLatin1String(amount), QLatin1String(date), QLatin1String(join));
+    branches << QStringLiteral(
+        "SELECT pm.name, pm.content_key, pm.id, SUM(c.amount), 0 FROM contra c INNER JOIN mst_tbl_payment_mode pm"
+        " ON pm.id = c.to_payment_mode_id WHERE c.date < ?1 AND c.business_id = ?2 GROUP BY pm.name, pm.id, pm.content_key")
+             << QStringLiteral(
+        "SELECT pm.name, pm.content_key, pm.id, 0, SUM(c.amount) FROM contra c INNER JOIN mst_tbl_payment_mode pm"
+        " ON pm.id = c.from_payment_mode_id WHERE c.date < ?1 AND c.business_id = ?2 GROUP BY pm.name, pm.id, pm.content_key")
+             << QStringLiteral(
+        "SELECT pm.name, pm.content_key, pm.id, SUM(CASE WHEN tt.is_credit = 1 THEN COALESCE(pm.opening_balance, 0) ELSE 0 END),"
+        " SUM(CASE WHEN tt.is_credit = 0 THEN COALESCE(pm.opening_balance, 0) ELSE 0 END) FROM mst_tbl_payment_mode pm"
+        " INNER JOIN \"transaction\" t ON t.reference_no = pm.id INNER JOIN transaction_type tt ON tt.id = t.transaction_type_id"
+        " WHERE t.business_id = ?2 GROUP BY pm.name, pm.id, pm.content_key");
+    return QStringLiteral("WITH balance AS (%1) SELECT payment_mode_id, payment_mode, content_key, SUM(i) - SUM(o) AS"
+                          " \"Balance\" FROM balance GROUP BY payment_mode, payment_mode_id, content_key"
+                          " ORDER BY payment_mode, payment_mode_id, content_key")
+        .arg(branches.join(QStringLiteral(" UNION ALL ")));
+}
+
 // The cash register report as it was read before its money rows were summed by the query: one
 // row per register and money row, folded here by the register totals' rule.
 const char* const kRegisterRowsBefore =
@@ -595,6 +640,19 @@ protected:
                           QJsonObject{{"transaction_type_id", "tt-sale"}, {"transaction_date", double(dayAt(2, 10))},
                                       {"reference_no", "s-x"}, {"payment_mode_id", "pm-gcash"}, {"cash", 999},
                                       {"business_id", "b-2"}, {"created_by", "u-1"}, {"created_at", 1}});
+        for (const auto& [table, id, extra] :
+             {std::tuple{"expenses", "ex-other", QJsonObject{{"date", double(dayAt(2, 3))}, {"amount", 77},
+                                                            {"expense_type_id", "et-rent"}}},
+              std::tuple{"transaction", "m-ex-other",
+                         QJsonObject{{"transaction_type_id", "tt-expense"}, {"transaction_date", double(dayAt(2, 3))},
+                                     {"reference_no", "ex-other"}, {"cash", 77}, {"expenses", 77}}}}) {
+            QJsonObject row = extra;
+            for (const auto& [key, value] : {std::pair{"payment_mode_id", "pm-gcash"}, std::pair{"business_id", "b-2"},
+                                             std::pair{"created_by", "u-1"}})
+                row.insert(key, value);
+            row.insert("created_at", 1);
+            database.download(table, id, row);
+        }
         transfer("c-0", ms(local(2025, 2, 1, 12)), "pm-gcash", "pm-bank", 100);
         transfer("c-1", dayAt(2, 5), "pm-bank", "pm-gcash", 200);
         transfer("c-2", dayAt(3, 14), "pm-gcash", "pm-bkash", 70);
@@ -800,6 +858,14 @@ protected:
                     EXPECT_GT(ledgerRows.size(), 1) << "ledger of " << payMode << " after " << after
                                                     << ": a fixture that shows nothing";
                 }
+            }
+            // The cash and bank accounts at the period's two ends.
+            for (const qint64 at : {from, to}) {
+                const ReportQuery accounts = paymentModeBalancesQuery(at, kBusiness);
+                const QStringList accountRows = rowsOf(formerAccountsSql(), accounts.params);
+                EXPECT_EQ(rowsOf(accounts.sql, accounts.params), accountRows) << "cash and bank accounts after " << after;
+                EXPECT_FALSE(accountRows.isEmpty()) << "cash and bank accounts after " << after
+                                                    << ": a fixture that shows nothing";
             }
             // Mobile banking: the same rows without its money rows found by their vouchers first.
             const ReportQuery mobile = mobileBankingQuery(to, from, kBusiness);

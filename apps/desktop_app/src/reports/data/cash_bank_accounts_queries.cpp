@@ -20,10 +20,13 @@ QString balanceVoucherBranch(const BalanceVoucherKind& k) {
                "SELECT pm.name AS payment_mode, pm.content_key AS content_key, pm.id AS payment_mode_id, "
                "SUM(CASE WHEN tt.is_credit = 1 THEN COALESCE(v.%2, 0) ELSE 0 END) AS i, "
                "SUM(CASE WHEN tt.is_credit = 0 THEN COALESCE(v.%2, 0) ELSE 0 END) AS o "
-               "FROM \"%1\" v INNER JOIN \"transaction\" t ON t.reference_no = v.id "
-               "INNER JOIN \"transaction_type\" tt ON tt.id = t.transaction_type_id "
-               "INNER JOIN \"mst_tbl_payment_mode\" pm ON pm.id = v.payment_mode_id%4 "
-               "WHERE v.%3 < ?1 AND v.business_id = ?2 GROUP BY pm.name, pm.id, pm.content_key")
+               // The pay modes lead, so that each one's vouchers are read from the kind's pay mode
+               // index (it holds the date, the amount, the party and the business) rather than
+               // from the table by the business's index.
+               "FROM \"mst_tbl_payment_mode\" pm CROSS JOIN \"%1\" v ON v.payment_mode_id = pm.id "
+               "INNER JOIN \"transaction\" t ON t.reference_no = v.id "
+               "INNER JOIN \"transaction_type\" tt ON tt.id = t.transaction_type_id%4 "
+               "WHERE v.%3 < ?1 AND +v.business_id = ?2 GROUP BY pm.name, pm.id, pm.content_key")
         .arg(QLatin1String(k.table), QLatin1String(k.amount), QLatin1String(k.date),
              k.join ? QStringLiteral(" ") + QLatin1String(k.join) : QString());
 }
@@ -67,7 +70,7 @@ ReportQuery paymentModeBalancesQuery(qint64 balanceDateMs, const QString& busine
         "SUM(CASE WHEN tt.is_credit = 1 THEN COALESCE(pm.opening_balance, 0) ELSE 0 END), "
         "SUM(CASE WHEN tt.is_credit = 0 THEN COALESCE(pm.opening_balance, 0) ELSE 0 END) "
         "FROM \"mst_tbl_payment_mode\" pm INNER JOIN \"transaction\" t ON t.reference_no = pm.id "
-        "INNER JOIN \"transaction_type\" tt ON tt.id = t.transaction_type_id WHERE t.business_id = ?2 "
+        "INNER JOIN \"transaction_type\" tt ON tt.id = t.transaction_type_id WHERE +t.business_id = ?2 "
         "GROUP BY pm.name, pm.id, pm.content_key");
     return ReportQuery{
         QStringLiteral("WITH balance AS (%1) SELECT payment_mode_id, payment_mode, content_key, "
