@@ -6,13 +6,13 @@ namespace reports {
 
 namespace {
 
-// The ten voucher kinds of both books, each money row of `when` (a condition on its
-// t.transaction_date) with its money in and out: the cash of sales, purchase returns, due collections and cash in,
-// other income's own column in; the cash of purchases, sale returns, party payments and cash out,
-// expenses' own column out. The Day Book also counts the part left due (receivable of sales and
-// purchase returns, payable of purchases and sale returns). The kinds lead, so that the rows before
-// a period are summed from the money rows' index by business, kind, pay mode and date (it holds
-// every amount summed) instead of from the table.
+// The ten voucher kinds of both books, each money row of `when` (a condition on
+// t.transaction_date) with its money in and out: the cash of sales, purchase returns, due
+// collections and cash in, other income's own column in; the cash of purchases, sale returns,
+// party payments and cash out, expenses' own column out. The Day Book also counts the part left
+// due (receivable of sales and purchase returns, payable of purchases and sale returns). The kinds
+// lead, so that the money rows' index by business, kind, pay mode and date (it holds every amount
+// summed) gives the rows of each kind and date range, not every money row of the business.
 QString bookMovesSql(bool isDayBook, const QString& when) {
     const QString dueIn = isDayBook ? QStringLiteral(" + CASE WHEN k.content_key IN ('sale', 'purchase_return') "
                                                      "THEN COALESCE(t.receivable, 0) ELSE 0 END")
@@ -76,7 +76,8 @@ double bookAmountOf(const ResultRow& row, const QString& column) {
 
 ReportQuery dayAndCashBookQuery(qint64 toMs, bool isDayBook, qint64 fromMs, const QString& businessId) {
     const QString opening =
-        QStringLiteral("COALESCE((SELECT SUM(cin - cout) FROM (%1)), 0)").arg(bookMovesSql(isDayBook, QStringLiteral("t.transaction_date < ?1"))) +
+        QStringLiteral("COALESCE((SELECT SUM(cin - cout) FROM (%1)), 0)")
+            .arg(bookMovesSql(isDayBook, QStringLiteral("t.transaction_date < ?1"))) +
         (isDayBook ? QString()
                    : QStringLiteral(" + %1 - %2").arg(cashTransfersBeforeSql("to_payment_mode_id"),
                                                       cashTransfersBeforeSql("from_payment_mode_id")));
