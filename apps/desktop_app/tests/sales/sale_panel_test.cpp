@@ -46,8 +46,6 @@
 #include <QTextLayout>
 
 #include <functional>
-#include <optional>
-#include <tuple>
 
 using namespace sales;
 using namespace sale_line_test;
@@ -858,9 +856,7 @@ public:
 // The sale page over the database, in multi-tab mode, with the due pay mode and the general party.
 class SalePageScreen : public SalePanelScreen {
 protected:
-    // `opened`: the page's own state object, handed over once the page follows it.
-    SaleEntryPage* openPage(const std::function<void()>& beforeOpen = {},
-                            const std::function<void(SaleEntryPageCubit&)>& opened = {}) {
+    SaleEntryPage* openPage(const std::function<void()>& beforeOpen = {}) {
     data.database.download("party_types", "pt-customer", {{"name", "Customer"}, {"key", "customer"}});
     testing_support::seedRows(*data.database.client, settings::payModeToRow(testing_support::storedBuiltInDue("u1")));
     // The party a new sale starts with: the page waits for it.
@@ -881,9 +877,7 @@ protected:
                                      std::move(hooks));
     };
     window.resize(1280, 800);
-    SaleEntryPageCubit* own = pageCubit.get();
     auto* page = new SaleEntryPage(std::move(pageCubit), std::move(makeTab), {.multiTab = true}, &window);
-    if (opened) opened(*own);
     window.layout()->addWidget(page);
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -912,32 +906,6 @@ TEST_F(SalePageScreen, TheSalePageOpensNineTabsAndNoTenth) {
     QTest::qWait(core::MultiTabHost::kNewTabDelayMs + 100);
     EXPECT_EQ(count(), 9);
     EXPECT_EQ(page->tabHost()->tabList().numbers(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-}
-
-// The first tab is built in the turn its page's lists arrive, polished and laid out behind the
-// indicator in a later turn and shown in a third: no turn of the opening does all three.
-TEST_F(SalePageScreen, TheFirstTabIsBuiltPolishedAndShownInTurnsOfTheirOwn) {
-    SaleEntryPage* page = nullptr;
-    core::Subscription watch;
-    // What the turn in which the lists arrived left: the page follows its state before this does.
-    std::optional<std::tuple<bool, bool, bool>> atArrival;  // built, polished, shown
-    page = openPage({}, [&](SaleEntryPageCubit& cubit) {
-        watch = cubit.subscribe([&](const SaleEntryPageState& state) {
-            if (state.status != SaleEntryStatus::initial || atArrival) return;
-            SaleEntryTabFrame* tab = page->currentTab();
-            atArrival = {tab != nullptr, tab && tab->editor()->testAttribute(Qt::WA_WState_Polished),
-                         tab && tab->isVisible()};
-        });
-    });
-    ASSERT_TRUE(page);
-    SaleEntryTabFrame* tab = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (tab = page->currentTab()) && tab->isVisible(); }));
-    ASSERT_TRUE(atArrival);
-    EXPECT_EQ(*atArrival, std::make_tuple(true, false, false)) << "built, not polished, not shown";
-    EXPECT_TRUE(tab->editor()->testAttribute(Qt::WA_WState_Polished));
-    EXPECT_TRUE(tab->editor()->isVisible());
-    // The shown tab's entry has the keyboard.
-    EXPECT_TRUE(testing_support::focusIs(tab->focusTarget()));
 }
 
 // A general party row that cannot be read ends the page's loading with the parties' failure text.

@@ -122,17 +122,13 @@ void MultiTabHost::buildPageAhead() {
         if (*number > 0) closeTab(*number);
     });
     stack_->addWidget(page);
+    // Polished and laid out now, so that taking it costs its show and paint alone.
+    page->ensurePolished();
+    page->setGeometry(stack_->contentsRect());
+    if (QLayout* layout = page->layout()) layout->activate();
     ahead_ = page;
     aheadNumber_ = std::move(number);
     emit pageBuiltAhead(page);
-    // Polished and laid out on a timer's turn of its own (the window paints between the two), so
-    // that taking it costs its show and paint alone.
-    QTimer::singleShot(1, page, [this, page] {
-        if (ahead_ != page) return;
-        page->ensurePolished();
-        page->setGeometry(stack_->contentsRect());
-        if (QLayout* layout = page->layout()) layout->activate();
-    });
 }
 
 void MultiTabHost::requestNewTab() {

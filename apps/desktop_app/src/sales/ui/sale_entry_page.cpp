@@ -9,16 +9,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <memory>
-#include <utility>
 
 namespace sales {
 
@@ -61,7 +57,7 @@ SaleEntryPage::SaleEntryPage(std::unique_ptr<SaleEntryPageCubit> cubit, TabFacto
 SaleEntryTabFrame* SaleEntryPage::currentTab() const {
     if (single_) return single_;
     if (host_) return qobject_cast<SaleEntryTabFrame*>(host_->currentPage());
-    return first_;
+    return nullptr;
 }
 
 bool SaleEntryPage::hasOpenSale() const { return openCartCount() > 0; }
@@ -123,69 +119,34 @@ void SaleEntryPage::follow(const SaleEntryPageState& state) {
                 if (replace) replace();
             }));
             if (single_) stack_->addWidget(single_);
-            openInTurns({});
         } else {
-            // The first tab alone in this turn (hidden, so nothing in it is polished yet); the
-            // host that holds it in the next.
-            auto closer = std::make_shared<std::function<void()>>();
-            first_ = track(makeTab_(state, [closer](const Sale&) {
-                if (*closer) (*closer)();
-            }));
-            if (first_) first_->setParent(this);
-            openInTurns([this, closer] { buildHost(closer); });
+            host_ = new core::MultiTabHost(
+                [this](std::function<void()> closeThisTab) -> QWidget* {
+                    // A saved tab closes; the host keeps or opens the others.
+                    return track(makeTab_(cubit_->state(), [closeThisTab](const Sale&) {
+                        if (closeThisTab) closeThisTab();
+                    }));
+                },
+                9, stack_);
+            // The shown tab's entry takes the focus, so its shortcuts and typing answer at once.
+            connect(host_, &core::MultiTabHost::pageShown, this, [](QWidget* page) {
+                if (auto* tab = qobject_cast<SaleEntryTabFrame*>(page)) tab->focusEntry();
+            });
+            // The next sale's tab waits built (a save's successor then costs its show alone).
+            connect(host_, &core::MultiTabHost::pageBuiltAhead, this, [](QWidget* page) {
+                if (auto* tab = qobject_cast<SaleEntryTabFrame*>(page)) tab->cubit().setAsideUntilUse();
+            });
+            connect(host_, &core::MultiTabHost::pageTaken, this, [](QWidget* page) {
+                if (auto* tab = qobject_cast<SaleEntryTabFrame*>(page)) tab->cubit().renewForUse();
+            });
+            host_->buildPagesAhead();
+            stack_->addWidget(host_);
         }
+        stack_->setCurrentIndex(1);
         return;
     }
     for (const QPointer<SaleEntryTabFrame>& tab : tabs_)
         if (tab) tab->setPageState(state);
-}
-
-void SaleEntryPage::buildHost(const std::shared_ptr<std::function<void()>>& firstCloser) {
-    host_ = new core::MultiTabHost(
-        [this, firstCloser](std::function<void()> closeThisTab) -> QWidget* {
-            // The first tab was built on a turn before the host.
-            if (first_) {
-                *firstCloser = std::move(closeThisTab);
-                return std::exchange(first_, nullptr).data();
-            }
-            // A saved tab closes; the host keeps or opens the others.
-            return track(makeTab_(cubit_->state(), [closeThisTab](const Sale&) {
-                if (closeThisTab) closeThisTab();
-            }));
-        },
-        9, stack_);
-    // The shown tab's entry takes the focus, so its shortcuts and typing answer at once.
-    connect(host_, &core::MultiTabHost::pageShown, this, [](QWidget* page) {
-        if (auto* tab = qobject_cast<SaleEntryTabFrame*>(page)) tab->focusEntry();
-    });
-    // The next sale's tab waits built (a save's successor then costs its show alone).
-    connect(host_, &core::MultiTabHost::pageBuiltAhead, this, [](QWidget* page) {
-        if (auto* tab = qobject_cast<SaleEntryTabFrame*>(page)) tab->cubit().setAsideUntilUse();
-    });
-    connect(host_, &core::MultiTabHost::pageTaken, this, [](QWidget* page) {
-        if (auto* tab = qobject_cast<SaleEntryTabFrame*>(page)) tab->cubit().renewForUse();
-    });
-    host_->buildPagesAhead();
-    stack_->addWidget(host_);
-}
-
-void SaleEntryPage::openInTurns(std::function<void()> next) {
-    // Built in this turn; `next` and the polish and layout behind the indicator in the next turn;
-    // shown in the one after. Each is a timer's turn (a posted call would join this turn's batch of
-    // events), so that the window paints between them and no turn does it all.
-    QTimer::singleShot(1, this, [this, next = std::move(next)] {
-        if (next) next();
-        if (QWidget* built = stack_->widget(1)) {
-            built->ensurePolished();
-            built->setGeometry(stack_->contentsRect());
-            if (QLayout* layout = built->layout()) layout->activate();
-        }
-        QTimer::singleShot(1, this, [this] {
-            stack_->setCurrentIndex(1);
-            // The tab's own first focus came while it was hidden.
-            if (SaleEntryTabFrame* tab = currentTab()) tab->focusEntry();
-        });
-    });
 }
 
 }  // namespace sales

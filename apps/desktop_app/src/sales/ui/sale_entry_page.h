@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 class QStackedWidget;
@@ -53,10 +52,6 @@ public:
 
 private:
     void follow(const SaleEntryPageState& state);
-    // The page holding the first tab (`first_`), whose saved sale closes its tab through `firstCloser`.
-    void buildHost(const std::shared_ptr<std::function<void()>>& firstCloser);
-    // Polished, laid out and shown on later turns, `next` first.
-    void openInTurns(std::function<void()> next);
     SaleEntryTabFrame* track(SaleEntryTabFrame* tab);
 
     core::PageState<SaleEntryPageCubit> cubit_;
@@ -67,8 +62,6 @@ private:
     QLabel* failure_ = nullptr;
     core::MultiTabHost* host_ = nullptr;
     QPointer<SaleEntryTabFrame> single_;
-    // The first tab of several until the host takes it.
-    QPointer<SaleEntryTabFrame> first_;
     std::vector<QPointer<SaleEntryTabFrame>> tabs_;
     core::Subscription watch_;
     bool built_ = false;

@@ -105,19 +105,10 @@ bool SaleEntryTabFrame::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-bool SaleEntryTabFrame::event(QEvent* event) {
-    const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::Polish && stack_) stack_->setCurrentIndex(shownPage_);
-    return handled;
-}
-
 void SaleEntryTabFrame::follow(const SaleEntryState& s) {
     // The indicator shows only until the tab first leaves loading (a save's loading keeps the tab).
-    shownPage_ = s.status == SaleEntryTabStatus::loading && !focusedOnce_ ? 0 : 1;
-    // Showing the body polishes every field in it: a tab not polished yet leaves that to its own
-    // polish, so that a page can build a tab in one turn and polish it in another.
-    if (testAttribute(Qt::WA_WState_Polished)) stack_->setCurrentIndex(shownPage_);
-    if (shownPage_ == 1 && !focusedOnce_) {
+    stack_->setCurrentIndex(s.status == SaleEntryTabStatus::loading && !focusedOnce_ ? 0 : 1);
+    if (stack_->currentIndex() == 1 && !focusedOnce_) {
         focusedOnce_ = true;
         // A tab built ahead, still hidden, leaves the focus where the cashier is.
         QTimer::singleShot(0, this, [this] {

@@ -46,8 +46,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     // The tab's Control keys win over a field's own (copy, select all) inside the tab.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The body is shown once the tab is polished (see `follow`).
-    bool event(QEvent* event) override;
 
 private:
     void follow(const SaleEntryState& state);
@@ -61,8 +59,6 @@ private:
     core::Subscription watch_;
     QString lastMessage_;
     bool focusedOnce_ = false;
-    // The page of `stack_` the state asks for (the indicator or the body).
-    int shownPage_ = 0;
 };
 
 }  // namespace sales
