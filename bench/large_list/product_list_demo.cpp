@@ -71,6 +71,11 @@ ProductListDemo::ProductListDemo(database::engine::DatabaseClient& client, QWidg
     status_->setObjectName(QStringLiteral("productListDemoStatus"));
     column->addWidget(status_);
     connect(model_, &uikit::WindowedListModel::readFailed, status_, &QLabel::setText);
+    // The badge shows the model's count, which its reads keep.
+    const auto badge = [this] { header_->setBadgeValue(model_->rowCount()); };
+    connect(model_, &QAbstractItemModel::modelReset, this, badge);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, badge);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, badge);
     uikit::onLanguageChanged(this, [this] { model_->setColumnTitles(titles()); });
     search(QString());
 }
@@ -84,13 +89,10 @@ void ProductListDemo::search(const QString& text) {
         return uikit::WindowedListModel::keyedByFirstValue(page.rows);
     }));
     header_->setBadgeValue(model_->rowCount());
-    // Each commit to the products answers the count again; the model re-reads what it shows.
-    watch_ = query->watchCount(
-        [this](int count) {
-            model_->refresh(count);
-            header_->setBadgeValue(count);
-        },
-        [this](const QString& failure) { status_->setText(failure); });
+    // Each commit to the products re-reads the shown rows and the count together: the rows show
+    // before the count, which reads far more pages after a commit.
+    watch_ = query->watchChanges([this] { model_->refresh(); },
+                                 [this](const QString& failure) { status_->setText(failure); });
 }
 
 QString ProductListDemo::lastAction() const { return status_->text(); }

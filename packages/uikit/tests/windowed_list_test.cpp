@@ -177,6 +177,55 @@ TEST_F(WindowedListTest, AChangeIsReportedRowByRowNeverAsAReset) {
     EXPECT_EQ(shownOnceRead(70000), "Far away");
 }
 
+// After a commit the count reads far more than the shown rows: shown rows that kept their places
+// are shown as soon as they are in, before the count; a row that moved among them waits for it.
+TEST_F(WindowedListTest, ShownRowsThatKeptTheirPlacesAreShownBeforeTheCount) {
+    showWindow();
+    settle();
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<Row>&)> edit;
+        std::optional<std::pair<int, int>> changedBeforeCount;
+        int inserted, removed, changed;
+    };
+    const std::vector<Case> cases{
+        {"one drawn row changed", [](auto& v) { v[3].values[1] = "Renamed"; }, std::pair{3, 3}, 0, 0, 1},
+        {"a row added far below the drawn ones", [](auto& v) { v.push_back(FakeList::row("last", "Last")); }, {}, 1,
+         0, 0},
+        {"a drawn row changed and the last row taken",
+         [](auto& v) {
+             v[4].values[1] = "Again";
+             v.pop_back();
+         },
+         std::pair{4, 4}, 0, 1, 1},
+        {"a row inserted among the drawn ones", [](auto& v) { v.insert(v.begin() + 5, FakeList::row("new", "New")); },
+         {}, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.edit(list.rows);
+        Signals spies(model);
+        model->refresh();
+        // The count is asked first, then the shown page; the page answers first.
+        ASSERT_EQ(list.waiting.size(), 2u);
+        list.answer(1);
+        EXPECT_EQ(spies.inserted.count() + spies.removed.count() + spies.resets.count(), 0);
+        ASSERT_EQ(spies.changed.count(), c.changedBeforeCount ? 1 : 0);
+        if (c.changedBeforeCount) {
+            EXPECT_EQ(Signals::range(spies.changed.first()), *c.changedBeforeCount);
+        }
+        EXPECT_TRUE(model->isReading());
+        list.answerAll();
+        EXPECT_FALSE(model->isReading());
+        EXPECT_EQ(spies.resets.count(), 0);
+        EXPECT_EQ(spies.inserted.count(), c.inserted);
+        EXPECT_EQ(spies.removed.count(), c.removed);
+        EXPECT_EQ(spies.changed.count(), c.changed);
+        EXPECT_EQ(model->rowCount(), int(list.rows.size()));
+        for (int r : {0, 3, 4, 5, 6, 49}) EXPECT_EQ(shown(r), list.rows[size_t(r)].values[1].toString()) << r;
+    }
+}
+
 TEST_F(WindowedListTest, AFailedReadKeepsTheShownRowsAndSaysWhy) {
     showWindow();
     settle();

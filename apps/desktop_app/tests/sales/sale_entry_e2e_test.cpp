@@ -254,6 +254,8 @@ TEST_F(CounterOnTheApplication, AScannedAndAPickedLinePaidInFullAreSavedUploaded
     const QLocale locale = uikit::currentLocale();
     ASSERT_TRUE(waitUntil([&] { return panel->invoiceAmountLabel()->text().contains(uikit::formatTakaAmount(270, locale)); }))
         << panel->invoiceAmountLabel()->text().toStdString();
+    // The editor empties itself a turn after the line is in and gives its entry the focus back.
+    ASSERT_TRUE(focusIs(tab->focusTarget())) << focusName();
 
     // Ctrl+F pays in full; the cash handed over, then Enter saves.
     screen.press(Qt::Key_F, Qt::ControlModifier);
@@ -1053,6 +1055,8 @@ TEST_F(CounterOnTheApplication, AnOfflineSaleGoesUpAfterARestartAndTheServersSto
     screen.type(QStringLiteral("2"));
     screen.press(Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return tab->cubit().state().lines.size() == 1; }));
+    // The editor empties itself a turn after the line is in and gives its entry the focus back.
+    ASSERT_TRUE(focusIs(tab->focusTarget())) << focusName();
     screen.press(Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return tab->panel()->paidField()->text() == "120"; }));
     // Ctrl+F moves the focus to the paid field after writing it: Return is for that field.

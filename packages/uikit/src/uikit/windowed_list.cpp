@@ -235,13 +235,42 @@ void WindowedListModel::refreshArrived(quint64 id, std::optional<int> number, in
         refresh_->answers[*number] = std::move(rows);
     else
         refresh_->count = std::max(0, count);
-    if (--refresh_->waiting <= 0 && !refresh_->asking) finishRefresh();
+    if (--refresh_->waiting <= 0 && !refresh_->asking)
+        finishRefresh();
+    else if (number && !refresh_->asking)
+        showBeforeCount();
+}
+
+void WindowedListModel::showBeforeCount() {
+    // The count after a commit reads far more than the shown rows do: when the shown rows are all
+    // in and each kept row is where it was, they are shown now; the count then only adds or takes
+    // rows past them.
+    RefreshRead& read = *refresh_;
+    if (read.count || read.shownEarly || read.numbers.empty() || read.waiting != 1) return;
+    for (int number : read.numbers) {
+        const auto was = std::find_if(pages_.begin(), pages_.end(), [&](const Page& p) { return p.number == number; });
+        const Rows& now = read.answers[number];
+        if (was == pages_.end() || was->rows.size() != now.size() ||
+            !std::equal(now.begin(), now.end(), was->rows.begin(),
+                        [](const Row& a, const Row& b) { return a.key == b.key; }))
+            return;
+    }
+    read.shownEarly = true;
+    read.kept = read.answers;
+    applyRead(read, count_);
 }
 
 void WindowedListModel::finishRefresh() {
     RefreshRead read = std::move(*refresh_);
     refresh_.reset();
-    const int count = read.count.value_or(count_);
+    if (read.shownEarly) {
+        if (read.count.value_or(count_) == count_) return;
+        read.answers = std::move(read.kept);
+    }
+    applyRead(read, read.count.value_or(count_));
+}
+
+void WindowedListModel::applyRead(RefreshRead& read, int count) {
     // The kept pages as they are shown and as they are now; pages read since the refresh was
     // asked for stay, the older others go (they are read again when drawn).
     std::vector<Page> before, after, others;

@@ -107,6 +107,9 @@ private:
         std::vector<Pending> pending;
         int waiting = 0;
         bool asking = true;
+        // Its rows were shown before its count came; what they were then.
+        bool shownEarly = false;
+        std::map<int, Rows> kept;
     };
     const Page* keptPage(int number) const;
     void keep(Page page) const;
@@ -117,7 +120,9 @@ private:
     void pageArrived(int number, quint64 id, Rows rows, const QString& failure);
     void refreshArrived(quint64 id, std::optional<int> number, int count, Rows rows, const QString& failure);
     void startRefresh(std::optional<int> count);
+    void showBeforeCount();
     void finishRefresh();
+    void applyRead(RefreshRead& read, int count);
     void fail(const QString& failure) const;
     void applyRefresh(int count, std::vector<Page> before, std::vector<Page> after, std::vector<Page> others);
     int rowsIn(int number, int count) const;

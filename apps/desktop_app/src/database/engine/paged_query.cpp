@@ -29,6 +29,19 @@ QueryResult PagedQuery::rows(int offset, int limit) const {
 }
 
 namespace {
+// Runs `find` (the tables a statement reads); a failure goes to `onError`.
+bool readTables(const DatabaseClient::ErrorCallback& onError, const std::function<void()>& find) {
+    try {
+        find();
+        return true;
+    } catch (const std::exception& e) {
+        if (onError) onError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        if (onError) onError(QStringLiteral("unknown error"));
+    }
+    return false;
+}
+
 int countOf(const QueryResult& result) {
     return result.rows.empty() || result.rows.front().isEmpty() ? 0 : result.rows.front().first().toInt();
 }
@@ -42,20 +55,29 @@ WatchSubscription PagedQuery::watchCount(std::function<void(int)> onCount,
                                          DatabaseClient::ErrorCallback onError) const {
     QSet<QString> read;
     QSet<QString> counted;
-    try {
-        read = tables();
-        counted = client_.syncDatabase().tablesRead(spec_.countSql);
-    } catch (const std::exception& e) {
-        if (onError) onError(QString::fromUtf8(e.what()));
+    if (!readTables(onError, [&] {
+            read = tables();
+            counted = client_.syncDatabase().tablesRead(spec_.countSql);
+        }))
         return {};
-    } catch (...) {
-        if (onError) onError(QStringLiteral("unknown error"));
-        return {};
-    }
     return client_.watchTables(
         spec_.countSql, spec_.params, read, counted,
         [onCount = std::move(onCount)](const QueryResult& result) {
             if (onCount) onCount(countOf(result));
+        },
+        std::move(onError));
+}
+
+WatchSubscription PagedQuery::watchChanges(std::function<void()> onChanged,
+                                           DatabaseClient::ErrorCallback onError) const {
+    QSet<QString> read;
+    if (!readTables(onError, [&] { read = tables(); })) return {};
+    // No table re-runs it: after its first run each commit answers the kept result at once. The
+    // first answer is told too: a commit may have come between the list's first reads and it.
+    return client_.watchTables(
+        QStringLiteral("SELECT 0"), {}, read, {},
+        [onChanged = std::move(onChanged)](const QueryResult&) {
+            if (onChanged) onChanged();
         },
         std::move(onError));
 }

@@ -41,6 +41,12 @@ public:
     [[nodiscard]] WatchSubscription watchCount(std::function<void(int count)> onCount,
                                                DatabaseClient::ErrorCallback onError = {}) const;
 
+    // Answers once it runs and after each commit that touched one of `tables()`, reading nothing:
+    // a windowed list re-reads its shown rows and its count together (`refresh()`), and shows the
+    // rows before the count, which after a commit reads far more pages. A failure goes to `onError`.
+    [[nodiscard]] WatchSubscription watchChanges(std::function<void()> onChanged,
+                                                 DatabaseClient::ErrorCallback onError = {}) const;
+
     // One read of the count, or of rows [offset, offset + limit) mapped by `map`, on the client's
     // workers, answered once on the client's thread; a subscription destroyed first drops it.
     [[nodiscard]] WatchSubscription readCount(std::function<void(int count)> onCount,

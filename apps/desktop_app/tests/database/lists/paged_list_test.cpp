@@ -141,6 +141,42 @@ TEST_F(PagedListTest, ACommitIsReShownRowByRowWithoutAReset) {
     EXPECT_EQ(removed.count(), 0);
 }
 
+// A list told of each commit to its tables (and once at the start, for a commit before the watch
+// ran) reads its shown rows and its count again together (`refresh()`): a changed row and a new
+// one are shown, never by a reset.
+TEST_F(PagedListTest, AListToldOfEachCommitReadsItsRowsAndCountAgain) {
+    const PagedQuery query = productsContaining("");
+    uikit::WindowedListModel model({"Name"}, [](const uikit::WindowedListModel::Row& row, int, int) {
+        return uikit::TableCell{row.values.value(1).toString()};
+    });
+    model.setPageSize(50);
+    model.setFeed(query.feed<uikit::WindowedListModel::Feed>(
+        [](const QueryResult& page) { return uikit::WindowedListModel::keyedByFirstValue(page.rows); }));
+    model.setShownRows(0, 20);
+    auto shown = [&](int row) { return model.data(model.index(row, 0), Qt::DisplayRole).toString(); };
+    ASSERT_TRUE(waitUntil([&] { return shown(2) == "Product 0002"; }));
+    int told = 0;
+    const WatchSubscription watch = query.watchChanges([&] {
+        ++told;
+        model.refresh();
+    });
+    ASSERT_TRUE(waitUntil([&] { return told == 1 && !model.isReading(); }));
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    ASSERT_TRUE(db->applyServerChanges({product(2, "Product 0002 (500 g)")}));
+    ASSERT_TRUE(waitUntil([&] { return told == 2 && shown(2) == "Product 0002 (500 g)" && !model.isReading(); }));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(0).value<QModelIndex>().row(), 2);
+    EXPECT_EQ(changed.first().at(1).value<QModelIndex>().row(), 2);
+    ASSERT_TRUE(db->applyServerChanges({product(5000, "Product 0003a")}));
+    ASSERT_TRUE(waitUntil([&] { return told == 3 && inserted.count() == 1 && !model.isReading(); }));
+    EXPECT_EQ(inserted.first().at(1).toInt(), 4);
+    EXPECT_EQ(model.rowCount(), 1001);
+    EXPECT_EQ(shown(4), "Product 0003a");
+    EXPECT_EQ(resets.count(), 0);
+}
+
 TEST_F(PagedListTest, APageIsReadOnAWorkerAndShownOnTheWindowsThread) {
     const PagedQuery query = productsContaining("");
     std::atomic<int> mappedOnWindowThread{0}, mapped{0};
