@@ -435,7 +435,7 @@ private:
     void removeSlice(QNetworkReply* reading, quint64 generation) {
         if (!removal_) return;
         if (!active_ || generation != generation_ || stream_ != reading) {
-            removal_.reset();
+            dropRemoval();
             return;
         }
         try {
@@ -505,9 +505,22 @@ private:
             Qt::QueuedConnection);
     }
 
-    void closeStream() {
-        // A removal left half done is taken up again by the next full checkpoint.
+    // A removal left half done is taken up again by the next full checkpoint; the figures it set
+    // aside are made again meanwhile from the rows left.
+    void dropRemoval() {
         removal_.reset();
+        if (!remover_ || !remover_->figuresSetAside()) return;
+        try {
+            remover_->putFiguresBack();
+        } catch (...) {
+            // The file's mark makes them again on its next open.
+            engineLog().warning(QStringLiteral("The figures set aside for a removal were not made again"),
+                                errorText(std::current_exception()));
+        }
+    }
+
+    void closeStream() {
+        dropRemoval();
         removedOps_ = 0;
         if (QNetworkReply* reply = stream_) {
             stream_ = nullptr;
