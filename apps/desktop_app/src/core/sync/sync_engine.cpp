@@ -58,6 +58,10 @@ constexpr int kCompletePriority = 2147483647;
 // encrypted), which a writer that came meanwhile waits for too.
 constexpr std::chrono::milliseconds kRemovalSlice{20};
 constexpr std::chrono::milliseconds kRemovalSliceMost{100};
+// With the kept figures set aside a row's delete touches a few pages instead of about ten, so the
+// same commit holds four times the rows: a switch of 111,000 rows took 50-56 s in slices of 100 ms
+// and 21-25 s in slices of 400 ms, a writer coming meanwhile waiting 70-110 ms either way.
+constexpr std::chrono::milliseconds kRemovalSliceAside{400};
 
 // The status the extension reports, in the engine's terms. `removedOps` of a bucket removal that
 // came first count as done in the download's progress.
@@ -439,7 +443,9 @@ private:
             return;
         }
         try {
-            remover().removeBucketsSlice(*removal_, kRemovalSlice, kRemovalSliceMost);
+            database::engine::SyncWriter& writer = remover();
+            writer.removeBucketsSlice(*removal_, kRemovalSlice,
+                                      writer.figuresSetAside() ? kRemovalSliceAside : kRemovalSliceMost);
         } catch (...) {
             removal_.reset();
             failed(errorText(std::current_exception()));

@@ -156,6 +156,9 @@ const char* const kRefusedChangesSql =
     "CREATE TABLE IF NOT EXISTS refused_changes (id INTEGER PRIMARY KEY AUTOINCREMENT, tx_id INTEGER NOT NULL, "
     "refused_at INTEGER NOT NULL, status_code INTEGER NOT NULL, message TEXT NOT NULL, entries TEXT NOT NULL)";
 
+constexpr int kCheckpointPages = 1000;
+constexpr int kRemovalCheckpointPages = 16'000;
+
 // A row while a removal runs with the derived tables' triggers off (their figures are made again
 // when it ends, or on the next open if it never does).
 const char* const kFiguresSetAsideSql =
@@ -566,12 +569,16 @@ void SyncWriter::writeTransaction(const std::function<void(WriteContext&)>& fn) 
     while (database_->writersWaiting_.load() > 0 && giving.elapsed() < 1000)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     database_->runWrite(slot_, fn);
-    constexpr int kCheckpointPages = 1000;  // SQLite's own threshold for its automatic checkpoint
-    if (walPages_ >= kCheckpointPages) {
-        walPages_ = 0;
-        // Passive: never waits for readers or writers; what it cannot fold back now, a later one does.
-        sqlite3_wal_checkpoint_v2(slot_.connection->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    }
+    // SQLite's own threshold for its automatic checkpoint; while the figures are aside a removal's
+    // slices rewrite the same index pages again and again, folded back once per 64 MB instead.
+    checkpointAbove(figuresSetAside_ ? kRemovalCheckpointPages : kCheckpointPages);
+}
+
+void SyncWriter::checkpointAbove(int pages) {
+    if (walPages_ < pages) return;
+    walPages_ = 0;
+    // Passive: never waits for readers or writers; what it cannot fold back now, a later one does.
+    sqlite3_wal_checkpoint_v2(slot_.connection->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 void SyncWriter::writeAsSyncOperation() {
@@ -583,6 +590,18 @@ void SyncWriter::writeAsSyncOperation() {
         throw core::StateError(QStringLiteral("The sync operation flag could not be set on the connection."));
     syncOperation_ = true;
 }
+
+namespace {
+
+// The temporary table (and its trigger) of a searched table's rows a removal slice deleted.
+QString removedRowsTable(const EngineTable& table) {
+    return quoteIdentifier(QStringLiteral("removed_") + searchTableName(table));
+}
+QString removedRowsTrigger(const EngineTable& table) {
+    return quoteIdentifier(QStringLiteral("removed_") + searchTableName(table) + QStringLiteral("_delete"));
+}
+
+}  // namespace
 
 BucketRemoval SyncDatabase::bucketsNotIn(const QSet<QString>& kept) {
     BucketRemoval removal;
@@ -667,7 +686,7 @@ void SyncWriter::removeBucketsSlice(BucketRemoval& removal, std::chrono::millise
             // The search entries of this slice's rows, in one statement per index.
             for (const EngineTable& table : database_->schema()) {
                 if (table.searchColumns.isEmpty()) continue;
-                const QString removedRows = quoteIdentifier(QStringLiteral("removed_") + searchTableName(table));
+                const QString removedRows = removedRowsTable(table);
                 for (const QString& index : {searchTableName(table), shortSearchTableName(table)})
                     ctx.execute(QStringLiteral("DELETE FROM main.%1 WHERE rowid IN (SELECT id FROM temp.%2)")
                                     .arg(quoteIdentifier(index), removedRows));
@@ -694,14 +713,13 @@ void SyncWriter::setFiguresAside() {
         // Each deleted row of a searched table is noted for its slice's end.
         for (const EngineTable& table : database_->schema()) {
             if (table.searchColumns.isEmpty()) continue;
-            const QString removedRows = quoteIdentifier(QStringLiteral("removed_") + searchTableName(table));
+            const QString removedRows = removedRowsTable(table);
             ctx.connection().exec(
                 QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY)").arg(removedRows));
             ctx.connection().exec(
                 QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER DELETE ON main.%2 BEGIN INSERT INTO %3 (id) "
                                "SELECT old.rowid WHERE NOT EXISTS (SELECT 1 FROM %3 WHERE id = old.rowid); END")
-                    .arg(quoteIdentifier(QStringLiteral("removed_") + searchTableName(table) + QStringLiteral("_delete")),
-                         quoteIdentifier(table.name), removedRows));
+                    .arg(removedRowsTrigger(table), quoteIdentifier(table.name), removedRows));
         }
     });
     figuresSetAside_ = true;
@@ -711,16 +729,12 @@ void SyncWriter::setFiguresAside() {
 void SyncWriter::putFiguresBack() {
     if (!figuresSetAside_) return;
     // With the triggers still off, the emptied tables are truncated and the fill fires nothing.
+    // (Each slice left the search indexes exact; a slice that failed took its notes back with it.)
     writeTransaction([&](WriteContext& ctx) {
         for (const EngineTable& table : database_->schema()) {
             if (table.searchColumns.isEmpty()) continue;
-            const QString removedRows = QStringLiteral("removed_") + searchTableName(table);
-            for (const QString& index : {searchTableName(table), shortSearchTableName(table)})
-                ctx.execute(QStringLiteral("DELETE FROM main.%1 WHERE rowid IN (SELECT id FROM temp.%2)")
-                                .arg(quoteIdentifier(index), quoteIdentifier(removedRows)));
-            ctx.connection().exec(
-                QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(quoteIdentifier(removedRows + QStringLiteral("_delete"))));
-            ctx.connection().exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(quoteIdentifier(removedRows)));
+            ctx.connection().exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(removedRowsTrigger(table)));
+            ctx.connection().exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(removedRowsTable(table)));
         }
         remakeDerivedTables(ctx.connection(), database_->schema());
         ctx.execute(QStringLiteral("DELETE FROM figures_set_aside"));
@@ -733,6 +747,7 @@ void SyncWriter::putFiguresBack() {
     });
     figuresSetAside_ = false;
     setMainTriggers(true);
+    checkpointAbove(kCheckpointPages);
 }
 
 void SyncDatabase::withoutCrudTriggers(WriteContext& ctx, const std::function<void()>& fn) {

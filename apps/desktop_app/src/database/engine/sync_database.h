@@ -185,8 +185,8 @@ struct BucketRemoval {
 // A write connection of its own (the sync worker's): its transactions take the database's write
 // lock and are notified like every other write. Used from one thread at a time. It never folds the
 // write-ahead log back inside a commit: after a transaction that left the log at 1,000 pages or
-// more, it runs a passive checkpoint once the write lock is released, so other writers are not
-// held up by it.
+// more (16,000 while a removal's figures are set aside), it runs a passive checkpoint once the
+// write lock is released, so other writers are not held up by it.
 class SyncWriter {
 public:
     ~SyncWriter();
@@ -225,6 +225,7 @@ private:
     static int walHook(void* data, struct sqlite3*, const char*, int pages);
     void setFiguresAside();
     void setMainTriggers(bool on);
+    void checkpointAbove(int pages);
     std::shared_ptr<SyncDatabase> database_;
     WriterSlot slot_;
     bool syncOperation_ = false;
