@@ -189,6 +189,16 @@ void withDerivedTablesDeferred(Connection& c, const EngineSchema& schema, const 
     putBack(c, taken);
 }
 
+void remakeDerivedTables(Connection& c, const EngineSchema& schema) {
+    for (const EngineTable& table : schema) {
+        if (!table.derived) continue;
+        c.exec(QStringLiteral("DELETE FROM main.%1").arg(quoteIdentifier(table.name)));
+        for (const QString& also : table.derived->alsoMakes)
+            c.exec(QStringLiteral("DELETE FROM main.%1").arg(quoteIdentifier(also)));
+        c.exec(table.derived->fill);
+    }
+}
+
 void withDerivedTriggersSetAside(Connection& c, const std::function<void()>& fn) {
     const Triggers taken = takeTriggers(c);
     fn();

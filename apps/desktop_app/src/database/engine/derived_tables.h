@@ -27,6 +27,11 @@ void withDerivedTablesDeferred(Connection& connection, const EngineSchema& schem
 // synced table, after which the caller empties the derived tables themselves.
 void withDerivedTriggersSetAside(Connection& connection, const std::function<void()>& fn);
 
+// Empties every derived table (with the tables each also makes) and fills it again from the rows
+// in the file, inside the open write transaction: after a removal that ran with their triggers
+// off.
+void remakeDerivedTables(Connection& connection, const EngineSchema& schema);
+
 // The statement text of a derived table's refresh for the keys of `keys` (a SELECT of its key
 // columns).
 QString derivedRefreshSql(const DerivedFigures& figures, const QString& keys);

@@ -156,6 +156,14 @@ const char* const kRefusedChangesSql =
     "CREATE TABLE IF NOT EXISTS refused_changes (id INTEGER PRIMARY KEY AUTOINCREMENT, tx_id INTEGER NOT NULL, "
     "refused_at INTEGER NOT NULL, status_code INTEGER NOT NULL, message TEXT NOT NULL, entries TEXT NOT NULL)";
 
+constexpr int kCheckpointPages = 1000;
+constexpr int kRemovalCheckpointPages = 16'000;
+
+// A row while a removal runs with the derived tables' triggers off (their figures are made again
+// when it ends, or on the next open if it never does).
+const char* const kFiguresSetAsideSql =
+    "CREATE TABLE IF NOT EXISTS figures_set_aside (since INTEGER NOT NULL)";
+
 CrudEntry crudEntryFromJson(qint64 clientId, qint64 transactionId, const QJsonObject& data) {
     CrudEntry entry;
     entry.clientId = clientId;
@@ -286,6 +294,12 @@ void SyncDatabase::installSchema() {
         }
         // Derived tables made now (or whose definitions changed) are filled from the rows in the file.
         installDerivedTables(w, schema_);
+        // A removal with the figures set aside that never ended (the process stopped).
+        w.exec(QString::fromLatin1(kFiguresSetAsideSql));
+        if (!w.query(QStringLiteral("SELECT 1 FROM figures_set_aside LIMIT 1")).isEmpty()) {
+            remakeDerivedTables(w, schema_);
+            w.exec(QStringLiteral("DELETE FROM figures_set_aside"));
+        }
         // Tables kept from the upload queue, made now (or whose definitions changed) from its entries.
         installQueueFigures(w, schema_);
         // The triggers follow the columns: made again when the schema changed since the last open.
@@ -555,12 +569,16 @@ void SyncWriter::writeTransaction(const std::function<void(WriteContext&)>& fn) 
     while (database_->writersWaiting_.load() > 0 && giving.elapsed() < 1000)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     database_->runWrite(slot_, fn);
-    constexpr int kCheckpointPages = 1000;  // SQLite's own threshold for its automatic checkpoint
-    if (walPages_ >= kCheckpointPages) {
-        walPages_ = 0;
-        // Passive: never waits for readers or writers; what it cannot fold back now, a later one does.
-        sqlite3_wal_checkpoint_v2(slot_.connection->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    }
+    // SQLite's own threshold for its automatic checkpoint; while the figures are aside a removal's
+    // slices rewrite the same index pages again and again, folded back once per 64 MB instead.
+    checkpointAbove(figuresSetAside_ ? kRemovalCheckpointPages : kCheckpointPages);
+}
+
+void SyncWriter::checkpointAbove(int pages) {
+    if (walPages_ < pages) return;
+    walPages_ = 0;
+    // Passive: never waits for readers or writers; what it cannot fold back now, a later one does.
+    sqlite3_wal_checkpoint_v2(slot_.connection->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 void SyncWriter::writeAsSyncOperation() {
@@ -573,13 +591,28 @@ void SyncWriter::writeAsSyncOperation() {
     syncOperation_ = true;
 }
 
+namespace {
+
+// The temporary table (and its trigger) of a searched table's rows a removal slice deleted.
+QString removedRowsTable(const EngineTable& table) {
+    return quoteIdentifier(QStringLiteral("removed_") + searchTableName(table));
+}
+QString removedRowsTrigger(const EngineTable& table) {
+    return quoteIdentifier(QStringLiteral("removed_") + searchTableName(table) + QStringLiteral("_delete"));
+}
+
+}  // namespace
+
 BucketRemoval SyncDatabase::bucketsNotIn(const QSet<QString>& kept) {
     BucketRemoval removal;
     const QueryResult buckets = getAll(
         QStringLiteral("SELECT id, name, (SELECT COUNT(*) FROM ps_oplog WHERE bucket = b.id) FROM ps_buckets b WHERE "
                        "name != '$local' ORDER BY id"));
     for (const QVariantList& row : buckets.rows) {
-        if (kept.contains(row.at(1).toString())) continue;
+        if (kept.contains(row.at(1).toString())) {
+            removal.keptOps += row.at(2).toLongLong();
+            continue;
+        }
         removal.bucketIds.push_back(row.at(0).toLongLong());
         removal.totalOps += row.at(2).toLongLong();
     }
@@ -589,6 +622,9 @@ BucketRemoval SyncDatabase::bucketsNotIn(const QSet<QString>& kept) {
 void SyncWriter::removeBucketsSlice(BucketRemoval& removal, std::chrono::milliseconds least,
                                     std::chrono::milliseconds most) {
     if (!syncOperation_) throw core::StateError(QStringLiteral("Bucket removal needs a sync operation connection."));
+    const bool starting = removal.removedOps == 0;
+    if (starting && !figuresSetAside_ && database_->localWritesClosed() && removal.keptOps <= removal.totalOps)
+        setFiguresAside();
     constexpr int kStep = 100;
     qint64 removed = 0;
     std::vector<qint64> remaining = removal.bucketIds;
@@ -646,10 +682,72 @@ void SyncWriter::removeBucketsSlice(BucketRemoval& removal, std::chrono::millise
                         {hashes, bucket});
             removed += done;
         }
+        if (figuresSetAside_) {
+            // The search entries of this slice's rows, in one statement per index.
+            for (const EngineTable& table : database_->schema()) {
+                if (table.searchColumns.isEmpty()) continue;
+                const QString removedRows = removedRowsTable(table);
+                for (const QString& index : {searchTableName(table), shortSearchTableName(table)})
+                    ctx.execute(QStringLiteral("DELETE FROM main.%1 WHERE rowid IN (SELECT id FROM temp.%2)")
+                                    .arg(quoteIdentifier(index), removedRows));
+                ctx.execute(QStringLiteral("DELETE FROM temp.%1").arg(removedRows));
+            }
+        }
     });
     // Only what was committed counts.
     removal.bucketIds = std::move(remaining);
     removal.removedOps += removed;
+    if (removal.done()) putFiguresBack();
+}
+
+void SyncWriter::setMainTriggers(bool on) {
+    // Temporary triggers still fire; prepared statements are made again.
+    if (sqlite3_db_config(slot_.connection->handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, on ? 1 : 0, nullptr) != SQLITE_OK)
+        throw core::StateError(QStringLiteral("The triggers could not be switched on this connection."));
+}
+
+void SyncWriter::setFiguresAside() {
+    writeTransaction([&](WriteContext& ctx) {
+        ctx.execute(QStringLiteral("INSERT INTO figures_set_aside (since) VALUES (?)"),
+                    {QDateTime::currentMSecsSinceEpoch()});
+        // Each deleted row of a searched table is noted for its slice's end.
+        for (const EngineTable& table : database_->schema()) {
+            if (table.searchColumns.isEmpty()) continue;
+            const QString removedRows = removedRowsTable(table);
+            ctx.connection().exec(
+                QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY)").arg(removedRows));
+            ctx.connection().exec(
+                QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER DELETE ON main.%2 BEGIN INSERT INTO %3 (id) "
+                               "SELECT old.rowid WHERE NOT EXISTS (SELECT 1 FROM %3 WHERE id = old.rowid); END")
+                    .arg(removedRowsTrigger(table), quoteIdentifier(table.name), removedRows));
+        }
+    });
+    figuresSetAside_ = true;
+    setMainTriggers(false);
+}
+
+void SyncWriter::putFiguresBack() {
+    if (!figuresSetAside_) return;
+    // With the triggers still off, the emptied tables are truncated and the fill fires nothing.
+    // (Each slice left the search indexes exact; a slice that failed took its notes back with it.)
+    writeTransaction([&](WriteContext& ctx) {
+        for (const EngineTable& table : database_->schema()) {
+            if (table.searchColumns.isEmpty()) continue;
+            ctx.connection().exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(removedRowsTrigger(table)));
+            ctx.connection().exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(removedRowsTable(table)));
+        }
+        remakeDerivedTables(ctx.connection(), database_->schema());
+        ctx.execute(QStringLiteral("DELETE FROM figures_set_aside"));
+        // Whole-table deletes do not reach the update hook.
+        for (const EngineTable& table : database_->schema())
+            if (table.derived) {
+                slot_.tracking.tables.insert(table.name);
+                for (const QString& also : table.derived->alsoMakes) slot_.tracking.tables.insert(also);
+            }
+    });
+    figuresSetAside_ = false;
+    setMainTriggers(true);
+    checkpointAbove(kCheckpointPages);
 }
 
 void SyncDatabase::withoutCrudTriggers(WriteContext& ctx, const std::function<void()>& fn) {
@@ -875,6 +973,7 @@ void SyncDatabase::clearAllData() {
         // Every source goes: the derived tables are emptied below with the other local-only ones.
         withDerivedTriggersSetAside(ctx.connection(), [&] { ctx.query(QStringLiteral("SELECT powersync_clear(1)")); });
         ctx.execute(QStringLiteral("DELETE FROM refused_changes"));
+        ctx.execute(QStringLiteral("DELETE FROM figures_set_aside"));
         for (const EngineTable& t : schema_) {
             if (t.localOnly) ctx.execute(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(t.name)));
             if (t.derived)

@@ -178,14 +178,15 @@ struct BucketRemoval {
     std::vector<qint64> bucketIds;  // "ps_buckets"."id", the next to go first
     qint64 totalOps = 0;
     qint64 removedOps = 0;
+    qint64 keptOps = 0;  // of the local buckets that stay
     bool done() const { return bucketIds.empty(); }
 };
 
 // A write connection of its own (the sync worker's): its transactions take the database's write
 // lock and are notified like every other write. Used from one thread at a time. It never folds the
 // write-ahead log back inside a commit: after a transaction that left the log at 1,000 pages or
-// more, it runs a passive checkpoint once the write lock is released, so other writers are not
-// held up by it.
+// more (16,000 while a removal's figures are set aside), it runs a passive checkpoint once the
+// write lock is released, so other writers are not held up by it.
 class SyncWriter {
 public:
     ~SyncWriter();
@@ -205,16 +206,31 @@ public:
     // ends after `least` once another connection waits for the lock, and after `most` in any case
     // (every commit writes the touched encrypted pages again, so it runs long while nobody waits).
     // Needs writeAsSyncOperation().
+    //
+    // A removal that starts while the local writes are closed (a switch of business) and takes
+    // at least as many ops as stay runs with the derived tables' triggers off on this connection
+    // (each row's delete would rewrite its figures, about ten encrypted pages a row): the figures
+    // are made again from the rows left once it is done (putFiguresBack), and a file left so by a
+    // crash makes them again on its next open. The search indexes stay exact: the rows each slice
+    // deletes leave them in one statement at its end.
     void removeBucketsSlice(BucketRemoval& removal, std::chrono::milliseconds least, std::chrono::milliseconds most);
+    bool figuresSetAside() const { return figuresSetAside_; }
+    // Makes the figures set aside for a removal again from the rows in the file and turns the
+    // triggers back on; for a removal that ended or was given up. Nothing when none are aside.
+    void putFiguresBack();
 
 private:
     friend class SyncDatabase;
     SyncWriter(std::shared_ptr<SyncDatabase> database, std::unique_ptr<Connection> connection);
     static int walHook(void* data, struct sqlite3*, const char*, int pages);
+    void setFiguresAside();
+    void setMainTriggers(bool on);
+    void checkpointAbove(int pages);
     std::shared_ptr<SyncDatabase> database_;
     WriterSlot slot_;
     bool syncOperation_ = false;
     int walPages_ = 0;  // in the write-ahead log after the last commit on this connection
+    bool figuresSetAside_ = false;
 };
 
 class SyncDatabase : public std::enable_shared_from_this<SyncDatabase> {
