@@ -13,6 +13,10 @@
 #include "reports/ui/user_wise_transaction_report_screen_texts.h"
 
 namespace uikit {
+class WindowedListModel;
+}  // namespace uikit
+
+namespace uikit {
 class ChoiceFilterMenu;
 class SearchableDropdown;
 }  // namespace uikit
@@ -87,10 +91,15 @@ public:
 
 private:
     void showState(const UserWiseTransactionReportState& state);
+    // The row at `index` of the list when its page has been read.
+    std::optional<UserWiseTransactionRow> shownRow(int index) const;
 
     uikit::SearchableDropdown* userPicker_;
     uikit::ChoiceFilterMenu* kindMenu_;
     DocNoCopyDelegate* copyDelegate_;
+    uikit::WindowedListModel* model_ = nullptr;
+    database::engine::WatchSubscription exportRead_;
+    bool exportReading_ = false;
 };
 
 }  // namespace reports
