@@ -445,8 +445,10 @@ protected:
         put("sales", "s-8", {{"invoice_no", "INV-8"}, {"invoice_date", double(dayAt(2, 21))}, {"discount_amount", 6.0},
                              {"total_invoice_amount", 152.5}, {"is_quick_sale", 0}, {"customer_id", "c-rahim"},
                              {"payment_mode_id", "pm-cash"}});
-        // A sale paid in advance (its balance below 0).
+        // A sale paid in advance (its balance below 0), and one whose customer has no row (listed by
+        // no transaction report).
         sale("s-13", "INV-13", dayAt(2, 11), {{"p-mid", 1, 40}}, 0, 0, "c-karim", -1, 55);
+        sale("s-14", "INV-14", dayAt(2, 12), {{"p-zeta", 1, 33}}, 0, 0, "c-gone", -1, 10);
         // The user-wise report's other kinds, some by another user: owner's cash in, an expense, a
         // payment received from a party and one from a party without its row, a money row of a
         // cash in whose voucher is missing.
@@ -842,6 +844,25 @@ TEST_F(KeptReportFigures, APagedReportsRowsFollowTheDateIndexWithoutSortingThePe
     for (const std::optional<QString>& user : {std::optional<QString>(), std::optional<QString>("u-1")})
         pages.push_back({QStringLiteral("user-wise, user %1").arg(user.value_or("all")),
                          userWiseTransactionPages(kYearTo, kYearFrom, std::nullopt, user, kBusiness)});
+    // The totals beside them walk each type's money rows of the period from the type and period
+    // index alone, never the table's rows.
+    for (const auto& [name, spec] : pages) {
+        if (name.startsWith(QLatin1String("invoice-wise"))) continue;
+        QStringList steps;
+        for (const QVariantList& row : database.db->getAll("EXPLAIN QUERY PLAN " + spec.countSql, spec.params).rows)
+            steps << row.back().toString();
+        const auto walks = [](const QString& s) {
+            return s.contains(QLatin1String(" t USING ")) || s.contains(QLatin1String(" t INDEXED "));
+        };
+        EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), walks)) << qPrintable(name) << " totals: "
+                                                                   << qPrintable(steps.join(" / "));
+        for (const QString& step : steps) {
+            if (!walks(step)) continue;
+            EXPECT_TRUE(step.contains(QLatin1String("USING COVERING INDEX transaction__type_period "
+                                                    "(transaction_type_id=? AND transaction_date>? AND")))
+                << qPrintable(name) << " totals: " << qPrintable(step);
+        }
+    }
     for (const auto& [name, spec] : pages) {
         const QStringList steps = plan(spec);
         EXPECT_FALSE(steps.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY"))) << qPrintable(name) << ": "

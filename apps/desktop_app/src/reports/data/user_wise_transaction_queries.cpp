@@ -76,9 +76,29 @@ const QString& userWiseRowsSql() {
 }
 
 // The totals of the rows: the amounts of each kind (the net amount is made of them), the paid part
-// and the due of the rows with a balance, the grand total.
+// and the due of the rows with a balance, the grand total. Each kind walks its own money rows of the
+// period in the type and period index (which holds every column of them read here) and finds its
+// voucher, and its party only where a missing one leaves the row out: the same rows as the list's.
 const QString& userWiseTotalsSql() {
     static const QString sql = [] {
+        QStringList parts;
+        for (const UserWiseKind& k : kUserWiseKinds) {
+            const QString total = QString::fromLatin1(k.total).replace(QStringLiteral("%1"), QStringLiteral("v"));
+            parts << QStringLiteral(
+                         "SELECT tt.content_key AS transaction_type_key, %1 AS total_amount, %2 AS balance "
+                         "FROM transaction_type tt CROSS JOIN \"transaction\" t INDEXED BY \"transaction__type_period\" "
+                         "ON t.transaction_type_id = tt.id CROSS JOIN %3 v ON v.id = t.reference_no%4 "
+                         "WHERE tt.content_key IN (%5) AND t.transaction_date >= ?1 AND t.transaction_date <= ?2 "
+                         "AND +t.business_id = ?3 AND (?4 IS NULL OR t.created_by = ?4) "
+                         "AND (?5 IS NULL OR tt.content_key = ?5)")
+                         .arg(total,
+                              k.hasBalance ? QStringLiteral("(%1) - IFNULL(t.cash, 0)").arg(total) : QStringLiteral("NULL"),
+                              QLatin1String(k.voucher),
+                              k.partyRequired
+                                  ? QStringLiteral(" CROSS JOIN parties p ON p.id = v.%1").arg(QLatin1String(k.party))
+                                  : QString(),
+                              QLatin1String(k.keys));
+        }
         QString sums = QStringLiteral("SELECT COUNT(*) AS row_count");
         for (const char* key : {"sale", "purchase", "sale_return", "purchase_return", "cash_in", "cash_out",
                                 "payment_received", "party_payment", "expense", "other_income"})
@@ -87,7 +107,7 @@ const QString& userWiseTotalsSql() {
         return sums + QStringLiteral(
                           ", TOTAL(total_amount - balance) AS paid, TOTAL(CASE WHEN balance > 0 THEN balance END) AS due,"
                           " TOTAL(total_amount) AS grand_total FROM (") +
-               userWiseSelectSql() + QLatin1Char(')');
+               parts.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')');
     }();
     return sql;
 }
