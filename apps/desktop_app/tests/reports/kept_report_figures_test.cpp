@@ -844,7 +844,7 @@ TEST_F(KeptReportFigures, APagedReportsRowsFollowTheDateIndexWithoutSortingThePe
     for (const std::optional<QString>& user : {std::optional<QString>(), std::optional<QString>("u-1")})
         pages.push_back({QStringLiteral("user-wise, user %1").arg(user.value_or("all")),
                          userWiseTransactionPages(kYearTo, kYearFrom, std::nullopt, user, kBusiness)});
-    // The totals beside them walk each type's money rows of the period from the type and period
+    // The totals beside them walk each type's money rows of the period from the type index
     // index alone, never the table's rows.
     for (const auto& [name, spec] : pages) {
         if (name.startsWith(QLatin1String("invoice-wise"))) continue;
@@ -858,7 +858,7 @@ TEST_F(KeptReportFigures, APagedReportsRowsFollowTheDateIndexWithoutSortingThePe
                                                                    << qPrintable(steps.join(" / "));
         for (const QString& step : steps) {
             if (!walks(step)) continue;
-            EXPECT_TRUE(step.contains(QLatin1String("USING COVERING INDEX transaction__type_period "
+            EXPECT_TRUE(step.contains(QLatin1String("USING COVERING INDEX transaction__transaction_type "
                                                     "(transaction_type_id=? AND transaction_date>? AND")))
                 << qPrintable(name) << " totals: " << qPrintable(step);
         }

@@ -372,10 +372,10 @@ QString voucherKindsSelect(const std::vector<const VoucherKindSql*>& kinds, cons
     const VoucherKindSql& first = *kinds.front();
     const bool one = kinds.size() == 1;
     // In the list's order the date index leads; the totals walk each type's money rows of the
-    // period in the type and period index, which holds every column they read.
+    // period in the type index (by type, then date, with every column they read).
     const QString moneyRows =
         byType ? QStringLiteral(" FROM transaction_type tt CROSS JOIN \"transaction\" t INDEXED BY"
-                                " \"transaction__type_period\" ON t.transaction_type_id = tt.id AND tt.content_key %1")
+                                " \"transaction__transaction_type\" ON t.transaction_type_id = tt.id AND tt.content_key %1")
                : QStringLiteral(" FROM \"transaction\" t CROSS JOIN transaction_type tt ON tt.id = t.transaction_type_id"
                                 " AND tt.content_key %1");
     QString sql = QStringLiteral("SELECT ") + columns +

@@ -77,7 +77,7 @@ const QString& userWiseRowsSql() {
 
 // The totals of the rows: the amounts of each kind (the net amount is made of them), the paid part
 // and the due of the rows with a balance, the grand total. Each kind walks its own money rows of the
-// period in the type and period index (which holds every column of them read here) and finds its
+// period in the type index (by type, then date, with every column of them read here) and finds its
 // voucher, and its party only where a missing one leaves the row out: the same rows as the list's.
 const QString& userWiseTotalsSql() {
     static const QString sql = [] {
@@ -86,7 +86,7 @@ const QString& userWiseTotalsSql() {
             const QString total = QString::fromLatin1(k.total).replace(QStringLiteral("%1"), QStringLiteral("v"));
             parts << QStringLiteral(
                          "SELECT tt.content_key AS transaction_type_key, %1 AS total_amount, %2 AS balance "
-                         "FROM transaction_type tt CROSS JOIN \"transaction\" t INDEXED BY \"transaction__type_period\" "
+                         "FROM transaction_type tt CROSS JOIN \"transaction\" t INDEXED BY \"transaction__transaction_type\" "
                          "ON t.transaction_type_id = tt.id CROSS JOIN %3 v ON v.id = t.reference_no%4 "
                          "WHERE tt.content_key IN (%5) AND t.transaction_date >= ?1 AND t.transaction_date <= ?2 "
                          "AND +t.business_id = ?3 AND (?4 IS NULL OR t.created_by = ?4) "

@@ -121,21 +121,9 @@ void UserWiseTransactionReportCubit::readTotals() {
     const PeriodBounds bounds = periodBounds(state().period);
     totalsRead_ = readUserWiseTransactionTotals(
         reports_, bounds.end, bounds.start, userWiseTypeKey(state().typeFilter), selectedUserId(state()), businessId_,
-        [this, loads](const UserWiseTotals& totals) {
-            if (isClosed() || loads != state().loads) return;
-            UserWiseTransactionReportState next = state();
-            next.totals = totals;
-            next.totalsOfLoad = loads;
-            if (next.rowsOfLoad == loads) next.status = UserWiseTransactionReportStatus::initial;
-            next.message.clear();
-            emitState(std::move(next));
-        });
+        totalsOfLoad<UserWiseTotals>(loads));
 }
 
-void UserWiseTransactionReportCubit::onRows(UserWiseTransactionReportState& state) {
-    state.rowsOfLoad = state.loads;
-    // Loaded once the totals of the same load have come too.
-    if (state.totalsOfLoad != state.loads) state.status = UserWiseTransactionReportStatus::loading;
-}
+void UserWiseTransactionReportCubit::onRows(UserWiseTransactionReportState& state) { rowsOfLoad(state); }
 
 }  // namespace reports

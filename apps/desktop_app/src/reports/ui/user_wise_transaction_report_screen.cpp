@@ -5,7 +5,6 @@
 #include "uikit/cards.h"
 #include "uikit/theme.h"
 #include "uikit/filters.h"
-#include "uikit/list_views.h"
 #include "uikit/tables.h"
 #include "uikit/number_format.h"
 #include "uikit/searchable_dropdown.h"
@@ -22,8 +21,6 @@
 #include <QPointer>
 #include <QTableView>
 #include <QVBoxLayout>
-
-#include <limits>
 
 namespace reports {
 
@@ -223,13 +220,9 @@ uikit::TableCell userWiseCell(const UserWiseTransactionRow& row, int index, int 
     return cell;
 }
 
-// A page of rows as the windowed model keeps them: each keyed by its voucher, the row whole.
+// A page of rows as the windowed model keeps them.
 uikit::WindowedListModel::Rows userWiseModelRows(const database::engine::QueryResult& page) {
-    uikit::WindowedListModel::Rows rows;
-    rows.reserve(size_t(page.size()));
-    for (const UserWiseTransactionRow& row : userWiseTransactionRowsOf(page))
-        rows.push_back({row.id, {QVariant::fromValue(row)}});
-    return rows;
+    return windowedReportRows(userWiseTransactionRowsOf(page));
 }
 
 }  // namespace
@@ -264,22 +257,11 @@ UserWiseTransactionReportScreen::UserWiseTransactionReportScreen(std::unique_ptr
     frame_->filterSlot()->addWidget(kindMenu_);
     const std::vector<uikit::Tx> titles{uw::sn,        uw::type,   uw::date,       uw::customer,
                                         uw::invoiceNo, uw::status, uw::totalAmount};
-    table_ = new ReportDataTable(titles, {1, 3, 3, 4, 4, 3, 3}, frame_);
-    QStringList names;
-    for (const uikit::Tx& t : titles) names << uikit::tr2(t);
-    const uikit::DateType dateType = services_.dateType;
-    model_ = new uikit::WindowedListModel(
-        names,
-        [dateType](const uikit::WindowedListModel::Row& row, int index, int column) {
-            return userWiseCell(row.values.value(0).value<UserWiseTransactionRow>(), index, column, dateType);
-        },
-        table_);
-    model_->setPageSize(UserWiseTransactionReportCubit::kPageSize);
-    table_->setWindowedModel(model_);
+    model_ = setWindowedReportTable<UserWiseTransactionRow>(titles, {1, 3, 3, 4, 4, 3, 3},
+                                                            UserWiseTransactionReportCubit::kPageSize, userWiseCell);
     copyDelegate_ = new DocNoCopyDelegate([this](int row) { copyDocNo(row); }, table_);
     table_->view()->setItemDelegateForColumn(kInvoiceColumn, copyDelegate_);
     table_->view()->setItemDelegateForColumn(kStatusColumn, new StatusPillDelegate(table_));
-    frame_->setTable(table_);
     openVouchersFromRows(
         table_,
         [this](int row) -> std::optional<ReportVoucher> {
@@ -292,9 +274,7 @@ UserWiseTransactionReportScreen::UserWiseTransactionReportScreen(std::unique_ptr
 }
 
 std::optional<UserWiseTransactionRow> UserWiseTransactionReportScreen::shownRow(int index) const {
-    const std::optional<uikit::WindowedListModel::Row> row = model_->rowAt(index);
-    if (!row) return std::nullopt;
-    return row->values.value(0).value<UserWiseTransactionRow>();
+    return windowedReportRow<UserWiseTransactionRow>(*model_, index);
 }
 
 QRect UserWiseTransactionReportScreen::copyGlyphRect(int row) const {
@@ -339,23 +319,14 @@ void UserWiseTransactionReportScreen::showState(const UserWiseTransactionReportS
 }
 
 void UserWiseTransactionReportScreen::exportPdf() {
-    if (exportReading_) return;
-    exportReading_ = true;
-    frame_->progress()->setBusy(true);
     const UserWiseTransactionReportState& state = cubit_->state();
     const QString userText = state.selectedUser ? state.selectedUser->userName : uikit::tr2(uw::all);
     const QString kindText = uikit::enumLabel(state.typeFilter);
-    exportRead_ = cubit_->pages().readRows<QList<UserWiseTransactionRow>>(
-        0, std::numeric_limits<int>::max(), userWiseTransactionRowsOf,
-        [this, userText, kindText](const QList<UserWiseTransactionRow>& rows) {
-            exportReading_ = false;
-            exportReportPdf<UserWiseTransactionReportPdf>(uw::title, rows, userText, kindText);
-        },
-        [this](const QString& error) {
-            exportReading_ = false;
-            frame_->progress()->setBusy(false);
-            uikit::showStatusToast(this, error);
-        });
+    exportEveryRow<UserWiseTransactionRow>(cubit_->pages(), userWiseTransactionRowsOf,
+                                           [this, userText, kindText](const QList<UserWiseTransactionRow>& rows) {
+                                               exportReportPdf<UserWiseTransactionReportPdf>(uw::title, rows, userText,
+                                                                                             kindText);
+                                           });
 }
 
 }  // namespace reports

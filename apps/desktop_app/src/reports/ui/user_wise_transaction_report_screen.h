@@ -12,9 +12,6 @@
 #include <optional>
 #include "reports/ui/user_wise_transaction_report_screen_texts.h"
 
-namespace uikit {
-class WindowedListModel;
-}  // namespace uikit
 
 namespace uikit {
 class ChoiceFilterMenu;
@@ -98,8 +95,6 @@ private:
     uikit::ChoiceFilterMenu* kindMenu_;
     DocNoCopyDelegate* copyDelegate_;
     uikit::WindowedListModel* model_ = nullptr;
-    database::engine::WatchSubscription exportRead_;
-    bool exportReading_ = false;
 };
 
 }  // namespace reports
