@@ -76,6 +76,7 @@ constexpr int kWaitMs = 120000;
 struct Timing {
     double firstMs = -1;  // -1: no answer in the wait
     double plainMs = 0;
+    double gapMs = 0;     // the longest stretch without an event-loop turn while it ran
 };
 
 Timing timeReport(SyncDatabase& db, DatabaseClient& client, const Report& r) {
@@ -84,8 +85,12 @@ Timing timeReport(SyncDatabase& db, DatabaseClient& client, const Report& r) {
     t.start();
     int waiting = int(r.parts.size());
     std::vector<WatchSubscription> subscriptions;
-    for (const Part& part : r.parts) subscriptions.push_back(part([&waiting] { --waiting; }));
-    if (pumpUntil([&] { return waiting == 0; }, kWaitMs)) out.firstMs = msSince(t);
+    out.gapMs = bench::longestLoopGap(
+        [&] {
+            for (const Part& part : r.parts) subscriptions.push_back(part([&waiting] { --waiting; }));
+        },
+        [&] { return waiting == 0; }, kWaitMs);
+    if (waiting == 0) out.firstMs = msSince(t);
     for (WatchSubscription& s : subscriptions) s.cancel();
     client.waitForWorkers();
     t.restart();
@@ -300,7 +305,22 @@ int main(int argc, char** argv) {
         list.push_back({"expense list" + in, {expenseReportQuery(to, from, business)}, {[&, from, to](Done d) {
                             return watchExpenseReportRows(repo, to, from, business, answered<QList<ExpenseReportRow>>(d));
                         }}});
-        list.push_back({"user-wise transactions" + in,
+        {
+            const PagedQuerySpec spec = userWiseTransactionPages(to, from, std::nullopt, std::nullopt, business);
+            list.push_back({"user-wise transactions, page and totals" + in,
+                            {pageOf(spec, 100), countOf(spec)},
+                            {[&, from, to](Done d) {
+                                 return watchUserWiseTransactionFirstRows(repo, to, from, std::nullopt, std::nullopt,
+                                                                          business, 100,
+                                                                          answered<QList<UserWiseTransactionRow>>(d));
+                             },
+                             [&, from, to](Done d) {
+                                 return readUserWiseTransactionTotals(repo, to, from, std::nullopt, std::nullopt,
+                                                                      business, answered<UserWiseTotals>(d));
+                             }}});
+        }
+        // What the user-wise screen read before it was paged (every row), and reads for the PDF.
+        list.push_back({"user-wise transactions, every row (the PDF's)" + in,
                         {userWiseTransactionQuery(to, from, std::nullopt, std::nullopt, business)},
                         {[&, from, to](Done d) {
                             return watchUserWiseTransactionRows(repo, to, from, std::nullopt, std::nullopt, business,
@@ -399,7 +419,8 @@ int main(int argc, char** argv) {
         for (const Report& r : list) {
             const Timing t = timeReport(*db, client, r);
             figures[r.name].push_back(t);
-            std::printf("  %-64s first %10.1f ms  plain %10.1f ms\n", qPrintable(r.name), t.firstMs, t.plainMs);
+            std::printf("  %-64s first %10.1f ms  plain %10.1f ms  gap %6.1f ms\n", qPrintable(r.name), t.firstMs,
+                        t.plainMs, t.gapMs);
         }
     }
     std::printf("\n| report | run 1: first / plain (ms) | run 2 | run 3 |\n|---|---|---|---|\n");

@@ -7,6 +7,7 @@
 #include "reports/data/mobile_banking_queries.h"
 #include "reports/data/profit_loss_queries.h"
 #include "reports/data/sale_purchase_report_queries.h"
+#include "reports/state/user_wise_transaction_report_cubit.h"
 #include "settings/data/pay_mode_repository.h"
 
 #include "sale_purchase_fixture.h"
@@ -686,6 +687,29 @@ protected:
             row.insert("closing_balance", opening + 10);
         }
         put("cash_register", id, row);
+        // A sale paid in advance (its balance below 0), and one whose customer has no row (listed by
+        // no transaction report).
+        sale("s-13", "INV-13", dayAt(2, 11), {{"p-mid", 1, 40}}, 0, 0, "c-karim", -1, 55);
+        sale("s-14", "INV-14", dayAt(2, 12), {{"p-zeta", 1, 33}}, 0, 0, "c-gone", -1, 10);
+        // The user-wise report's other kinds, some by another user: owner's cash in, an expense, a
+        // payment received from a party and one from a party without its row, a money row of a
+        // cash in whose voucher is missing.
+        // Their types are the cash side's above.
+        put("transaction_cash_in", "ci-1", {{"amount", 70}, {"date", 1}});
+        put("expenses", "e-1", {{"amount", 15.25}, {"date", 1}});
+        put("party_receive_payments", "rp-1", {{"party_id", "c-rahim"}, {"invoice_no", "RP-1"}, {"amount", 60}});
+        put("party_receive_payments", "rp-2", {{"party_id", "c-gone"}, {"invoice_no", "RP-2"}, {"amount", 6.5}});
+        for (const auto& [id, type, ref, date, user] : std::vector<std::tuple<const char*, const char*, const char*, qint64, const char*>>{
+                 {"t-ci-1", "tt-cash_in", "ci-1", dayAt(3, 14), "u-2"},
+                 {"t-e-1", "tt-expense", "e-1", dayAt(2, 1), "u-1"},
+                 {"t-rp-1", "tt-payment_received", "rp-1", dayAt(3, 14), "u-2"},
+                 {"t-rp-2", "tt-payment_received", "rp-2", dayAt(1, 5), "u-1"},
+                 {"t-ci-none", "tt-cash_in", "ci-none", dayAt(3, 14), "u-1"}}) {
+            put("transaction", id,
+                {{"transaction_type_id", type}, {"transaction_date", double(date)}, {"reference_no", ref},
+                 {"business_id", kBusiness}, {"created_by", user}, {"created_at", 1}},
+                false);
+        }
     }
     QStringList rowsOf(const QString& sql, const QVariantList& params) {
         QStringList out;
@@ -809,6 +833,49 @@ protected:
                         EXPECT_FALSE(formerRows.isEmpty()) << qPrintable(what) << ": a fixture that shows nothing";
                     }
                 }
+    }
+    // The user-wise report, paged with its totals, against its whole read (as its screen read it
+    // before it was paged) and the totals of those rows, for every user and some kinds.
+    void expectUserWiseAlike(const char* after) {
+        const std::optional<QString> all;
+        int listed = 0;
+        for (const std::optional<QString>& user : {all, std::optional<QString>("u-1"), std::optional<QString>("u-2")})
+            for (const std::optional<QString>& kind :
+                 {all, std::optional<QString>("sale"), std::optional<QString>("purchase_return"),
+                  std::optional<QString>("payment_received"), std::optional<QString>("cash_in")})
+                for (const auto& [from, to] : {std::pair{kYearFrom, kYearTo}, std::pair{kDayFrom, kYearTo}}) {
+                    const QString what = QStringLiteral("user-wise (%1, %2) after %3")
+                                             .arg(user.value_or("all"), kind.value_or("all"), QLatin1String(after));
+                    std::optional<QList<UserWiseTransactionRow>> whole;
+                    auto watch = watchUserWiseTransactionRows(*reports, to, from, kind, user, kBusiness,
+                                                              [&](const QList<UserWiseTransactionRow>& r) { whole = r; });
+                    ASSERT_TRUE(testing_support::waitUntil([&] { return whole.has_value(); })) << qPrintable(what);
+                    const database::engine::PagedQuery paged =
+                        reports->pagedRows(userWiseTransactionPages(to, from, kind, user, kBusiness));
+                    QList<UserWiseTransactionRow> pagedRows;
+                    for (int offset = 0; offset < whole->size() + 1; offset += 2)
+                        pagedRows += userWiseTransactionRowsOf(paged.rows(offset, 2));
+                    EXPECT_EQ(pagedRows, *whole) << qPrintable(what);
+                    EXPECT_EQ(paged.count(), whole->size()) << qPrintable(what);
+                    const UserWiseTotals sums = userWiseTotals(*whole);
+                    const UserWiseTotals totals =
+                        userWiseTotalsOf(database.db->getAll(paged.spec().countSql, paged.spec().params));
+                    EXPECT_EQ(totals.transactions, sums.transactions) << qPrintable(what);
+                    for (const auto& [name, got, expected] : std::vector<std::tuple<const char*, double, double>>{
+                             {"sales", totals.sales, sums.sales},
+                             {"purchase", totals.purchase, sums.purchase},
+                             {"sales return", totals.salesReturn, sums.salesReturn},
+                             {"purchase return", totals.purchaseReturn, sums.purchaseReturn},
+                             {"cash in", totals.cashIn, sums.cashIn},
+                             {"cash out", totals.cashOut, sums.cashOut},
+                             {"paid", totals.paid, sums.paid},
+                             {"due", totals.due, sums.due},
+                             {"grand total", totals.grandTotal, sums.grandTotal},
+                             {"net", totals.net, sums.net}})
+                        EXPECT_NEAR(got, expected, 1e-9) << name << " of " << qPrintable(what);
+                    listed += int(whole->size());
+                }
+        EXPECT_GT(listed, 40) << "user-wise after " << after << ": a fixture that shows little";
     }
     // The invoice-wise profit a page at a time against the report as it was computed before.
     void expectInvoiceWisePagesAlike(const char* after) {
@@ -942,6 +1009,7 @@ protected:
         expectDayFiguresAlike(after);
         expectSaleDetailsAlike(after);
         expectTransactionsAlike(after);
+        expectUserWiseAlike(after);
         expectInvoiceWisePagesAlike(after);
         expectCashReportsAlike(after);
         for (const Converted& c : convertedReports()) {
@@ -1122,6 +1190,28 @@ TEST_F(KeptReportFigures, APagedReportsRowsFollowTheDateIndexWithoutSortingThePe
              {TransactionReportKind::mainOnly, TransactionReportKind::returnsOnly, TransactionReportKind::both})
             pages.push_back({QStringLiteral("%1 transactions, kind %2").arg(isSales ? "sales" : "purchase").arg(int(kind)),
                              transactionReportPages(isSales, kind, kYearFrom, kYearTo)});
+    for (const std::optional<QString>& user : {std::optional<QString>(), std::optional<QString>("u-1")})
+        pages.push_back({QStringLiteral("user-wise, user %1").arg(user.value_or("all")),
+                         userWiseTransactionPages(kYearTo, kYearFrom, std::nullopt, user, kBusiness)});
+    // The totals beside them walk each type's money rows of the period from the type index
+    // index alone, never the table's rows.
+    for (const auto& [name, spec] : pages) {
+        if (name.startsWith(QLatin1String("invoice-wise"))) continue;
+        QStringList steps;
+        for (const QVariantList& row : database.db->getAll("EXPLAIN QUERY PLAN " + spec.countSql, spec.params).rows)
+            steps << row.back().toString();
+        const auto walks = [](const QString& s) {
+            return s.contains(QLatin1String(" t USING ")) || s.contains(QLatin1String(" t INDEXED "));
+        };
+        EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), walks)) << qPrintable(name) << " totals: "
+                                                                   << qPrintable(steps.join(" / "));
+        for (const QString& step : steps) {
+            if (!walks(step)) continue;
+            EXPECT_TRUE(step.contains(QLatin1String("USING COVERING INDEX transaction__transaction_type "
+                                                    "(transaction_type_id=? AND transaction_date>? AND")))
+                << qPrintable(name) << " totals: " << qPrintable(step);
+        }
+    }
     for (const auto& [name, spec] : pages) {
         const QStringList steps = plan(spec);
         EXPECT_FALSE(steps.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY"))) << qPrintable(name) << ": "

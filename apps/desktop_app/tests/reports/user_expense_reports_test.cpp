@@ -187,6 +187,9 @@ TEST_F(UserWiseReportTest, TheStateObjectLoadsWithItsFiltersAndTheUserList) {
     cubit.loadUserWiseTransactionReport({.period = period, .user = cubit.state().users[0]});
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == UserWiseTransactionReportStatus::initial; }));
     EXPECT_EQ(idsOf(cubit.state().rows), (QStringList{"s2", "p1", "co1", "o1", "rp1"}));
+    // The totals are read beside the first page, of the same rows.
+    EXPECT_EQ(cubit.state().totals, userWiseTotals(cubit.state().rows));
+    EXPECT_EQ(cubit.state().totals.transactions, 5);
     // The kind keeps the user; clearing the user keeps the kind.
     cubit.loadUserWiseTransactionReport({.type = uikit::OptionKey::sales});
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == UserWiseTransactionReportStatus::initial; }));

@@ -352,7 +352,8 @@ QString chargedTotalSql(const char* chargesColumn) {
 // need stock rows keeps those that have any. `columns` over the money row t and its type tt, with
 // the marks %NUMBER (the voucher's number), %DISCOUNT (the money row's discount column) and %NET
 // (the money row's net amount).
-QString voucherKindsSelect(const std::vector<const VoucherKindSql*>& kinds, const QString& columns) {
+QString voucherKindsSelect(const std::vector<const VoucherKindSql*>& kinds, const QString& columns,
+                           bool byType = false) {
     QStringList keys, joins, found, numbers, nets;
     for (size_t i = 0; i < kinds.size(); ++i) {
         const VoucherKindSql& k = *kinds[i];
@@ -370,13 +371,18 @@ QString voucherKindsSelect(const std::vector<const VoucherKindSql*>& kinds, cons
     }
     const VoucherKindSql& first = *kinds.front();
     const bool one = kinds.size() == 1;
+    // In the list's order the date index leads; the totals walk each type's money rows of the
+    // period in the type index (by type, then date, with every column they read).
+    const QString moneyRows =
+        byType ? QStringLiteral(" FROM transaction_type tt CROSS JOIN \"transaction\" t INDEXED BY"
+                                " \"transaction__transaction_type\" ON t.transaction_type_id = tt.id AND tt.content_key %1")
+               : QStringLiteral(" FROM \"transaction\" t CROSS JOIN transaction_type tt ON tt.id = t.transaction_type_id"
+                                " AND tt.content_key %1");
     QString sql = QStringLiteral("SELECT ") + columns +
-                  QStringLiteral(
-                      " FROM \"transaction\" t CROSS JOIN transaction_type tt ON tt.id = t.transaction_type_id"
-                      " AND tt.content_key %1"
-                      " CROSS JOIN parties pa ON (pa.id = t.customer_id OR pa.id = t.supplier_id)%2"
-                      " JOIN party_types pt ON pt.id = pa.party_type_id "
-                      "WHERE t.transaction_date BETWEEN ? AND ?%3%4")
+                  (moneyRows + QStringLiteral(
+                                   " CROSS JOIN parties pa ON (pa.id = t.customer_id OR pa.id = t.supplier_id)%2"
+                                   " JOIN party_types pt ON pt.id = pa.party_type_id "
+                                   "WHERE t.transaction_date BETWEEN ? AND ?%3%4"))
                       .arg(one ? QStringLiteral("= ") + keys.front()
                                : QStringLiteral("IN (%1)").arg(keys.join(QStringLiteral(", "))),
                            joins.join(QString()),
@@ -422,7 +428,8 @@ QString voucherKindsTotalsSql(const std::vector<const VoucherKindSql*>& kinds) {
                               "  AS main_total,"
                               " SUM(CASE WHEN tt.name IN ('Sale Return', 'Purchase Return') THEN COALESCE(t.total_amount, 0)"
                               "  ELSE 0 END) AS return_total,"
-                              " SUM(%NET - COALESCE(t.cash, 0)) AS due_total"));
+                              " SUM(%NET - COALESCE(t.cash, 0)) AS due_total"),
+        true);
 }
 
 const VoucherKindSql& mainKind(bool isSales) { return isSales ? kSaleKind : kPurchaseKind; }

@@ -145,6 +145,27 @@ protected:
     virtual void onBusiness(State&) {}
     virtual void onRows(State&) {}
 
+    // A paged report whose state holds the first page and the totals of every row, each read once
+    // per load (`State` has `loads`, `rowsOfLoad`, `totalsOfLoad` and `totals`): the handler of the
+    // totals read for load `loads`, and the rows' part of `onRows`. The state is loaded once both
+    // of the same load have come.
+    template <typename Totals>
+    std::function<void(const Totals&)> totalsOfLoad(quint64 loads) {
+        return [this, loads](const Totals& totals) {
+            if (closed_ || loads != this->state().loads) return;
+            State next = this->state();
+            next.totals = totals;
+            next.totalsOfLoad = loads;
+            if (next.rowsOfLoad == loads) next.status = State::kLoaded;
+            next.message.clear();
+            this->emitState(std::move(next));
+        };
+    }
+    static void rowsOfLoad(State& state) {
+        state.rowsOfLoad = state.loads;
+        if (state.totalsOfLoad != state.loads) state.status = State::kLoading;
+    }
+
     // A load that keeps the status and period shown until the new period's first answer; that
     // answer's `onRows` takes the period with `takeHeldPeriod`.
     void loadHoldingShown(const uikit::DateRange& period, const std::function<void(State&)>& filters = {}) {

@@ -151,24 +151,11 @@ void SaleAndPurchaseCubit::reload(const uikit::DateRange& period, uikit::OptionK
     });
     const quint64 loads = state().loads;
     const PeriodBounds bounds = periodBounds(period);
-    totalsRead_ = readTransactionReportTotals(
-        reports_, isSales_, bounds.start, bounds.end, transactionReportKind(type),
-        [this, loads](const SaleAndPurchaseTotals& totals) {
-            if (isClosed() || loads != state().loads) return;
-            SaleAndPurchaseState next = state();
-            next.totals = totals;
-            next.totalsOfLoad = loads;
-            if (next.rowsOfLoad == loads) next.status = SaleAndPurchaseStatus::initial;
-            next.message.clear();
-            emitState(std::move(next));
-        });
+    totalsRead_ = readTransactionReportTotals(reports_, isSales_, bounds.start, bounds.end, transactionReportKind(type),
+                                              totalsOfLoad<SaleAndPurchaseTotals>(loads));
 }
 
-void SaleAndPurchaseCubit::onRows(SaleAndPurchaseState& state) {
-    state.rowsOfLoad = state.loads;
-    // Loaded once the totals of the same load have come too.
-    if (state.totalsOfLoad != state.loads) state.status = SaleAndPurchaseStatus::loading;
-}
+void SaleAndPurchaseCubit::onRows(SaleAndPurchaseState& state) { rowsOfLoad(state); }
 
 // ---- sale details ----
 

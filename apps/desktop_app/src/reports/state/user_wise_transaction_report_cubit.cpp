@@ -56,6 +56,14 @@ UserWiseTotals userWiseTotals(const QList<UserWiseTransactionRow>& rows) {
     return t;
 }
 
+namespace {
+
+std::optional<QString> selectedUserId(const UserWiseTransactionReportState& state) {
+    return state.selectedUser ? std::optional(state.selectedUser->id) : std::nullopt;
+}
+
+}  // namespace
+
 UserWiseTransactionReportCubit::UserWiseTransactionReportCubit(ReportRepository& reports,
                                                                accounts::BusinessProfileStore& businesses,
                                                                const QString& businessId)
@@ -63,12 +71,13 @@ UserWiseTransactionReportCubit::UserWiseTransactionReportCubit(ReportRepository&
           UserWiseTransactionReportState{}, businesses, businessId,
           [&reports, businessId](const PeriodBounds& bounds, const UserWiseTransactionReportState& state,
                                  std::function<void(const QList<UserWiseTransactionRow>&)> deliver) {
-              const std::optional<QString> user =
-                  state.selectedUser ? std::optional(state.selectedUser->id) : std::nullopt;
-              return asSubscription(watchUserWiseTransactionRows(reports, bounds.end, bounds.start,
-                                                                 userWiseTypeKey(state.typeFilter), user, businessId,
-                                                                 std::move(deliver)));
-          }) {
+              return asSubscription(watchUserWiseTransactionFirstRows(
+                  reports, bounds.end, bounds.start, userWiseTypeKey(state.typeFilter), selectedUserId(state),
+                  businessId, kPageSize, std::move(deliver)));
+          },
+          false),
+      reports_(reports),
+      businessId_(businessId) {
     usersWatch_ = watchBusinessUsersLocal(reports, businessId, [this](const QList<BusinessUserModel>& users) {
         if (isClosed()) return;
         UserWiseTransactionReportState next = state();
@@ -76,20 +85,45 @@ UserWiseTransactionReportCubit::UserWiseTransactionReportCubit(ReportRepository&
         next.message.clear();
         emitState(std::move(next));
     });
+    loadUserWiseTransactionReport({});
 }
 
-UserWiseTransactionReportCubit::~UserWiseTransactionReportCubit() { usersWatch_.cancel(); }
+UserWiseTransactionReportCubit::~UserWiseTransactionReportCubit() {
+    usersWatch_.cancel();
+    totalsRead_.cancel();
+}
 
 void UserWiseTransactionReportCubit::loadUserWiseTransactionReport(const Load& request) {
+    if (isClosed()) return;
     const uikit::DateRange period = request.period.value_or(state().period);
     std::optional<BusinessUserModel> user = request.clearUser ? std::nullopt
                                             : request.user    ? request.user
                                                               : state().selectedUser;
     const uikit::OptionKey type = request.type.value_or(state().typeFilter);
+    totalsRead_.cancel();
     load(period, [&](UserWiseTransactionReportState& next) {
         next.selectedUser = user;
         next.typeFilter = type;
+        ++next.loads;
     });
+    readTotals();
 }
+
+database::engine::PagedQuery UserWiseTransactionReportCubit::pages() const {
+    const PeriodBounds bounds = periodBounds(state().period);
+    return reports_.pagedRows(userWiseTransactionPages(bounds.end, bounds.start, userWiseTypeKey(state().typeFilter),
+                                                       selectedUserId(state()), businessId_));
+}
+
+void UserWiseTransactionReportCubit::readTotals() {
+    if (isClosed()) return;
+    const quint64 loads = state().loads;
+    const PeriodBounds bounds = periodBounds(state().period);
+    totalsRead_ = readUserWiseTransactionTotals(
+        reports_, bounds.end, bounds.start, userWiseTypeKey(state().typeFilter), selectedUserId(state()), businessId_,
+        totalsOfLoad<UserWiseTotals>(loads));
+}
+
+void UserWiseTransactionReportCubit::onRows(UserWiseTransactionReportState& state) { rowsOfLoad(state); }
 
 }  // namespace reports

@@ -17,11 +17,19 @@ enum class UserWiseTransactionReportStatus { loading, initial };
 const std::vector<uikit::OptionKey>& userWiseTypeOptions();
 std::optional<QString> userWiseTypeKey(uikit::OptionKey type);
 
+// `rows` are the first page of the period's rows (of the user and kind chosen) and `totals` those
+// of every one of them; both answer once per load, and the status is loaded when both have. Later
+// pages are read as the list needs them (`pages()`), so a year's 100,000 rows are never held.
+// `loads` numbers the loads; `rowsOfLoad` and `totalsOfLoad` the load the rows and the totals answer.
 struct UserWiseTransactionReportState
     : ReportState<UserWiseTransactionReportStatus::initial, UserWiseTransactionRow, ReportPeriodKind::monthToDate> {
     QList<BusinessUserModel> users;
     std::optional<BusinessUserModel> selectedUser;  // none: every user
     uikit::OptionKey typeFilter = uikit::OptionKey::all;
+    UserWiseTotals totals;
+    quint64 loads = 0;
+    quint64 rowsOfLoad = 0;
+    quint64 totalsOfLoad = 0;
     bool operator==(const UserWiseTransactionReportState&) const = default;
 };
 
@@ -29,25 +37,15 @@ struct UserWiseTransactionReportState
 enum class UserWiseRowStatus { none, due, paid, advance };
 UserWiseRowStatus userWiseRowStatus(const UserWiseTransactionRow& row);
 
-struct UserWiseTotals {
-    int transactions = 0;
-    double sales = 0;
-    double purchase = 0;
-    double salesReturn = 0;
-    double purchaseReturn = 0;
-    double cashIn = 0;
-    double cashOut = 0;
-    double paid = 0;  // total minus balance over the rows with a balance
-    double due = 0;   // the positive balances
-    double grandTotal = 0;
-    double net = 0;   // money in kinds minus money out kinds
-    bool operator==(const UserWiseTotals&) const = default;
-};
+// The totals of rows held (the tests'): the same as the totals read with the pages.
 UserWiseTotals userWiseTotals(const QList<UserWiseTransactionRow>& rows);
 
 class UserWiseTransactionReportCubit : public ReportCubit<UserWiseTransactionReportState> {
     Q_OBJECT
 public:
+    // The rows of the first page, and of each page the list reads after it.
+    static constexpr int kPageSize = 100;
+
     UserWiseTransactionReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
                                    const QString& businessId);
     ~UserWiseTransactionReportCubit() override;
@@ -60,14 +58,22 @@ public:
     };
     // What is not given keeps the state's value; `clearUser` drops the user condition.
     void loadUserWiseTransactionReport(const Load& load);
+    // Every row of the state's period, user and kind, in pages.
+    database::engine::PagedQuery pages() const;
 
 protected:
     void onBusiness(UserWiseTransactionReportState& state) override {
         state.status = UserWiseTransactionReportStatus::initial;
     }
+    void onRows(UserWiseTransactionReportState& state) override;
 
 private:
+    void readTotals();
+
+    ReportRepository& reports_;
+    QString businessId_;
     database::engine::WatchSubscription usersWatch_;
+    database::engine::WatchSubscription totalsRead_;
 };
 
 }  // namespace reports

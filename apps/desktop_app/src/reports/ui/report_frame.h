@@ -10,12 +10,14 @@
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
 #include "uikit/tables.h"
+#include "uikit/windowed_list.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -103,6 +105,21 @@ template <typename Row, typename Fill, typename... Key>
 uikit::TableRowSource centredRowSource(const QList<Row>& rows, Fill fill, Key... key) {
     return uikit::tableRowSource(std::make_shared<const std::vector<Row>>(rows.begin(), rows.end()),
                                  reportCells<Row, true>(std::move(fill)), std::move(key)...);
+}
+// A page of a paged report's rows as the windowed model keeps them: each keyed by its `id`, the row whole.
+template <typename Row>
+uikit::WindowedListModel::Rows windowedReportRows(const QList<Row>& rows) {
+    uikit::WindowedListModel::Rows out;
+    out.reserve(size_t(rows.size()));
+    for (const Row& row : rows) out.push_back({row.id, {QVariant::fromValue(row)}});
+    return out;
+}
+// The row at `index` of such a model when its page has been read.
+template <typename Row>
+std::optional<Row> windowedReportRow(const uikit::WindowedListModel& model, int index) {
+    const std::optional<uikit::WindowedListModel::Row> row = model.rowAt(index);
+    if (!row) return std::nullopt;
+    return row->values.value(0).template value<Row>();
 }
 
 // The period control: the period filter (today, last 7 and 15 days, this month, custom; a custom

@@ -5,10 +5,15 @@
 #include "reports/ui/report_frame.h"
 
 #include "core/foundation/page_state.h"
+#include "database/engine/paged_query.h"
+
+#include "uikit/list_views.h"
+#include "uikit/toasts.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -48,6 +53,28 @@ protected:
             [self, exportPdf] { (self->*exportPdf)(); }, this);
     }
 
+    // A paged report's export: every row of `pages` read on the client's workers (one read at a
+    // time, the progress shown meanwhile), then `done(rows)`; a failure is toasted.
+    template <typename Row>
+    void exportEveryRow(const database::engine::PagedQuery& pages,
+                        QList<Row> (*rowsOf)(const database::engine::QueryResult&),
+                        std::function<void(const QList<Row>&)> done) {
+        if (exportReading_) return;
+        exportReading_ = true;
+        frame_->progress()->setBusy(true);
+        exportRead_ = pages.readRows<QList<Row>>(
+            0, std::numeric_limits<int>::max(), rowsOf,
+            [this, done = std::move(done)](const QList<Row>& rows) {
+                exportReading_ = false;
+                done(rows);
+            },
+            [this](const QString& error) {
+                exportReading_ = false;
+                frame_->progress()->setBusy(false);
+                uikit::showStatusToast(this, error);
+            });
+    }
+
     // The export of `Pdf` (context, extra...) for the state held now, under `title`.
     template <typename Pdf, typename... Extra>
     void exportReportPdf(const uikit::Tx& title, Extra&&... extra) {
@@ -61,6 +88,10 @@ protected:
     ReportPageFrame* frame_ = nullptr;
     core::Subscription stateWatch_;
     std::optional<State> shown_;
+
+private:
+    database::engine::WatchSubscription exportRead_;
+    bool exportReading_ = false;
 };
 
 // Where a table screen's cells stand.
@@ -78,6 +109,25 @@ protected:
     void setReportTable(std::vector<uikit::Tx> titles, std::vector<int> flexes) {
         table_ = new ReportDataTable(std::move(titles), std::move(flexes), this->frame_);
         this->frame_->setTable(table_);
+    }
+    // The same over a windowed model of a paged report's rows: each model row holds its `Row`
+    // whole, drawn by `cell(row, index, column, dateType)`; read `pageSize` rows at a time.
+    template <typename Row, typename Cell>
+    uikit::WindowedListModel* setWindowedReportTable(std::vector<uikit::Tx> titles, std::vector<int> flexes,
+                                                     int pageSize, Cell cell) {
+        QStringList names;
+        for (const uikit::Tx& t : titles) names << uikit::tr2(t);
+        setReportTable(std::move(titles), std::move(flexes));
+        const uikit::DateType dateType = this->services_.dateType;
+        auto* model = new uikit::WindowedListModel(
+            names,
+            [dateType, cell = std::move(cell)](const uikit::WindowedListModel::Row& row, int index, int column) {
+                return cell(row.values.value(0).template value<Row>(), index, column, dateType);
+            },
+            table_);
+        model->setPageSize(pageSize);
+        table_->setWindowedModel(model);
+        return model;
     }
 
     // Shows the state's period and its body (`loading`, or no rows), and the table over its rows

@@ -16,8 +16,6 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include <limits>
-
 namespace reports {
 
 namespace sp_tx = sale_and_purchase_texts;
@@ -151,13 +149,9 @@ uikit::TableCell saleAndPurchaseCell(const SaleAndPurchaseRow& row, int index, i
     return cell;
 }
 
-// A page of vouchers as the windowed model keeps them: each keyed by its voucher, the row whole.
+// A page of vouchers as the windowed model keeps them.
 uikit::WindowedListModel::Rows saleAndPurchaseModelRows(const database::engine::QueryResult& page) {
-    uikit::WindowedListModel::Rows rows;
-    rows.reserve(size_t(page.size()));
-    for (const SaleAndPurchaseRow& row : saleAndPurchaseRowsOf(page))
-        rows.push_back({row.id, {QVariant::fromValue(row)}});
-    return rows;
+    return windowedReportRows(saleAndPurchaseRowsOf(page));
 }
 
 }  // namespace
@@ -175,18 +169,8 @@ SaleAndPurchaseScreen::SaleAndPurchaseScreen(std::unique_ptr<SaleAndPurchaseCubi
     frame_->filterSlot()->addWidget(typeMenu_);
     const std::vector<uikit::Tx> titles{sp_tx::sn,       sp_tx::type,   sp_tx::date,     isSales ? sp_tx::customer : sp_tx::supplier,
                                         sp_tx::invoiceNo, sp_tx::status, sp_tx::discount, sp_tx::totalAmount};
-    setReportTable(titles, {1, 3, 3, 4, 4, 3, 3, 4});
-    QStringList names;
-    for (const uikit::Tx& t : titles) names << uikit::tr2(t);
-    const uikit::DateType dateType = services_.dateType;
-    model_ = new uikit::WindowedListModel(
-        names,
-        [dateType](const uikit::WindowedListModel::Row& row, int index, int column) {
-            return saleAndPurchaseCell(row.values.value(0).value<SaleAndPurchaseRow>(), index, column, dateType);
-        },
-        table_);
-    model_->setPageSize(SaleAndPurchaseCubit::kPageSize);
-    table_->setWindowedModel(model_);
+    model_ = setWindowedReportTable<SaleAndPurchaseRow>(titles, {1, 3, 3, 4, 4, 3, 3, 4},
+                                                         SaleAndPurchaseCubit::kPageSize, saleAndPurchaseCell);
     table_->view()->setItemDelegateForColumn(
         5, new PaymentStatusDelegate(
                [this](int row) -> std::optional<double> {
@@ -210,9 +194,7 @@ SaleAndPurchaseScreen::SaleAndPurchaseScreen(std::unique_ptr<SaleAndPurchaseCubi
 }
 
 std::optional<SaleAndPurchaseRow> SaleAndPurchaseScreen::shownRow(int index) const {
-    const std::optional<uikit::WindowedListModel::Row> row = model_->rowAt(index);
-    if (!row) return std::nullopt;
-    return row->values.value(0).value<SaleAndPurchaseRow>();
+    return windowedReportRow<SaleAndPurchaseRow>(*model_, index);
 }
 
 void SaleAndPurchaseScreen::showState(const SaleAndPurchaseState& state) {
@@ -237,21 +219,11 @@ void SaleAndPurchaseScreen::showState(const SaleAndPurchaseState& state) {
 }
 
 void SaleAndPurchaseScreen::exportPdf() {
-    if (exportReading_) return;
-    exportReading_ = true;
-    frame_->progress()->setBusy(true);
     const uikit::OptionKey filter = cubit_->state().transactionTypeFilter;
-    exportRead_ = cubit_->pages().readRows<QList<SaleAndPurchaseRow>>(
-        0, std::numeric_limits<int>::max(), saleAndPurchaseRowsOf,
-        [this, filter](const QList<SaleAndPurchaseRow>& rows) {
-            exportReading_ = false;
+    exportEveryRow<SaleAndPurchaseRow>(
+        cubit_->pages(), saleAndPurchaseRowsOf, [this, filter](const QList<SaleAndPurchaseRow>& rows) {
             exportReportPdf<SaleAndPurchasePdf>(saleAndPurchaseTitle(cubit_->isSales()), rows,
                                                 saleAndPurchasePdfTotals(rows, filter), cubit_->isSales());
-        },
-        [this](const QString& error) {
-            exportReading_ = false;
-            frame_->progress()->setBusy(false);
-            uikit::showStatusToast(this, error);
         });
 }
 

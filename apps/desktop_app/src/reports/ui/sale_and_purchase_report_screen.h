@@ -71,8 +71,6 @@ private:
 
     uikit::ChoiceFilterMenu* typeMenu_;
     uikit::WindowedListModel* model_ = nullptr;
-    database::engine::WatchSubscription exportRead_;
-    bool exportReading_ = false;
 };
 
 }  // namespace reports

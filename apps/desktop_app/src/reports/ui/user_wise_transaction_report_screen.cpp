@@ -10,6 +10,7 @@
 #include "uikit/searchable_dropdown.h"
 #include "uikit/text_binding.h"
 #include "uikit/toasts.h"
+#include "uikit/windowed_list.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -192,6 +193,40 @@ void StatusPillDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
 // ---- the screen ----
 
+namespace {
+
+// The table's cell of a row, centred: the serial number, type, date, party, number, status, amount.
+uikit::TableCell userWiseCell(const UserWiseTransactionRow& row, int index, int column, uikit::DateType dateType) {
+    const QLocale loc = uikit::currentLocale();
+    uikit::TableCell cell;
+    cell.alignment = Qt::AlignCenter;
+    switch (column) {
+        case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
+        case 1: cell.text = cash::shownTransactionTypeName(row.transactionType); break;
+        case 2: cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate, dateType); break;
+        case 3: cell.text = row.partyName; break;
+        case 4: cell.text = row.docNo; break;
+        case 5: {
+            const UserWiseRowStatus status = userWiseRowStatus(row);
+            if (status != UserWiseRowStatus::none) {
+                cell.text = uikit::tr2(userWiseRowStatusText(status));
+                cell.badge = status == UserWiseRowStatus::due ? uikit::ConditionTextType::negative
+                                                              : uikit::ConditionTextType::positive;
+            }
+            break;
+        }
+        default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
+    }
+    return cell;
+}
+
+// A page of rows as the windowed model keeps them.
+uikit::WindowedListModel::Rows userWiseModelRows(const database::engine::QueryResult& page) {
+    return windowedReportRows(userWiseTransactionRowsOf(page));
+}
+
+}  // namespace
+
 UserWiseTransactionReportScreen::UserWiseTransactionReportScreen(std::unique_ptr<UserWiseTransactionReportCubit> cubit,
                                                                  ReportPageServices services, QWidget* parent)
     : ReportTableScreen(std::move(cubit), std::move(services), parent) {
@@ -220,18 +255,26 @@ UserWiseTransactionReportScreen::UserWiseTransactionReportScreen(std::unique_ptr
         [c](uikit::OptionKey type) { c->loadUserWiseTransactionReport({.type = type}); }, frame_);
     kindMenu_->setObjectName(QStringLiteral("userWiseKindMenu"));
     frame_->filterSlot()->addWidget(kindMenu_);
-    table_ = new ReportDataTable(
-        {uw::sn, uw::type, uw::date, uw::customer, uw::invoiceNo, uw::status, uw::totalAmount}, {1, 3, 3, 4, 4, 3, 3},
-        frame_);
+    const std::vector<uikit::Tx> titles{uw::sn,        uw::type,   uw::date,       uw::customer,
+                                        uw::invoiceNo, uw::status, uw::totalAmount};
+    model_ = setWindowedReportTable<UserWiseTransactionRow>(titles, {1, 3, 3, 4, 4, 3, 3},
+                                                            UserWiseTransactionReportCubit::kPageSize, userWiseCell);
     copyDelegate_ = new DocNoCopyDelegate([this](int row) { copyDocNo(row); }, table_);
     table_->view()->setItemDelegateForColumn(kInvoiceColumn, copyDelegate_);
     table_->view()->setItemDelegateForColumn(kStatusColumn, new StatusPillDelegate(table_));
-    frame_->setTable(table_);
-    openVouchersFromRows<UserWiseTransactionRow>(
-        table_, [c]() -> const QList<UserWiseTransactionRow>& { return c->state().rows; },
-        [](const UserWiseTransactionRow& row) { return ReportVoucher{row.id, {row.transactionTypeKey}}; },
+    openVouchersFromRows(
+        table_,
+        [this](int row) -> std::optional<ReportVoucher> {
+            const std::optional<UserWiseTransactionRow> shown = shownRow(row);
+            if (!shown) return std::nullopt;
+            return ReportVoucher{shown->id, {shown->transactionTypeKey}};
+        },
         services_.openVoucher);
     followState(&UserWiseTransactionReportScreen::showState);
+}
+
+std::optional<UserWiseTransactionRow> UserWiseTransactionReportScreen::shownRow(int index) const {
+    return windowedReportRow<UserWiseTransactionRow>(*model_, index);
 }
 
 QRect UserWiseTransactionReportScreen::copyGlyphRect(int row) const {
@@ -246,9 +289,9 @@ QRect UserWiseTransactionReportScreen::copyGlyphRect(int row) const {
 }
 
 void UserWiseTransactionReportScreen::copyDocNo(int row) {
-    const QList<UserWiseTransactionRow>& rows = cubit_->state().rows;
-    if (row < 0 || row >= rows.size() || rows[row].docNo.isEmpty()) return;
-    QGuiApplication::clipboard()->setText(rows[row].docNo, QClipboard::Clipboard);
+    const std::optional<UserWiseTransactionRow> shown = shownRow(row);
+    if (!shown || shown->docNo.isEmpty()) return;
+    QGuiApplication::clipboard()->setText(shown->docNo, QClipboard::Clipboard);
     if (isVisible()) uikit::showStatusToast(this, uikit::tr2(uw::copied), std::nullopt, uikit::ScaffoldStatus::success);
 }
 
@@ -261,30 +304,14 @@ void UserWiseTransactionReportScreen::showState(const UserWiseTransactionReportS
     if (!shown_ || shown_->selectedUser != state.selectedUser)
         userPicker_->lineEdit()->setText(state.selectedUser ? state.selectedUser->userName : uikit::tr2(uw::all));
     if (!shown_ || shown_->typeFilter != state.typeFilter) kindMenu_->setCurrent(state.typeFilter);
-    const uikit::DateType dateType = services_.dateType;
-    const auto cells = [dateType](uikit::TableCell& cell, const UserWiseTransactionRow& row, int index, int column,
-                                  const QLocale& loc) {
-        switch (column) {
-            case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
-            case 1: cell.text = cash::shownTransactionTypeName(row.transactionType); break;
-            case 2: cell.text = uikit::formatEpochMillisAsDate(loc, row.transactionDate, dateType); break;
-            case 3: cell.text = row.partyName; break;
-            case 4: cell.text = row.docNo; break;
-            case 5: {
-                const UserWiseRowStatus status = userWiseRowStatus(row);
-                if (status != UserWiseRowStatus::none) {
-                    cell.text = uikit::tr2(userWiseRowStatusText(status));
-                    cell.badge = status == UserWiseRowStatus::due ? uikit::ConditionTextType::negative
-                                                                  : uikit::ConditionTextType::positive;
-                }
-                break;
-            }
-            default: cell.text = uikit::formatTakaAmount(row.totalAmount, loc); break;
-        }
-    };
-    if (showPeriodAndRows(state, state.status == UserWiseTransactionReportStatus::loading, cells)) {
+    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
+    const bool loading = state.status == UserWiseTransactionReportStatus::loading;
+    frame_->showBody(loading, state.totals.transactions == 0);
+    if (!loading && (!shown_ || shown_->status != state.status || shown_->rowsOfLoad != state.rowsOfLoad)) {
+        model_->setFeed(cubit_->pages().feed<uikit::WindowedListModel::Feed>(userWiseModelRows),
+                        state.totals.transactions);
         std::vector<uikit::SummaryEntry> totals;
-        for (const UserWiseTotalCard& card : userWiseTotalCards(userWiseTotals(state.rows)))
+        for (const UserWiseTotalCard& card : userWiseTotalCards(state.totals))
             totals.push_back({card.tone, uikit::tr2(card.label), card.value});
         frame_->setTotals(totals);
     }
@@ -294,7 +321,12 @@ void UserWiseTransactionReportScreen::showState(const UserWiseTransactionReportS
 void UserWiseTransactionReportScreen::exportPdf() {
     const UserWiseTransactionReportState& state = cubit_->state();
     const QString userText = state.selectedUser ? state.selectedUser->userName : uikit::tr2(uw::all);
-    exportReportPdf<UserWiseTransactionReportPdf>(uw::title, state.rows, userText, uikit::enumLabel(state.typeFilter));
+    const QString kindText = uikit::enumLabel(state.typeFilter);
+    exportEveryRow<UserWiseTransactionRow>(cubit_->pages(), userWiseTransactionRowsOf,
+                                           [this, userText, kindText](const QList<UserWiseTransactionRow>& rows) {
+                                               exportReportPdf<UserWiseTransactionReportPdf>(uw::title, rows, userText,
+                                                                                             kindText);
+                                           });
 }
 
 }  // namespace reports

@@ -12,6 +12,7 @@
 #include <optional>
 #include "reports/ui/user_wise_transaction_report_screen_texts.h"
 
+
 namespace uikit {
 class ChoiceFilterMenu;
 class SearchableDropdown;
@@ -87,10 +88,13 @@ public:
 
 private:
     void showState(const UserWiseTransactionReportState& state);
+    // The row at `index` of the list when its page has been read.
+    std::optional<UserWiseTransactionRow> shownRow(int index) const;
 
     uikit::SearchableDropdown* userPicker_;
     uikit::ChoiceFilterMenu* kindMenu_;
     DocNoCopyDelegate* copyDelegate_;
+    uikit::WindowedListModel* model_ = nullptr;
 };
 
 }  // namespace reports
