@@ -25,11 +25,25 @@ QString bothKeys(const DerivedSource& source) {
     return QStringLiteral("SELECT * FROM (%1) UNION SELECT * FROM (%2)").arg(source.oldKeys, source.newKeys);
 }
 
+QString keyList(const DerivedFigures& figures) {
+    QStringList keys;
+    for (const QString& k : figures.keyColumns) keys << quoteIdentifier(k);
+    return keys.join(QStringLiteral(", "));
+}
+
+// OR IGNORE: a key noted once stays noted.
+QString notedKeys(const DerivedFigures& figures, const QString& keys) {
+    return QStringLiteral("INSERT OR IGNORE INTO %1 (%2) SELECT %2 FROM (%3);")
+        .arg(quoteIdentifier(figures.pendingTable), keyList(figures), keys);
+}
+
 // The triggers that keep one derived table; each runs its source's row statements, then the
 // refresh of the keys its row touches.
 QStringList triggerStatements(const EngineTable& table) {
     const DerivedFigures& figures = *table.derived;
     auto refreshOf = [&](const QString& keys) {
+        // Noted, made before the commit.
+        if (!figures.pendingTable.isEmpty() && figures.settle.isEmpty()) return notedKeys(figures, keys);
         if (!figures.rowRefresh) return derivedRefreshSql(figures, keys);
         return QString(*figures.rowRefresh).replace(QStringLiteral("{keys}"), keys);
     };
@@ -60,6 +74,8 @@ QString digestOf(const EngineSchema& schema) {
         hash.addData(table.derived->createStatements.join(QLatin1Char('\n')).toUtf8());
         hash.addData(table.derived->fill.toUtf8());
         for (const QString& s : triggerStatements(table)) hash.addData(s.toUtf8());
+        hash.addData(table.derived->pendingTable.toUtf8());
+        hash.addData(table.derived->settle.toUtf8());
     }
     return QString::fromLatin1(hash.result().toHex().left(16));
 }
@@ -95,6 +111,29 @@ void putBack(Connection& c, const Triggers& triggers) {
 }
 
 }  // namespace
+
+void settleDerivedTables(Connection& c, const EngineSchema& schema, const QSet<QString>& written) {
+    for (const EngineTable& table : schema) {
+        if (!table.derived || table.derived->pendingTable.isEmpty() || !written.contains(table.derived->pendingTable))
+            continue;
+        const DerivedFigures& figures = *table.derived;
+        if (!figures.settle.isEmpty()) {
+            c.exec(figures.settle);
+            continue;
+        }
+        const QString pending = quoteIdentifier(figures.pendingTable);
+        const QString keys = QStringLiteral("SELECT %1 FROM %2").arg(keyList(figures), pending);
+        c.exec(figures.rowRefresh ? QString(*figures.rowRefresh).replace(QStringLiteral("{keys}"), keys)
+                                  : derivedRefreshSql(figures, keys));
+        c.exec(QStringLiteral("DELETE FROM %1").arg(pending));
+    }
+}
+
+QString pendingKeysTableSql(const QString& table, const QStringList& keys) {
+    QStringList columns;
+    for (const QString& k : keys) columns << quoteIdentifier(k);
+    return QStringLiteral("CREATE TABLE %1 (%2, PRIMARY KEY (%2))").arg(quoteIdentifier(table), columns.join(QStringLiteral(", ")));
+}
 
 QString derivedRefreshSql(const DerivedFigures& figures, const QString& keys) {
     QString sql = figures.refresh;

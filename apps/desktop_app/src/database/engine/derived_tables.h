@@ -5,6 +5,8 @@
 #include "database/engine/engine_schema.h"
 #include "database/engine/sqlite_connection.h"
 
+#include <QSet>
+
 #include <functional>
 #include <initializer_list>
 
@@ -26,6 +28,15 @@ void withDerivedTablesDeferred(Connection& connection, const EngineSchema& schem
 // Runs fn with the derived tables' triggers set aside and puts them back: for clearing every
 // synced table, after which the caller empties the derived tables themselves.
 void withDerivedTriggersSetAside(Connection& connection, const std::function<void()>& fn);
+
+// Inside the open write transaction, before it commits: the figures noted as pending by the
+// triggers (DerivedFigures::pendingTable) of the tables `written` names are made and the notes
+// emptied.
+void settleDerivedTables(Connection& connection, const EngineSchema& schema, const QSet<QString>& written);
+
+// The statement that makes a pending-keys table `table` of the key columns `keys` (rowid kept: the
+// update hook tells a commit that it was written).
+QString pendingKeysTableSql(const QString& table, const QStringList& keys);
 
 // The statement text of a derived table's refresh for the keys of `keys` (a SELECT of its key
 // columns).

@@ -58,6 +58,13 @@ struct DerivedFigures {
     // Its triggers stay in place through a large apply (its rows cost a few statements each,
     // while making it again costs a pass over every source row): nothing is noted or refreshed.
     bool keptThroughApplies = false;
+    // Set (a rowid table, one of `alsoMakes`): the figures are made once per write transaction,
+    // just before it commits, not at each row: the triggers note the keys their rows touch there
+    // (`pendingKeysSql`) and `settle` makes them and empties it (empty: the key refresh, or
+    // `rowRefresh`, over the noted keys). A voucher's ten lines then cost one making of its
+    // figures instead of ten.
+    QString pendingTable = {};
+    QString settle = {};
 };
 
 // Local-only tables of figures kept from the upload queue ("ps_crud") rather than from synced

@@ -1,5 +1,6 @@
 #include "database/engine/stock_figures.h"
 
+#include "database/engine/derived_tables.h"
 #include "database/engine/party_figures.h"
 
 namespace database::engine {
@@ -182,7 +183,11 @@ EngineTable fifoStock() {
         QStringLiteral("CREATE TABLE \"product_unit_sales\" (business_id TEXT NOT NULL, product_id TEXT NOT NULL, "
                        "unit_id TEXT NOT NULL, quantity REAL NOT NULL, lines INTEGER NOT NULL, "
                        "PRIMARY KEY (business_id, product_id, unit_id)) WITHOUT ROWID")};
-    f.alsoMakes = {QStringLiteral("product_unit_sales")};
+    // A product's FIFO is made once per write transaction (a sale's lines each keep their unit
+    // sums as they come), not at each row written.
+    f.pendingTable = QStringLiteral("product_fifo_stock_pending");
+    f.createStatements << pendingKeysTableSql(f.pendingTable, {QStringLiteral("business_id"), QStringLiteral("product_id")});
+    f.alsoMakes = {QStringLiteral("product_unit_sales"), f.pendingTable};
     // The sale lines' quantities per unit (a line without a unit is stock out of no layer), summed
     // from the lines' business index.
     auto unitSales = [](const QString& rows) {
