@@ -29,14 +29,19 @@ void withDerivedTablesDeferred(Connection& connection, const EngineSchema& schem
 // synced table, after which the caller empties the derived tables themselves.
 void withDerivedTriggersSetAside(Connection& connection, const std::function<void()>& fn);
 
-// Inside the open write transaction, before it commits: the figures noted as pending by the
-// triggers (DerivedFigures::pendingTable) of the tables `written` names are made and the notes
-// emptied.
+// The local table of the keys noted by the triggers of the figures settled on commit
+// (DerivedFigures::settledOnCommit): one row a note, (figures, k1, k2), duplicates kept, no index,
+// so that a transaction's notes cost it a page or two; a rowid table, so that the update hook tells
+// the commit that it was written.
+inline const QString kDerivedPendingTable = QStringLiteral("kept_figure_notes");
+
+// Inside the open write transaction, before it commits, when `written` (the tables it wrote)
+// holds the notes: the noted keys' figures are made and the notes emptied.
 void settleDerivedTables(Connection& connection, const EngineSchema& schema, const QSet<QString>& written);
 
-// The statement that makes a pending-keys table `table` of the key columns `keys` (rowid kept: the
-// update hook tells a commit that it was written).
-QString pendingKeysTableSql(const QString& table, const QStringList& keys);
+// The statement that notes the keys `keys` (a SELECT of `figures`' key columns) for the figures
+// of `table`.
+QString noteDerivedKeys(const QString& table, const DerivedFigures& figures, const QString& keys);
 
 // The statement text of a derived table's refresh for the keys of `keys` (a SELECT of its key
 // columns).

@@ -58,12 +58,13 @@ struct DerivedFigures {
     // Its triggers stay in place through a large apply (its rows cost a few statements each,
     // while making it again costs a pass over every source row): nothing is noted or refreshed.
     bool keptThroughApplies = false;
-    // Set (a rowid table, one of `alsoMakes`): the figures are made once per write transaction,
-    // just before it commits, not at each row: the triggers note the keys their rows touch there
-    // (`pendingKeysSql`) and `settle` makes them and empties it (empty: the key refresh, or
-    // `rowRefresh`, over the noted keys). A voucher's ten lines then cost one making of its
-    // figures instead of ten.
-    QString pendingTable = {};
+    // Set: the figures are made once per write transaction, just before it commits, not at each
+    // row: the triggers note the keys their rows touch in the engine's one table of notes
+    // ("kept_figure_notes", derived_tables.h), and the key refresh (or `rowRefresh`) runs over the
+    // noted keys, or `settle` when set ("{noted}": a SELECT of the noted first keys, which its
+    // triggers note themselves: noteDerivedKeys or their own statements). A voucher's ten lines then
+    // cost one making of its figures and a page of notes, not ten makings.
+    bool settledOnCommit = false;
     QString settle = {};
 };
 

@@ -83,10 +83,11 @@ QString ownShares(const QString& lines, const QString& headers, const char* sign
 
 // Each sale's shares of its invoice discount and shop-borne charges per day and product, as added
 // to "product_day_sales" (only sales that have some); the sales whose shares may have changed in
-// the open write transaction are noted in "product_day_sales_pending", and their shares are taken
-// away and added again as they are once, before it commits, rather than at each of their lines.
+// the open write transaction are noted (derived_tables.h), and their shares are taken away and
+// added again as they are once, before it commits, rather than at each of their lines.
 const char* const kSpreadShares = "product_day_spread_shares";
-const char* const kSpreadPending = "product_day_sales_pending";
+// The noted sales, in the settling statements.
+const char* const kNotedSales = "({noted})";
 
 // The shares of the lines `lines` with their headers `headers`, into the shares' table.
 QString storedShares(const QString& lines, const QString& headers) {
@@ -100,9 +101,9 @@ QString storedShares(const QString& lines, const QString& headers) {
 QString keptSharesApplied(const char* sign) {
     return QStringLiteral("UPDATE \"product_day_sales\" AS f SET invoice_discount = f.invoice_discount %1 x.d, "
                           "my_expense = f.my_expense %1 x.e FROM (SELECT day, product_id, SUM(invoice_discount) AS d, "
-                          "SUM(my_expense) AS e FROM \"%2\" WHERE sale_id IN (SELECT sale_id FROM \"%3\") GROUP BY "
-                          "day, product_id) x WHERE f.day = x.day AND f.product_id = x.product_id; ")
-        .arg(QLatin1String(sign), QLatin1String(kSpreadShares), QLatin1String(kSpreadPending));
+                          "SUM(my_expense) AS e FROM \"%2\" WHERE sale_id IN %3 GROUP BY day, product_id) x WHERE "
+                          "f.day = x.day AND f.product_id = x.product_id; ")
+        .arg(QLatin1String(sign), QLatin1String(kSpreadShares), QLatin1String(kNotedSales));
 }
 
 // The figures of sale return lines `lines` with their headers `headers`, times `sign`.
@@ -204,10 +205,10 @@ QString changedColumns(std::initializer_list<const char*> columns) {
 // The sale `sale` noted when its shares may have changed: it has an invoice discount or
 // shop-borne charges now, or shares kept from before.
 QString noted(const QString& sale, const QString& when = QString()) {
-    return QStringLiteral("INSERT OR IGNORE INTO \"%2\" (sale_id) SELECT %1 WHERE %1 IS NOT NULL%3 AND (%4 OR EXISTS "
+    return QStringLiteral("INSERT INTO \"%2\" (figures, k1) SELECT '%6', %1 WHERE %1 IS NOT NULL%3 AND (%4 OR EXISTS "
                           "(SELECT 1 FROM \"%5\" s WHERE s.sale_id = %1)); ")
-        .arg(sale, QLatin1String(kSpreadPending), when.isEmpty() ? QString() : QStringLiteral(" AND ") + when,
-             spreadOf(sale), QLatin1String(kSpreadShares));
+        .arg(sale, kDerivedPendingTable, when.isEmpty() ? QString() : QStringLiteral(" AND ") + when, spreadOf(sale),
+             QLatin1String(kSpreadShares), kProductDaySales);
 }
 
 DerivedSource saleLineSource() {
@@ -310,7 +311,6 @@ EngineTable productDaySales() {
                        "WITHOUT ROWID")
             .arg(QLatin1String(kSpreadShares)),
         QStringLiteral("CREATE INDEX \"%1_by_day\" ON \"%1\" (day, product_id)").arg(QLatin1String(kSpreadShares)),
-        pendingKeysTableSql(QLatin1String(kSpreadPending), {QStringLiteral("sale_id")}),
     };
     // Every sale with its charges, summed in one pass.
     const QString allSaleHeaders = QStringLiteral(
@@ -334,11 +334,11 @@ EngineTable productDaySales() {
     f.createStatements << storedShares(allSaleLines, QStringLiteral("SELECT * FROM (%1) WHERE COALESCE(discount_amount, 0) "
                                                                     "<> 0 OR e <> 0")
                                                          .arg(allSaleHeaders));
-    f.alsoMakes = {QLatin1String(kSpreadShares), QLatin1String(kSpreadPending)};
+    f.alsoMakes = {QLatin1String(kSpreadShares)};
     // The noted sales' shares taken away as kept and added again as they are, once per write
     // transaction.
-    const QString pending = QStringLiteral("(SELECT sale_id FROM \"%1\")").arg(QLatin1String(kSpreadPending));
-    f.pendingTable = QLatin1String(kSpreadPending);
+    const QString pending = QLatin1String(kNotedSales);
+    f.settledOnCommit = true;
     f.settle = keptSharesApplied("-") +
                QStringLiteral("DELETE FROM \"%1\" WHERE sale_id IN %2; ").arg(QLatin1String(kSpreadShares), pending) +
                storedShares(QStringLiteral("SELECT \"sale_id\" AS sale_id, \"product_id\" AS product_id, \"quantity\" AS "
@@ -348,7 +348,7 @@ EngineTable productDaySales() {
                             QStringLiteral("SELECT h.\"id\" AS id, h.\"invoice_date\" AS invoice_date, h.\"discount_amount\" "
                                            "AS discount_amount, %1 AS e FROM \"sales\" h WHERE h.\"id\" IN %2 AND %3")
                                 .arg(expenseOf(QStringLiteral("h.\"id\"")), pending, QLatin1String(kSpread))) +
-               keptSharesApplied("+") + QStringLiteral("DELETE FROM \"%1\";").arg(QLatin1String(kSpreadPending));
+               keptSharesApplied("+");
     // Each source adds and takes away its rows' figures itself, in a large apply too: a line
     // costs an upsert or a few, where making the table whole again (an apply of very many
     // products) summed every line of the file at each apply. So nothing is ever made again by key.

@@ -459,9 +459,7 @@ EngineTable batchPurchasePrices() {
         "CREATE TABLE \"batch_purchase_prices\" (product_id TEXT NOT NULL, batch_no TEXT NOT NULL, unit_price REAL, "
         "PRIMARY KEY (product_id, batch_no)) WITHOUT ROWID")};
     // A batch's latest price is found once per write transaction, not at each row written.
-    f.pendingTable = QStringLiteral("batch_purchase_prices_pending");
-    f.createStatements << pendingKeysTableSql(f.pendingTable, f.keyColumns);
-    f.alsoMakes = {f.pendingTable};
+    f.settledOnCommit = true;
     f.refresh = QStringLiteral("DELETE FROM \"batch_purchase_prices\" WHERE (product_id, batch_no) IN (SELECT product_id, "
                                "batch_no FROM ({keys})); ") +
                 latestPrices(QStringLiteral("{keys}"));

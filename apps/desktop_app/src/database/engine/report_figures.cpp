@@ -1,6 +1,5 @@
 #include "database/engine/report_figures.h"
 
-#include "database/engine/derived_tables.h"
 #include "database/engine/voucher_figures.h"
 
 namespace database::engine {
@@ -14,9 +13,7 @@ EngineTable transactionQuantityTotals() {
         "CREATE TABLE \"transaction_quantity_totals\" (transaction_id TEXT PRIMARY KEY NOT NULL, "
         "total_quantity REAL NOT NULL, lines INTEGER NOT NULL) WITHOUT ROWID")};
     // A money row's quantity is summed once per write transaction, not at each of its stock rows.
-    f.pendingTable = QStringLiteral("transaction_quantity_totals_pending");
-    f.createStatements << pendingKeysTableSql(f.pendingTable, f.keyColumns);
-    f.alsoMakes = {f.pendingTable};
+    f.settledOnCommit = true;
     // The sum in the stock rows' own order (their money row's index), as a report summing them reads it.
     const QString sums = QStringLiteral(
         "INSERT INTO \"transaction_quantity_totals\" (transaction_id, total_quantity, lines) "

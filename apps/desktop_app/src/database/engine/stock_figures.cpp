@@ -1,6 +1,5 @@
 #include "database/engine/stock_figures.h"
 
-#include "database/engine/derived_tables.h"
 #include "database/engine/party_figures.h"
 
 namespace database::engine {
@@ -185,9 +184,8 @@ EngineTable fifoStock() {
                        "PRIMARY KEY (business_id, product_id, unit_id)) WITHOUT ROWID")};
     // A product's FIFO is made once per write transaction (a sale's lines each keep their unit
     // sums as they come), not at each row written.
-    f.pendingTable = QStringLiteral("product_fifo_stock_pending");
-    f.createStatements << pendingKeysTableSql(f.pendingTable, {QStringLiteral("business_id"), QStringLiteral("product_id")});
-    f.alsoMakes = {QStringLiteral("product_unit_sales"), f.pendingTable};
+    f.settledOnCommit = true;
+    f.alsoMakes = {QStringLiteral("product_unit_sales")};
     // The sale lines' quantities per unit (a line without a unit is stock out of no layer), summed
     // from the lines' business index.
     auto unitSales = [](const QString& rows) {

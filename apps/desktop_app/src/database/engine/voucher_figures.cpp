@@ -1,7 +1,5 @@
 #include "database/engine/voucher_figures.h"
 
-#include "database/engine/derived_tables.h"
-
 namespace database::engine {
 
 QString derivedVoucherKey(const char* side, const char* key) {
@@ -24,9 +22,7 @@ EngineTable saleLineTotals() {
         "total_quantity REAL NOT NULL, gross_amount REAL NOT NULL, item_discount REAL NOT NULL, "
         "sales_cost REAL NOT NULL, lines INTEGER NOT NULL) WITHOUT ROWID")};
     // A sale's figures are made once per write transaction from all its lines, not at each line.
-    f.pendingTable = QStringLiteral("sale_line_totals_pending");
-    f.createStatements << pendingKeysTableSql(f.pendingTable, f.keyColumns);
-    f.alsoMakes = {f.pendingTable};
+    f.settledOnCommit = true;
     const QString sums = QStringLiteral(
         "INSERT INTO \"sale_line_totals\" (sale_id, product_count, total_quantity, gross_amount, item_discount, "
         "sales_cost, lines) SELECT d.\"sale_id\", COUNT(DISTINCT d.\"product_id\"), SUM(COALESCE(d.\"quantity\", 0)), "
