@@ -1166,6 +1166,33 @@ TEST_F(KeptReportFigures, EveryConvertedReportEqualsItsSumOverTheRows) {
     expectBothWaysAlike("a sale and its money row deleted");
 }
 
+// The figures are made once per write transaction, as it commits: many changes to discounted and
+// charged invoices in one write (a product's only line there deleted and written again, lines moved
+// between discounted invoices, a discount put on after the lines, a sale moved to another day with
+// a line more, stock rows added and deleted) end as their rows say.
+TEST_F(KeptReportFigures, ManyChangesToDiscountedInvoicesInOneWriteEndAsTheirRowsSay) {
+    const QString line = QStringLiteral(
+        "INSERT INTO sale_details (id, sale_id, product_id, unit_id, quantity, price, discount, purchase_price, "
+        "business_id, created_by, created_at) VALUES (?, ?, ?, 'u-pc', ?, ?, ?, 9.5, ?, 'u-1', 1)");
+    const QString stockRow = QStringLiteral(
+        "INSERT INTO transaction_detail (id, transaction_id, reference_no, product_id, quantity, unit_price, "
+        "total_amount, business_id, created_by, created_at) VALUES (?, ?, ?, ?, ?, 10, 10, ?, 'u-1', 1)");
+    database.db->writeTransaction([&](database::engine::WriteContext& ctx) {
+        ctx.execute("DELETE FROM sale_details WHERE id = 's-5-l1'");
+        ctx.execute(line, {"s-5-l7", "s-5", "p-mid", 5.0, 21.0, 1.0, kBusiness});
+        ctx.execute("UPDATE sale_details SET sale_id = 's-8' WHERE id = 's-5-l0'");
+        ctx.execute("UPDATE sales SET discount_amount = 11 WHERE id = 's-8'");
+        ctx.execute(line, {"s-10-l7", "s-10", "p-mid", 1.5, 33.0, 0.0, kBusiness});
+        ctx.execute("UPDATE sales SET discount_amount = 7.25 WHERE id = 's-10'");
+        ctx.execute("UPDATE sales SET invoice_date = ? WHERE id = 's-1'", {dayAt(2, 20)});
+        ctx.execute(line, {"s-1-l7", "s-1", "p-zeta", 2.0, 19.0, 0.5, kBusiness});
+        ctx.execute(stockRow, {"td-s-1-l7", "t-s-1", "s-1-l7", "p-zeta", 2.0, kBusiness});
+        ctx.execute(stockRow, {"td-s-1-l8", "t-s-1", "s-1-l7", "p-zeta", 0.1, kBusiness});
+        ctx.execute("DELETE FROM transaction_detail WHERE id = 'td-s-1-l0'");
+    });
+    expectBothWaysAlike("discounted invoices changed many ways in one write");
+}
+
 }  // namespace
 
 namespace {

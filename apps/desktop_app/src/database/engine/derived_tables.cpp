@@ -25,11 +25,28 @@ QString bothKeys(const DerivedSource& source) {
     return QStringLiteral("SELECT * FROM (%1) UNION SELECT * FROM (%2)").arg(source.oldKeys, source.newKeys);
 }
 
+QString keyList(const DerivedFigures& figures) {
+    QStringList keys;
+    for (const QString& k : figures.keyColumns) keys << quoteIdentifier(k);
+    return keys.join(QStringLiteral(", "));
+}
+
+// The keys noted for the figures of `table`, under their own names.
+QString notedKeysOf(const QString& table, const DerivedFigures& figures) {
+    QStringList columns;
+    for (int i = 0; i < figures.keyColumns.size(); ++i)
+        columns << QStringLiteral("k%1 AS %2").arg(i + 1).arg(quoteIdentifier(figures.keyColumns[i]));
+    return QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE figures = '%3'")
+        .arg(columns.join(QStringLiteral(", ")), quoteIdentifier(kDerivedPendingTable), table);
+}
+
 // The triggers that keep one derived table; each runs its source's row statements, then the
 // refresh of the keys its row touches.
 QStringList triggerStatements(const EngineTable& table) {
     const DerivedFigures& figures = *table.derived;
     auto refreshOf = [&](const QString& keys) {
+        // Noted, made before the commit.
+        if (figures.settledOnCommit && figures.settle.isEmpty()) return noteDerivedKeys(table.name, figures, keys);
         if (!figures.rowRefresh) return derivedRefreshSql(figures, keys);
         return QString(*figures.rowRefresh).replace(QStringLiteral("{keys}"), keys);
     };
@@ -60,6 +77,8 @@ QString digestOf(const EngineSchema& schema) {
         hash.addData(table.derived->createStatements.join(QLatin1Char('\n')).toUtf8());
         hash.addData(table.derived->fill.toUtf8());
         for (const QString& s : triggerStatements(table)) hash.addData(s.toUtf8());
+        hash.addData(table.derived->settledOnCommit ? "settled" : "kept");
+        hash.addData(table.derived->settle.toUtf8());
     }
     return QString::fromLatin1(hash.result().toHex().left(16));
 }
@@ -96,6 +115,31 @@ void putBack(Connection& c, const Triggers& triggers) {
 
 }  // namespace
 
+void settleDerivedTables(Connection& c, const EngineSchema& schema, const QSet<QString>& written) {
+    if (!written.contains(kDerivedPendingTable)) return;
+    for (const EngineTable& table : schema) {
+        if (!table.derived || !table.derived->settledOnCommit) continue;
+        const DerivedFigures& figures = *table.derived;
+        const QString keys = notedKeysOf(table.name, figures);
+        if (!figures.settle.isEmpty())
+            c.exec(QString(figures.settle)
+                       .replace(QStringLiteral("{noted}"),
+                                QStringLiteral("SELECT DISTINCT k1 FROM %1 WHERE figures = '%2'")
+                                    .arg(quoteIdentifier(kDerivedPendingTable), table.name)));
+        else
+            c.exec(figures.rowRefresh ? QString(*figures.rowRefresh).replace(QStringLiteral("{keys}"), keys)
+                                      : derivedRefreshSql(figures, keys));
+    }
+    c.exec(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(kDerivedPendingTable)));
+}
+
+QString noteDerivedKeys(const QString& table, const DerivedFigures& figures, const QString& keys) {
+    QStringList columns;
+    for (int i = 0; i < figures.keyColumns.size(); ++i) columns << QStringLiteral("k%1").arg(i + 1);
+    return QStringLiteral("INSERT INTO %1 (figures, %2) SELECT '%3', %4 FROM (%5);")
+        .arg(quoteIdentifier(kDerivedPendingTable), columns.join(QStringLiteral(", ")), table, keyList(figures), keys);
+}
+
 QString derivedRefreshSql(const DerivedFigures& figures, const QString& keys) {
     QString sql = figures.refresh;
     return sql.replace(QStringLiteral("{keys}"), keys);
@@ -118,6 +162,8 @@ void installDerivedTables(Connection& c, const EngineSchema& schema) {
                  {kTriggerPrefix + QLatin1Char('*')})
              .rows)
         c.exec(QStringLiteral("DROP TRIGGER main.%1").arg(quoteIdentifier(row.at(0).toString())));
+    c.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(quoteIdentifier(kDerivedPendingTable)));
+    c.exec(QStringLiteral("CREATE TABLE main.%1 (figures TEXT NOT NULL, k1, k2)").arg(quoteIdentifier(kDerivedPendingTable)));
     for (const EngineTable& table : schema) {
         if (!table.derived) continue;
         c.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(quoteIdentifier(table.name)));
@@ -202,6 +248,8 @@ void remakeDerivedTables(Connection& c, const EngineSchema& schema) {
 void withDerivedTriggersSetAside(Connection& c, const std::function<void()>& fn) {
     const Triggers taken = takeTriggers(c);
     fn();
+    // The sources are gone: so are the keys noted from them.
+    if (!taken.empty()) c.exec(QStringLiteral("DELETE FROM main.%1").arg(quoteIdentifier(kDerivedPendingTable)));
     putBack(c, taken);
 }
 

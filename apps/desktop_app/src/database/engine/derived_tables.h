@@ -5,6 +5,8 @@
 #include "database/engine/engine_schema.h"
 #include "database/engine/sqlite_connection.h"
 
+#include <QSet>
+
 #include <functional>
 #include <initializer_list>
 
@@ -31,6 +33,20 @@ void withDerivedTriggersSetAside(Connection& connection, const std::function<voi
 // in the file, inside the open write transaction: after a removal that ran with their triggers
 // off.
 void remakeDerivedTables(Connection& connection, const EngineSchema& schema);
+
+// The local table of the keys noted by the triggers of the figures settled on commit
+// (DerivedFigures::settledOnCommit): one row a note, (figures, k1, k2), duplicates kept, no index,
+// so that a transaction's notes cost it a page or two; a rowid table, so that the update hook tells
+// the commit that it was written.
+inline const QString kDerivedPendingTable = QStringLiteral("kept_figure_notes");
+
+// Inside the open write transaction, before it commits, when `written` (the tables it wrote)
+// holds the notes: the noted keys' figures are made and the notes emptied.
+void settleDerivedTables(Connection& connection, const EngineSchema& schema, const QSet<QString>& written);
+
+// The statement that notes the keys `keys` (a SELECT of `figures`' key columns) for the figures
+// of `table`.
+QString noteDerivedKeys(const QString& table, const DerivedFigures& figures, const QString& keys);
 
 // The statement text of a derived table's refresh for the keys of `keys` (a SELECT of its key
 // columns).

@@ -58,6 +58,14 @@ struct DerivedFigures {
     // Its triggers stay in place through a large apply (its rows cost a few statements each,
     // while making it again costs a pass over every source row): nothing is noted or refreshed.
     bool keptThroughApplies = false;
+    // Set: the figures are made once per write transaction, just before it commits, not at each
+    // row: the triggers note the keys their rows touch in the engine's one table of notes
+    // ("kept_figure_notes", derived_tables.h), and the key refresh (or `rowRefresh`) runs over the
+    // noted keys, or `settle` when set ("{noted}": a SELECT of the noted first keys, which its
+    // triggers note themselves: noteDerivedKeys or their own statements). A voucher's ten lines then
+    // cost one making of its figures and a page of notes, not ten makings.
+    bool settledOnCommit = false;
+    QString settle = {};
 };
 
 // Local-only tables of figures kept from the upload queue ("ps_crud") rather than from synced

@@ -1,5 +1,7 @@
 #include "database/engine/item_figures.h"
 
+#include "database/engine/derived_tables.h"
+
 #include <algorithm>
 
 namespace database::engine {
@@ -13,41 +15,19 @@ const char* const kColumns =
 // The UTC day of a date column.
 QString dayOf(const QString& date) { return QStringLiteral("CAST(%1 / 86400000 AS INTEGER)").arg(date); }
 
-// A sale's lines of sale `sale`, all of them or without the line `without`.
-QString saleLines(const QString& sale, const QString& without = QString()) {
+// The lines of sale `sale`.
+QString saleLines(const QString& sale) {
     return QStringLiteral("SELECT \"sale_id\" AS sale_id, \"product_id\" AS product_id, \"quantity\" AS quantity, "
                           "\"price\" AS price, \"discount\" AS discount, \"purchase_price\" AS purchase_price FROM "
-                          "\"sale_details\" WHERE \"sale_id\" = %1%2")
-        .arg(sale, without.isEmpty() ? QString() : QStringLiteral(" AND \"id\" IS NOT %1").arg(without));
+                          "\"sale_details\" WHERE \"sale_id\" = %1")
+        .arg(sale);
 }
 
-QString rowLine(const char* side) {
-    return QStringLiteral("SELECT %1.\"sale_id\", %1.\"product_id\", %1.\"quantity\", %1.\"price\", %1.\"discount\", "
-                          "%1.\"purchase_price\"")
-        .arg(QLatin1String(side));
-}
-
-// The shop-borne charges of the sale `sale`, without the charge `without`, plus `plus`.
-QString expenseOf(const QString& sale, const QString& without = QString(), const QString& plus = QString()) {
+// The shop-borne charges of the sale `sale`.
+QString expenseOf(const QString& sale) {
     return QStringLiteral("(COALESCE((SELECT SUM(c.\"amount\") FROM \"sale_additional_charges\" c WHERE c.\"sale_id\" = "
-                          "%1 AND c.\"is_my_expense\" = 1%2), 0)%3)")
-        .arg(sale, without.isEmpty() ? QString() : QStringLiteral(" AND c.\"id\" IS NOT %1").arg(without),
-             plus.isEmpty() ? QString() : QStringLiteral(" + ") + plus);
-}
-
-// The header of sale `sale` as it is, when `when` holds of it (as h), with its shop-borne
-// charges (`expense` over h."id"; the charges as they are when empty).
-QString saleHeader(const QString& sale, const QString& when = QString(), const QString& expense = QString()) {
-    return QStringLiteral("SELECT h.\"id\" AS id, h.\"invoice_date\" AS invoice_date, h.\"discount_amount\" AS "
-                          "discount_amount, %3 AS e FROM \"sales\" h WHERE h.\"id\" = %1%2")
-        .arg(sale, when.isEmpty() ? QString() : QStringLiteral(" AND ") + when,
-             expense.isEmpty() ? expenseOf(QStringLiteral("h.\"id\"")) : expense);
-}
-
-QString rowHeader(const char* side) {
-    return QStringLiteral("SELECT %1.\"id\" AS id, %1.\"invoice_date\" AS invoice_date, %1.\"discount_amount\" AS "
-                          "discount_amount, %2 AS e")
-        .arg(QLatin1String(side), expenseOf(QStringLiteral("%1.\"id\"").arg(QLatin1String(side))));
+                          "%1 AND c.\"is_my_expense\" = 1), 0))")
+        .arg(sale);
 }
 
 // The sale h has an invoice discount or shop-borne charges: its lines' shares hang on each other.
@@ -59,14 +39,12 @@ const char* const kSpread =
 // invoice_date, discount_amount and e, the shop-borne charges), times `sign`, per day and product: the invoice discount spread
 // by each line's net after its line discount, the charges by its net after both, in the item-wise
 // report's own arithmetic.
-QString saleShares(const QString& lines, const QString& headers, const char* sign) {
+// Each line of `lines` with its header of `headers` (id, invoice_date, discount_amount and e, the
+// shop-borne charges) as x: its own figures, its day and its shares of the invoice discount
+// (`alloc`) and of the charges (`share`).
+QString spreadLines(const QString& lines, const QString& headers) {
     return QStringLiteral(
-               "SELECT x.day AS day, x.product_id AS product_id, %3 * COUNT(*) AS sale_lines, "
-               "%3 * SUM(COALESCE(x.quantity, 0)) AS sold_qty, %3 * SUM(COALESCE(x.quantity * x.price, 0)) AS "
-               "gross_sales, %3 * SUM(x.ld) AS line_discount, %3 * SUM(x.alloc) AS invoice_discount, "
-               "%3 * SUM(COALESCE(x.quantity * x.pp, 0)) AS sales_cost, %3 * SUM(x.share) AS my_expense, "
-               "0 AS return_lines, 0 AS return_qty, 0 AS return_amount, 0 AS return_cost "
-               "FROM (SELECT y.*, CASE WHEN y.t = 0 THEN 0 ELSE y.e * (y.net - y.alloc) * 1.0 / y.t END AS share FROM ("
+               "(SELECT y.*, CASE WHEN y.t = 0 THEN 0 ELSE y.e * (y.net - y.alloc) * 1.0 / y.t END AS share FROM ("
                "SELECT z.*, SUM(z.net - z.alloc) OVER (PARTITION BY z.sale_id) AS t FROM ("
                "SELECT w.*, CASE WHEN w.n = 0 THEN 0 ELSE w.d * w.net * 1.0 / w.n END AS alloc FROM ("
                "SELECT l.sale_id AS sale_id, l.product_id AS product_id, l.quantity AS quantity, l.price AS price, "
@@ -74,9 +52,58 @@ QString saleShares(const QString& lines, const QString& headers, const char* sig
                "l.quantity * l.price - COALESCE(l.discount, 0) AS net, "
                "SUM(l.quantity * l.price - COALESCE(l.discount, 0)) OVER (PARTITION BY l.sale_id) AS n, "
                "COALESCE(h.discount_amount, 0) AS d, %4 AS day, h.e AS e "
-               "FROM (%1) l CROSS JOIN (%2) h ON h.id = l.sale_id WHERE h.invoice_date IS NOT NULL) w) z) y) x "
-               "WHERE x.product_id IS NOT NULL GROUP BY x.day, x.product_id")
+               "FROM (%1) l CROSS JOIN (%2) h ON h.id = l.sale_id WHERE h.invoice_date IS NOT NULL) w) z) y) x")
+        .arg(lines, headers, dayOf(QStringLiteral("h.invoice_date")));
+}
+
+QString saleShares(const QString& lines, const QString& headers, const char* sign) {
+    return QStringLiteral(
+               "SELECT x.day AS day, x.product_id AS product_id, %2 * COUNT(*) AS sale_lines, "
+               "%2 * SUM(COALESCE(x.quantity, 0)) AS sold_qty, %2 * SUM(COALESCE(x.quantity * x.price, 0)) AS "
+               "gross_sales, %2 * SUM(x.ld) AS line_discount, %2 * SUM(x.alloc) AS invoice_discount, "
+               "%2 * SUM(COALESCE(x.quantity * x.pp, 0)) AS sales_cost, %2 * SUM(x.share) AS my_expense, "
+               "0 AS return_lines, 0 AS return_qty, 0 AS return_amount, 0 AS return_cost "
+               "FROM %1 WHERE x.product_id IS NOT NULL GROUP BY x.day, x.product_id")
+        .arg(spreadLines(lines, headers), QLatin1String(sign));
+}
+
+// The own figures of the lines `lines` with their headers `headers` (id, invoice_date), times
+// `sign`, per day and product: what saleShares gives without the invoice's shares.
+QString ownShares(const QString& lines, const QString& headers, const char* sign) {
+    return QStringLiteral(
+               "SELECT %4 AS day, l.product_id AS product_id, %3 * COUNT(*) AS sale_lines, "
+               "%3 * SUM(COALESCE(l.quantity, 0)) AS sold_qty, %3 * SUM(COALESCE(l.quantity * l.price, 0)) AS "
+               "gross_sales, %3 * SUM(COALESCE(l.discount, 0)) AS line_discount, 0 AS invoice_discount, "
+               "%3 * SUM(COALESCE(l.quantity * COALESCE(l.purchase_price, 0), 0)) AS sales_cost, 0 AS my_expense, "
+               "0 AS return_lines, 0 AS return_qty, 0 AS return_amount, 0 AS return_cost "
+               "FROM (%1) l CROSS JOIN (%2) h ON h.id = l.sale_id WHERE h.invoice_date IS NOT NULL AND "
+               "l.product_id IS NOT NULL GROUP BY 1, 2")
         .arg(lines, headers, QLatin1String(sign), dayOf(QStringLiteral("h.invoice_date")));
+}
+
+// Each sale's shares of its invoice discount and shop-borne charges per day and product, as added
+// to "product_day_sales" (only sales that have some); the sales whose shares may have changed in
+// the open write transaction are noted (derived_tables.h), and their shares are taken away and
+// added again as they are once, before it commits, rather than at each of their lines.
+const char* const kSpreadShares = "product_day_spread_shares";
+// The noted sales, in the settling statements.
+const char* const kNotedSales = "({noted})";
+
+// The shares of the lines `lines` with their headers `headers`, into the shares' table.
+QString storedShares(const QString& lines, const QString& headers) {
+    return QStringLiteral("INSERT INTO \"%2\" (sale_id, day, product_id, invoice_discount, my_expense) SELECT "
+                          "x.sale_id, x.day, x.product_id, SUM(x.alloc), SUM(x.share) FROM %1 WHERE x.product_id IS "
+                          "NOT NULL GROUP BY x.sale_id, x.day, x.product_id; ")
+        .arg(spreadLines(lines, headers), QLatin1String(kSpreadShares));
+}
+
+// The noted sales' shares as kept, added to (sign "+") or taken from ("-") their day figures.
+QString keptSharesApplied(const char* sign) {
+    return QStringLiteral("UPDATE \"product_day_sales\" AS f SET invoice_discount = f.invoice_discount %1 x.d, "
+                          "my_expense = f.my_expense %1 x.e FROM (SELECT day, product_id, SUM(invoice_discount) AS d, "
+                          "SUM(my_expense) AS e FROM \"%2\" WHERE sale_id IN %3 GROUP BY day, product_id) x WHERE "
+                          "f.day = x.day AND f.product_id = x.product_id; ")
+        .arg(QLatin1String(sign), QLatin1String(kSpreadShares), QLatin1String(kNotedSales));
 }
 
 // The figures of sale return lines `lines` with their headers `headers`, times `sign`.
@@ -125,14 +152,18 @@ QString addShares(const QString& shares) {
 
 // The rows of `keys` without lines go (what a kind's figures summed to without its lines is
 // never read: the reports read a row's sales only with sale lines, its returns only with return lines).
+// A row gone takes the sales' shares it held with it: those sales lost their lines there and are
+// noted, so what is left of their shares is taken away from rows that still hold it.
 QString tidy(const QString& keys) {
     return QStringLiteral(
                "DELETE FROM \"product_day_sales\" WHERE sale_lines <= 0 AND return_lines <= 0 AND (day, product_id) IN "
-               "(%1); ")
-        .arg(keys);
+               "(%1); DELETE FROM \"%2\" WHERE (day, product_id) IN (%1) AND NOT EXISTS (SELECT 1 FROM "
+               "\"product_day_sales\" f WHERE f.day = \"%2\".day AND f.product_id = \"%2\".product_id); ")
+        .arg(keys, QLatin1String(kSpreadShares));
 }
 
-// A line of a sale without spread shares: its own figures added ("new") or taken away ("old").
+// A line's own figures added ("new") or taken away ("old"); its invoice's shares are made once per
+// write transaction (noted()).
 QString ownLine(const char* sideName) {
     const QString s = QLatin1String(sideName);
     const bool adding = s == QStringLiteral("new");
@@ -143,8 +174,8 @@ QString ownLine(const char* sideName) {
                        "COALESCE(%1.\"discount\", 0) AS line_discount, 0 AS invoice_discount, %2 COALESCE(%1.\"quantity\" "
                        "* COALESCE(%1.\"purchase_price\", 0), 0) AS sales_cost, 0 AS my_expense, 0 AS return_lines, 0 AS "
                        "return_qty, 0 AS return_amount, 0 AS return_cost FROM \"sales\" h WHERE h.\"id\" = %1.\"sale_id\" "
-                       "AND h.\"invoice_date\" IS NOT NULL AND %1.\"product_id\" IS NOT NULL AND NOT %4")
-            .arg(s, sign, dayOf(QStringLiteral("h.\"invoice_date\"")), QLatin1String(kSpread)));
+                       "AND h.\"invoice_date\" IS NOT NULL AND %1.\"product_id\" IS NOT NULL")
+            .arg(s, sign, dayOf(QStringLiteral("h.\"invoice_date\""))));
 }
 
 // The key of a line row's own product on its sale's day.
@@ -171,50 +202,45 @@ QString changedColumns(std::initializer_list<const char*> columns) {
     return tests.join(QStringLiteral(" OR "));
 }
 
+// The sale `sale` noted when its shares may have changed: it has an invoice discount or
+// shop-borne charges now, or shares kept from before.
+QString noted(const QString& sale, const QString& when = QString()) {
+    return QStringLiteral("INSERT INTO \"%2\" (figures, k1) SELECT '%6', %1 WHERE %1 IS NOT NULL%3 AND (%4 OR EXISTS "
+                          "(SELECT 1 FROM \"%5\" s WHERE s.sale_id = %1)); ")
+        .arg(sale, kDerivedPendingTable, when.isEmpty() ? QString() : QStringLiteral(" AND ") + when, spreadOf(sale),
+             QLatin1String(kSpreadShares), kProductDaySales);
+}
+
 DerivedSource saleLineSource() {
     DerivedSource d;
     d.table = QStringLiteral("sale_details");
-    // A sale with spread shares changes every product of its own; the others only the line's.
-    d.newKeys = ownLineKey("new") + QStringLiteral(" UNION ") +
-                saleKeys(QStringLiteral("new.\"sale_id\""),
-                         QStringLiteral("(SELECT h.\"invoice_date\" FROM \"sales\" h WHERE h.\"id\" = new.\"sale_id\")"),
-                         spreadOf(QStringLiteral("new.\"sale_id\"")));
-    d.oldKeys = ownLineKey("old") + QStringLiteral(" UNION ") +
-                saleKeys(QStringLiteral("old.\"sale_id\""),
-                         QStringLiteral("(SELECT h.\"invoice_date\" FROM \"sales\" h WHERE h.\"id\" = old.\"sale_id\")"),
-                         spreadOf(QStringLiteral("old.\"sale_id\"")));
+    d.newKeys = ownLineKey("new");
+    d.oldKeys = ownLineKey("old");
     d.updateWhen = changedColumns({"sale_id", "product_id", "quantity", "price", "discount", "purchase_price"});
-    const QString spread = QLatin1String(kSpread);
-    // A spread sale's shares as they are less as they were: with the row and without it.
-    d.newRow = ownLine("new") +
-               addShares(saleShares(saleLines(QStringLiteral("new.\"sale_id\"")),
-                                    saleHeader(QStringLiteral("new.\"sale_id\""), spread), "1") +
-                         QStringLiteral(" UNION ALL ") +
-                         saleShares(saleLines(QStringLiteral("new.\"sale_id\""), QStringLiteral("new.\"id\"")),
-                                    saleHeader(QStringLiteral("new.\"sale_id\""), spread), "-1"));
-    d.oldRow = ownLine("old") +
-               addShares(saleShares(saleLines(QStringLiteral("old.\"sale_id\""), QStringLiteral("old.\"id\"")),
-                                    saleHeader(QStringLiteral("old.\"sale_id\""), spread), "1") +
-                         QStringLiteral(" UNION ALL ") +
-                         saleShares(saleLines(QStringLiteral("old.\"sale_id\""), QStringLiteral("old.\"id\"")) +
-                                        QStringLiteral(" UNION ALL ") + rowLine("old"),
-                                    saleHeader(QStringLiteral("old.\"sale_id\""), spread), "-1")) +
-               tidy(ownLineKey("old"));
+    d.newRow = ownLine("new") + noted(QStringLiteral("new.\"sale_id\""));
+    d.oldRow = ownLine("old") + tidy(ownLineKey("old")) + noted(QStringLiteral("old.\"sale_id\""));
     return d;
 }
 
+// A header's lines' own figures on its day, and the sale noted (its shares follow its date and
+// discount).
 DerivedSource saleHeaderSource() {
     DerivedSource d;
     d.table = QStringLiteral("sales");
     d.newKeys = saleKeys(QStringLiteral("new.\"id\""), QStringLiteral("new.\"invoice_date\""));
     d.oldKeys = saleKeys(QStringLiteral("old.\"id\""), QStringLiteral("old.\"invoice_date\""));
     d.updateWhen = changedColumns({"id", "invoice_date", "discount_amount"});
-    d.newRow = addShares(saleShares(saleLines(QStringLiteral("new.\"id\"")), rowHeader("new"), "1"));
-    d.oldRow = addShares(saleShares(saleLines(QStringLiteral("old.\"id\"")), rowHeader("old"), "-1")) +
-               tidy(d.oldKeys);
+    auto header = [](const char* side) {
+        return QStringLiteral("SELECT %1.\"id\" AS id, %1.\"invoice_date\" AS invoice_date").arg(QLatin1String(side));
+    };
+    d.newRow = addShares(ownShares(saleLines(QStringLiteral("new.\"id\"")), header("new"), "1")) +
+               noted(QStringLiteral("new.\"id\""));
+    d.oldRow = addShares(ownShares(saleLines(QStringLiteral("old.\"id\"")), header("old"), "-1")) + tidy(d.oldKeys) +
+               noted(QStringLiteral("old.\"id\""));
     return d;
 }
 
+// A shop-borne charge notes its sale.
 DerivedSource chargeSource() {
     DerivedSource d;
     d.table = QStringLiteral("sale_additional_charges");
@@ -227,24 +253,8 @@ DerivedSource chargeSource() {
     d.newKeys = keys("new");
     d.oldKeys = keys("old");
     d.updateWhen = changedColumns({"sale_id", "amount", "is_my_expense"});
-    // The sale's shares with the charge less without it.
-    auto header = [](const char* side, const QString& expense) {
-        const QString s = QLatin1String(side);
-        return saleHeader(QStringLiteral("%1.\"sale_id\"").arg(s), QStringLiteral("%1.\"is_my_expense\" = 1").arg(s),
-                          expense);
-    };
-    const QString sale = QStringLiteral("h.\"id\"");
-    d.newRow = addShares(saleShares(saleLines(QStringLiteral("new.\"sale_id\"")), header("new", expenseOf(sale)), "1") +
-                         QStringLiteral(" UNION ALL ") +
-                         saleShares(saleLines(QStringLiteral("new.\"sale_id\"")),
-                                    header("new", expenseOf(sale, QStringLiteral("new.\"id\""))), "-1"));
-    d.oldRow = addShares(
-        saleShares(saleLines(QStringLiteral("old.\"sale_id\"")), header("old", expenseOf(sale, QStringLiteral("old.\"id\""))),
-                   "1") +
-        QStringLiteral(" UNION ALL ") +
-        saleShares(saleLines(QStringLiteral("old.\"sale_id\"")),
-                   header("old", expenseOf(sale, QStringLiteral("old.\"id\""), QStringLiteral("COALESCE(old.\"amount\", 0)"))),
-                   "-1"));
+    d.newRow = noted(QStringLiteral("new.\"sale_id\""), QStringLiteral("new.\"is_my_expense\" = 1"));
+    d.oldRow = noted(QStringLiteral("old.\"sale_id\""), QStringLiteral("old.\"is_my_expense\" = 1"));
     return d;
 }
 
@@ -296,6 +306,11 @@ EngineTable productDaySales() {
                        "NULL, PRIMARY KEY (day, product_id)) WITHOUT ROWID"),
         // A product's days, for the reports of a few products (a brand's).
         QStringLiteral("CREATE INDEX \"product_day_sales_by_product\" ON \"product_day_sales\" (product_id, day)"),
+        QStringLiteral("CREATE TABLE \"%1\" (sale_id TEXT NOT NULL, day INTEGER NOT NULL, product_id TEXT NOT NULL, "
+                       "invoice_discount REAL NOT NULL, my_expense REAL NOT NULL, PRIMARY KEY (sale_id, day, product_id)) "
+                       "WITHOUT ROWID")
+            .arg(QLatin1String(kSpreadShares)),
+        QStringLiteral("CREATE INDEX \"%1_by_day\" ON \"%1\" (day, product_id)").arg(QLatin1String(kSpreadShares)),
     };
     // Every sale with its charges, summed in one pass.
     const QString allSaleHeaders = QStringLiteral(
@@ -315,6 +330,25 @@ EngineTable productDaySales() {
     };
     f.fill = sums(saleShares(allSaleLines, allSaleHeaders, "1") + QStringLiteral(" UNION ALL ") +
                       returnShares(returnLines(QStringLiteral("1")), QLatin1String(kReturnHeaders), "1"));
+    // The shares that fill holds, per sale, filled with their table (made before the fill).
+    f.createStatements << storedShares(allSaleLines, QStringLiteral("SELECT * FROM (%1) WHERE COALESCE(discount_amount, 0) "
+                                                                    "<> 0 OR e <> 0")
+                                                         .arg(allSaleHeaders));
+    f.alsoMakes = {QLatin1String(kSpreadShares)};
+    // The noted sales' shares taken away as kept and added again as they are, once per write
+    // transaction.
+    const QString pending = QLatin1String(kNotedSales);
+    f.settledOnCommit = true;
+    f.settle = keptSharesApplied("-") +
+               QStringLiteral("DELETE FROM \"%1\" WHERE sale_id IN %2; ").arg(QLatin1String(kSpreadShares), pending) +
+               storedShares(QStringLiteral("SELECT \"sale_id\" AS sale_id, \"product_id\" AS product_id, \"quantity\" AS "
+                                           "quantity, \"price\" AS price, \"discount\" AS discount, \"purchase_price\" AS "
+                                           "purchase_price FROM \"sale_details\" WHERE \"sale_id\" IN %1")
+                                .arg(pending),
+                            QStringLiteral("SELECT h.\"id\" AS id, h.\"invoice_date\" AS invoice_date, h.\"discount_amount\" "
+                                           "AS discount_amount, %1 AS e FROM \"sales\" h WHERE h.\"id\" IN %2 AND %3")
+                                .arg(expenseOf(QStringLiteral("h.\"id\"")), pending, QLatin1String(kSpread))) +
+               keptSharesApplied("+");
     // Each source adds and takes away its rows' figures itself, in a large apply too: a line
     // costs an upsert or a few, where making the table whole again (an apply of very many
     // products) summed every line of the file at each apply. So nothing is ever made again by key.

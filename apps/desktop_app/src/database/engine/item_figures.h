@@ -11,9 +11,11 @@
 //   (`return_qty`), quantity times price less discount (`return_amount`) and quantity times
 //   purchase price (`return_cost`). A line without its header, a product or a date counts
 //   nowhere; a missing discount or purchase price counts 0. A row goes with its last line.
-//   A line of an invoice with neither a discount nor shop-borne charges adds or takes away its
-//   own figures; any other change of an invoice (its discount, charges or date, a line of a
-//   discounted invoice) takes away its shares as they were and adds them as they are.
+//   Each line adds or takes away its own figures (a header's date change moves its lines'); an
+//   invoice's shares of its discount and charges are kept per sale ("product_day_spread_shares"),
+//   and a sale whose shares may have changed (its discount, charges or date, a line of a
+//   discounted invoice) is noted and has them taken away as they were and added as they are once
+//   per write transaction, before it commits, not at each of its lines.
 //
 // A report's period is read from the days wholly inside it (`FigureDays`) and the lines of the
 // ends that are not whole days.

@@ -458,6 +458,8 @@ EngineTable batchPurchasePrices() {
     f.createStatements = {QStringLiteral(
         "CREATE TABLE \"batch_purchase_prices\" (product_id TEXT NOT NULL, batch_no TEXT NOT NULL, unit_price REAL, "
         "PRIMARY KEY (product_id, batch_no)) WITHOUT ROWID")};
+    // A batch's latest price is found once per write transaction, not at each row written.
+    f.settledOnCommit = true;
     f.refresh = QStringLiteral("DELETE FROM \"batch_purchase_prices\" WHERE (product_id, batch_no) IN (SELECT product_id, "
                                "batch_no FROM ({keys})); ") +
                 latestPrices(QStringLiteral("{keys}"));

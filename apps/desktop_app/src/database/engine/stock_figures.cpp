@@ -182,6 +182,9 @@ EngineTable fifoStock() {
         QStringLiteral("CREATE TABLE \"product_unit_sales\" (business_id TEXT NOT NULL, product_id TEXT NOT NULL, "
                        "unit_id TEXT NOT NULL, quantity REAL NOT NULL, lines INTEGER NOT NULL, "
                        "PRIMARY KEY (business_id, product_id, unit_id)) WITHOUT ROWID")};
+    // A product's FIFO is made once per write transaction (a sale's lines each keep their unit
+    // sums as they come), not at each row written.
+    f.settledOnCommit = true;
     f.alsoMakes = {QStringLiteral("product_unit_sales")};
     // The sale lines' quantities per unit (a line without a unit is stock out of no layer), summed
     // from the lines' business index.

@@ -504,6 +504,8 @@ void SyncDatabase::runWrite(WriterSlot& slot, const std::function<void(WriteCont
     try {
         w.exec(QStringLiteral("BEGIN IMMEDIATE"));
         fn(context);
+        // The figures kept once per transaction, from the keys its rows noted.
+        settleDerivedTables(w, schema_, slot.tracking.tables);
         // Checked under the lock, so a write either lands before the closing or queues nothing.
         if (&slot == &writer_ && localWritesClosed_.load() && slot.tracking.tables.contains(QStringLiteral("ps_crud")))
             throw LocalWritesClosedException();

@@ -21,6 +21,8 @@ EngineTable saleLineTotals() {
         "CREATE TABLE \"sale_line_totals\" (sale_id TEXT PRIMARY KEY NOT NULL, product_count INTEGER NOT NULL, "
         "total_quantity REAL NOT NULL, gross_amount REAL NOT NULL, item_discount REAL NOT NULL, "
         "sales_cost REAL NOT NULL, lines INTEGER NOT NULL) WITHOUT ROWID")};
+    // A sale's figures are made once per write transaction from all its lines, not at each line.
+    f.settledOnCommit = true;
     const QString sums = QStringLiteral(
         "INSERT INTO \"sale_line_totals\" (sale_id, product_count, total_quantity, gross_amount, item_discount, "
         "sales_cost, lines) SELECT d.\"sale_id\", COUNT(DISTINCT d.\"product_id\"), SUM(COALESCE(d.\"quantity\", 0)), "
