@@ -49,8 +49,13 @@ namespace {
 
 using Period = bench::ReportPeriod;
 
-// What a report's screen waits for: each part answers once (a part is a repository read).
-using Done = std::function<void()>;
+// What a report's screen waits for: each part answers once (a part is a repository read), or
+// fails (its error ends the wait: the screen would show it).
+struct Done {
+    std::function<void()> answer;
+    std::function<void(const QString&)> fail;
+    void operator()() const { answer(); }
+};
 using Part = std::function<WatchSubscription(Done)>;
 
 struct Report {
@@ -64,6 +69,7 @@ template <typename Rows>
 std::function<void(const Rows&)> answered(Done done) {
     return [done](const Rows&) { done(); };
 }
+DatabaseClient::ErrorCallback failed(const Done& done) { return done.fail; }
 
 reports::ReportQuery pageOf(const PagedQuerySpec& spec, int limit) {
     return {spec.rowsSql + QStringLiteral(" LIMIT ?"), spec.params + QVariantList{limit}, {}};
@@ -74,9 +80,10 @@ reports::ReportQuery countOf(const PagedQuerySpec& spec) { return {spec.countSql
 constexpr int kWaitMs = 120000;
 
 struct Timing {
-    double firstMs = -1;  // -1: no answer in the wait
+    double firstMs = -1;  // -1: no answer in the wait (or an error)
     double plainMs = 0;
     double gapMs = 0;     // the longest stretch without an event-loop turn while it ran
+    QString error;        // the first part's error, if one failed
 };
 
 Timing timeReport(SyncDatabase& db, DatabaseClient& client, const Report& r) {
@@ -87,10 +94,14 @@ Timing timeReport(SyncDatabase& db, DatabaseClient& client, const Report& r) {
     std::vector<WatchSubscription> subscriptions;
     out.gapMs = bench::longestLoopGap(
         [&] {
-            for (const Part& part : r.parts) subscriptions.push_back(part([&waiting] { --waiting; }));
+            for (const Part& part : r.parts)
+                subscriptions.push_back(part({[&waiting] { --waiting; },
+                                              [&out](const QString& error) {
+                                                  if (out.error.isEmpty()) out.error = error;
+                                              }}));
         },
-        [&] { return waiting == 0; }, kWaitMs);
-    if (waiting == 0) out.firstMs = msSince(t);
+        [&] { return waiting == 0 || !out.error.isEmpty(); }, kWaitMs);
+    if (waiting == 0 && out.error.isEmpty()) out.firstMs = msSince(t);
     for (WatchSubscription& s : subscriptions) s.cancel();
     client.waitForWorkers();
     t.restart();
@@ -190,21 +201,22 @@ int main(int argc, char** argv) {
     using namespace reports;
     // The reports of a moment.
     list.push_back({"all parties, balances now", {allPartyReportQuery(now, business)}, {[&](Done d) {
-                        return watchAllPartyReportRows(repo, now, business, answered<QList<AllPartyReportRow>>(d));
+                        return watchAllPartyReportRows(repo, now, business, answered<QList<AllPartyReportRow>>(d),
+                                                       failed(d));
                     }}});
     list.push_back({"cash and bank accounts, now", {paymentModeBalancesQuery(now, business)}, {[&](Done d) {
                         return watchCashAndBankAccountsRows(repo, now, business,
-                                                            answered<QList<CashAndBankAccountsRow>>(d));
+                                                            answered<QList<CashAndBankAccountsRow>>(d), failed(d));
                     }}});
     list.push_back({"stock summary, now", {stockSummaryReportQuery(business)}, {[&](Done d) {
-                        return queryStockSummaryReport(repo, business, answered<QList<StockSummaryRow>>(d));
+                        return queryStockSummaryReport(repo, business, answered<QList<StockSummaryRow>>(d), failed(d));
                     }}});
     for (const bool low : {false, true})
         list.push_back({low ? "re-order (low stock), one brand, now" : "brand-wise stock, one brand, now",
                         {brandWiseStockReportSql(stockBrand, low, window, business)},
                         {[&, low](Done d) {
                             return watchBrandStockReportRows(repo, stockBrand, low, window, business,
-                                                             answered<QList<StockListItem>>(d));
+                                                             answered<QList<StockListItem>>(d), failed(d));
                         }}});
     // The reports of a period.
     for (const Period& p : periods) {
@@ -214,80 +226,90 @@ int main(int argc, char** argv) {
                         {ReportRepository::expenseCategoryQuery(to, from, business)},
                         {[&, from, to](Done d) {
                             return repo.watchExpenseCategoryRows(to, from, business,
-                                                                 answered<QList<ExpenseCategoryRow>>(d));
+                                                                 answered<QList<ExpenseCategoryRow>>(d), failed(d));
                         }}});
         for (const bool dayBook : {false, true})
             list.push_back({(dayBook ? "day book" : "cash book") + in,
                             {dayAndCashBookQuery(to, dayBook, from, business)},
                             {[&, from, to, dayBook](Done d) {
                                 return watchDayAndCashBookRows(repo, to, dayBook, from, business,
-                                                               answered<QList<DayAndCashBookRow>>(d));
+                                                               answered<QList<DayAndCashBookRow>>(d), failed(d));
                             }}});
-        list.push_back({"cash & banks ledger (cash)" + in,
-                        {ReportQuery{settings::payModeLedgerSql(true), {QStringLiteral("pm-cash"), from, to, business}, {}}},
-                        {[&, from, to](Done d) {
-                            return payModes.watchPayModeLedger(QStringLiteral("pm-cash"), from, to,
-                                                               answered<std::vector<settings::PayModeLedgerEntry>>(d),
-                                                               {}, business);
-                        }}});
+        list.push_back(
+            {"cash & banks ledger (cash)" + in,
+             {ReportQuery{settings::payModeLedgerSql(true), {QStringLiteral("pm-cash"), from, to, business}, {}}},
+             {[&, from, to](Done d) {
+                 return payModes.watchPayModeLedger(QStringLiteral("pm-cash"), from, to,
+                                                    answered<std::vector<settings::PayModeLedgerEntry>>(d), failed(d),
+                                                    business);
+             }}});
         {
             const cash::RegisterQuery q = cash::CashRegisterRepository::cashRegisterReportQuery(
                 business, std::nullopt, to, from, std::nullopt, std::nullopt);
             list.push_back({"cash register report" + in, {ReportQuery{q.sql, q.params, {}}}, {[&, from, to](Done d) {
                                 return registers.watchCashRegisterReportRows(
                                     business, std::nullopt, to, from, std::nullopt, std::nullopt,
-                                    answered<std::vector<cash::CashRegisterReportRow>>(d));
+                                    answered<std::vector<cash::CashRegisterReportRow>>(d), failed(d));
                             }}});
         }
         list.push_back({"mobile banking" + in, {mobileBankingQuery(to, from, business)}, {[&, from, to](Done d) {
-                            return watchMobileBankingRows(repo, to, from, business, answered<QList<MobileBankingRow>>(d));
+                            return watchMobileBankingRows(repo, to, from, business,
+                                                          answered<QList<MobileBankingRow>>(d), failed(d));
                         }}});
         list.push_back({"daily transactions" + in, {dailyTransactionQuery(to, from, business)}, {[&, from, to](Done d) {
                             return watchDailyTransactionRows(repo, to, from, business,
-                                                             answered<QList<DailyTransactionRow>>(d));
+                                                             answered<QList<DailyTransactionRow>>(d), failed(d));
                         }}});
         for (const BrandWiseReportKind kind : {BrandWiseReportKind::sales, BrandWiseReportKind::purchase})
-            list.push_back({(kind == BrandWiseReportKind::sales ? "brand-wise sales, one brand" : "brand-wise purchases, one brand") + in,
+            list.push_back({(kind == BrandWiseReportKind::sales ? "brand-wise sales, one brand"
+                                                                : "brand-wise purchases, one brand") +
+                                in,
                             {brandWiseReportQuery(kind, brand, from, to)},
                             {[&, from, to, kind](Done d) {
                                 return watchBrandWiseReportRows(repo, kind, brand, from, to,
-                                                                answered<QList<BrandWiseReportRow>>(d));
+                                                                answered<QList<BrandWiseReportRow>>(d), failed(d));
                             }}});
         list.push_back({"discounts" + in, {discountReportQuery(from, to)}, {[&, from, to](Done d) {
-                            return watchDiscountReportRows(repo, from, to, answered<QList<DiscountReportRow>>(d));
+                            return watchDiscountReportRows(repo, from, to, answered<QList<DiscountReportRow>>(d),
+                                                           failed(d));
                         }}});
         for (const bool sales : {true, false})
             list.push_back({(sales ? "item-wise sales, newest product" : "item-wise purchases, newest product") + in,
                             {itemWiseSaleAndPurchaseQuery(from, to, sales, newest)},
                             {[&, from, to, sales](Done d) {
                                 return watchItemWiseSaleAndPurchaseRows(repo, from, to, sales, newest,
-                                                                        answered<QList<ItemWiseSaleAndPurchaseRow>>(d));
+                                                                        answered<QList<ItemWiseSaleAndPurchaseRow>>(d),
+                                                                        failed(d));
                             }}});
         for (const bool sales : {true, false}) {
             const PagedQuerySpec spec = transactionReportPages(sales, TransactionReportKind::both, from, to);
-            list.push_back({(sales ? "sales transactions, page and totals" : "purchase transactions, page and totals") + in,
-                            {pageOf(spec, 100), countOf(spec)},
-                            {[&, from, to, sales](Done d) {
-                                 return watchTransactionReportFirstRows(repo, sales, from, to, TransactionReportKind::both,
-                                                                        100, answered<QList<SaleAndPurchaseRow>>(d));
-                             },
-                             [&, from, to, sales](Done d) {
-                                 return readTransactionReportTotals(repo, sales, from, to, TransactionReportKind::both,
-                                                                    answered<SaleAndPurchaseTotals>(d));
-                             }}});
+            list.push_back(
+                {(sales ? "sales transactions, page and totals" : "purchase transactions, page and totals") + in,
+                 {pageOf(spec, 100), countOf(spec)},
+                 {[&, from, to, sales](Done d) {
+                      return watchTransactionReportFirstRows(repo, sales, from, to, TransactionReportKind::both, 100,
+                                                             answered<QList<SaleAndPurchaseRow>>(d), failed(d));
+                  },
+                  [&, from, to, sales](Done d) {
+                      return readTransactionReportTotals(repo, sales, from, to, TransactionReportKind::both,
+                                                         answered<SaleAndPurchaseTotals>(d), failed(d));
+                  }}});
         }
         // What the transactions' screen read before it was paged (every row), and reads for the PDF.
         for (const bool sales : {true, false}) {
             const ReportQuery every = transactionReportQuery(sales, TransactionReportKind::both, from, to);
-            list.push_back({(sales ? "sales transactions, every row (the PDF's)" : "purchase transactions, every row (the PDF's)") + in,
-                            {every},
-                            {[&, from, to, sales](Done d) {
-                                return sales ? watchSalesTransactionReportRows(repo, from, to, TransactionReportKind::both,
-                                                                               answered<QList<SaleAndPurchaseRow>>(d))
-                                             : watchPurchaseTransactionReportRows(repo, from, to,
-                                                                                  TransactionReportKind::both,
-                                                                                  answered<QList<SaleAndPurchaseRow>>(d));
-                            }}});
+            list.push_back(
+                {(sales ? "sales transactions, every row (the PDF's)"
+                        : "purchase transactions, every row (the PDF's)") +
+                     in,
+                 {every},
+                 {[&, from, to, sales](Done d) {
+                     return sales
+                                ? watchSalesTransactionReportRows(repo, from, to, TransactionReportKind::both,
+                                                                  answered<QList<SaleAndPurchaseRow>>(d), failed(d))
+                                : watchPurchaseTransactionReportRows(repo, from, to, TransactionReportKind::both,
+                                                                     answered<QList<SaleAndPurchaseRow>>(d), failed(d));
+                 }}});
         }
         {
             const PagedQuerySpec spec = saleDetailsCardsQuery(from, to, QString());
@@ -295,15 +317,17 @@ int main(int argc, char** argv) {
                             {pageOf(spec, 40), countOf(spec)},
                             {[&, from, to](Done d) {
                                  return watchSaleDetailsReportCards(repo, from, to, QString(), 40,
-                                                                    answered<QList<SaleDetailsReportCard>>(d));
+                                                                    answered<QList<SaleDetailsReportCard>>(d),
+                                                                    failed(d));
                              },
                              [&, from, to](Done d) {
                                  auto q = std::make_shared<PagedQuery>(repo.pagedRows(saleDetailsCardsQuery(from, to, QString())));
-                                 return q->readCount([q, d](int) { d(); }, {});
+                                 return q->readCount([q, d](int) { d(); }, failed(d));
                              }}});
         }
         list.push_back({"expense list" + in, {expenseReportQuery(to, from, business)}, {[&, from, to](Done d) {
-                            return watchExpenseReportRows(repo, to, from, business, answered<QList<ExpenseReportRow>>(d));
+                            return watchExpenseReportRows(repo, to, from, business,
+                                                          answered<QList<ExpenseReportRow>>(d), failed(d));
                         }}});
         {
             const PagedQuerySpec spec = userWiseTransactionPages(to, from, std::nullopt, std::nullopt, business);
@@ -324,23 +348,25 @@ int main(int argc, char** argv) {
                         {userWiseTransactionQuery(to, from, std::nullopt, std::nullopt, business)},
                         {[&, from, to](Done d) {
                             return watchUserWiseTransactionRows(repo, to, from, std::nullopt, std::nullopt, business,
-                                                                answered<QList<UserWiseTransactionRow>>(d));
+                                                                answered<QList<UserWiseTransactionRow>>(d), failed(d));
                         }}});
         list.push_back({"profit and loss" + in, {profitAndLossQuery(from, to)}, {[&, from, to](Done d) {
-                            return watchProfitAndLossRows(repo, from, to, answered<QList<ProfitAndLossRow>>(d));
+                            return watchProfitAndLossRows(repo, from, to, answered<QList<ProfitAndLossRow>>(d),
+                                                          failed(d));
                         }}});
         {
             const PagedQuerySpec spec = invoiceWiseProfitLossPages(from, to, QString());
             list.push_back({"invoice-wise profit, page and count" + in,
                             {pageOf(spec, 100), countOf(spec)},
                             {[&, from, to](Done d) {
-                                 return watchInvoiceWiseProfitLossFirstRows(repo, from, to, QString(), 100,
-                                                                            answered<QList<InvoiceWiseProfitLossRow>>(d));
+                                 return watchInvoiceWiseProfitLossFirstRows(
+                                     repo, from, to, QString(), 100, answered<QList<InvoiceWiseProfitLossRow>>(d),
+                                     failed(d));
                              },
                              [&, from, to](Done d) {
                                  auto q = std::make_shared<PagedQuery>(
                                      repo.pagedRows(invoiceWiseProfitLossPages(from, to, QString())));
-                                 return q->readCount([q, d](int) { d(); }, {});
+                                 return q->readCount([q, d](int) { d(); }, failed(d));
                              }}});
         }
         // The invoice-wise first page as it was read before (the whole report's text: every return
@@ -351,46 +377,51 @@ int main(int argc, char** argv) {
                             {ReportQuery{whole.sql + QStringLiteral(" LIMIT 100"), whole.params, {}}},
                             {}});
             list.push_back({"invoice-wise profit, every row (the PDF's)" + in, {whole}, {[&, from, to](Done d) {
-                                return watchInvoiceWiseProfitLossRows(repo, from, to,
-                                                                      answered<QList<InvoiceWiseProfitLossRow>>(d));
+                                return watchInvoiceWiseProfitLossRows(
+                                    repo, from, to, answered<QList<InvoiceWiseProfitLossRow>>(d), failed(d));
                             }}});
         }
         list.push_back({"item-wise profit" + in, {profitLossByItemQuery(from, to)}, {[&, from, to](Done d) {
-                            return watchProfitLossByItemRows(repo, from, to, answered<QList<ProfitLossByItemReportRow>>(d));
+                            return watchProfitLossByItemRows(repo, from, to,
+                                                             answered<QList<ProfitLossByItemReportRow>>(d), failed(d));
                         }}});
-        list.push_back({"sale purchase by party" + in, {salePurchaseByPartyQuery(from, to, business)}, {[&, from, to](Done d) {
-                            return watchSalePurchaseByPartyRows(repo, from, to, business,
-                                                                answered<QList<SalePurchaseByPartyRow>>(d));
-                        }}});
+        list.push_back(
+            {"sale purchase by party" + in, {salePurchaseByPartyQuery(from, to, business)}, {[&, from, to](Done d) {
+                 return watchSalePurchaseByPartyRows(repo, from, to, business,
+                                                     answered<QList<SalePurchaseByPartyRow>>(d), failed(d));
+             }}});
         // The statement opens with its opening balance beside its rows.
         list.push_back({"party statement, one party" + in,
                         {partyStatementQuery(to, party, from), partyOpeningBalanceQuery(party, from)},
                         {[&, from, to](Done d) {
-                             return watchPartyStatementRows(repo, to, party, from, answered<QList<PartyStatementRow>>(d));
+                             return watchPartyStatementRows(repo, to, party, from,
+                                                            answered<QList<PartyStatementRow>>(d), failed(d));
                          },
                          [&, from](Done d) {
                              return watchPartyOpeningBalance(repo, party, from,
-                                                             answered<std::optional<AllPartyReportRow>>(d));
+                                                             answered<std::optional<AllPartyReportRow>>(d), failed(d));
                          }}});
         list.push_back({"party statement details, one party" + in,
                         {partyStatementDetailsQuery(to, party, from)},
                         {[&, from, to](Done d) {
                             return watchPartyStatementDetailRows(repo, to, party, from,
-                                                                 answered<QList<PartyStatementRow>>(d));
+                                                                 answered<QList<PartyStatementRow>>(d), failed(d));
                         }}});
         list.push_back({"party by item, one party" + in, {partyWiseItemQuery(to, party, from)}, {[&, from, to](Done d) {
-                            return watchPartyWiseItemRows(repo, to, party, from, answered<QList<PartyWiseItemRow>>(d));
+                            return watchPartyWiseItemRows(repo, to, party, from, answered<QList<PartyWiseItemRow>>(d),
+                                                          failed(d));
                         }}});
-        list.push_back({"items wise party, one product" + in, {itemWisePartyQuery(to, batchProduct, from)},
+        list.push_back({"items wise party, one product" + in,
+                        {itemWisePartyQuery(to, batchProduct, from)},
                         {[&, from, to](Done d) {
                             return watchItemWisePartyRows(repo, to, batchProduct, from,
-                                                          answered<QList<ItemWisePartyRow>>(d));
+                                                          answered<QList<ItemWisePartyRow>>(d), failed(d));
                         }}});
-        list.push_back({"item details, newest product" + in, {itemDetailsReportSql(newest, from, to)},
-                        {[&, from, to](Done d) {
-                            return watchItemDetailsReportRows(repo, from, to, newest,
-                                                              answered<QList<ItemDetailsReportRow>>(d));
-                        }}});
+        list.push_back(
+            {"item details, newest product" + in, {itemDetailsReportSql(newest, from, to)}, {[&, from, to](Done d) {
+                 return watchItemDetailsReportRows(repo, from, to, newest, answered<QList<ItemDetailsReportRow>>(d),
+                                                   failed(d));
+             }}});
     }
 
     // BENCH_PLAN=1: how SQLite reads each statement (a full scan of a large table shows here).
@@ -419,15 +450,20 @@ int main(int argc, char** argv) {
         for (const Report& r : list) {
             const Timing t = timeReport(*db, client, r);
             figures[r.name].push_back(t);
-            std::printf("  %-64s first %10.1f ms  plain %10.1f ms  gap %6.1f ms\n", qPrintable(r.name), t.firstMs,
-                        t.plainMs, t.gapMs);
+            if (!t.error.isEmpty())
+                std::printf("  %-64s ERROR %s  plain %10.1f ms\n", qPrintable(r.name), qPrintable(t.error), t.plainMs);
+            else
+                std::printf("  %-64s first %10.1f ms  plain %10.1f ms  gap %6.1f ms\n", qPrintable(r.name),
+                            t.firstMs, t.plainMs, t.gapMs);
         }
     }
     std::printf("\n| report | run 1: first / plain (ms) | run 2 | run 3 |\n|---|---|---|---|\n");
     for (const Report& r : list) {
         std::printf("| %s |", qPrintable(r.name));
         for (const Timing& t : figures[r.name]) {
-            if (t.firstMs < 0)
+            if (!t.error.isEmpty())
+                std::printf(" error: %s / %.0f |", qPrintable(t.error), t.plainMs);
+            else if (t.firstMs < 0)
                 std::printf(" none in %d s / %.0f |", kWaitMs / 1000, t.plainMs);
             else
                 std::printf(" %.1f / %.1f |", t.firstMs, t.plainMs);

@@ -425,10 +425,14 @@ void fillStockReportFixture(SyncDatabase& db, database::engine::DatabaseClient& 
         return std::pair{QStringLiteral("brand-%1").arg(i),
                          QJsonObject{{"name", QStringLiteral("Brand %1").arg(i, 3, 10, QLatin1Char('0'))}, {"is_global", 0}}};
     });
+    // The purchase type keeps its display name: a download replaces the whole row, and the party
+    // statement refuses a type name other than its six.
     fillRows(db, "transaction_type", 2, [](int i) {
         const char* key = i == 0 ? "purchase" : "product_opening_entry";
-        return std::pair{QStringLiteral("tt-%1").arg(QLatin1String(key)),
-                         QJsonObject{{"name", key}, {"content_key", key}, {"is_credit", 0}, {"is_stock_change", 1}}};
+        return std::pair{
+            QStringLiteral("tt-%1").arg(QLatin1String(key)),
+            QJsonObject{
+                {"name", i == 0 ? "Purchase" : key}, {"content_key", key}, {"is_credit", 0}, {"is_stock_change", 1}}};
     });
     const database::engine::QueryResult products =
         db.getAll(QStringLiteral("SELECT id, name, barcode, sale_price, created_at FROM products ORDER BY created_at"));
