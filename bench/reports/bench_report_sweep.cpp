@@ -336,11 +336,12 @@ int main(int argc, char** argv) {
                             {[&, from, to](Done d) {
                                  return watchUserWiseTransactionFirstRows(repo, to, from, std::nullopt, std::nullopt,
                                                                           business, 100,
-                                                                          answered<QList<UserWiseTransactionRow>>(d));
+                                                                          answered<QList<UserWiseTransactionRow>>(d),
+                                                                          failed(d));
                              },
                              [&, from, to](Done d) {
                                  return readUserWiseTransactionTotals(repo, to, from, std::nullopt, std::nullopt,
-                                                                      business, answered<UserWiseTotals>(d));
+                                                                      business, answered<UserWiseTotals>(d), failed(d));
                              }}});
         }
         // What the user-wise screen read before it was paged (every row), and reads for the PDF.
