@@ -784,7 +784,7 @@ TEST_F(KeptReportFigures, APagedReportsRowsFollowTheDateIndexWithoutSortingThePe
 namespace {
 
 // The item-wise profit sums a long period's kept figures per product in one walk of their key,
-// with no sort of the period's rows; a short period reads its days by the day index.
+// with no sort of the period's rows; a short period reads its days from the day index alone.
 TEST_F(KeptReportFigures, TheItemWiseProfitWalksALongPeriodsFiguresInProductOrder) {
     const auto walksByProduct = [](const ReportQuery& q) { return q.params.back().toInt() == 1; };
     EXPECT_TRUE(walksByProduct(profitLossByItemQuery(kYearFrom, kYearTo))) << "a year";
@@ -802,7 +802,7 @@ TEST_F(KeptReportFigures, TheItemWiseProfitWalksALongPeriodsFiguresInProductOrde
     EXPECT_FALSE(std::any_of(plan.begin(), plan.end(), [&](const QVariantList& row) {
         return row.at(1) == parent && row.back().toString().startsWith(QLatin1String("USE TEMP B-TREE"));
     })) << qPrintable(steps.join(" / "));
-    EXPECT_TRUE(steps.contains(QStringLiteral("SEARCH f USING INDEX product_day_sales_by_day (day>? AND day<?)")))
+    EXPECT_TRUE(steps.contains(QStringLiteral("SEARCH f USING COVERING INDEX product_day_sales_by_day (day>? AND day<?)")))
         << qPrintable(steps.join(" / "));
 }
 

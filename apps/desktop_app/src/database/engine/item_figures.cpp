@@ -296,8 +296,11 @@ EngineTable productDaySales() {
                        "NULL, PRIMARY KEY (product_id, day)) WITHOUT ROWID"),
         // Keyed by product first: a long period's figures are summed per product in one walk of the
         // table, without sorting its rows, and a brand's products find their days by key. A short
-        // period's days are found by this index.
-        QStringLiteral("CREATE INDEX \"product_day_sales_by_day\" ON \"product_day_sales\" (day, product_id)"),
+        // period reads its days from this index, which holds every figure (a lookup of each row in
+        // the table would cost more than the walk).
+        QStringLiteral("CREATE INDEX \"product_day_sales_by_day\" ON \"product_day_sales\" (day, product_id, "
+                       "sale_lines, sold_qty, gross_sales, line_discount, invoice_discount, sales_cost, my_expense, "
+                       "return_lines, return_qty, return_amount, return_cost)"),
     };
     // Every sale with its charges, summed in one pass.
     const QString allSaleHeaders = QStringLiteral(

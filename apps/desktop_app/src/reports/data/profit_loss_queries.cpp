@@ -9,8 +9,9 @@ namespace reports {
 namespace {
 
 // Past so many kept days a period's figures are walked in product order (every row of the table,
-// no sort) rather than read by day and sorted per product.
-constexpr qint64 kItemDaysReadByProduct = 62;
+// no sort) rather than read by day and sorted per product: on the benchmark shop a month's days
+// by day took a sixth of the walk, a year's by day over twice the walk.
+constexpr qint64 kItemDaysReadByProduct = 92;
 
 }  // namespace
 
