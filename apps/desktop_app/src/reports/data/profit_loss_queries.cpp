@@ -388,7 +388,9 @@ QString profitLossByItemSql() {
         "   - (COALESCE(i.sales_cost, 0) - COALESCE(i.return_cost, 0))"
         "   - COALESCE(i.additional_charge_my_expense, 0) AS pre_calculated_net_profit"
         " FROM item_figures i) "
-        "SELECT ROW_NUMBER() OVER (ORDER BY ipl.pre_calculated_net_profit DESC) AS sl,"
+        // The serial number in the rows' own order: the rows are sorted once (a window of its own
+        // order sorted every row a second time).
+        "SELECT ROW_NUMBER() OVER (ORDER BY ipl.pre_calculated_net_profit DESC, p.name ASC) AS sl,"
         " ipl.product_id, p.name AS product_name, p.barcode, pc.name AS category_name, pb.name AS brand_name,"
         " ipl.sold_qty, ipl.return_qty, ipl.net_qty,"
         " ROUND(ipl.gross_sales, 2) AS gross_sales, ROUND(ipl.line_discount, 2) AS line_discount,"
