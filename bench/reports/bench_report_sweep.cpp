@@ -3,7 +3,8 @@
 // answer over the month so far and the whole year (or at "now" for the reports of a moment)
 // through its repository functions, as its screen opens it (a paged report: its first page and its
 // count or totals, both answered), against the same statements read one after another on this
-// thread (the plain read, same run). Three runs, each over the whole list, so that a change of the
+// thread (the plain read, same run), and the longest time the driver's event loop went without a
+// turn until the answer. Three runs, each over the whole list, so that a change of the
 // machine's load falls on every report alike; each run's figures are printed, then a table.
 //
 // BENCH_SWEEP_FILE=<path>: the shop is filled into that file once and read from it by later runs
@@ -76,6 +77,7 @@ constexpr int kWaitMs = 120000;
 struct Timing {
     double firstMs = -1;  // -1: no answer in the wait
     double plainMs = 0;
+    double gapMs = 0;  // the longest time without an event-loop turn until the answer
 };
 
 Timing timeReport(SyncDatabase& db, DatabaseClient& client, const Report& r) {
@@ -84,8 +86,12 @@ Timing timeReport(SyncDatabase& db, DatabaseClient& client, const Report& r) {
     t.start();
     int waiting = int(r.parts.size());
     std::vector<WatchSubscription> subscriptions;
-    for (const Part& part : r.parts) subscriptions.push_back(part([&waiting] { --waiting; }));
-    if (pumpUntil([&] { return waiting == 0; }, kWaitMs)) out.firstMs = msSince(t);
+    out.gapMs = bench::longestLoopGap(
+        [&] {
+            for (const Part& part : r.parts) subscriptions.push_back(part([&waiting] { --waiting; }));
+        },
+        [&] { return waiting == 0; }, kWaitMs);
+    if (waiting == 0) out.firstMs = msSince(t);
     for (WatchSubscription& s : subscriptions) s.cancel();
     client.waitForWorkers();
     t.restart();
@@ -399,17 +405,18 @@ int main(int argc, char** argv) {
         for (const Report& r : list) {
             const Timing t = timeReport(*db, client, r);
             figures[r.name].push_back(t);
-            std::printf("  %-64s first %10.1f ms  plain %10.1f ms\n", qPrintable(r.name), t.firstMs, t.plainMs);
+            std::printf("  %-64s first %10.1f ms  plain %10.1f ms  longest stall %6.1f ms\n", qPrintable(r.name),
+                        t.firstMs, t.plainMs, t.gapMs);
         }
     }
-    std::printf("\n| report | run 1: first / plain (ms) | run 2 | run 3 |\n|---|---|---|---|\n");
+    std::printf("\n| report | run 1: first / plain (longest stall), ms | run 2 | run 3 |\n|---|---|---|---|\n");
     for (const Report& r : list) {
         std::printf("| %s |", qPrintable(r.name));
         for (const Timing& t : figures[r.name]) {
             if (t.firstMs < 0)
                 std::printf(" none in %d s / %.0f |", kWaitMs / 1000, t.plainMs);
             else
-                std::printf(" %.1f / %.1f |", t.firstMs, t.plainMs);
+                std::printf(" %.1f / %.1f (%.1f) |", t.firstMs, t.plainMs, t.gapMs);
         }
         std::printf("\n");
     }
