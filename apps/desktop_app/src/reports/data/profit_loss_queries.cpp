@@ -269,6 +269,20 @@ QString profitLossByItemSql() {
     // spread them the same way) in one walk, per product; the period's two ends that are not
     // whole days from their lines. A long period walks the figures in product order (their key:
     // no sort of a year's rows), a short one reads its days by the day index and sorts them.
+    // Per product: its kept days' sales (rows with sale lines) and returns (rows with return lines).
+    const QString keptSums = QStringLiteral(
+        "f.product_id,"
+        " SUM(CASE WHEN f.sale_lines > 0 THEN f.sold_qty END) AS sold_qty,"
+        " SUM(CASE WHEN f.sale_lines > 0 THEN f.gross_sales END) AS gross_sales,"
+        " SUM(CASE WHEN f.sale_lines > 0 THEN f.line_discount END) AS line_discount,"
+        " SUM(CASE WHEN f.sale_lines > 0 THEN f.invoice_discount END) AS invoice_discount,"
+        " SUM(CASE WHEN f.sale_lines > 0 THEN f.gross_sales - f.line_discount - f.invoice_discount END)"
+        "  AS net_sales_before_return,"
+        " SUM(CASE WHEN f.sale_lines > 0 THEN f.sales_cost END) AS sales_cost,"
+        " SUM(CASE WHEN f.sale_lines > 0 THEN f.my_expense END) AS additional_charge_my_expense,"
+        " SUM(CASE WHEN f.return_lines > 0 THEN f.return_qty END) AS return_qty,"
+        " SUM(CASE WHEN f.return_lines > 0 THEN f.return_amount END) AS return_amount,"
+        " SUM(CASE WHEN f.return_lines > 0 THEN f.return_cost END) AS return_cost");
     return QStringLiteral(
         "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date, :first_day AS first_day,"
         " :last_day AS last_day, :head_to AS head_to, :tail_from AS tail_from, :by_product AS by_product), "
@@ -328,30 +342,9 @@ QString profitLossByItemSql() {
         " GROUP BY product_id), "
         // Per product: its kept days' sales (rows with sale lines) and returns (rows with return lines).
         "kept_figures AS ("
-        " SELECT f.product_id,"
-        "  SUM(CASE WHEN f.sale_lines > 0 THEN f.sold_qty END) AS sold_qty,"
-        "  SUM(CASE WHEN f.sale_lines > 0 THEN f.gross_sales END) AS gross_sales,"
-        "  SUM(CASE WHEN f.sale_lines > 0 THEN f.line_discount END) AS line_discount,"
-        "  SUM(CASE WHEN f.sale_lines > 0 THEN f.invoice_discount END) AS invoice_discount,"
-        "  SUM(CASE WHEN f.sale_lines > 0 THEN f.gross_sales - f.line_discount - f.invoice_discount END)"
-        "   AS net_sales_before_return,"
-        "  SUM(CASE WHEN f.sale_lines > 0 THEN f.sales_cost END) AS sales_cost,"
-        "  SUM(CASE WHEN f.sale_lines > 0 THEN f.my_expense END) AS additional_charge_my_expense,"
-        "  SUM(CASE WHEN f.return_lines > 0 THEN f.return_qty END) AS return_qty,"
-        "  SUM(CASE WHEN f.return_lines > 0 THEN f.return_amount END) AS return_amount,"
-        "  SUM(CASE WHEN f.return_lines > 0 THEN f.return_cost END) AS return_cost"
-        " FROM product_day_sales f WHERE :by_product = 1 AND +f.day BETWEEN :first_day AND :last_day"
+        " SELECT %1 FROM product_day_sales f WHERE :by_product = 1 AND +f.day BETWEEN :first_day AND :last_day"
         " GROUP BY f.product_id"
-        " UNION ALL SELECT f.product_id,"
-        "  SUM(CASE WHEN f.sale_lines > 0 THEN f.sold_qty END), SUM(CASE WHEN f.sale_lines > 0 THEN f.gross_sales END),"
-        "  SUM(CASE WHEN f.sale_lines > 0 THEN f.line_discount END),"
-        "  SUM(CASE WHEN f.sale_lines > 0 THEN f.invoice_discount END),"
-        "  SUM(CASE WHEN f.sale_lines > 0 THEN f.gross_sales - f.line_discount - f.invoice_discount END),"
-        "  SUM(CASE WHEN f.sale_lines > 0 THEN f.sales_cost END), SUM(CASE WHEN f.sale_lines > 0 THEN f.my_expense END),"
-        "  SUM(CASE WHEN f.return_lines > 0 THEN f.return_qty END),"
-        "  SUM(CASE WHEN f.return_lines > 0 THEN f.return_amount END),"
-        "  SUM(CASE WHEN f.return_lines > 0 THEN f.return_cost END)"
-        " FROM product_day_sales f WHERE :by_product = 0 AND f.day BETWEEN :first_day AND :last_day"
+        " UNION ALL SELECT %1 FROM product_day_sales f WHERE :by_product = 0 AND f.day BETWEEN :first_day AND :last_day"
         " GROUP BY f.product_id), "
         // Each product with its kept figures and its ends' beside them, then those only at the ends.
         "item_figures AS ("
@@ -409,7 +402,8 @@ QString profitLossByItemSql() {
         " JOIN products p ON p.id = ipl.product_id"
         " LEFT JOIN product_categories pc ON pc.id = p.category_id"
         " LEFT JOIN product_brands pb ON pb.id = p.brand_id "
-        "ORDER BY ipl.pre_calculated_net_profit DESC, p.name ASC");
+        "ORDER BY ipl.pre_calculated_net_profit DESC, p.name ASC")
+        .arg(keptSums);
 }
 
 ReportQuery profitLossByItemQuery(qint64 start, qint64 end) {
