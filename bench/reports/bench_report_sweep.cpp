@@ -3,7 +3,8 @@
 // answer over the month so far and the whole year (or at "now" for the reports of a moment)
 // through its repository functions, as its screen opens it (a paged report: its first page and its
 // count or totals, both answered), against the same statements read one after another on this
-// thread (the plain read, same run). Three runs, each over the whole list, so that a change of the
+// thread (the plain read, same run), and the longest time the driver's event loop went without a
+// turn until the answer. Three runs, each over the whole list, so that a change of the
 // machine's load falls on every report alike; each run's figures are printed, then a table.
 //
 // BENCH_SWEEP_FILE=<path>: the shop is filled into that file once and read from it by later runs
@@ -458,7 +459,7 @@ int main(int argc, char** argv) {
                             t.firstMs, t.plainMs, t.gapMs);
         }
     }
-    std::printf("\n| report | run 1: first / plain (ms) | run 2 | run 3 |\n|---|---|---|---|\n");
+    std::printf("\n| report | run 1: first / plain (longest stall), ms | run 2 | run 3 |\n|---|---|---|---|\n");
     for (const Report& r : list) {
         std::printf("| %s |", qPrintable(r.name));
         for (const Timing& t : figures[r.name]) {
@@ -467,7 +468,7 @@ int main(int argc, char** argv) {
             else if (t.firstMs < 0)
                 std::printf(" none in %d s / %.0f |", kWaitMs / 1000, t.plainMs);
             else
-                std::printf(" %.1f / %.1f |", t.firstMs, t.plainMs);
+                std::printf(" %.1f / %.1f (%.1f) |", t.firstMs, t.plainMs, t.gapMs);
         }
         std::printf("\n");
     }

@@ -1251,3 +1251,30 @@ TEST_F(KeptReportFigures, APagedReportsRowsFollowTheDateIndexWithoutSortingThePe
 }
 
 }  // namespace
+
+namespace {
+
+// The item-wise profit sums a long period's kept figures per product in one walk of their key,
+// with no sort of the period's rows; a short period reads its days from the day index alone.
+TEST_F(KeptReportFigures, TheItemWiseProfitWalksALongPeriodsFiguresInProductOrder) {
+    const auto walksByProduct = [](const ReportQuery& q) { return q.params.back().toInt() == 1; };
+    EXPECT_TRUE(walksByProduct(profitLossByItemQuery(kYearFrom, kYearTo))) << "a year";
+    EXPECT_FALSE(walksByProduct(profitLossByItemQuery(ms(local(2026, 2, 14)), kYearTo))) << "a month";
+    const ReportQuery year = profitLossByItemQuery(kYearFrom, kYearTo);
+    const std::vector<QVariantList> plan = database.db->getAll("EXPLAIN QUERY PLAN " + year.sql, year.params).rows;
+    QStringList steps;
+    for (const QVariantList& row : plan) steps << row.back().toString();
+    // The walk: the table itself in key order, and no sort among the steps of its own select.
+    const auto walk = std::find_if(plan.begin(), plan.end(), [](const QVariantList& row) {
+        return row.back().toString() == QLatin1String("SCAN f");
+    });
+    ASSERT_NE(walk, plan.end()) << qPrintable(steps.join(" / "));
+    const QVariant parent = walk->at(1);
+    EXPECT_FALSE(std::any_of(plan.begin(), plan.end(), [&](const QVariantList& row) {
+        return row.at(1) == parent && row.back().toString().startsWith(QLatin1String("USE TEMP B-TREE"));
+    })) << qPrintable(steps.join(" / "));
+    EXPECT_TRUE(steps.contains(QStringLiteral("SEARCH f USING COVERING INDEX product_day_sales_by_day (day>? AND day<?)")))
+        << qPrintable(steps.join(" / "));
+}
+
+}  // namespace

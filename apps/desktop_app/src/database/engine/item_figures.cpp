@@ -303,9 +303,14 @@ EngineTable productDaySales() {
                        "INTEGER NOT NULL, sold_qty REAL NOT NULL, gross_sales REAL NOT NULL, line_discount REAL NOT NULL, "
                        "invoice_discount REAL NOT NULL, sales_cost REAL NOT NULL, my_expense REAL NOT NULL, return_lines "
                        "INTEGER NOT NULL, return_qty REAL NOT NULL, return_amount REAL NOT NULL, return_cost REAL NOT "
-                       "NULL, PRIMARY KEY (day, product_id)) WITHOUT ROWID"),
-        // A product's days, for the reports of a few products (a brand's).
-        QStringLiteral("CREATE INDEX \"product_day_sales_by_product\" ON \"product_day_sales\" (product_id, day)"),
+                       "NULL, PRIMARY KEY (product_id, day)) WITHOUT ROWID"),
+        // Keyed by product first: a long period's figures are summed per product in one walk of the
+        // table, without sorting its rows, and a brand's products find their days by key. A short
+        // period reads its days from this index, which holds every figure (a lookup of each row in
+        // the table would cost more than the walk).
+        QStringLiteral("CREATE INDEX \"product_day_sales_by_day\" ON \"product_day_sales\" (day, product_id, "
+                       "sale_lines, sold_qty, gross_sales, line_discount, invoice_discount, sales_cost, my_expense, "
+                       "return_lines, return_qty, return_amount, return_cost)"),
         QStringLiteral("CREATE TABLE \"%1\" (sale_id TEXT NOT NULL, day INTEGER NOT NULL, product_id TEXT NOT NULL, "
                        "invoice_discount REAL NOT NULL, my_expense REAL NOT NULL, PRIMARY KEY (sale_id, day, product_id)) "
                        "WITHOUT ROWID")

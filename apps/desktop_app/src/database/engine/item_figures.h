@@ -1,5 +1,5 @@
 // Per-product figures that the item-wise reports read instead of summing a period's lines, a
-// derived table (engine_schema.h) keyed by (`day`, `product_id`), kept by triggers:
+// derived table (engine_schema.h) keyed by (`product_id`, `day`), kept by triggers:
 //
 // - "product_day_sales": per product and UTC day (`kFigureDayMs` ms: a sale by its header's
 //   invoice date, a sale return by its return date), the product's sale lines (`sale_lines`),

@@ -6,6 +6,15 @@
 
 namespace reports {
 
+namespace {
+
+// Past so many kept days a period's figures are walked in product order (every row of the table,
+// no sort) rather than read by day and sorted per product: on the benchmark shop a month's days
+// by day took a sixth of the walk, a year's by day over twice the walk.
+constexpr qint64 kItemDaysReadByProduct = 92;
+
+}  // namespace
+
 QString profitAndLossSql() {
     // Sales, returns, charges, other income and expenses are dated by their money row; the sold
     // cost by the invoice date, the returned cost by the return date.
@@ -256,10 +265,26 @@ QString profitLossByItemSql() {
     // the shop-borne charges by their net after both discounts; service lines take their shares
     // and drop out with them. Sales count by invoice date, returns by return date. The days wholly
     // inside the period are read from the kept per-product figures ("product_day_sales", which
-    // spread them the same way); the period's two ends that are not whole days from their lines.
+    // spread them the same way) in one walk, per product; the period's two ends that are not
+    // whole days from their lines. A long period walks the figures in product order (their key:
+    // no sort of a year's rows), a short one reads its days by the day index and sorts them.
+    // Per product: its kept days' sales (rows with sale lines) and returns (rows with return lines).
+    const QString keptSums = QStringLiteral(
+        "f.product_id,"
+        " SUM(CASE WHEN f.sale_lines > 0 THEN f.sold_qty END) AS sold_qty,"
+        " SUM(CASE WHEN f.sale_lines > 0 THEN f.gross_sales END) AS gross_sales,"
+        " SUM(CASE WHEN f.sale_lines > 0 THEN f.line_discount END) AS line_discount,"
+        " SUM(CASE WHEN f.sale_lines > 0 THEN f.invoice_discount END) AS invoice_discount,"
+        " SUM(CASE WHEN f.sale_lines > 0 THEN f.gross_sales - f.line_discount - f.invoice_discount END)"
+        "  AS net_sales_before_return,"
+        " SUM(CASE WHEN f.sale_lines > 0 THEN f.sales_cost END) AS sales_cost,"
+        " SUM(CASE WHEN f.sale_lines > 0 THEN f.my_expense END) AS additional_charge_my_expense,"
+        " SUM(CASE WHEN f.return_lines > 0 THEN f.return_qty END) AS return_qty,"
+        " SUM(CASE WHEN f.return_lines > 0 THEN f.return_amount END) AS return_amount,"
+        " SUM(CASE WHEN f.return_lines > 0 THEN f.return_cost END) AS return_cost");
     return QStringLiteral(
         "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date, :first_day AS first_day,"
-        " :last_day AS last_day, :head_to AS head_to, :tail_from AS tail_from), "
+        " :last_day AS last_day, :head_to AS head_to, :tail_from AS tail_from, :by_product AS by_product), "
         "end_sales AS ("
         " SELECT s.id, s.discount_amount FROM sales s WHERE s.invoice_date BETWEEN :from_date AND :head_to"
         " UNION ALL SELECT s.id, s.discount_amount FROM sales s WHERE s.invoice_date BETWEEN :tail_from AND :to_date), "
@@ -292,64 +317,72 @@ QString profitLossByItemSql() {
         "invoice_post_discount_totals AS ("
         " SELECT sale_id, SUM(line_net_after_all_discounts) AS invoice_net_after_all_discounts"
         " FROM sale_line_final_base GROUP BY sale_id), "
-        "end_sales_agg AS ("
-        " SELECT b.product_id,"
-        "  SUM(b.quantity) AS sold_qty,"
-        "  SUM(b.quantity * b.price) AS gross_sales,"
-        "  SUM(b.line_discount) AS line_discount,"
-        "  SUM(b.allocated_invoice_discount) AS invoice_discount,"
-        "  SUM(b.line_net_after_all_discounts) AS net_sales_before_return,"
-        "  SUM(b.quantity * b.purchase_price) AS sales_cost,"
-        "  SUM(CASE WHEN t.invoice_net_after_all_discounts = 0 THEN 0"
-        "   ELSE b.sale_my_expense_amount * b.line_net_after_all_discounts * 1.0 / t.invoice_net_after_all_discounts"
-        "   END) AS additional_charge_my_expense"
-        " FROM sale_line_final_base b JOIN invoice_post_discount_totals t ON t.sale_id = b.sale_id"
-        " WHERE b.product_id IS NOT NULL GROUP BY b.product_id), "
-        "sales_agg AS ("
+        "end_figures AS MATERIALIZED ("
         " SELECT product_id, SUM(sold_qty) AS sold_qty, SUM(gross_sales) AS gross_sales,"
         "  SUM(line_discount) AS line_discount, SUM(invoice_discount) AS invoice_discount,"
         "  SUM(net_sales_before_return) AS net_sales_before_return, SUM(sales_cost) AS sales_cost,"
-        "  SUM(additional_charge_my_expense) AS additional_charge_my_expense"
-        " FROM (SELECT * FROM end_sales_agg UNION ALL"
-        "  SELECT f.product_id, f.sold_qty, f.gross_sales, f.line_discount, f.invoice_discount,"
-        "   f.gross_sales - f.line_discount - f.invoice_discount, f.sales_cost, f.my_expense"
-        "  FROM product_day_sales f WHERE f.day BETWEEN :first_day AND :last_day AND f.sale_lines > 0)"
-        " GROUP BY product_id), "
-        "return_agg AS ("
-        " SELECT product_id, SUM(return_qty) AS return_qty, SUM(return_amount) AS return_amount,"
-        "  SUM(return_cost) AS return_cost FROM ("
-        "  SELECT srd.product_id,"
-        "   srd.quantity AS return_qty,"
-        "   srd.quantity * srd.price - COALESCE(srd.discount, 0) AS return_amount,"
-        "   srd.quantity * COALESCE(srd.purchase_price, 0) AS return_cost"
+        "  SUM(additional_charge_my_expense) AS additional_charge_my_expense,"
+        "  SUM(return_qty) AS return_qty, SUM(return_amount) AS return_amount, SUM(return_cost) AS return_cost"
+        " FROM ("
+        "  SELECT b.product_id, b.quantity AS sold_qty, b.quantity * b.price AS gross_sales,"
+        "   b.line_discount, b.allocated_invoice_discount AS invoice_discount,"
+        "   b.line_net_after_all_discounts AS net_sales_before_return, b.quantity * b.purchase_price AS sales_cost,"
+        "   CASE WHEN t.invoice_net_after_all_discounts = 0 THEN 0"
+        "    ELSE b.sale_my_expense_amount * b.line_net_after_all_discounts * 1.0 / t.invoice_net_after_all_discounts"
+        "    END AS additional_charge_my_expense,"
+        "   NULL AS return_qty, NULL AS return_amount, NULL AS return_cost"
+        "  FROM sale_line_final_base b JOIN invoice_post_discount_totals t ON t.sale_id = b.sale_id"
+        "  WHERE b.product_id IS NOT NULL"
+        "  UNION ALL SELECT srd.product_id, NULL, NULL, NULL, NULL, NULL, NULL, NULL, srd.quantity,"
+        "   srd.quantity * srd.price - COALESCE(srd.discount, 0), srd.quantity * COALESCE(srd.purchase_price, 0)"
         "  FROM sale_returns sr CROSS JOIN sale_return_details srd ON srd.sale_return_id = sr.id"
-        "  WHERE sr.return_date BETWEEN :from_date AND :head_to AND srd.product_id IS NOT NULL"
-        "  UNION ALL SELECT srd.product_id, srd.quantity, srd.quantity * srd.price - COALESCE(srd.discount, 0),"
-        "   srd.quantity * COALESCE(srd.purchase_price, 0)"
-        "  FROM sale_returns sr CROSS JOIN sale_return_details srd ON srd.sale_return_id = sr.id"
-        "  WHERE sr.return_date BETWEEN :tail_from AND :to_date AND srd.product_id IS NOT NULL"
-        "  UNION ALL SELECT f.product_id, f.return_qty, f.return_amount, f.return_cost FROM product_day_sales f"
-        "  WHERE f.day BETWEEN :first_day AND :last_day AND f.return_lines > 0)"
+        "  WHERE (sr.return_date BETWEEN :from_date AND :head_to OR sr.return_date BETWEEN :tail_from AND :to_date)"
+        "   AND srd.product_id IS NOT NULL)"
         " GROUP BY product_id), "
-        "all_products AS (SELECT product_id FROM sales_agg UNION SELECT product_id FROM return_agg), "
+        // Per product: its kept days' sales (rows with sale lines) and returns (rows with return lines).
+        "kept_figures AS ("
+        " SELECT %1 FROM product_day_sales f WHERE :by_product = 1 AND +f.day BETWEEN :first_day AND :last_day"
+        " GROUP BY f.product_id"
+        " UNION ALL SELECT %1 FROM product_day_sales f WHERE :by_product = 0 AND f.day BETWEEN :first_day AND :last_day"
+        " GROUP BY f.product_id), "
+        // Each product with its kept figures and its ends' beside them, then those only at the ends.
+        "item_figures AS ("
+        " SELECT k.product_id,"
+        "  COALESCE(k.sold_qty, 0) + COALESCE(e.sold_qty, 0) AS sold_qty,"
+        "  COALESCE(k.gross_sales, 0) + COALESCE(e.gross_sales, 0) AS gross_sales,"
+        "  COALESCE(k.line_discount, 0) + COALESCE(e.line_discount, 0) AS line_discount,"
+        "  COALESCE(k.invoice_discount, 0) + COALESCE(e.invoice_discount, 0) AS invoice_discount,"
+        "  COALESCE(k.net_sales_before_return, 0) + COALESCE(e.net_sales_before_return, 0) AS net_sales_before_return,"
+        "  COALESCE(k.sales_cost, 0) + COALESCE(e.sales_cost, 0) AS sales_cost,"
+        "  COALESCE(k.additional_charge_my_expense, 0) + COALESCE(e.additional_charge_my_expense, 0)"
+        "   AS additional_charge_my_expense,"
+        "  COALESCE(k.return_qty, 0) + COALESCE(e.return_qty, 0) AS return_qty,"
+        "  COALESCE(k.return_amount, 0) + COALESCE(e.return_amount, 0) AS return_amount,"
+        "  COALESCE(k.return_cost, 0) + COALESCE(e.return_cost, 0) AS return_cost"
+        " FROM kept_figures k LEFT JOIN end_figures e ON e.product_id = k.product_id"
+        " UNION ALL SELECT e.product_id, e.sold_qty, e.gross_sales, e.line_discount, e.invoice_discount,"
+        "  e.net_sales_before_return, e.sales_cost, e.additional_charge_my_expense, e.return_qty, e.return_amount,"
+        "  e.return_cost"
+        " FROM end_figures e WHERE NOT EXISTS (SELECT 1 FROM product_day_sales f"
+        "  WHERE f.product_id = e.product_id AND f.day BETWEEN :first_day AND :last_day)), "
         "item_profit_loss AS ("
-        " SELECT ap.product_id,"
-        "  COALESCE(sa.sold_qty, 0) AS sold_qty, COALESCE(ra.return_qty, 0) AS return_qty,"
-        "  COALESCE(sa.sold_qty, 0) - COALESCE(ra.return_qty, 0) AS net_qty,"
-        "  COALESCE(sa.gross_sales, 0) AS gross_sales, COALESCE(sa.line_discount, 0) AS line_discount,"
-        "  COALESCE(sa.invoice_discount, 0) AS invoice_discount,"
-        "  COALESCE(sa.line_discount, 0) + COALESCE(sa.invoice_discount, 0) AS total_sales_discount,"
-        "  COALESCE(ra.return_amount, 0) AS return_amount,"
-        "  COALESCE(sa.net_sales_before_return, 0) - COALESCE(ra.return_amount, 0) AS net_sales,"
-        "  COALESCE(sa.sales_cost, 0) - COALESCE(ra.return_cost, 0) AS total_cost,"
-        "  COALESCE(sa.additional_charge_my_expense, 0) AS additional_charge_my_expense,"
-        "  COALESCE(sa.net_sales_before_return, 0) - COALESCE(ra.return_amount, 0)"
-        "   - (COALESCE(sa.sales_cost, 0) - COALESCE(ra.return_cost, 0))"
-        "   - COALESCE(sa.additional_charge_my_expense, 0) AS pre_calculated_net_profit"
-        " FROM all_products ap"
-        " LEFT JOIN sales_agg sa ON sa.product_id = ap.product_id"
-        " LEFT JOIN return_agg ra ON ra.product_id = ap.product_id) "
-        "SELECT ROW_NUMBER() OVER (ORDER BY ipl.pre_calculated_net_profit DESC) AS sl,"
+        " SELECT i.product_id,"
+        "  COALESCE(i.sold_qty, 0) AS sold_qty, COALESCE(i.return_qty, 0) AS return_qty,"
+        "  COALESCE(i.sold_qty, 0) - COALESCE(i.return_qty, 0) AS net_qty,"
+        "  COALESCE(i.gross_sales, 0) AS gross_sales, COALESCE(i.line_discount, 0) AS line_discount,"
+        "  COALESCE(i.invoice_discount, 0) AS invoice_discount,"
+        "  COALESCE(i.line_discount, 0) + COALESCE(i.invoice_discount, 0) AS total_sales_discount,"
+        "  COALESCE(i.return_amount, 0) AS return_amount,"
+        "  COALESCE(i.net_sales_before_return, 0) - COALESCE(i.return_amount, 0) AS net_sales,"
+        "  COALESCE(i.sales_cost, 0) - COALESCE(i.return_cost, 0) AS total_cost,"
+        "  COALESCE(i.additional_charge_my_expense, 0) AS additional_charge_my_expense,"
+        "  COALESCE(i.net_sales_before_return, 0) - COALESCE(i.return_amount, 0)"
+        "   - (COALESCE(i.sales_cost, 0) - COALESCE(i.return_cost, 0))"
+        "   - COALESCE(i.additional_charge_my_expense, 0) AS pre_calculated_net_profit"
+        " FROM item_figures i) "
+        // The serial number in the rows' own order: the rows are sorted once (a window of its own
+        // order sorted every row a second time).
+        "SELECT ROW_NUMBER() OVER (ORDER BY ipl.pre_calculated_net_profit DESC, p.name ASC) AS sl,"
         " ipl.product_id, p.name AS product_name, p.barcode, pc.name AS category_name, pb.name AS brand_name,"
         " ipl.sold_qty, ipl.return_qty, ipl.net_qty,"
         " ROUND(ipl.gross_sales, 2) AS gross_sales, ROUND(ipl.line_discount, 2) AS line_discount,"
@@ -368,13 +401,15 @@ QString profitLossByItemSql() {
         " JOIN products p ON p.id = ipl.product_id"
         " LEFT JOIN product_categories pc ON pc.id = p.category_id"
         " LEFT JOIN product_brands pb ON pb.id = p.brand_id "
-        "ORDER BY ipl.pre_calculated_net_profit DESC, p.name ASC");
+        "ORDER BY ipl.pre_calculated_net_profit DESC, p.name ASC")
+        .arg(keptSums);
 }
 
 ReportQuery profitLossByItemQuery(qint64 start, qint64 end) {
     const database::engine::FigureDays days = database::engine::figureDaysOf(start, end);
     return ReportQuery{profitLossByItemSql(),
-                       {start, end, days.firstDay, days.lastDay, days.headTo, days.tailFrom},
+                       {start, end, days.firstDay, days.lastDay, days.headTo, days.tailFrom,
+                        days.lastDay - days.firstDay + 1 > kItemDaysReadByProduct ? 1 : 0},
                        {QStringLiteral("transaction"), QStringLiteral("transaction_detail")}};
 }
 

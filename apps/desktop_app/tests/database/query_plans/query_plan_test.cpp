@@ -436,14 +436,16 @@ const std::vector<PlannedQuery>& plannedQueries() {
          // the shop-borne charges are summed once in their index's order (about 10,000 a year):
          // found by each sale of a year instead, they cost its answer 0.2 s more.
          {"sale_return_details", "sale_additional_charges"}},
-        // The item-wise reports read the whole days of a year from the kept per-product figures,
-        // and the lines of the period's ends by date.
+        // The item-wise reports read the whole days of a year from the kept per-product figures
+        // (walked in their key's order, product first; a short period's days from the day index
+        // that holds every figure), and the lines of the period's ends by date.
         {"item-wise profit",
          reports::profitLossByItemQuery(kPlanYearFrom, kPlanYearTo).sql,
          reports::profitLossByItemQuery(kPlanYearFrom, kPlanYearTo).params,
          {{"sales", "invoice_date"},
           {"sale_details", "sale_id"},
-          {"product_day_sales", "day", false, false, true},
+          {"product_day_sales", "product_id", true, false, true},
+          {"product_day_sales", "day", false, true},
           {"sale_returns", "return_date"},
           {"sale_return_details", "sale_return_id"},
           {"sale_additional_charges", "sale_id"},
@@ -456,7 +458,7 @@ const std::vector<PlannedQuery>& plannedQueries() {
           {"sales", "invoice_date"},
           {"sale_details", "sale_id"},
           {"sales", "id"},
-          {"product_day_sales", "product_id,day"},
+          {"product_day_sales", "product_id", false, false, true},
           {"sale_returns", "return_date"},
           {"sale_return_details", "sale_return_id"},
           {"products", "id"}},
@@ -540,6 +542,12 @@ bool isView(const QString& name, const Read& read) {
 }
 
 // Where the plan falls short of the query's accesses; empty when it does not.
+bool isWithoutRowid(const QString& table, const Read& read) {
+    return !read(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? AND sql LIKE '%WITHOUT ROWID%'"),
+                 {table})
+                .rows.empty();
+}
+
 QStringList planFaults(const PlannedQuery& q, const Read& read) {
     static const QRegularExpression access(QStringLiteral("^(SEARCH|SCAN) (\\S+)(.*)$"));
     static const QRegularExpression viaIndex(QStringLiteral(" USING (?:COVERING )?INDEX (\\S+)"));
@@ -570,6 +578,11 @@ QStringList planFaults(const PlannedQuery& q, const Read& read) {
                 key << c.at(0).toString();
         } else if (const auto k = viaKey.match(rest); k.hasMatch()) {
             key << k.captured(1);
+        } else if (!search && rest.isEmpty() && isWithoutRowid(*table, read)) {
+            // A walk of a table without rowid reads it in the order of its primary key.
+            for (const QVariantList& c :
+                 read(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"), {*table}).rows)
+                key << c.at(0).toString();
         }
         bool matched = false;
         for (size_t a = 0; a < q.accesses.size(); ++a) {
