@@ -238,9 +238,12 @@ void withDerivedTablesDeferred(Connection& c, const EngineSchema& schema, const 
 void remakeDerivedTables(Connection& c, const EngineSchema& schema) {
     for (const EngineTable& table : schema) {
         if (!table.derived) continue;
-        c.exec(QStringLiteral("DELETE FROM main.%1").arg(quoteIdentifier(table.name)));
+        // Made as at install (the tables it also makes may be filled by its create statements);
+        // its triggers are on its sources, so they stay.
+        c.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(quoteIdentifier(table.name)));
         for (const QString& also : table.derived->alsoMakes)
-            c.exec(QStringLiteral("DELETE FROM main.%1").arg(quoteIdentifier(also)));
+            c.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(quoteIdentifier(also)));
+        for (const QString& s : table.derived->createStatements) c.exec(s);
         c.exec(table.derived->fill);
     }
 }
