@@ -113,6 +113,16 @@ void putBack(Connection& c, const Triggers& triggers) {
     for (const auto& [name, sql] : triggers) c.exec(sql);
 }
 
+// A derived table (with the tables it also makes, which its create statements may fill) made
+// afresh from the rows in the file.
+void makeDerivedTable(Connection& c, const EngineTable& table) {
+    c.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(quoteIdentifier(table.name)));
+    for (const QString& also : table.derived->alsoMakes)
+        c.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(quoteIdentifier(also)));
+    for (const QString& s : table.derived->createStatements) c.exec(s);
+    c.exec(table.derived->fill);
+}
+
 }  // namespace
 
 void settleDerivedTables(Connection& c, const EngineSchema& schema, const QSet<QString>& written) {
@@ -166,11 +176,7 @@ void installDerivedTables(Connection& c, const EngineSchema& schema) {
     c.exec(QStringLiteral("CREATE TABLE main.%1 (figures TEXT NOT NULL, k1, k2)").arg(quoteIdentifier(kDerivedPendingTable)));
     for (const EngineTable& table : schema) {
         if (!table.derived) continue;
-        c.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(quoteIdentifier(table.name)));
-        for (const QString& also : table.derived->alsoMakes)
-            c.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(quoteIdentifier(also)));
-        for (const QString& s : table.derived->createStatements) c.exec(s);
-        c.exec(table.derived->fill);
+        makeDerivedTable(c, table);
         for (const QString& s : triggerStatements(table)) c.exec(s);
     }
     // A trigger that never fires, named after the definitions it was made for.
@@ -238,13 +244,8 @@ void withDerivedTablesDeferred(Connection& c, const EngineSchema& schema, const 
 void remakeDerivedTables(Connection& c, const EngineSchema& schema) {
     for (const EngineTable& table : schema) {
         if (!table.derived) continue;
-        // Made as at install (the tables it also makes may be filled by its create statements);
-        // its triggers are on its sources, so they stay.
-        c.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(quoteIdentifier(table.name)));
-        for (const QString& also : table.derived->alsoMakes)
-            c.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(quoteIdentifier(also)));
-        for (const QString& s : table.derived->createStatements) c.exec(s);
-        c.exec(table.derived->fill);
+        // Its triggers are on its sources, so they stay.
+        makeDerivedTable(c, table);
     }
 }
 
