@@ -730,7 +730,7 @@ void SyncWriter::setFiguresAside() {
 
 void SyncWriter::putFiguresBack() {
     if (!figuresSetAside_) return;
-    // With the triggers still off, the emptied tables are truncated and the fill fires nothing.
+    // With the triggers still off, the derived tables are made afresh and their fill fires nothing.
     // (Each slice left the search indexes exact; a slice that failed took its notes back with it.)
     writeTransaction([&](WriteContext& ctx) {
         for (const EngineTable& table : database_->schema()) {
