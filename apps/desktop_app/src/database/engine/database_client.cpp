@@ -369,6 +369,9 @@ void DatabaseClient::run(const std::shared_ptr<Watch>& w) {
         return;
     }
     w->changedMeanwhile = false;
+    // Cleared as the run starts, not as it answers: a commit to a rerun table during the run
+    // keeps it due, or the next turn would repeat this run's older answer.
+    w->rerunDue = false;
     w->running = ++w->runs;
     // The worker gets copies of what it needs and posts its answer back by id: a watch cancelled
     // meanwhile is no longer found, so nothing is delivered.
@@ -411,8 +414,8 @@ void DatabaseClient::finish(quint64 id, quint64 run, Value value, std::optional<
             w->onError(error);
         else
             clientLogger().severe(QStringLiteral("A watched query failed."), error);
+        w->rerunDue = true;
     } else {
-        w->rerunDue = false;
         if (rows) value = std::make_shared<const QueryResult>(std::move(*rows));
         if (w->rerunTables != w->tables) w->lastValue = value;
         deliver(w, value);

@@ -352,6 +352,34 @@ TEST_F(DatabaseClientTest, TwoQuickCommitsGiveOneOrTwoDeliveriesTheLastWithTheNe
     EXPECT_EQ(counts.back(), 2);
 }
 
+// A count that only some tables can change: a commit to one of them while its run is in flight
+// runs it again; repeating the run's own answer would leave the count a row behind for good.
+TEST_F(DatabaseClientTest, ARerunTableCommittedDuringARunRunsItAgainRatherThanRepeatingItsAnswer) {
+    auto gate = std::make_shared<WorkerGate>();
+    std::atomic<bool> holdFirst{true};
+    std::vector<int> counts;
+    auto subscription = client->watchMapped<int>(
+        "SELECT count(*) AS n FROM products", {}, {"products", "sales"}, {"products"},
+        [gate, &holdFirst](const QueryResult& r) {
+            if (holdFirst.exchange(false)) gate->pass();
+            return r.value(0, "n").toInt();
+        },
+        [&](const int& n) { counts.push_back(n); });
+    ASSERT_TRUE(waitUntil([&] { return gate->waiting() == 1; }));
+    client->customStatement("INSERT INTO products (id) VALUES ('a')");
+    gate->open();
+    ASSERT_TRUE(waitUntil([&] { return counts.size() >= 2; }));
+    client->waitForWorkers();
+    settle();
+    EXPECT_EQ(counts.front(), 0) << "the held run read the rows before the commit";
+    EXPECT_EQ(counts.back(), 1);
+
+    client->customStatement("INSERT INTO sales (id) VALUES ('s1')");
+    const size_t before = counts.size();
+    ASSERT_TRUE(waitUntil([&] { return counts.size() == before + 1; }));
+    EXPECT_EQ(counts.back(), 1) << "a commit to the other table repeats the newest answer";
+}
+
 TEST_F(DatabaseClientTest, AReadIsDeliveredOnceAndAFailingMappingReportsItsError) {
     std::vector<int> counts;
     auto read = client->readMapped<int>(
