@@ -11,6 +11,7 @@
 #include "parties/data/installment_repository.h"
 #include "returns/data/sale_return_repository.h"
 #include "uikit/dates.h"
+#include "uikit/windowed_list.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <vector>
 
 using namespace database::engine;
@@ -178,6 +180,88 @@ int main(int argc, char** argv) {
                       },
                       printError);
               }));
+    }
+
+    // The screen's model over the same pages: commit to the changed row reported by the model
+    // (its shown page of 100), median of 20, as the page wires it now (each commit re-reads the
+    // shown rows and the count together: `watchChanges`, `refresh()`) and as it was wired before
+    // (the count and total watched, then `refresh(count)`), the two interleaved in rounds of 5.
+    {
+        const PagedQuery paged(
+            client, parties::InstallmentRepository::installmentListPageQuery(
+                        bench::kBenchBusiness, dueStart, dueEnd, parties::InstallmentListStatusFilter::all, {}));
+        using uikit::WindowedListModel;
+        const auto toRows = [](const QueryResult& page) {
+            WindowedListModel::Rows rows;
+            for (const sales::SaleInstallment& i : parties::InstallmentRepository::installmentsOfPage(page))
+                rows.push_back({i.id, {i.isCredit}});
+            return rows;
+        };
+        std::set<QString> collected;
+        std::vector<double> times[2], settled[2];
+        for (int round = 0; round < 8; ++round) {
+            const bool changes = round % 2 == 1;
+            WindowedListModel model({QStringLiteral("installment")},
+                                    [](const WindowedListModel::Row&, int, int) { return uikit::TableCell{}; });
+            model.setPageSize(100);
+            model.setFeed(paged.feed<WindowedListModel::Feed>(toRows));
+            model.setShownRows(0, 99);
+            bench::pumpUntil([&] { return !model.isReading() && model.rowCount() > 0; });
+            for (int row = 0; row < std::min(100, model.rowCount()); ++row) (void)model.rowAt(row);
+            bench::pumpUntil([&] { return !model.isReading(); });
+            int told = 0;
+            const WatchSubscription watch =
+                changes ? paged.watchChanges([&] {
+                    ++told;
+                    model.refresh();
+                })
+                        : installmentRepository.watchInstallmentListSummary(
+                              paged.spec(),
+                              [&](const parties::InstallmentListSummary& summary) {
+                                  ++told;
+                                  model.refresh(summary.count);
+                              },
+                              printError);
+            bench::pumpUntil([&] { return told >= 1 && !model.isReading(); });
+            int changedRow = -1;
+            QElapsedTimer since;
+            double reported = -1;
+            QObject::connect(&model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& from, const QModelIndex& to) {
+                if (reported < 0 && changedRow >= from.row() && changedRow <= to.row()) reported = msSince(since);
+            });
+            for (int n = 0; n < 5; ++n) {
+                changedRow = -1;
+                for (int row = 0; row < std::min(100, model.rowCount()) && changedRow < 0; ++row) {
+                    const auto shown = model.rowAt(row);
+                    if (shown && !shown->values.value(0).toBool() && !collected.count(shown->key)) changedRow = row;
+                }
+                if (changedRow < 0) {
+                    std::fprintf(stderr, "no uncollected installment left among the shown rows\n");
+                    return 1;
+                }
+                const QString id = model.rowAt(changedRow)->key;
+                collected.insert(id);
+                bench::waitPastWatchThrottle();
+                reported = -1;
+                client.batch([&](Batch& batch) {
+                    batch.update("sale_installment",
+                                 {{"is_collected", 1}, {"updated_at", QDateTime::currentMSecsSinceEpoch()}},
+                                 "\"id\" = ?", {id});
+                });
+                since.start();
+                bench::pumpUntil([&] { return reported >= 0; });
+                bench::pumpUntil([&] { return !model.isReading(); });
+                times[changes].push_back(reported);
+                settled[changes].push_back(msSince(since));
+                bench::drainUploadQueue(*db);
+            }
+        }
+        for (const bool changes : {false, true})
+            std::printf("%-72s %8.3f ms (all read: %.3f ms)\n",
+                        changes ? "paged installment list model, watchChanges + refresh(): changed row (median of 20)"
+                                : "paged installment list model, summary + refresh(count): changed row (median of 20)",
+                        median(times[changes]), median(settled[changes]));
+        std::printf("%-72s %8.2f\n", "  ratio of the two (watchChanges / summary)", median(times[1]) / median(times[0]));
     }
 
     returns::SaleReturnRepository saleReturns(client);

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QSignalSpy>
 
+#include "uikit/list_page.h"
 #include "uikit/tables.h"
 #include "uikit/windowed_list.h"
 
@@ -224,6 +225,56 @@ TEST_F(WindowedListTest, ShownRowsThatKeptTheirPlacesAreShownBeforeTheCount) {
         EXPECT_EQ(model->rowCount(), int(list.rows.size()));
         for (int r : {0, 3, 4, 5, 6, 49}) EXPECT_EQ(shown(r), list.rows[size_t(r)].values[1].toString()) << r;
     }
+}
+
+// A paged list's rows following its commits: a commit told re-reads the shown page and the count
+// together and shows the changed row before the count, without the state's answer; that answer
+// (another revision, with its count) reads nothing more. Another generation follows the new
+// list's commits and drops the old list's watch.
+TEST_F(WindowedListTest, PagedRowsFollowingCommitsShowAChangedRowBeforeTheStatesCount) {
+    std::function<void()> commit;
+    std::vector<std::weak_ptr<void>> watches;
+    PagedListRows rows(
+        model, [&] { model->setFeed(list.feed(), int(list.rows.size())); },
+        [&](std::function<void()> changed) {
+            commit = std::move(changed);
+            auto watch = std::make_shared<int>(0);
+            watches.push_back(watch);
+            return std::shared_ptr<void>(watch);
+        });
+    showWindow();
+    rows.follow(1, 1, int(list.rows.size()));
+    settle();
+    ASSERT_EQ(watches.size(), 1u);
+    ASSERT_TRUE(commit);
+    const int countsBefore = model->countsRead();
+    list.rows[3].values[1] = "Renamed";
+    Signals spies(model);
+    commit();
+    // The count and the shown page are asked; the page answers first and shows the row.
+    ASSERT_EQ(list.waiting.size(), 2u);
+    EXPECT_EQ(model->countsRead(), countsBefore + 1);
+    list.answer(1);
+    ASSERT_EQ(spies.changed.count(), 1);
+    EXPECT_EQ(Signals::range(spies.changed.first()), (std::pair<int, int>{3, 3}));
+    EXPECT_EQ(shown(3), "Renamed");
+    // The state's answer of the same commit reads nothing again.
+    const size_t pagesBefore = list.pageReads.size();
+    rows.follow(1, 2, int(list.rows.size()));
+    EXPECT_EQ(list.pageReads.size(), pagesBefore);
+    EXPECT_EQ(list.waiting.size(), 1u);
+    // The count follows: a row added shows once it arrives.
+    list.rows.push_back(FakeList::row("last", "Last"));
+    commit();
+    list.answerAll();
+    EXPECT_EQ(model->rowCount(), 100001);
+    EXPECT_EQ(spies.inserted.count(), 1);
+    EXPECT_EQ(spies.resets.count(), 0);
+    // Another search: the new list is followed and the old list's watch is dropped.
+    rows.follow(2, 3, int(list.rows.size()));
+    ASSERT_EQ(watches.size(), 2u);
+    EXPECT_TRUE(watches[0].expired());
+    EXPECT_FALSE(watches[1].expired());
 }
 
 TEST_F(WindowedListTest, AFailedReadKeepsTheShownRowsAndSaysWhy) {

@@ -9,6 +9,7 @@
 #include "uikit/l10n.h"
 #include "uikit/tables.h"
 #include "uikit/toasts.h"
+#include "uikit/windowed_list.h"
 
 #include <QJsonObject>
 #include <QTableView>
@@ -133,6 +134,21 @@ TEST_F(PartyListPageTest, SearchAndFilterNarrowTheTableWhileTheFooterStays) {
     const QStringList left = testing_support::englishLeftovers(
         &window, {"Karim", "Uddin", "Opening", "Due", "SN", "N/A", "Dhaka", "01712345678", "01512345678"});
     EXPECT_TRUE(left.isEmpty()) << left.join(" | ").toStdString();
+}
+
+// A commit re-shows its changed row through the list's own re-read, the rows and the count read
+// together (not after the state's count); a new party is counted.
+TEST_F(PartyListPageTest, ACommitReShowsItsChangedRowWithTheListsOwnCountAndTheCountFollows) {
+    open();
+    const int counted = page->model()->countsRead();
+    const int rahim = row("Rahim Traders");
+    ASSERT_GE(rahim, 0);
+    add("p-rahim", "Rahim Traders Ltd", "01812345678", 0, 200);
+    ASSERT_TRUE(waitUntil([&] { return cell(rahim, 1) == "Rahim Traders Ltd" && page->model()->countsRead() > counted; }))
+        << cell(rahim, 1).toStdString() << " counts read " << page->model()->countsRead();
+    add("p-new", "Zahir Stores", "01612345678", 10, 0);
+    ASSERT_TRUE(waitUntil([&] { return shownRows(6) && row("Zahir Stores") >= 0; })) << rows();
+    EXPECT_EQ(page->cubit().state().summary.count, 6);
 }
 
 TEST_F(PartyListPageTest, RowActionsFollowTheRulesOfEachParty) {

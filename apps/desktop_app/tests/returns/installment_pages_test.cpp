@@ -20,6 +20,7 @@
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
 #include "uikit/toasts.h"
+#include "uikit/windowed_list.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -173,6 +174,32 @@ TEST_F(InstallmentPagesTest, TheAmountDialogEditsAnUncollectedInstallment) {
     ASSERT_TRUE(waitUntil([&] { return overlays() == 0; }));
     ASSERT_TRUE(waitUntil([&] { return cell(p, 1, 5).endsWith("40") && cell(p, 2, 5).endsWith("160"); }))
         << cell(p, 1, 5).toStdString() << " " << cell(p, 2, 5).toStdString();
+}
+
+// A commit re-shows its changed row through the list's own re-read, the rows and the count read
+// together (not after the count and total the state's watch answers); a new row is counted and
+// the total follows.
+TEST_F(InstallmentPagesTest, ACommitReShowsItsChangedRowWithTheListsOwnCountAndTheTotalFollows) {
+    InstallmentListPage* p = page(rights(true, true));
+    auto* model = dynamic_cast<uikit::WindowedListModel*>(p->table()->model());
+    ASSERT_TRUE(model);
+    const int counted = model->countsRead();
+    ledger.database.client->batch([](database::engine::Batch& b) {
+        b.update("sale_installment", {{"amount", 140.0}}, "\"id\" = ?", {QStringLiteral("in-2")});
+    });
+    ASSERT_TRUE(waitUntil([&] { return cell(p, 1, 5).endsWith("140") && model->countsRead() > counted; }))
+        << cell(p, 1, 5).toStdString() << " counts read " << model->countsRead();
+    const qint64 today = QDateTime(QDate::currentDate(), QTime(10, 0)).toMSecsSinceEpoch();
+    testing_support::seedRows(*ledger.database.client,
+                              database::SaleInstallmentTableData({.id = "in-4", .createdBy = kUser, .createdAt = 0,
+                                                                  .businessId = kBusiness, .saleId = "sa-1",
+                                                                  .installmentNumber = 3, .installmentType = 2,
+                                                                  .serialNo = 4, .dueDate = today + 4 * 60000,
+                                                                  .amount = 50, .isCredit = false}));
+    ASSERT_TRUE(waitUntil([&] {
+        return model->rowCount() == 4 && cell(p, 3, 5).endsWith("50") && p->header()->badge()->text().contains("390");
+    })) << model->rowCount() << " " << p->header()->badge()->text().toStdString();
+    EXPECT_EQ(p->cubit().state().summary.count, 4);
 }
 
 // The amount dialog is titled "Update" in both languages; its button turns to "আপডেট".

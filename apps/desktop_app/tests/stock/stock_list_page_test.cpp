@@ -20,6 +20,7 @@
 #include <QAbstractItemView>
 #include <QTest>
 
+#include "uikit/windowed_list.h"
 #include <gtest/gtest.h>
 
 using namespace stock;
@@ -166,6 +167,28 @@ TEST_F(StockListPageTest, ThePlainListShowsNAWithoutAnUpdateAndOpensTheGrid) {
     page->viewRow(1);
     EXPECT_EQ(opened, (QStringList{"bulk:1", "details:p1"}));
     screen.shot("stock_list");
+}
+
+// A commit re-shows its changed row through the list's own re-read, the rows and the count read
+// together (not after the state's count); a new product is counted.
+TEST_F(StockListPageTest, ACommitReShowsItsChangedRowWithTheListsOwnCountAndTheCountFollows) {
+    auto* page = open("from_stock", core::MenuPermission{.isRead = true});
+    ASSERT_TRUE(screen.waitForText("Rice"));
+    QAbstractItemModel* model = page->table()->model();
+    auto name = [&](int r) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c) cells << model->data(model->index(r, c), Qt::DisplayRole).toString();
+        return cells.join('|');
+    };
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 2 && name(1).contains("Rice"); })) << name(1).toStdString();
+    const int counted = page->model()->countsRead();
+    fixture.database.download("products", "p1", stock_testing::StockStateDatabase::productData("Rice Premium", kBusiness));
+    ASSERT_TRUE(waitUntil([&] { return name(1).contains("Rice Premium") && page->model()->countsRead() > counted; }))
+        << name(1).toStdString() << " counts read " << page->model()->countsRead();
+    fixture.database.download("products", "p3", stock_testing::StockStateDatabase::productData("Salt", kBusiness));
+    summary("p3", 20, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 3 && name(2).contains("Salt"); })) << model->rowCount();
+    EXPECT_EQ(page->cubit()->state().count, 3);
 }
 
 qint64 at(int month, int day, int hour = 0) {

@@ -83,14 +83,16 @@ void confirmOnListPage(QWidget* page, const QString& question, std::function<voi
                            page);
 }
 
-PagedListRows::PagedListRows(WindowedListModel* model, std::function<void()> setFeed)
-    : model_(model), setFeed_(std::move(setFeed)) {}
+PagedListRows::PagedListRows(WindowedListModel* model, std::function<void()> setFeed, FollowChanges followChanges)
+    : model_(model), setFeed_(std::move(setFeed)), followChanges_(std::move(followChanges)) {}
 
 void PagedListRows::follow(quint64 generation, quint64 revision, int count) {
     if (generation != generation_ || (!fed_ && revision > 0)) {
         fed_ = true;
+        changes_.reset();
         setFeed_();
-    } else if (fed_ && revision != revision_) {
+        if (followChanges_) changes_ = followChanges_([model = model_] { model->refresh(); });
+    } else if (fed_ && revision != revision_ && !changes_) {
         model_->refresh(count);
     }
     generation_ = generation;

@@ -95,10 +95,16 @@ bool showListRows(FlexTable* table, std::shared_ptr<const std::vector<T>>& shown
 // answered) reads the list from its start; another revision (another answer of the same list)
 // re-reads the shown rows. The rows are first read once the list has answered (revision > 0), so
 // that they and the list's total agree.
+// With `followChanges` the rows follow the list's commits instead of its answers: each commit
+// re-reads the shown rows and the count together (`refresh()`), so a changed row shows without
+// waiting for the state's count and totals, which still come with its answers.
 class PagedListRows {
 public:
+    // Starts telling `changed` of each commit to the list's tables (and once at its start), as
+    // long as the answered handle is kept.
+    using FollowChanges = std::function<std::shared_ptr<void>(std::function<void()> changed)>;
     // `setFeed` gives the model the list's feed (it reads from the start).
-    PagedListRows(WindowedListModel* model, std::function<void()> setFeed);
+    PagedListRows(WindowedListModel* model, std::function<void()> setFeed, FollowChanges followChanges = {});
 
     void follow(quint64 generation, quint64 revision, int count);
     // The feed has been given once.
@@ -112,6 +118,9 @@ public:
 private:
     WindowedListModel* model_;
     std::function<void()> setFeed_;
+    FollowChanges followChanges_;
+    // The watch of the fed list's commits (with `followChanges`).
+    std::shared_ptr<void> changes_;
     bool fed_ = false;
     quint64 generation_ = 0;
     quint64 revision_ = 0;

@@ -3,6 +3,8 @@
 // keyed by its id.
 #include "uikit/windowed_list.h"
 
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,14 @@ void feedPagedList(WindowedListModel* model, const Query& query, RecordsOf recor
         return rows;
     });
     model->setFeed(std::move(feed), count);
+}
+
+// `PagedListRows`' follower of the commits to `query`'s tables: its `watchChanges`, kept by the
+// handle answered.
+template <typename Query>
+std::shared_ptr<void> followQueryChanges(const Query& query, std::function<void()> changed) {
+    using Watch = decltype(query.watchChanges(std::move(changed)));
+    return std::make_shared<Watch>(query.watchChanges(std::move(changed)));
 }
 
 }  // namespace uikit

@@ -36,6 +36,7 @@ void WindowedListModel::setFeed(Feed feed, std::optional<int> count) {
     pageReads_.clear();
     refresh_.reset();
     pagesRead_ = 0;
+    countsRead_ = 0;
     counted_ = false;
     if (count)
         showCounted(*count);
@@ -62,6 +63,7 @@ void WindowedListModel::askCount() {
     askPage(0);
     const quint64 id = nextRead_++;
     countRead_ = Read{id, epoch_, {}};
+    ++countsRead_;
     QPointer<WindowedListModel> self(this);
     Pending pending = feed_.count(
         [self, id](int count) {
@@ -197,6 +199,7 @@ void WindowedListModel::startRefresh(std::optional<int> count) {
     };
     auto stillAsking = [&] { return refresh_ && refresh_->id == id; };
     if (!count && feed_.count) {
+        ++countsRead_;
         Pending pending = feed_.count(
             [self, id](int n) {
                 if (self) self->refreshArrived(id, std::nullopt, n, {}, {});

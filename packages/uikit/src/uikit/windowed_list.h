@@ -74,6 +74,8 @@ public:
     std::optional<Row> rowAt(int index) const;
     // Page reads asked for since the feed was set (what scrolling cost).
     int pagesRead() const { return pagesRead_; }
+    // Count reads asked for since the feed was set (a count given by a watch is no read).
+    int countsRead() const { return countsRead_; }
     // Reads asked for and not answered yet (count, pages, a refresh).
     bool isReading() const { return countRead_ || !pageReads_.empty() || refresh_; }
     // The last read failure, empty when the last read succeeded.
@@ -145,6 +147,7 @@ private:
     mutable quint64 nextRead_ = 1;
     mutable quint64 uses_ = 0;
     mutable int pagesRead_ = 0;
+    int countsRead_ = 0;
     // The page asked for inside `rowAt`: an answer given at once is kept without announcing it.
     mutable int asking_ = -1;
     mutable QString lastFailure_;

@@ -169,6 +169,7 @@ void PartyListPage::setFeed() {
     const std::shared_ptr<const database::engine::PagedQuery> query = cubit_->query();
     // The count is the list's.
     model_->setFeed(partyListFeed(*query, &PartyRepository::partiesOfPage), cubit_->state().summary.count);
+    changes_ = query->watchChanges([this] { model_->refresh(); });
 }
 
 std::vector<uikit::RowActionItem> PartyListPage::rowActions(int row) {
@@ -239,12 +240,12 @@ void PartyListPage::render() {
         uikit::showStatusToast(window(), s.message, std::nullopt,
                                s.status == PartyListStatus::success ? uikit::ScaffoldStatus::success
                                                                     : uikit::ScaffoldStatus::error);
-    // Another search or filter reads the list from its start; another answer of the same list
-    // re-reads the shown rows and reports only what changed. The rows are first read once the
+    // Another search or filter reads the list from its start; the commits to it re-read the shown
+    // rows (its watch of them), reporting only what changed. The rows are first read once the
     // list has answered, so that they and the count agree.
     if (s.generation != shown_.generation || (!feedSet_ && s.revision > 0))
         setFeed();
-    else if (feedSet_ && s.revision != shown_.revision)
+    else if (feedSet_ && s.revision != shown_.revision && !changes_.isActive())
         model_->refresh(s.summary.count);
     const bool totalsChanged = firstRender_ || s.summary.receivable != shown_.summary.receivable ||
                                s.summary.payable != shown_.summary.payable;

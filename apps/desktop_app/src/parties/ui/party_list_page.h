@@ -2,6 +2,7 @@
 // The party list screen: the header with count, search, Add New and the balance filter, the
 // table of parties with their balances and actions (read in pages), and the footer totals.
 #include "core/foundation/page_state.h"
+#include "database/engine/database_client.h"
 #include "core/navigation/menu_permission.h"
 #include "parties/state/party_list_cubit.h"
 #include "uikit/headers.h"
@@ -77,6 +78,8 @@ private:
     PartyListState shown_;
     bool feedSet_ = false;
     bool firstRender_ = true;
+    // Each commit to the list's tables re-reads the shown rows and the count together.
+    database::engine::WatchSubscription changes_;
 };
 
 }  // namespace parties

@@ -260,14 +260,15 @@ void TotalBalanceListPage::render() {
         body_->setCurrentIndex(0);
         return;
     }
-    // The first answer reads the list from its start; each later one re-reads the shown rows and
-    // reports only what changed.
+    // The first answer reads the list from its start; then each commit to it re-reads the shown
+    // rows (its watch of them), reporting only what changed.
     if (s.revision != shownRevision_) {
         if (shownRevision_ == 0) {
             const std::shared_ptr<const database::engine::PagedQuery> query = cubit_->query();
             // The count is the list's.
             model_->setFeed(partyListFeed(*query, &PartyRepository::splitPartiesOfPage), s.summary.count);
-        } else {
+            changes_ = query->watchChanges([this] { model_->refresh(); });
+        } else if (!changes_.isActive()) {
             model_->refresh(s.summary.count);
         }
         shownRevision_ = s.revision;

@@ -2,6 +2,7 @@
 // The payment list of one type with its header (total, search, period, add), the total payable and
 // receivable lists, the total payment list behind a figure, and the details of one payment.
 #include "core/foundation/page_state.h"
+#include "database/engine/database_client.h"
 #include "core/foundation/subscription.h"
 #include "core/navigation/menu_permission.h"
 #include "parties/state/payment_list_cubits.h"
@@ -76,6 +77,8 @@ private:
     uikit::FlexTable* table_;
     uikit::WindowedListModel* model_;
     quint64 shownRevision_ = 0;
+    // Each commit to the list's tables re-reads the shown rows and the count together.
+    database::engine::WatchSubscription changes_;
 };
 
 class TotalPaymentPage : public QWidget {

@@ -83,18 +83,9 @@ SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuP
 SaleListScreen::~SaleListScreen() = default;
 
 void SaleListScreen::setFeed() {
-    const std::shared_ptr<const database::engine::PagedQuery> query = cubit_->query();
-    // The pages are read on the database's workers. The count is the one the list's watch
-    // delivered (on a worker) for this same query: the model need not count again.
-    SaleListCubit* cubit = cubit_.get();
-    auto feed = query->feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
+    feedFromQuery([](const database::engine::QueryResult& page) {
         return uikit::WindowedListModel::keyedByFirstValue(page.rows);
     });
-    feed.count = [cubit](std::function<void(int)> done, auto) {
-        done(cubit->state().summary.count);
-        return uikit::WindowedListModel::Pending();
-    };
-    model_->setFeed(std::move(feed));
 }
 
 std::optional<SaleListItem> SaleListScreen::shownItem(int row) const { return shownRowAs(row, saleListItemOf); }

@@ -195,6 +195,7 @@ void StockListPage::setFeed() {
         return rows;
     });
     model_->setFeed(std::move(feed), cubit_->state().count);
+    changes_ = query->watchChanges([this] { model_->refresh(); });
 }
 
 std::vector<uikit::RowActionItem> StockListPage::rowActions(int row) {
@@ -243,12 +244,12 @@ void StockListPage::render() {
         for (const auto& b : s.brands) entries.push_back({b.name, b.name});
         brand_->setEntries(std::move(entries));
     }
-    // Another search or filter reads the list from its start; another answer of the same list
-    // re-reads the shown rows and reports only what changed. The rows are first read once the
+    // Another search or filter reads the list from its start; the commits to it re-read the shown
+    // rows (its watch of them), reporting only what changed. The rows are first read once the
     // list has answered, so that they and the count agree.
     if ((before && s.generation != before->generation) || (!feedSet_ && s.revision > 0))
         setFeed();
-    else if (feedSet_ && before && s.revision != before->revision)
+    else if (feedSet_ && before && s.revision != before->revision && !changes_.isActive())
         model_->refresh(s.count);
     // A row's draft quantity is drawn from the state: the shown rows are drawn again.
     if (before && before->draftQuantities != s.draftQuantities) list_.table->view()->viewport()->update();

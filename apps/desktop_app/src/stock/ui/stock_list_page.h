@@ -3,6 +3,7 @@
 // update and draft purchase order quantity; search, stock, category and brand filters; the ways
 // into the stock-taking grid and the adjustment list.
 #include "core/foundation/page_state.h"
+#include "database/engine/database_client.h"
 #include "stock/state/stock_list_cubit.h"
 #include "stock/ui/stock_list_views.h"
 
@@ -69,6 +70,8 @@ private:
     QToolButton* clearBrand_ = nullptr;
     uikit::WindowedListModel* model_ = nullptr;
     bool feedSet_ = false;
+    // Each commit to the list's tables re-reads the shown rows and the count together.
+    database::engine::WatchSubscription changes_;
 };
 
 }  // namespace stock

@@ -143,7 +143,9 @@ QWidget* NoteListPage::listTable(QWidget* host) {
         this, model_,
         {listTitles(), QStringLiteral("noteListTable"), {1, 3, 6, 4}, kActionColumn, actions, uikit::colors::error},
         host);
-    rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
+    rows_ = std::make_unique<uikit::PagedListRows>(
+        model_, [this] { setFeed(); },
+        [this](std::function<void()> changed) { return uikit::followQueryChanges(*cubit_->query(), std::move(changed)); });
     return table_;
 }
 

@@ -252,7 +252,9 @@ QWidget* ReminderListPage::listTable(QWidget* host) {
                                    {listTitles(), QStringLiteral("reminderListTable"), {1, 3, 5, 3, 3, 2, 3},
                                     kActionColumn, actions, uikit::colors::error},
                                    host);
-    rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
+    rows_ = std::make_unique<uikit::PagedListRows>(
+        model_, [this] { setFeed(); },
+        [this](std::function<void()> changed) { return uikit::followQueryChanges(*cubit_->query(), std::move(changed)); });
     return table_;
 }
 

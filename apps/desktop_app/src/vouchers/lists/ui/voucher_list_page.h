@@ -12,6 +12,7 @@
 #include "uikit/form_views.h"
 #include "uikit/headers.h"
 #include "uikit/list_page.h"
+#include "uikit/paged_feed.h"
 #include "uikit/l10n.h"
 #include "uikit/tables.h"
 #include "uikit/toasts.h"
@@ -117,7 +118,9 @@ protected:
     // As buildList; the rows follow the model through setFeed.
     void buildPagedList(const uikit::ListPageParts& parts) {
         this->buildList(parts);
-        rows_ = std::make_unique<uikit::PagedListRows>(model_, [this] { setFeed(); });
+        rows_ = std::make_unique<uikit::PagedListRows>(
+            model_, [this] { setFeed(); },
+            [this](std::function<void()> changed) { return uikit::followQueryChanges(*this->cubit_->query(), std::move(changed)); });
     }
     // The model, whose cells are made from the row's item (`itemOf` its values) when a row is
     // drawn, and the paged table over it.
