@@ -326,6 +326,22 @@ int main(int argc, char** argv) {
                                  return q->readCount([q, d](int) { d(); }, failed(d));
                              }}});
         }
+        // A search of one or two characters: one no invoice, party, phone or line holds (every line
+        // of the period is looked at), and a digit most hold.
+        for (const QString text : {QStringLiteral("qz"), QStringLiteral("7")}) {
+            const PagedQuerySpec spec = saleDetailsCardsQuery(from, to, text);
+            list.push_back({"sale details, search \"" + text + "\", page and count" + in,
+                            {pageOf(spec, 40), countOf(spec)},
+                            {[&, from, to, text](Done d) {
+                                 return watchSaleDetailsReportCards(repo, from, to, text, 40,
+                                                                    answered<QList<SaleDetailsReportCard>>(d),
+                                                                    failed(d));
+                             },
+                             [&, from, to, text](Done d) {
+                                 auto q = std::make_shared<PagedQuery>(repo.pagedRows(saleDetailsCardsQuery(from, to, text)));
+                                 return q->readCount([q, d](int) { d(); }, failed(d));
+                             }}});
+        }
         list.push_back({"expense list" + in, {expenseReportQuery(to, from, business)}, {[&, from, to](Done d) {
                             return watchExpenseReportRows(repo, to, from, business,
                                                           answered<QList<ExpenseReportRow>>(d), failed(d));

@@ -403,6 +403,75 @@ TEST_F(SalePurchaseReports, TheSaleDetailsSearchLooksAtInvoiceCustomerPhoneAndIt
     EXPECT_EQ(cubit.cards().count(), 1);
 }
 
+// Every text of one and two characters of the fixture (and of none of it) finds the cards the
+// search's rule finds: the lowered invoice number, party name or phone holds it, or a line of the
+// card's invoice names a product or service that holds it (lowered as SQL lowers, ASCII letters).
+TEST_F(SalePurchaseReports, EveryShortTextFindsTheSaleDetailsCardsTheRuleFinds) {
+    product("p-alpha", "Alpha soap", "br-acme");
+    product("p-zeta", "Zeta rice", "br-zen");
+    product("p-dal", QStringLiteral("মসুর ডাল"), "br-zen");
+    product("p-oil", QStringLiteral("Ébène Oil"), "br-acme");
+    put("services", "sv-fix", {{"name", "Repair Work"}, {"charge", 50.0}, {"cost", 10.0}});
+    put("services", "sv-blank", {{"name", ""}, {"charge", 5.0}, {"cost", 1.0}});
+    sale("s-1", "inv-101", kNoon, {{"p-alpha", 1, 40}}, 0, 0, "c-rahim");
+    sale("s-2", "INV-202", kNoon + 1, {{"p-zeta", 1, 30}, {"p-none", 1, 5}}, 0, 0, "c-karim");
+    sale("s-3", "Q-7", kNoon + 2, {{"p-dal", 2, 90}}, 0, 0, "c-karim");
+    sale("s-4", "inv-101", kNoon + 3, {{"p-oil", 1, 200}}, 0, 0, "c-karim");
+    sale("s-5", "X-9", kNoon + 4, {}, 0, 0, "c-rahim");
+    // Lines of a service (one with a name, one whose service has none but whose product has).
+    put("transaction_detail", "td-s5-fix",
+        {{"transaction_id", "t-s-5"}, {"reference_no", "s-5-fix"}, {"service_id", "sv-fix"}, {"quantity", 1},
+         {"unit_price", 50.0}, {"total_amount", 50.0}, {"discount", 0}, {"vat", 0}});
+    put("transaction_detail", "td-s5-blank",
+        {{"transaction_id", "t-s-5"}, {"reference_no", "s-5-blank"}, {"service_id", "sv-blank"},
+         {"product_id", "p-zeta"}, {"quantity", 1}, {"unit_price", 5.0}, {"total_amount", 5.0}, {"discount", 0},
+         {"vat", 0}});
+    auto cardsOf = [&](const QString& search) {
+        const database::engine::PagedQuery query = reports->pagedRows(saleDetailsCardsQuery(kFrom, kTo, search));
+        const QList<SaleDetailsReportCard> cards = saleDetailsCardsOf(query.rows(0, 1000));
+        EXPECT_EQ(query.count(), cards.size()) << search.toStdString();
+        return cards;
+    };
+    const QList<SaleDetailsReportCard> all = cardsOf(QString());
+    ASSERT_EQ(all.size(), 5);
+    const auto lowered = [](QString text) {
+        for (QChar& c : text)
+            if (c.unicode() < 128) c = c.toLower();
+        return text;
+    };
+    QSet<QString> texts{QStringLiteral("qz"), QStringLiteral("#"), QStringLiteral("  ")};
+    bool serviceLine = false;
+    for (const SaleDetailsReportCard& card : all) {
+        QStringList fields{card.header.invoiceNo, card.header.partyName, card.header.partyPhone};
+        for (const SaleDetailsReportLine& l : card.lines) {
+            fields << l.productName;
+            serviceLine = serviceLine || l.productName == "Repair Work";
+        }
+        for (const QString& f : fields)
+            for (int n : {1, 2})
+                for (int i = 0; i + n <= f.size(); ++i) {
+                    texts << f.mid(i, n) << f.mid(i, n).toLower() << f.mid(i, n).toUpper();
+                }
+    }
+    ASSERT_TRUE(serviceLine);
+    int found = 0;
+    for (const QString& text : texts) {
+        const QString q = text.toLower();
+        QStringList expected;
+        for (const SaleDetailsReportCard& card : all) {
+            bool holds = lowered(card.header.invoiceNo).contains(q) || lowered(card.header.partyName).contains(q) ||
+                         lowered(card.header.partyPhone).contains(q);
+            for (const SaleDetailsReportLine& l : card.lines) holds = holds || lowered(l.productName).contains(q);
+            if (holds) expected << card.header.referenceNo;
+        }
+        QStringList got;
+        for (const SaleDetailsReportCard& card : cardsOf(q)) got << card.header.referenceNo;
+        EXPECT_EQ(got, expected) << text.toStdString();
+        found += expected.isEmpty() ? 0 : 1;
+    }
+    EXPECT_GT(found, 20);
+}
+
 // A long period's cards come a page at a time: the state holds the first page and the count,
 // later pages are read in the same order, and a commit re-delivers both.
 TEST_F(SalePurchaseReports, TheSaleDetailsCardsArePagedInDateOrder) {

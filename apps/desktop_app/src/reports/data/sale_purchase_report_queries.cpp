@@ -235,6 +235,9 @@ const char* kSaleDetailsInvoiceRows =
     "  AND tt2.content_key = 'sale' AND t2.transaction_date BETWEEN ?1 AND ?2"
     " UNION ALL SELECT t.id WHERE s.id IS NULL";
 
+// Up to this many products holding a searched text are looked up by id from each line.
+constexpr int kFewProductsHolding = 1000;
+
 // The card's lines with a product (or service) name, `what` of each.
 QString saleDetailsLinesSql(const QString& what, const QString& where) {
     return QStringLiteral(
@@ -242,6 +245,27 @@ QString saleDetailsLinesSql(const QString& what, const QString& where) {
                " LEFT JOIN products pr ON pr.id = td.product_id LEFT JOIN services sv ON sv.id = td.service_id"
                " WHERE COALESCE(sv.name, pr.name, '') <> ''%3")
         .arg(what, QLatin1String(kSaleDetailsInvoiceRows), where);
+}
+
+// Whether a line of the card's invoice names a product or service holding ?3. A line's name is its
+// service's when it has one with a name, else its product's. When no product or service holds
+// the text no line is read at all; when a few products hold it (the lowered names' index read
+// once) each line is tested against their ids; when many do, a line's product is read as before
+// (a line holding the text then comes soon). A short text, which has no trigram, costs no more.
+QString saleDetailsLineHoldsSql() {
+    return QStringLiteral(
+               "((EXISTS (SELECT 1 FROM products WHERE instr(lower(name), ?3) > 0)"
+               "  OR EXISTS (SELECT 1 FROM services WHERE instr(lower(name), ?3) > 0))"
+               " AND EXISTS (SELECT 1 FROM (%1) m CROSS JOIN transaction_detail td ON td.transaction_id = m.tid"
+               "  LEFT JOIN services sv ON sv.id = td.service_id"
+               "  WHERE CASE WHEN sv.name IS NOT NULL THEN instr(lower(sv.name), ?3) > 0"
+               "   WHEN (SELECT count(*) FROM (SELECT 1 FROM products WHERE instr(lower(name), ?3) > 0 LIMIT %2)) < %2"
+               "    THEN td.product_id IN (SELECT id FROM products WHERE rowid IN"
+               "     (SELECT rowid FROM products WHERE instr(lower(name), ?3) > 0))"
+               "   ELSE EXISTS (SELECT 1 FROM products pr WHERE pr.id = td.product_id AND instr(lower(pr.name), ?3) > 0)"
+               "  END))")
+        .arg(QLatin1String(kSaleDetailsInvoiceRows))
+        .arg(kFewProductsHolding + 1);
 }
 
 // ?3: the lowered search, empty for every card. Without a search the count joins nothing.
@@ -254,9 +278,8 @@ QString saleDetailsFromSql(bool searching) {
     if (!searching) return sql + QStringLiteral(" AND COALESCE(?3, '') = ''");
     return sql + QStringLiteral(
                      " AND (instr(lower(COALESCE(s.invoice_no, '')), ?3) > 0 OR instr(lower(COALESCE(pa.name, '')), ?3) > 0"
-                     "  OR instr(lower(COALESCE(pa.phone, '')), ?3) > 0 OR EXISTS (%1))")
-                     .arg(saleDetailsLinesSql(QStringLiteral("1"),
-                                              QStringLiteral(" AND instr(lower(COALESCE(sv.name, pr.name, '')), ?3) > 0")));
+                     "  OR instr(lower(COALESCE(pa.phone, '')), ?3) > 0 OR %1)")
+                     .arg(saleDetailsLineHoldsSql());
 }
 
 QString saleDetailsRowsSql(bool searching) {
