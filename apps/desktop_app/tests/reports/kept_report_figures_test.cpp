@@ -984,7 +984,7 @@ protected:
     }
     // A book read a page at a time (of one, two and three rows) against its whole read: the same
     // rows in the same order, each page's running balance starting from the rows before it, and
-    // the count and closing balance of the totals.
+    // the count of the totals and the closing balance they make with the opening.
     void expectBookPagesAlike(bool isDayBook, qint64 from, qint64 to, const char* after) {
         const QString what = QStringLiteral("%1 pages after %2").arg(isDayBook ? "day book" : "cash book", after);
         const ReportQuery book = dayAndCashBookQuery(to, isDayBook, from, kBusiness);
@@ -1014,7 +1014,9 @@ protected:
         const DayAndCashBookTotals totals =
             dayAndCashBookTotalsOf(database.db->getAll(paged.spec().countSql, paged.spec().params));
         EXPECT_EQ(totals.rows, whole.size()) << qPrintable(what);
-        EXPECT_NEAR(totals.closing, dayAndCashBookClosingBalance(whole), 1e-6) << qPrintable(what);
+        ASSERT_FALSE(whole.isEmpty()) << qPrintable(what);
+        EXPECT_NEAR(whole.first().runningBalance + totals.periodSum, dayAndCashBookClosingBalance(whole), 1e-6)
+            << qPrintable(what);
         EXPECT_EQ(paged.count(), whole.size()) << qPrintable(what);
     }
     // The daily transactions a page at a time against their whole read, and against the former

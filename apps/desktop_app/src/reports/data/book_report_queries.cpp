@@ -199,8 +199,8 @@ database::engine::PagedQuerySpec dayAndCashBookPages(qint64 toMs, bool isDayBook
                              "(%2) + SUM(amount) OVER (ORDER BY %1 ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) "
                              "AS running_balance FROM page ORDER BY %1")
                              .arg(kBookOrder, before);
-    // The count of voucher rows by the kinds' index (it holds the date and reference), the closing
-    // balance the opening and the period's sum.
+    // The count of voucher rows by the kinds' index (it holds the date and reference), and the sum
+    // of the period's rows (the first page's opening row holds the opening: it is not read twice).
     const QString totals =
         QStringLiteral("WITH ") + kCashMode +
         QStringLiteral(
@@ -209,13 +209,12 @@ database::engine::PagedQuerySpec dayAndCashBookPages(qint64 toMs, bool isDayBook
             "FROM \"transaction_type\" k CROSS JOIN \"transaction\" t ON t.transaction_type_id = k.id "
             "WHERE t.business_id = ?3 AND k.content_key IN %2%3 AND t.transaction_date BETWEEN ?1 AND ?2)) "
             "+ (SELECT COUNT(*) FROM transfers) AS row_count, "
-            "%4 + %5 "
-            "+ COALESCE((SELECT SUM(amount) FROM transfers), 0) AS closing")
+            "%4 "
+            "+ COALESCE((SELECT SUM(amount) FROM transfers), 0) AS period_sum")
             .arg(bookTransfersSql(isDayBook, QStringLiteral("?2")), kBookKinds,
                  isDayBook ? QString()
                            : QStringLiteral(" AND t.payment_mode_id IN (SELECT id FROM cash_mode) AND "
                                             "COALESCE(t.cash, 0) != 0"),
-                 bookOpeningSql(isDayBook),
                  bookSumSql(isDayBook, isDayBook ? QStringLiteral("t.transaction_date BETWEEN ?1 AND ?2")
                                                  : QStringLiteral("t.transaction_date BETWEEN ?1 AND ?2 AND "
                                                                   "COALESCE(t.cash, 0) != 0")));
@@ -232,7 +231,7 @@ QList<DayAndCashBookRow> dayAndCashBookRowsOf(const database::engine::QueryResul
 DayAndCashBookTotals dayAndCashBookTotalsOf(const database::engine::QueryResult& totals) {
     if (totals.rows.empty()) return {};
     const ResultRow row(totals, 0);
-    return {int(row.integer(QStringLiteral("row_count"))), row.real(QStringLiteral("closing"))};
+    return {int(row.integer(QStringLiteral("row_count"))), row.real(QStringLiteral("period_sum"))};
 }
 
 DayAndCashBookRow readDayAndCashBookRow(const ResultRow& row) {

@@ -37,10 +37,11 @@ ReportQuery dayAndCashBookQuery(qint64 toMs, bool isDayBook, qint64 fromMs, cons
     ReportRepository& reports, qint64 toMs, bool isDayBook, qint64 fromMs, const QString& businessId,
     ReportRepository::RowsCallback<DayAndCashBookRow> onRows, ReportRepository::ErrorCallback onError = {});
 
-// The number of the book's rows (the opening among them) and its closing balance.
+// The number of the book's rows (the opening among them) and the sum of its rows after the opening:
+// the closing balance is the opening's (the first row's balance) plus that sum.
 struct DayAndCashBookTotals {
     int rows = 0;
-    double closing = 0;
+    double periodSum = 0;
     bool operator==(const DayAndCashBookTotals&) const = default;
 };
 

@@ -116,7 +116,8 @@ void DayAndCashBookReportScreen::showState(const DayAndCashBookReportState& stat
         if (state.totals.rows == 0)
             frame_->setTotals({});
         else
-            frame_->setTotals({{true, uikit::tr2(bt::totalAmount), state.totals.closing}});
+            frame_->setTotals(
+                {{true, uikit::tr2(bt::totalAmount), state.firstRowBalance + state.totals.periodSum}});
     }
     shown_ = state;
 }
