@@ -73,6 +73,7 @@ std::function<void(const Rows&)> answered(Done done) {
 DatabaseClient::ErrorCallback failed(const Done& done) { return done.fail; }
 
 reports::ReportQuery pageOf(const PagedQuerySpec& spec, int limit) {
+    if (spec.rowsPlacePage) return {spec.rowsSql, spec.params + QVariantList{limit, 0}, {}};
     return {spec.rowsSql + QStringLiteral(" LIMIT ?"), spec.params + QVariantList{limit}, {}};
 }
 reports::ReportQuery countOf(const PagedQuerySpec& spec) { return {spec.countSql, spec.params, {}}; }
@@ -229,13 +230,26 @@ int main(int argc, char** argv) {
                             return repo.watchExpenseCategoryRows(to, from, business,
                                                                  answered<QList<ExpenseCategoryRow>>(d), failed(d));
                         }}});
-        for (const bool dayBook : {false, true})
-            list.push_back({(dayBook ? "day book" : "cash book") + in,
+        for (const bool dayBook : {false, true}) {
+            const PagedQuerySpec spec = dayAndCashBookPages(to, dayBook, from, business);
+            list.push_back({(dayBook ? "day book, page and totals" : "cash book, page and totals") + in,
+                            {pageOf(spec, 100), countOf(spec)},
+                            {[&, from, to, dayBook](Done d) {
+                                 return watchDayAndCashBookFirstRows(repo, to, dayBook, from, business, 100,
+                                                                     answered<QList<DayAndCashBookRow>>(d), failed(d));
+                             },
+                             [&, from, to, dayBook](Done d) {
+                                 return readDayAndCashBookTotals(repo, to, dayBook, from, business,
+                                                                 answered<DayAndCashBookTotals>(d), failed(d));
+                             }}});
+            // What the screen read before it was paged (every row), and reads for the PDF.
+            list.push_back({(dayBook ? "day book, every row (the PDF's)" : "cash book, every row (the PDF's)") + in,
                             {dayAndCashBookQuery(to, dayBook, from, business)},
                             {[&, from, to, dayBook](Done d) {
                                 return watchDayAndCashBookRows(repo, to, dayBook, from, business,
                                                                answered<QList<DayAndCashBookRow>>(d), failed(d));
                             }}});
+        }
         list.push_back(
             {"cash & banks ledger (cash)" + in,
              {ReportQuery{settings::payModeLedgerSql(true), {QStringLiteral("pm-cash"), from, to, business}, {}}},
@@ -257,7 +271,23 @@ int main(int argc, char** argv) {
                             return watchMobileBankingRows(repo, to, from, business,
                                                           answered<QList<MobileBankingRow>>(d), failed(d));
                         }}});
-        list.push_back({"daily transactions" + in, {dailyTransactionQuery(to, from, business)}, {[&, from, to](Done d) {
+        {
+            const PagedQuerySpec spec = dailyTransactionPages(to, from, business);
+            list.push_back({"daily transactions, page and count" + in,
+                            {pageOf(spec, 100), countOf(spec)},
+                            {[&, from, to](Done d) {
+                                 return watchDailyTransactionFirstRows(
+                                     repo, to, from, business, 100, answered<QList<DailyTransactionRow>>(d), failed(d));
+                             },
+                             [&, from, to](Done d) {
+                                 return readDailyTransactionCount(repo, to, from, business, answered<int>(d),
+                                                                  failed(d));
+                             }}});
+        }
+        // What the screen read before it was paged (every row), and reads for the PDF.
+        list.push_back({"daily transactions, every row (the PDF's)" + in,
+                        {dailyTransactionQuery(to, from, business)},
+                        {[&, from, to](Done d) {
                             return watchDailyTransactionRows(repo, to, from, business,
                                                              answered<QList<DailyTransactionRow>>(d), failed(d));
                         }}});

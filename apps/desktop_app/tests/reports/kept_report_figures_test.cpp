@@ -4,6 +4,7 @@
 #include "cash/data/cash_register_repository.h"
 #include "reports/data/book_report_queries.h"
 #include "reports/data/cash_bank_accounts_queries.h"
+#include "reports/data/daily_transaction_queries.h"
 #include "reports/data/mobile_banking_queries.h"
 #include "reports/data/profit_loss_queries.h"
 #include "reports/data/sale_purchase_report_queries.h"
@@ -90,14 +91,14 @@ const Swap kSalesCogs{
     " FROM sales s CROSS JOIN sale_details sd ON sd.sale_id = s.id"
     " WHERE s.invoice_date BETWEEN :from_date AND :to_date), "};
 
-// The statement's sales and returns, in one walk of the period's money rows and in the two walks
-// it made before.
+// The statement's sales and returns, in one walk of their money rows by kind and in the two walks
+// of every money row of the period it made before.
 const Swap kMoneySums{
     "money_sums AS ("
     " SELECT COALESCE(SUM(CASE WHEN tt.content_key = 'sale' THEN t.total_amount END), 0) AS total_sales,"
     "  COALESCE(SUM(CASE WHEN tt.content_key = 'sale_return' THEN t.total_amount END), 0) AS total_sales_return"
-    " FROM \"transaction\" t JOIN transaction_type tt ON tt.id = t.transaction_type_id"
-    " WHERE t.transaction_date BETWEEN :from_date AND :to_date), "
+    " FROM transaction_type tt CROSS JOIN \"transaction\" t ON t.transaction_type_id = tt.id"
+    " WHERE tt.content_key IN ('sale', 'sale_return') AND t.transaction_date BETWEEN :from_date AND :to_date), "
     "tbl_sales AS (SELECT total_sales FROM money_sums), "
     "tbl_sales_return AS (SELECT total_sales_return FROM money_sums), ",
     "tbl_sales AS ("
@@ -108,6 +109,26 @@ const Swap kMoneySums{
     " SELECT COALESCE(SUM(CASE WHEN tt.content_key = 'sale_return' THEN t.total_amount END), 0)"
     "  AS total_sales_return"
     " FROM \"transaction\" t JOIN transaction_type tt ON tt.id = t.transaction_type_id"
+    " WHERE t.transaction_date BETWEEN :from_date AND :to_date), "};
+
+// The statement's shop-borne charges found by the period's sale money rows, and as it summed them
+// before: every charge of the file per sale, then joined to the period's money rows.
+const Swap kSaleCharges{
+    "tbl_additional_charges AS ("
+    " SELECT COALESCE(SUM(c.amount), 0) AS total_sales_additional_charges"
+    " FROM transaction_type tt CROSS JOIN \"transaction\" t ON t.transaction_type_id = tt.id"
+    " CROSS JOIN sale_additional_charges c ON c.sale_id = t.reference_no"
+    " WHERE tt.content_key = 'sale' AND t.transaction_date BETWEEN :from_date AND :to_date"
+    " AND c.is_my_expense = 1), ",
+    "sale_my_charges AS ("
+    " SELECT sale_id, is_my_expense, SUM(amount) AS amount FROM sale_additional_charges"
+    " WHERE is_my_expense = 1 GROUP BY sale_id, is_my_expense), "
+    "tbl_additional_charges AS ("
+    " SELECT COALESCE(SUM(CASE WHEN tt.content_key = 'sale' THEN c.amount END), 0)"
+    "  AS total_sales_additional_charges"
+    " FROM sale_my_charges c"
+    " CROSS JOIN \"transaction\" t ON t.reference_no = c.sale_id"
+    " JOIN transaction_type tt ON tt.id = t.transaction_type_id"
     " WHERE t.transaction_date BETWEEN :from_date AND :to_date), "};
 
 // The invoice-wise profit as it was computed before, summing each period sale's lines.
@@ -439,6 +460,72 @@ const char* const kDayBookBefore =
     "transaction_date, place, transaction_id ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS "
     "running_balance FROM book ORDER BY transaction_date, place, transaction_id";
 
+// Mobile banking as it was read before: each kind's vouchers a subquery on the right of a left join.
+const char* const kMobileBankingBefore =
+    "WITH mainTable AS (SELECT pa.name AS party_name, pa.phone AS phone, t.transaction_date AS "
+    "transaction_date, tt.name AS transaction_type, COALESCE(sa.other_name, sr.other_name, pu.other_name, "
+    "pr.other_name, ex.other_name, oi.other_name, fi.other_name, fo.other_name, ar.other_name, "
+    "ap.other_name) AS fund_trans_name, SUM(t.total_amount) AS total_amount, COALESCE(sa.pay_mode, "
+    "sr.pay_mode, pu.pay_mode, pr.pay_mode, ex.pay_mode, oi.pay_mode, fi.pay_mode, fo.pay_mode, "
+    "ar.pay_mode, ap.pay_mode) AS payment_mode, COALESCE(sa.invoice_no, sr.invoice_no, pu.invoice_no, "
+    "pr.invoice_no, ex.invoice_no, oi.invoice_no, fi.invoice_no, fo.invoice_no, ar.invoice_no, "
+    "ap.invoice_no) AS invoice_no FROM \"transaction\" t INNER JOIN \"transaction_type\" tt ON tt.id = "
+    "t.transaction_type_id LEFT JOIN \"parties\" pa ON pa.id = COALESCE(t.customer_id, t.supplier_id) "
+    "LEFT JOIN (SELECT x.id AS id, x.invoice_no AS invoice_no, m.name AS pay_mode, '' AS other_name FROM "
+    "\"sales\" x INNER JOIN \"mst_tbl_payment_mode\" m ON m.id = x.payment_mode_id WHERE m.content_key = "
+    "'mobile_banking') sa ON sa.id = t.reference_no LEFT JOIN (SELECT x.id AS id, x.return_no AS "
+    "invoice_no, m.name AS pay_mode, '' AS other_name FROM \"sale_returns\" x INNER JOIN "
+    "\"mst_tbl_payment_mode\" m ON m.id = x.payment_mode_id WHERE m.content_key = 'mobile_banking') sr ON "
+    "sr.id = t.reference_no LEFT JOIN (SELECT x.id AS id, x.bill_no AS invoice_no, m.name AS pay_mode, '' "
+    "AS other_name FROM \"purchases\" x INNER JOIN \"mst_tbl_payment_mode\" m ON m.id = x.payment_mode_id "
+    "WHERE m.content_key = 'mobile_banking') pu ON pu.id = t.reference_no LEFT JOIN (SELECT x.id AS id, "
+    "x.return_no AS invoice_no, m.name AS pay_mode, '' AS other_name FROM \"purchase_returns\" x INNER "
+    "JOIN \"mst_tbl_payment_mode\" m ON m.id = x.payment_mode_id WHERE m.content_key = 'mobile_banking') "
+    "pr ON pr.id = t.reference_no LEFT JOIN (SELECT x.id AS id, '' AS invoice_no, m.name AS pay_mode, '' "
+    "AS other_name FROM \"expenses\" x INNER JOIN \"mst_tbl_payment_mode\" m ON m.id = x.payment_mode_id "
+    "WHERE m.content_key = 'mobile_banking') ex ON ex.id = t.reference_no LEFT JOIN (SELECT x.id AS id, "
+    "'' AS invoice_no, m.name AS pay_mode, '' AS other_name FROM \"others_income\" x INNER JOIN "
+    "\"mst_tbl_payment_mode\" m ON m.id = x.payment_mode_id WHERE m.content_key = 'mobile_banking') oi ON "
+    "oi.id = t.reference_no LEFT JOIN (SELECT x.id AS id, '' AS invoice_no, m.name AS pay_mode, oth.name "
+    "AS other_name FROM \"contra\" x INNER JOIN \"mst_tbl_payment_mode\" m ON m.id = x.to_payment_mode_id "
+    "INNER JOIN \"mst_tbl_payment_mode\" oth ON oth.id = x.from_payment_mode_id WHERE m.content_key = "
+    "'mobile_banking') fi ON fi.id = t.reference_no LEFT JOIN (SELECT x.id AS id, '' AS invoice_no, "
+    "m.name AS pay_mode, oth.name AS other_name FROM \"contra\" x INNER JOIN \"mst_tbl_payment_mode\" m "
+    "ON m.id = x.from_payment_mode_id INNER JOIN \"mst_tbl_payment_mode\" oth ON oth.id = "
+    "x.to_payment_mode_id WHERE m.content_key = 'mobile_banking') fo ON fo.id = t.reference_no LEFT JOIN "
+    "(SELECT x.id AS id, x.invoice_no AS invoice_no, m.name AS pay_mode, '' AS other_name FROM "
+    "\"party_receive_payments\" x INNER JOIN \"mst_tbl_payment_mode\" m ON m.id = x.payment_mode_id WHERE "
+    "m.content_key = 'mobile_banking' AND x.payment_type = 1) ar ON ar.id = t.reference_no LEFT JOIN "
+    "(SELECT x.id AS id, x.invoice_no AS invoice_no, m.name AS pay_mode, '' AS other_name FROM "
+    "\"party_receive_payments\" x INNER JOIN \"mst_tbl_payment_mode\" m ON m.id = x.payment_mode_id WHERE "
+    "m.content_key = 'mobile_banking' AND x.payment_type = 0) ap ON ap.id = t.reference_no WHERE "
+    "+t.business_id = ?3 AND tt.content_key IN ('purchase', 'purchase_return', 'sale', 'sale_return', "
+    "'expense', 'cash_in', 'cash_out', 'party_payment', 'payment_received', 'other_income', "
+    "'fund_transfer_cash_out', 'fund_transfer_cash_in', 'fund_transfer') AND t.transaction_date BETWEEN "
+    "?1 AND ?2 AND t.reference_no IN (SELECT x.id FROM \"mst_tbl_payment_mode\" m CROSS JOIN \"sales\" x "
+    "ON x.payment_mode_id = m.id WHERE m.content_key = 'mobile_banking' UNION ALL SELECT x.id FROM "
+    "\"mst_tbl_payment_mode\" m CROSS JOIN \"sale_returns\" x ON x.payment_mode_id = m.id WHERE "
+    "m.content_key = 'mobile_banking' UNION ALL SELECT x.id FROM \"mst_tbl_payment_mode\" m CROSS JOIN "
+    "\"purchases\" x ON x.payment_mode_id = m.id WHERE m.content_key = 'mobile_banking' UNION ALL SELECT "
+    "x.id FROM \"mst_tbl_payment_mode\" m CROSS JOIN \"purchase_returns\" x ON x.payment_mode_id = m.id "
+    "WHERE m.content_key = 'mobile_banking' UNION ALL SELECT x.id FROM \"mst_tbl_payment_mode\" m CROSS "
+    "JOIN \"expenses\" x ON x.payment_mode_id = m.id WHERE m.content_key = 'mobile_banking' UNION ALL "
+    "SELECT x.id FROM \"mst_tbl_payment_mode\" m CROSS JOIN \"others_income\" x ON x.payment_mode_id = "
+    "m.id WHERE m.content_key = 'mobile_banking' UNION ALL SELECT x.id FROM \"mst_tbl_payment_mode\" m "
+    "CROSS JOIN \"contra\" x ON x.to_payment_mode_id = m.id WHERE m.content_key = 'mobile_banking' UNION "
+    "ALL SELECT x.id FROM \"mst_tbl_payment_mode\" m CROSS JOIN \"contra\" x ON x.from_payment_mode_id = "
+    "m.id WHERE m.content_key = 'mobile_banking' UNION ALL SELECT x.id FROM \"mst_tbl_payment_mode\" m "
+    "CROSS JOIN \"party_receive_payments\" x ON x.payment_mode_id = m.id WHERE m.content_key = "
+    "'mobile_banking' AND x.payment_type = 1 UNION ALL SELECT x.id FROM \"mst_tbl_payment_mode\" m CROSS "
+    "JOIN \"party_receive_payments\" x ON x.payment_mode_id = m.id WHERE m.content_key = 'mobile_banking' "
+    "AND x.payment_type = 0) GROUP BY pa.name, tt.name, t.transaction_date, pa.phone, sa.pay_mode, "
+    "sr.pay_mode, pu.pay_mode, pr.pay_mode, ex.pay_mode, oi.pay_mode, fi.pay_mode, fo.pay_mode, "
+    "ar.pay_mode, ap.pay_mode, sa.other_name, sr.other_name, pu.other_name, pr.other_name, ex.other_name, "
+    "oi.other_name, fi.other_name, fo.other_name, ar.other_name, ap.other_name, sa.invoice_no, "
+    "sr.invoice_no, pu.invoice_no, pr.invoice_no, ex.invoice_no, oi.invoice_no, fi.invoice_no, "
+    "fo.invoice_no, ar.invoice_no, ap.invoice_no) SELECT * FROM mainTable WHERE payment_mode IS NOT NULL "
+    "ORDER BY transaction_date ASC";
+
 // The cash and bank accounts' balances as they were read before: each kind's vouchers of the
 // business by the business's index, their money row's type, pay mode and party found by key.
 QString formerAccountsSql() {
@@ -520,6 +607,8 @@ const std::vector<Converted>& convertedReports() {
         {"profit and loss", [](qint64 from, qint64 to) { return profitAndLossQuery(from, to); }, nullptr, kSalesCogs},
         {"profit and loss, its sales and returns", [](qint64 from, qint64 to) { return profitAndLossQuery(from, to); },
          nullptr, kMoneySums},
+        {"profit and loss, its shop-borne charges",
+         [](qint64 from, qint64 to) { return profitAndLossQuery(from, to); }, nullptr, kSaleCharges},
         {"invoice-wise profit", [](qint64 from, qint64 to) { return invoiceWiseProfitLossQuery(from, to); },
          kInvoiceWiseFromLines, std::nullopt, 2},
         {"sales transactions",
@@ -893,6 +982,75 @@ protected:
             EXPECT_EQ(paged.count(), expected.size()) << "invoice-wise pages after " << after;
         }
     }
+    // A book read a page at a time (of one, two and three rows) against its whole read: the same
+    // rows in the same order, each page's running balance starting from the rows before it, and
+    // the count of the totals and the closing balance they make with the opening.
+    void expectBookPagesAlike(bool isDayBook, qint64 from, qint64 to, const char* after) {
+        const QString what = QStringLiteral("%1 pages after %2").arg(isDayBook ? "day book" : "cash book", after);
+        const ReportQuery book = dayAndCashBookQuery(to, isDayBook, from, kBusiness);
+        const QList<DayAndCashBookRow> whole = dayAndCashBookRowsOf(database.db->getAll(book.sql, book.params));
+        const database::engine::PagedQuery paged =
+            reports->pagedRows(dayAndCashBookPages(to, isDayBook, from, kBusiness));
+        const auto shown = [](const QList<DayAndCashBookRow>& rows) {
+            QStringList out;
+            for (const DayAndCashBookRow& r : rows)
+                out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                           .arg(r.transactionId)
+                           .arg(r.transactionDate)
+                           .arg(r.name)
+                           .arg(r.cashIn)
+                           .arg(r.cashOut)
+                           .arg(r.voucherKind)
+                           .arg(QString::number(r.runningBalance, 'f', 6));
+            return out;
+        };
+        for (const int size : {1, 2, 3}) {
+            QList<DayAndCashBookRow> pages;
+            for (int offset = 0; offset < whole.size() + size; offset += size)
+                pages += dayAndCashBookRowsOf(paged.rows(offset, size));
+            EXPECT_EQ(shown(pages).join(QLatin1Char('\n')), shown(whole).join(QLatin1Char('\n')))
+                << qPrintable(what) << " of " << size;
+        }
+        const DayAndCashBookTotals totals =
+            dayAndCashBookTotalsOf(database.db->getAll(paged.spec().countSql, paged.spec().params));
+        EXPECT_EQ(totals.rows, whole.size()) << qPrintable(what);
+        ASSERT_FALSE(whole.isEmpty()) << qPrintable(what);
+        EXPECT_NEAR(whole.first().runningBalance + totals.periodSum, dayAndCashBookClosingBalance(whole), 1e-6)
+            << qPrintable(what);
+        EXPECT_EQ(paged.count(), whole.size()) << qPrintable(what);
+    }
+    // The daily transactions a page at a time against their whole read, and against the former
+    // read (by date and voucher only) as the same rows.
+    void expectDailyPagesAlike(const char* after) {
+        for (const auto& [from, to] : {std::pair{kYearFrom, kYearTo}, std::pair{kDayFrom, kYearTo}}) {
+            const QString what = QStringLiteral("daily transactions from %1 after %2").arg(from).arg(after);
+            const ReportQuery daily = dailyTransactionQuery(to, from, kBusiness);
+            const QStringList whole = rowsOf(daily.sql, daily.params);
+            QString formerSql = daily.sql;
+            ASSERT_TRUE(formerSql.endsWith(QLatin1String(", money_id ASC"))) << "the daily order moved";
+            formerSql.chop(int(qstrlen(", money_id ASC")));
+            QStringList former = rowsOf(formerSql, daily.params), sortedWhole = whole;
+            std::sort(former.begin(), former.end());
+            std::sort(sortedWhole.begin(), sortedWhole.end());
+            EXPECT_EQ(sortedWhole, former) << qPrintable(what);
+            const database::engine::PagedQuery paged = reports->pagedRows(dailyTransactionPages(to, from, kBusiness));
+            for (const int size : {1, 2, 3}) {
+                QStringList pages;
+                for (int offset = 0; offset < whole.size() + size; offset += size)
+                    for (const QVariantList& row : paged.rows(offset, size).rows) {
+                        QStringList cells;
+                        for (const QVariant& v : row) cells << (v.isNull() ? QStringLiteral("null") : v.toString());
+                        pages << cells.join('|');
+                    }
+                EXPECT_EQ(pages.join(QLatin1Char('\n')), whole.join(QLatin1Char('\n')))
+                    << qPrintable(what) << " of " << size;
+            }
+            EXPECT_EQ(paged.count(), whole.size()) << qPrintable(what);
+            if (from == kYearFrom) {
+                EXPECT_GT(whole.size(), 10) << qPrintable(what) << ": a fixture that shows little";
+            }
+        }
+    }
     // The Cash Book and the Day Book against their former reads, and the cash register report's
     // registers against its former rows folded by the register totals' rule.
     void expectCashReportsAlike(const char* after) {
@@ -903,6 +1061,7 @@ protected:
                 const QStringList before = rowsOf(isDayBook ? kDayBookBefore : kCashBookBefore, book.params);
                 EXPECT_EQ(rowsOf(book.sql, book.params), before)
                     << (isDayBook ? "day book" : "cash book") << " after " << after;
+                expectBookPagesAlike(isDayBook, from, to, after);
                 if (from == kYearFrom) {
                     EXPECT_GT(before.size(), 2) << (isDayBook ? "day book" : "cash book") << " after " << after
                                                 << ": a fixture that shows nothing";
@@ -942,6 +1101,8 @@ protected:
             mobileBefore.replace(byVouchers, QStringLiteral("GROUP BY"));
             const QStringList mobileRows = rowsOf(mobileBefore, mobile.params);
             EXPECT_EQ(rowsOf(mobile.sql, mobile.params), mobileRows) << "mobile banking after " << after;
+            EXPECT_EQ(rowsOf(kMobileBankingBefore, mobile.params), mobileRows)
+                << "mobile banking against its former joins after " << after;
             if (from == kYearFrom) {
                 EXPECT_FALSE(mobileRows.isEmpty()) << "mobile banking after " << after << ": a fixture that shows nothing";
             }
@@ -1012,6 +1173,7 @@ protected:
         expectUserWiseAlike(after);
         expectInvoiceWisePagesAlike(after);
         expectCashReportsAlike(after);
+        expectDailyPagesAlike(after);
         for (const Converted& c : convertedReports()) {
             for (const auto& [from, to] :
                  {std::pair{kYearFrom, kYearTo}, std::pair{kDayFrom, kYearTo}, std::pair{kWeeksFrom, kYearTo}}) {

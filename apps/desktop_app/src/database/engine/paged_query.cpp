@@ -16,7 +16,9 @@ int PagedQuery::count() const {
     return row && !row->isEmpty() ? row->first().toInt() : 0;
 }
 
-QString PagedQuery::rowsSql() const { return spec_.rowsSql + QStringLiteral(" LIMIT ? OFFSET ?"); }
+QString PagedQuery::rowsSql() const {
+    return spec_.rowsPlacePage ? spec_.rowsSql : spec_.rowsSql + QStringLiteral(" LIMIT ? OFFSET ?");
+}
 
 QVariantList PagedQuery::rowsParams(int offset, int limit) const {
     QVariantList params = spec_.params;

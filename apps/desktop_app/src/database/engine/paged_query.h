@@ -23,6 +23,9 @@ struct PagedQuerySpec {
     QString rowsSql;
     // Bound to both statements (never spliced into the text).
     QVariantList params;
+    // Whether `rowsSql` places the page itself: the two parameters after `params` are its limit and
+    // its offset (a page whose rows need a sum of the rows before it), and nothing is added.
+    bool rowsPlacePage = false;
 };
 
 class PagedQuery {

@@ -27,19 +27,32 @@ QString mobileVoucherIds(const MobileVoucher& v) {
              v.where ? QStringLiteral(" AND ") + QLatin1String(v.where) : QString());
 }
 
-// One voucher kind limited to mobile banking pay modes: its id, invoice number, pay mode name and
-// other account.
-QString mobileSubSelect(const MobileVoucher& v) {
-    const QString other = v.other ? QStringLiteral("oth.name") : QStringLiteral("''");
-    const QString otherJoin =
-        v.other ? QStringLiteral(" INNER JOIN \"mst_tbl_payment_mode\" oth ON oth.id = x.%1").arg(QLatin1String(v.other))
-                : QString();
-    return QStringLiteral(
-               "LEFT JOIN (SELECT x.id AS id, %1 AS invoice_no, m.name AS pay_mode, %2 AS other_name "
-               "FROM \"%3\" x INNER JOIN \"mst_tbl_payment_mode\" m ON m.id = x.%4%5 "
-               "WHERE m.content_key = 'mobile_banking'%6) %7 ON %7.id = t.reference_no")
-        .arg(QLatin1String(v.invoice), other, QLatin1String(v.table), QLatin1String(v.payMode), otherJoin,
-             v.where ? QStringLiteral(" AND ") + QLatin1String(v.where) : QString(), QLatin1String(v.alias));
+// One voucher kind limited to mobile banking pay modes, found by the money row's reference: plain
+// joins by id (a subquery on the right of a left join was made a table of every such voucher, with
+// an index of its own, on every run). A row of the kind is there only when its pay mode is a mobile
+// banking one (and its other account is there); else its values are NULL.
+QString mobileJoins(const MobileVoucher& v) {
+    const QString a = QLatin1String(v.alias);
+    QString sql =
+        QStringLiteral(
+            "LEFT JOIN \"%1\" %2_x ON %2_x.id = t.reference_no "
+            "LEFT JOIN \"mst_tbl_payment_mode\" %2_m ON %2_m.id = %2_x.%3 AND %2_m.content_key = 'mobile_banking'%4")
+            .arg(QLatin1String(v.table), a, QLatin1String(v.payMode),
+                 v.where ? QStringLiteral(" AND ") +
+                               QString::fromLatin1(v.where).replace(QLatin1String("x."), a + QStringLiteral("_x."))
+                         : QString());
+    if (v.other)
+        sql += QStringLiteral(" LEFT JOIN \"mst_tbl_payment_mode\" %1_o ON %1_o.id = %1_x.%2 AND %1_m.id IS NOT NULL")
+                   .arg(a, QLatin1String(v.other));
+    return sql;
+}
+
+// A value of the kind's row when it is there.
+QString mobileValue(const MobileVoucher& v, const QString& value) {
+    const QString a = QLatin1String(v.alias);
+    const QString there =
+        v.other ? QStringLiteral("%1_o.id IS NOT NULL").arg(a) : QStringLiteral("%1_m.id IS NOT NULL").arg(a);
+    return QStringLiteral("CASE WHEN %1 THEN %2 END").arg(there, value);
 }
 
 }  // namespace
@@ -59,16 +72,18 @@ ReportQuery mobileBankingQuery(qint64 end, qint64 start, const QString& business
     };
     QStringList joins, payModes, others, invoices, ids;
     for (const MobileVoucher& v : vouchers) {
-        joins << mobileSubSelect(v);
+        joins << mobileJoins(v);
         ids << mobileVoucherIds(v);
         const QString a = QLatin1String(v.alias);
-        payModes << a + QStringLiteral(".pay_mode");
-        others << a + QStringLiteral(".other_name");
-        invoices << a + QStringLiteral(".invoice_no");
+        payModes << mobileValue(v, a + QStringLiteral("_m.name"));
+        others << mobileValue(v, v.other ? a + QStringLiteral("_o.name") : QStringLiteral("''"));
+        invoices << mobileValue(v,
+                                QString::fromLatin1(v.invoice).replace(QLatin1String("x."), a + QStringLiteral("_x.")));
     }
     const QString sql =
         QStringLiteral(
-            "WITH mainTable AS (SELECT pa.name AS party_name, pa.phone AS phone, t.transaction_date AS transaction_date, "
+            "WITH mainTable AS (SELECT pa.name AS party_name, pa.phone AS phone, t.transaction_date AS "
+            "transaction_date, "
             "tt.name AS transaction_type, COALESCE(%1) AS fund_trans_name, SUM(t.total_amount) AS total_amount, "
             "COALESCE(%2) AS payment_mode, COALESCE(%3) AS invoice_no "
             "FROM \"transaction\" t INNER JOIN \"transaction_type\" tt ON tt.id = t.transaction_type_id "

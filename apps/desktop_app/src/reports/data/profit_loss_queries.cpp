@@ -27,24 +27,23 @@ QString profitAndLossSql() {
         " JOIN others_income_types oit ON oit.id = oi.others_income_type_id"
         " WHERE t.transaction_date BETWEEN :from_date AND :to_date"
         " GROUP BY oit.name), "
-        // The period's sales and returns in one walk of its money rows.
+        // The period's sales and returns in one walk of their money rows in the kinds' index (it
+        // holds the date and the amount), not of every money row of the period from the table.
         "money_sums AS ("
         " SELECT COALESCE(SUM(CASE WHEN tt.content_key = 'sale' THEN t.total_amount END), 0) AS total_sales,"
         "  COALESCE(SUM(CASE WHEN tt.content_key = 'sale_return' THEN t.total_amount END), 0) AS total_sales_return"
-        " FROM \"transaction\" t JOIN transaction_type tt ON tt.id = t.transaction_type_id"
-        " WHERE t.transaction_date BETWEEN :from_date AND :to_date), "
+        " FROM transaction_type tt CROSS JOIN \"transaction\" t ON t.transaction_type_id = tt.id"
+        " WHERE tt.content_key IN ('sale', 'sale_return') AND t.transaction_date BETWEEN :from_date AND :to_date), "
         "tbl_sales AS (SELECT total_sales FROM money_sums), "
         "tbl_sales_return AS (SELECT total_sales_return FROM money_sums), "
-        "sale_my_charges AS ("
-        " SELECT sale_id, is_my_expense, SUM(amount) AS amount FROM sale_additional_charges"
-        " WHERE is_my_expense = 1 GROUP BY sale_id, is_my_expense), "
+        // The shop-borne charges of the period's sale money rows, found by their sale (not every
+        // charge of the file summed per sale first).
         "tbl_additional_charges AS ("
-        " SELECT COALESCE(SUM(CASE WHEN tt.content_key = 'sale' THEN c.amount END), 0)"
-        "  AS total_sales_additional_charges"
-        " FROM sale_my_charges c"
-        " CROSS JOIN \"transaction\" t ON t.reference_no = c.sale_id"
-        " JOIN transaction_type tt ON tt.id = t.transaction_type_id"
-        " WHERE t.transaction_date BETWEEN :from_date AND :to_date), "
+        " SELECT COALESCE(SUM(c.amount), 0) AS total_sales_additional_charges"
+        " FROM transaction_type tt CROSS JOIN \"transaction\" t ON t.transaction_type_id = tt.id"
+        " CROSS JOIN sale_additional_charges c ON c.sale_id = t.reference_no"
+        " WHERE tt.content_key = 'sale' AND t.transaction_date BETWEEN :from_date AND :to_date"
+        " AND c.is_my_expense = 1), "
         // Each sale's cost and lines as kept when its lines were written ("sale_line_totals").
         "sales_cogs AS ("
         " SELECT COALESCE(SUM(l.sales_cost), 0) AS amount, COALESCE(SUM(l.lines), 0) AS lines"

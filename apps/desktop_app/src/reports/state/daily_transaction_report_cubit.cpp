@@ -5,6 +5,41 @@ namespace reports {
 DailyTransactionReportCubit::DailyTransactionReportCubit(ReportRepository& reports,
                                                          accounts::BusinessProfileStore& businesses,
                                                          const QString& businessId)
-    : ReportCubit(businesses, businessId, periodAndBusinessWatch(reports, businessId, &watchDailyTransactionRows)) {}
+    : ReportCubit<DailyTransactionReportState>(
+          DailyTransactionReportState{}, businesses, businessId,
+          [&reports, businessId](const PeriodBounds& bounds, const DailyTransactionReportState&,
+                                 std::function<void(const QList<DailyTransactionRow>&)> deliver) {
+              return asSubscription(watchDailyTransactionFirstRows(reports, bounds.end, bounds.start, businessId,
+                                                                   kPageSize, std::move(deliver)));
+          },
+          false),
+      reports_(reports),
+      businessId_(businessId) {
+    loadDailyTransactionReport(state().period);
+}
+
+DailyTransactionReportCubit::~DailyTransactionReportCubit() { countRead_.cancel(); }
+
+void DailyTransactionReportCubit::loadDailyTransactionReport(const uikit::DateRange& period) {
+    if (isClosed()) return;
+    countRead_.cancel();
+    load(period, [](DailyTransactionReportState& next) { ++next.loads; });
+    if (isClosed()) return;
+    const PeriodBounds bounds = periodBounds(state().period);
+    const quint64 loads = state().loads;
+    countRead_ =
+        readDailyTransactionCount(reports_, bounds.end, bounds.start, businessId_, [this, loads](const int& count) {
+            if (isClosed() || loads != state().loads) return;
+            DailyTransactionReportState next = state();
+            next.count = count;
+            next.countOfLoad = loads;
+            emitState(std::move(next));
+        });
+}
+
+database::engine::PagedQuery DailyTransactionReportCubit::pages() const {
+    const PeriodBounds bounds = periodBounds(state().period);
+    return reports_.pagedRows(dailyTransactionPages(bounds.end, bounds.start, businessId_));
+}
 
 }  // namespace reports

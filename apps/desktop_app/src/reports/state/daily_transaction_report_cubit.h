@@ -7,19 +7,41 @@ namespace reports {
 
 enum class DailyTransactionStatus { initial, loading };
 
-using DailyTransactionReportState =
-    ReportState<DailyTransactionStatus::initial, DailyTransactionRow, ReportPeriodKind::monthToDate>;
+// `rows` are the first page of the period's rows and `count` the number of every one of them; both
+// answer once per load. Later pages are read as the list needs them (`pages()`), so a year's
+// 200,000 rows are never held. `loads` numbers the loads; `rowsOfLoad` and `countOfLoad` the load
+// the rows and the count answer.
+struct DailyTransactionReportState
+    : ReportState<DailyTransactionStatus::initial, DailyTransactionRow, ReportPeriodKind::monthToDate> {
+    int count = 0;
+    quint64 loads = 0;
+    quint64 rowsOfLoad = 0;
+    quint64 countOfLoad = 0;
+    bool operator==(const DailyTransactionReportState&) const = default;
+};
 
 class DailyTransactionReportCubit : public ReportCubit<DailyTransactionReportState> {
     Q_OBJECT
 public:
+    // The rows of the first page, and of each page the list reads after it.
+    static constexpr int kPageSize = 100;
+
     DailyTransactionReportCubit(ReportRepository& reports, accounts::BusinessProfileStore& businesses,
                                 const QString& businessId);
-    void loadDailyTransactionReport(const uikit::DateRange& period) { load(period); }
+    ~DailyTransactionReportCubit() override;
+    void loadDailyTransactionReport(const uikit::DateRange& period);
+    // Every row of the state's period, in pages.
+    database::engine::PagedQuery pages() const;
 
 protected:
     // The business in, the rows held show (none at first) while the first answer comes.
     void onBusiness(DailyTransactionReportState& state) override { state.status = DailyTransactionStatus::initial; }
+    void onRows(DailyTransactionReportState& state) override { state.rowsOfLoad = state.loads; }
+
+private:
+    ReportRepository& reports_;
+    QString businessId_;
+    database::engine::WatchSubscription countRead_;
 };
 
 }  // namespace reports

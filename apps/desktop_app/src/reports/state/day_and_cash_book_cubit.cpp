@@ -5,12 +5,35 @@ namespace reports {
 DayAndCashBookReportCubit::DayAndCashBookReportCubit(ReportRepository& reports,
                                                      accounts::BusinessProfileStore& businesses,
                                                      const QString& businessId, bool isDayBook)
-    : ReportCubit(businesses, businessId,
-                  [&reports, businessId, isDayBook](const PeriodBounds& bounds, const DayAndCashBookReportState&,
-                                                    auto deliver) {
-                      return watchDayAndCashBookRows(reports, bounds.end, isDayBook, bounds.start, businessId,
-                                                     std::move(deliver));
-                  }),
-      isDayBook_(isDayBook) {}
+    : ReportCubit<DayAndCashBookReportState>(
+          DayAndCashBookReportState{}, businesses, businessId,
+          [&reports, businessId, isDayBook](const PeriodBounds& bounds, const DayAndCashBookReportState&,
+                                            std::function<void(const QList<DayAndCashBookRow>&)> deliver) {
+              return asSubscription(watchDayAndCashBookFirstRows(reports, bounds.end, isDayBook, bounds.start,
+                                                                 businessId, kPageSize, std::move(deliver)));
+          },
+          false),
+      reports_(reports),
+      businessId_(businessId),
+      isDayBook_(isDayBook) {
+    loadDayAndCashBookReport(state().period);
+}
+
+DayAndCashBookReportCubit::~DayAndCashBookReportCubit() { totalsRead_.cancel(); }
+
+void DayAndCashBookReportCubit::loadDayAndCashBookReport(const uikit::DateRange& period) {
+    if (isClosed()) return;
+    totalsRead_.cancel();
+    load(period, [](DayAndCashBookReportState& next) { ++next.loads; });
+    if (isClosed()) return;
+    const PeriodBounds bounds = periodBounds(state().period);
+    totalsRead_ = readDayAndCashBookTotals(reports_, bounds.end, isDayBook_, bounds.start, businessId_,
+                                           totalsOfLoad<DayAndCashBookTotals>(state().loads));
+}
+
+database::engine::PagedQuery DayAndCashBookReportCubit::pages() const {
+    const PeriodBounds bounds = periodBounds(state().period);
+    return reports_.pagedRows(dayAndCashBookPages(bounds.end, isDayBook_, bounds.start, businessId_));
+}
 
 }  // namespace reports

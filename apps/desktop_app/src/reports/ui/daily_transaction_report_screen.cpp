@@ -3,6 +3,7 @@
 #include "reports/ui/report_voucher_opening.h"
 #include "uikit/number_format.h"
 #include "uikit/text_binding.h"
+#include "uikit/windowed_list.h"
 
 #include <QVBoxLayout>
 
@@ -44,41 +45,85 @@ PdfDocument DailyTransactionReportPdf::build() const {
                                   body);
 }
 
+namespace {
+
+// The table's cell of a row, centred: the serial number, date, party, kind, money in and out, amount.
+uikit::TableCell dailyCell(const DailyTransactionRow& row, int index, int column, uikit::DateType) {
+    const QLocale loc = uikit::currentLocale();
+    uikit::TableCell cell;
+    cell.alignment = Qt::AlignCenter;
+    switch (column) {
+        case 0:
+            cell.text = uikit::formatAmountPlain(index + 1, loc);
+            break;
+        case 1:
+            cell.text = uikit::formatEpochMillisAsDate(loc, row.date);
+            break;
+        case 2:
+            cell.text = row.partyName;
+            break;
+        case 3:
+            cell.text = row.transaction;
+            break;
+        case 4:
+            cell.text = uikit::formatTakaAmount(row.moneyIn, loc);
+            break;
+        case 5:
+            cell.text = uikit::formatTakaAmount(row.moneyOut, loc);
+            break;
+        default:
+            cell.text = uikit::formatTakaAmount(row.amount, loc);
+            break;
+    }
+    return cell;
+}
+
+// A page of rows as the windowed model keeps them.
+uikit::WindowedListModel::Rows dailyModelRows(const database::engine::QueryResult& page) {
+    return windowedReportRows(dailyTransactionRowsOf(page));
+}
+
+}  // namespace
+
 DailyTransactionReportScreen::DailyTransactionReportScreen(std::unique_ptr<DailyTransactionReportCubit> cubit,
                                                            ReportPageServices services, QWidget* parent)
-    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("dailyTransactionReport"));
-    makeRowsPeriodFrame(dt::title, ReportPeriodKind::monthToDate,
-                        &DailyTransactionReportCubit::loadDailyTransactionReport);
-    setReportTable({dt::sn, dt::date, dt::partyName, dt::transactionType, dt::moneyIn, dt::moneyOut, dt::amount},
-                   {1, 3, 5, 4, 3, 3, 3});
-    DailyTransactionReportCubit* c = cubit_.get();
-    openVouchersFromRows<DailyTransactionRow>(
-        table_, [c]() -> const QList<DailyTransactionRow>& { return c->state().rows; },
-        [](const DailyTransactionRow& row) -> std::optional<ReportVoucher> {
-            const QString kind = dailyTransactionKind(row.transaction);
+    makePeriodFrame(dt::title, ReportPeriodKind::monthToDate, &DailyTransactionReportCubit::loadDailyTransactionReport,
+                    &DailyTransactionReportScreen::exportPdf);
+    model_ = setWindowedReportTable<DailyTransactionRow>(
+        {dt::sn, dt::date, dt::partyName, dt::transactionType, dt::moneyIn, dt::moneyOut, dt::amount},
+        {1, 3, 5, 4, 3, 3, 3}, DailyTransactionReportCubit::kPageSize, dailyCell);
+    openVouchersFromRows(
+        table_,
+        [this](int index) -> std::optional<ReportVoucher> {
+            const std::optional<DailyTransactionRow> row = windowedReportRow<DailyTransactionRow>(*model_, index);
+            if (!row) return std::nullopt;
+            const QString kind = dailyTransactionKind(row->transaction);
             if (kind.isEmpty()) return std::nullopt;
-            return ReportVoucher{row.id, {kind}};
+            return ReportVoucher{row->id, {kind}};
         },
         services_.openVoucher);
     followState(&DailyTransactionReportScreen::showState);
 }
 
 void DailyTransactionReportScreen::showState(const DailyTransactionReportState& state) {
-    showPeriodAndRows(state, state.status == DailyTransactionStatus::loading,
-                      [](uikit::TableCell& cell, const DailyTransactionRow& row, int index, int column,
-                         const QLocale& loc) {
-                          switch (column) {
-                              case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
-                              case 1: cell.text = uikit::formatEpochMillisAsDate(loc, row.date); break;
-                              case 2: cell.text = row.partyName; break;
-                              case 3: cell.text = row.transaction; break;
-                              case 4: cell.text = uikit::formatTakaAmount(row.moneyIn, loc); break;
-                              case 5: cell.text = uikit::formatTakaAmount(row.moneyOut, loc); break;
-                              default: cell.text = uikit::formatTakaAmount(row.amount, loc); break;
-                          }
-                      });
+    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
+    // The list shows once both the first page and the count of its load are in.
+    const bool counted = state.countOfLoad == state.loads && state.rowsOfLoad == state.loads;
+    const bool loading = state.status == DailyTransactionStatus::loading || (state.loads > 0 && !counted);
+    frame_->showBody(loading, state.rows.isEmpty());
+    if (!loading && counted &&
+        (!shown_ || shown_->countOfLoad != state.countOfLoad || shown_->rowsOfLoad != state.rowsOfLoad))
+        model_->setFeed(cubit_->pages().feed<uikit::WindowedListModel::Feed>(dailyModelRows), state.count);
     shown_ = state;
+}
+
+void DailyTransactionReportScreen::exportPdf() {
+    exportEveryRow<DailyTransactionRow>(cubit_->pages(), dailyTransactionRowsOf,
+                                        [this](const QList<DailyTransactionRow>& rows) {
+                                            exportReportPdf<DailyTransactionReportPdf>(dt::title, rows);
+                                        });
 }
 
 }  // namespace reports

@@ -21,15 +21,19 @@ public:
 // fund transfer, which opens nothing.
 QString dailyTransactionKind(const QString& transaction);
 
-class DailyTransactionReportScreen
-    : public ReportRowsTableScreen<DailyTransactionReportCubit, DailyTransactionReportPdf> {
+// The table reads the rows a page at a time beside the window; "Export PDF" reads every row on a
+// worker first.
+class DailyTransactionReportScreen : public ReportTableScreen<DailyTransactionReportCubit> {
     Q_OBJECT
 public:
     DailyTransactionReportScreen(std::unique_ptr<DailyTransactionReportCubit> cubit, ReportPageServices services,
                                  QWidget* parent = nullptr);
+    void exportPdf();
 
 private:
     void showState(const DailyTransactionReportState& state);
+
+    uikit::WindowedListModel* model_ = nullptr;
 };
 
 }  // namespace reports

@@ -4,6 +4,7 @@
 
 #include "uikit/number_format.h"
 #include "uikit/text_binding.h"
+#include "uikit/windowed_list.h"
 
 #include <QVBoxLayout>
 
@@ -39,19 +40,64 @@ PdfDocument DayAndCashBookReportPdf::build() const {
                                       gap(30), closing});
 }
 
+namespace {
+
+// The table's cell of a row, centred: the serial number, date, name, money in and out, balance.
+uikit::TableCell bookCell(const DayAndCashBookRow& row, int index, int column, uikit::DateType) {
+    const QLocale loc = uikit::currentLocale();
+    const DayAndCashBookCells cells =
+        dayAndCashBookCells(row, loc, [&loc](qint64 ms) { return uikit::formatEpochMillisAsDate(loc, ms); });
+    uikit::TableCell cell;
+    cell.alignment = Qt::AlignCenter;
+    switch (column) {
+        case 0:
+            cell.text = uikit::formatAmountPlain(index + 1, loc);
+            break;
+        case 1:
+            cell.text = cells.date;
+            break;
+        case 2:
+            cell.text = row.name;
+            break;
+        case 3:
+            cell.text = cells.cashIn;
+            break;
+        case 4:
+            cell.text = cells.cashOut;
+            break;
+        default:
+            cell.text = cells.balance;
+            break;
+    }
+    return cell;
+}
+
+// A page of rows as the windowed model keeps them (read once: the key only names the row).
+uikit::WindowedListModel::Rows bookModelRows(const database::engine::QueryResult& page) {
+    uikit::WindowedListModel::Rows out;
+    for (const DayAndCashBookRow& row : dayAndCashBookRowsOf(page))
+        out.push_back({row.transactionId, {QVariant::fromValue(row)}});
+    return out;
+}
+
+}  // namespace
+
 DayAndCashBookReportScreen::DayAndCashBookReportScreen(std::unique_ptr<DayAndCashBookReportCubit> cubit,
                                                        ReportPageServices services, QWidget* parent)
-    : ReportRowsTableScreen(std::move(cubit), std::move(services), parent) {
+    : ReportTableScreen(std::move(cubit), std::move(services), parent) {
     setObjectName(QStringLiteral("dayAndCashBookReport"));
-    makeRowsPeriodFrame(title(), ReportPeriodKind::monthToDate, &DayAndCashBookReportCubit::loadDayAndCashBookReport);
-    setReportTable({bt::sn, bt::date, bt::transactionType, bt::cashIn, bt::cashOut, bt::balance}, {1, 3, 4, 3, 3, 3});
-    DayAndCashBookReportCubit* c = cubit_.get();
+    makePeriodFrame(title(), ReportPeriodKind::monthToDate, &DayAndCashBookReportCubit::loadDayAndCashBookReport,
+                    &DayAndCashBookReportScreen::exportPdf);
+    model_ = setWindowedReportTable<DayAndCashBookRow>(
+        {bt::sn, bt::date, bt::transactionType, bt::cashIn, bt::cashOut, bt::balance}, {1, 3, 4, 3, 3, 3},
+        DayAndCashBookReportCubit::kPageSize, bookCell);
     // The opening row and the transfers name no voucher.
-    openVouchersFromRows<DayAndCashBookRow>(
-        table_, [c]() -> const QList<DayAndCashBookRow>& { return c->state().rows; },
-        [](const DayAndCashBookRow& row) -> std::optional<ReportVoucher> {
-            if (row.voucherKind.isEmpty()) return std::nullopt;
-            return ReportVoucher{row.transactionId, {row.voucherKind}};
+    openVouchersFromRows(
+        table_,
+        [this](int index) -> std::optional<ReportVoucher> {
+            const std::optional<DayAndCashBookRow> row = windowedReportRow<DayAndCashBookRow>(*model_, index);
+            if (!row || row->voucherKind.isEmpty()) return std::nullopt;
+            return ReportVoucher{row->transactionId, {row->voucherKind}};
         },
         services_.openVoucher);
     followState(&DayAndCashBookReportScreen::showState);
@@ -62,29 +108,24 @@ const uikit::Tx& DayAndCashBookReportScreen::title() const {
 }
 
 void DayAndCashBookReportScreen::showState(const DayAndCashBookReportState& state) {
+    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     const bool loading = state.status == DayAndCashBookReportStatus::loading;
-    if (showPeriodAndRows(state, loading, [](uikit::TableCell& cell, const DayAndCashBookRow& row, int index,
-                                             int column, const QLocale& loc) {
-            const DayAndCashBookCells cells = dayAndCashBookCells(
-                row, loc, [&loc](qint64 ms) { return uikit::formatEpochMillisAsDate(loc, ms); });
-            switch (column) {
-                case 0: cell.text = uikit::formatAmountPlain(index + 1, loc); break;
-                case 1: cell.text = cells.date; break;
-                case 2: cell.text = row.name; break;
-                case 3: cell.text = cells.cashIn; break;
-                case 4: cell.text = cells.cashOut; break;
-                default: cell.text = cells.balance; break;
-            }
-        })) {
-        // One row: the opening, whose balance the state keeps as the first row's.
-        const double closing =
-            state.rows.size() == 1 ? state.firstRowBalance : dayAndCashBookClosingBalance(state.rows);
-        if (state.rows.isEmpty())
+    frame_->showBody(loading, state.totals.rows == 0);
+    if (!loading && (!shown_ || shown_->status != state.status || shown_->rowsOfLoad != state.rowsOfLoad)) {
+        model_->setFeed(cubit_->pages().feed<uikit::WindowedListModel::Feed>(bookModelRows), state.totals.rows);
+        if (state.totals.rows == 0)
             frame_->setTotals({});
         else
-            frame_->setTotals({{true, uikit::tr2(bt::totalAmount), closing}});
+            frame_->setTotals(
+                {{true, uikit::tr2(bt::totalAmount), state.firstRowBalance + state.totals.periodSum}});
     }
     shown_ = state;
+}
+
+void DayAndCashBookReportScreen::exportPdf() {
+    exportEveryRow<DayAndCashBookRow>(
+        cubit_->pages(), dayAndCashBookRowsOf,
+        [this](const QList<DayAndCashBookRow>& rows) { exportReportPdf<DayAndCashBookReportPdf>(title(), rows); });
 }
 
 }  // namespace reports

@@ -29,15 +29,20 @@ public:
     printing::layout::PdfDocument build() const;
 };
 
-class DayAndCashBookReportScreen : public ReportRowsTableScreen<DayAndCashBookReportCubit, DayAndCashBookReportPdf> {
+// The table reads the book a page at a time beside the window; "Export PDF" reads every row on a
+// worker first.
+class DayAndCashBookReportScreen : public ReportTableScreen<DayAndCashBookReportCubit> {
     Q_OBJECT
 public:
     DayAndCashBookReportScreen(std::unique_ptr<DayAndCashBookReportCubit> cubit, ReportPageServices services,
                                QWidget* parent = nullptr);
+    void exportPdf();
 
 private:
     void showState(const DayAndCashBookReportState& state);
     const uikit::Tx& title() const;
+
+    uikit::WindowedListModel* model_ = nullptr;
 };
 
 }  // namespace reports
