@@ -32,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QFuture>
 #include <QJsonObject>
+#include <QThread>
 #include <QTimer>
 #include <QUuid>
 #include <QtConcurrent>
@@ -46,6 +47,38 @@ using database::engine::SyncDatabase;
 using database::engine::WriteContext;
 
 namespace {
+
+// The application, with each turn of the window's thread over 16 ms noted (its receiver's class
+// and name and the event's type): what a stall of (a) was.
+struct TurnLoggingApp : QApplication {
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!logging || depth_ > 0 || QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
+        ++depth_;
+        const qint64 start = clock.nsecsElapsed();
+        const int type = event->type();
+        const QString what = receiver ? QString::fromLatin1(receiver->metaObject()->className()) + QLatin1String(" '") +
+                                            receiver->objectName() + QLatin1Char('\'')
+                                      : QStringLiteral("?");
+        const bool handled = QApplication::notify(receiver, event);
+        const double ms = (clock.nsecsElapsed() - start) / 1e6;
+        --depth_;
+        if (ms > 16) longTurns.push_back({start / 1e9, ms, what, type});
+        return handled;
+    }
+    struct Turn {
+        double atS;
+        double ms;
+        QString receiver;
+        int eventType;
+    };
+    bool logging = false;
+    QElapsedTimer clock;
+    std::vector<Turn> longTurns;
+
+private:
+    int depth_ = 0;
+};
 
 constexpr int kSales = 10000;
 constexpr int kLinesPerSale = 10;
@@ -154,7 +187,7 @@ void saveSale(SyncDatabase& db, const QString& businessId, const QString& userId
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
+    TurnLoggingApp qapp(argc, argv);
     QTemporaryDir home;
     StandInLauncher launcher(home.filePath("server.db"), [](standin::ServerOptions& o) { o.heartbeatSeconds = 1; });
     pointApplicationAt(home.path(), launcher, kSeed);
@@ -231,6 +264,8 @@ int main(int argc, char** argv) {
 
     lock.reset();
     heartbeat.start();
+    qapp.clock.start();
+    qapp.logging = true;
     const double switchStart = beat.elapsed() / 1000.0;
     bool switchFinished = false;
     QString switchError;
@@ -274,16 +309,29 @@ int main(int argc, char** argv) {
             saveDone = true;
         });
     };
+    // B current and A's rows gone, looked at on a thread of its own: on the window's thread the
+    // count of A's lines would be a stall of (a) itself.
+    std::atomic<bool> switchedToB{false}, stopLooking{false};
+    QFuture<void> looking = QtConcurrent::run([&] {
+        while (!stopLooking) {
+            const auto current = db.getAll("SELECT business_id FROM user_packages");
+            if (!current.isEmpty() && current.rows.front().at(0).toString() == businessB &&
+                count(db, "SELECT COUNT(*) FROM transaction_detail WHERE business_id = ?", {businessA}) == 0) {
+                switchedToB = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
     const bool done = pumpFor(
         [&] {
             if (saveStartedAt < 0 && (lock.heldNowMs() > 100 || beat.elapsed() / 1000.0 - switchStart > 20))
                 startSave();
-            const auto current = db.getAll("SELECT business_id FROM user_packages");
-            return switchFinished && saveDone && !current.isEmpty() &&
-                   current.rows.front().at(0).toString() == businessB &&
-                   count(db, "SELECT COUNT(*) FROM transaction_detail WHERE business_id = ?", {businessA}) == 0;
+            return switchFinished && saveDone && switchedToB;
         },
         900000);
+    stopLooking = true;
+    looking.waitForFinished();
     const double switchEnd = beat.elapsed() / 1000.0;
     // The page's settling after the switch is part of it.
     pumpFor([] { return false; }, 2000);
@@ -295,6 +343,11 @@ int main(int argc, char** argv) {
     std::printf("(a) window's longest stall: %.1f ms; stalls over 50 ms: %zu\n", longestGap / 1000.0, stalls.size());
     for (std::size_t i = 0; i < stalls.size() && i < 20; ++i)
         std::printf("    at %.2f s: %.1f ms\n", stalls[i].first - switchStart, stalls[i].second);
+    qapp.logging = false;
+    std::printf("    turns of the window's thread over 16 ms: %zu\n", qapp.longTurns.size());
+    for (std::size_t i = 0; i < qapp.longTurns.size() && i < 20; ++i)
+        std::printf("    at %.2f s: %.1f ms, event %d to %s\n", qapp.longTurns[i].atS, qapp.longTurns[i].ms,
+                    qapp.longTurns[i].eventType, qPrintable(qapp.longTurns[i].receiver));
     std::printf("(b) write lock's longest hold: %.1f ms\n", lock.longestMs());
     std::printf("(c) sale save started at %.2f s: %s after %.1f ms\n", saveStartedAt - switchStart,
                 qPrintable(saveOutcome), saveMs);

@@ -173,6 +173,38 @@ protected:
     QListView* list() const { return dropdown->listView(); }
 };
 
+// A form of several pickers is built without their lists: each is made when it first opens, with
+// the entries and the empty text given before.
+TEST_F(ViewTest, ADropdownMakesItsListWhenItFirstOpens) {
+    auto panels = [] {
+        int made = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String("dropdownPanel")) ++made;
+        return made;
+    };
+    const int before = panels();
+    // The line edit first, so the window gives it the focus.
+    auto* first = add(new QLineEdit);
+    auto* dropdown = add(new SearchableDropdown(txSame("Product")));
+    dropdown->setEntries({{QStringLiteral("Rice"), {}, true}, {QStringLiteral("Salt"), {}, true}});
+    dropdown->setEmptyText(txSame("No Product Found!"));
+    showWindow();
+    first->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return first->hasFocus(); }));
+    ASSERT_FALSE(dropdown->isListShown());
+    EXPECT_EQ(panels(), before) << "the list was made before it opened";
+
+    dropdown->lineEdit()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return dropdown->isListShown(); }));
+    EXPECT_EQ(panels(), before + 1);
+    EXPECT_EQ(dropdown->listView()->model()->rowCount(), 2);
+    QTest::keyClicks(dropdown->lineEdit(), QStringLiteral("zz"));
+    ASSERT_TRUE(dropdown->showsEmptyText());
+    auto* empty = dropdown->listView()->parentWidget()->findChild<QLabel*>(QStringLiteral("dropdownEmptyText"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->text(), QStringLiteral("No Product Found!"));
+}
+
 TEST_F(SearchableDropdownTest, TypingShowsTheRankedListAndNoMatchShowsTheEmptyText) {
     EXPECT_TRUE(dropdown->isListShown());
     QTest::keyClicks(dropdown->lineEdit(), QStringLiteral("item 1"));

@@ -188,7 +188,31 @@ void SearchableDropdown::init() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(field_);
     setFocusProxy(field_);
+    model_ = new MatchModel(this);
 
+    lineEdit()->installEventFilter(this);
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
+        requestSearch();
+        recomputeMatches();
+        if (!isListShown() && lineEdit()->hasFocus()) showList();
+        emit typedTextChanged(text);
+    });
+    connect(lineEdit(), &QLineEdit::returnPressed, this, [this] { emit submitted(lineEdit()->text()); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        auto mine = [this](QWidget* w) { return w && (w == lineEdit() || w == list_); };
+        if (mine(old) || mine(now)) onFocusChanged();
+    });
+    selectAllOnFocus(lineEdit());
+    // A caller's own text replaces it; until then it follows the language.
+    setEmptyText(kMatchNotFound);
+    recomputeMatches();
+}
+
+void SearchableDropdown::ensurePanel() {
+    // Made at its first use, not with the field: a form of several pickers is built without
+    // their lists (each one's style sheets, list view and animation).
+    if (panelMade_) return;
+    panelMade_ = true;
     panel_ = new QFrame(nullptr);
     panel_->setObjectName(QStringLiteral("dropdownPanel"));
     panel_->setStyleSheet(
@@ -207,7 +231,6 @@ void SearchableDropdown::init() {
             .arg(css(colors::pickerDivider)));
     list_->setFont(appFont(14));
     list_->setItemDelegate(new HighlightedRowDelegate(list_));
-    model_ = new MatchModel(this);
     list_->setModel(model_);
     panelLayout->addWidget(list_);
     emptyBand_ = new QLabel(panel_);
@@ -226,28 +249,18 @@ void SearchableDropdown::init() {
     connect(scroll_, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& v) { list_->verticalScrollBar()->setValue(v.toInt()); });
 
-    lineEdit()->installEventFilter(this);
     list_->installEventFilter(this);
     list_->viewport()->installEventFilter(this);
-    connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
-        requestSearch();
-        recomputeMatches();
-        if (!isListShown() && lineEdit()->hasFocus()) showList();
-        emit typedTextChanged(text);
-    });
-    connect(lineEdit(), &QLineEdit::returnPressed, this, [this] { emit submitted(lineEdit()->text()); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        auto mine = [this](QWidget* w) { return w && (w == lineEdit() || w == list_); };
-        if (mine(old) || mine(now)) onFocusChanged();
-    });
     connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
         setHighlight(index.row());
         chooseHighlighted();
     });
-    selectAllOnFocus(lineEdit());
-    // A caller's own text replaces it; until then it follows the language.
-    setEmptyText(kMatchNotFound);
-    recomputeMatches();
+    showMatchState();
+}
+
+QListView* SearchableDropdown::listView() const {
+    const_cast<SearchableDropdown*>(this)->ensurePanel();
+    return list_;
 }
 
 void SearchableDropdown::setEntries(std::vector<DropdownEntry> entries) {
@@ -300,7 +313,7 @@ void SearchableDropdown::setEmptyText(Tx text) {
 
 void SearchableDropdown::applyEmptyText(const QString& text) {
     emptyText_ = text;
-    static_cast<QLabel*>(emptyBand_)->setText(text);
+    if (emptyBand_) static_cast<QLabel*>(emptyBand_)->setText(text);
 }
 
 bool SearchableDropdown::isListShown() const { return panel_ && panel_->isVisible(); }
@@ -319,17 +332,23 @@ void SearchableDropdown::recomputeMatches() {
     const int count = int(matches_.size());
     if (count == 0)
         highlighted_ = -1;
-    else if (list_->hasFocus())
+    else if (list_ && list_->hasFocus())
         highlighted_ = std::clamp(highlighted_, 0, count - 1);
     else if (lineEdit()->hasFocus())
         highlighted_ = highlighted_ < 0 ? -1 : std::clamp(highlighted_, 0, count - 1);
     else
         highlighted_ = -1;
     model_->reset();
-    list_->setVisible(count > 0);
-    static_cast<QLabel*>(emptyBand_)->setText(search_ && searching_ ? tr2(kSearching) : emptyText_);
-    emptyBand_->setVisible(count == 0);
+    showMatchState();
     if (isListShown()) placeList();
+}
+
+void SearchableDropdown::showMatchState() {
+    if (!list_) return;
+    const bool any = !matches_.empty();
+    list_->setVisible(any);
+    static_cast<QLabel*>(emptyBand_)->setText(search_ && searching_ ? tr2(kSearching) : emptyText_);
+    emptyBand_->setVisible(!any);
 }
 
 void SearchableDropdown::placeList() {
@@ -361,6 +380,7 @@ void SearchableDropdown::placeList() {
 }
 
 void SearchableDropdown::showList() {
+    ensurePanel();
     if (!panel_ || isListShown()) return;
     placeList();
     panel_->show();
@@ -388,7 +408,7 @@ void SearchableDropdown::moveHighlight(int step) {
     setHighlight(next);
     QPointer<SearchableDropdown> self(this);
     QTimer::singleShot(0, this, [self, next] {
-        if (!self) return;
+        if (!self || !self->list_) return;
         QScrollBar* bar = self->list_->verticalScrollBar();
         self->scroll_->stop();
         self->scroll_->setStartValue(bar->value());
@@ -420,10 +440,11 @@ void SearchableDropdown::chooseHighlighted() {
 
 void SearchableDropdown::onFocusChanged() {
     recomputeMatches();
-    if (!lineEdit()->hasFocus() && !list_->hasFocus()) {
+    auto listFocused = [this] { return list_ && list_->hasFocus(); };
+    if (!lineEdit()->hasFocus() && !listFocused()) {
         QPointer<SearchableDropdown> self(this);
         QTimer::singleShot(0, this, [self] {
-            if (self && !self->lineEdit()->hasFocus() && !self->list_->hasFocus()) self->hideList();
+            if (self && !self->lineEdit()->hasFocus() && !(self->list_ && self->list_->hasFocus())) self->hideList();
         });
         return;
     }

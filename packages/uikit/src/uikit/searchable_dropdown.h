@@ -94,7 +94,8 @@ public:
 
     LabeledTextField* field() const { return field_; }
     QLineEdit* lineEdit() const { return field_->lineEdit(); }
-    QListView* listView() const { return list_; }
+    // The list (made here if it was not yet).
+    QListView* listView() const;
     bool isListShown() const;
     const std::vector<int>& matches() const { return matches_; }
     int highlightedIndex() const { return highlighted_; }
@@ -117,7 +118,10 @@ protected:
 
 private:
     void init();
+    void ensurePanel();
     void recomputeMatches();
+    // The list or the empty text, as the matches stand.
+    void showMatchState();
     void requestSearch();
     void applyEmptyText(const QString& text);
     void setHighlight(int index);
@@ -129,10 +133,11 @@ private:
 
     LabeledTextField* field_;
     QPointer<QFrame> panel_;  // lives in the window, which may delete it first
-    QListView* list_;
-    QWidget* emptyBand_;
-    MatchModel* model_;
-    QVariantAnimation* scroll_;
+    bool panelMade_ = false;
+    QListView* list_ = nullptr;
+    QWidget* emptyBand_ = nullptr;
+    MatchModel* model_ = nullptr;
+    QVariantAnimation* scroll_ = nullptr;
     std::vector<DropdownEntry> entries_;
     LoweredDropdownEntries lowered_;
     std::vector<int> matches_;

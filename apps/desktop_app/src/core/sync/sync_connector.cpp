@@ -330,11 +330,11 @@ QFuture<void> SyncConnector::connectSync(TokenProvider tokenProvider) {
 
 QFuture<void> SyncConnector::disconnectSync() {
     try {
-        engine().disconnect();
+        // The stream's current apply ends on the sync worker; the window does not wait for it.
+        return engine().disconnectWithoutWaiting();
     } catch (...) {
         return failedFuture<void>(std::current_exception());
     }
-    return QtFuture::makeReadyFuture();
 }
 
 QFuture<void> SyncConnector::resetSyncData() {
@@ -413,8 +413,11 @@ QFuture<void> SyncConnector::reconnectWithState(std::optional<QString> businessI
         return thenOn(firstToken(), context_.get(),
                       [this, connectFor](QFuture<TokenRecord> obtained) {
                           obtained.waitForFinished();
-                          disconnectSync();
-                          return connectFor();
+                          return thenOn(disconnectSync(), context_.get(), [connectFor](QFuture<void> stopped) {
+                                     stopped.waitForFinished();
+                                     return connectFor();
+                                 })
+                              .unwrap();
                       })
             .unwrap();
 

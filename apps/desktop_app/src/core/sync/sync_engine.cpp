@@ -609,12 +609,32 @@ void SyncEngine::checkEndpoint(const QString& endpoint) {
 }
 
 void SyncEngine::connect(SyncBackendConnector connector, SyncEngineOptions options) {
-    disconnect();
+    const bool wasActive = active_;
+    // The earlier connection's stop is queued behind the worker's current apply instead of waited
+    // for on the window's thread; the new connection begins once it has run.
+    QFuture<void> stopped = stopOnWorker();
+    ++stopsPending_;
+    markDisconnected(wasActive);
     connector_ = std::move(connector);
     options_ = options;
     active_ = true;
     const quint64 generation = ++generation_;
     database_->updateStatus([](SyncStatus& s) { s.connecting = true; });
+    thenOn(stopped, context_.get(), [this, generation](QFuture<void>) {
+        --stopsPending_;
+        if (!current(generation)) return;
+        // What the old connection reported until its stop is not the new one's.
+        database_->updateStatus([](SyncStatus& s) {
+            s.connected = false;
+            s.connecting = true;
+            s.downloading = false;
+            s.downloadProgress.reset();
+        });
+        begin(generation);
+    });
+}
+
+void SyncEngine::begin(quint64 generation) {
     requestCredentials(
         generation,
         [this, generation](const SyncCredentials& credentials) {
@@ -685,8 +705,7 @@ void SyncEngine::disconnect() {
     markDisconnected(wasActive);
 }
 
-QFuture<void> SyncEngine::disconnectWithoutWaiting() {
-    const bool wasActive = active_;
+QFuture<void> SyncEngine::stopOnWorker() {
     active_ = false;
     ++generation_;
     uploadWaiting_ = false;
@@ -701,7 +720,12 @@ QFuture<void> SyncEngine::disconnectWithoutWaiting() {
             stopped->finish();
         },
         Qt::QueuedConnection);
-    return thenOn(done, context_.get(), [this, wasActive](QFuture<void>) {
+    return done;
+}
+
+QFuture<void> SyncEngine::disconnectWithoutWaiting() {
+    const bool wasActive = active_;
+    return thenOn(stopOnWorker(), context_.get(), [this, wasActive](QFuture<void>) {
         // A connection asked for meanwhile keeps its own status.
         if (!active_) markDisconnected(wasActive);
     });
@@ -781,7 +805,8 @@ void SyncEngine::triggerUpload() {
 }
 
 void SyncEngine::runUpload(quint64 generation) {
-    if (!current(generation) || uploadRunning_ || uploadWaiting_) return;
+    // An upload waits until the earlier connection's stop has run.
+    if (!current(generation) || uploadRunning_ || uploadWaiting_ || stopsPending_ > 0) return;
     std::optional<database::engine::CrudTransaction> before;
     try {
         before = database_->nextCrudTransaction();

@@ -78,7 +78,8 @@ public:
     void setScheduler(SyncScheduler scheduler);
 
     // Ends any earlier connection, then connects with this connector and keeps retrying after
-    // failures until disconnect().
+    // failures until disconnect(). Does not wait for the earlier connection's stop: the new one
+    // fetches its credentials and uploads once that has run on the sync worker.
     void connect(SyncBackendConnector connector, SyncEngineOptions options = {});
     // Stops the stream and the upload loop; local data, the queue and hasSynced stay.
     void disconnect();
@@ -109,6 +110,10 @@ private:
     bool current(quint64 generation) const { return active_ && generation == generation_; }
     // The status of a stopped connection.
     void markDisconnected(bool wasActive);
+    // Ends the connection: the worker's stop is queued behind its current work; completes once it ran.
+    QFuture<void> stopOnWorker();
+    // The connection of `generation`, its earlier one stopped: credentials, then the stream and uploads.
+    void begin(quint64 generation);
 
     // Credentials for the worker (on this thread, through the connector).
     void fetchCredentials(quint64 generation, bool expired);
@@ -139,6 +144,7 @@ private:
 
     bool uploadRunning_ = false;
     bool uploadWaiting_ = false;  // a retry delay is running
+    int stopsPending_ = 0;        // connects whose earlier connection's stop has not yet run
 
     struct SyncWaiter {
         quint64 afterGeneration;

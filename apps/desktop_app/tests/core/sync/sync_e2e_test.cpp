@@ -6,11 +6,18 @@
 
 #include "core/foundation/logger.h"
 #include "core/network/network_failure.h"
+#include "database/engine/sqlite_connection.h"
 #include "seed.h"
+
+#include <sqlite3.h>
+
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <limits>
+#include <thread>
 
 using namespace core;
 using namespace sync_test;
@@ -235,6 +242,80 @@ TEST_F(SyncEndToEnd, ABusinessSwitchReplacesTheData) {
                   .at(0)
                   .toInt(),
               1);
+}
+
+// The file's write lock, held by a connection of its own on a thread of its own until released,
+// or for at most `limit` (a fault's way out: the sync worker's busy wait is 30 s).
+class WriteLockHolder {
+public:
+    WriteLockHolder(const QString& path, const QString& key, std::chrono::milliseconds limit) {
+        thread_ = std::thread([this, path, key, limit] {
+            auto connection = database::engine::Connection::open(path, key, database::engine::ConnectionRole::Writer);
+            const bool began = sqlite3_exec(connection->handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            std::unique_lock lock(mutex_);
+            held_ = began;
+            changed_.notify_all();
+            changed_.wait_for(lock, limit, [this] { return releaseAsked_; });
+            if (began) sqlite3_exec(connection->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+            held_ = false;
+            released_ = true;
+        });
+    }
+    ~WriteLockHolder() {
+        release();
+        thread_.join();
+    }
+    bool waitHeld() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return held_ || released_; });
+        return held_;
+    }
+    bool held() {
+        std::lock_guard lock(mutex_);
+        return held_;
+    }
+    bool released() {
+        std::lock_guard lock(mutex_);
+        return released_;
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        releaseAsked_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    bool released_ = false;
+    bool releaseAsked_ = false;
+    std::thread thread_;
+};
+
+TEST_F(SyncEndToEnd, ASwitchWhoseOldStreamWaitsForTheWriteLockKeepsTheWindowTurning) {
+    const Session s = signUpWithBusiness("8801711100031", "First Shop");
+    const QString second = createAndSelectBusiness(s, "Second Shop");
+    auto a = makeClient("a");
+    ASSERT_TRUE(a->connectAndWaitSynced(s.token));
+
+    // The old connection's stop is a write of the sync worker: it waits while the lock is held.
+    WriteLockHolder lock(a->dir + "/powersync.db", testing_support::rawDatabaseKey("a"), 10s);
+    ASSERT_TRUE(lock.waitHeld());
+    a->connectWith(selectedToken(s, second));
+    bool turnedWhileHeld = false;
+    QTimer::singleShot(0, qApp, [&] {
+        turnedWhileHeld = lock.held();
+        lock.release();
+    });
+    ASSERT_TRUE(waitUntil([&] { return lock.released(); }, 30000));
+    EXPECT_TRUE(turnedWhileHeld) << "the window's thread turned only once the lock was let go";
+
+    // The stop ran once the lock was free, and the new connection replaced the data.
+    ASSERT_TRUE(waitUntil([&] {
+        return a->count("businesses", "id = ?", {second}) == 1 && a->count("businesses", "id = ?", {s.businessId}) == 0;
+    }));
+    EXPECT_TRUE(a->sync->currentStatus().connected);
 }
 
 TEST_F(SyncEndToEnd, CredentialsThatCannotBeBuiltShowAsTheConnectionError) {
