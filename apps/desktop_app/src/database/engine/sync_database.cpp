@@ -165,6 +165,12 @@ constexpr int kRemovalCheckpointPages = 16'000;
 const char* const kFiguresSetAsideSql =
     "CREATE TABLE IF NOT EXISTS figures_set_aside (since INTEGER NOT NULL)";
 
+// A write connection's change and log hooks, which point into its owner, taken off before it goes.
+void removeHooks(Connection& c) {
+    sqlite3_update_hook(c.handle(), nullptr, nullptr);
+    sqlite3_wal_hook(c.handle(), nullptr, nullptr);
+}
+
 CrudEntry crudEntryFromJson(qint64 clientId, qint64 transactionId, const QJsonObject& data) {
     CrudEntry entry;
     entry.clientId = clientId;
@@ -195,10 +201,7 @@ SyncDatabase::SyncDatabase(QString path, EngineSchema schema)
 SyncDatabase::~SyncDatabase() {
     stopCheckpoints();
     for (std::thread& opener : readerOpeners_) opener.join();
-    if (writer_.connection) {
-        sqlite3_update_hook(writer_.connection->handle(), nullptr, nullptr);
-        sqlite3_wal_hook(writer_.connection->handle(), nullptr, nullptr);
-    }
+    if (writer_.connection) removeHooks(*writer_.connection);
 }
 
 int SyncDatabase::writerWalHook(void* data, sqlite3*, const char*, int pages) {
@@ -648,10 +651,7 @@ SyncWriter::SyncWriter(std::shared_ptr<SyncDatabase> database, std::unique_ptr<C
 }
 
 SyncWriter::~SyncWriter() {
-    if (slot_.connection) {
-        sqlite3_update_hook(slot_.connection->handle(), nullptr, nullptr);
-        sqlite3_wal_hook(slot_.connection->handle(), nullptr, nullptr);
-    }
+    if (slot_.connection) removeHooks(*slot_.connection);
 }
 
 int SyncWriter::walHook(void* data, sqlite3*, const char*, int pages) {
