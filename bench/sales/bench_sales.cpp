@@ -4,7 +4,8 @@
 // rows) through SaleRepository::insertSale, median of 200, against the same rows through the
 // database client's batch and by plain prepared
 // INSERTs in one transaction into (a) a copy of the filled file without the upload-queue triggers
-// and (b) an empty file.
+// and (b) an empty file; with the pages each save writes and reads, and no checkpoint in any
+// timing (--checkpoint-in-commit: each connection's checkpoint inside its commits, as before).
 #include "bench_sale_rows.h"
 #include "bench_timing.h"
 #include "voucher_plain_rows.h"
@@ -26,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -44,6 +47,43 @@ constexpr qint64 kFirstDay = 1'700'000'000'000;
 QString uuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 using bench::SaleRows;
+
+// The pages a connection's saves write to the log and read from the file (each encrypted and
+// signed, or decrypted and checked): the medians over the timed saves.
+struct PageCounts {
+    std::vector<double> written, read;
+    int written0 = 0, read0 = 0;
+    static int count(sqlite3* h, int what) {
+        int current = 0, highwater = 0;
+        sqlite3_db_status(h, what, &current, &highwater, 0);
+        return current;
+    }
+    void start(sqlite3* h) {
+        written0 = count(h, SQLITE_DBSTATUS_CACHE_WRITE);
+        read0 = count(h, SQLITE_DBSTATUS_CACHE_MISS);
+    }
+    void stop(sqlite3* h) {
+        written.push_back(count(h, SQLITE_DBSTATUS_CACHE_WRITE) - written0);
+        read.push_back(count(h, SQLITE_DBSTATUS_CACHE_MISS) - read0);
+    }
+};
+
+// A plain side's log folded back as SQLite's automatic checkpoint would (passive, from 1,000
+// pages), but after its timed save: the app's write connection folds its log on a worker beside
+// its saves, so neither side's timing holds a checkpoint.
+struct FoldAfter {
+    int pages = 0;
+    static int hook(void* data, sqlite3*, const char*, int pages) {
+        static_cast<FoldAfter*>(data)->pages = pages;
+        return SQLITE_OK;
+    }
+    void attach(Connection& c) { sqlite3_wal_hook(c.handle(), hook, this); }
+    void fold(Connection& c) {
+        if (pages < 1000) return;
+        pages = 0;
+        sqlite3_wal_checkpoint_v2(c.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+};
 
 SaleRows makeSale(const QStringList& productIds, const QStringList& parties, int n) {
     return bench::makeCashSale(bench::kBenchBusiness, productIds, parties.at(n % parties.size()), "pm-cash",
@@ -302,11 +342,32 @@ int main(int argc, char** argv) {
     std::vector<double> saleMs, batchMs, sameMs, bareMs, emptyMs, discountedMs;
     int failures = 0;
     QElapsedTimer timer;
+    sqlite3* writer = nullptr;
+    db->writeTransaction([&](WriteContext& ctx) { writer = ctx.connection().handle(); });
+    FoldAfter sameFold, bareFold, emptyFold;
+    // As before the worker: every connection folds its log inside the commit that passes 1,000 pages.
+    const bool inCommit = run.app.arguments().contains(QStringLiteral("--checkpoint-in-commit"));
+    if (inCommit) {
+        // The log emptied and one small commit seen by the engine, so it never hands one to its worker.
+        db->executeOutsideTransaction("PRAGMA wal_checkpoint(TRUNCATE)");
+        db->execute("INSERT INTO kept_figure_notes (figures) VALUES ('none')");
+        sqlite3_wal_autocheckpoint(writer, 1000);
+    } else {
+        sameFold.attach(*sameDb);
+        bareFold.attach(*bareDb);
+        emptyFold.attach(*emptyDb);
+    }
+    PageCounts salePages, samePages, barePages, discountedPages, emptyPages;
+    const int checkpointsBefore = db->checkpointsBeside();
     for (int n = 0; n < kRuns; ++n) {
         const SaleRows s = makeSale(productIds, parties, n);
+        salePages.start(writer);
         timer.start();
         const auto result = repository.insertSale({}, s.lines, s.sale, {}, s.money, s.stock);
         saleMs.push_back(msSince(timer));
+        salePages.stop(writer);
+        // The checkpoint the save left to the worker is not timed with the next save.
+        db->waitForCheckpointsBeside();
         if (!result.ok()) ++failures;
 
         // The same rows through the database client's batch alone: what the repository adds.
@@ -316,32 +377,47 @@ int main(int argc, char** argv) {
             for (const auto& [table, values] : direct) b.insert(table, values);
         });
         batchMs.push_back(msSince(timer));
+        db->waitForCheckpointsBeside();
 
         const auto same = plainRows(makeSale(productIds, parties, n + kRuns));
+        samePages.start(sameDb->handle());
         timer.start();
         plainSave(*sameDb, same);
         sameMs.push_back(msSince(timer));
+        samePages.stop(sameDb->handle());
+        sameFold.fold(*sameDb);
 
         const auto bare = plainRows(makeSale(productIds, parties, n + 4 * kRuns));
+        barePages.start(bareDb->handle());
         timer.start();
         plainSave(*bareDb, bare);
         bareMs.push_back(msSince(timer));
+        barePages.stop(bareDb->handle());
+        bareFold.fold(*bareDb);
 
         // A sale with an invoice discount: its lines' shares of it hang on each other, so each
         // line's save makes its sale's kept per-product shares again (product_day_sales).
         SaleRows discounted = makeSale(productIds, parties, n + 5 * kRuns);
         discounted.sale.discountAmount = 50;
+        discountedPages.start(writer);
         timer.start();
         if (!repository.insertSale({}, discounted.lines, discounted.sale, {}, discounted.money, discounted.stock).ok())
             ++failures;
         discountedMs.push_back(msSince(timer));
+        discountedPages.stop(writer);
+        db->waitForCheckpointsBeside();
 
         const auto empty = plainRows(makeSale(productIds, parties, n + 2 * kRuns));
+        emptyPages.start(emptyDb->handle());
         timer.start();
         plainSave(*emptyDb, empty);
         emptyMs.push_back(msSince(timer));
+        emptyPages.stop(emptyDb->handle());
+        emptyFold.fold(*emptyDb);
         bench::drainUploadQueue(*db);
+        db->waitForCheckpointsBeside();
     }
+    const int checkpointsInLoop = db->checkpointsBeside() - checkpointsBefore;
 
     // The sale list's watch: the time from a commit of a new sale to the count and total of the
     // list delivered and its shown page (the first 100 rows) read again, as the screen does.
@@ -443,6 +519,25 @@ int main(int argc, char** argv) {
                 median(discountedMs));
     std::printf("%-70s %8.2f x\n", "its ratio to the copy without the kept figures' triggers",
                 bare > 0 ? median(discountedMs) / bare : 0.0);
+    auto printPages = [](const char* side, const PageCounts& p) {
+        std::printf("%-70s %5.0f / %3.0f\n", side, median(p.written), median(p.read));
+    };
+    std::printf("pages written to the log / read from the file per save (medians of 200):\n");
+    printPages("  10-line sale through insertSale", salePages);
+    printPages("  the same with an invoice discount", discountedPages);
+    printPages("  plain INSERTs, copy with the kept figures' triggers", samePages);
+    printPages("  plain INSERTs, copy without the kept figures' triggers", barePages);
+    printPages("  plain INSERTs, empty file", emptyPages);
+    std::printf("%-70s %8d\n", "checkpoints of the write connection's log beside the saves", checkpointsInLoop);
+    auto printQuartiles = [](const char* side, std::vector<double> ms) {
+        std::sort(ms.begin(), ms.end());
+        std::printf("%-58s %7.2f %7.2f %7.2f %7.2f ms\n", side, ms[ms.size() / 10], ms[ms.size() / 4],
+                    ms[ms.size() * 3 / 4], ms[ms.size() * 9 / 10]);
+    };
+    std::printf("%-58s %7s %7s %7s %7s\n", "spread of the timed saves", "p10", "p25", "p75", "p90");
+    printQuartiles("  10-line sale through insertSale", saleMs);
+    printQuartiles("  the same with an invoice discount", discountedMs);
+    printQuartiles("  plain INSERTs, copy without the kept figures' triggers", bareMs);
     std::printf("%-70s %8.3f ms\n", "same rows by plain prepared INSERTs, empty file", empty);
     std::printf("%-70s %8.2f x\n", "ratio to the empty file", empty > 0 ? sale / empty : 0.0);
     std::printf("%-70s %8d\n", "sales refused", failures);

@@ -157,12 +157,19 @@ const char* const kRefusedChangesSql =
     "refused_at INTEGER NOT NULL, status_code INTEGER NOT NULL, message TEXT NOT NULL, entries TEXT NOT NULL)";
 
 constexpr int kCheckpointPages = 1000;
+constexpr int kWriterLogCeilingPages = 4000;
 constexpr int kRemovalCheckpointPages = 16'000;
 
 // A row while a removal runs with the derived tables' triggers off (their figures are made again
 // when it ends, or on the next open if it never does).
 const char* const kFiguresSetAsideSql =
     "CREATE TABLE IF NOT EXISTS figures_set_aside (since INTEGER NOT NULL)";
+
+// A write connection's change and log hooks, which point into its owner, taken off before it goes.
+void removeHooks(Connection& c) {
+    sqlite3_update_hook(c.handle(), nullptr, nullptr);
+    sqlite3_wal_hook(c.handle(), nullptr, nullptr);
+}
 
 CrudEntry crudEntryFromJson(qint64 clientId, qint64 transactionId, const QJsonObject& data) {
     CrudEntry entry;
@@ -192,8 +199,91 @@ SyncDatabase::SyncDatabase(QString path, EngineSchema schema)
       rawSchema_(rawSchemaJson(schema_)) {}
 
 SyncDatabase::~SyncDatabase() {
+    stopCheckpoints();
     for (std::thread& opener : readerOpeners_) opener.join();
-    if (writer_.connection) sqlite3_update_hook(writer_.connection->handle(), nullptr, nullptr);
+    if (writer_.connection) removeHooks(*writer_.connection);
+}
+
+int SyncDatabase::writerWalHook(void* data, sqlite3*, const char*, int pages) {
+    static_cast<SyncDatabase*>(data)->writerWalPages_ = pages;
+    return SQLITE_OK;
+}
+
+void SyncDatabase::foldLogBeside(int pages) {
+    if (pages < kCheckpointPages) return;
+    std::unique_lock lock(checkpointMutex_);
+    if (checkpointerFailed_ || checkpointsStopping_) return;
+    checkpointDue_ = true;
+    if (!checkpointer_.joinable()) checkpointer_ = std::thread([this] { runCheckpoints(); });
+    checkpointWanted_.notify_one();
+    if (pages < kWriterLogCeilingPages) return;
+    // The worker is behind: this thread waits for a run that starts after its commit.
+    const int folded = checkpointsBeside_ + (checkpointBusy_ ? 2 : 1);
+    checkpointsIdle_.wait(lock, [&] { return checkpointsBeside_ >= folded || checkpointerFailed_ || checkpointsStopping_; });
+}
+
+bool SyncDatabase::checkpointerFailed() {
+    std::lock_guard lock(checkpointMutex_);
+    return checkpointerFailed_;
+}
+
+void SyncDatabase::runCheckpoints() {
+    std::unique_ptr<Connection> connection;
+    std::unique_lock lock(checkpointMutex_);
+    for (;;) {
+        checkpointWanted_.wait(lock, [this] { return checkpointDue_ || checkpointsStopping_; });
+        if (checkpointsStopping_) break;
+        checkpointDue_ = false;
+        checkpointBusy_ = true;
+        lock.unlock();
+        if (!connection) {
+            try {
+                // Its key derived here, not on a writer's thread; it only checkpoints.
+                connection = Connection::open(path_, key_, ConnectionRole::Writer);
+            } catch (...) {
+                core::Logger::get(QStringLiteral("PowersyncClient"))
+                    .severe(QStringLiteral("The checkpoint connection could not be opened."),
+                            core::describeException(std::current_exception()).text);
+                lock.lock();
+                checkpointerFailed_ = true;
+                checkpointBusy_ = false;
+                checkpointsIdle_.notify_all();
+                break;
+            }
+        }
+        {
+            std::lock_guard running(checkpointRunning_);
+            sqlite3_wal_checkpoint_v2(connection->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
+        lock.lock();
+        ++checkpointsBeside_;
+        checkpointBusy_ = false;
+        checkpointsIdle_.notify_all();
+    }
+    lock.unlock();
+    connection.reset();
+}
+
+void SyncDatabase::stopCheckpoints() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        checkpointsStopping_ = true;
+    }
+    checkpointWanted_.notify_one();
+    checkpointsIdle_.notify_all();
+    if (checkpointer_.joinable()) checkpointer_.join();
+}
+
+void SyncDatabase::waitForCheckpointsBeside() {
+    std::unique_lock lock(checkpointMutex_);
+    checkpointsIdle_.wait(lock, [this] {
+        return checkpointsStopping_ || checkpointerFailed_ || (!checkpointDue_ && !checkpointBusy_);
+    });
+}
+
+int SyncDatabase::checkpointsBeside() {
+    std::lock_guard lock(checkpointMutex_);
+    return checkpointsBeside_;
 }
 
 std::shared_ptr<SyncDatabase> SyncDatabase::open(const QString& path, const QString& key, EngineSchema schema,
@@ -208,6 +298,8 @@ std::shared_ptr<SyncDatabase> SyncDatabase::open(const QString& path, const QStr
         throw core::StateError(kCipherCheckFailure);
     }
     sqlite3_update_hook(db->writer_.connection->handle(), updateHook, &db->writer_.tracking);
+    // Instead of SQLite's automatic checkpoint inside the commit (foldLogBeside).
+    sqlite3_wal_hook(db->writer_.connection->handle(), writerWalHook, db.get());
     // Statement journals (every write that fires the upload-queue triggers keeps one) stay in
     // memory instead of an encrypted temporary file. The page cache keeps the connections' 32 MB:
     // a commit after a b-tree split walks every cached page (SQLite's page cache keeps the split's
@@ -216,6 +308,8 @@ std::shared_ptr<SyncDatabase> SyncDatabase::open(const QString& path, const QStr
     db->writer_.connection->exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
     db->installSchema();
     db->loadStatus();
+    // An install that made figures afresh leaves a long log: folded beside the first reads.
+    db->foldLogBeside(db->writerWalPages_);
     // Each reader derives the key again (a few hundred ms): they open meanwhile on threads of their
     // own, only now that the writer has made the file (a fresh file gets its salt on the first
     // commit). Until the first one is there, reads run on the writer.
@@ -521,7 +615,12 @@ void SyncDatabase::runWrite(WriterSlot& slot, const std::function<void(WriteCont
     t_writeContext = nullptr;
     QSet<QString> changed = std::move(slot.tracking.tables);
     slot.tracking = {};
+    const int logPages = &slot == &writer_ ? writerWalPages_ : 0;
+    // No worker to fold the log: folded here, under the lock, as SQLite's automatic checkpoint did.
+    if (logPages >= kCheckpointPages && checkpointerFailed())
+        sqlite3_wal_checkpoint_v2(w.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     lock.unlock();
+    foldLogBeside(logPages);
     if (!changed.isEmpty()) publish(changed);
 }
 
@@ -531,6 +630,8 @@ void SyncDatabase::executeOutsideTransaction(const QString& sql) {
     if (!lock.try_lock_for(std::chrono::seconds(30))) {
         throw core::StateError(QStringLiteral("Timed out waiting for the database write lock."));
     }
+    // A full checkpoint asked for here must not find the worker's passive one running.
+    std::lock_guard running(checkpointRunning_);
     writer_.connection->exec(sql);
     writer_.tracking = {};
 }
@@ -550,10 +651,7 @@ SyncWriter::SyncWriter(std::shared_ptr<SyncDatabase> database, std::unique_ptr<C
 }
 
 SyncWriter::~SyncWriter() {
-    if (slot_.connection) {
-        sqlite3_update_hook(slot_.connection->handle(), nullptr, nullptr);
-        sqlite3_wal_hook(slot_.connection->handle(), nullptr, nullptr);
-    }
+    if (slot_.connection) removeHooks(*slot_.connection);
 }
 
 int SyncWriter::walHook(void* data, sqlite3*, const char*, int pages) {

@@ -254,6 +254,10 @@ public:
 
     // Reader connections open so far (they open on threads of their own after the writer).
     int readersOpen();
+    // Checkpoints the worker beside the write connection has run so far (see foldLogBeside).
+    int checkpointsBeside();
+    // Returns once the worker has no checkpoint due or running (a driver keeps it out of what it times).
+    void waitForCheckpointsBeside();
     // The page cache of the write connection, then of each reader, in bytes.
     std::vector<qint64> pageCacheBytes();
 
@@ -353,6 +357,17 @@ private:
     auto withReader(Fn fn);
     void publish(const QSet<QString>& tables);
     void publishStatus(const SyncStatus& status);
+    // The write connection never folds the write-ahead log back inside a commit (the cipher
+    // decrypts and encrypts every page it folds, tens of ms a save would wait for): once a commit
+    // leaves 1,000 pages or more, a worker with a connection of its own runs a passive checkpoint
+    // beside the next writes. At 4,000 pages (the worker behind) the committing thread waits for
+    // a run of the worker begun after its commit, so the log stays bounded; with no connection for
+    // the worker, the write connection folds back inside its transactions as before.
+    static int writerWalHook(void* data, struct sqlite3*, const char*, int pages);
+    void foldLogBeside(int pages);
+    bool checkpointerFailed();
+    void runCheckpoints();
+    void stopCheckpoints();
 
     QString path_;
     EngineSchema schema_;
@@ -376,6 +391,19 @@ private:
     std::mutex readerMutex_;
     std::condition_variable readerFree_;
     std::vector<std::thread> readerOpeners_;  // joined before anything else goes
+
+    int writerWalPages_ = 0;  // in the log after the write connection's last commit; under writeLock_
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWanted_;
+    std::condition_variable checkpointsIdle_;
+    bool checkpointDue_ = false;
+    bool checkpointBusy_ = false;
+    bool checkpointsStopping_ = false;
+    bool checkpointerFailed_ = false;  // its connection could not be opened: the writer folds back
+    int checkpointsBeside_ = 0;
+    std::thread checkpointer_;  // started at the first checkpoint wanted; joined first
+    // Held while the worker's checkpoint runs, so a full one on the write connection waits for it.
+    std::mutex checkpointRunning_;
 
     std::mutex listenerMutex_;
     quint64 nextListenerId_ = 1;

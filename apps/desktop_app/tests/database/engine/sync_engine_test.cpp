@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -477,6 +478,33 @@ TEST_F(SyncEngineTest, ASyncWriterSeesAWaitingWriterAndCheckpointsItsLargeCommit
             ctx.execute("INSERT INTO products (id, name) VALUES (?, ?)", {QString("big-%1").arg(i), filler});
     });
     EXPECT_GT(QFileInfo(db->path()).size(), fileBefore + 1000 * 4096) << "the pages reached the database file";
+}
+
+TEST_F(SyncEngineTest, TheWriteConnectionsLogIsFoldedBackBesideItsCommitsAndStaysBounded) {
+    const QString filler(2000, QChar('x'));
+    auto bigCommit = [&](int n) {
+        db->writeTransaction([&](WriteContext& ctx) {
+            for (int i = 0; i < 2500; ++i)
+                ctx.execute("INSERT INTO products (id, name) VALUES (?, ?)", {QString("big-%1-%2").arg(n).arg(i), filler});
+        });
+    };
+    // One commit of about 1,300 pages (under the 4,000 at which the committing thread folds back
+    // itself): the worker beside it folds them into the file.
+    const qint64 fileBefore = QFileInfo(db->path()).size();
+    bigCommit(0);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return db->checkpointsBeside() >= 1; }, 10000));
+    EXPECT_GT(QFileInfo(db->path()).size(), fileBefore + 1000 * 4096) << "the pages reached the database file";
+
+    // Commits back to back, never leaving the worker a gap to finish before the next: the log
+    // still stays within the ceiling and one commit.
+    const qint64 frame = 4096 + 24;
+    qint64 largestLog = 0;
+    for (int n = 1; n <= 12; ++n) {
+        bigCommit(n);
+        largestLog = std::max(largestLog, QFileInfo(db->path() + "-wal").size());
+    }
+    EXPECT_LT(largestLog, (4000 + 1500) * frame);
+    EXPECT_EQ(db->getAll("SELECT COUNT(*) FROM products WHERE id GLOB 'big-*'").rows.at(0).at(0).toInt(), 13 * 2500);
 }
 
 TEST_F(SyncEngineTest, AReplacingCheckpointDropsRowsOutsideTheNewScopeButKeepsLocalOnlyRows) {
