@@ -1326,6 +1326,12 @@ TEST_F(KeptReportFigures, EveryConvertedReportEqualsItsSumOverTheRows) {
     database.sql("DELETE FROM sales WHERE id = 's-2'");
     database.sql("DELETE FROM \"transaction\" WHERE id = 't-s-2'");
     expectBothWaysAlike("a sale and its money row deleted");
+    // The products' names, barcodes and brands as they are now, and a product gone.
+    database.sql("UPDATE products SET name = 'Aardvark', barcode = 'bc-9' WHERE id = 'p-zeta'");
+    database.sql("UPDATE products SET brand_id = 'br-acme' WHERE id = 'p-zeta'");
+    expectBothWaysAlike("a product renamed and moved to another brand");
+    database.sql("DELETE FROM products WHERE id = 'p-zeta'");
+    expectBothWaysAlike("a product deleted");
 }
 
 // The figures are made once per write transaction, as it commits: many changes to discounted and
@@ -1437,6 +1443,19 @@ TEST_F(KeptReportFigures, TheItemWiseProfitWalksALongPeriodsFiguresInProductOrde
     })) << qPrintable(steps.join(" / "));
     EXPECT_TRUE(steps.contains(QStringLiteral("SEARCH f USING COVERING INDEX product_day_sales_by_day (day>? AND day<?)")))
         << qPrintable(steps.join(" / "));
+}
+
+// Each listed product's name, barcode, brand and category come from the products' narrow index
+// (the figures come in its key order), never from the table's rows, over a long and a short period.
+TEST_F(KeptReportFigures, TheItemWiseProfitReadsItsProductsFromTheirNarrowIndex) {
+    for (const ReportQuery& q :
+         {profitLossByItemQuery(kYearFrom, kYearTo), profitLossByItemQuery(ms(local(2026, 2, 14)), kYearTo)}) {
+        QStringList steps;
+        for (const QVariantList& row : database.db->getAll("EXPLAIN QUERY PLAN " + q.sql, q.params).rows)
+            steps << row.back().toString();
+        EXPECT_TRUE(steps.contains(QStringLiteral("SEARCH p USING COVERING INDEX products__report_names (id=?)")))
+            << qPrintable(steps.join(" / "));
+    }
 }
 
 }  // namespace

@@ -396,8 +396,11 @@ QString profitLossByItemSql() {
         "  ELSE ROUND(ipl.pre_calculated_net_profit * 1.0 / ipl.net_sales * 100, 2) END AS profit_margin_percentage,"
         " CASE WHEN ipl.pre_calculated_net_profit > 0 THEN 'Profit'"
         "  WHEN ipl.pre_calculated_net_profit < 0 THEN 'Loss' ELSE 'Break Even' END AS profit_status "
+        // Each product's name, barcode, brand and category from the products' narrow index in its
+        // key order (the figures come per product in that order), not from the wide table's rows,
+        // which lie in the order they were written.
         "FROM item_profit_loss ipl"
-        " JOIN products p ON p.id = ipl.product_id"
+        " JOIN products p INDEXED BY products__report_names ON p.id = ipl.product_id"
         " LEFT JOIN product_categories pc ON pc.id = p.category_id"
         " LEFT JOIN product_brands pb ON pb.id = p.brand_id "
         "ORDER BY ipl.pre_calculated_net_profit DESC, p.name ASC")

@@ -449,7 +449,8 @@ const std::vector<PlannedQuery>& plannedQueries() {
           {"sale_returns", "return_date"},
           {"sale_return_details", "sale_return_id"},
           {"sale_additional_charges", "sale_id"},
-          {"products", "id"}},
+          // Each product's name, barcode, brand and category from its narrow index, named by the query.
+          {"products", "id", false, true}},
          {"product_categories", "product_brands"}},
         {"brand-wise sales",
          reports::brandWiseReportQuery(reports::BrandWiseReportKind::sales, "br-1", kPlanYearFrom, kPlanYearTo).sql,
@@ -651,8 +652,13 @@ TEST_F(QueryPlans, DroppingAnyOfThoseIndexesFailsTheCheck) {
             try {
                 db->writeTransaction([&](database::engine::WriteContext& ctx) {
                     ctx.execute(QStringLiteral("DROP INDEX ") + database::engine::quoteIdentifier(index));
-                    faults = planFaults(
-                        q, [&](const QString& sql, const QVariantList& params) { return ctx.query(sql, params); });
+                    // A query that names the index it reads (INDEXED BY) fails without it.
+                    try {
+                        faults = planFaults(
+                            q, [&](const QString& sql, const QVariantList& params) { return ctx.query(sql, params); });
+                    } catch (const database::engine::SqlError& e) {
+                        faults << QStringLiteral("fails: ") + e.message();
+                    }
                     throw RolledBack{};
                 });
             } catch (const RolledBack&) {}
