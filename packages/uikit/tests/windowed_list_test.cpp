@@ -277,6 +277,24 @@ TEST_F(WindowedListTest, PagedRowsFollowingCommitsShowAChangedRowBeforeTheStates
     EXPECT_FALSE(watches[1].expired());
 }
 
+// A commit told while the first page is still being read: that page answers rows from before
+// it and shows them, and the refresh then shows the page as it is now; the rows never go blank.
+TEST_F(WindowedListTest, APageStillBeingReadWhenARefreshBeginsIsReadAgainWithItAndStaysShown) {
+    ASSERT_EQ(list.waiting.size(), 2u);  // the first page, beside the count
+    list.answer(1);
+    ASSERT_EQ(list.waiting.size(), 1u) << "the first page is still being read";
+    list.rows[0].values[1] = "Renamed";
+    model->refresh();
+    list.answer(0);  // the first page's read, from before the commit
+    EXPECT_EQ(shown(0), "Product 0");
+    list.answer(0);  // the refresh's count: the refresh ends
+    EXPECT_EQ(shown(0), "Product 0") << "the page stays shown until it is read again";
+    EXPECT_EQ(shown(1), "Product 1");
+    list.answerAll();
+    EXPECT_EQ(shown(0), "Renamed") << "read again, it shows the page as it is now";
+    EXPECT_FALSE(model->isReading());
+}
+
 TEST_F(WindowedListTest, AFailedReadKeepsTheShownRowsAndSaysWhy) {
     showWindow();
     settle();

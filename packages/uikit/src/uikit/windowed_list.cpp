@@ -188,6 +188,7 @@ void WindowedListModel::startRefresh(std::optional<int> count) {
     for (const Page& p : kept)
         if (!count || rowsIn(p.number, *count) > 0) read.numbers.push_back(p.number);
     std::sort(read.numbers.begin(), read.numbers.end());
+    for (const auto& [number, pageRead] : pageReads_) read.readingAtStart.push_back(number);
     read.waiting = int(read.numbers.size()) + (count ? 0 : 1);
     refresh_ = std::move(read);
     const quint64 id = refresh_->id;
@@ -276,12 +277,21 @@ void WindowedListModel::finishRefresh() {
 void WindowedListModel::applyRead(RefreshRead& read, int count) {
     // The kept pages as they are shown and as they are now; pages read since the refresh was
     // asked for stay, the older others go (they are read again when drawn).
+    // A page whose read was under way when the refresh began and arrived meanwhile may be from
+    // before the change, but it is shown: it stays until it is read again, rather than going blank.
     std::vector<Page> before, after, others;
+    std::vector<int> readAgain;
     for (Page& p : pages_) {
-        if (std::binary_search(read.numbers.begin(), read.numbers.end(), p.number))
+        if (std::binary_search(read.numbers.begin(), read.numbers.end(), p.number)) {
             before.push_back(std::move(p));
-        else if (p.epoch >= read.epoch && rowsIn(p.number, count) > 0)
+        } else if (rowsIn(p.number, count) > 0 && p.epoch >= read.epoch) {
             others.push_back(std::move(p));
+        } else if (rowsIn(p.number, count) > 0 &&
+                   std::find(read.readingAtStart.begin(), read.readingAtStart.end(), p.number) !=
+                       read.readingAtStart.end()) {
+            readAgain.push_back(p.number);
+            others.push_back(std::move(p));
+        }
     }
     pages_.clear();
     std::sort(before.begin(), before.end(), [](const Page& a, const Page& b) { return a.number < b.number; });
@@ -305,6 +315,7 @@ void WindowedListModel::applyRead(RefreshRead& read, int count) {
     }
     applyRefresh(count, std::move(before), std::move(after), std::move(others));
     for (int number : stale) askPage(number);
+    for (int number : readAgain) askPage(number);
 }
 
 void WindowedListModel::fail(const QString& failure) const {

@@ -112,6 +112,8 @@ private:
         // Its rows were shown before its count came; what they were then.
         bool shownEarly = false;
         std::map<int, Rows> kept;
+        // Pages being read when it began: one that arrives before it ends stays shown and is read again.
+        std::vector<int> readingAtStart;
     };
     const Page* keptPage(int number) const;
     void keep(Page page) const;
