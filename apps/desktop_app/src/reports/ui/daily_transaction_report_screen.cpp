@@ -7,6 +7,9 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 namespace reports {
 
 namespace dt = daily_texts;
@@ -50,31 +53,16 @@ namespace {
 // The table's cell of a row, centred: the serial number, date, party, kind, money in and out, amount.
 uikit::TableCell dailyCell(const DailyTransactionRow& row, int index, int column, uikit::DateType) {
     const QLocale loc = uikit::currentLocale();
+    const QString texts[] = {uikit::formatAmountPlain(index + 1, loc),
+                             uikit::formatEpochMillisAsDate(loc, row.date),
+                             row.partyName,
+                             row.transaction,
+                             uikit::formatTakaAmount(row.moneyIn, loc),
+                             uikit::formatTakaAmount(row.moneyOut, loc),
+                             uikit::formatTakaAmount(row.amount, loc)};
     uikit::TableCell cell;
     cell.alignment = Qt::AlignCenter;
-    switch (column) {
-        case 0:
-            cell.text = uikit::formatAmountPlain(index + 1, loc);
-            break;
-        case 1:
-            cell.text = uikit::formatEpochMillisAsDate(loc, row.date);
-            break;
-        case 2:
-            cell.text = row.partyName;
-            break;
-        case 3:
-            cell.text = row.transaction;
-            break;
-        case 4:
-            cell.text = uikit::formatTakaAmount(row.moneyIn, loc);
-            break;
-        case 5:
-            cell.text = uikit::formatTakaAmount(row.moneyOut, loc);
-            break;
-        default:
-            cell.text = uikit::formatTakaAmount(row.amount, loc);
-            break;
-    }
+    cell.text = texts[std::clamp(column, 0, int(std::size(texts)) - 1)];
     return cell;
 }
 

@@ -8,6 +8,9 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 namespace reports {
 
 namespace bt = book_texts;
@@ -47,28 +50,11 @@ uikit::TableCell bookCell(const DayAndCashBookRow& row, int index, int column, u
     const QLocale loc = uikit::currentLocale();
     const DayAndCashBookCells cells =
         dayAndCashBookCells(row, loc, [&loc](qint64 ms) { return uikit::formatEpochMillisAsDate(loc, ms); });
+    const QString texts[] = {
+        uikit::formatAmountPlain(index + 1, loc), cells.date, row.name, cells.cashIn, cells.cashOut, cells.balance};
     uikit::TableCell cell;
     cell.alignment = Qt::AlignCenter;
-    switch (column) {
-        case 0:
-            cell.text = uikit::formatAmountPlain(index + 1, loc);
-            break;
-        case 1:
-            cell.text = cells.date;
-            break;
-        case 2:
-            cell.text = row.name;
-            break;
-        case 3:
-            cell.text = cells.cashIn;
-            break;
-        case 4:
-            cell.text = cells.cashOut;
-            break;
-        default:
-            cell.text = cells.balance;
-            break;
-    }
+    cell.text = texts[std::clamp(column, 0, int(std::size(texts)) - 1)];
     return cell;
 }
 
@@ -116,8 +102,7 @@ void DayAndCashBookReportScreen::showState(const DayAndCashBookReportState& stat
         if (state.totals.rows == 0)
             frame_->setTotals({});
         else
-            frame_->setTotals(
-                {{true, uikit::tr2(bt::totalAmount), state.firstRowBalance + state.totals.periodSum}});
+            frame_->setTotals({{true, uikit::tr2(bt::totalAmount), state.firstRowBalance + state.totals.periodSum}});
     }
     shown_ = state;
 }
