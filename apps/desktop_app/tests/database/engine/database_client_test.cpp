@@ -329,23 +329,31 @@ TEST_F(DatabaseClientTest, AWatchCancelledWhileItsQueryRunsDeliversNothing) {
     EXPECT_EQ(errors, 0);
 }
 
+// A watch of the products' count whose first run waits at `gate` on its worker; its answers in `counts`.
+struct HeldCountWatch {
+    HeldCountWatch(DatabaseClient& client, const QSet<QString>& tables, const QSet<QString>& rerunTables)
+        : subscription(client.watchMapped<int>(
+              "SELECT count(*) AS n FROM products", {}, tables, rerunTables,
+              [gate = gate, holdFirst = holdFirst](const QueryResult& r) {
+                  if (holdFirst->exchange(false)) gate->pass();
+                  return r.value(0, "n").toInt();
+              },
+              [this](const int& n) { counts.push_back(n); })) {}
+    std::shared_ptr<WorkerGate> gate = std::make_shared<WorkerGate>();
+    std::shared_ptr<std::atomic<bool>> holdFirst = std::make_shared<std::atomic<bool>>(true);
+    std::vector<int> counts;
+    WatchSubscription subscription;
+};
+
 // Two commits while a run is in flight: the rows it read may be older than both, so one more run
 // follows it, and the last delivery holds the newest rows.
 TEST_F(DatabaseClientTest, TwoQuickCommitsGiveOneOrTwoDeliveriesTheLastWithTheNewestRows) {
-    auto gate = std::make_shared<WorkerGate>();
-    std::atomic<bool> holdFirst{true};
-    std::vector<int> counts;
-    auto subscription = client->watchMapped<int>(
-        "SELECT count(*) AS n FROM products", {}, {"products"},
-        [gate, &holdFirst](const QueryResult& r) {
-            if (holdFirst.exchange(false)) gate->pass();
-            return r.value(0, "n").toInt();
-        },
-        [&](const int& n) { counts.push_back(n); });
-    ASSERT_TRUE(waitUntil([&] { return gate->waiting() == 1; }));
+    HeldCountWatch watch(*client, {"products"}, {"products"});
+    std::vector<int>& counts = watch.counts;
+    ASSERT_TRUE(waitUntil([&] { return watch.gate->waiting() == 1; }));
     client->customStatement("INSERT INTO products (id) VALUES ('a')");
     client->customStatement("INSERT INTO products (id) VALUES ('b')");
-    gate->open();
+    watch.gate->open();
     ASSERT_TRUE(waitUntil([&] { return !counts.empty() && counts.back() == 2; }));
     settle();
     EXPECT_LE(counts.size(), 2u) << "the first run's answer, then one run for both commits";
@@ -355,19 +363,11 @@ TEST_F(DatabaseClientTest, TwoQuickCommitsGiveOneOrTwoDeliveriesTheLastWithTheNe
 // A count that only some tables can change: a commit to one of them while its run is in flight
 // runs it again; repeating the run's own answer would leave the count a row behind for good.
 TEST_F(DatabaseClientTest, ARerunTableCommittedDuringARunRunsItAgainRatherThanRepeatingItsAnswer) {
-    auto gate = std::make_shared<WorkerGate>();
-    std::atomic<bool> holdFirst{true};
-    std::vector<int> counts;
-    auto subscription = client->watchMapped<int>(
-        "SELECT count(*) AS n FROM products", {}, {"products", "sales"}, {"products"},
-        [gate, &holdFirst](const QueryResult& r) {
-            if (holdFirst.exchange(false)) gate->pass();
-            return r.value(0, "n").toInt();
-        },
-        [&](const int& n) { counts.push_back(n); });
-    ASSERT_TRUE(waitUntil([&] { return gate->waiting() == 1; }));
+    HeldCountWatch watch(*client, {"products", "sales"}, {"products"});
+    std::vector<int>& counts = watch.counts;
+    ASSERT_TRUE(waitUntil([&] { return watch.gate->waiting() == 1; }));
     client->customStatement("INSERT INTO products (id) VALUES ('a')");
-    gate->open();
+    watch.gate->open();
     ASSERT_TRUE(waitUntil([&] { return counts.size() >= 2; }));
     client->waitForWorkers();
     settle();
