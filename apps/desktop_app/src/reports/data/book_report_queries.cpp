@@ -222,10 +222,7 @@ database::engine::PagedQuerySpec dayAndCashBookPages(qint64 toMs, bool isDayBook
 }
 
 QList<DayAndCashBookRow> dayAndCashBookRowsOf(const database::engine::QueryResult& page) {
-    QList<DayAndCashBookRow> rows;
-    rows.reserve(page.size());
-    for (int i = 0; i < page.size(); ++i) rows.append(readDayAndCashBookRow(ResultRow(page, i)));
-    return rows;
+    return rowsOf<DayAndCashBookRow>(page, readDayAndCashBookRow);
 }
 
 DayAndCashBookTotals dayAndCashBookTotalsOf(const database::engine::QueryResult& totals) {

@@ -81,10 +81,7 @@ database::engine::PagedQuerySpec dailyTransactionPages(qint64 end, qint64 start,
 }
 
 QList<DailyTransactionRow> dailyTransactionRowsOf(const database::engine::QueryResult& page) {
-    QList<DailyTransactionRow> rows;
-    rows.reserve(page.size());
-    for (int i = 0; i < page.size(); ++i) rows.append(readDailyTransactionRow(ResultRow(page, i)));
-    return rows;
+    return rowsOf<DailyTransactionRow>(page, readDailyTransactionRow);
 }
 
 database::engine::WatchSubscription watchDailyTransactionFirstRows(

@@ -228,10 +228,7 @@ database::engine::PagedQuerySpec invoiceWiseProfitLossPages(qint64 start, qint64
 }
 
 QList<InvoiceWiseProfitLossRow> invoiceWiseProfitLossRowsOf(const database::engine::QueryResult& page) {
-    QList<InvoiceWiseProfitLossRow> rows;
-    rows.reserve(page.size());
-    for (int i = 0; i < page.size(); ++i) rows.append(invoiceWiseProfitLossRowOf(ResultRow(page, i)));
-    return rows;
+    return rowsOf<InvoiceWiseProfitLossRow>(page, invoiceWiseProfitLossRowOf);
 }
 
 database::engine::WatchSubscription watchInvoiceWiseProfitLossFirstRows(

@@ -48,6 +48,15 @@ private:
     int row_;
 };
 
+// Every row of `result`, each read by `read` (a function of a ResultRow).
+template <typename Row, typename Read>
+QList<Row> rowsOf(const database::engine::QueryResult& result, const Read& read) {
+    QList<Row> rows;
+    rows.reserve(qsizetype(result.rows.size()));
+    for (int i = 0; i < int(result.rows.size()); ++i) rows.append(read(ResultRow(result, i)));
+    return rows;
+}
+
 // "expense_category_report": the expenses of a period summed per expense type name.
 struct ExpenseCategoryRow {
     QString name;
@@ -69,10 +78,7 @@ public:
                                                                 std::function<Row(const ResultRow&)> mapRow,
                                                                 RowsCallback<Row> onRows, ErrorCallback onError = {}) {
         database::engine::DatabaseClient::Mapper<QList<Row>> map = [mapRow](const database::engine::QueryResult& r) {
-            QList<Row> rows;
-            rows.reserve(r.rows.size());
-            for (int i = 0; i < int(r.rows.size()); ++i) rows.append(mapRow(ResultRow(r, i)));
-            return rows;
+            return rowsOf<Row>(r, mapRow);
         };
         if (query.tables.isEmpty())
             return database_.readMapped<QList<Row>>(query.sql, query.params, std::move(map), std::move(onRows),

@@ -510,10 +510,7 @@ SaleAndPurchaseTotals saleAndPurchaseTotalsOf(const database::engine::QueryResul
 }
 
 QList<SaleAndPurchaseRow> saleAndPurchaseRowsOf(const database::engine::QueryResult& page) {
-    QList<SaleAndPurchaseRow> rows;
-    rows.reserve(page.size());
-    for (int i = 0; i < page.size(); ++i) rows.append(saleAndPurchaseRowOf(ResultRow(page, i)));
-    return rows;
+    return rowsOf<SaleAndPurchaseRow>(page, saleAndPurchaseRowOf);
 }
 
 database::engine::WatchSubscription watchTransactionReportFirstRows(

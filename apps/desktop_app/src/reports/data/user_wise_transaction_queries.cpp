@@ -141,10 +141,7 @@ database::engine::PagedQuerySpec userWiseTransactionPages(qint64 toMs, qint64 fr
 }
 
 QList<UserWiseTransactionRow> userWiseTransactionRowsOf(const database::engine::QueryResult& page) {
-    QList<UserWiseTransactionRow> rows;
-    rows.reserve(page.size());
-    for (int i = 0; i < page.size(); ++i) rows.append(userWiseRowOf(ResultRow(page, i)));
-    return rows;
+    return rowsOf<UserWiseTransactionRow>(page, userWiseRowOf);
 }
 
 UserWiseTotals userWiseTotalsOf(const database::engine::QueryResult& result) {
