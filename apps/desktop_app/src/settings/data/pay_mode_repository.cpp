@@ -225,20 +225,21 @@ WatchSubscription PayModeRepository::watchPayModeLedger(const QString& payModeId
     };
     return database::startWatch(
         [&] {
-            // Watched without tables: one list per call.
-            return client_.watchTables(payModeLedgerSql(!businessId.isEmpty()),
-                                       businessId.isEmpty() ? QVariantList{payModeId, start, end}
-                                                            : QVariantList{payModeId, start, end, businessId},
-                                       {},
-                                       database::deliverMapped<std::vector<PayModeLedgerEntry>>(
-                                           std::move(onList), fail,
-                                           [](const QueryResult& result) {
-                                               std::vector<PayModeLedgerEntry> entries;
-                                               for (const QVariantList& row : result.rows)
-                                                   entries.push_back(payModeLedgerEntryFromRow(result.columns, row));
-                                               return entries;
-                                           }),
-                                       fail);
+            // Watched without tables: one list per call. A year holds tens of thousands of rows:
+            // they are mapped on the worker, not the window's thread.
+            return client_.watchMapped<std::vector<PayModeLedgerEntry>>(
+                payModeLedgerSql(!businessId.isEmpty()),
+                businessId.isEmpty() ? QVariantList{payModeId, start, end}
+                                     : QVariantList{payModeId, start, end, businessId},
+                {},
+                [](const QueryResult& result) {
+                    std::vector<PayModeLedgerEntry> entries;
+                    entries.reserve(result.rows.size());
+                    for (const QVariantList& row : result.rows)
+                        entries.push_back(payModeLedgerEntryFromRow(result.columns, row));
+                    return entries;
+                },
+                std::move(onList), fail);
         },
         fail);
 }
