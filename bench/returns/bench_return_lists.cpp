@@ -198,8 +198,10 @@ int main(int argc, char** argv) {
         const PagedQuery shownOnly(client, spec(false));
         const PagedQuery period(client, spec(true));
         for (const PagedQuery* q : {&shownOnly, &period}) {
-            for (const auto& r : client.select("EXPLAIN QUERY PLAN " + q->spec().rowsSql,
-                                               q->spec().params + QVariantList{100, 0})
+            const bool placed = q->spec().rowsPlacePage;
+            for (const auto& r : client.select("EXPLAIN QUERY PLAN " + q->spec().rowsSql +
+                                                   (placed ? QString() : QStringLiteral(" LIMIT 100")),
+                                               q->spec().params + (placed ? QVariantList{100, 0} : QVariantList{}))
                                      .rows)
                 std::printf("  %s page plan: %s\n", q == &period ? "period" : "shown-only",
                             qPrintable(r.value(3).toString()));
