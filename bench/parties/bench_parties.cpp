@@ -14,6 +14,7 @@
 #include "parties/data/party_repository.h"
 #include "parties/state/party_list_cubit.h"
 #include "cash/data/transaction_repository.h"
+#include "uikit/windowed_list.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -244,6 +245,53 @@ int main(int argc, char** argv) {
         listRedelivery.push_back(double(t.nsecsElapsed()) / 1e6);
         pause(40);
     }
+    // The screen's table after a commit: its model over the list's pages follows the commits
+    // (`watchChanges`, then `refresh()`: the shown page and the count read together) beside the
+    // state's own watch of the count and totals, as the page wires them; a party among the shown
+    // rows renamed in place, from the commit to the model reporting that row changed, median of 20.
+    std::vector<double> changedRow;
+    {
+        using uikit::WindowedListModel;
+        WindowedListModel model({QStringLiteral("party")},
+                                [](const WindowedListModel::Row&, int, int) { return uikit::TableCell{}; });
+        model.setPageSize(100);
+        model.setFeed(list.query()->feed<WindowedListModel::Feed>([](const QueryResult& page) {
+            WindowedListModel::Rows rows;
+            for (const parties::Party& p : parties::PartyRepository::partiesOfPage(page))
+                rows.push_back({p.id, {p.partyName}});
+            return rows;
+        }));
+        model.setShownRows(0, 99);
+        bench::pumpUntil([&] { return !model.isReading() && model.rowCount() > 0; });
+        for (int row = 0; row < std::min(100, model.rowCount()); ++row) (void)model.rowAt(row);
+        bench::pumpUntil([&] { return !model.isReading() && model.rowAt(99); });
+        constexpr int kShownRow = 5;
+        auto shown = repository.getPartyWithBalance(model.rowAt(kShownRow)->key);
+        if (!shown.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(shown.failureText()));
+            return 1;
+        }
+        const QString name = shown.value().partyName;
+        const WatchSubscription changes = list.query()->watchChanges([&] { model.refresh(); });
+        bench::pumpUntil([&] { return !model.isReading(); });
+        QElapsedTimer since;
+        double reported = -1;
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& from, const QModelIndex& to) {
+            if (reported < 0 && kShownRow >= from.row() && kShownRow <= to.row()) reported = double(since.nsecsElapsed()) / 1e6;
+        });
+        for (int k = 0; k < 20; ++k) {
+            parties::Party renamed = shown.value();
+            renamed.partyName = name + (k % 2 == 0 ? QStringLiteral(" (Mirpur)") : QString());
+            bench::waitPastWatchThrottle();
+            reported = -1;
+            since.start();
+            (void)repository.updateParty(renamed);
+            if (!bench::pumpUntil([&] { return reported >= 0; })) std::fprintf(stderr, "row %d not re-shown\n", k);
+            bench::pumpUntil([&] { return !model.isReading(); });
+            changedRow.push_back(reported);
+            if (model.rowAt(kShownRow)->key != renamed.id) std::fprintf(stderr, "the renamed party moved\n");
+        }
+    }
     for (const QVariantList& row :
          client.select(QStringLiteral("EXPLAIN QUERY PLAN ") + list.query()->spec().countSql, {bench::kBenchBusiness})
              .rows)
@@ -348,6 +396,8 @@ int main(int argc, char** argv) {
              "<= 20 ms");
     printRow("re-delivery after a one-row commit (max of 50)", maximum(listRedelivery));
     printRow("  its count and footer totals alone, right after a commit", median(summaryMs));
+    printRow("the screen's changed row: commit to the shown row re-read, count beside (median of 20)",
+             median(changedRow), "<= 20 ms");
     printRow("list search: the call on the window's thread (median of 50)", median(callMs));
     printRow("list search: the call on the window's thread (max of 50)", maximum(callMs));
     printRow("list search: call to answer and first page, on the workers (median of 50)", median(searchMs),

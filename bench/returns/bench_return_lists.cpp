@@ -183,13 +183,38 @@ int main(int argc, char** argv) {
     }
 
     // The screen's model over the same pages: commit to the changed row reported by the model
-    // (its shown page of 100), median of 20, as the page wires it now (each commit re-reads the
-    // shown rows and the count together: `watchChanges`, `refresh()`) and as it was wired before
-    // (the count and total watched, then `refresh(count)`), the two interleaved in rounds of 5.
+    // (its shown page of 100), median of 20 each, interleaved in rounds of 5 commits: as the page
+    // reads it now (each commit re-reads the shown rows and the count together: `watchChanges`,
+    // `refresh()`; the label read for the shown rows only), the same wiring over the pages whose
+    // label is read over the whole period (as before, and as a search still reads it), and the
+    // wiring before that (the count and total watched, then `refresh(count)`) over those pages.
     {
-        const PagedQuery paged(
-            client, parties::InstallmentRepository::installmentListPageQuery(
-                        bench::kBenchBusiness, dueStart, dueEnd, parties::InstallmentListStatusFilter::all, {}));
+        const auto spec = [&](bool period) {
+            return period ? parties::InstallmentRepository::installmentListPeriodQuery(
+                                bench::kBenchBusiness, dueStart, dueEnd, parties::InstallmentListStatusFilter::all, {})
+                          : parties::InstallmentRepository::installmentListPageQuery(
+                                bench::kBenchBusiness, dueStart, dueEnd, parties::InstallmentListStatusFilter::all, {});
+        };
+        const PagedQuery shownOnly(client, spec(false));
+        const PagedQuery period(client, spec(true));
+        for (const PagedQuery* q : {&shownOnly, &period}) {
+            const bool placed = q->spec().rowsPlacePage;
+            for (const auto& r : client.select("EXPLAIN QUERY PLAN " + q->spec().rowsSql +
+                                                   (placed ? QString() : QStringLiteral(" LIMIT 100")),
+                                               q->spec().params + (placed ? QVariantList{100, 0} : QVariantList{}))
+                                     .rows)
+                std::printf("  %s page plan: %s\n", q == &period ? "period" : "shown-only",
+                            qPrintable(r.value(3).toString()));
+            if (q->rows(0, 100).rows.size() != 100 || q->count() != period.count())
+                std::fprintf(stderr, "the two forms' pages differ in size\n");
+        }
+        {
+            const auto a = parties::InstallmentRepository::installmentsOfPage(shownOnly.rows(0, 100));
+            const auto b = parties::InstallmentRepository::installmentsOfPage(period.rows(0, 100));
+            for (size_t k = 0; k < a.size() && k < b.size(); ++k)
+                if (a[k].id != b[k].id || a[k].invoiceNo != b[k].invoiceNo)
+                    std::fprintf(stderr, "the two forms differ at row %zu\n", k);
+        }
         using uikit::WindowedListModel;
         const auto toRows = [](const QueryResult& page) {
             WindowedListModel::Rows rows;
@@ -197,10 +222,16 @@ int main(int argc, char** argv) {
                 rows.push_back({i.id, {i.isCredit}});
             return rows;
         };
+        enum Form { shownRefresh, periodRefresh, periodCount, forms };
+        const char* names[forms] = {
+            "paged installment list model, label of the shown rows, watchChanges + refresh(): changed row",
+            "paged installment list model, label over the period, watchChanges + refresh(): changed row",
+            "paged installment list model, label over the period, summary + refresh(count): changed row"};
         std::set<QString> collected;
-        std::vector<double> times[2], settled[2];
-        for (int round = 0; round < 8; ++round) {
-            const bool changes = round % 2 == 1;
+        std::vector<double> times[forms], settled[forms];
+        for (int round = 0; round < 4 * forms; ++round) {
+            const Form form = Form(round % forms);
+            const PagedQuery& paged = form == shownRefresh ? shownOnly : period;
             WindowedListModel model({QStringLiteral("installment")},
                                     [](const WindowedListModel::Row&, int, int) { return uikit::TableCell{}; });
             model.setPageSize(100);
@@ -211,17 +242,17 @@ int main(int argc, char** argv) {
             bench::pumpUntil([&] { return !model.isReading(); });
             int told = 0;
             const WatchSubscription watch =
-                changes ? paged.watchChanges([&] {
+                form != periodCount ? paged.watchChanges([&] {
                     ++told;
                     model.refresh();
                 })
-                        : installmentRepository.watchInstallmentListSummary(
-                              paged.spec(),
-                              [&](const parties::InstallmentListSummary& summary) {
-                                  ++told;
-                                  model.refresh(summary.count);
-                              },
-                              printError);
+                                    : installmentRepository.watchInstallmentListSummary(
+                                          paged.spec(),
+                                          [&](const parties::InstallmentListSummary& summary) {
+                                              ++told;
+                                              model.refresh(summary.count);
+                                          },
+                                          printError);
             bench::pumpUntil([&] { return told >= 1 && !model.isReading(); });
             int changedRow = -1;
             QElapsedTimer since;
@@ -251,17 +282,35 @@ int main(int argc, char** argv) {
                 since.start();
                 bench::pumpUntil([&] { return reported >= 0; });
                 bench::pumpUntil([&] { return !model.isReading(); });
-                times[changes].push_back(reported);
-                settled[changes].push_back(msSince(since));
+                times[form].push_back(reported);
+                settled[form].push_back(msSince(since));
                 bench::drainUploadQueue(*db);
             }
         }
-        for (const bool changes : {false, true})
-            std::printf("%-72s %8.3f ms (all read: %.3f ms)\n",
-                        changes ? "paged installment list model, watchChanges + refresh(): changed row (median of 20)"
-                                : "paged installment list model, summary + refresh(count): changed row (median of 20)",
-                        median(times[changes]), median(settled[changes]));
-        std::printf("%-72s %8.2f\n", "  ratio of the two (watchChanges / summary)", median(times[1]) / median(times[0]));
+        for (int form = 0; form < forms; ++form)
+            std::printf("%-72s %8.3f ms (all read: %.3f ms; median of 20)\n", names[form], median(times[form]),
+                        median(settled[form]));
+        std::printf("%-72s %8.2f\n", "  ratio of the label of the shown rows to the label over the period",
+                    median(times[shownRefresh]) / median(times[periodRefresh]));
+        // Each statement alone right after a commit (each reader's cache then cold), median of 20.
+        for (const PagedQuery* q : {&shownOnly, &period}) {
+            std::vector<double> pageMs, countMs;
+            for (int n = 0; n < 20; ++n) {
+                collect(n);
+                QElapsedTimer t;
+                t.start();
+                (void)q->rows(0, 100);
+                pageMs.push_back(msSince(t));
+                collect(n + 1);
+                t.start();
+                (void)q->count();
+                countMs.push_back(msSince(t));
+            }
+            std::printf("%-72s %8.3f / %.3f ms\n",
+                        q == &period ? "  label over the period: page / count alone after a commit"
+                                     : "  label of the shown rows: page / count alone after a commit",
+                        median(pageMs), median(countMs));
+        }
     }
 
     returns::SaleReturnRepository saleReturns(client);

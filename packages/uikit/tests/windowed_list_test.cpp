@@ -207,9 +207,9 @@ TEST_F(WindowedListTest, ShownRowsThatKeptTheirPlacesAreShownBeforeTheCount) {
         c.edit(list.rows);
         Signals spies(model);
         model->refresh();
-        // The count is asked first, then the shown page; the page answers first.
+        // The shown page is asked first (busy workers read it before the count) and answers first.
         ASSERT_EQ(list.waiting.size(), 2u);
-        list.answer(1);
+        list.answer(0);
         EXPECT_EQ(spies.inserted.count() + spies.removed.count() + spies.resets.count(), 0);
         ASSERT_EQ(spies.changed.count(), c.changedBeforeCount ? 1 : 0);
         if (c.changedBeforeCount) {
@@ -251,10 +251,10 @@ TEST_F(WindowedListTest, PagedRowsFollowingCommitsShowAChangedRowBeforeTheStates
     list.rows[3].values[1] = "Renamed";
     Signals spies(model);
     commit();
-    // The count and the shown page are asked; the page answers first and shows the row.
+    // The shown page and then the count are asked; the page answers first and shows the row.
     ASSERT_EQ(list.waiting.size(), 2u);
     EXPECT_EQ(model->countsRead(), countsBefore + 1);
-    list.answer(1);
+    list.answer(0);
     ASSERT_EQ(spies.changed.count(), 1);
     EXPECT_EQ(Signals::range(spies.changed.first()), (std::pair<int, int>{3, 3}));
     EXPECT_EQ(shown(3), "Renamed");

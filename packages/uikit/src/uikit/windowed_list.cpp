@@ -199,16 +199,6 @@ void WindowedListModel::startRefresh(std::optional<int> count) {
                                  failure.isEmpty() ? QStringLiteral("unknown error") : failure);
     };
     auto stillAsking = [&] { return refresh_ && refresh_->id == id; };
-    if (!count && feed_.count) {
-        ++countsRead_;
-        Pending pending = feed_.count(
-            [self, id](int n) {
-                if (self) self->refreshArrived(id, std::nullopt, n, {}, {});
-            },
-            failed);
-        if (!stillAsking()) return;
-        refresh_->pending.push_back(std::move(pending));
-    }
     for (int number : std::vector<int>(refresh_->numbers)) {
         if (!feed_.rows) break;
         ++pagesRead_;
@@ -216,6 +206,18 @@ void WindowedListModel::startRefresh(std::optional<int> count) {
             number * pageSize_, count ? rowsIn(number, *count) : pageSize_,
             [self, id, number](Rows rows) {
                 if (self) self->refreshArrived(id, number, 0, std::move(rows), {});
+            },
+            failed);
+        if (!stillAsking()) return;
+        refresh_->pending.push_back(std::move(pending));
+    }
+    // Asked after the shown pages, so that on busy workers the count (which reads far more) does
+    // not hold their reads back.
+    if (!count && feed_.count) {
+        ++countsRead_;
+        Pending pending = feed_.count(
+            [self, id](int n) {
+                if (self) self->refreshArrived(id, std::nullopt, n, {}, {});
             },
             failed);
         if (!stillAsking()) return;

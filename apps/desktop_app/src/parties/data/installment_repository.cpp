@@ -99,26 +99,49 @@ RepositoryResult<> InstallmentRepository::addInstallmentPayment(
         });
 }
 
-QString InstallmentRepository::installmentListQuery() {
-    return QStringLiteral(
-               "SELECT %1, \"sales\".\"invoice_no\" || ' (' || SUM(CASE WHEN \"sale_installment\".\"is_collected\" "
-               "THEN 1 ELSE 0 END) OVER (PARTITION BY \"sales\".\"invoice_no\") || '/' || "
-               "\"sale_installment\".\"installment_number\" || ')' AS invoice_label, "
-               "CASE WHEN \"parties\".\"company_name\" IS NULL OR \"parties\".\"company_name\" = '' THEN "
-               "\"parties\".\"name\" ELSE \"parties\".\"name\" || '/' || \"parties\".\"company_name\" END AS customer, "
-               "\"parties\".\"phone\" AS customer_phone, \"parties\".\"address\" AS customer_address, "
-               "\"parties\".\"id\" AS party_id FROM \"sale_installment\" "
-               "INNER JOIN \"sales\" ON \"sale_installment\".\"sale_id\" = \"sales\".\"id\" "
-               "INNER JOIN \"parties\" ON \"sales\".\"customer_id\" = \"parties\".\"id\" "
-               "WHERE \"sale_installment\".\"due_date\" >= ?1 AND \"sale_installment\".\"due_date\" <= ?2 "
-               "AND \"sale_installment\".\"business_id\" = ?3")
-        .arg(database::SaleInstallmentTable().selectColumns());
+namespace {
+
+const QString kCustomerColumns = QStringLiteral(
+    "CASE WHEN \"parties\".\"company_name\" IS NULL OR \"parties\".\"company_name\" = '' THEN "
+    "\"parties\".\"name\" ELSE \"parties\".\"name\" || '/' || \"parties\".\"company_name\" END AS customer, "
+    "\"parties\".\"phone\" AS customer_phone, \"parties\".\"address\" AS customer_address, "
+    "\"parties\".\"id\" AS party_id");
+const QString kPeriodRows = QStringLiteral(
+    " FROM \"sale_installment\" "
+    "INNER JOIN \"sales\" ON \"sale_installment\".\"sale_id\" = \"sales\".\"id\" "
+    "INNER JOIN \"parties\" ON \"sales\".\"customer_id\" = \"parties\".\"id\" "
+    "WHERE \"sale_installment\".\"due_date\" >= ?1 AND \"sale_installment\".\"due_date\" <= ?2 "
+    "AND \"sale_installment\".\"business_id\" = ?3");
+
+// "invoice (c/n)" around `collected`, the count of the invoice's collected rows in the period.
+QString invoiceLabel(const QString& invoiceNo, const QString& collected, const QString& number) {
+    return invoiceNo + QStringLiteral(" || ' (' || ") + collected + QStringLiteral(" || '/' || ") + number +
+           QStringLiteral(" || ')' AS invoice_label");
 }
 
-database::engine::PagedQuerySpec InstallmentRepository::installmentListPageQuery(const QString& businessId,
-                                                                                 qint64 startMs, qint64 endMs,
-                                                                                 InstallmentListStatusFilter status,
-                                                                                 const QString& search) {
+// A missing flag reads uncollected, as the model reads it.
+QString statusWhere(const QString& isCollected, InstallmentListStatusFilter status) {
+    const QString collected = QStringLiteral("COALESCE(") + isCollected + QStringLiteral(", 0) != 0");
+    if (status == InstallmentListStatusFilter::due) return QStringLiteral("NOT ") + collected;
+    if (status == InstallmentListStatusFilter::paid) return collected;
+    return QStringLiteral("1");
+}
+
+}  // namespace
+
+QString InstallmentRepository::installmentListQuery() {
+    return QStringLiteral("SELECT %1, ").arg(database::SaleInstallmentTable().selectColumns()) +
+           invoiceLabel(QStringLiteral("\"sales\".\"invoice_no\""),
+                        QStringLiteral("SUM(CASE WHEN \"sale_installment\".\"is_collected\" THEN 1 ELSE 0 END) "
+                                       "OVER (PARTITION BY \"sales\".\"invoice_no\")"),
+                        QStringLiteral("\"sale_installment\".\"installment_number\"")) +
+           QStringLiteral(", ") + kCustomerColumns + kPeriodRows;
+}
+
+database::engine::PagedQuerySpec InstallmentRepository::installmentListPeriodQuery(const QString& businessId,
+                                                                                   qint64 startMs, qint64 endMs,
+                                                                                   InstallmentListStatusFilter status,
+                                                                                   const QString& search) {
     // The label counts the collected rows of the whole window, whatever the search and filter.
     const QString window = QStringLiteral("(") + installmentListQuery() + QStringLiteral(") AS \"l\"");
     QStringList kept;
@@ -129,10 +152,8 @@ database::engine::PagedQuerySpec InstallmentRepository::installmentListPageQuery
             "instr(\"l\".\"invoice_label\", ?4) > 0)");
         params << search;
     }
-    // A missing flag reads uncollected, as the model reads it.
-    const QString collected = QStringLiteral("COALESCE(\"l\".\"sale_installment.is_collected\", 0) != 0");
-    if (status == InstallmentListStatusFilter::due) kept << QStringLiteral("NOT ") + collected;
-    if (status == InstallmentListStatusFilter::paid) kept << collected;
+    if (status != InstallmentListStatusFilter::all)
+        kept << statusWhere(QStringLiteral("\"l\".\"sale_installment.is_collected\""), status);
     const QString where = kept.isEmpty() ? QStringLiteral("1") : kept.join(QStringLiteral(" AND "));
     database::engine::PagedQuerySpec spec;
     spec.countSql =
@@ -143,6 +164,43 @@ database::engine::PagedQuerySpec InstallmentRepository::installmentListPageQuery
                        "\"l\".\"sale_installment.id\"")
                        .arg(window, where);
     spec.params = params;
+    return spec;
+}
+
+database::engine::PagedQuerySpec InstallmentRepository::installmentListPageQuery(const QString& businessId,
+                                                                                 qint64 startMs, qint64 endMs,
+                                                                                 InstallmentListStatusFilter status,
+                                                                                 const QString& search) {
+    if (!search.isEmpty()) return installmentListPeriodQuery(businessId, startMs, endMs, status, search);
+    // Unsearched, the label is needed on the shown rows only: the page is placed first, then each
+    // of its rows counts its invoice's collected rows in the period (by the sales' invoice index,
+    // then each sale's installments, never the period's walk again: "+" keeps the due dates'
+    // index out; a sale's installments are its business's). The count reads no label.
+    const QString where = statusWhere(QStringLiteral("\"sale_installment\".\"is_collected\""), status);
+    const QString page =
+        QStringLiteral("SELECT %1, \"sales\".\"invoice_no\" AS \"sales.invoice_no\", "
+                       "\"sales\".\"business_id\" AS \"sales.business_id\", ")
+            .arg(database::SaleInstallmentTable().selectColumns()) +
+        kCustomerColumns + kPeriodRows + QStringLiteral(" AND ") + where +
+        QStringLiteral(" ORDER BY \"sale_installment\".\"due_date\", \"sale_installment\".\"id\" LIMIT ?4 OFFSET ?5");
+    const QString collected = QStringLiteral(
+        "(SELECT COUNT(*) FROM \"sales\" AS \"s\" "
+        "INNER JOIN \"sale_installment\" AS \"i\" ON \"i\".\"sale_id\" = \"s\".\"id\" "
+        "INNER JOIN \"parties\" AS \"p\" ON \"s\".\"customer_id\" = \"p\".\"id\" "
+        "WHERE \"s\".\"business_id\" = \"l\".\"sales.business_id\" AND \"s\".\"invoice_no\" = \"l\".\"sales.invoice_no\" "
+        "AND +\"i\".\"due_date\" >= ?1 AND +\"i\".\"due_date\" <= ?2 AND +\"i\".\"business_id\" = ?3 "
+        "AND \"i\".\"is_collected\")");
+    database::engine::PagedQuerySpec spec;
+    spec.countSql = QStringLiteral("SELECT COUNT(*) FILTER (WHERE %1), TOTAL(\"sale_installment\".\"amount\")")
+                        .arg(where) +
+                    kPeriodRows;
+    spec.rowsSql = QStringLiteral("SELECT \"l\".*, ") +
+                   invoiceLabel(QStringLiteral("\"l\".\"sales.invoice_no\""), collected,
+                                QStringLiteral("\"l\".\"sale_installment.installment_number\"")) +
+                   QStringLiteral(" FROM (") + page +
+                   QStringLiteral(") AS \"l\" ORDER BY \"l\".\"sale_installment.due_date\", \"l\".\"sale_installment.id\"");
+    spec.params = {startMs, endMs, businessId};
+    spec.rowsPlacePage = true;
     return spec;
 }
 

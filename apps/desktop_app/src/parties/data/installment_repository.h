@@ -52,6 +52,11 @@ public:
     static database::engine::PagedQuerySpec installmentListPageQuery(const QString& businessId, qint64 startMs,
                                                                      qint64 endMs, InstallmentListStatusFilter status,
                                                                      const QString& search);
+    // The same pages with the label read over the whole period (as a search needs it), for both
+    // the count and the rows; `installmentListPageQuery` reads it so when searched.
+    static database::engine::PagedQuerySpec installmentListPeriodQuery(const QString& businessId, qint64 startMs,
+                                                                       qint64 endMs, InstallmentListStatusFilter status,
+                                                                       const QString& search);
     static std::vector<sales::SaleInstallment> installmentsOfPage(const database::engine::QueryResult& page);
     // The count and the period's total, on a worker, again whenever they may change.
     [[nodiscard]] database::engine::WatchSubscription watchInstallmentListSummary(

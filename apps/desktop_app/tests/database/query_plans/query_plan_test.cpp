@@ -13,6 +13,7 @@
 #include "database/engine/stock_figures.h"
 #include "database/engine/voucher_figures.h"
 #include "database/schema/sync_schema.h"
+#include "parties/data/installment_repository.h"
 #include "parties/data/party_repository.h"
 #include "products/data/product_repository.h"
 #include "reports/data/profit_loss_queries.h"
@@ -257,6 +258,27 @@ const std::vector<PlannedQuery>& plannedQueries() {
          {"b-1"},
          {{"parties", "business_id"}, {"party_balance_summary", "party_id", false, true}},
          {"party_types"}},
+        // The installment list of a period, unsearched: its page found by the due dates, each shown
+        // row's label counting its invoice's collected rows by the invoice index; its count (after
+        // every commit) by the due dates without the label.
+        {"installment list page",
+         parties::InstallmentRepository::installmentListPageQuery("b-1", 0, 1, parties::InstallmentListStatusFilter::due,
+                                                                 {})
+             .rowsSql,
+         {0, 1, "b-1", 100, 0},
+         {{"sale_installment", "business_id,due_date"},
+          {"sales", "id"},
+          {"parties", "id"},
+          {"sales", "business_id,invoice_no"},
+          {"sale_installment", "sale_id"}},
+         {}},
+        {"installment list count",
+         parties::InstallmentRepository::installmentListPageQuery("b-1", 0, 1, parties::InstallmentListStatusFilter::all,
+                                                                 {})
+             .countSql,
+         {0, 1, "b-1"},
+         {{"sale_installment", "business_id,due_date"}, {"sales", "id"}, {"parties", "id", false, true}},
+         {}},
         // The sale list: its count and total from the sale list index alone (it runs again after
         // every commit), its page in invoice date order.
         {"sale list count",
