@@ -473,7 +473,7 @@ TEST_F(SalePurchaseReports, EveryShortTextFindsTheSaleDetailsCardsTheRuleFinds) 
             for (const SaleDetailsReportLine& l : card.lines) holds = holds || lowered(l.productName).contains(q);
             if (holds) expected << card.header.referenceNo;
         }
-        // The products holding the text matched by id, and each line's product read.
+        // The sales, parties and products holding the text matched by id, and by their rowids.
         for (int fewHolding : {kSaleDetailsFewHolding, 0}) {
             QStringList got;
             for (const SaleDetailsReportCard& card : cardsOf(q, fewHolding)) got << card.header.referenceNo;

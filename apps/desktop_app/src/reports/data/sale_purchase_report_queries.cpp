@@ -252,23 +252,19 @@ QString saleDetailsLinesSql(const QString& what) {
         .arg(what, saleDetailsInvoiceRowsSql(true));
 }
 
-// The ids of the rows of `table` holding ?3 (`holds`, of the row "h"): their rowids from the
-// narrowest index that holds the columns, read to its end, then each id in rowid order.
-QString heldIdsSql(const char* table, const char* holds) {
-    return QStringLiteral("SELECT id FROM %1 WHERE rowid IN (SELECT h.rowid FROM %1 h WHERE %2)")
-        .arg(QLatin1String(table), QLatin1String(holds));
-}
-
-// Whether the row of `table` whose id is `key` holds ?3. When at most `few` rows hold it, `key`
-// is tested against their ids (found once); when more do, the row is read by its id, as one
-// holding the text then comes soon. A short text, which has no trigram, costs no more.
+// Whether the row of `table` whose id is `key` holds ?3 (`holds`, of the row "h"); the rowids of
+// the rows holding it come from the narrowest index that holds the columns, read once to its end.
+// When at most `few` rows hold it, `key` is tested against their ids (each read by rowid); when
+// more do, `key`'s rowid is found in the ids' own index and tested against them (reading no row:
+// the ids of many rows would cost more than a month of money rows).
 QString heldByIdSql(const QString& key, const char* table, const char* holds, int few) {
     return QStringLiteral(
-               "CASE WHEN (SELECT count(*) FROM (SELECT 1 FROM %2 h WHERE %3 LIMIT %4)) < %4 THEN %1 IN (%5)"
-               " ELSE EXISTS (SELECT 1 FROM %2 h WHERE h.id = %1 AND (%3)) END")
+               "CASE WHEN (SELECT count(*) FROM (SELECT 1 FROM %2 h WHERE %3 LIMIT %4)) < %4"
+               " THEN %1 IN (SELECT id FROM %2 WHERE rowid IN (SELECT h.rowid FROM %2 h WHERE %3))"
+               " ELSE EXISTS (SELECT 1 FROM %2 k WHERE k.id = %1 AND k.rowid IN (SELECT h.rowid FROM %2 h WHERE %3))"
+               " END")
         .arg(key, QLatin1String(table), QLatin1String(holds))
-        .arg(few + 1)
-        .arg(heldIdsSql(table, holds));
+        .arg(few + 1);
 }
 
 // Whether a line of the card's invoice names a product or service holding ?3. A line's name is its
@@ -287,9 +283,8 @@ QString saleDetailsLineHoldsSql(int few) {
 
 // ?3: the lowered search, empty for every card. Without a search the count joins nothing. The
 // search tests only the money row's own columns (its sale and party are read for the rows found,
-// and the count reads neither): the ids of the sales whose lowered invoice number holds the text
-// and of the parties whose name or phone does are found once (even all of them cost less than
-// reading the sale of each money row of a long period). `typeFirst`: the sale type's money rows
+// and the count reads neither): the sales whose lowered invoice number holds the text and the
+// parties whose name or phone does are found once, as the products are. `typeFirst`: the sale type's money rows
 // by the kinds' index, which holds every column the count and the search read (for the count:
 // that index is not in the rows' order); else by the date index.
 QString saleDetailsFromSql(bool searching, int few, bool typeFirst) {
@@ -301,10 +296,13 @@ QString saleDetailsFromSql(bool searching, int few, bool typeFirst) {
             " LEFT JOIN sales s ON s.id = t.reference_no "
             "WHERE tt.content_key = 'sale' AND t.transaction_date BETWEEN ?1 AND ?2");
     if (!searching) return sql + QStringLiteral(" AND COALESCE(?3, '') = ''");
-    return sql + QStringLiteral(" AND (t.reference_no IN (%1) OR COALESCE(t.customer_id, t.supplier_id) IN (%2) OR %3)")
-                     .arg(heldIdsSql("sales", "instr(lower(COALESCE(h.invoice_no, '')), ?3) > 0"),
-                          heldIdsSql("parties",
-                                     "instr(lower(COALESCE(h.name, '')), ?3) > 0 OR instr(lower(COALESCE(h.phone, '')), ?3) > 0"),
+    return sql + QStringLiteral(" AND (%1 OR %2 OR %3)")
+                     .arg(heldByIdSql(QStringLiteral("t.reference_no"), "sales",
+                                      "instr(lower(COALESCE(h.invoice_no, '')), ?3) > 0", few),
+                          heldByIdSql(QStringLiteral("COALESCE(t.customer_id, t.supplier_id)"), "parties",
+                                      "instr(lower(COALESCE(h.name, '')), ?3) > 0"
+                                      " OR instr(lower(COALESCE(h.phone, '')), ?3) > 0",
+                                      few),
                           saleDetailsLineHoldsSql(few));
 }
 
