@@ -252,18 +252,37 @@ QString saleDetailsLinesSql(const QString& what) {
         .arg(what, saleDetailsInvoiceRowsSql(true));
 }
 
-// Whether the row of `table` whose id is `key` holds ?3 (`holds`, of the row "h"); the rowids of
-// the rows holding it come from the narrowest index that holds the columns, read once to its end.
-// When at most `few` rows hold it, `key` is tested against their ids (each read by rowid); when
-// more do, `key`'s rowid is found in the ids' own index and tested against them (reading no row:
-// the ids of many rows would cost more than a month of money rows).
-QString heldByIdSql(const QString& key, const char* table, const char* holds, int few) {
+// The searched tables' rows holding ?3 (`holds`, of the row "h"): "held_<table>", the rowids of up
+// to `few` + 1 of them from the narrowest index that holds the columns, read once per statement.
+struct Held {
+    const char* table;
+    const char* holds;
+};
+const Held kHeldSales{"sales", "instr(lower(COALESCE(h.invoice_no, '')), ?3) > 0"};
+const Held kHeldParties{"parties",
+                        "instr(lower(COALESCE(h.name, '')), ?3) > 0 OR instr(lower(COALESCE(h.phone, '')), ?3) > 0"};
+const Held kHeldProducts{"products", "instr(lower(h.name), ?3) > 0"};
+
+QString heldRowsSql(int few) {
+    QStringList ctes;
+    for (const Held& held : {kHeldSales, kHeldParties, kHeldProducts})
+        ctes << QStringLiteral("held_%1(r) AS MATERIALIZED (SELECT h.rowid FROM %1 h WHERE %2 LIMIT %3)")
+                    .arg(QLatin1String(held.table), QLatin1String(held.holds))
+                    .arg(few + 1);
+    return QStringLiteral("WITH ") + ctes.join(QStringLiteral(", ")) + QLatin1Char(' ');
+}
+
+// Whether the row of the held table whose id is `key` holds ?3. When at most `few` rows hold it,
+// `key` is tested against their ids (each read by rowid); when more do, `key`'s rowid is found in
+// the ids' own index and tested against the rowids of all of them (reading no row: the ids of
+// many rows would cost more than a month of money rows).
+QString heldByIdSql(const QString& key, const Held& held, int few) {
     return QStringLiteral(
-               "CASE WHEN (SELECT count(*) FROM (SELECT 1 FROM %2 h WHERE %3 LIMIT %4)) < %4"
-               " THEN %1 IN (SELECT id FROM %2 WHERE rowid IN (SELECT h.rowid FROM %2 h WHERE %3))"
+               "CASE WHEN (SELECT count(*) FROM held_%2) < %4"
+               " THEN %1 IN (SELECT id FROM %2 WHERE rowid IN (SELECT r FROM held_%2))"
                " ELSE EXISTS (SELECT 1 FROM %2 k WHERE k.id = %1 AND k.rowid IN (SELECT h.rowid FROM %2 h WHERE %3))"
                " END")
-        .arg(key, QLatin1String(table), QLatin1String(holds))
+        .arg(key, QLatin1String(held.table), QLatin1String(held.holds))
         .arg(few + 1);
 }
 
@@ -272,13 +291,13 @@ QString heldByIdSql(const QString& key, const char* table, const char* holds, in
 // the text no line is read at all (the lowered names' index, read to its first match).
 QString saleDetailsLineHoldsSql(int few) {
     return QStringLiteral(
-               "((EXISTS (SELECT 1 FROM products WHERE instr(lower(name), ?3) > 0)"
+               "((EXISTS (SELECT 1 FROM held_products)"
                "  OR EXISTS (SELECT 1 FROM services WHERE instr(lower(name), ?3) > 0))"
                " AND EXISTS (SELECT 1 FROM (%1) m CROSS JOIN transaction_detail td ON td.transaction_id = m.tid"
                "  LEFT JOIN services sv ON sv.id = td.service_id"
                "  WHERE CASE WHEN sv.name IS NOT NULL THEN instr(lower(sv.name), ?3) > 0 ELSE %2 END))")
         .arg(saleDetailsInvoiceRowsSql(false),
-             heldByIdSql(QStringLiteral("td.product_id"), "products", "instr(lower(h.name), ?3) > 0", few));
+             heldByIdSql(QStringLiteral("td.product_id"), kHeldProducts, few));
 }
 
 // ?3: the lowered search, empty for every card. Without a search the count joins nothing. The
@@ -297,12 +316,8 @@ QString saleDetailsFromSql(bool searching, int few, bool typeFirst) {
             "WHERE tt.content_key = 'sale' AND t.transaction_date BETWEEN ?1 AND ?2");
     if (!searching) return sql + QStringLiteral(" AND COALESCE(?3, '') = ''");
     return sql + QStringLiteral(" AND (%1 OR %2 OR %3)")
-                     .arg(heldByIdSql(QStringLiteral("t.reference_no"), "sales",
-                                      "instr(lower(COALESCE(h.invoice_no, '')), ?3) > 0", few),
-                          heldByIdSql(QStringLiteral("COALESCE(t.customer_id, t.supplier_id)"), "parties",
-                                      "instr(lower(COALESCE(h.name, '')), ?3) > 0"
-                                      " OR instr(lower(COALESCE(h.phone, '')), ?3) > 0",
-                                      few),
+                     .arg(heldByIdSql(QStringLiteral("t.reference_no"), kHeldSales, few),
+                          heldByIdSql(QStringLiteral("COALESCE(t.customer_id, t.supplier_id)"), kHeldParties, few),
                           saleDetailsLineHoldsSql(few));
 }
 
@@ -329,8 +344,9 @@ QString saleDetailsRowsSql(bool searching, int few) {
 database::engine::PagedQuerySpec saleDetailsCardsQuery(qint64 from, qint64 to, const QString& search,
                                                        int fewHolding) {
     const bool searching = !search.isEmpty();
-    return {QStringLiteral("SELECT COUNT(*) ") + saleDetailsFromSql(searching, fewHolding, true),
-            saleDetailsRowsSql(searching, fewHolding),
+    const QString held = searching ? heldRowsSql(fewHolding) : QString();
+    return {held + QStringLiteral("SELECT COUNT(*) ") + saleDetailsFromSql(searching, fewHolding, true),
+            held + saleDetailsRowsSql(searching, fewHolding),
             {from, to, search}};
 }
 
