@@ -288,7 +288,7 @@ QString heldByIdSql(const QString& key, const Held& held, int few) {
 
 // Whether a line of the card's invoice names a product or service holding ?3. A line's name is its
 // service's when it has one with a name, else its product's. When no product or service holds
-// the text no line is read at all (the lowered names' index, read to its first match).
+// the text no line is read at all.
 QString saleDetailsLineHoldsSql(int few) {
     return QStringLiteral(
                "((EXISTS (SELECT 1 FROM held_products)"
@@ -303,9 +303,9 @@ QString saleDetailsLineHoldsSql(int few) {
 // ?3: the lowered search, empty for every card. Without a search the count joins nothing. The
 // search tests only the money row's own columns (its sale and party are read for the rows found,
 // and the count reads neither): the sales whose lowered invoice number holds the text and the
-// parties whose name or phone does are found once, as the products are. `typeFirst`: the sale type's money rows
-// by the kinds' index, which holds every column the count and the search read (for the count:
-// that index is not in the rows' order); else by the date index.
+// parties whose name or phone does are found once, as the products are. `typeFirst`: the sale
+// type's money rows by the kinds' index, which holds every column the count and the search read
+// (for the count: that index is not in the rows' order); else by the date index.
 QString saleDetailsFromSql(bool searching, int few, bool typeFirst) {
     QString sql =
         (typeFirst ? QStringLiteral("FROM transaction_type tt CROSS JOIN \"transaction\" t ON t.transaction_type_id = tt.id")
