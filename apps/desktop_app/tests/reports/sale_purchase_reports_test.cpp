@@ -426,14 +426,23 @@ TEST_F(SalePurchaseReports, EveryShortTextFindsTheSaleDetailsCardsTheRuleFinds) 
         {{"transaction_id", "t-s-5"}, {"reference_no", "s-5-blank"}, {"service_id", "sv-blank"},
          {"product_id", "p-zeta"}, {"quantity", 1}, {"unit_price", 5.0}, {"total_amount", 5.0}, {"discount", 0},
          {"vat", 0}});
-    auto cardsOf = [&](const QString& search) {
-        const database::engine::PagedQuery query = reports->pagedRows(saleDetailsCardsQuery(kFrom, kTo, search));
+    // A sale money row whose sale is not in the file (its own lines only), of a party by its supplier column.
+    put("transaction", "t-lost",
+        {{"transaction_type_id", "tt-sale"}, {"transaction_date", double(kNoon + 5)}, {"reference_no", "s-lost"},
+         {"supplier_id", "c-karim"}, {"total_amount", 20.0}, {"cash", 20.0}, {"vat", 0}, {"payment_mode_id", "pm-cash"}});
+    put("transaction_detail", "td-lost",
+        {{"transaction_id", "t-lost"}, {"reference_no", "s-lost-l0"}, {"product_id", "p-oil"}, {"quantity", 1},
+         {"unit_price", 20.0}, {"total_amount", 20.0}, {"discount", 0}, {"vat", 0}});
+    auto cardsOf = [&](const QString& search, int fewHolding = kSaleDetailsFewHolding) {
+        const database::engine::PagedQuery query =
+            reports->pagedRows(saleDetailsCardsQuery(kFrom, kTo, search, fewHolding));
         const QList<SaleDetailsReportCard> cards = saleDetailsCardsOf(query.rows(0, 1000));
         EXPECT_EQ(query.count(), cards.size()) << search.toStdString();
         return cards;
     };
     const QList<SaleDetailsReportCard> all = cardsOf(QString());
-    ASSERT_EQ(all.size(), 5);
+    ASSERT_EQ(all.size(), 6);
+    ASSERT_EQ(all.last().lines.size(), 1) << "the money row without its sale has its own line";
     const auto lowered = [](QString text) {
         for (QChar& c : text)
             if (c.unicode() < 128) c = c.toLower();
@@ -464,9 +473,12 @@ TEST_F(SalePurchaseReports, EveryShortTextFindsTheSaleDetailsCardsTheRuleFinds) 
             for (const SaleDetailsReportLine& l : card.lines) holds = holds || lowered(l.productName).contains(q);
             if (holds) expected << card.header.referenceNo;
         }
-        QStringList got;
-        for (const SaleDetailsReportCard& card : cardsOf(q)) got << card.header.referenceNo;
-        EXPECT_EQ(got, expected) << text.toStdString();
+        // The sales, parties and products holding the text matched by id, and by their rowids.
+        for (int fewHolding : {kSaleDetailsFewHolding, 0}) {
+            QStringList got;
+            for (const SaleDetailsReportCard& card : cardsOf(q, fewHolding)) got << card.header.referenceNo;
+            EXPECT_EQ(got, expected) << text.toStdString() << " few holding " << fewHolding;
+        }
         found += expected.isEmpty() ? 0 : 1;
     }
     EXPECT_GT(found, 20);

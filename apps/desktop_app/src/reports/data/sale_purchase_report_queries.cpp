@@ -225,64 +225,103 @@ database::engine::WatchSubscription watchDiscountReportRows(ReportRepository& re
 
 namespace {
 
-// The period's sale money rows of the card's invoice number ("m", with the card's own money row
-// "t" and sale "s" in scope): through the invoice number's index to the sales, then each sale's
-// money row; a money row without a sale has only its own lines. ?1 and ?2 bound the period.
-const char* kSaleDetailsInvoiceRows =
-    "SELECT t2.id AS tid FROM sales s2 CROSS JOIN \"transaction\" t2 ON t2.reference_no = s2.id"
-    " CROSS JOIN transaction_type tt2 ON tt2.id = t2.transaction_type_id"
-    " WHERE s.id IS NOT NULL AND s2.business_id = s.business_id AND s2.invoice_no = s.invoice_no"
-    "  AND tt2.content_key = 'sale' AND t2.transaction_date BETWEEN ?1 AND ?2"
-    " UNION ALL SELECT t.id WHERE s.id IS NULL";
-
-// Up to this many products holding a searched text are looked up by id from each line.
-constexpr int kFewProductsHolding = 1000;
+// The period's sale money rows of the card's invoice number ("m", with the card's money row "t"
+// in scope): through the invoice number's index to the sales, then each sale's money row; a money
+// row without a sale has only its own lines. ?1 and ?2 bound the period. `ownSale`: the card's sale
+// "s" is in scope (NULLs when there is none); else it is found by the money row's reference, so
+// that a money row is tested without reading its sale.
+QString saleDetailsInvoiceRowsSql(bool ownSale) {
+    return QStringLiteral(
+               "SELECT t2.id AS tid FROM %1sales s2 CROSS JOIN \"transaction\" t2 ON t2.reference_no = s2.id"
+               " CROSS JOIN transaction_type tt2 ON tt2.id = t2.transaction_type_id"
+               " WHERE %2 AND s2.business_id = s.business_id AND s2.invoice_no = s.invoice_no"
+               "  AND tt2.content_key = 'sale' AND t2.transaction_date BETWEEN ?1 AND ?2"
+               " UNION ALL SELECT t.id WHERE %3")
+        .arg(ownSale ? QString() : QStringLiteral("sales s CROSS JOIN "),
+             ownSale ? QStringLiteral("s.id IS NOT NULL") : QStringLiteral("s.id = t.reference_no"),
+             ownSale ? QStringLiteral("s.id IS NULL")
+                     : QStringLiteral("NOT EXISTS (SELECT 1 FROM sales s WHERE s.id = t.reference_no)"));
+}
 
 // The card's lines with a product (or service) name, `what` of each.
-QString saleDetailsLinesSql(const QString& what, const QString& where) {
+QString saleDetailsLinesSql(const QString& what) {
     return QStringLiteral(
                "SELECT %1 FROM (%2) m CROSS JOIN transaction_detail td ON td.transaction_id = m.tid"
                " LEFT JOIN products pr ON pr.id = td.product_id LEFT JOIN services sv ON sv.id = td.service_id"
-               " WHERE COALESCE(sv.name, pr.name, '') <> ''%3")
-        .arg(what, QLatin1String(kSaleDetailsInvoiceRows), where);
+               " WHERE COALESCE(sv.name, pr.name, '') <> ''")
+        .arg(what, saleDetailsInvoiceRowsSql(true));
+}
+
+// The searched tables' rows holding ?3 (`holds`, of the row "h"): "held_<table>", the rowids of up
+// to `few` + 1 of them from the narrowest index that holds the columns, read once per statement.
+struct Held {
+    const char* table;
+    const char* holds;
+};
+const Held kHeldSales{"sales", "instr(lower(COALESCE(h.invoice_no, '')), ?3) > 0"};
+const Held kHeldParties{"parties",
+                        "instr(lower(COALESCE(h.name, '')), ?3) > 0 OR instr(lower(COALESCE(h.phone, '')), ?3) > 0"};
+const Held kHeldProducts{"products", "instr(lower(h.name), ?3) > 0"};
+
+QString heldRowsSql(int few) {
+    QStringList ctes;
+    for (const Held& held : {kHeldSales, kHeldParties, kHeldProducts})
+        ctes << QStringLiteral("held_%1(r) AS MATERIALIZED (SELECT h.rowid FROM %1 h WHERE %2 LIMIT %3)")
+                    .arg(QLatin1String(held.table), QLatin1String(held.holds))
+                    .arg(few + 1);
+    return QStringLiteral("WITH ") + ctes.join(QStringLiteral(", ")) + QLatin1Char(' ');
+}
+
+// Whether the row of the held table whose id is `key` holds ?3. When at most `few` rows hold it,
+// `key` is tested against their ids (each read by rowid); when more do, `key`'s rowid is found in
+// the ids' own index and tested against the rowids of all of them (reading no row: the ids of
+// many rows would cost more than a month of money rows).
+QString heldByIdSql(const QString& key, const Held& held, int few) {
+    return QStringLiteral(
+               "CASE WHEN (SELECT count(*) FROM held_%2) < %4"
+               " THEN %1 IN (SELECT id FROM %2 WHERE rowid IN (SELECT r FROM held_%2))"
+               " ELSE EXISTS (SELECT 1 FROM %2 k WHERE k.id = %1 AND k.rowid IN (SELECT h.rowid FROM %2 h WHERE %3))"
+               " END")
+        .arg(key, QLatin1String(held.table), QLatin1String(held.holds))
+        .arg(few + 1);
 }
 
 // Whether a line of the card's invoice names a product or service holding ?3. A line's name is its
 // service's when it has one with a name, else its product's. When no product or service holds
-// the text no line is read at all; when a few products hold it (the lowered names' index read
-// once) each line is tested against their ids; when many do, a line's product is read as before
-// (a line holding the text then comes soon). A short text, which has no trigram, costs no more.
-QString saleDetailsLineHoldsSql() {
+// the text no line is read at all.
+QString saleDetailsLineHoldsSql(int few) {
     return QStringLiteral(
-               "((EXISTS (SELECT 1 FROM products WHERE instr(lower(name), ?3) > 0)"
+               "((EXISTS (SELECT 1 FROM held_products)"
                "  OR EXISTS (SELECT 1 FROM services WHERE instr(lower(name), ?3) > 0))"
                " AND EXISTS (SELECT 1 FROM (%1) m CROSS JOIN transaction_detail td ON td.transaction_id = m.tid"
                "  LEFT JOIN services sv ON sv.id = td.service_id"
-               "  WHERE CASE WHEN sv.name IS NOT NULL THEN instr(lower(sv.name), ?3) > 0"
-               "   WHEN (SELECT count(*) FROM (SELECT 1 FROM products WHERE instr(lower(name), ?3) > 0 LIMIT %2)) < %2"
-               "    THEN td.product_id IN (SELECT id FROM products WHERE rowid IN"
-               "     (SELECT rowid FROM products WHERE instr(lower(name), ?3) > 0))"
-               "   ELSE EXISTS (SELECT 1 FROM products pr WHERE pr.id = td.product_id AND instr(lower(pr.name), ?3) > 0)"
-               "  END))")
-        .arg(QLatin1String(kSaleDetailsInvoiceRows))
-        .arg(kFewProductsHolding + 1);
+               "  WHERE CASE WHEN sv.name IS NOT NULL THEN instr(lower(sv.name), ?3) > 0 ELSE %2 END))")
+        .arg(saleDetailsInvoiceRowsSql(false),
+             heldByIdSql(QStringLiteral("td.product_id"), kHeldProducts, few));
 }
 
-// ?3: the lowered search, empty for every card. Without a search the count joins nothing.
-QString saleDetailsFromSql(bool searching) {
-    QString sql = QStringLiteral(
-        "FROM \"transaction\" t CROSS JOIN transaction_type tt ON tt.id = t.transaction_type_id"
-        " LEFT JOIN parties pa ON pa.id = COALESCE(t.customer_id, t.supplier_id)"
-        " LEFT JOIN sales s ON s.id = t.reference_no "
-        "WHERE tt.content_key = 'sale' AND t.transaction_date BETWEEN ?1 AND ?2");
+// ?3: the lowered search, empty for every card. Without a search the count joins nothing. The
+// search tests only the money row's own columns (its sale and party are read for the rows found,
+// and the count reads neither): the sales whose lowered invoice number holds the text and the
+// parties whose name or phone does are found once, as the products are. `typeFirst`: the sale
+// type's money rows by the kinds' index, which holds every column the count and the search read
+// (for the count: that index is not in the rows' order); else by the date index.
+QString saleDetailsFromSql(bool searching, int few, bool typeFirst) {
+    QString sql =
+        (typeFirst ? QStringLiteral("FROM transaction_type tt CROSS JOIN \"transaction\" t ON t.transaction_type_id = tt.id")
+                   : QStringLiteral("FROM \"transaction\" t CROSS JOIN transaction_type tt ON tt.id = t.transaction_type_id")) +
+        QStringLiteral(
+            " LEFT JOIN parties pa ON pa.id = COALESCE(t.customer_id, t.supplier_id)"
+            " LEFT JOIN sales s ON s.id = t.reference_no "
+            "WHERE tt.content_key = 'sale' AND t.transaction_date BETWEEN ?1 AND ?2");
     if (!searching) return sql + QStringLiteral(" AND COALESCE(?3, '') = ''");
-    return sql + QStringLiteral(
-                     " AND (instr(lower(COALESCE(s.invoice_no, '')), ?3) > 0 OR instr(lower(COALESCE(pa.name, '')), ?3) > 0"
-                     "  OR instr(lower(COALESCE(pa.phone, '')), ?3) > 0 OR %1)")
-                     .arg(saleDetailsLineHoldsSql());
+    return sql + QStringLiteral(" AND (%1 OR %2 OR %3)")
+                     .arg(heldByIdSql(QStringLiteral("t.reference_no"), kHeldSales, few),
+                          heldByIdSql(QStringLiteral("COALESCE(t.customer_id, t.supplier_id)"), kHeldParties, few),
+                          saleDetailsLineHoldsSql(few));
 }
 
-QString saleDetailsRowsSql(bool searching) {
+QString saleDetailsRowsSql(bool searching, int few) {
     // The money rows lead by date (the date index, no sort); the rowid breaks ties in the file's order.
     return QStringLiteral(
                "SELECT t.reference_no AS reference_no, COALESCE(s.invoice_no, '') AS invoice_no,"
@@ -296,16 +335,18 @@ QString saleDetailsRowsSql(bool searching) {
         .arg(saleDetailsLinesSql(
                  QStringLiteral("json_group_array(json_array(COALESCE(sv.name, pr.name, ''), COALESCE(td.batch_no, ''),"
                                 " COALESCE(td.quantity, 0), COALESCE(td.unit_price, 0.0), COALESCE(td.discount, 0.0),"
-                                " COALESCE(td.vat, 0.0)))"),
-                 QString()),
-             saleDetailsFromSql(searching));
+                                " COALESCE(td.vat, 0.0)))")),
+             saleDetailsFromSql(searching, few, false));
 }
 
 }  // namespace
 
-database::engine::PagedQuerySpec saleDetailsCardsQuery(qint64 from, qint64 to, const QString& search) {
+database::engine::PagedQuerySpec saleDetailsCardsQuery(qint64 from, qint64 to, const QString& search,
+                                                       int fewHolding) {
     const bool searching = !search.isEmpty();
-    return {QStringLiteral("SELECT COUNT(*) ") + saleDetailsFromSql(searching), saleDetailsRowsSql(searching),
+    const QString held = searching ? heldRowsSql(fewHolding) : QString();
+    return {held + QStringLiteral("SELECT COUNT(*) ") + saleDetailsFromSql(searching, fewHolding, true),
+            held + saleDetailsRowsSql(searching, fewHolding),
             {from, to, search}};
 }
 

@@ -90,8 +90,12 @@ struct SaleDetailsReportCard {
 
 // The sales of a period as cards, read in pages (a year holds a million lines): one card per sale
 // money row, by date; `search` (lowered, not trimmed; empty: every card) keeps the cards whose
-// invoice number, party name or phone, or a line's product name, holds it.
-database::engine::PagedQuerySpec saleDetailsCardsQuery(qint64 from, qint64 to, const QString& search);
+// invoice number, party name or phone, or a line's product name, holds it. `fewHolding`: up to
+// this many sales, parties or products holding the search are matched by id (more by their
+// rowids); the cards found are the same whatever it is.
+inline constexpr int kSaleDetailsFewHolding = 1000;
+database::engine::PagedQuerySpec saleDetailsCardsQuery(qint64 from, qint64 to, const QString& search,
+                                                       int fewHolding = kSaleDetailsFewHolding);
 // The tables whose commits change the cards.
 QSet<QString> saleDetailsReportTables();
 // A page of the cards' rows (on the worker).
