@@ -167,7 +167,6 @@ void SaleEntryPage::follow(const SaleEntryPageState& state) {
                 if (tab) tab->cubit().setAsideUntilUse();
             // Polished and laid out now, hidden, so that taking the page costs its show and paint alone.
             ensurePolished();
-            if (QWidget* parking = parentWidget()) resize(parking->size());
             if (QLayout* own = layout()) own->activate();
         }
         return;

@@ -264,6 +264,9 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
             page->setAsideUntilUse();
             page->hide();
             page->setParent(&navigator);
+            // Laid out at the size it will be shown at, the page on screen now's.
+            const QWidget* top = navigator.topPage();
+            page->resize(top ? top->size() : navigator.size());
         });
 }
 
