@@ -866,27 +866,29 @@ protected:
     }
     // The page over the seeded database, not yet shown; its tabs read the fixture's clock.
     SaleEntryPage* buildPage(const std::function<void()>& beforeOpen = {}) {
-    data.database.download("party_types", "pt-customer", {{"name", "Customer"}, {"key", "customer"}});
-    testing_support::seedRows(*data.database.client, settings::payModeToRow(testing_support::storedBuiltInDue("u1")));
-    // The party a new sale starts with: the page waits for it.
-    testing_support::seedRows(*data.database.client, parties::toPartyData(testing_support::namedParty(
-                                                         {sales_test::kBusiness, "u1"}, "cu-general",
-                                                         "General Customer", "N/A", "pt-customer")));
-    if (beforeOpen) beforeOpen();
-    auto pageCubit = std::make_unique<SaleEntryPageCubit>(sales_test::kBusiness, QStringLiteral("user-abc"), business,
-                                                          payModeRepository, partyRepository, chargeRepository,
-                                                          [] { return qint64(1); });
-    SaleEntryPage::TabFactory makeTab = [this](const SaleEntryPageState& page, std::function<void(const Sale&)> onSaved) {
-        SaleEntryTabSetup s = setup();
-        s.now = [this] { return clock; };
-        s.generalParty = page.generalParty;
-        s.payModes = page.payModes;
-        SalePanelHooks hooks;
-        hooks.onSaved = std::move(onSaved);
-        return new SaleEntryTabFrame(std::make_unique<SaleEntryCubit>(services(), s), {.panel = {.canWrite = true}},
-                                     std::move(hooks));
-    };
-    return new SaleEntryPage(std::move(pageCubit), std::move(makeTab), {.multiTab = true}, &window);
+        data.database.download("party_types", "pt-customer", {{"name", "Customer"}, {"key", "customer"}});
+        testing_support::seedRows(*data.database.client,
+                                  settings::payModeToRow(testing_support::storedBuiltInDue("u1")));
+        // The party a new sale starts with: the page waits for it.
+        testing_support::seedRows(*data.database.client, parties::toPartyData(testing_support::namedParty(
+                                                             {sales_test::kBusiness, "u1"}, "cu-general",
+                                                             "General Customer", "N/A", "pt-customer")));
+        if (beforeOpen) beforeOpen();
+        auto pageCubit = std::make_unique<SaleEntryPageCubit>(sales_test::kBusiness, QStringLiteral("user-abc"),
+                                                              business, payModeRepository, partyRepository,
+                                                              chargeRepository, [] { return qint64(1); });
+        SaleEntryPage::TabFactory makeTab = [this](const SaleEntryPageState& page,
+                                                   std::function<void(const Sale&)> onSaved) {
+            SaleEntryTabSetup s = setup();
+            s.now = [this] { return clock; };
+            s.generalParty = page.generalParty;
+            s.payModes = page.payModes;
+            SalePanelHooks hooks;
+            hooks.onSaved = std::move(onSaved);
+            return new SaleEntryTabFrame(std::make_unique<SaleEntryCubit>(services(), s), {.panel = {.canWrite = true}},
+                                         std::move(hooks));
+        };
+        return new SaleEntryPage(std::move(pageCubit), std::move(makeTab), {.multiTab = true}, &window);
     }
     qint64 clock = 1'700'000'000'000;
     StaticBusiness business;
@@ -934,8 +936,9 @@ TEST_F(SalePageScreen, APageBuiltAheadIsTakenWithTheNumberDateAndStoredNumbersOf
     EXPECT_EQ(tab->cubit().state().invoiceDate, clock);
 
     clock += 86'400'000;  // taken the next day, after another sale was stored
-    data.database.client->customStatement(QStringLiteral(
-        "INSERT INTO sales (id, business_id, invoice_no) VALUES ('sale-meanwhile', '%1', 'INV-M')").arg(sales_test::kBusiness));
+    data.database.client->customStatement(
+        QStringLiteral("INSERT INTO sales (id, business_id, invoice_no) VALUES ('sale-meanwhile', '%1', 'INV-M')")
+            .arg(sales_test::kBusiness));
     page->renewForUse();
     EXPECT_FALSE(page->isSetAside());
     window.layout()->addWidget(page);
@@ -944,7 +947,8 @@ TEST_F(SalePageScreen, APageBuiltAheadIsTakenWithTheNumberDateAndStoredNumbersOf
     EXPECT_EQ(page->currentTab(), tab) << "the page built ahead, not a new one";
     EXPECT_EQ(tab->cubit().state().invoiceDate, clock);
     EXPECT_NE(tab->cubit().state().invoiceNo, aheadNumber);
-    EXPECT_TRUE(waitUntil([&] { return tab->cubit().state().existingInvoiceNumbers == QStringList{QStringLiteral("inv-m")}; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return tab->cubit().state().existingInvoiceNumbers == QStringList{QStringLiteral("inv-m")}; }));
     EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == tab->focusTarget(); }));
 }
 

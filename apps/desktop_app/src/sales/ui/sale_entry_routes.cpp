@@ -113,23 +113,23 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
     // A new sale's page over `args`, with its tab factory; parked when parkable (no sale to edit, no party given).
     auto makePage = [shared, park, pages](core::Navigator* navigator, const SaleEntryArgs& args,
                                           const ParkingKey& key) -> SaleEntryPage* {
-            const SaleEntryRouteDeps& d = *shared;
-            const SaleScreenSettings settings = key.settings;
-            const QString businessId = key.businessId;
-            const QString userId = key.userId;
-            auto now = [] { return QDateTime::currentMSecsSinceEpoch(); };
-            auto pageCubit = std::make_unique<SaleEntryPageCubit>(businessId, userId, d.businesses(), d.payModes(),
-                                                                  d.parties(), d.charges(), now);
-            const core::MenuPermission permission = args.permission;
-            const std::optional<Sale> edit = args.entry ? std::optional<Sale>(*args.entry) : std::nullopt;
-            const std::optional<parties::Party> party =
-                args.fromParty ? std::optional<parties::Party>(*args.fromParty) : std::nullopt;
-            const bool parkable = !edit && !party;
-            auto parts = std::make_shared<SaleEntryReadParts*>(nullptr);
+        const SaleEntryRouteDeps& d = *shared;
+        const SaleScreenSettings settings = key.settings;
+        const QString businessId = key.businessId;
+        const QString userId = key.userId;
+        auto now = [] { return QDateTime::currentMSecsSinceEpoch(); };
+        auto pageCubit = std::make_unique<SaleEntryPageCubit>(businessId, userId, d.businesses(), d.payModes(),
+                                                              d.parties(), d.charges(), now);
+        const core::MenuPermission permission = args.permission;
+        const std::optional<Sale> edit = args.entry ? std::optional<Sale>(*args.entry) : std::nullopt;
+        const std::optional<parties::Party> party =
+            args.fromParty ? std::optional<parties::Party>(*args.fromParty) : std::nullopt;
+        const bool parkable = !edit && !party;
+        auto parts = std::make_shared<SaleEntryReadParts*>(nullptr);
 
-            SaleEntryPage::TabFactory makeTab = [shared, settings, businessId, userId, now, permission, edit, party,
-                                                 parts](const SaleEntryPageState& page,
-                                                        std::function<void(const Sale&)> onSaved) {
+        SaleEntryPage::TabFactory makeTab =
+            [shared, settings, businessId, userId, now, permission, edit, party, parts](
+                const SaleEntryPageState& page, std::function<void(const Sale&)> onSaved) {
                 const SaleEntryRouteDeps& dd = *shared;
                 SaleEntryReadParts& r = **parts;
                 const settings::BusinessSettingFlags& f = settings.flags;
@@ -187,31 +187,33 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
                 return new SaleEntryTabFrame(std::make_unique<SaleEntryCubit>(services, std::move(setup)), options,
                                              std::move(hooks));
             };
-            SaleEntryPage::Options options;
-            options.multiTab = settings.multiTabSale;
-            options.editing = edit.has_value();
-            options.replaceAfterSave = [navigator, permission, park] {
-                // The saved sale is done: the fresh page replaces it instead of its parking.
-                if (park->page) park->page->deleteLater();
-                park->page = nullptr;
-                navigator->replace(QStringLiteral("sale_entry"), vouchers::entry::entryPermissionExtras(std::nullopt, permission));
-            };
-            // The reads exist before the first tab is made (the page makes it once its lists are ready).
-            auto* holder = new QObject;
-            *parts = new SaleEntryReadParts(d, holder);
-            auto* page = new SaleEntryPage(std::move(pageCubit), std::move(makeTab), std::move(options));
-            holder->setParent(page);
-            std::erase_if(*pages, [](const QPointer<SaleEntryPage>& gone) { return gone.isNull(); });
-            pages->emplace_back(page);
-            if (parkable) {
-                park->page = page;
-                park->key = key;
-            }
-            return page;
+        SaleEntryPage::Options options;
+        options.multiTab = settings.multiTabSale;
+        options.editing = edit.has_value();
+        options.replaceAfterSave = [navigator, permission, park] {
+            // The saved sale is done: the fresh page replaces it instead of its parking.
+            if (park->page) park->page->deleteLater();
+            park->page = nullptr;
+            navigator->replace(QStringLiteral("sale_entry"),
+                               vouchers::entry::entryPermissionExtras(std::nullopt, permission));
+        };
+        // The reads exist before the first tab is made (the page makes it once its lists are ready).
+        auto* holder = new QObject;
+        *parts = new SaleEntryReadParts(d, holder);
+        auto* page = new SaleEntryPage(std::move(pageCubit), std::move(makeTab), std::move(options));
+        holder->setParent(page);
+        std::erase_if(*pages, [](const QPointer<SaleEntryPage>& gone) { return gone.isNull(); });
+        pages->emplace_back(page);
+        if (parkable) {
+            park->page = page;
+            park->key = key;
+        }
+        return page;
     };
     auto keyOf = [shared](const SaleEntryArgs& args) {
         const SaleEntryRouteDeps& d = *shared;
-        return ParkingKey{d.businessId(), d.userId(), args.permission, d.settings ? d.settings() : SaleScreenSettings{}};
+        return ParkingKey{d.businessId(), d.userId(), args.permission,
+                          d.settings ? d.settings() : SaleScreenSettings{}};
     };
     registry.attach<SaleEntryArgs>(
         routes::saleEntry, [park, makePage, keyOf](core::RouteContext& context, const SaleEntryArgs& args) -> QWidget* {
@@ -248,8 +250,8 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
     // window is idle, and taken by the route like a parked one.
     core::RouteSessionSource session = registry.session();
     shared->pagesAhead().answerWith(
-        QStringLiteral("sale_entry"), [park, makePage, keyOf, session](core::Navigator& navigator,
-                                                                       const core::RouteExtras& extras) {
+        QStringLiteral("sale_entry"),
+        [park, makePage, keyOf, session](core::Navigator& navigator, const core::RouteExtras& extras) {
             const core::Parsed<SaleEntryArgs> parsed = routes::saleEntry.parse(extras, core::readSession(session));
             const SaleEntryArgs* args = std::get_if<SaleEntryArgs>(&parsed);
             if (!args || args->entry || args->fromParty) return;
