@@ -14,6 +14,7 @@
 #include "catalogue/data/unit_repository.h"
 #include "core/api/api_client.h"
 #include "core/attachments/file_repository.h"
+#include "core/frame/multi_tab_host.h"
 #include "core/navigation/area_registry.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/route_table.h"
@@ -582,9 +583,10 @@ int main(int argc, char** argv) {
         since.start();
         heart.begin();
         pagesAhead.buildAhead(navigator, QStringLiteral("sale_entry"), permissionExtras());
+        // With the next sale's tab the host builds a second later, as on a frame left for a few seconds.
         auto builtAhead = [&] {
             auto* page = navigator.findChild<sales::SaleEntryPage*>();
-            return page && page->isBuiltAhead();
+            return page && page->isBuiltAhead() && (!page->tabHost() || page->tabHost()->hasPageAhead());
         };
         heart.runUntil(builtAhead, 180000);
         const double aheadMs = msSince(since);
