@@ -14,6 +14,7 @@
 #include "catalogue/data/unit_repository.h"
 #include "core/api/api_client.h"
 #include "core/attachments/file_repository.h"
+#include "core/frame/multi_tab_host.h"
 #include "core/navigation/area_registry.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/route_table.h"
@@ -445,6 +446,10 @@ int main(int argc, char** argv) {
     entryDeps.businessId = listDeps.businessId;
     entryDeps.userId = listDeps.userId;
     entryDeps.menus = listDeps.menus;
+    // The counter's page built ahead, as the frame asks once its menus have settled (--no-ahead: not).
+    core::PagesAhead pagesAhead;
+    const bool buildAhead = !args.contains(QStringLiteral("--no-ahead"));
+    if (buildAhead) entryDeps.pagesAhead = [&]() -> core::PagesAhead& { return pagesAhead; };
     core::Providers providers;
     core::AreaRegistry registry(core::routeTable(), {}, providers);
     sales::attachSaleListRoutes(registry, listDeps);
@@ -572,6 +577,24 @@ int main(int argc, char** argv) {
     heart.settle();
     const double listOpenStall = heart.end();
     const double listRss = rssMb();
+
+    // The sale entry built hidden ahead of its opening, with the sale list on screen.
+    if (buildAhead) {
+        since.start();
+        heart.begin();
+        pagesAhead.buildAhead(navigator, QStringLiteral("sale_entry"), permissionExtras());
+        // With the next sale's tab the host builds a second later, as on a frame left for a few seconds.
+        auto builtAhead = [&] {
+            auto* page = navigator.findChild<sales::SaleEntryPage*>();
+            return page && page->isBuiltAhead() && (!page->tabHost() || page->tabHost()->hasPageAhead());
+        };
+        heart.runUntil(builtAhead, 180000);
+        const double aheadMs = msSince(since);
+        heart.settle();
+        const double aheadStall = heart.end();
+        std::printf("sale entry built ahead: after %.1f ms%s, longest stall until settled %.1f ms\n", aheadMs,
+                    builtAhead() ? "" : " (NOT BUILT)", aheadStall);
+    }
 
     // (a) The sale entry on top of the list.
     since.start();

@@ -190,6 +190,7 @@ MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navig
         };
     }
     context.openCarts = [providers] { return openCartsOf(*providers); };
+    if (providers->has<core::PagesAhead>()) context.pagesAhead = &providers->get<core::PagesAhead>();
     context.appVersion = bundle.packageInfo.version;
     if (bundle.powersyncClient) context.attachmentsDirectory = bundle.powersyncClient->attachmentsDirectory();
     if (SyncConnector* sync = bundle.syncConnector) {

@@ -204,6 +204,14 @@ TEST_F(CounterOnTheApplication, AScannedAndAPickedLinePaidInFullAreSavedUploaded
     // finds no permission and opens nothing.
     ASSERT_TRUE(waitUntil(
         [&] { return screen.visible<QWidget>("menuGroup_sales") || screen.visible<QWidget>("menuIcon_sales"); }, 20000));
+    // Once the menus have settled the counter's page waits built ahead, hidden; the tap shows that one.
+    QPointer<sales::SaleEntryPage> ahead;
+    ASSERT_TRUE(waitUntil([&] {
+        for (sales::SaleEntryPage* page : root->findChildren<sales::SaleEntryPage*>())
+            if (page->isBuiltAhead()) ahead = page;
+        return !ahead.isNull();
+    }, 20000)) << "no sale page built ahead";
+    EXPECT_FALSE(ahead->isVisible());
     auto* pointOfSale = screen.visible<QToolButton>(QStringLiteral("quickEntry0"));
     ASSERT_TRUE(pointOfSale);
     EXPECT_EQ(pointOfSale->toolTip(), "Point of Sale");
@@ -214,6 +222,7 @@ TEST_F(CounterOnTheApplication, AScannedAndAPickedLinePaidInFullAreSavedUploaded
         tab = page ? page->currentTab() : nullptr;
         return tab && tab->isVisible() && tab->editor()->productPicker()->entries().size() == 2;
     }, 20000)) << "the sale page with the two products";
+    EXPECT_EQ(screen.visible<sales::SaleEntryPage>(QStringLiteral("saleEntryPage")), ahead.data());
     sales::SaleLineEditor* editor = tab->editor();
     sales::SalePanel* panel = tab->panel();
     uikit::FlexTable* cart = tab->cartTable()->table();

@@ -857,32 +857,40 @@ public:
 class SalePageScreen : public SalePanelScreen {
 protected:
     SaleEntryPage* openPage(const std::function<void()>& beforeOpen = {}) {
-    data.database.download("party_types", "pt-customer", {{"name", "Customer"}, {"key", "customer"}});
-    testing_support::seedRows(*data.database.client, settings::payModeToRow(testing_support::storedBuiltInDue("u1")));
-    // The party a new sale starts with: the page waits for it.
-    testing_support::seedRows(*data.database.client, parties::toPartyData(testing_support::namedParty(
-                                                         {sales_test::kBusiness, "u1"}, "cu-general",
-                                                         "General Customer", "N/A", "pt-customer")));
-    if (beforeOpen) beforeOpen();
-    auto pageCubit = std::make_unique<SaleEntryPageCubit>(sales_test::kBusiness, QStringLiteral("user-abc"), business,
-                                                          payModeRepository, partyRepository, chargeRepository,
-                                                          [] { return qint64(1); });
-    SaleEntryPage::TabFactory makeTab = [this](const SaleEntryPageState& page, std::function<void(const Sale&)> onSaved) {
-        SaleEntryTabSetup s = setup();
-        s.generalParty = page.generalParty;
-        s.payModes = page.payModes;
-        SalePanelHooks hooks;
-        hooks.onSaved = std::move(onSaved);
-        return new SaleEntryTabFrame(std::make_unique<SaleEntryCubit>(services(), s), {.panel = {.canWrite = true}},
-                                     std::move(hooks));
-    };
-    window.resize(1280, 800);
-    auto* page = new SaleEntryPage(std::move(pageCubit), std::move(makeTab), {.multiTab = true}, &window);
-    window.layout()->addWidget(page);
-    window.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    return page;
+        SaleEntryPage* page = buildPage(beforeOpen);
+        window.resize(1280, 800);
+        window.layout()->addWidget(page);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        return page;
     }
+    // The page over the seeded database, not yet shown; its tabs read the fixture's clock.
+    SaleEntryPage* buildPage(const std::function<void()>& beforeOpen = {}) {
+        data.database.download("party_types", "pt-customer", {{"name", "Customer"}, {"key", "customer"}});
+        testing_support::seedRows(*data.database.client,
+                                  settings::payModeToRow(testing_support::storedBuiltInDue("u1")));
+        // The party a new sale starts with: the page waits for it.
+        testing_support::seedRows(*data.database.client, parties::toPartyData(testing_support::namedParty(
+                                                             {sales_test::kBusiness, "u1"}, "cu-general",
+                                                             "General Customer", "N/A", "pt-customer")));
+        if (beforeOpen) beforeOpen();
+        auto pageCubit = std::make_unique<SaleEntryPageCubit>(sales_test::kBusiness, QStringLiteral("user-abc"),
+                                                              business, payModeRepository, partyRepository,
+                                                              chargeRepository, [] { return qint64(1); });
+        SaleEntryPage::TabFactory makeTab = [this](const SaleEntryPageState& page,
+                                                   std::function<void(const Sale&)> onSaved) {
+            SaleEntryTabSetup s = setup();
+            s.now = [this] { return clock; };
+            s.generalParty = page.generalParty;
+            s.payModes = page.payModes;
+            SalePanelHooks hooks;
+            hooks.onSaved = std::move(onSaved);
+            return new SaleEntryTabFrame(std::make_unique<SaleEntryCubit>(services(), s), {.panel = {.canWrite = true}},
+                                         std::move(hooks));
+        };
+        return new SaleEntryPage(std::move(pageCubit), std::move(makeTab), {.multiTab = true}, &window);
+    }
+    qint64 clock = 1'700'000'000'000;
     StaticBusiness business;
     settings::PayModeRepository payModeRepository{*data.database.client};
     parties::PartyRepository partyRepository{*data.database.client};
@@ -906,6 +914,42 @@ TEST_F(SalePageScreen, TheSalePageOpensNineTabsAndNoTenth) {
     QTest::qWait(core::MultiTabHost::kNewTabDelayMs + 100);
     EXPECT_EQ(count(), 9);
     EXPECT_EQ(page->tabHost()->tabList().numbers(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+// The page built hidden ahead of its use is the one the cashier gets: its tab waits without the
+// stored invoice numbers, and when taken has the number and date of that moment, the
+// numbers saved meanwhile, and the focus in its entry.
+TEST_F(SalePageScreen, APageBuiltAheadIsTakenWithTheNumberDateAndStoredNumbersOfItsTaking) {
+    SaleEntryPage* page = buildPage();
+    page->hide();
+    page->setAsideUntilUse();
+    window.resize(1280, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(waitUntil([&] { return page->isBuiltAhead(); }));
+    SaleEntryTabFrame* tab = page->currentTab();
+    ASSERT_TRUE(tab);
+    EXPECT_FALSE(tab->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return tab->cubit().state().status != SaleEntryTabStatus::loading; }));
+    EXPECT_TRUE(tab->cubit().state().existingInvoiceNumbers.isEmpty());
+    const QString aheadNumber = tab->cubit().state().invoiceNo;
+    EXPECT_EQ(tab->cubit().state().invoiceDate, clock);
+
+    clock += 86'400'000;  // taken the next day, after another sale was stored
+    data.database.client->customStatement(
+        QStringLiteral("INSERT INTO sales (id, business_id, invoice_no) VALUES ('sale-meanwhile', '%1', 'INV-M')")
+            .arg(sales_test::kBusiness));
+    page->renewForUse();
+    EXPECT_FALSE(page->isSetAside());
+    window.layout()->addWidget(page);
+    page->show();
+    page->restoreFocus();
+    EXPECT_EQ(page->currentTab(), tab) << "the page built ahead, not a new one";
+    EXPECT_EQ(tab->cubit().state().invoiceDate, clock);
+    EXPECT_NE(tab->cubit().state().invoiceNo, aheadNumber);
+    EXPECT_TRUE(
+        waitUntil([&] { return tab->cubit().state().existingInvoiceNumbers == QStringList{QStringLiteral("inv-m")}; }));
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == tab->focusTarget(); }));
 }
 
 // A general party row that cannot be read ends the page's loading with the parties' failure text.

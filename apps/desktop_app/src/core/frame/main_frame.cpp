@@ -118,11 +118,21 @@ MainFrame::MainFrame(const QString& key, QWidget* frameStack, Context context, Q
     panelAnimation_ = new QPropertyAnimation(this, "panelWidth", this);
     panelAnimation_->setDuration(kPanelAnimationMs);
 
+    aheadTimer_.setSingleShot(true);
+    aheadTimer_.setInterval(kSaleEntryAheadDelayMs);
+    connect(&aheadTimer_, &QTimer::timeout, this, [this] {
+        // With the permission "Point of Sale" would open it with, looked up now.
+        const auto permission = core::findMenuItemByKey(groups_, QStringLiteral("sales"));
+        if (context_.navigator && context_.pagesAhead && permission)
+            context_.pagesAhead->buildAhead(*context_.navigator, QStringLiteral("sale_entry"),
+                                            RouteExtras::map({{QStringLiteral("permission"), *permission}}));
+    });
     stateWatch_ = cubit_->subscribe([this](const NavigationState& s) { render(s); });
     if (context_.watchMenuGroups)
         menuWatch_ = context_.watchMenuGroups([this](const QList<core::ReportMenuGroup>& groups) {
             groups_ = groups;
             rebuildPanel();
+            if (context_.pagesAhead) aheadTimer_.start();
         });
     if (context_.navigator) connect(context_.navigator, &Navigator::locationChanged, this, [this] { updateAppBar(); });
     uikit::onLanguageChanged(this, [this] {

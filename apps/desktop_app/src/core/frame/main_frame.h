@@ -6,8 +6,10 @@
 #include "core/frame/navigation_cubit.h"
 #include "core/navigation/route_extras.h"
 #include "core/navigation/menu_models.h"
+#include "core/navigation/pages_ahead.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -64,7 +66,12 @@ public:
         QString appVersion;
         // The app bar's sync button, given the frame's refresh action.
         std::function<QWidget*(QWidget* parent, std::function<void()> refresh)> syncButton;
+        // Asked to build the counter's next sale ahead once the menus have settled (may be null).
+        PagesAhead* pagesAhead = nullptr;
     };
+    // After the last change of the menus: the counter's page is built hidden then, off the
+    // turns that show the frame's own page.
+    static constexpr int kSaleEntryAheadDelayMs = 2000;
 
     MainFrame(const QString& key, QWidget* frameStack, Context context, QWidget* parent = nullptr);
     ~MainFrame() override;
@@ -107,6 +114,7 @@ private:
     PageState<NavigationCubit> cubit_;
     Subscription stateWatch_;
     Subscription menuWatch_;
+    QTimer aheadTimer_;
     QList<core::ReportMenuGroup> groups_;
     core::ReportMenuItem selected_;
     NavigationState lastState_;

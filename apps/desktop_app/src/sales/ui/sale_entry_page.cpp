@@ -70,7 +70,26 @@ int SaleEntryPage::openCartCount() const {
     return carts;
 }
 
+void SaleEntryPage::setAsideUntilUse() { aside_ = true; }
+
+void SaleEntryPage::renewForUse() {
+    if (!aside_) return;
+    aside_ = false;
+    renewed_ = true;
+    if (single_) single_->cubit().renewForUse();
+    // The page the host holds for the next tab stays set aside until that tab opens.
+    if (host_)
+        for (const core::TabEntry& t : host_->tabList().tabs())
+            if (auto* tab = qobject_cast<SaleEntryTabFrame*>(host_->pageOfTab(t.number))) tab->cubit().renewForUse();
+}
+
 void SaleEntryPage::restoreFocus() {
+    if (renewed_) {
+        renewed_ = false;
+        // As a fresh page's first tab takes it once out of loading.
+        if (SaleEntryTabFrame* tab = currentTab()) tab->focusEntry();
+        return;
+    }
     if (lastFocus_ && lastFocus_->isVisible() && lastFocus_->isEnabled()) {
         // A picker's list waits for the next key instead of opening over the fields by itself.
         for (QWidget* up = lastFocus_->parentWidget(); up && up != this; up = up->parentWidget())
@@ -97,7 +116,7 @@ SaleEntryTabFrame* SaleEntryPage::track(SaleEntryTabFrame* tab) {
 
 void SaleEntryPage::follow(const SaleEntryPageState& state) {
     if (state.status == SaleEntryStatus::failure) {
-        if (built_) return;
+        if (built_ || aside_) return;
         stack_->setCurrentIndex(0);
         busy_->hide();
         if (!state.alert.message.isEmpty()) {
@@ -143,6 +162,13 @@ void SaleEntryPage::follow(const SaleEntryPageState& state) {
             stack_->addWidget(host_);
         }
         stack_->setCurrentIndex(1);
+        if (aside_) {
+            for (const QPointer<SaleEntryTabFrame>& tab : tabs_)
+                if (tab) tab->cubit().setAsideUntilUse();
+            // Polished and laid out now, hidden, so that taking the page costs its show and paint alone.
+            ensurePolished();
+            if (QLayout* own = layout()) own->activate();
+        }
         return;
     }
     for (const QPointer<SaleEntryTabFrame>& tab : tabs_)

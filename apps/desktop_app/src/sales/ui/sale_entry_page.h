@@ -50,6 +50,17 @@ public:
     // back (else the tab's scan field), so what is typed next is not lost.
     void restoreFocus();
 
+    // Built hidden ahead of its use: its tabs hold no stored invoice numbers while it waits, a
+    // failed read alerts nobody (the page is dropped when taken), and its first tab is polished
+    // and laid out once built, so that the opening costs its show and paint alone.
+    void setAsideUntilUse();
+    bool isSetAside() const { return aside_; }
+    // Set aside and its first tab built (its lists arrived): it can be taken as it is.
+    bool isBuiltAhead() const { return aside_ && built_; }
+    // Taken for use: each open tab's number and date as of now, the stored invoice numbers read
+    // again; the shown tab's entry takes the focus as a fresh page's does.
+    void renewForUse();
+
 private:
     void follow(const SaleEntryPageState& state);
     SaleEntryTabFrame* track(SaleEntryTabFrame* tab);
@@ -65,6 +76,8 @@ private:
     std::vector<QPointer<SaleEntryTabFrame>> tabs_;
     core::Subscription watch_;
     bool built_ = false;
+    bool aside_ = false;
+    bool renewed_ = false;
     QPointer<QWidget> lastFocus_;
 };
 

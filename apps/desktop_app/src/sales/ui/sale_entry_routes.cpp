@@ -110,40 +110,26 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
                 if (page) carts += page->openCartCount();
             return carts;
         });
-    registry.attach<SaleEntryArgs>(
-        routes::saleEntry, [shared, park, pages](core::RouteContext& context, const SaleEntryArgs& args) -> QWidget* {
-            const SaleEntryRouteDeps& d = *shared;
-            core::Navigator* navigator = &context.navigator;
-            const SaleScreenSettings settings = d.settings ? d.settings() : SaleScreenSettings{};
-            const QString businessId = d.businessId();
-            const QString userId = d.userId();
-            auto now = [] { return QDateTime::currentMSecsSinceEpoch(); };
-            auto pageCubit = std::make_unique<SaleEntryPageCubit>(businessId, userId, d.businesses(), d.payModes(),
-                                                                  d.parties(), d.charges(), now);
-            const core::MenuPermission permission = args.permission;
-            const std::optional<Sale> edit = args.entry ? std::optional<Sale>(*args.entry) : std::nullopt;
-            const std::optional<parties::Party> party =
-                args.fromParty ? std::optional<parties::Party>(*args.fromParty) : std::nullopt;
-            // A new sale without a given party comes back to the sale left open, if there is one.
-            const bool parkable = !edit && !party;
-            const ParkingKey key{businessId, userId, permission, settings};
-            if (parkable && park->page) {
-                // Parked, or still in the shell the navigator is letting go of.
-                if (park->key == key) return new SaleEntryShell(park, park->page, navigator);
-                // Settings that changed meanwhile (the business's flags arriving by download, a
-                // switch turned in the settings) never cost a half-rung sale: it stays as it was
-                // made, and the new settings come with the next fresh sale.
-                if (park->key && park->key->businessId == key.businessId && park->key->userId == key.userId &&
-                    park->key->permission == key.permission && park->page->hasOpenSale())
-                    return new SaleEntryShell(park, park->page, navigator);
-                park->page->deleteLater();
-                park->page = nullptr;
-            }
-            auto parts = std::make_shared<SaleEntryReadParts*>(nullptr);
+    // A new sale's page over `args`, with its tab factory; parked when parkable (no sale to edit, no party given).
+    auto makePage = [shared, park, pages](core::Navigator* navigator, const SaleEntryArgs& args,
+                                          const ParkingKey& key) -> SaleEntryPage* {
+        const SaleEntryRouteDeps& d = *shared;
+        const SaleScreenSettings settings = key.settings;
+        const QString businessId = key.businessId;
+        const QString userId = key.userId;
+        auto now = [] { return QDateTime::currentMSecsSinceEpoch(); };
+        auto pageCubit = std::make_unique<SaleEntryPageCubit>(businessId, userId, d.businesses(), d.payModes(),
+                                                              d.parties(), d.charges(), now);
+        const core::MenuPermission permission = args.permission;
+        const std::optional<Sale> edit = args.entry ? std::optional<Sale>(*args.entry) : std::nullopt;
+        const std::optional<parties::Party> party =
+            args.fromParty ? std::optional<parties::Party>(*args.fromParty) : std::nullopt;
+        const bool parkable = !edit && !party;
+        auto parts = std::make_shared<SaleEntryReadParts*>(nullptr);
 
-            SaleEntryPage::TabFactory makeTab = [shared, settings, businessId, userId, now, permission, edit, party,
-                                                 parts](const SaleEntryPageState& page,
-                                                        std::function<void(const Sale&)> onSaved) {
+        SaleEntryPage::TabFactory makeTab =
+            [shared, settings, businessId, userId, now, permission, edit, party, parts](
+                const SaleEntryPageState& page, std::function<void(const Sale&)> onSaved) {
                 const SaleEntryRouteDeps& dd = *shared;
                 SaleEntryReadParts& r = **parts;
                 const settings::BusinessSettingFlags& f = settings.flags;
@@ -201,26 +187,88 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
                 return new SaleEntryTabFrame(std::make_unique<SaleEntryCubit>(services, std::move(setup)), options,
                                              std::move(hooks));
             };
-            SaleEntryPage::Options options;
-            options.multiTab = settings.multiTabSale;
-            options.editing = edit.has_value();
-            options.replaceAfterSave = [navigator, permission, park] {
-                // The saved sale is done: the fresh page replaces it instead of its parking.
-                if (park->page) park->page->deleteLater();
-                park->page = nullptr;
-                navigator->replace(QStringLiteral("sale_entry"), vouchers::entry::entryPermissionExtras(std::nullopt, permission));
-            };
-            // The reads exist before the first tab is made (the page makes it once its lists are ready).
-            auto* holder = new QObject;
-            *parts = new SaleEntryReadParts(d, holder);
-            auto* page = new SaleEntryPage(std::move(pageCubit), std::move(makeTab), std::move(options));
-            holder->setParent(page);
-            std::erase_if(*pages, [](const QPointer<SaleEntryPage>& gone) { return gone.isNull(); });
-            pages->emplace_back(page);
-            if (!parkable) return page;
+        SaleEntryPage::Options options;
+        options.multiTab = settings.multiTabSale;
+        options.editing = edit.has_value();
+        options.replaceAfterSave = [navigator, permission, park] {
+            // The saved sale is done: the fresh page replaces it instead of its parking.
+            if (park->page) park->page->deleteLater();
+            park->page = nullptr;
+            navigator->replace(QStringLiteral("sale_entry"),
+                               vouchers::entry::entryPermissionExtras(std::nullopt, permission));
+        };
+        // The reads exist before the first tab is made (the page makes it once its lists are ready).
+        auto* holder = new QObject;
+        *parts = new SaleEntryReadParts(d, holder);
+        auto* page = new SaleEntryPage(std::move(pageCubit), std::move(makeTab), std::move(options));
+        holder->setParent(page);
+        std::erase_if(*pages, [](const QPointer<SaleEntryPage>& gone) { return gone.isNull(); });
+        pages->emplace_back(page);
+        if (parkable) {
             park->page = page;
             park->key = key;
+        }
+        return page;
+    };
+    auto keyOf = [shared](const SaleEntryArgs& args) {
+        const SaleEntryRouteDeps& d = *shared;
+        return ParkingKey{d.businessId(), d.userId(), args.permission,
+                          d.settings ? d.settings() : SaleScreenSettings{}};
+    };
+    registry.attach<SaleEntryArgs>(
+        routes::saleEntry, [park, makePage, keyOf](core::RouteContext& context, const SaleEntryArgs& args) -> QWidget* {
+            core::Navigator* navigator = &context.navigator;
+            const ParkingKey key = keyOf(args);
+            // A new sale without a given party comes back to the sale left open, if there is one.
+            const bool parkable = !args.entry && !args.fromParty;
+            // A page built ahead whose lists have not come (or failed) gives way to a fresh one.
+            if (parkable && park->page && park->page->isSetAside() && !park->page->isBuiltAhead()) {
+                park->page->deleteLater();
+                park->page = nullptr;
+            }
+            if (parkable && park->page) {
+                // Parked, or still in the shell the navigator is letting go of.
+                if (park->key == key) {
+                    park->page->renewForUse();
+                    return new SaleEntryShell(park, park->page, navigator);
+                }
+                // Settings that changed meanwhile (the business's flags arriving by download, a
+                // switch turned in the settings) never cost a half-rung sale: it stays as it was
+                // made, and the new settings come with the next fresh sale.
+                if (park->key && park->key->businessId == key.businessId && park->key->userId == key.userId &&
+                    park->key->permission == key.permission && park->page->hasOpenSale())
+                    return new SaleEntryShell(park, park->page, navigator);
+                park->page->deleteLater();
+                park->page = nullptr;
+            }
+            SaleEntryPage* page = makePage(navigator, args, key);
+            if (!parkable) return page;
             return new SaleEntryShell(park, page, navigator);
+        });
+    if (!shared->pagesAhead) return;
+    // The counter's next fresh sale, built hidden in the parking place (the navigator) while the
+    // window is idle, and taken by the route like a parked one.
+    core::RouteSessionSource session = registry.session();
+    shared->pagesAhead().answerWith(
+        QStringLiteral("sale_entry"),
+        [park, makePage, keyOf, session](core::Navigator& navigator, const core::RouteExtras& extras) {
+            const core::Parsed<SaleEntryArgs> parsed = routes::saleEntry.parse(extras, core::readSession(session));
+            const SaleEntryArgs* args = std::get_if<SaleEntryArgs>(&parsed);
+            if (!args || args->entry || args->fromParty) return;
+            const ParkingKey key = keyOf(*args);
+            if (park->page) {
+                // A page shown, one with lines, or one made for the same: nothing to build.
+                if (park->liveShells > 0 || park->key == key || park->page->hasOpenSale()) return;
+                park->page->deleteLater();
+                park->page = nullptr;
+            }
+            SaleEntryPage* page = makePage(&navigator, *args, key);
+            page->setAsideUntilUse();
+            page->hide();
+            page->setParent(&navigator);
+            // Laid out at the size it will be shown at, the page on screen now's.
+            const QWidget* top = navigator.topPage();
+            page->resize(top ? top->size() : navigator.size());
         });
 }
 

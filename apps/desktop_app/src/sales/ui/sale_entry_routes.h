@@ -8,6 +8,7 @@
 #include "core/attachments/file_repository.h"
 #include "core/foundation/open_carts.h"
 #include "core/navigation/area_registry.h"
+#include "core/navigation/pages_ahead.h"
 #include "core/network/connectivity_service.h"
 #include "parties/data/party_repository.h"
 #include "products/data/product_repository.h"
@@ -59,6 +60,8 @@ struct SaleEntryRouteDeps {
     std::function<void(QWidget* context, SaleEntryCubit& cubit, double due)> installmentPlan;
     // Told how to count the carts that hold lines (none: nobody asks).
     std::function<core::OpenCarts&()> openCarts;
+    // Told how to build the counter's next fresh sale ahead of its opening (none: nobody asks).
+    std::function<core::PagesAhead&()> pagesAhead;
 };
 
 void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps);

@@ -20,6 +20,8 @@ void provideRepositories(const core::AppServices& s) {
     provideIfMissing<stock::ReuseProductRecordRepository>(r, db);
     if (!r.has<core::OpenCarts>())
         r.provide<core::OpenCarts>([](core::Providers&) { return std::make_unique<core::OpenCarts>(); });
+    if (!r.has<core::PagesAhead>())
+        r.provide<core::PagesAhead>([](core::Providers&) { return std::make_unique<core::PagesAhead>(); });
 }
 
 }  // namespace
@@ -95,6 +97,7 @@ void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& se
     entry.installmentPlan = std::move(hooks.installmentPlan);
     attachQuickSaleRoute(registry, entry);
     entry.openCarts = [p]() -> core::OpenCarts& { return p->get<core::OpenCarts>(); };
+    entry.pagesAhead = [p]() -> core::PagesAhead& { return p->get<core::PagesAhead>(); };
     attachSaleEntryRoute(registry, std::move(entry));
 }
 
