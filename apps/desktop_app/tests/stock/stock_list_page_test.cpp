@@ -188,7 +188,8 @@ TEST_F(StockListPageTest, ACommitReShowsItsChangedRowWithTheListsOwnCountAndTheC
     fixture.database.download("products", "p3", stock_testing::StockStateDatabase::productData("Salt", kBusiness));
     summary("p3", 20, std::nullopt);
     ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 3 && name(2).contains("Salt"); })) << model->rowCount();
-    EXPECT_EQ(page->cubit()->state().count, 3);
+    // The state's count is a watch of its own: it follows the rows, maybe a turn later.
+    EXPECT_TRUE(waitUntil([&] { return page->cubit()->state().count == 3; })) << page->cubit()->state().count;
 }
 
 qint64 at(int month, int day, int hour = 0) {
