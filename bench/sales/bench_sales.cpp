@@ -252,6 +252,51 @@ void measureSearchWithQueue(SyncDatabase& db, DatabaseClient& client, sales::Sal
     bench::drainUploadQueue(db);
 }
 
+
+// Where a save's pages go (--pages-by-figures, last: it drops triggers): the median pages a sale
+// and a discounted sale write, then again with each kept table's triggers (and the queue's stock
+// figures' triggers) set aside in turn, cumulatively; the page counts do not depend on the load.
+void pagesByFigures(SyncDatabase& db, sales::SaleRepository& repository, sqlite3* writer,
+                    const QStringList& productIds, const QStringList& parties) {
+    QStringList groups;
+    for (const auto& row : db.getAll("SELECT name FROM sqlite_master WHERE type = 'trigger' AND (name GLOB 'derived_*' "
+                                     "OR name GLOB 'queue_*') ORDER BY name")
+                               .rows) {
+        const QString name = row.at(0).toString();
+        if (name.startsWith(QStringLiteral("derived_schema_")) || name.startsWith(QStringLiteral("queue_figures_schema_")))
+            continue;
+        const QString group = name.startsWith(QStringLiteral("queue_")) ? QStringLiteral("queue_") : name.section(QStringLiteral("__"), 0, 0) + QStringLiteral("__");
+        if (!groups.contains(group)) groups << group;
+    }
+    groups.prepend(QString());
+    int n = 30 * 200;
+    std::printf("pages written per save (median of 15), kept tables' triggers set aside in turn:\n");
+    for (const QString& group : groups) {
+        if (!group.isEmpty())
+            for (const auto& row :
+                 db.getAll("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name GLOB ?", {group + "*"}).rows)
+                db.execute("DROP TRIGGER " + quoteIdentifier(row.at(0).toString()));
+        PageCounts plain, discounted;
+        for (int i = 0; i < 15; ++i, ++n) {
+            SaleRows s = makeSale(productIds, parties, n);
+            plain.start(writer);
+            (void)repository.insertSale({}, s.lines, s.sale, {}, s.money, s.stock);
+            plain.stop(writer);
+            db.waitForCheckpointsBeside();
+            SaleRows d = makeSale(productIds, parties, n + 100000);
+            d.sale.discountAmount = 50;
+            discounted.start(writer);
+            (void)repository.insertSale({}, d.lines, d.sale, {}, d.money, d.stock);
+            discounted.stop(writer);
+            db.waitForCheckpointsBeside();
+            bench::drainUploadQueue(db);
+            db.waitForCheckpointsBeside();
+        }
+        std::printf("  %-50s sale %4.0f  discounted %4.0f\n",
+                    group.isEmpty() ? "(all triggers)" : qPrintable("without " + group + "*"), median(plain.written),
+                    median(discounted.written));
+    }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -339,7 +384,9 @@ int main(int argc, char** argv) {
 
     sales::SaleRepository repository(client);
     constexpr int kRuns = 200;
-    std::vector<double> saleMs, batchMs, sameMs, bareMs, emptyMs, discountedMs;
+    // The sales' figures with the kept figures' notes held in memory (now) and, beside them in
+    // blocks of rounds, in the file (before).
+    std::vector<double> saleMs, batchMs, sameMs, bareMs, emptyMs, discountedMs, saleBeforeMs, discountedBeforeMs;
     int failures = 0;
     QElapsedTimer timer;
     sqlite3* writer = nullptr;
@@ -350,6 +397,7 @@ int main(int argc, char** argv) {
     if (inCommit) {
         // The log emptied and one small commit seen by the engine, so it never hands one to its worker.
         db->executeOutsideTransaction("PRAGMA wal_checkpoint(TRUNCATE)");
+        bench::holdNotes(*db, false);
         db->execute("INSERT INTO kept_figure_notes (figures) VALUES ('none')");
         sqlite3_wal_autocheckpoint(writer, 1000);
     } else {
@@ -357,14 +405,19 @@ int main(int argc, char** argv) {
         bareFold.attach(*bareDb);
         emptyFold.attach(*emptyDb);
     }
-    PageCounts salePages, samePages, barePages, discountedPages, emptyPages;
+    PageCounts salePagesHeld, samePages, barePages, discountedPagesHeld, emptyPages, salePagesBefore,
+        discountedPagesBefore;
     const int checkpointsBefore = db->checkpointsBeside();
     for (int n = 0; n < kRuns; ++n) {
+        const bool held = bench::heldInRound(n);
+        if (n == 0 || held != bench::heldInRound(n - 1)) bench::holdNotes(*db, held);
+        PageCounts& salePages = held ? salePagesHeld : salePagesBefore;
+        PageCounts& discountedPages = held ? discountedPagesHeld : discountedPagesBefore;
         const SaleRows s = makeSale(productIds, parties, n);
         salePages.start(writer);
         timer.start();
         const auto result = repository.insertSale({}, s.lines, s.sale, {}, s.money, s.stock);
-        saleMs.push_back(msSince(timer));
+        (held ? saleMs : saleBeforeMs).push_back(msSince(timer));
         salePages.stop(writer);
         // The checkpoint the save left to the worker is not timed with the next save.
         db->waitForCheckpointsBeside();
@@ -403,7 +456,7 @@ int main(int argc, char** argv) {
         timer.start();
         if (!repository.insertSale({}, discounted.lines, discounted.sale, {}, discounted.money, discounted.stock).ok())
             ++failures;
-        discountedMs.push_back(msSince(timer));
+        (held ? discountedMs : discountedBeforeMs).push_back(msSince(timer));
         discountedPages.stop(writer);
         db->waitForCheckpointsBeside();
 
@@ -418,6 +471,7 @@ int main(int argc, char** argv) {
         db->waitForCheckpointsBeside();
     }
     const int checkpointsInLoop = db->checkpointsBeside() - checkpointsBefore;
+    bench::holdNotes(*db, true);
 
     // The sale list's watch: the time from a commit of a new sale to the count and total of the
     // list delivered and its shown page (the first 100 rows) read again, as the screen does.
@@ -504,27 +558,37 @@ int main(int argc, char** argv) {
     }
 
     measureSearchWithQueue(*db, client, repository, productIds, parties);
+    if (run.app.arguments().contains(QStringLiteral("--pages-by-figures")))
+        pagesByFigures(*db, repository, writer, productIds, parties);
 
     const double sale = median(saleMs), direct = median(batchMs), same = median(sameMs), bare = median(bareMs),
                  empty = median(emptyMs);
     std::printf("\n%-70s %10s\n", "measure", "value");
-    std::printf("%-70s %8.3f ms\n", "10-line sale through SaleRepository::insertSale (median of 200)", sale);
+    std::printf("%-70s %8.3f ms\n", "10-line sale through SaleRepository::insertSale (median of 100)", sale);
     std::printf("%-70s %8.3f ms\n", "same rows through DatabaseClient::batch (triggers, no checks)", direct);
     std::printf("%-70s %8.3f ms\n", "same rows by plain prepared INSERTs, copy of the filled file", same);
     std::printf("%-70s %8.2f x\n", "ratio to the copy", same > 0 ? sale / same : 0.0);
     std::printf("%-70s %8.3f ms\n", "same rows by plain prepared INSERTs, copy without the kept figures' triggers",
                 bare);
     std::printf("%-70s %8.2f x\n", "ratio to that copy", bare > 0 ? sale / bare : 0.0);
-    std::printf("%-70s %8.3f ms\n", "10-line sale with an invoice discount through insertSale (median of 200)",
+    std::printf("%-70s %8.3f ms\n", "10-line sale with an invoice discount through insertSale (median of 100)",
                 median(discountedMs));
     std::printf("%-70s %8.2f x\n", "its ratio to the copy without the kept figures' triggers",
                 bare > 0 ? median(discountedMs) / bare : 0.0);
+    std::printf("the kept figures' notes in the file (before), in the blocks of rounds between:\n");
+    std::printf("%-70s %8.3f ms\n", "  10-line sale through insertSale (median of 100)", median(saleBeforeMs));
+    std::printf("%-70s %8.2f x\n", "  its ratio to the copy without the kept figures' triggers",
+                bare > 0 ? median(saleBeforeMs) / bare : 0.0);
+    std::printf("%-70s %8.3f ms\n", "  the same with an invoice discount (median of 100)", median(discountedBeforeMs));
+    std::printf("%-70s %8.2f x\n", "  its ratio", bare > 0 ? median(discountedBeforeMs) / bare : 0.0);
     auto printPages = [](const char* side, const PageCounts& p) {
         std::printf("%-70s %5.0f / %3.0f\n", side, median(p.written), median(p.read));
     };
-    std::printf("pages written to the log / read from the file per save (medians of 200):\n");
-    printPages("  10-line sale through insertSale", salePages);
-    printPages("  the same with an invoice discount", discountedPages);
+    std::printf("pages written to the log / read from the file per save (medians of 200, of 100 for the sales):\n");
+    printPages("  10-line sale through insertSale", salePagesHeld);
+    printPages("  the same with an invoice discount", discountedPagesHeld);
+    printPages("  10-line sale, the notes in the file (before)", salePagesBefore);
+    printPages("  the same with an invoice discount (before)", discountedPagesBefore);
     printPages("  plain INSERTs, copy with the kept figures' triggers", samePages);
     printPages("  plain INSERTs, copy without the kept figures' triggers", barePages);
     printPages("  plain INSERTs, empty file", emptyPages);

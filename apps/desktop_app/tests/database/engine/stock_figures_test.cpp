@@ -4,6 +4,7 @@
 #include "engine_fixture.h"
 
 #include "database/engine/app_database.h"
+#include "database/engine/derived_tables.h"
 #include "database/engine/stock_figures.h"
 
 #include <QJsonArray>
@@ -184,6 +185,50 @@ TEST_F(StockFiguresTest, LocalWritesKeepEveryFigureEqualToAFullRecomputation) {
     EXPECT_EQ(count("product_sale_totals") + count("product_fifo_stock") + count("product_stock_levels") +
                   count("product_unit_sales"),
               0);
+}
+
+// The keys a write notes for the figures made at its commit stay in the write connection's
+// temporary table, never in the file's table (nor its log); a write that notes into the file's table
+// (a connection without the hold), or both in one transaction, is settled the same.
+TEST_F(StockFiguresTest, TheNotesOfFiguresMadeAtTheCommitStayOutOfTheFile) {
+    exec(kFigureShop);
+    struct Case {
+        const char* name;
+        bool firstHeld, secondHeld;
+    };
+    const Case cases[] = {{"held", true, true}, {"in the file", false, false}, {"held, then in the file", true, false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        db->writeTransaction([&](WriteContext& ctx) {
+            Connection& w = ctx.connection();
+            auto notesIn = [&](const QString& table) { return w.query("SELECT COUNT(*) FROM " + table).rows.front().at(0).toLongLong(); };
+            auto hold = [&](bool held) {
+                if (held) holdDerivedNotesInMemory(w);
+                else w.exec("DROP TRIGGER IF EXISTS temp." + quoteIdentifier(kHeldNotesTrigger));
+            };
+            auto sell = [&](const char* product) {
+                ++n;
+                w.exec(QString("INSERT INTO sale_details (id, business_id, sale_id, product_id, unit_id, quantity, price) "
+                               "VALUES ('sx%1', 'b1', 'sx%1', '%2', 'u1', 1.5, 10)")
+                           .arg(n)
+                           .arg(QLatin1String(product)));
+            };
+            hold(c.firstHeld);
+            sell("p1");
+            EXPECT_EQ(notesIn("main.kept_figure_notes") == 0, c.firstHeld) << c.name;
+            EXPECT_EQ(notesIn("temp.kept_figure_notes_held") > 0, c.firstHeld) << c.name;
+            hold(c.secondHeld);
+            sell("p2");
+            EXPECT_EQ(notesIn("main.kept_figure_notes") == 0, c.firstHeld && c.secondHeld) << c.name;
+        });
+        EXPECT_EQ(figureMismatches(*db), "") << c.name;
+        EXPECT_EQ(count("kept_figure_notes"), 0) << c.name;
+        db->writeTransaction([&](WriteContext& ctx) {
+            EXPECT_EQ(ctx.connection().query("SELECT COUNT(*) FROM temp.kept_figure_notes_held").rows.front().at(0).toLongLong(), 0)
+                << c.name;
+            holdDerivedNotesInMemory(ctx.connection());
+        });
+    }
 }
 
 // A sync of these rows (values; none: a removal) through the extension's own sync client, as a
