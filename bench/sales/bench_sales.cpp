@@ -252,20 +252,22 @@ void measureSearchWithQueue(SyncDatabase& db, DatabaseClient& client, sales::Sal
     bench::drainUploadQueue(db);
 }
 
-
 // Where a save's pages go (--pages-by-figures, last: it drops triggers): the median pages a sale
 // and a discounted sale write, then again with each kept table's triggers (and the queue's stock
 // figures' triggers) set aside in turn, cumulatively; the page counts do not depend on the load.
-void pagesByFigures(SyncDatabase& db, sales::SaleRepository& repository, sqlite3* writer,
-                    const QStringList& productIds, const QStringList& parties) {
+void pagesByFigures(SyncDatabase& db, sales::SaleRepository& repository, sqlite3* writer, const QStringList& productIds,
+                    const QStringList& parties) {
     QStringList groups;
     for (const auto& row : db.getAll("SELECT name FROM sqlite_master WHERE type = 'trigger' AND (name GLOB 'derived_*' "
                                      "OR name GLOB 'queue_*') ORDER BY name")
                                .rows) {
         const QString name = row.at(0).toString();
-        if (name.startsWith(QStringLiteral("derived_schema_")) || name.startsWith(QStringLiteral("queue_figures_schema_")))
+        if (name.startsWith(QStringLiteral("derived_schema_")) ||
+            name.startsWith(QStringLiteral("queue_figures_schema_")))
             continue;
-        const QString group = name.startsWith(QStringLiteral("queue_")) ? QStringLiteral("queue_") : name.section(QStringLiteral("__"), 0, 0) + QStringLiteral("__");
+        const QString group = name.startsWith(QStringLiteral("queue_"))
+                                  ? QStringLiteral("queue_")
+                                  : name.section(QStringLiteral("__"), 0, 0) + QStringLiteral("__");
         if (!groups.contains(group)) groups << group;
     }
     groups.prepend(QString());

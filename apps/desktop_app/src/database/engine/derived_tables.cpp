@@ -131,7 +131,8 @@ void makeDerivedTable(Connection& c, const EngineTable& table) {
 
 void holdDerivedNotesInMemory(Connection& c) {
     // A schema without figures settled on commit has no notes.
-    if (c.query(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ?"), {kDerivedPendingTable})
+    if (c.query(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ?"),
+                {kDerivedPendingTable})
             .isEmpty())
         return;
     c.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (figures TEXT NOT NULL, k1, k2)")
@@ -139,8 +140,7 @@ void holdDerivedNotesInMemory(Connection& c) {
     // RAISE(IGNORE) in a BEFORE trigger skips that row only; the statement (a trigger's step) goes on.
     c.exec(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON %2 BEGIN INSERT INTO %3 (figures, k1, "
                           "k2) VALUES (new.figures, new.k1, new.k2); SELECT RAISE(IGNORE); END")
-               .arg(quoteIdentifier(kHeldNotesTrigger), kFileNotes,
-                    quoteIdentifier(kHeldNotesTable)));
+               .arg(quoteIdentifier(kHeldNotesTrigger), kFileNotes, quoteIdentifier(kHeldNotesTable)));
 }
 
 void settleDerivedTables(Connection& c, const EngineSchema& schema, const QSet<QString>& written) {
@@ -149,17 +149,19 @@ void settleDerivedTables(Connection& c, const EngineSchema& schema, const QSet<Q
     if (written.contains(kDerivedPendingTable)) noteTables << kFileNotes;
     if (noteTables.isEmpty()) return;
     const QString notes = noteTables.size() == 1 ? noteTables.front()
-                                               : QStringLiteral("(SELECT figures, k1, k2 FROM %1 UNION ALL SELECT "
-                                                                "figures, k1, k2 FROM %2)")
-                                                     .arg(noteTables.at(0), noteTables.at(1));
+                                                 : QStringLiteral(
+                                                       "(SELECT figures, k1, k2 FROM %1 UNION ALL SELECT "
+                                                       "figures, k1, k2 FROM %2)")
+                                                       .arg(noteTables.at(0), noteTables.at(1));
     for (const EngineTable& table : schema) {
         if (!table.derived || !table.derived->settledOnCommit) continue;
         const DerivedFigures& figures = *table.derived;
         const QString keys = notedKeysOf(table.name, figures, notes);
         if (!figures.settle.isEmpty())
-            c.exec(QString(figures.settle)
-                       .replace(QStringLiteral("{noted}"),
-                                QStringLiteral("SELECT DISTINCT k1 FROM %1 WHERE figures = '%2'").arg(notes, table.name)));
+            c.exec(
+                QString(figures.settle)
+                    .replace(QStringLiteral("{noted}"),
+                             QStringLiteral("SELECT DISTINCT k1 FROM %1 WHERE figures = '%2'").arg(notes, table.name)));
         else
             c.exec(figures.rowRefresh ? QString(*figures.rowRefresh).replace(QStringLiteral("{keys}"), keys)
                                       : derivedRefreshSql(figures, keys));

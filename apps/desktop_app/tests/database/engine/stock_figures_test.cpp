@@ -201,17 +201,22 @@ TEST_F(StockFiguresTest, TheNotesOfFiguresMadeAtTheCommitStayOutOfTheFile) {
     for (const Case& c : cases) {
         db->writeTransaction([&](WriteContext& ctx) {
             Connection& w = ctx.connection();
-            auto notesIn = [&](const QString& table) { return w.query("SELECT COUNT(*) FROM " + table).rows.front().at(0).toLongLong(); };
+            auto notesIn = [&](const QString& table) {
+                return w.query("SELECT COUNT(*) FROM " + table).rows.front().at(0).toLongLong();
+            };
             auto hold = [&](bool held) {
-                if (held) holdDerivedNotesInMemory(w);
-                else w.exec("DROP TRIGGER IF EXISTS temp." + quoteIdentifier(kHeldNotesTrigger));
+                if (held)
+                    holdDerivedNotesInMemory(w);
+                else
+                    w.exec("DROP TRIGGER IF EXISTS temp." + quoteIdentifier(kHeldNotesTrigger));
             };
             auto sell = [&](const char* product) {
                 ++n;
-                w.exec(QString("INSERT INTO sale_details (id, business_id, sale_id, product_id, unit_id, quantity, price) "
-                               "VALUES ('sx%1', 'b1', 'sx%1', '%2', 'u1', 1.5, 10)")
-                           .arg(n)
-                           .arg(QLatin1String(product)));
+                w.exec(
+                    QString("INSERT INTO sale_details (id, business_id, sale_id, product_id, unit_id, quantity, price) "
+                            "VALUES ('sx%1', 'b1', 'sx%1', '%2', 'u1', 1.5, 10)")
+                        .arg(n)
+                        .arg(QLatin1String(product)));
             };
             hold(c.firstHeld);
             sell("p1");
@@ -224,7 +229,12 @@ TEST_F(StockFiguresTest, TheNotesOfFiguresMadeAtTheCommitStayOutOfTheFile) {
         EXPECT_EQ(figureMismatches(*db), "") << c.name;
         EXPECT_EQ(count("kept_figure_notes"), 0) << c.name;
         db->writeTransaction([&](WriteContext& ctx) {
-            EXPECT_EQ(ctx.connection().query("SELECT COUNT(*) FROM temp.kept_figure_notes_held").rows.front().at(0).toLongLong(), 0)
+            EXPECT_EQ(ctx.connection()
+                          .query("SELECT COUNT(*) FROM temp.kept_figure_notes_held")
+                          .rows.front()
+                          .at(0)
+                          .toLongLong(),
+                      0)
                 << c.name;
             holdDerivedNotesInMemory(ctx.connection());
         });
