@@ -158,15 +158,15 @@ void settleDerivedTables(Connection& c, const EngineSchema& schema, const QSet<Q
         const DerivedFigures& figures = *table.derived;
         const QString keys = notedKeysOf(table.name, figures, notes);
         if (!figures.settle.isEmpty())
-            c.exec(
+            c.execKept(
                 QString(figures.settle)
                     .replace(QStringLiteral("{noted}"),
                              QStringLiteral("SELECT DISTINCT k1 FROM %1 WHERE figures = '%2'").arg(notes, table.name)));
         else
-            c.exec(figures.rowRefresh ? QString(*figures.rowRefresh).replace(QStringLiteral("{keys}"), keys)
+            c.execKept(figures.rowRefresh ? QString(*figures.rowRefresh).replace(QStringLiteral("{keys}"), keys)
                                       : derivedRefreshSql(figures, keys));
     }
-    for (const QString& t : noteTables) c.exec(QStringLiteral("DELETE FROM %1").arg(t));
+    for (const QString& t : noteTables) c.execKept(QStringLiteral("DELETE FROM %1").arg(t));
 }
 
 QString noteDerivedKeys(const QString& table, const DerivedFigures& figures, const QString& keys) {
