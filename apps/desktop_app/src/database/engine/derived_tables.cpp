@@ -164,7 +164,7 @@ void settleDerivedTables(Connection& c, const EngineSchema& schema, const QSet<Q
                              QStringLiteral("SELECT DISTINCT k1 FROM %1 WHERE figures = '%2'").arg(notes, table.name)));
         else
             c.execKept(figures.rowRefresh ? QString(*figures.rowRefresh).replace(QStringLiteral("{keys}"), keys)
-                                      : derivedRefreshSql(figures, keys));
+                                          : derivedRefreshSql(figures, keys));
     }
     for (const QString& t : noteTables) c.execKept(QStringLiteral("DELETE FROM %1").arg(t));
 }
