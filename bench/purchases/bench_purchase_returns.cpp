@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     for (const auto& row : client.select("EXPLAIN QUERY PLAN " + plan.sql, plan.params).rows)
         std::printf("returnable serials plan: %s\n", qPrintable(row.value(3).toString()));
 
-    bench::printSaveAgainstPlain("10-line purchase return through saveNewPurchaseReturn (median of 100)", f);
+    bench::printSaveAgainstPlain("10-line purchase return through saveNewPurchaseReturn (median of 200)", f);
     std::printf("%-72s %8.3f ms (%.1f serials)\n", "returnable serials of one bill line (median of 200)",
                 median(serialsMs), double(serialsFound) / kRuns);
     std::printf("%-72s %8d\n", "refused", failures);

@@ -94,17 +94,15 @@ int main(int argc, char** argv) {
 
     purchases::PurchaseRepository repository(client);
     constexpr int kRuns = 200;
-    std::vector<double> saveMs, saveBeforeMs, batchMs, sameMs;
+    std::vector<double> saveMs, batchMs, sameMs;
     int failures = 0;
     QElapsedTimer timer;
     for (int n = 0; n < kRuns; ++n) {
-        // The kept figures' notes held in memory (now) or in the file (before), in blocks.
-        if (n == 0 || bench::heldInRound(n) != bench::heldInRound(n - 1)) bench::holdNotes(*db, bench::heldInRound(n));
         const purchases::PurchaseEntryFigures entry = entryOf(productIds, n);
         timer.start();
         const Built b = build(entry);
         const auto result = repository.insertPurchase({}, b.purchase, entry.lines, b.money, b.stock);
-        (bench::heldInRound(n) ? saveMs : saveBeforeMs).push_back(msSince(timer));
+        saveMs.push_back(msSince(timer));
         if (!result.ok()) ++failures;
 
         const auto direct = plainRows(entryOf(productIds, n + kRuns));
@@ -120,7 +118,6 @@ int main(int argc, char** argv) {
         sameMs.push_back(msSince(timer));
         bench::drainUploadQueue(*db);
     }
-    bench::holdNotes(*db, true);
 
     // Purchase n saved through the repository, as the watches below commit it.
     const auto commitPurchase = [&](int n) {
@@ -166,13 +163,10 @@ int main(int argc, char** argv) {
 
     const double save = median(saveMs), direct = median(batchMs), same = median(sameMs);
     std::printf("\n%-72s %10s\n", "measure", "value");
-    std::printf("%-72s %8.3f ms\n", "10-line purchase built and saved through insertPurchase (median of 100)", save);
+    std::printf("%-72s %8.3f ms\n", "10-line purchase built and saved through insertPurchase (median of 200)", save);
     std::printf("%-72s %8.3f ms\n", "same rows through DatabaseClient::batch (triggers, no checks)", direct);
     std::printf("%-72s %8.3f ms\n", "same rows by plain prepared INSERTs, copy of the filled file", same);
     std::printf("%-72s %8.2f x\n", "ratio to the copy", same > 0 ? save / same : 0.0);
-    const double before = median(saveBeforeMs);
-    std::printf("%-72s %8.3f ms\n", "  the same save, the kept figures' notes in the file (before; of 100)", before);
-    std::printf("%-72s %8.2f x\n", "  its ratio", same > 0 ? before / same : 0.0);
     std::printf("%-72s %8.3f ms (%zu rows)\n", "watchPurchaseList first list", list.firstMs, listed);
     std::printf("%-72s %8.3f ms\n", "watchPurchaseList re-emit after a commit (median of 20)", list.reemitMs);
     std::printf("%-72s %8.3f ms (%zu rows)\n", "paged purchase list: count, sum and shown page, first", pagedList.firstMs,

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     const bench::SaveFigures f = bench::timeSavesAgainstPlain(
         *db, *sameDb, kRuns, [&](int n) { return draftOf(productIds, n); },
         [&](const returns::SaleReturnDraft& d) { return repository.saveNewSaleReturn(d); }, plainRows);
-    bench::printSaveAgainstPlain("10-line sale return through saveNewSaleReturn (median of 100)", f);
+    bench::printSaveAgainstPlain("10-line sale return through saveNewSaleReturn (median of 200)", f);
     std::printf("%-72s %8d\n", "returns refused", f.failures);
     return f.failures == 0 ? 0 : 1;
 }

@@ -299,6 +299,7 @@ void pagesByFigures(SyncDatabase& db, sales::SaleRepository& repository, sqlite3
                     median(discounted.written));
     }
 }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -386,9 +387,7 @@ int main(int argc, char** argv) {
 
     sales::SaleRepository repository(client);
     constexpr int kRuns = 200;
-    // The sales' figures with the kept figures' notes held in memory (now) and, beside them in
-    // blocks of rounds, in the file (before).
-    std::vector<double> saleMs, batchMs, sameMs, bareMs, emptyMs, discountedMs, saleBeforeMs, discountedBeforeMs;
+    std::vector<double> saleMs, batchMs, sameMs, bareMs, emptyMs, discountedMs;
     int failures = 0;
     QElapsedTimer timer;
     sqlite3* writer = nullptr;
@@ -399,7 +398,6 @@ int main(int argc, char** argv) {
     if (inCommit) {
         // The log emptied and one small commit seen by the engine, so it never hands one to its worker.
         db->executeOutsideTransaction("PRAGMA wal_checkpoint(TRUNCATE)");
-        bench::holdNotes(*db, false);
         db->execute("INSERT INTO kept_figure_notes (figures) VALUES ('none')");
         sqlite3_wal_autocheckpoint(writer, 1000);
     } else {
@@ -407,19 +405,14 @@ int main(int argc, char** argv) {
         bareFold.attach(*bareDb);
         emptyFold.attach(*emptyDb);
     }
-    PageCounts salePagesHeld, samePages, barePages, discountedPagesHeld, emptyPages, salePagesBefore,
-        discountedPagesBefore;
+    PageCounts salePages, samePages, barePages, discountedPages, emptyPages;
     const int checkpointsBefore = db->checkpointsBeside();
     for (int n = 0; n < kRuns; ++n) {
-        const bool held = bench::heldInRound(n);
-        if (n == 0 || held != bench::heldInRound(n - 1)) bench::holdNotes(*db, held);
-        PageCounts& salePages = held ? salePagesHeld : salePagesBefore;
-        PageCounts& discountedPages = held ? discountedPagesHeld : discountedPagesBefore;
         const SaleRows s = makeSale(productIds, parties, n);
         salePages.start(writer);
         timer.start();
         const auto result = repository.insertSale({}, s.lines, s.sale, {}, s.money, s.stock);
-        (held ? saleMs : saleBeforeMs).push_back(msSince(timer));
+        saleMs.push_back(msSince(timer));
         salePages.stop(writer);
         // The checkpoint the save left to the worker is not timed with the next save.
         db->waitForCheckpointsBeside();
@@ -458,7 +451,7 @@ int main(int argc, char** argv) {
         timer.start();
         if (!repository.insertSale({}, discounted.lines, discounted.sale, {}, discounted.money, discounted.stock).ok())
             ++failures;
-        (held ? discountedMs : discountedBeforeMs).push_back(msSince(timer));
+        discountedMs.push_back(msSince(timer));
         discountedPages.stop(writer);
         db->waitForCheckpointsBeside();
 
@@ -473,7 +466,6 @@ int main(int argc, char** argv) {
         db->waitForCheckpointsBeside();
     }
     const int checkpointsInLoop = db->checkpointsBeside() - checkpointsBefore;
-    bench::holdNotes(*db, true);
 
     // The sale list's watch: the time from a commit of a new sale to the count and total of the
     // list delivered and its shown page (the first 100 rows) read again, as the screen does.
@@ -566,31 +558,23 @@ int main(int argc, char** argv) {
     const double sale = median(saleMs), direct = median(batchMs), same = median(sameMs), bare = median(bareMs),
                  empty = median(emptyMs);
     std::printf("\n%-70s %10s\n", "measure", "value");
-    std::printf("%-70s %8.3f ms\n", "10-line sale through SaleRepository::insertSale (median of 100)", sale);
+    std::printf("%-70s %8.3f ms\n", "10-line sale through SaleRepository::insertSale (median of 200)", sale);
     std::printf("%-70s %8.3f ms\n", "same rows through DatabaseClient::batch (triggers, no checks)", direct);
     std::printf("%-70s %8.3f ms\n", "same rows by plain prepared INSERTs, copy of the filled file", same);
     std::printf("%-70s %8.2f x\n", "ratio to the copy", same > 0 ? sale / same : 0.0);
     std::printf("%-70s %8.3f ms\n", "same rows by plain prepared INSERTs, copy without the kept figures' triggers",
                 bare);
     std::printf("%-70s %8.2f x\n", "ratio to that copy", bare > 0 ? sale / bare : 0.0);
-    std::printf("%-70s %8.3f ms\n", "10-line sale with an invoice discount through insertSale (median of 100)",
+    std::printf("%-70s %8.3f ms\n", "10-line sale with an invoice discount through insertSale (median of 200)",
                 median(discountedMs));
     std::printf("%-70s %8.2f x\n", "its ratio to the copy without the kept figures' triggers",
                 bare > 0 ? median(discountedMs) / bare : 0.0);
-    std::printf("the kept figures' notes in the file (before), in the blocks of rounds between:\n");
-    std::printf("%-70s %8.3f ms\n", "  10-line sale through insertSale (median of 100)", median(saleBeforeMs));
-    std::printf("%-70s %8.2f x\n", "  its ratio to the copy without the kept figures' triggers",
-                bare > 0 ? median(saleBeforeMs) / bare : 0.0);
-    std::printf("%-70s %8.3f ms\n", "  the same with an invoice discount (median of 100)", median(discountedBeforeMs));
-    std::printf("%-70s %8.2f x\n", "  its ratio", bare > 0 ? median(discountedBeforeMs) / bare : 0.0);
     auto printPages = [](const char* side, const PageCounts& p) {
         std::printf("%-70s %5.0f / %3.0f\n", side, median(p.written), median(p.read));
     };
-    std::printf("pages written to the log / read from the file per save (medians of 200, of 100 for the sales):\n");
-    printPages("  10-line sale through insertSale", salePagesHeld);
-    printPages("  the same with an invoice discount", discountedPagesHeld);
-    printPages("  10-line sale, the notes in the file (before)", salePagesBefore);
-    printPages("  the same with an invoice discount (before)", discountedPagesBefore);
+    std::printf("pages written to the log / read from the file per save (medians of 200):\n");
+    printPages("  10-line sale through insertSale", salePages);
+    printPages("  the same with an invoice discount", discountedPages);
     printPages("  plain INSERTs, copy with the kept figures' triggers", samePages);
     printPages("  plain INSERTs, copy without the kept figures' triggers", barePages);
     printPages("  plain INSERTs, empty file", emptyPages);

@@ -31,18 +31,14 @@ QString keyList(const DerivedFigures& figures) {
     return keys.join(QStringLiteral(", "));
 }
 
-// The keys noted for the figures of `table` in `notes` (the tables of notes written), under their
-// own names.
-QString notedKeysOf(const QString& table, const DerivedFigures& figures, const QString& notes) {
+// The keys noted for the figures of `table`, under their own names.
+QString notedKeysOf(const QString& table, const DerivedFigures& figures) {
     QStringList columns;
     for (int i = 0; i < figures.keyColumns.size(); ++i)
         columns << QStringLiteral("k%1 AS %2").arg(i + 1).arg(quoteIdentifier(figures.keyColumns[i]));
     return QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE figures = '%3'")
-        .arg(columns.join(QStringLiteral(", ")), notes, table);
+        .arg(columns.join(QStringLiteral(", ")), quoteIdentifier(kDerivedPendingTable), table);
 }
-
-const QString kFileNotes = QStringLiteral("main.") + quoteIdentifier(kDerivedPendingTable);
-const QString kHeldNotes = QStringLiteral("temp.") + quoteIdentifier(kHeldNotesTable);
 
 // The triggers that keep one derived table; each runs its source's row statements, then the
 // refresh of the keys its row touches.
@@ -129,44 +125,22 @@ void makeDerivedTable(Connection& c, const EngineTable& table) {
 
 }  // namespace
 
-void holdDerivedNotesInMemory(Connection& c) {
-    // A schema without figures settled on commit has no notes.
-    if (c.query(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ?"),
-                {kDerivedPendingTable})
-            .isEmpty())
-        return;
-    c.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (figures TEXT NOT NULL, k1, k2)")
-               .arg(quoteIdentifier(kHeldNotesTable)));
-    // RAISE(IGNORE) in a BEFORE trigger skips that row only; the statement (a trigger's step) goes on.
-    c.exec(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON %2 BEGIN INSERT INTO %3 (figures, k1, "
-                          "k2) VALUES (new.figures, new.k1, new.k2); SELECT RAISE(IGNORE); END")
-               .arg(quoteIdentifier(kHeldNotesTrigger), kFileNotes, quoteIdentifier(kHeldNotesTable)));
-}
-
 void settleDerivedTables(Connection& c, const EngineSchema& schema, const QSet<QString>& written) {
-    QStringList noteTables;
-    if (written.contains(kHeldNotesTable)) noteTables << kHeldNotes;
-    if (written.contains(kDerivedPendingTable)) noteTables << kFileNotes;
-    if (noteTables.isEmpty()) return;
-    const QString notes = noteTables.size() == 1 ? noteTables.front()
-                                                 : QStringLiteral(
-                                                       "(SELECT figures, k1, k2 FROM %1 UNION ALL SELECT "
-                                                       "figures, k1, k2 FROM %2)")
-                                                       .arg(noteTables.at(0), noteTables.at(1));
+    if (!written.contains(kDerivedPendingTable)) return;
     for (const EngineTable& table : schema) {
         if (!table.derived || !table.derived->settledOnCommit) continue;
         const DerivedFigures& figures = *table.derived;
-        const QString keys = notedKeysOf(table.name, figures, notes);
+        const QString keys = notedKeysOf(table.name, figures);
         if (!figures.settle.isEmpty())
-            c.execKept(
-                QString(figures.settle)
-                    .replace(QStringLiteral("{noted}"),
-                             QStringLiteral("SELECT DISTINCT k1 FROM %1 WHERE figures = '%2'").arg(notes, table.name)));
+            c.execKept(QString(figures.settle)
+                           .replace(QStringLiteral("{noted}"),
+                                    QStringLiteral("SELECT DISTINCT k1 FROM %1 WHERE figures = '%2'")
+                                        .arg(quoteIdentifier(kDerivedPendingTable), table.name)));
         else
             c.execKept(figures.rowRefresh ? QString(*figures.rowRefresh).replace(QStringLiteral("{keys}"), keys)
                                           : derivedRefreshSql(figures, keys));
     }
-    for (const QString& t : noteTables) c.execKept(QStringLiteral("DELETE FROM %1").arg(t));
+    c.execKept(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(kDerivedPendingTable)));
 }
 
 QString noteDerivedKeys(const QString& table, const DerivedFigures& figures, const QString& keys) {
@@ -279,11 +253,7 @@ void withDerivedTriggersSetAside(Connection& c, const std::function<void()>& fn)
     const Triggers taken = takeTriggers(c);
     fn();
     // The sources are gone: so are the keys noted from them.
-    if (!taken.empty()) {
-        c.exec(QStringLiteral("DELETE FROM %1").arg(kFileNotes));
-        if (!c.query(QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE name = ?"), {kHeldNotesTable}).isEmpty())
-            c.exec(QStringLiteral("DELETE FROM %1").arg(kHeldNotes));
-    }
+    if (!taken.empty()) c.exec(QStringLiteral("DELETE FROM main.%1").arg(quoteIdentifier(kDerivedPendingTable)));
     putBack(c, taken);
 }
 

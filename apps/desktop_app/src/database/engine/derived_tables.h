@@ -40,17 +40,8 @@ void remakeDerivedTables(Connection& connection, const EngineSchema& schema);
 // the commit that it was written.
 inline const QString kDerivedPendingTable = QStringLiteral("kept_figure_notes");
 
-// On a write connection, the notes its triggers make go to a temporary table of its own instead
-// ("kept_figure_notes_held", with temp_store = MEMORY never in the file or its log: the notes live
-// and die inside one transaction), by a temporary trigger that moves each row there and drops it
-// from the insert. A connection without it notes into the file's table, which the settling reads
-// too. Made again when the file's table was made again (its trigger goes with it).
-inline const QString kHeldNotesTable = QStringLiteral("kept_figure_notes_held");
-inline const QString kHeldNotesTrigger = QStringLiteral("kept_figure_notes_held_move");
-void holdDerivedNotesInMemory(Connection& connection);
-
 // Inside the open write transaction, before it commits, when `written` (the tables it wrote)
-// holds the notes (in the file or held): the noted keys' figures are made and the notes emptied.
+// holds the notes: the noted keys' figures are made and the notes emptied.
 void settleDerivedTables(Connection& connection, const EngineSchema& schema, const QSet<QString>& written);
 
 // The statement that notes the keys `keys` (a SELECT of `figures`' key columns) for the figures

@@ -307,7 +307,6 @@ std::shared_ptr<SyncDatabase> SyncDatabase::open(const QString& path, const QStr
     // than the pages it would have found there.
     db->writer_.connection->exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
     db->installSchema();
-    holdDerivedNotesInMemory(*db->writer_.connection);
     db->loadStatus();
     // An install that made figures afresh leaves a long log: folded beside the first reads.
     db->foldLogBeside(db->writerWalPages_);
@@ -649,7 +648,6 @@ SyncWriter::SyncWriter(std::shared_ptr<SyncDatabase> database, std::unique_ptr<C
     // Replaces the automatic checkpoint inside the commit (the cipher decrypts and encrypts every
     // page it folds back) by a passive one after the write lock is released.
     sqlite3_wal_hook(slot_.connection->handle(), walHook, this);
-    holdDerivedNotesInMemory(*slot_.connection);
 }
 
 SyncWriter::~SyncWriter() {

@@ -4,8 +4,9 @@
 #include "engine_fixture.h"
 
 #include "database/engine/app_database.h"
-#include "database/engine/derived_tables.h"
 #include "database/engine/stock_figures.h"
+
+#include <sqlite3.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -187,58 +188,33 @@ TEST_F(StockFiguresTest, LocalWritesKeepEveryFigureEqualToAFullRecomputation) {
               0);
 }
 
-// The keys a write notes for the figures made at its commit stay in the write connection's
-// temporary table, never in the file's table (nor its log); a write that notes into the file's table
-// (a connection without the hold), or both in one transaction, is settled the same.
-TEST_F(StockFiguresTest, TheNotesOfFiguresMadeAtTheCommitStayOutOfTheFile) {
+// The figures made at a commit from the keys its rows noted are made by statements the write
+// connection prepared once and keeps, not parsed again at every commit.
+TEST_F(StockFiguresTest, TheFiguresSettledAtACommitAreMadeByStatementsPreparedOnce) {
     exec(kFigureShop);
-    struct Case {
-        const char* name;
-        bool firstHeld, secondHeld;
+    auto keptSettling = [&] {
+        QStringList texts;
+        db->writeTransaction([&](WriteContext& ctx) {
+            for (sqlite3_stmt* s = sqlite3_next_stmt(ctx.connection().handle(), nullptr); s;
+                 s = sqlite3_next_stmt(ctx.connection().handle(), s)) {
+                const QString text = QString::fromUtf8(sqlite3_sql(s));
+                if (text.contains("kept_figure_notes")) texts << text;
+            }
+        });
+        texts.sort();
+        return texts;
     };
-    const Case cases[] = {{"held", true, true}, {"in the file", false, false}, {"held, then in the file", true, false}};
-    int n = 0;
-    for (const Case& c : cases) {
-        db->writeTransaction([&](WriteContext& ctx) {
-            Connection& w = ctx.connection();
-            auto notesIn = [&](const QString& table) {
-                return w.query("SELECT COUNT(*) FROM " + table).rows.front().at(0).toLongLong();
-            };
-            auto hold = [&](bool held) {
-                if (held)
-                    holdDerivedNotesInMemory(w);
-                else
-                    w.exec("DROP TRIGGER IF EXISTS temp." + quoteIdentifier(kHeldNotesTrigger));
-            };
-            auto sell = [&](const char* product) {
-                ++n;
-                w.exec(
-                    QString("INSERT INTO sale_details (id, business_id, sale_id, product_id, unit_id, quantity, price) "
-                            "VALUES ('sx%1', 'b1', 'sx%1', '%2', 'u1', 1.5, 10)")
-                        .arg(n)
-                        .arg(QLatin1String(product)));
-            };
-            hold(c.firstHeld);
-            sell("p1");
-            EXPECT_EQ(notesIn("main.kept_figure_notes") == 0, c.firstHeld) << c.name;
-            EXPECT_EQ(notesIn("temp.kept_figure_notes_held") > 0, c.firstHeld) << c.name;
-            hold(c.secondHeld);
-            sell("p2");
-            EXPECT_EQ(notesIn("main.kept_figure_notes") == 0, c.firstHeld && c.secondHeld) << c.name;
-        });
-        EXPECT_EQ(figureMismatches(*db), "") << c.name;
-        EXPECT_EQ(count("kept_figure_notes"), 0) << c.name;
-        db->writeTransaction([&](WriteContext& ctx) {
-            EXPECT_EQ(ctx.connection()
-                          .query("SELECT COUNT(*) FROM temp.kept_figure_notes_held")
-                          .rows.front()
-                          .at(0)
-                          .toLongLong(),
-                      0)
-                << c.name;
-            holdDerivedNotesInMemory(ctx.connection());
-        });
-    }
+    exec(
+        "INSERT INTO sale_details (id, business_id, sale_id, product_id, unit_id, quantity) VALUES "
+        "('sx1', 'b1', 'sx', 'p1', 'u1', 1)");
+    const QStringList kept = keptSettling();
+    // The FIFO's, a sale's line totals' and the notes' emptying among them.
+    EXPECT_TRUE(kept.filter("product_fifo_stock").size() > 0) << kept.join('\n').toStdString();
+    EXPECT_TRUE(kept.filter("sale_line_totals").size() > 0) << kept.join('\n').toStdString();
+    EXPECT_TRUE(kept.contains("DELETE FROM \"kept_figure_notes\"")) << kept.join('\n').toStdString();
+    exec("UPDATE sale_details SET quantity = 2 WHERE id = 'sx1'");
+    EXPECT_EQ(keptSettling(), kept);
+    EXPECT_EQ(figureMismatches(*db), "");
 }
 
 // A sync of these rows (values; none: a removal) through the extension's own sync client, as a
