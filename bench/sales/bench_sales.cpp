@@ -252,6 +252,54 @@ void measureSearchWithQueue(SyncDatabase& db, DatabaseClient& client, sales::Sal
     bench::drainUploadQueue(db);
 }
 
+// Where a save's pages go (--pages-by-figures, last: it drops triggers): the median pages a sale
+// and a discounted sale write, then again with each kept table's triggers (and the queue's stock
+// figures' triggers) set aside in turn, cumulatively; the page counts do not depend on the load.
+void pagesByFigures(SyncDatabase& db, sales::SaleRepository& repository, sqlite3* writer, const QStringList& productIds,
+                    const QStringList& parties) {
+    QStringList groups;
+    for (const auto& row : db.getAll("SELECT name FROM sqlite_master WHERE type = 'trigger' AND (name GLOB 'derived_*' "
+                                     "OR name GLOB 'queue_*') ORDER BY name")
+                               .rows) {
+        const QString name = row.at(0).toString();
+        if (name.startsWith(QStringLiteral("derived_schema_")) ||
+            name.startsWith(QStringLiteral("queue_figures_schema_")))
+            continue;
+        const QString group = name.startsWith(QStringLiteral("queue_"))
+                                  ? QStringLiteral("queue_")
+                                  : name.section(QStringLiteral("__"), 0, 0) + QStringLiteral("__");
+        if (!groups.contains(group)) groups << group;
+    }
+    groups.prepend(QString());
+    int n = 30 * 200;
+    std::printf("pages written per save (median of 15), kept tables' triggers set aside in turn:\n");
+    for (const QString& group : groups) {
+        if (!group.isEmpty())
+            for (const auto& row :
+                 db.getAll("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name GLOB ?", {group + "*"}).rows)
+                db.execute("DROP TRIGGER " + quoteIdentifier(row.at(0).toString()));
+        PageCounts plain, discounted;
+        for (int i = 0; i < 15; ++i, ++n) {
+            SaleRows s = makeSale(productIds, parties, n);
+            plain.start(writer);
+            (void)repository.insertSale({}, s.lines, s.sale, {}, s.money, s.stock);
+            plain.stop(writer);
+            db.waitForCheckpointsBeside();
+            SaleRows d = makeSale(productIds, parties, n + 100000);
+            d.sale.discountAmount = 50;
+            discounted.start(writer);
+            (void)repository.insertSale({}, d.lines, d.sale, {}, d.money, d.stock);
+            discounted.stop(writer);
+            db.waitForCheckpointsBeside();
+            bench::drainUploadQueue(db);
+            db.waitForCheckpointsBeside();
+        }
+        std::printf("  %-50s sale %4.0f  discounted %4.0f\n",
+                    group.isEmpty() ? "(all triggers)" : qPrintable("without " + group + "*"), median(plain.written),
+                    median(discounted.written));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -504,6 +552,8 @@ int main(int argc, char** argv) {
     }
 
     measureSearchWithQueue(*db, client, repository, productIds, parties);
+    if (run.app.arguments().contains(QStringLiteral("--pages-by-figures")))
+        pagesByFigures(*db, repository, writer, productIds, parties);
 
     const double sale = median(saleMs), direct = median(batchMs), same = median(sameMs), bare = median(bareMs),
                  empty = median(emptyMs);

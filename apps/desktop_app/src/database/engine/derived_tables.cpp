@@ -132,15 +132,15 @@ void settleDerivedTables(Connection& c, const EngineSchema& schema, const QSet<Q
         const DerivedFigures& figures = *table.derived;
         const QString keys = notedKeysOf(table.name, figures);
         if (!figures.settle.isEmpty())
-            c.exec(QString(figures.settle)
-                       .replace(QStringLiteral("{noted}"),
-                                QStringLiteral("SELECT DISTINCT k1 FROM %1 WHERE figures = '%2'")
-                                    .arg(quoteIdentifier(kDerivedPendingTable), table.name)));
+            c.execKept(QString(figures.settle)
+                           .replace(QStringLiteral("{noted}"),
+                                    QStringLiteral("SELECT DISTINCT k1 FROM %1 WHERE figures = '%2'")
+                                        .arg(quoteIdentifier(kDerivedPendingTable), table.name)));
         else
-            c.exec(figures.rowRefresh ? QString(*figures.rowRefresh).replace(QStringLiteral("{keys}"), keys)
-                                      : derivedRefreshSql(figures, keys));
+            c.execKept(figures.rowRefresh ? QString(*figures.rowRefresh).replace(QStringLiteral("{keys}"), keys)
+                                          : derivedRefreshSql(figures, keys));
     }
-    c.exec(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(kDerivedPendingTable)));
+    c.execKept(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(kDerivedPendingTable)));
 }
 
 QString noteDerivedKeys(const QString& table, const DerivedFigures& figures, const QString& keys) {

@@ -231,6 +231,33 @@ void Connection::exec(const QString& sql) {
     }
 }
 
+void Connection::execKept(const QString& sql) {
+    auto found = keptTexts_.constFind(sql);
+    if (found == keptTexts_.constEnd()) {
+        if (keptTexts_.size() >= kStatementCacheLimit) keptTexts_.clear();
+        // Split where SQLite's parser ends each statement.
+        QStringList parts;
+        const QByteArray text = sql.toUtf8();
+        const char* at = text.constData();
+        const char* const end = at + text.size();
+        while (at < end) {
+            sqlite3_stmt* stmt = nullptr;
+            const char* tail = nullptr;
+            const int rc = sqlite3_prepare_v2(db_, at, int(end - at), &stmt, &tail);
+            if (rc != SQLITE_OK) throwError(db_, rc);
+            if (!stmt) break;  // only blanks or comments are left
+            sqlite3_finalize(stmt);
+            parts << QString::fromUtf8(at, int(tail - at));
+            at = tail;
+        }
+        found = keptTexts_.insert(sql, parts);
+    }
+    for (const QString& part : *found) {
+        Statement statement(db_, CachedStatement::get(*this, part));
+        while (statement.step()) {}
+    }
+}
+
 qint64 Connection::execute(const QString& sql, const QVariantList& params) {
     Statement statement(db_, CachedStatement::get(*this, sql));
     statement.bind(params);

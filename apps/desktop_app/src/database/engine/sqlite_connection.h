@@ -67,6 +67,9 @@ public:
 
     // Runs SQL text without parameters (may hold several statements).
     void exec(const QString& sql);
+    // Runs SQL text without parameters, as exec, each of its statements prepared once and kept
+    // (execute's cache): for texts run again and again, whose statements make no tables.
+    void execKept(const QString& sql);
     // Runs one statement with bound parameters; answers sqlite3_changes().
     qint64 execute(const QString& sql, const QVariantList& params = {});
     QueryResult query(const QString& sql, const QVariantList& params = {});
@@ -81,6 +84,8 @@ private:
     // Prepared statements by SQL text, reused by execute and query (triggers make preparing a
     // write to a view costly). Cleared when it grows past its limit.
     QHash<QString, struct sqlite3_stmt*> statements_;
+    // execKept's texts, each as its statements' texts.
+    QHash<QString, QStringList> keptTexts_;
 };
 
 // The SQL text literal of a key: enclosed in single quotes, each single quote doubled.

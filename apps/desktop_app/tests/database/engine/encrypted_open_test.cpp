@@ -122,6 +122,33 @@ TEST_F(EngineTest, ReadsRightAfterOpeningWaitForNoReaderAndSeeEveryCommit) {
     EXPECT_EQ(db->getAll("SELECT count(*) FROM products").rows.at(0).at(0).toLongLong(), 160);
 }
 
+// The prepared statements a connection keeps, by their text.
+QStringList keptStatements(sqlite3* db) {
+    QStringList texts;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        texts << QString::fromUtf8(sqlite3_sql(s)).trimmed();
+    texts.sort();
+    return texts;
+}
+
+// A text of several statements (a ';' in a literal, a comment at the end) is run whole each time,
+// its statements prepared on the first run only and kept.
+TEST_F(EngineTest, ExecKeptRunsEveryStatementOfATextFromStatementsPreparedOnce) {
+    auto c = Connection::open(dbPath(), kKey, ConnectionRole::Writer);
+    c->exec("CREATE TABLE t (v TEXT)");
+    const QStringList before = keptStatements(c->handle());
+    const QString text = "INSERT INTO t VALUES ('a;b'); INSERT INTO t SELECT 'c' || COUNT(*) FROM t;\n-- done\n";
+    c->execKept(text);
+    const QStringList kept = keptStatements(c->handle());
+    QStringList added = kept;
+    for (const QString& s : before) added.removeOne(s);
+    EXPECT_EQ(added, (QStringList{"INSERT INTO t SELECT 'c' || COUNT(*) FROM t;", "INSERT INTO t VALUES ('a;b');"}));
+    c->execKept(text);
+    EXPECT_EQ(keptStatements(c->handle()), kept);
+    EXPECT_EQ(c->query("SELECT v FROM t ORDER BY rowid").rows,
+              (std::vector<QVariantList>{{"a;b"}, {"c1"}, {"a;b"}, {"c3"}}));
+}
+
 TEST(SqlLiterals, QuotesAreDoubled) {
     EXPECT_EQ(sqlTextLiteral("ab'c''d"), "'ab''c''''d'");
     EXPECT_EQ(quoteIdentifier("trans\"action"), "\"trans\"\"action\"");

@@ -6,6 +6,8 @@
 #include "database/engine/app_database.h"
 #include "database/engine/stock_figures.h"
 
+#include <sqlite3.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -184,6 +186,35 @@ TEST_F(StockFiguresTest, LocalWritesKeepEveryFigureEqualToAFullRecomputation) {
     EXPECT_EQ(count("product_sale_totals") + count("product_fifo_stock") + count("product_stock_levels") +
                   count("product_unit_sales"),
               0);
+}
+
+// The figures made at a commit from the keys its rows noted are made by statements the write
+// connection prepared once and keeps, not parsed again at every commit.
+TEST_F(StockFiguresTest, TheFiguresSettledAtACommitAreMadeByStatementsPreparedOnce) {
+    exec(kFigureShop);
+    auto keptSettling = [&] {
+        QStringList texts;
+        db->writeTransaction([&](WriteContext& ctx) {
+            for (sqlite3_stmt* s = sqlite3_next_stmt(ctx.connection().handle(), nullptr); s;
+                 s = sqlite3_next_stmt(ctx.connection().handle(), s)) {
+                const QString text = QString::fromUtf8(sqlite3_sql(s));
+                if (text.contains("kept_figure_notes")) texts << text;
+            }
+        });
+        texts.sort();
+        return texts;
+    };
+    exec(
+        "INSERT INTO sale_details (id, business_id, sale_id, product_id, unit_id, quantity) VALUES "
+        "('sx1', 'b1', 'sx', 'p1', 'u1', 1)");
+    const QStringList kept = keptSettling();
+    // The FIFO's, a sale's line totals' and the notes' emptying among them.
+    EXPECT_TRUE(kept.filter("product_fifo_stock").size() > 0) << kept.join('\n').toStdString();
+    EXPECT_TRUE(kept.filter("sale_line_totals").size() > 0) << kept.join('\n').toStdString();
+    EXPECT_TRUE(kept.contains("DELETE FROM \"kept_figure_notes\"")) << kept.join('\n').toStdString();
+    exec("UPDATE sale_details SET quantity = 2 WHERE id = 'sx1'");
+    EXPECT_EQ(keptSettling(), kept);
+    EXPECT_EQ(figureMismatches(*db), "");
 }
 
 // A sync of these rows (values; none: a removal) through the extension's own sync client, as a
