@@ -5,6 +5,7 @@
 #include "reports/state/stock_summary_report_cubit.h"
 
 #include "stock_report_fixture.h"
+#include "stock/data/stock_repository.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -89,6 +90,128 @@ TEST_F(StockSummaryQueryTest, OnlyProductsWithStockAboveZeroOfTheBusinessAreList
     EXPECT_FALSE(isLowStockRow(rows[0])) << "above a minimum of 0";
     EXPECT_TRUE(isLowStockRow(rows[1])) << "3 is at or below 5";
     EXPECT_FALSE(isLowStockRow({.quantity = std::numeric_limits<double>::quiet_NaN(), .minStockLevel = 5}));
+}
+
+namespace {
+
+// The stock summary as it was read before the server's summary was kept per product: every
+// summary row of the business grouped by product, then grouped again with what waits.
+QString formerStockSummarySql() {
+    return QStringLiteral("WITH ") + stock::pendingStockDeltaSql() +
+           QStringLiteral(
+               ", stock_base AS (SELECT product_id, SUM(COALESCE(current_stock, 0)) AS synced_stock, "
+               "SUM(COALESCE(stock_value, 0)) AS current_stock_value FROM product_stock_summary "
+               "WHERE business_id = ?1 GROUP BY product_id), "
+               "stock_calc AS (SELECT product_id, SUM(synced) + SUM(delta) AS current_stock, "
+               "SUM(value) AS current_stock_value FROM ("
+               "SELECT product_id, synced_stock AS synced, 0 AS delta, current_stock_value AS value FROM stock_base "
+               "UNION ALL SELECT product_id, 0, delta_qty, 0 FROM pending_delta) GROUP BY product_id) "
+               "SELECT p.id AS product_id, p.name AS product_name, u.name AS unit_name, "
+               "COALESCE(sc.current_stock, 0) AS quantity, COALESCE(sc.current_stock_value, 0) AS stock_value, "
+               "CASE WHEN COALESCE(sc.current_stock, 0) = 0 THEN 0 "
+               "ELSE CAST(COALESCE(sc.current_stock_value, 0) AS REAL) / sc.current_stock END AS unit_price, "
+               "COALESCE(p.min_stock_level, 0) AS min_stock_level "
+               "FROM products p INNER JOIN stock_calc sc ON sc.product_id = p.id "
+               "LEFT JOIN mst_tbl_units u ON u.id = p.unit_id "
+               "WHERE COALESCE(sc.current_stock, 0) > 0 AND p.business_id = ?1 "
+               "ORDER BY quantity ASC, p.name ASC");
+}
+
+// Each row as text, its numbers to the last digit (an integer and a real of one value alike).
+QStringList rowTexts(const std::vector<QVariantList>& rows) {
+    QStringList texts;
+    for (const QVariantList& row : rows) {
+        QStringList cells;
+        for (const QVariant& v : row) {
+            const bool number = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong ||
+                                v.typeId() == QMetaType::Int;
+            cells << (number ? QString::number(v.toDouble(), 'g', 17) : v.toString());
+        }
+        texts << cells.join(QLatin1Char('|'));
+    }
+    return texts;
+}
+
+class StockSummaryBothWaysTest : public StockReportTest {
+protected:
+    void downloadSummary(const QString& id, const QString& productId, double stock, double value,
+                         const QString& business = kBusiness) {
+        database.download("product_stock_summary", id,
+                          {{"product_id", productId}, {"current_stock", stock}, {"stock_value", value},
+                           {"last_updated_at", 99}, {"business_id", business}, {"created_by", "s"},
+                           {"created_at", 1}});
+    }
+    void expectBothWaysAlike(const char* after) {
+        const ReportQuery kept = stockSummaryReportQuery(kBusiness);
+        const QStringList now = rowTexts(database.db->getAll(kept.sql, kept.params).rows);
+        const QStringList former = rowTexts(database.db->getAll(formerStockSummarySql(), {kBusiness}).rows);
+        EXPECT_EQ(now, former) << after;
+        EXPECT_FALSE(now.isEmpty()) << after;
+    }
+};
+
+}  // namespace
+
+TEST_F(StockSummaryBothWaysTest, TheKeptStockEqualsTheSummaryRowsSummedAfterDownloadsLocalMovesAndUploads) {
+    riceAndOil();
+    product("p-salt", "Salt", "brand-zen", std::nullopt);
+    product("p-sugar", "Sugar", "brand-zen", 3);
+    product("p-flour", "Flour", "brand-zen", 0);
+    product("p-tea", "Tea", "brand-zen", 2);
+    database.download("products", "p-other",
+                      {{"name", "Elsewhere"}, {"unit_id", "unit-1"}, {"business_id", "b-other"},
+                       {"created_by", "u-1"}, {"created_at", 1}});
+    // Two summary rows of one product, a fraction, a zero, a negative, another business's row of
+    // this business's product and another business's product.
+    downloadSummary("s-rice-1", "p-rice", 10, 200);
+    downloadSummary("s-rice-2", "p-rice", 2.5, 61.25);
+    downloadSummary("s-rice-x", "p-rice", 40, 800, "b-other");
+    downloadSummary("s-oil", "p-oil", 3, 90);
+    downloadSummary("s-salt", "p-salt", 0.75, 7.5);
+    downloadSummary("s-sugar", "p-sugar", 0, 0);
+    downloadSummary("s-flour", "p-flour", -2, -20);
+    downloadSummary("s-other", "p-other", 9, 10, "b-other");
+    expectBothWaysAlike("downloads");
+
+    // Written on this device: waiting in the upload queue, of products with and without a summary.
+    localMove("v-sale", "sale", "p-rice", 4, 5);
+    localMove("v-damage", "product_damage", "p-oil", 3, 5);
+    localMove("v-return", "sale_return", "p-sugar", 1.5, 5);
+    localMove("v-buy", "purchase", "p-flour", 5, 5);
+    localMove("v-open", "product_opening_entry", "p-tea", 6, 5);
+    localMove("v-back", "purchase_return", "p-salt", 0.25, 5);
+    expectBothWaysAlike("local moves waiting");
+
+    database.sql("UPDATE transaction_detail SET quantity = 2.5 WHERE id = 'v-sale-l'");
+    database.sql("DELETE FROM transaction_detail WHERE id = 'v-damage-l'");
+    expectBothWaysAlike("a waiting row edited and another deleted");
+
+    // Summary rows written here while moves wait: edited, moved to another product, deleted.
+    database.sql("UPDATE product_stock_summary SET current_stock = 3.5, stock_value = 70 WHERE id = 's-rice-2'");
+    database.sql("UPDATE product_stock_summary SET product_id = 'p-salt' WHERE id = 's-oil'");
+    database.sql("DELETE FROM product_stock_summary WHERE id = 's-flour'");
+    database.sql("UPDATE products SET min_stock_level = 50, name = 'Aromatic Rice' WHERE id = 'p-rice'");
+    expectBothWaysAlike("summary rows edited, moved and deleted; a product renamed");
+
+    // Uploaded: the queue is empty and only the summary counts; then the server's new figures.
+    database.sql("DELETE FROM ps_crud");
+    expectBothWaysAlike("the queue uploaded");
+    downloadSummary("s-rice-1", "p-rice", 6, 120);
+    downloadSummary("s-tea", "p-tea", 6, 30);
+    downloadSummary("s-rice-x", "p-tea", 1, 5, "b-other");
+    database.sql("DELETE FROM products WHERE id = 'p-salt'");
+    expectBothWaysAlike("the server's summary downloaded again; a product deleted");
+}
+
+TEST_F(StockSummaryBothWaysTest, TheStockSummaryReadsTheKeptLevelsWithoutGroupingTheServersSummary) {
+    const ReportQuery q = stockSummaryReportQuery(kBusiness);
+    QStringList steps;
+    for (const QVariantList& row : database.db->getAll("EXPLAIN QUERY PLAN " + q.sql, q.params).rows)
+        steps << row.back().toString();
+    const QString plan = steps.join(QStringLiteral(" / "));
+    EXPECT_FALSE(plan.contains(QStringLiteral("product_stock_summary"))) << qPrintable(plan);
+    EXPECT_FALSE(plan.contains(QStringLiteral("GROUP BY"))) << qPrintable(plan);
+    EXPECT_TRUE(plan.contains(QStringLiteral("SEARCH l USING PRIMARY KEY"))) << qPrintable(plan);
 }
 
 TEST(StockSummaryRowTest, ItsJsonKeysFollowTheFieldOrderWithRealNumbers) {

@@ -3,6 +3,8 @@
 #include "reports/data/report_rows.h"
 #include "stock/data/stock_repository.h"
 
+#include "database/engine/stock_figures.h"
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -41,27 +43,27 @@ nlohmann::ordered_json stockSummaryRowToJson(const StockSummaryRow& row) {
 }
 
 ReportQuery stockSummaryReportQuery(const QString& businessId) {
-    // The current stock of the stock lists and pickers (stock::pendingStockDeltaSql over the upload
-    // queue beside the server's summary), so that the lists never disagree.
+    // The current stock of the stock lists and pickers: the server's summary as kept per product
+    // ("product_stock_levels") plus what waits in the upload queue ("pending_stock_delta"), so that
+    // the lists never disagree and no read sums the summary's rows.
     const QString sql =
         QStringLiteral("WITH ") + stock::pendingStockDeltaSql() +
         QStringLiteral(
-            ", stock_base AS (SELECT \"product_id\" AS product_id, SUM(COALESCE(\"current_stock\", 0)) AS synced_stock, "
-            "SUM(COALESCE(\"stock_value\", 0)) AS current_stock_value FROM \"product_stock_summary\" "
-            "WHERE \"business_id\" = ?1 GROUP BY \"product_id\"), "
-            "stock_calc AS (SELECT product_id, SUM(synced) + SUM(delta) AS current_stock, "
-            "SUM(value) AS current_stock_value FROM ("
-            "SELECT product_id, synced_stock AS synced, 0 AS delta, current_stock_value AS value FROM stock_base "
-            "UNION ALL SELECT product_id, 0, delta_qty, 0 FROM pending_delta) GROUP BY product_id) "
+            ", stock_calc AS (SELECT l.product_id AS product_id, l.synced AS current_stock, "
+            "l.value AS current_stock_value FROM \"%1\" l WHERE l.business_id = ?1 "
+            "AND l.product_id NOT IN (SELECT product_id FROM pending_delta) "
+            "UNION ALL SELECT d.product_id, COALESCE(l.synced, 0) + d.delta_qty, COALESCE(l.value, 0) "
+            "FROM pending_delta d LEFT JOIN \"%1\" l ON l.business_id = ?1 AND l.product_id = d.product_id) "
             "SELECT p.\"id\" AS product_id, p.\"name\" AS product_name, u.\"name\" AS unit_name, "
             "COALESCE(sc.current_stock, 0) AS quantity, COALESCE(sc.current_stock_value, 0) AS stock_value, "
             "CASE WHEN COALESCE(sc.current_stock, 0) = 0 THEN 0 "
             "ELSE CAST(COALESCE(sc.current_stock_value, 0) AS REAL) / sc.current_stock END AS unit_price, "
             "COALESCE(p.\"min_stock_level\", 0) AS min_stock_level "
-            "FROM \"products\" p INNER JOIN stock_calc sc ON sc.product_id = p.\"id\" "
+            "FROM stock_calc sc CROSS JOIN \"products\" p ON p.\"id\" = sc.product_id "
             "LEFT JOIN \"mst_tbl_units\" u ON u.\"id\" = p.\"unit_id\" "
-            "WHERE COALESCE(sc.current_stock, 0) > 0 AND p.\"business_id\" = ?1 "
-            "ORDER BY quantity ASC, p.\"name\" ASC");
+            "WHERE COALESCE(sc.current_stock, 0) > 0 AND +p.\"business_id\" = ?1 "
+            "ORDER BY quantity ASC, p.\"name\" ASC")
+            .arg(database::engine::kProductStockLevels);
     return ReportQuery{sql,
                        {businessId},
                        {QStringLiteral("products"), QStringLiteral("product_stock_summary"),
