@@ -20,23 +20,19 @@ namespace testing_support {
 // A row's id and its columns, as the server sends them.
 using MasterRow = std::pair<QString, QJsonObject>;
 
-inline QString transactionTypeId(const QString& contentKey) {
-    return QStringLiteral("tt-") + contentKey;
-}
+inline QString transactionTypeId(const QString& contentKey) { return QStringLiteral("tt-") + contentKey; }
 
-inline QString payModeId(const QString& contentKey) {
-    return QStringLiteral("pm-") + contentKey;
-}
+inline QString payModeId(const QString& contentKey) { return QStringLiteral("pm-") + contentKey; }
 
 // The transaction types of these content keys (every type when none), in the order asked.
 inline std::vector<MasterRow> transactionTypeRows(const QStringList& keys = {}) {
     std::vector<MasterRow> rows;
     auto add = [&rows](const standin::TypeSeed& t) {
-        rows.push_back({transactionTypeId(QLatin1String(t.key)),
-                        QJsonObject{{"name", QLatin1String(t.name)},
-                                    {"content_key", QLatin1String(t.key)},
-                                    {"is_credit", t.credit ? 1 : 0},
-                                    {"is_stock_change", t.stockChange ? 1 : 0}}});
+        rows.push_back(
+            {transactionTypeId(QLatin1String(t.key)), QJsonObject{{"name", QLatin1String(t.name)},
+                                                                  {"content_key", QLatin1String(t.key)},
+                                                                  {"is_credit", t.credit ? 1 : 0},
+                                                                  {"is_stock_change", t.stockChange ? 1 : 0}}});
     };
     if (keys.isEmpty())
         for (const standin::TypeSeed& t : standin::kTransactionTypes) add(t);
@@ -57,13 +53,12 @@ inline std::vector<MasterRow> globalPayModeRows(const QStringList& keys = {}) {
     std::vector<MasterRow> rows;
     for (const auto& [key, name] : standin::kGlobalPayModes)
         if (keys.isEmpty() || keys.contains(QLatin1String(key)))
-            rows.push_back({payModeId(QLatin1String(key)),
-                            QJsonObject{{"name", QLatin1String(name)},
-                                        {"content_key", QLatin1String(key)},
-                                        {"is_global", 1},
-                                        {"business_id", QJsonValue::Null},
-                                        {"created_by", "system"},
-                                        {"created_at", 1}}});
+            rows.push_back({payModeId(QLatin1String(key)), QJsonObject{{"name", QLatin1String(name)},
+                                                                       {"content_key", QLatin1String(key)},
+                                                                       {"is_global", 1},
+                                                                       {"business_id", QJsonValue::Null},
+                                                                       {"created_by", "system"},
+                                                                       {"created_at", 1}}});
     if (!keys.isEmpty() && rows.size() != std::size_t(keys.size())) qFatal("a pay mode asked for is not seeded");
     return rows;
 }

@@ -20,8 +20,9 @@ class PartyDetailsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
-        testing_support::downloadTransactionTypes(*database.db, {"sale", "purchase", "payment_received", "party_payment",
-                                                                 "sale_return", "purchase_return", "customer_opening"});
+        testing_support::downloadTransactionTypes(
+            *database.db, {"sale", "purchase", "payment_received", "party_payment", "sale_return", "purchase_return",
+                           "customer_opening"});
         party("p-1", "Karim", 300, 0);
         // The user is staff of the business; staff may write sales and read received payments.
         database.download("user_business", "ub-1", {{"business_id", kBusiness}, {"user_id", kUser}, {"role_id", "staff"}});
