@@ -42,10 +42,9 @@ protected:
 TEST_F(TransactionRepositoryTest, TheTypeOfAKindIsFoundByItsContentKeyAndAMissingOneIsNothing) {
     const auto sale = repository->getTransactionType(TransactionType::sale).value();
     ASSERT_TRUE(sale);
-    EXPECT_EQ(
-        *sale,
-        (TransactionTypeModel{
-            .id = "tt-sale", .name = "Sale", .contentKey = "sale", .isStockChange = true, .isCredit = true}));
+    EXPECT_EQ(*sale,
+              (TransactionTypeModel{
+                  .id = "tt-sale", .name = "Sale", .contentKey = "sale", .isStockChange = true, .isCredit = true}));
     EXPECT_EQ(repository->getTransactionType(TransactionType::expense).value()->isCredit, false);
     EXPECT_FALSE(repository->getTransactionType(TransactionType::saleReturn).value().has_value());
     EXPECT_EQ(repository->requireTransactionType(TransactionType::purchase).value().id, "tt-purchase");
