@@ -6,6 +6,7 @@
 
 #include "ledger_fixture.h"
 #include "testing/event_loop.h"
+#include "testing/master_rows.h"
 
 #include <QSet>
 
@@ -148,9 +149,12 @@ database::engine::QueryResult joinedRows(
     auto addColumns = [&](const QString& prefix, const database::ColumnMap& map) {
         for (const auto& [column, value] : map) result.columns << prefix + "." + column;
     };
-    const TransactionTypeModel type{.id = "tt-sale", .name = "Sale", .contentKey = "sale", .isCredit = true};
-    const database::TransactionTypeTableData typeRow(
-        {.id = type.id, .name = type.name, .contentKey = type.contentKey, .isCredit = true, .isStockChange = false});
+    const auto [typeId, type] = testing_support::transactionTypeRows({"sale"}).front();
+    const database::TransactionTypeTableData typeRow({.id = typeId,
+                                                      .name = type["name"].toString(),
+                                                      .contentKey = type["content_key"].toString(),
+                                                      .isCredit = type["is_credit"].toInt() == 1,
+                                                      .isStockChange = type["is_stock_change"].toInt() == 1});
     addColumns("transaction", toTransactionData(rows.front().first).toColumns(false));
     addColumns("transaction_type", typeRow.toColumns(false));
     addColumns("transaction_detail", toTransactionDetailsData(line("x", "x", "x")).toColumns(false));
