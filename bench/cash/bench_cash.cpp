@@ -29,20 +29,6 @@ using bench::msSince;
 
 namespace {
 
-// The fixture's transaction types under the content keys the summaries sum.
-void keyTransactionTypes(SyncDatabase& db) {
-    const std::vector<std::pair<QString, QString>> keys{
-        {"tt-sale", "sale"},         {"tt-purchase", "purchase"}, {"tt-sale-return", "sale_return"},
-        {"tt-purchase-return", "purchase_return"}, {"tt-expense", "expense"}, {"tt-income", "other_income"},
-        {"tt-receive", "payment_received"}, {"tt-cash-in", "cash_in"}, {"tt-cash-out", "cash_out"}};
-    std::vector<ServerOp> ops;
-    for (const auto& [id, key] : keys)
-        ops.push_back({ServerOp::Kind::Put, "transaction_type", id,
-                       QJsonObject{{"name", key}, {"content_key", key}, {"is_credit", false},
-                                   {"is_stock_change", false}}});
-    db.applyServerChanges(ops);
-}
-
 // A cash sale's money row, as a sale save writes it.
 void commitCashSale(DatabaseClient& client, int n) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -73,8 +59,6 @@ Figures measure(SyncDatabase& db, DatabaseClient& client, int& serial,
 int main(int argc, char** argv) {
     bench::LargeFixtureRun run(argc, argv);
     auto& [dir, db, client] = run.opened;
-    keyTransactionTypes(*db);
-
     cash::TransactionRepository transactions(client);
     const qint64 to = bench::kFirstDay + qint64(bench::kDays) * bench::kDay + 3650LL * bench::kDay;
     const qint64 from = bench::kFirstDay + qint64(bench::kDays - 30) * bench::kDay;

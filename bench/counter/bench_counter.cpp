@@ -37,6 +37,7 @@
 #include "settings/data/pay_mode_repository.h"
 #include "stock/data/reuse_product_record.h"
 #include "stock/data/stock_repository.h"
+#include "testing/master_rows.h"
 #include "testing/memory_store.h"
 #include "uikit/headers.h"
 #include "uikit/searchable_dropdown.h"
@@ -158,10 +159,8 @@ void fillShop(SyncDatabase& db) {
         return std::pair{"pm-" + payModes[i],
                          QJsonObject{{"name", payModes[i]}, {"content_key", payModes[i]}, {"is_global", i < 2}}};
     });
-    fill(db, "transaction_type", 1, [](int) {
-        return std::pair{QString("tt-sale"), QJsonObject{{"name", "Sale"}, {"content_key", "sale"}, {"is_credit", 1},
-                                                         {"is_stock_change", 1}}};
-    });
+    const auto types = testing_support::transactionTypeRows({"sale"});
+    fill(db, "transaction_type", 1, [&](int) { return types.front(); });
     fillProducts(db);
     fillParties(db);
     std::printf("filling 100,000 sales with 1,000,000 lines, their money rows and 1,000,000 stock rows...\n");

@@ -3,6 +3,7 @@
 #include "bench_timing.h"
 #include "download_fill.h"
 #include "large_fixture.h"
+#include "testing/master_rows.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -40,19 +41,9 @@ QString filledBusiness(SyncDatabase& db) {
 void fillDashboardRows(SyncDatabase& db, qint64 now) {
     const QString business = filledBusiness(db);
     std::printf("the dashboard's rows: types and pay modes by content key, categories, units...\n");
-    const std::vector<std::pair<QString, QString>> keys{
-        {"tt-sale", "sale"},         {"tt-purchase", "purchase"}, {"tt-sale-return", "sale_return"},
-        {"tt-purchase-return", "purchase_return"}, {"tt-expense", "expense"}, {"tt-income", "other_income"},
-        {"tt-receive", "payment_received"},        {"tt-cash-in", "cash_in"}, {"tt-cash-out", "cash_out"},
-        {"tt-fund", "party_payment"}};
-    for (const auto& [id, key] : keys) {
-        const auto row = db.getAll(QStringLiteral("SELECT is_credit FROM transaction_type WHERE id = ?"), {id});
-        const bool credit = !row.rows.empty() && row.rows.at(0).at(0).toInt() == 1;
-        if (!db.applyServerChanges({{ServerOp::Kind::Put, "transaction_type", id,
-                                     QJsonObject{{"name", key}, {"content_key", key}, {"is_credit", credit},
-                                                 {"is_stock_change", false}}}}))
-            std::fprintf(stderr, "download held back\n");
-    }
+    testing_support::downloadTransactionTypes(
+        db, {"sale", "purchase", "sale_return", "purchase_return", "expense", "other_income", "payment_received",
+             "cash_in", "cash_out", "party_payment"});
     const std::vector<std::pair<QString, QString>> modes{{"pm-cash", "cash"},          {"pm-city-bank", "bank"},
                                                          {"pm-dutch-bangla", "bank"}, {"pm-brac-bank", "bank"},
                                                          {"pm-bkash", "mobile_banking"}, {"pm-due", "due"}};

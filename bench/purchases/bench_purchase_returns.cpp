@@ -81,7 +81,7 @@ purchases::PurchaseReturnDraft draftOf(const QStringList& productIds, const QStr
 bench::PlainRows plainRows(const purchases::PurchaseReturnDraft& d) {
     const purchases::PurchaseReturn r = purchases::buildPurchaseReturn(d, std::nullopt);
     const cash::VoucherTransaction money =
-        purchases::buildPurchaseReturnTransaction(d, r, "tt-purchase-return", std::nullopt);
+        purchases::buildPurchaseReturnTransaction(d, r, "tt-purchase_return", std::nullopt);
     std::vector<cash::TransactionDetailLine> stock;
     for (const auto& line : d.lines)
         stock.push_back(purchases::buildPurchaseReturnStockLine(d, line, money.id, std::nullopt));
@@ -96,9 +96,6 @@ bench::PlainRows plainRows(const purchases::PurchaseReturnDraft& d) {
 int main(int argc, char** argv) {
     bench::LargeFixtureRun run(argc, argv);
     auto& [dir, db, client] = run.opened;
-    bench::putTransactionType(*db, "tt-purchase-return",
-                              QJsonObject{{"name", "Purchase Return"}, {"content_key", "purchase_return"},
-                                          {"is_credit", true}, {"is_stock_change", true}});
     const QStringList productIds = bench::ids(*db, "SELECT id FROM products");
     const QStringList purchaseIds = bench::ids(*db, "SELECT id FROM purchases");
     fillSerials(*db, productIds, purchaseIds);

@@ -3,6 +3,7 @@
 #include "database/engine/app_database.h"
 #include "database/generated/rows.h"
 #include "database/generated/schema_tables.h"
+#include "testing/master_rows.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -86,15 +87,8 @@ void fillReportFixture(SyncDatabase& db, const ReportFixtureCounts& counts) {
                                                   {"content_key", i == 0 ? "cash" : i == 1 ? "bank" : "mobile_banking"},
                                                   {"is_global", i == 0}}};
     });
-    const std::vector<std::pair<QString, bool>> types{{"tt-sale", true},     {"tt-expense", false},
-                                                      {"tt-income", true},   {"tt-cash-in", true},
-                                                      {"tt-cash-out", false}};
-    fillRows(db, "transaction_type", int(types.size()), [&](int i) {
-        return std::pair{types[size_t(i)].first, QJsonObject{{"name", types[size_t(i)].first},
-                                                             {"content_key", types[size_t(i)].first.mid(3)},
-                                                             {"is_credit", types[size_t(i)].second},
-                                                             {"is_stock_change", i == 0}}};
-    });
+    const auto types = testing_support::transactionTypeRows({"sale", "expense", "other_income", "cash_in", "cash_out"});
+    fillRows(db, "transaction_type", int(types.size()), [&](int i) { return types[size_t(i)]; });
     QStringList parties;
     parties.reserve(counts.parties);
     fillRows(db, "parties", counts.parties, [&](int i) {
@@ -185,7 +179,7 @@ void fillReportFixture(SyncDatabase& db, const ReportFixtureCounts& counts) {
                                          {"payment_mode_id", payModes[i % 3]}}};
     });
     const char* kMoveTables[] = {"others_income", "transaction_cash_in", "transaction_cash_out"};
-    const char* kMoveTypes[] = {"tt-income", "tt-cash-in", "tt-cash-out"};
+    const char* kMoveTypes[] = {"tt-other_income", "tt-cash_in", "tt-cash_out"};
     for (int kind = 0; kind < 3; ++kind) {
         const int n = moves / 3;
         fillRows(db, kMoveTables[kind], n, [&](int i) {
@@ -218,14 +212,8 @@ void fillSalePurchaseReportFixture(SyncDatabase& db, const ReportFixtureCounts& 
     fillRows(db, "party_types", 1, [](int) {
         return std::pair{QString("pt-1"), QJsonObject{{"name", "Customer"}, {"content_key", "customer"}}};
     });
-    const std::vector<std::pair<QString, QString>> types{
-        {"tt-sale-return", "Sale Return"}, {"tt-purchase", "Purchase"}, {"tt-purchase-return", "Purchase Return"}};
-    fillRows(db, "transaction_type", int(types.size()), [&](int i) {
-        return std::pair{types[size_t(i)].first, QJsonObject{{"name", types[size_t(i)].second},
-                                                             {"content_key", types[size_t(i)].first.mid(3).replace('-', '_')},
-                                                             {"is_credit", i != 1},
-                                                             {"is_stock_change", true}}};
-    });
+    const auto types = testing_support::transactionTypeRows({"sale_return", "purchase", "purchase_return"});
+    fillRows(db, "transaction_type", int(types.size()), [&](int i) { return types[size_t(i)]; });
 
     const QueryResult products = db.getAll(QStringLiteral("SELECT id FROM products ORDER BY rowid"));
     QStringList productIds;
@@ -306,7 +294,7 @@ void fillSalePurchaseReportFixture(SyncDatabase& db, const ReportFixtureCounts& 
                                                        {"invoice_no", "-"}}};
     });
     fillRows(db, "transaction", returns, [&](int i) {
-        return std::pair{returnMoneyIds[i], QJsonObject{{"transaction_type_id", "tt-sale-return"},
+        return std::pair{returnMoneyIds[i], QJsonObject{{"transaction_type_id", "tt-sale_return"},
                                                         {"transaction_date", soldDate(i)},
                                                         {"reference_no", returnIds[i]},
                                                         {"payment_mode_id", "pm-cash"},
@@ -332,12 +320,8 @@ void fillSalePurchaseReportFixture(SyncDatabase& db, const ReportFixtureCounts& 
 namespace bench {
 
 void fillProfitReportFixture(SyncDatabase& db) {
-    fillRows(db, "transaction_type", 1, [](int) {
-        return std::pair{QString("tt-sale-return"), QJsonObject{{"name", "Sale Return"},
-                                                                {"content_key", "sale_return"},
-                                                                {"is_credit", false},
-                                                                {"is_stock_change", true}}};
-    });
+    const auto types = testing_support::transactionTypeRows({"sale_return"});
+    fillRows(db, "transaction_type", int(types.size()), [&](int i) { return types[size_t(i)]; });
     const database::engine::QueryResult lines = db.getAll(QStringLiteral(
         "SELECT sd.id, sd.sale_id, sd.product_id, sd.price, sd.purchase_price, s.invoice_no, s.invoice_date, "
         "s.customer_id FROM sale_details sd JOIN sales s ON s.id = sd.sale_id WHERE sd.rowid % 200 = 0"));
@@ -370,7 +354,7 @@ void fillProfitReportFixture(SyncDatabase& db) {
     });
     fillRows(db, "transaction", returns, [&](int i) {
         const QVariantList& l = lines.rows[size_t(i)];
-        return std::pair{reportUuid(), QJsonObject{{"transaction_type_id", "tt-sale-return"},
+        return std::pair{reportUuid(), QJsonObject{{"transaction_type_id", "tt-sale_return"},
                                                    {"transaction_date", double(returnDate(i))},
                                                    {"reference_no", returnIds[i]},
                                                    {"payment_mode_id", "pm-cash"},
@@ -425,15 +409,10 @@ void fillStockReportFixture(SyncDatabase& db, database::engine::DatabaseClient& 
         return std::pair{QStringLiteral("brand-%1").arg(i),
                          QJsonObject{{"name", QStringLiteral("Brand %1").arg(i, 3, 10, QLatin1Char('0'))}, {"is_global", 0}}};
     });
-    // The purchase type keeps its display name: a download replaces the whole row, and the party
-    // statement refuses a type name other than its six.
-    fillRows(db, "transaction_type", 2, [](int i) {
-        const char* key = i == 0 ? "purchase" : "product_opening_entry";
-        return std::pair{
-            QStringLiteral("tt-%1").arg(QLatin1String(key)),
-            QJsonObject{
-                {"name", i == 0 ? "Purchase" : key}, {"content_key", key}, {"is_credit", 0}, {"is_stock_change", 1}}};
-    });
+    // The purchase type keeps its name: a download replaces the whole row, and the party statement
+    // refuses a type name other than its six.
+    const auto types = testing_support::transactionTypeRows({"purchase", "product_opening_entry"});
+    fillRows(db, "transaction_type", int(types.size()), [&](int i) { return types[size_t(i)]; });
     const database::engine::QueryResult products =
         db.getAll(QStringLiteral("SELECT id, name, barcode, sale_price, created_at FROM products ORDER BY created_at"));
     const int n = int(products.rows.size());
@@ -522,22 +501,11 @@ void fillPartyReportFixture(SyncDatabase& db, const PartyReportFixtureCounts& co
     fillRows(db, "party_types", 1, [](int) {
         return std::pair{QString("pt-1"), QJsonObject{{"name", "Customer"}, {"content_key", "customer"}}};
     });
-    // The sale type again with its display name, and the other party kinds.
-    const std::vector<std::tuple<QString, QString, QString, bool>> kinds{
-        {"tt-sale", "Sale", "sale", true},
-        {"tt-purchase", "Purchase", "purchase", false},
-        {"tt-sale-return", "Sale Return", "sale_return", false},
-        {"tt-purchase-return", "Purchase Return", "purchase_return", true},
-        {"tt-received", "Payment Received", "payment_received", true},
-        {"tt-paid", "Party Payment", "party_payment", false},
-        {"tt-customer-opening", "Customer Opening", "customer_opening", true},
-        {"tt-supplier-opening", "Supplier Opening", "supplier_opening", false},
-    };
-    fillRows(db, "transaction_type", int(kinds.size()), [&](int i) {
-        const auto& [id, name, key, credit] = kinds[size_t(i)];
-        return std::pair{id, QJsonObject{{"name", name}, {"content_key", key}, {"is_credit", credit},
-                                         {"is_stock_change", key == "sale" || key == "purchase"}}};
-    });
+    // The sale type again, and the other party kinds.
+    const auto kinds =
+        testing_support::transactionTypeRows({"sale", "purchase", "sale_return", "purchase_return", "payment_received",
+                                              "party_payment", "customer_opening", "supplier_opening"});
+    fillRows(db, "transaction_type", int(kinds.size()), [&](int i) { return kinds[size_t(i)]; });
     const QueryResult partyRows = db.getAll(QStringLiteral("SELECT id FROM parties ORDER BY rowid"));
     QStringList parties;
     for (const auto& r : partyRows.rows) parties << r.at(0).toString();
@@ -546,7 +514,7 @@ void fillPartyReportFixture(SyncDatabase& db, const PartyReportFixtureCounts& co
     for (const auto& r : productRows.rows) products << r.at(0).toString();
 
     fillRows(db, "transaction", int(parties.size()), [&](int i) {
-        return std::pair{reportUuid(), QJsonObject{{"transaction_type_id", "tt-customer-opening"},
+        return std::pair{reportUuid(), QJsonObject{{"transaction_type_id", "tt-customer_opening"},
                                                    {"transaction_date", double(kReportNow - 365 * kReportDay)},
                                                    {"reference_no", parties[i]},
                                                    {"customer_id", parties[i]},
@@ -591,7 +559,7 @@ void fillPartyReportFixture(SyncDatabase& db, const PartyReportFixtureCounts& co
                                                    {"total_amount", 55.0}}};
     });
     fillRows(db, "transaction", counts.payments, [&](int i) {
-        return std::pair{reportUuid(), QJsonObject{{"transaction_type_id", "tt-received"},
+        return std::pair{reportUuid(), QJsonObject{{"transaction_type_id", "tt-payment_received"},
                                                    {"transaction_date", double(spreadOverYear(i, counts.payments))},
                                                    {"customer_id", parties[(i * 11) % parties.size()]},
                                                    {"cash", 50.0},

@@ -38,7 +38,7 @@ returns::SaleReturnDraft draftOf(const QStringList& productIds, int n) {
 // The rows saveNewSaleReturn writes, in its order.
 bench::PlainRows plainRows(const returns::SaleReturnDraft& d) {
     const returns::SaleReturn r = returns::buildSaleReturn(d, std::nullopt);
-    const cash::VoucherTransaction money = returns::buildSaleReturnTransaction(d, r, "tt-sale-return", std::nullopt);
+    const cash::VoucherTransaction money = returns::buildSaleReturnTransaction(d, r, "tt-sale_return", std::nullopt);
     std::vector<cash::TransactionDetailLine> stock;
     for (const auto& line : d.lines)
         stock.push_back(returns::buildSaleReturnDetailLine(d, line, money.id, std::nullopt));
@@ -55,9 +55,6 @@ bench::PlainRows plainRows(const returns::SaleReturnDraft& d) {
 int main(int argc, char** argv) {
     bench::LargeFixtureRun run(argc, argv);
     auto& [dir, db, client] = run.opened;
-    bench::putTransactionType(*db, "tt-sr",
-                              QJsonObject{{"name", "Sale Return"}, {"content_key", "sale_return"}, {"is_credit", false},
-                                          {"is_stock_change", true}});
     const QStringList productIds = bench::ids(*db, "SELECT id FROM products");
 
     auto sameDb = bench::plainCopy(run.opened);

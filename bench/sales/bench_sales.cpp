@@ -8,6 +8,7 @@
 // timing (--checkpoint-in-commit: each connection's checkpoint inside its commits, as before).
 #include "bench_sale_rows.h"
 #include "bench_timing.h"
+#include "testing/master_rows.h"
 #include "voucher_plain_rows.h"
 #include "download_fill.h"
 #include "database/engine/app_database.h"
@@ -315,11 +316,8 @@ int main(int argc, char** argv) {
     bench::fillThroughDownload(*db, "mst_tbl_payment_mode", 1, [](int) {
         return std::pair{QString("pm-cash"), QJsonObject{{"name", "Cash"}, {"content_key", "cash"}, {"is_global", 1}}};
     });
-    bench::fillThroughDownload(*db, "transaction_type", 1, [](int) {
-        return std::pair{
-            QString("tt-sale"),
-            QJsonObject{{"name", "Sale"}, {"content_key", "sale"}, {"is_credit", 1}, {"is_stock_change", 1}}};
-    });
+    const auto types = testing_support::transactionTypeRows({"sale"});
+    bench::fillThroughDownload(*db, "transaction_type", 1, [&](int) { return types.front(); });
     const QStringList parties = bench::fillParties(*db, 20000, QStringLiteral(""));
     const QStringList productIds = bench::ids(*db, "SELECT id FROM products");
 

@@ -14,6 +14,7 @@
 #include "stock/data/stock_list.h"
 #include "stock/data/stock_repository.h"
 #include "stock/state/stock_list_cubit.h"
+#include "testing/master_rows.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -46,18 +47,13 @@ bool batchWise(int product) { return product % 5 == 0; }
 // The type of voucher `v`: one in ten an opening entry, three a purchase, six a sale.
 const char* typeOf(int v) {
     const int r = v % 10;
-    return r == 0 ? "tt-open" : r < 4 ? "tt-purchase" : "tt-sale";
+    return r == 0 ? "tt-product_opening_entry" : r < 4 ? "tt-purchase" : "tt-sale";
 }
 
 void fillDatabase(SyncDatabase& db) {
-    const std::vector<std::pair<QString, QString>> types{
-        {"tt-open", "product_opening_entry"}, {"tt-purchase", "purchase"},     {"tt-sale", "sale"},
-        {"tt-sale-return", "sale_return"},    {"tt-damage", "product_damage"}, {"tt-pr", "purchase_return"}};
-    bench::fillThroughDownload(db, "transaction_type", int(types.size()), [&](int i) {
-        return std::pair{types[size_t(i)].first, QJsonObject{{"name", types[size_t(i)].second},
-                                                             {"content_key", types[size_t(i)].second},
-                                                             {"is_credit", false}}};
-    });
+    const auto types = testing_support::transactionTypeRows(
+        {"product_opening_entry", "purchase", "sale", "sale_return", "product_damage", "purchase_return"});
+    bench::fillThroughDownload(db, "transaction_type", int(types.size()), [&](int i) { return types[size_t(i)]; });
     bench::fillThroughDownload(db, "mst_tbl_units", 1, [](int) {
         return std::pair{QString("unit-1"), QJsonObject{{"name", "Piece"}, {"short_name", "pc"}, {"is_global", 1}}};
     });

@@ -8,36 +8,6 @@
 namespace standin {
 
 namespace {
-struct TypeSeed {
-    const char* key;
-    const char* name;
-    bool credit;
-    bool stockChange;
-    const char* fixedId;
-};
-
-// Content keys every voucher looks its money row's type up by.
-const TypeSeed kTransactionTypes[] = {
-    {"sale", "Sale", true, true, nullptr},
-    {"purchase", "Purchase", false, true, kPurchaseTypeId},
-    {"sale_return", "Sale Return", false, true, nullptr},
-    {"purchase_return", "Purchase Return", true, true, nullptr},
-    {"payment_received", "Payment Received", true, false, nullptr},
-    {"party_payment", "Party Payment", false, false, nullptr},
-    {"cash_in", "Cash In", true, false, nullptr},
-    {"cash_out", "Cash Out", false, false, nullptr},
-    {"expense", "Expense", false, false, nullptr},
-    {"other_income", "Other Income", true, false, nullptr},
-    {"product_opening_entry", "Product Opening Entry", false, true, kOpeningEntryTypeId},
-    {"product_damage", "Product Damage", false, true, nullptr},
-    {"bank_opening", "Bank Opening", true, false, nullptr},
-    {"customer_opening", "Customer Opening", true, false, nullptr},
-    {"supplier_opening", "Supplier Opening", false, false, nullptr},
-    {"fund_transfer", "Fund Transfer", false, false, nullptr},
-    {"fund_transfer_cash_in", "Fund Transfer Cash In", true, false, nullptr},
-    {"fund_transfer_cash_out", "Fund Transfer Cash Out", false, false, nullptr},
-};
-
 const std::pair<const char*, const char*> kBusinessTypes[] = {
     {"book_shop", "Book Shop"},
     {"clothing_shop", "Clothing Shop"},
@@ -405,9 +375,7 @@ void seedFixedMasterRows(Store& store, std::int64_t nowMs) {
              {"is_stock_change", t.stockChange ? 1 : 0}});
     put(store, "party_types", kCustomerPartyTypeId, {{"name", "Customer"}, {"content_key", "customer"}});
     put(store, "party_types", kSupplierPartyTypeId, {{"name", "Supplier"}, {"content_key", "supplier"}});
-    const std::pair<const char*, const char*> payModes[] = {
-        {"cash", "Cash"}, {"bank", "Bank"}, {"mobile_banking", "Mobile Banking"}, {"due", "Due"}};
-    for (const auto& [key, name] : payModes)
+    for (const auto& [key, name] : kGlobalPayModes)
         put(store, "mst_tbl_payment_mode", newUuid(),
             {{"name", name},
              {"content_key", key},
@@ -525,17 +493,14 @@ const std::vector<SeededSetting>& seededSettings() {
 }
 
 void seedBusinessDefaults(Store& store, const std::string& businessId, const std::string& userId, std::int64_t nowMs) {
-    // The walk-in customer every sale can fall back to and the general supplier a purchase starts
-    // with: one row each from the server, shared by every device.
-    const std::pair<const char*, const char*> generalParties[] = {{"customer", "General Customer"},
-                                                                  {"supplier", "General Supplier"}};
-    for (const auto& [typeKey, name] : generalParties) {
+    // One row each from the server, shared by every device.
+    for (const auto& [typeKey, name] : kGeneralParties) {
         auto type = store.query("SELECT id FROM party_types WHERE content_key = ?", {typeKey});
         if (type.empty()) continue;
         put(store, "parties", newUuid(),
             {{"name", name},
              {"company_name", ""},
-             {"phone", "N/A"},
+             {"phone", kGeneralPartyPhone},
              {"address", ""},
              {"opening_balance", 0.0},
              {"op_balance_type", 0},

@@ -2,6 +2,8 @@
 // Rows the application only reads and the server owns: transaction and party types, global pay
 // modes, business types, roles, menus and permissions, settings levels; and the defaults of a
 // new business.
+#include "seeded_master_rows.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,9 +12,6 @@ namespace standin {
 
 class Store;
 
-// The fixed ids the purchase price queries of the application look for.
-inline constexpr const char* kPurchaseTypeId = "0cd6a2eb-85f6-4b8b-b158-0aeccee70a6c";
-inline constexpr const char* kOpeningEntryTypeId = "9571fe76-18d0-4178-ab3b-47f9938eae9c";
 // The two party types of a new data file; rows sent by clients must name one that exists.
 inline constexpr const char* kCustomerPartyTypeId = "3f1b6c2e-8a4d-4e7b-9c55-1d2e3f4a5b6c";
 inline constexpr const char* kSupplierPartyTypeId = "7a2c9d4e-1b3f-4c6a-8e7d-2f3a4b5c6d7e";

@@ -22,6 +22,7 @@
 #include "settings_fixture.h"
 
 #include "testing/event_loop.h"
+#include "testing/master_rows.h"
 #include "testing/visible_texts.h"
 #include "testing/page_actions.h"
 #include "uikit/dialogs.h"
@@ -209,9 +210,8 @@ TEST_F(AppStateWiring, EveryVoucherKindOpensItsDetailsThroughTheOpenerOfItsArea)
         EXPECT_TRUE(!gone.ok() || !gone.value()) << qPrintable(kind) << " opens a voucher that is not there";
     }
     // A payment row opens the payment's details page with the payment's id.
-    database.download("mst_tbl_payment_mode", "pm-cash",
-                      {{"name", "Cash"}, {"content_key", "cash"}, {"is_global", 1}, {"created_by", "system"},
-                       {"created_at", 1}});
+    testing_support::downloadMasterRows(*database.db, "mst_tbl_payment_mode",
+                                        testing_support::globalPayModeRows({"cash"}));
     database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
     database.download("parties", "pa-1",
                       {{"business_id", "b-1"}, {"name", "Karim"}, {"company_name", ""}, {"phone", "01711000001"},
@@ -401,9 +401,8 @@ void AppStateWiring::openSmallShop() {
         database.download("menus", m.id, menu(m.key, m.key, m.route, "g-1", ++serial));
         database.download("menu_permissions", QString("p-") + m.id, permission(true, true, true, true, "owner", m.id));
     }
-    database.download("mst_tbl_payment_mode", "pm-cash",
-                      {{"name", "Cash"}, {"content_key", "cash"}, {"is_global", 1}, {"created_by", "system"},
-                       {"created_at", 1}});
+    testing_support::downloadMasterRows(*database.db, "mst_tbl_payment_mode",
+                                        testing_support::globalPayModeRows({"cash"}));
     database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
     database.download("parties", "pa-1",
                       {{"business_id", "b-1"}, {"name", kHostileParty}, {"company_name", ""}, {"phone", "01711000001"},
@@ -629,9 +628,8 @@ TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
     database.download("menu_permissions", "p-sale", permission(true, true, true, true, "owner", "m-sale"));
     database.download("menus", "m-expense", menu("other_expense", "other_expense", "expense", "g-1", 2));
     database.download("menu_permissions", "p-expense", permission(true, true, true, true, "owner", "m-expense"));
-    database.download("mst_tbl_payment_mode", "pm-cash",
-                      {{"name", "Cash"}, {"content_key", "cash"}, {"is_global", 1}, {"created_by", "system"},
-                       {"created_at", 1}});
+    testing_support::downloadMasterRows(*database.db, "mst_tbl_payment_mode",
+                                        testing_support::globalPayModeRows({"cash"}));
     database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
     database.download("parties", "pa-1",
                       {{"business_id", "b-1"}, {"name", "Karim"}, {"company_name", ""}, {"phone", "01711000001"},
@@ -674,10 +672,7 @@ TEST_F(AppStateWiring, AReportRowThatNamesAVoucherOpensItsDetails) {
     database.download("expenses", "e-1",
                       {{"date", now}, {"amount", 500.0}, {"expense_type_id", "et-rent"}, {"payment_mode_id", "pm-cash"},
                        {"business_id", "b-1"}, {"created_by", "u-1"}, {"created_at", now}});
-    database.download("transaction_type", "tt-sale",
-                      {{"name", "Sale"}, {"content_key", "sale"}, {"is_credit", 1}, {"is_stock_change", 1}});
-    database.download("transaction_type", "tt-expense",
-                      {{"name", "Expense"}, {"content_key", "expense"}, {"is_credit", 0}, {"is_stock_change", 0}});
+    testing_support::downloadTransactionTypes(*database.db, {"sale", "expense"});
     database.download("transaction", "t-sale",
                       {{"business_id", "b-1"}, {"transaction_type_id", "tt-sale"}, {"transaction_date", now},
                        {"reference_no", "s-1"}, {"customer_id", "pa-1"}, {"total_amount", 100.0}, {"cash", 100.0},

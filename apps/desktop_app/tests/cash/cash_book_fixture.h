@@ -30,9 +30,8 @@ class CashBookDatabaseTest : public ledger_test::LedgerDatabaseTest {
 protected:
     void SetUp() override {
         LedgerDatabaseTest::SetUp();
-        for (const char* kind : {"sale", "purchase", "cash_in", "cash_out", "fund_transfer", "fund_transfer_cash_in",
-                                 "fund_transfer_cash_out", "party_payment", "payment_received", "expense", "other_income"})
-            insertType(QStringLiteral("tt-") + kind, kind, true);
+        insertTypes({"sale", "purchase", "cash_in", "cash_out", "fund_transfer", "fund_transfer_cash_in",
+                     "fund_transfer_cash_out", "party_payment", "payment_received", "expense", "other_income"});
         payMode("pm-cash", "cash");
         payMode("pm-bank", "bank", "1234");
         payMode("pm-bkash", "mobile_banking");

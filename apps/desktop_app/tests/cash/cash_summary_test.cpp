@@ -16,10 +16,9 @@ class CashSummaryTest : public ledger_test::LedgerDatabaseTest {
 protected:
     void SetUp() override {
         LedgerDatabaseTest::SetUp();
-        const char* kinds[] = {"sale",         "purchase", "sale_return", "purchase_return", "expense",
-                               "other_income", "cash_in",  "cash_out",    "party_payment",   "payment_received",
-                               "bank_opening", "product_damage", "product_opening_entry"};
-        for (const char* kind : kinds) insertType(QStringLiteral("tt-") + kind, kind, true);
+        insertTypes({"sale", "purchase", "sale_return", "purchase_return", "expense", "other_income", "cash_in",
+                     "cash_out", "party_payment", "payment_received", "bank_opening", "product_damage",
+                     "product_opening_entry"});
         payMode("pm-cash", "cash");
         payMode("pm-bank", "bank");
         payMode("pm-bkash", "mobile_banking");

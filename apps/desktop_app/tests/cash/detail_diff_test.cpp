@@ -92,7 +92,7 @@ TEST(DetailDiffTest, ALineWithoutReferenceIsNeverMatched) {
 class DetailDiffBatchTest : public ledger_test::LedgerDatabaseTest {};
 
 TEST_F(DetailDiffBatchTest, TheBatchDeletesInsertsAndReplacesAndARefusedLineWritesNothing) {
-    insertType("tt-sale", "sale", true, true);
+    insertTypes({"sale"});
     VoucherTransaction sale = ledger_test::transaction("t-1", "tt-sale", 100, "sale-1");
     sale.details = {line("d-a", "t-1", "a"), line("d-b", "t-1", "b")};
     write(sale);

@@ -5,6 +5,7 @@
 
 #include "database/engine/app_database.h"
 #include "testing/app_database.h"
+#include "testing/master_rows.h"
 
 #include <QJsonObject>
 
@@ -56,12 +57,8 @@ protected:
     void SetUp() override { repository = std::make_unique<cash::TransactionRepository>(*client); }
 
     // Type rows arrive from the server: applied as a download, they queue nothing.
-    void insertType(const QString& id, const QString& contentKey, bool isCredit, bool isStockChange = false) {
-        QJsonObject data{{"name", contentKey + " name"},
-                         {"content_key", contentKey},
-                         {"is_credit", isCredit ? 1 : 0},
-                         {"is_stock_change", isStockChange ? 1 : 0}};
-        database.download("transaction_type", id, data);
+    void insertTypes(const QStringList& contentKeys) {
+        testing_support::downloadTransactionTypes(*database.db, contentKeys);
     }
 
     // Writes the money row and its lines in one batch, as a voucher's save does.

@@ -61,9 +61,8 @@ protected:
 
     void SetUp() override {
         LedgerDatabaseTest::SetUp();
-        for (const char* kind : {"sale", "sale_return", "purchase", "purchase_return", "expense", "cash_in", "cash_out",
-                                 "party_payment", "payment_received", "other_income", "fund_transfer"})
-            insertType(QStringLiteral("tt-") + kind, kind, true);
+        insertTypes({"sale", "sale_return", "purchase", "purchase_return", "expense", "cash_in", "cash_out",
+                     "party_payment", "payment_received", "other_income", "fund_transfer"});
         payMode("pm-cash", "Cash", "cash");
         payMode("pm-bank", "Bank", "bank");
         user(kUser, "Rahim");

@@ -6,6 +6,7 @@
 
 #include "ledger_fixture.h"
 #include "testing/event_loop.h"
+#include "testing/master_rows.h"
 
 #include <QSet>
 
@@ -21,12 +22,7 @@ class TransactionRepositoryTest : public ledger_test::LedgerDatabaseTest {
 protected:
     void SetUp() override {
         LedgerDatabaseTest::SetUp();
-        insertType("tt-sale", "sale", true, true);
-        insertType("tt-purchase", "purchase", false, true);
-        insertType("tt-cash-in", "cash_in", true);
-        insertType("tt-payment", "payment_received", true);
-        insertType("tt-expense", "expense", false);
-        insertType("tt-damage", "product_damage", false, true);
+        insertTypes({"sale", "purchase", "cash_in", "payment_received", "expense", "product_damage"});
     }
 
     // A money row of a kind with its cash.
@@ -47,14 +43,13 @@ protected:
 TEST_F(TransactionRepositoryTest, TheTypeOfAKindIsFoundByItsContentKeyAndAMissingOneIsNothing) {
     const auto sale = repository->getTransactionType(TransactionType::sale).value();
     ASSERT_TRUE(sale);
-    EXPECT_EQ(
-        *sale,
-        (TransactionTypeModel{
-            .id = "tt-sale", .name = "sale name", .contentKey = "sale", .isStockChange = true, .isCredit = true}));
+    EXPECT_EQ(*sale,
+              (TransactionTypeModel{
+                  .id = "tt-sale", .name = "Sale", .contentKey = "sale", .isStockChange = true, .isCredit = true}));
     EXPECT_EQ(repository->getTransactionType(TransactionType::expense).value()->isCredit, false);
     EXPECT_FALSE(repository->getTransactionType(TransactionType::saleReturn).value().has_value());
     EXPECT_EQ(repository->requireTransactionType(TransactionType::purchase).value().id, "tt-purchase");
-    EXPECT_EQ(repository->getTransactionType(QStringLiteral("cash_in")).value()->id, "tt-cash-in");
+    EXPECT_EQ(repository->getTransactionType(QStringLiteral("cash_in")).value()->id, "tt-cash_in");
     EXPECT_FALSE(repository->getTransactionType(QStringLiteral("Sale")).value().has_value());
 }
 
@@ -114,7 +109,7 @@ TEST_F(TransactionRepositoryTest, ReadingByReferenceGivesEachTransactionWithItsO
     first.details = {line("d-1", "t-1", "l-1", 1), line("d-2", "t-1", "l-2", 2), line("d-3", "t-1", "l-3", 3)};
     VoucherTransaction second = transaction("t-2", "tt-sale", 12, "sale-1");
     second.details = {line("d-4", "t-2", "l-4")};
-    VoucherTransaction bare = transaction("t-3", "tt-cash-in", 13, "cash-in-1");
+    VoucherTransaction bare = transaction("t-3", "tt-cash_in", 13, "cash-in-1");
     VoucherTransaction other = transaction("t-4", "tt-sale", 14, "sale-2");
     other.details = {line("d-5", "t-4", "l-5")};
     for (const auto& t : {first, second, bare, other}) write(t);
@@ -154,9 +149,12 @@ database::engine::QueryResult joinedRows(
     auto addColumns = [&](const QString& prefix, const database::ColumnMap& map) {
         for (const auto& [column, value] : map) result.columns << prefix + "." + column;
     };
-    const TransactionTypeModel type{.id = "tt-sale", .name = "Sale", .contentKey = "sale", .isCredit = true};
-    const database::TransactionTypeTableData typeRow(
-        {.id = type.id, .name = type.name, .contentKey = type.contentKey, .isCredit = true, .isStockChange = false});
+    const auto [typeId, type] = testing_support::transactionTypeRows({"sale"}).front();
+    const database::TransactionTypeTableData typeRow({.id = typeId,
+                                                      .name = type["name"].toString(),
+                                                      .contentKey = type["content_key"].toString(),
+                                                      .isCredit = type["is_credit"].toInt() == 1,
+                                                      .isStockChange = type["is_stock_change"].toInt() == 1});
     addColumns("transaction", toTransactionData(rows.front().first).toColumns(false));
     addColumns("transaction_type", typeRow.toColumns(false));
     addColumns("transaction_detail", toTransactionDetailsData(line("x", "x", "x")).toColumns(false));
@@ -203,11 +201,11 @@ TEST_F(TransactionRepositoryTest, CashMovementsAreTheKindSetWithCashNewestFirstW
              money("in-sale", "tt-sale", 100, 50.0),
              money("in-sale-zero", "tt-sale", 150, 0.0),
              money("in-sale-null", "tt-sale", 160, std::nullopt),
-             money("in-cash-in", "tt-cash-in", 200, 20.0),
-             money("in-payment", "tt-payment", 300, 30.0),
+             money("in-cash-in", "tt-cash_in", 200, 20.0),
+             money("in-payment", "tt-payment_received", 300, 30.0),
              money("out-purchase", "tt-purchase", 250, 70.0),
              money("out-expense", "tt-expense", 90, 5.0),
-             money("damage", "tt-damage", 120, 9.0),
+             money("damage", "tt-product_damage", 120, 9.0),
          }) {
         write(t);
     }

@@ -115,6 +115,7 @@ TEST(VoucherLedgerTest, AReadWithoutTypeOrLinesHasNoTypeAndAnEmptyLineList) {
     EXPECT_FALSE(model.transactionType.has_value());
     EXPECT_TRUE(model.details.empty());
 
+    // Not the server's sale row: its two flags differ, so a swapped mapping shows.
     const TransactionTypeModel type = transactionTypeFromTableData(database::TransactionTypeTableData(
         {.id = "tt-1", .name = "Sale", .contentKey = "sale", .isCredit = true, .isStockChange = false}));
     EXPECT_EQ(type, (TransactionTypeModel{

@@ -7,6 +7,7 @@
 #include "database/schema/sync_schema.h"
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/master_rows.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -157,19 +158,10 @@ protected:
         if (!data.contains("created_at")) data.insert("created_at", 1);
         database.download(table, id, data);
     }
-    void type(const QString& id, const QString& key, bool credit) {
-        database.download("transaction_type", id,
-                          QJsonObject{{"name", key}, {"content_key", key}, {"is_credit", credit ? 1 : 0},
-                                      {"is_stock_change", 0}});
-    }
     void types() {
-        type("tt-sale", "sale", true);
-        type("tt-purchase", "purchase", false);
-        type("tt-purchase-return", "purchase_return", true);
-        type("tt-received", "payment_received", true);
-        type("tt-paid", "party_payment", false);
-        type("tt-expense", "expense", false);
-        type("tt-opening", "bank_opening", true);
+        testing_support::downloadTransactionTypes(
+            *database.db,
+            {"sale", "purchase", "purchase_return", "payment_received", "party_payment", "expense", "bank_opening"});
     }
     void money(const QString& id, const QString& typeId, QJsonObject amounts, const QString& business = kBusiness) {
         amounts.insert("transaction_type_id", typeId);
@@ -225,11 +217,11 @@ TEST_F(DashboardTest, ReceivableAndPayableSumEachPartysNetBalanceOnce) {
         {"+100, -40 and 0",
          [&] {
              money("t-1", "tt-sale", {{"customer_id", "p-a"}, {"receivable", 150.0}});
-             money("t-2", "tt-received", {{"customer_id", "p-a"}, {"cash", 45.0}, {"payment_discount", 5.0}});
+             money("t-2", "tt-payment_received", {{"customer_id", "p-a"}, {"cash", 45.0}, {"payment_discount", 5.0}});
              money("t-3", "tt-purchase", {{"supplier_id", "p-b"}, {"payable", 60.0}});
-             money("t-4", "tt-paid", {{"supplier_id", "p-b"}, {"cash", 15.0}, {"payment_discount", 5.0}});
+             money("t-4", "tt-party_payment", {{"supplier_id", "p-b"}, {"cash", 15.0}, {"payment_discount", 5.0}});
              money("t-5", "tt-sale", {{"customer_id", "p-c"}, {"receivable", 30.0}});
-             money("t-6", "tt-received", {{"customer_id", "p-c"}, {"cash", 30.0}});
+             money("t-6", "tt-payment_received", {{"customer_id", "p-c"}, {"cash", 30.0}});
              money("t-7", "tt-sale", {{"customer_id", "p-x"}, {"receivable", 999.0}}, kOther);
          },
          100.0, 40.0},
@@ -264,7 +256,7 @@ TEST_F(DashboardTest, BankBalancesCountOnlyPayModesWithMovements) {
     money("t-e1", "tt-expense", {{"reference_no", "e-1"}, {"expenses", 30.0}});
     row("contra", "c-1", QJsonObject{{"date", kNow}, {"amount", 20.0}, {"from_payment_mode_id", "pm-bank"},
                                       {"to_payment_mode_id", "pm-cash"}});
-    money("t-o1", "tt-opening", {{"reference_no", "pm-wallet"}, {"total_amount", 500.0}});
+    money("t-o1", "tt-bank_opening", {{"reference_no", "pm-wallet"}, {"total_amount", 500.0}});
     // Another business's sale on the same pay mode does not count.
     row("sales", "s-2", QJsonObject{{"invoice_no", "S-2"}, {"invoice_date", kNow}, {"total_paid", 700.0},
                                      {"customer_id", "p-a"}, {"payment_mode_id", "pm-bank"}}, kOther);

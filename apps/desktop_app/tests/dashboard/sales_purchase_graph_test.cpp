@@ -9,6 +9,7 @@
 
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/master_rows.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -51,10 +52,7 @@ protected:
         tzset();
     }
     void SetUp() override {
-        type("tt-sale", "sale", true);
-        type("tt-purchase", "purchase", false);
-        type("tt-sale-return", "sale_return", false);
-        type("tt-purchase-return", "purchase_return", true);
+        testing_support::downloadTransactionTypes(*database.db, {"sale", "purchase", "sale_return", "purchase_return"});
     }
 
     testing_support::TempAppDatabase database;
@@ -63,11 +61,6 @@ protected:
     sales::SaleRepository saleRepository{client};
     purchases::PurchaseRepository purchaseRepository{client};
 
-    void type(const QString& id, const QString& key, bool credit) {
-        database.download(
-            "transaction_type", id,
-            QJsonObject{{"name", key}, {"content_key", key}, {"is_credit", credit ? 1 : 0}, {"is_stock_change", 0}});
-    }
     cash::VoucherTransaction money(const QString& typeId, qint64 when, const QString& voucher) {
         cash::VoucherTransaction t;
         t.id = newId();
@@ -176,8 +169,8 @@ TEST_F(SalesPurchaseGraph, TodayHasSixFourHourSlotsAndFourOClockOpensTheSecond) 
     // Neither another business nor a return counts (downloaded first: a download waits while
     // local writes wait for their upload).
     downloaded("tt-sale", at(2025, 3, 5, 9), 1000, kOther);
-    downloaded("tt-sale-return", at(2025, 3, 5, 9), 1000);
-    downloaded("tt-purchase-return", at(2025, 3, 5, 13), 1000);
+    downloaded("tt-sale_return", at(2025, 3, 5, 9), 1000);
+    downloaded("tt-purchase_return", at(2025, 3, 5, 13), 1000);
     sale(at(2025, 3, 5, 3, 59), {.cash = 10});
     sale(at(2025, 3, 5, 4, 0), {.cash = 20});
     sale(at(2025, 3, 5, 23, 59), {.cash = 40});

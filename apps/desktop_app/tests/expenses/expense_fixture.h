@@ -30,8 +30,7 @@ class ExpenseDatabaseTest : public ledger_test::LedgerDatabaseTest {
 protected:
     void SetUp() override {
         LedgerDatabaseTest::SetUp();
-        insertType("tt-expense", "expense", false);
-        insertType("tt-other_income", "other_income", true);
+        insertTypes({"expense", "other_income"});
         payMode("pm-cash", "Cash", "cash");
         payMode("pm-bank", "Bank", "bank", "1234");
         type("expense_types", "et-rent", "rent", false);

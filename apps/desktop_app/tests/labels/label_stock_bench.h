@@ -6,6 +6,7 @@
 
 #include "stock/data/stock_repository.h"
 #include "testing/app_database.h"
+#include "testing/master_rows.h"
 
 namespace labels_test {
 
@@ -14,8 +15,7 @@ inline const qint64 kExpiry = QDateTime(QDate(2026, 3, 5), QTime(12, 0), Qt::UTC
 
 struct LabelStockBench {
     LabelStockBench() {
-        database.download("transaction_type", "tt-open",
-                          {{"name", "product_opening_entry"}, {"content_key", "product_opening_entry"}, {"is_credit", 0}});
+        testing_support::downloadTransactionTypes(*database.db, {"product_opening_entry"});
         database.download("businesses", kShop,
                           {{"business_name", "Rahim Store"}, {"business_phone", "01700000000"},
                            {"business_address", "Dhaka"}, {"business_type_id", "type-1"}});
@@ -39,8 +39,11 @@ struct LabelStockBench {
     }
     void openingBatch(const QString& productId, const QString& batch, double quantity) {
         database.download("transaction", "v-" + batch,
-                          {{"transaction_type_id", "tt-open"}, {"transaction_date", 1}, {"business_id", kShop},
-                           {"created_by", "u"}, {"created_at", 1}});
+                          {{"transaction_type_id", testing_support::transactionTypeId("product_opening_entry")},
+                           {"transaction_date", 1},
+                           {"business_id", kShop},
+                           {"created_by", "u"},
+                           {"created_at", 1}});
         database.download("transaction_detail", "d-" + batch,
                           {{"transaction_id", "v-" + batch}, {"product_id", productId}, {"batch_no", batch},
                            {"quantity", quantity}, {"unit_price", 20.0}, {"total_amount", quantity * 20},

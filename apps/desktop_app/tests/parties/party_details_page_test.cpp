@@ -5,6 +5,7 @@
 #include "sales/data/sale_models.h"
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/master_rows.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "uikit/filters.h"
@@ -44,12 +45,8 @@ protected:
         uikit::setCurrentLanguage(uikit::Language::english);
         database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
         database.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"content_key", "supplier"}});
-        for (const char* key : {"sale", "purchase", "payment_received", "customer_opening"})
-            database.download("transaction_type", QStringLiteral("tt-") + key,
-                              {{"name", QString(key).replace('_', ' ')},
-                               {"content_key", key},
-                               {"is_credit", 0},
-                               {"is_stock_change", 0}});
+        testing_support::downloadTransactionTypes(*database.db,
+                                                  {"sale", "purchase", "payment_received", "customer_opening"});
         party("p-1", "Karim", "pt-customer", 1500, 0);
         party("p-2", "Rahim Traders", "pt-supplier", 0, 0);
         const qint64 today = QDate::currentDate().startOfDay().addSecs(10 * 3600).toMSecsSinceEpoch();
@@ -71,7 +68,7 @@ protected:
                                       {"created_at", 1}, {"net_receivable", due}, {"net_payable", advance}});
     }
     void money(const QString& id, const char* kind, qint64 at, QJsonObject amounts) {
-        amounts.insert("transaction_type_id", QStringLiteral("tt-") + kind);
+        amounts.insert("transaction_type_id", testing_support::transactionTypeId(kind));
         amounts.insert("transaction_date", at);
         amounts.insert("customer_id", "p-1");
         amounts.insert("business_id", kBusiness);
@@ -299,8 +296,8 @@ TEST_F(PartyDetailsPageTest, TransactionsTabListsTheRowsAndViewOpensTheSaleButNo
     open("p-1");
     page->tabs()->setCurrentIndex(1);
     ASSERT_TRUE(waitUntil([&] { return rows() == 2; }));
-    EXPECT_EQ(cell(0, 1), "sale") << "newest first";
-    EXPECT_EQ(cell(1, 1), "customer opening");
+    EXPECT_EQ(cell(0, 1), "Sale") << "newest first";
+    EXPECT_EQ(cell(1, 1), "Customer Opening");
     EXPECT_EQ(cell(0, 4), "Advance Paid: ৳ 30");
     EXPECT_EQ(cell(1, 4), "Due: ৳ 1,500");
     ASSERT_TRUE(screen.waitForText("Receivable:"));

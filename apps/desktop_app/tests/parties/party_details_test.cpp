@@ -2,6 +2,7 @@
 
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/master_rows.h"
 
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -19,10 +20,9 @@ class PartyDetailsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
-        for (const char* key : {"sale", "purchase", "payment_received", "party_payment", "sale_return",
-                                "purchase_return", "customer_opening"})
-            database.download("transaction_type", QStringLiteral("tt-") + key,
-                              {{"name", key}, {"content_key", key}, {"is_credit", 0}, {"is_stock_change", 0}});
+        testing_support::downloadTransactionTypes(
+            *database.db, {"sale", "purchase", "payment_received", "party_payment", "sale_return", "purchase_return",
+                           "customer_opening"});
         party("p-1", "Karim", 300, 0);
         // The user is staff of the business; staff may write sales and read received payments.
         database.download("user_business", "ub-1", {{"business_id", kBusiness}, {"user_id", kUser}, {"role_id", "staff"}});
@@ -51,7 +51,7 @@ protected:
     // A money row of the kind, dated `at`, naming the party as customer (or supplier).
     void money(const QString& id, const char* kind, qint64 at, QJsonObject amounts, const QString& partyId = "p-1",
                bool asSupplier = false) {
-        amounts.insert("transaction_type_id", QStringLiteral("tt-") + kind);
+        amounts.insert("transaction_type_id", testing_support::transactionTypeId(kind));
         amounts.insert("transaction_date", at);
         amounts.insert(asSupplier ? "supplier_id" : "customer_id", partyId);
         amounts.insert("business_id", kBusiness);

@@ -2,6 +2,7 @@
 
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/master_rows.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "uikit/buttons.h"
@@ -27,9 +28,7 @@ protected:
         uikit::setCurrentLanguage(uikit::Language::english);
         database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
         database.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"content_key", "supplier"}});
-        database.download("transaction_type", "tt-cust-open",
-                          {{"name", "Customer opening"}, {"content_key", "customer_opening"}, {"is_credit", 1},
-                           {"is_stock_change", 0}});
+        testing_support::downloadTransactionTypes(*database.db, {"customer_opening"});
         window.resize(1280, 860);
         new QVBoxLayout(&window);
         window.show();

@@ -2,6 +2,7 @@
 
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/master_rows.h"
 #include "testing/ready_future.h"
 
 #include <QFutureInterface>
@@ -23,12 +24,7 @@ protected:
     void SetUp() override {
         database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
         database.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"content_key", "supplier"}});
-        database.download("transaction_type", "tt-cust-open",
-                          {{"name", "Customer opening"}, {"content_key", "customer_opening"}, {"is_credit", 1},
-                           {"is_stock_change", 0}});
-        database.download("transaction_type", "tt-supp-open",
-                          {{"name", "Supplier opening"}, {"content_key", "supplier_opening"}, {"is_credit", 0},
-                           {"is_stock_change", 0}});
+        testing_support::downloadTransactionTypes(*database.db, {"customer_opening", "supplier_opening"});
         Party other{.id = "p-other",
                     .partyName = "Other",
                     .mobileNumber = "01812345678",
@@ -102,7 +98,7 @@ TEST_F(PartyEntryTest, ACustomerWithAnOpeningDueGetsOneReceivableRowAtTheEntered
     EXPECT_EQ(party.openingBalanceDate, day);
     const auto rows = openingRows(party.id);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].transactionTypeId, "tt-cust-open");
+    EXPECT_EQ(rows[0].transactionTypeId, testing_support::transactionTypeId("customer_opening"));
     EXPECT_EQ(rows[0].receivable, 1500);
     EXPECT_EQ(rows[0].advanceReceive, 0);
     EXPECT_EQ(rows[0].totalAmount, 1500);
@@ -135,7 +131,7 @@ TEST_F(PartyEntryTest, EditsKeepTheOpeningRowInStepWithTheParty) {
         EXPECT_EQ(cubit->state().status, PartyEntryStatus::success) << cubit->state().message.toStdString();
         const auto rows = openingRows(created.id);
         ASSERT_EQ(rows.size(), 1u);
-        EXPECT_EQ(rows[0].transactionTypeId, "tt-supp-open");
+        EXPECT_EQ(rows[0].transactionTypeId, testing_support::transactionTypeId("supplier_opening"));
         EXPECT_EQ(rows[0].supplierId, created.id);
         EXPECT_EQ(rows[0].customerId, std::nullopt);
         EXPECT_EQ(rows[0].advancePay, 2000);

@@ -2,6 +2,7 @@
 
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/master_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +20,7 @@ protected:
         // Server rows first: a download waits while local changes are queued.
         database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
         database.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"content_key", "supplier"}});
-        database.download("transaction_type", "tt-cust-open",
-                          {{"name", "Customer opening"},
-                           {"content_key", "customer_opening"},
-                           {"is_credit", 1},
-                           {"is_stock_change", 0}});
-        database.download("transaction_type", "tt-supp-open",
-                          {{"name", "Supplier opening"},
-                           {"content_key", "supplier_opening"},
-                           {"is_credit", 0},
-                           {"is_stock_change", 0}});
+        testing_support::downloadTransactionTypes(*database.db, {"customer_opening", "supplier_opening"});
     }
 
     static Party party(const QString& id, const QString& name, PartyType type = PartyType::customer) {
@@ -171,7 +163,7 @@ TEST_F(PartyRepositoryTest, AnEditFollowsTheKindAndABalanceOfZeroDeletesTheRow) 
         buildPartyOpeningTransaction(supplier, opening.insert, openingType(PartyType::supplier), kUser, "x");
     ASSERT_TRUE(moved.update.has_value());
     EXPECT_EQ(moved.update->id, "t1") << "the stored row is kept";
-    EXPECT_EQ(moved.update->transactionTypeId, "tt-supp-open");
+    EXPECT_EQ(moved.update->transactionTypeId, testing_support::transactionTypeId("supplier_opening"));
     EXPECT_FALSE(moved.update->customerId.has_value());
     EXPECT_EQ(moved.update->supplierId, QString("p1"));
     EXPECT_EQ(moved.update->payable, 200.0);
@@ -180,7 +172,7 @@ TEST_F(PartyRepositoryTest, AnEditFollowsTheKindAndABalanceOfZeroDeletesTheRow) 
     const auto row =
         database.client->select("SELECT transaction_type_id, supplier_id, customer_id FROM \"transaction\"");
     ASSERT_EQ(row.rows.size(), 1u);
-    EXPECT_EQ(row.rows[0][0].toString(), "tt-supp-open");
+    EXPECT_EQ(row.rows[0][0].toString(), testing_support::transactionTypeId("supplier_opening"));
     EXPECT_EQ(row.rows[0][1].toString(), "p1");
     EXPECT_TRUE(row.rows[0][2].isNull());
 

@@ -275,7 +275,7 @@ TEST_F(PaymentEntryTest, AnEditOfAPaymentWithoutMoneyRowWritesOne) {
     const auto money = ledger.moneyOf("r1");
     ASSERT_EQ(money.size(), 1u);
     EXPECT_EQ(money[0].cash, 120);
-    EXPECT_EQ(money[0].transactionTypeId, "tt-receive");
+    EXPECT_EQ(money[0].transactionTypeId, testing_support::transactionTypeId("payment_received"));
 }
 
 class PaymentEntryWithoutTypesTest : public PaymentEntryTest {

@@ -8,6 +8,7 @@
 #include "parties/data/payment_repository.h"
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/master_rows.h"
 #include "testing/row_builders.h"
 
 #include <QJsonObject>
@@ -27,12 +28,7 @@ struct PaymentLedger {
         database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
         database.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"content_key", "supplier"}});
         if (withTypes) {
-            database.download("transaction_type", "tt-receive",
-                              {{"name", "Payment received"}, {"content_key", "payment_received"}, {"is_credit", 1},
-                               {"is_stock_change", 0}});
-            database.download("transaction_type", "tt-pay",
-                              {{"name", "Party payment"}, {"content_key", "party_payment"}, {"is_credit", 0},
-                               {"is_stock_change", 0}});
+            testing_support::downloadTransactionTypes(*database.db, {"payment_received", "party_payment"});
         }
         summary("cu-1", 250, 0);
         summary("su-1", 0, 250);

@@ -20,8 +20,9 @@ TEST_F(PaymentRepositoryTest, APaymentIsStoredWithItsMoneyRowAndReadBackJoined) 
         QString typeId;
         bool customerColumn;
     };
-    for (const Case& c : {Case{PaymentType::received, "cu-1", "tt-receive", true},
-                          Case{PaymentType::party, "su-1", "tt-pay", false}}) {
+    for (const Case& c :
+         {Case{PaymentType::received, "cu-1", testing_support::transactionTypeId("payment_received"), true},
+          Case{PaymentType::party, "su-1", testing_support::transactionTypeId("party_payment"), false}}) {
         PartyPayment p = PaymentLedger::payment("p-" + c.partyId, c.type, 5000, 300, c.partyId);
         p.discount = 20;
         p.previousBalance = 250;

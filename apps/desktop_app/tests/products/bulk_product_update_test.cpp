@@ -387,7 +387,9 @@ TEST_F(BulkCubitTest, OpeningQuantityOfANewRowWritesTheVoucherAndAnEditUpdatesIt
     EXPECT_EQ(s.lastSaveResult->saved, 1);
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM products WHERE name = 'Rice' AND is_manage_stock = 1 AND opening_stock = 10"), 1);
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM product_opening_entry WHERE quantity = 10"), 1);
-    EXPECT_EQ(db.count("SELECT COUNT(*) FROM \"transaction\" WHERE transaction_type_id = 'tt-open' AND total_amount = 50"), 1);
+    EXPECT_EQ(db.count("SELECT COUNT(*) FROM \"transaction\" WHERE transaction_type_id = 'tt-product_opening_entry' "
+                       "AND total_amount = 50"),
+              1);
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM transaction_detail d JOIN product_opening_entry o ON o.id = d.reference_no "
                        "WHERE d.quantity = 10 AND d.unit_price = 5"), 1);
 
@@ -416,15 +418,20 @@ TEST_F(BulkCubitTest, OpeningRowsWithoutAVoucherGetOne) {
     cubit->updateRowProduct("p-1", [](Product& p) { p.purchasePrice = 6; });
     ASSERT_TRUE(saveAndWait(*cubit));
     EXPECT_EQ(s.lastSaveResult->saved, 1);
-    EXPECT_EQ(db.count("SELECT COUNT(*) FROM \"transaction\" WHERE reference_no = 'p-1' AND transaction_type_id = 'tt-open'"), 1);
+    EXPECT_EQ(db.count("SELECT COUNT(*) FROM \"transaction\" WHERE reference_no = 'p-1' AND transaction_type_id = "
+                       "'tt-product_opening_entry'"),
+              1);
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM transaction_detail WHERE reference_no = 'o-1' AND quantity = 4 AND unit_price = 6"), 1);
 }
 
 TEST_F(BulkCubitTest, AMarkedProductWithVouchersFailsAndStaysMarked) {
     stored("p-1", "B-1", 1);
     db.download("transaction", "t-1",
-                {{"transaction_type_id", "tt-open"}, {"transaction_date", 1}, {"business_id", kBusiness},
-                 {"created_by", kUser}, {"created_at", 1}});
+                {{"transaction_type_id", "tt-product_opening_entry"},
+                 {"transaction_date", 1},
+                 {"business_id", kBusiness},
+                 {"created_by", kUser},
+                 {"created_at", 1}});
     db.download("transaction_detail", "d-1",
                 {{"transaction_id", "t-1"}, {"product_id", "p-1"}, {"quantity", 1}, {"unit_price", 1},
                  {"total_amount", 1}, {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}});

@@ -4,6 +4,7 @@
 #include "product_entry_fixture.h"
 #include "products/state/product_details_cubit.h"
 #include "products/ui/product_details_page.h"
+#include "testing/master_rows.h"
 #include "testing/page_actions.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
@@ -25,9 +26,7 @@ namespace {
 class ProductDetails : public ::testing::Test {
 protected:
     ProductDetails() {
-        for (const char* key : {"purchase", "sale", "product_damage"})
-            db.download("transaction_type", QStringLiteral("tt-%1").arg(key),
-                        {{"name", QString(key).toUpper()}, {"content_key", key}, {"is_credit", 0}, {"is_stock_change", 1}});
+        testing_support::downloadTransactionTypes(*db.database.db, {"purchase", "sale", "product_damage"});
         QJsonObject product{{"name", "Soap"},         {"barcode", "BC-1"},       {"category_id", "cat-1"},
                             {"unit_id", "unit-1"},     {"business_id", kBusiness}, {"created_by", kUser},
                             {"created_at", 1},         {"is_batch_wise", 1},      {"is_serialized", 0},
@@ -36,7 +35,7 @@ protected:
         product["name"] = "Tea";
         product["barcode"] = "BC-2";
         db.download("products", "p-tea", product);
-        voucher("t-open", "tt-open", "open-1", 10, {{"p-soap", "B1", 4}});
+        voucher("t-open", "tt-product_opening_entry", "open-1", 10, {{"p-soap", "B1", 4}});
         voucher("t-buy", "tt-purchase", "purchase-1", 30, {{"p-soap", "B1", 2}, {"p-soap", "B2", 3}, {"p-tea", "", 9}});
         voucher("t-sell", "tt-sale", "sale-1", 20, {{"p-soap", "", 1}});
         voucher("t-sell-2", "tt-sale", "sale-2", 25, {{"p-soap", "", 1}});

@@ -6,6 +6,7 @@
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
 #include "testing/fake_attachment_files.h"
+#include "testing/master_rows.h"
 #include "testing/ready_future.h"
 #include "testing/shop_masters.h"
 #include "uikit/file_picking.h"
@@ -36,12 +37,7 @@ class EntryDatabase {
 public:
     explicit EntryDatabase(bool withOpeningType = true) {
         testing_support::downloadShopMasters(database, kBusiness, kUser);
-        if (withOpeningType)
-            download("transaction_type", "tt-open",
-                     {{"name", "Opening"},
-                      {"content_key", "product_opening_entry"},
-                      {"is_credit", 0},
-                      {"is_stock_change", 1}});
+        if (withOpeningType) testing_support::downloadTransactionTypes(*database.db, {"product_opening_entry"});
     }
 
     void download(const QString& table, const QString& id, const QJsonObject& data) {

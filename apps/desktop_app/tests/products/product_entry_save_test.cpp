@@ -48,7 +48,7 @@ TEST(ProductEntrySave, TenAtFiveWithoutBatchesIsOneUnbatchedRowAndAVoucherOfFift
     EXPECT_DOUBLE_EQ(vouchers[0][0].toDouble(), 50);
     EXPECT_DOUBLE_EQ(vouchers[0][1].toDouble(), 50);
     EXPECT_EQ(vouchers[0][2].toString(), savedId);
-    EXPECT_EQ(vouchers[0][3].toString(), "tt-open");
+    EXPECT_EQ(vouchers[0][3].toString(), "tt-product_opening_entry");
     EXPECT_EQ(vouchers[0][4].toString(), "first stock");
     const auto lines = db.rows("SELECT quantity, unit_price, total_amount, batch_no, transaction_id, product_id "
                                "FROM transaction_detail");

@@ -21,9 +21,7 @@ TEST(ProductEntryStart, ANewProductGetsASixteenDigitBarcodeAndListsWithoutTheGen
     EntryDatabase db;
     db.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
     db.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"content_key", "supplier"}});
-    db.download("parties", "walk-in",
-                {{"name", "Walk-in"}, {"phone", "N/A"}, {"company_name", ""}, {"address", ""}, {"created_by", kUser}, {"created_at", 1}, {"business_id", kBusiness},
-                 {"party_type_id", "pt-customer"}});
+    db.download("parties", "walk-in", testing_support::generalPartyColumns("customer", "pt-customer", kBusiness, kUser));
     db.download("parties", "cust-1",
                 {{"name", "Karim"}, {"phone", "01722222222"}, {"company_name", ""}, {"address", ""}, {"created_by", kUser}, {"created_at", 1}, {"business_id", kBusiness},
                  {"party_type_id", "pt-customer"}});

@@ -1,6 +1,7 @@
 // The product list's state object over a real database: filters, search and the delete.
 #include "product_entry_fixture.h"
 #include "products/state/product_list_cubit.h"
+#include "testing/master_rows.h"
 #include "testing/names_of.h"
 
 using namespace products;
@@ -72,8 +73,7 @@ TEST_F(ProductList, FiltersAndSearchAndClearingTheCategoryKeepsTheBrand) {
 }
 
 TEST_F(ProductList, DeleteNeedsTheRightAndAProductWithoutVoucherLines) {
-    db.download("transaction_type", "tt-sale", {{"name", "Sale"}, {"content_key", "sale"}, {"is_credit", 0},
-                                                {"is_stock_change", 1}});
+    testing_support::downloadTransactionTypes(*db.database.db, {"sale"});
     db.download("transaction", "t-1", {{"transaction_type_id", "tt-sale"}, {"business_id", kBusiness},
                                        {"created_by", kUser}, {"created_at", 1}, {"voucher_no", "S-1"}});
     db.download("transaction_detail", "d-1", {{"transaction_id", "t-1"}, {"product_id", "p-cola"}, {"quantity", 1},

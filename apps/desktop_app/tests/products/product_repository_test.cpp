@@ -8,6 +8,7 @@
 
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/master_rows.h"
 #include "testing/row_builders.h"
 #include "testing/shop_masters.h"
 
@@ -33,9 +34,7 @@ protected:
                  {{"name", "Acme"}, {"is_global", 1}, {"created_by", kUser}, {"created_at", 1}});
         download("product_generic_names", "gen-1",
                  {{"name", "Paracetamol"}, {"is_global", 1}, {"created_by", kUser}, {"created_at", 1}});
-        download(
-            "transaction_type", "tt-open",
-            {{"name", "Opening"}, {"content_key", "product_opening_entry"}, {"is_credit", 0}, {"is_stock_change", 1}});
+        testing_support::downloadTransactionTypes(*database.db, {"product_opening_entry"});
         download("attributes", "attr-1",
                  {{"name", "Colour"},
                   {"business_id", kBusiness},
@@ -101,7 +100,7 @@ protected:
     }
     static cash::VoucherTransaction voucher(const QString& id, const QString& productId, double total) {
         return cash::VoucherTransaction{.id = id,
-                                        .transactionTypeId = "tt-open",
+                                        .transactionTypeId = "tt-product_opening_entry",
                                         .transactionDate = 5,
                                         .referenceNo = productId,
                                         .totalAmount = total,

@@ -8,6 +8,7 @@
 #include "uikit/dialogs.h"
 #include "purchase_orders/ui/total_purchase_order_list_page.h"
 #include "parties/data/party_repository.h"
+#include "testing/master_rows.h"
 #include "testing/picker_offers.h"
 #include "testing/screen_driver.h"
 #include "uikit/grid_cells.h"
@@ -181,11 +182,13 @@ TEST_F(PageTest, TypingIntoTheSupplierPickerOffersWhatItsRankingOfferedOverAllPa
     db.database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
     for (const auto& [id, name, phone] : std::vector<std::tuple<QString, QString, QString>>{
              {"pa-1", "Karim Traders", "01711000001"}, {"pa-2", "karim store", "01811000002"},
-             {"pa-3", "ABDUL KARIM", "01911000003"}, {"pa-gc", "General Customer", "N/A"}})
+             {"pa-3", "ABDUL KARIM", "01911000003"}})
         db.database.download("parties", id,
                              {{"name", name}, {"company_name", ""}, {"phone", phone}, {"address", ""},
                               {"party_type_id", "pt-customer"}, {"business_id", kShop}, {"created_by", kClerk},
                               {"created_at", 1}});
+    db.database.download("parties", "pa-gc",
+                         testing_support::generalPartyColumns("customer", "pt-customer", kShop, kClerk));
     const auto realFeeds = repositoryPurchaseOrderEditorFeeds(*db.database.client, kShop);
     PurchaseOrderEntrySetup setup;
     setup.businessId = kShop;

@@ -1,6 +1,7 @@
 #include "purchases/data/last_purchase_prices.h"
 
 #include "testing/app_database.h"
+#include "testing/master_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,8 @@ const QString kBusiness = QStringLiteral("biz-1");
 class LastPurchasePricesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const auto& [id, key] : std::vector<std::pair<QString, QString>>{
-                 {"tt-a", "purchase"}, {"tt-b", "product_opening_entry"}, {"tt-c", "sale"}, {"tt-d", "sale_return"}})
-            database.download("transaction_type", id, {{"name", key}, {"content_key", key}, {"is_credit", 0}});
+        testing_support::downloadTransactionTypes(*database.db,
+                                                  {"purchase", "product_opening_entry", "sale", "sale_return"});
     }
     // A voucher of the kind on the date with one stock row of p1 at the unit price, tied to the
     // purchase line `line` when given.
@@ -58,30 +58,30 @@ TEST_F(LastPurchasePricesTest, TheNewestPurchaseOrOpeningRowGivesThePricesElseZe
     EXPECT_EQ(read(), (LastPurchasePrices{0, 0, 0})) << "never bought";
 
     purchaseLine("pd-1", 30, 25);
-    stockRow("buy", "tt-a", 100, 20, QString("pd-1"));
+    stockRow("buy", "tt-purchase", 100, 20, QString("pd-1"));
     EXPECT_EQ(read(), (LastPurchasePrices{20, 30, 25}));
 
-    stockRow("sold", "tt-c", 200, 99);
-    stockRow("back", "tt-d", 300, 98);
+    stockRow("sold", "tt-sale", 200, 99);
+    stockRow("back", "tt-sale_return", 300, 98);
     EXPECT_EQ(read(), (LastPurchasePrices{20, 30, 25})) << "sales and sale returns are not purchases";
 
-    stockRow("elsewhere", "tt-a", 400, 97, std::nullopt, "biz-2");
+    stockRow("elsewhere", "tt-purchase", 400, 97, std::nullopt, "biz-2");
     EXPECT_EQ(read(), (LastPurchasePrices{20, 30, 25})) << "another business's purchase is not read";
     EXPECT_EQ(read("biz-2"), (LastPurchasePrices{97, 0, 0}));
 
-    stockRow("open", "tt-b", 50, 18);
+    stockRow("open", "tt-product_opening_entry", 50, 18);
     EXPECT_EQ(read(), (LastPurchasePrices{20, 30, 25})) << "an older opening entry does not win";
-    stockRow("open2", "tt-b", 500, 18);
+    stockRow("open2", "tt-product_opening_entry", 500, 18);
     EXPECT_EQ(read(), (LastPurchasePrices{18, 0, 0})) << "a newer opening entry has no purchase line";
 
     purchaseLine("pd-2", std::nullopt, 40);
-    stockRow("buy2", "tt-a", 600, 21, QString("pd-2"));
+    stockRow("buy2", "tt-purchase", 600, 21, QString("pd-2"));
     EXPECT_EQ(read(), (LastPurchasePrices{21, 0, 40})) << "a line without an MRP reads 0";
 }
 
 TEST_F(LastPurchasePricesTest, TheSqlAlwaysGivesOneRowWithItsFourColumns) {
     for (const bool bought : {false, true}) {
-        if (bought) stockRow("buy", "tt-a", 100, 20);
+        if (bought) stockRow("buy", "tt-purchase", 100, 20);
         const auto result = database.client->select(lastPurchasePricesSql(), lastPurchasePricesParams(kBusiness, "p1"));
         ASSERT_EQ(result.rows.size(), 1u) << "bought: " << bought;
         EXPECT_EQ(result.columns, (QStringList{"product_id", "unit_price", "mrp_price", "sale_price"}));

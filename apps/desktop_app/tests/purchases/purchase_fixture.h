@@ -9,6 +9,7 @@
 #include "settings/data/pay_mode_models.h"
 
 #include "testing/app_database.h"
+#include "testing/master_rows.h"
 #include "testing/row_builders.h"
 #include "testing/voucher_rows.h"
 
@@ -86,10 +87,7 @@ inline purchases::PurchaseAdditionalCharge charge(const QString& id, const QStri
 class PurchaseDatabase {
 public:
     explicit PurchaseDatabase(bool withPurchaseType = true) {
-        if (withPurchaseType)
-            database.download("transaction_type", "tt-purchase",
-                              {{"name", "Purchase"}, {"content_key", "purchase"}, {"is_credit", 0},
-                               {"is_stock_change", 1}});
+        if (withPurchaseType) testing_support::downloadTransactionTypes(*database.db, {"purchase"});
         using namespace database;
         testing_support::seedBoxOfTwelvePieces(*database.client, kClerk);
         testing_support::seedRows(

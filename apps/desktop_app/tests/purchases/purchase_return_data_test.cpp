@@ -63,9 +63,9 @@ TEST(PurchaseReturnRepository, TheMoneyRowCarriesTheLinesTotalAndTheChargesApart
                   (QVariantList{"PR-1", 100.0, c.paid, "su-1", "pm-cash", "back"}));
         EXPECT_EQ(db.row("SELECT transaction_type_id, reference_no, supplier_id, total_amount, receivable, "
                          "advance_receive, cash, purchase_return_additional_charges, updated_at, updated_by "
-                         "FROM \"transaction\" WHERE transaction_type_id = 'tt-pr'"),
-                  (QVariantList{"tt-pr", saved.value().id, "su-1", 100.0, c.receivable, c.advanceReceive, c.paid,
-                                10.0, 0, kClerk}))
+                         "FROM \"transaction\" WHERE transaction_type_id = 'tt-purchase_return'"),
+                  (QVariantList{"tt-purchase_return", saved.value().id, "su-1", 100.0, c.receivable, c.advanceReceive,
+                                c.paid, 10.0, 0, kClerk}))
             << c.paid;
         EXPECT_EQ(db.ids("purchase_return_additional_charges"), QStringList{"ch-1"});
     }
@@ -163,7 +163,7 @@ TEST(PurchaseReturnRepository, AnEditRewritesLinesChargesSerialsAndStockRowsByKe
     EXPECT_EQ(db.row("SELECT quantity FROM transaction_detail WHERE reference_no = 'rl-3'"), QVariantList{2.0});
     // L = 100 + 100 = 200 paid in full; 5 % of 200 recorded apart.
     EXPECT_EQ(db.row("SELECT total_amount, receivable, advance_receive, cash, purchase_return_additional_charges, "
-                     "updated_at FROM \"transaction\" WHERE transaction_type_id = 'tt-pr'"),
+                     "updated_at FROM \"transaction\" WHERE transaction_type_id = 'tt-purchase_return'"),
               (QVariantList{200.0, 0.0, 0.0, 200.0, 10.0, qint64(1'700'000'200'000)}));
     EXPECT_EQ(db.row("SELECT return_no, total_amount, created_at, updated_at, updated_by FROM purchase_returns"),
               (QVariantList{"PR-1", 200.0, qint64(1'700'000'100'000), qint64(1'700'000'200'000), kClerk}));
@@ -175,8 +175,8 @@ TEST(PurchaseReturnRepository, AnEditOfAReturnWithoutMoneyRowWritesNoLedgerRows)
     ASSERT_TRUE(saved.ok());
     const PurchaseReturn stored = db.readBack(saved.value().id);
     db.database.sql("DELETE FROM transaction_detail WHERE transaction_id IN (SELECT id FROM \"transaction\" WHERE "
-                    "transaction_type_id = 'tt-pr')");
-    db.database.sql("DELETE FROM \"transaction\" WHERE transaction_type_id = 'tt-pr'");
+                    "transaction_type_id = 'tt-purchase_return')");
+    db.database.sql("DELETE FROM \"transaction\" WHERE transaction_type_id = 'tt-purchase_return'");
     const auto edited = db.returns.saveEditedPurchaseReturn(
         returnDraft({stored.lines->at(0), returnLine("rl-2", "pl-1", 1, 100)}), stored);
     ASSERT_TRUE(edited.ok()) << edited.failureText().toStdString();

@@ -138,7 +138,7 @@ TEST_F(PurchaseReturnEntryPageTest, TheQuantityFieldRefusesMoreThanTheBillLineAn
     screen.click(panel()->saveButton());
     ASSERT_TRUE(waitUntil([&] { return closed == 1; })) << page->cubit().state().message.toStdString();
     EXPECT_EQ(db.database.count("purchase_returns"), 1);
-    EXPECT_EQ(db.row("SELECT receivable FROM \"transaction\" WHERE transaction_type_id = 'tt-pr'"), QVariantList{50.0});
+    EXPECT_EQ(db.row("SELECT receivable FROM \"transaction\" WHERE transaction_type_id = 'tt-purchase_return'"), QVariantList{50.0});
 }
 
 // The line discount typed key by key, or pasted, into the editor's pair, before or after the

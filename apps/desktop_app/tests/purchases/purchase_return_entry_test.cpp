@@ -2,6 +2,7 @@
 
 #include "purchase_return_fixture.h"
 #include "testing/event_loop.h"
+#include "testing/master_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -143,8 +144,7 @@ TEST_F(PurchaseReturnEntryTest, TheQuantityChecksSubtractEarlierReturnsAndKeepTh
         EXPECT_EQ(c->lineQuantityProblem(cs.text), cs.problem) << cs.text.toStdString() << " " << cs.unit.toStdString();
     }
     // A sale of half a box from the batch leaves less on the shelf than the bill allows.
-    db.download("transaction_type", "tt-sale", {{"name", "Sale"}, {"content_key", "sale"}, {"is_credit", 1},
-                                                {"is_stock_change", 1}});
+    for (const auto& [id, type] : testing_support::transactionTypeRows({"sale"})) db.download("transaction_type", id, type);
     db.database.sql("INSERT INTO \"transaction\" (id, transaction_type_id, transaction_date, business_id, created_by, "
                     "created_at) VALUES ('tx-sale', 'tt-sale', 1, 'biz-1', 'u', 1)");
     db.database.sql("INSERT INTO transaction_detail (id, transaction_id, product_id, batch_no, quantity, unit_price, "

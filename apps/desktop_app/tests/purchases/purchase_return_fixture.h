@@ -6,6 +6,7 @@
 
 #include "purchase_fixture.h"
 #include "testing/log_capture.h"
+#include "testing/master_rows.h"
 
 namespace purchases_test {
 
@@ -63,9 +64,8 @@ class PurchaseReturnDatabase : public PurchaseDatabase {
 public:
     explicit PurchaseReturnDatabase(bool withReturnType = true) {
         if (withReturnType)
-            download("transaction_type", "tt-pr",
-                     {{"name", "Purchase Return"}, {"content_key", "purchase_return"}, {"is_credit", 1},
-                      {"is_stock_change", 1}});
+            for (const auto& [id, type] : testing_support::transactionTypeRows({"purchase_return"}))
+                download("transaction_type", id, type);
         purchases::PurchaseLine first = line("pl-1", "pr-1", 3, 100);
         first.batchNo = "BT-1";
         first.productSerials = QList<products::ProductSerial>{serial("se-1", "pr-1", "SN-1"),
@@ -79,9 +79,9 @@ public:
     std::vector<int> returnRowCounts() {
         return {database.count("purchase_returns"), database.count("purchase_return_details"),
                 database.count("purchase_return_additional_charges"), database.count("purchase_return_product_serial"),
-                row("SELECT count(*) FROM \"transaction\" WHERE transaction_type_id = 'tt-pr'").value(0).toInt(),
+                row("SELECT count(*) FROM \"transaction\" WHERE transaction_type_id = 'tt-purchase_return'").value(0).toInt(),
                 row("SELECT count(*) FROM transaction_detail d JOIN \"transaction\" t ON t.id = d.transaction_id "
-                    "WHERE t.transaction_type_id = 'tt-pr'")
+                    "WHERE t.transaction_type_id = 'tt-purchase_return'")
                     .value(0)
                     .toInt()};
     }

@@ -8,6 +8,7 @@
 #include "reports/state/report_cubit.h"
 
 #include "report_fixture.h"
+#include "testing/master_rows.h"
 
 #include <optional>
 
@@ -17,19 +18,11 @@ class BookReportTest : public ReportDatabaseTest {
 protected:
     void SetUp() override {
         ReportDatabaseTest::SetUp();
-        const std::pair<const char*, std::pair<const char*, int>> types[] = {
-            {"sale", {"Sales", 1}},          {"purchase", {"Purchase", 0}},
-            {"payment_received", {"Payment Received", 1}}, {"party_payment", {"Party Payment", 0}},
-            {"cash_in", {"Cash In", 1}},     {"cash_out", {"Cash Out", 0}},
-            {"expense", {"Expense", 0}},     {"other_income", {"Other Income", 1}},
-            {"fund_transfer", {"Fund Transfer", 1}}};
-        for (const auto& [key, nameCredit] : types)
-            database.download("transaction_type", QStringLiteral("tt-") + key,
-                              QJsonObject{{"name", nameCredit.first}, {"content_key", key},
-                                          {"is_credit", nameCredit.second}, {"is_stock_change", 0}});
-        payMode("pm-cash", "Cash", "cash");
-        payMode("pm-bank", "Bank", "bank");
-        payMode("pm-due", "Due", "due");
+        testing_support::downloadTransactionTypes(
+            *database.db, {"sale", "purchase", "payment_received", "party_payment", "cash_in", "cash_out", "expense",
+                           "other_income", "fund_transfer"});
+        testing_support::downloadMasterRows(*database.db, "mst_tbl_payment_mode",
+                                            testing_support::globalPayModeRows({"cash", "bank", "due"}));
 
         // Before the period (10 March 00:00).
         money("s0", "sale", local(2026, 3, 5, 12), "pm-cash", {{"cash", 70}});

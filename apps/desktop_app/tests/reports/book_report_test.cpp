@@ -35,7 +35,7 @@ TEST_F(BookReportTest, TheCashBookFollowsTheCashPayModeAndItsTransfers) {
     const QList<DayAndCashBookRow> rows = book(false, period);
     expectBook(rows, {{"Opening Balance", 0, 0, 175},
                       {"Cash Out", 0, 10, 165},
-                      {"Sales", 60, 0, 225},
+                      {"Sale", 60, 0, 225},
                       {"Payment Received", 30, 0, 255},
                       {"Expense", 0, 15, 240},
                       {" From Cash To Bank", 0, 500, -260},
@@ -53,8 +53,8 @@ TEST_F(BookReportTest, TheDayBookCountsFullValuesAndBothLegsAndItsOpeningLeavesT
     const QList<DayAndCashBookRow> rows = book(true, period);
     expectBook(rows, {{"Opening Balance", 0, 0, 75},
                       {"Cash Out", 0, 10, 65},
-                      {"Sales", 100, 0, 165},
-                      {"Sales", 80, 0, 245},
+                      {"Sale", 100, 0, 165},
+                      {"Sale", 80, 0, 245},
                       {"Purchase", 0, 250, -5},
                       {"Payment Received", 30, 0, 25},
                       {"Expense", 0, 15, 10},

@@ -21,6 +21,7 @@
 #include "stock/data/stock_repository.h"
 
 #include "profit_loss_fixture.h"
+#include "testing/master_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -36,19 +37,10 @@ class BooksTest : public ProfitDatabaseTest {
 protected:
     void SetUp() override {
         ProfitDatabaseTest::SetUp();
-        // The types under their display names, as the server sends them (the totals compare names).
-        for (const auto& [id, key, name, credit] : std::vector<std::tuple<QString, QString, QString, int>>{
-                 {"tt-sale", "sale", "Sale", 1},
-                 {"tt-sr", "sale_return", "Sale Return", 0},
-                 {"tt-expense", "expense", "Expense", 0},
-                 {"tt-income", "other_income", "Other Income", 1},
-                 {"tt-purchase", "purchase", "Purchase", 0},
-                 {"tt-received", "payment_received", "Payment Received", 1},
-                 {"tt-cash-in", "cash_in", "Cash In", 1},
-                 {"tt-open", "bank_opening", "Bank Opening", 1}})
-            database.download("transaction_type", id,
-                              QJsonObject{{"name", name}, {"content_key", key}, {"is_credit", credit},
-                                          {"is_stock_change", key.startsWith("sale") || key == "purchase" ? 1 : 0}});
+        // The types under their names, as the server sends them (the totals compare names).
+        testing_support::downloadTransactionTypes(
+            *database.db, {"sale", "sale_return", "expense", "other_income", "purchase", "payment_received", "cash_in",
+                           "bank_opening"});
         database.download("party_types", "pt-supplier", QJsonObject{{"name", "Supplier"}, {"content_key", "supplier"}});
         database.download("parties", "su-1",
                           QJsonObject{{"name", "Rahim Traders"}, {"phone", "01722222222"}, {"company_name", ""},
@@ -145,7 +137,7 @@ protected:
         e.createdBy = kUser;
         e.createdAt = date;
         const auto written = ownerCashInRepository.insertOwnerCashIn(
-            e, cash::ownerCashMoneyRow(std::nullopt, "tt-cash-in", e, true, kBusiness, kUser));
+            e, cash::ownerCashMoneyRow(std::nullopt, "tt-cash_in", e, true, kBusiness, kUser));
         ASSERT_TRUE(written.ok()) << written.failureText().toStdString();
     }
 

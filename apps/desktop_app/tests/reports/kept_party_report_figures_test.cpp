@@ -123,9 +123,9 @@ protected:
         product("p-1", "Paracetamol");
         product("p-2", "Saline");
         // Openings, one dated after every period.
-        money("t-ob-c1", "tt-customer-opening", at(2025, 1, 1), {{"customer_id", "c-1"}, {"receivable", 500}});
-        money("t-ob-c2", "tt-customer-opening", at(2025, 1, 2), {{"customer_id", "c-2"}, {"advance_receive", 40}});
-        money("t-ob-s1", "tt-supplier-opening", at(2026, 6, 1),
+        money("t-ob-c1", "tt-customer_opening", at(2025, 1, 1), {{"customer_id", "c-1"}, {"receivable", 500}});
+        money("t-ob-c2", "tt-customer_opening", at(2025, 1, 2), {{"customer_id", "c-2"}, {"advance_receive", 40}});
+        money("t-ob-s1", "tt-supplier_opening", at(2026, 6, 1),
               {{"supplier_id", "s-1"}, {"payable", 300}, {"advance_pay", 20}});
         // Two purchases of batch B1 (the later one prices it), one of B2, a line without a batch.
         money("t-pu-1", "tt-purchase", at(2026, 2, 1, 10),
@@ -150,12 +150,14 @@ protected:
         money("t-sa-late", "tt-sale", at(2026, 3, 20), {{"customer_id", "c-2"}, {"receivable", 99}});
         line("l-sa-late", "t-sa-late", "p-2", 1, 99);
         // Returns, payments both ways, a row naming two parties, a row naming one party twice.
-        money("t-sr-1", "tt-sale-return", at(2026, 3, 14, 12), {{"customer_id", "c-1"}, {"payable", 45}});
+        money("t-sr-1", "tt-sale_return", at(2026, 3, 14, 12), {{"customer_id", "c-1"}, {"payable", 45}});
         line("l-sr-1", "t-sr-1", "p-1", 1, 55, "B1");
-        money("t-pr-1", "tt-purchase-return", at(2026, 2, 15), {{"supplier_id", "s-1"}, {"receivable", 40}});
+        money("t-pr-1", "tt-purchase_return", at(2026, 2, 15), {{"supplier_id", "s-1"}, {"receivable", 40}});
         line("l-pr-1", "t-pr-1", "p-2", 1, 15);
-        money("t-rcv-1", "tt-received", at(2026, 3, 1), {{"customer_id", "c-1"}, {"cash", 100}, {"payment_discount", 5}});
-        money("t-paid-1", "tt-paid", at(2026, 3, 2), {{"supplier_id", "s-1"}, {"cash", 60}, {"payment_discount", 2.5}});
+        money("t-rcv-1", "tt-payment_received", at(2026, 3, 1),
+              {{"customer_id", "c-1"}, {"cash", 100}, {"payment_discount", 5}});
+        money("t-paid-1", "tt-party_payment", at(2026, 3, 2),
+              {{"supplier_id", "s-1"}, {"cash", 60}, {"payment_discount", 2.5}});
         money("t-both", "tt-sale", at(2026, 3, 5), {{"customer_id", "c-3"}, {"supplier_id", "s-2"}, {"receivable", 20}});
         line("l-both", "t-both", "p-2", 1, 20, "B1");
         money("t-same", "tt-purchase", at(2026, 3, 6), {{"customer_id", "s-2"}, {"supplier_id", "s-2"}, {"payable", 15}});
@@ -164,7 +166,7 @@ protected:
         line("l-none", "t-none", "p-2", 2, 4);
         money("t-other", "tt-sale", at(2026, 3, 8), {{"customer_id", "o-1"}, {"receivable", 7}});
         line("l-other", "t-other", "p-2", 1, 7);
-        money("t-exp", "tt-opening-entry", at(2026, 3, 9), {{"customer_id", "c-1"}, {"payable", 1000}});
+        money("t-exp", "tt-product_opening_entry", at(2026, 3, 9), {{"customer_id", "c-1"}, {"payable", 1000}});
         line("l-exp", "t-exp", "p-2", 100, 1);
     }
 
@@ -238,7 +240,7 @@ TEST_F(KeptPartyReportFigures, EachReportEqualsItsSumOverTheRows) {
     database.sql("UPDATE \"transaction\" SET transaction_date = ? WHERE id = 't-sa-1'", {at(2026, 3, 12, 7)});
     database.sql("UPDATE \"transaction\" SET customer_id = 'c-1', cash = 12.25 WHERE id = 't-sa-2'");
     database.sql("UPDATE \"transaction\" SET supplier_id = 'c-3' WHERE id = 't-both'");
-    database.sql("UPDATE \"transaction\" SET transaction_type_id = 'tt-sale-return' WHERE id = 't-sa-3'");
+    database.sql("UPDATE \"transaction\" SET transaction_type_id = 'tt-sale_return' WHERE id = 't-sa-3'");
     database.sql("UPDATE \"transaction\" SET transaction_date = NULL WHERE id IN ('t-ob-c2', 't-sa-old')");
     expectBothWaysAlike("money rows edited");
     // Stock rows: quantity, price and batch edited, one moved to another money row.
@@ -266,9 +268,9 @@ TEST_F(KeptPartyReportFigures, EachReportEqualsItsSumOverTheRows) {
     database.sql("DELETE FROM \"transaction\" WHERE id = 't-paid-1'");
     expectBothWaysAlike("stock rows and a payment deleted");
     // A type's kind changed: every row of it counts as the other kind.
-    database.sql("UPDATE transaction_type SET content_key = 'purchase' WHERE id = 'tt-purchase-return'");
+    database.sql("UPDATE transaction_type SET content_key = 'purchase' WHERE id = 'tt-purchase_return'");
     expectBothWaysAlike("a type's kind changed");
-    database.sql("DELETE FROM transaction_type WHERE id = 'tt-sale-return'");
+    database.sql("DELETE FROM transaction_type WHERE id = 'tt-sale_return'");
     expectBothWaysAlike("a type deleted");
 }
 

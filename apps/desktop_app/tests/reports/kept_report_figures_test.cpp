@@ -14,6 +14,7 @@
 #include "sale_purchase_fixture.h"
 
 #include "database/engine/item_figures.h"
+#include "testing/master_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -648,9 +649,15 @@ protected:
         // too (listed for both parties).
         put("purchase_returns", "pr-1", {{"return_no", "PR-1"}, {"return_date", double(dayAt(3, 14))},
                                          {"total_amount", 30}, {"supplier_id", "c-karim"}, {"payment_mode_id", "pm-cash"}});
-        put("transaction", "t-pr-1", {{"transaction_type_id", "tt-purchase-return"}, {"transaction_date", double(dayAt(3, 14))},
-                                      {"reference_no", "pr-1"}, {"supplier_id", "c-karim"}, {"total_amount", 30},
-                                      {"purchase_return_additional_charges", 4.5}, {"cash", 10}, {"payment_mode_id", "pm-cash"}});
+        put("transaction", "t-pr-1",
+            {{"transaction_type_id", "tt-purchase_return"},
+             {"transaction_date", double(dayAt(3, 14))},
+             {"reference_no", "pr-1"},
+             {"supplier_id", "c-karim"},
+             {"total_amount", 30},
+             {"purchase_return_additional_charges", 4.5},
+             {"cash", 10},
+             {"payment_mode_id", "pm-cash"}});
         put("transaction_detail", "td-pr-1", {{"transaction_id", "t-pr-1"}, {"reference_no", "b-1-l0"},
                                               {"product_id", "p-alpha"}, {"quantity", 2}, {"unit_price", 15}, {"total_amount", 30}});
         put("transaction", "t-s-2", {{"transaction_type_id", "tt-sale"}, {"transaction_date", double(dayAt(3, 14))},
@@ -689,14 +696,8 @@ protected:
         // The money of the cash side: the global cash pay mode of the Cash Book, a bank and a mobile
         // account, every kind of money row in and out of them (two of one voucher, one of no cash,
         // one before the year, another business's), transfers, and registers of the user.
-        const std::vector<std::tuple<const char*, const char*, int>> cashKinds{
-            {"expense", "Expense", 0},         {"other_income", "Other Income", 1},
-            {"cash_in", "Cash In", 1},         {"cash_out", "Cash Out", 0},
-            {"payment_received", "Payment Received", 1}, {"party_payment", "Party Payment", 0},
-            {"fund_transfer", "Fund Transfer", 1}};
-        for (const auto& [key, name, credit] : cashKinds)
-            put("transaction_type", QStringLiteral("tt-") + key,
-                {{"name", name}, {"content_key", key}, {"is_credit", credit}, {"is_stock_change", 0}}, false);
+        testing_support::downloadTransactionTypes(*database.db, {"expense", "other_income", "cash_in", "cash_out",
+                                                                 "payment_received", "party_payment", "fund_transfer"});
         put("mst_tbl_payment_mode", "pm-gcash", {{"name", "Cash"}, {"content_key", "cash"}, {"is_global", 1}});
         put("mst_tbl_payment_mode", "pm-bank", {{"name", "Bank"}, {"content_key", "bank"}, {"is_global", 1}});
         put("mst_tbl_payment_mode", "pm-bkash", {{"name", "bKash"}, {"content_key", "mobile_banking"}, {"is_global", 1}});
@@ -1318,10 +1319,11 @@ TEST_F(KeptReportFigures, EveryConvertedReportEqualsItsSumOverTheRows) {
     database.sql("UPDATE sales SET payment_mode_id = 'pm-bkash' WHERE id = 's-10'");
     database.sql("UPDATE expenses SET payment_mode_id = 'pm-cash' WHERE id = 'ex-2'");
     database.sql("UPDATE cash_register SET deleted_at = 5 WHERE id = 'reg-3'");
-    database.sql("INSERT INTO \"transaction\" (id, transaction_type_id, transaction_date, reference_no, payment_mode_id, "
-                 "cash, business_id, created_by, created_at) VALUES ('m-ci-1', 'tt-cash-in', ?, 'ci-1', 'pm-gcash', 60, "
-                 "?, 'u-1', 1)",
-                 {ms(local(2026, 3, 14, 1)), kBusiness});
+    database.sql(
+        "INSERT INTO \"transaction\" (id, transaction_type_id, transaction_date, reference_no, payment_mode_id, "
+        "cash, business_id, created_by, created_at) VALUES ('m-ci-1', 'tt-cash_in', ?, 'ci-1', 'pm-gcash', 60, "
+        "?, 'u-1', 1)",
+        {ms(local(2026, 3, 14, 1)), kBusiness});
     expectBothWaysAlike("cash money rows deleted and added, a transfer and a register deleted");
     database.sql("DELETE FROM sales WHERE id = 's-2'");
     database.sql("DELETE FROM \"transaction\" WHERE id = 't-s-2'");

@@ -4,6 +4,7 @@
 #include "report_fixture.h"
 
 #include "parties/data/party_repository.h"
+#include "testing/master_rows.h"
 
 #include <QJsonObject>
 
@@ -15,21 +16,9 @@ protected:
         ReportDatabaseTest::SetUp();
         database.download("party_types", "pt-customer", QJsonObject{{"name", "Customer"}, {"content_key", "customer"}});
         database.download("party_types", "pt-supplier", QJsonObject{{"name", "Supplier"}, {"content_key", "supplier"}});
-        const std::vector<std::tuple<const char*, const char*, const char*, bool>> types{
-            {"tt-sale", "Sale", "sale", true},
-            {"tt-purchase", "Purchase", "purchase", false},
-            {"tt-sale-return", "Sale Return", "sale_return", false},
-            {"tt-purchase-return", "Purchase Return", "purchase_return", true},
-            {"tt-received", "Payment Received", "payment_received", true},
-            {"tt-paid", "Party Payment", "party_payment", false},
-            {"tt-customer-opening", "Customer Opening", "customer_opening", true},
-            {"tt-supplier-opening", "Supplier Opening", "supplier_opening", false},
-            {"tt-opening-entry", "Opening Entry", "product_opening_entry", false},
-        };
-        for (const auto& [id, name, key, credit] : types)
-            database.download("transaction_type", id,
-                              QJsonObject{{"name", name}, {"content_key", key}, {"is_credit", credit},
-                                          {"is_stock_change", false}});
+        testing_support::downloadTransactionTypes(
+            *database.db, {"sale", "purchase", "sale_return", "purchase_return", "payment_received", "party_payment",
+                           "customer_opening", "supplier_opening", "product_opening_entry"});
         database.download("product_categories", "cat-1",
                           QJsonObject{{"name", "Grocery"}, {"is_global", 1}, {"is_parent", 1}, {"created_by", "u-1"},
                                       {"created_at", 1}});

@@ -71,14 +71,15 @@ protected:
         fourParties();
         product("p-1", "Rice", 5);
         const qint64 day = ms(local(2026, 3, 2, 10));
-        money("t-open", "tt-customer-opening", ms(local(2025, 1, 1)), {{"customer_id", "c-1"}, {"receivable", 500}});
+        money("t-open", "tt-customer_opening", ms(local(2025, 1, 1)), {{"customer_id", "c-1"}, {"receivable", 500}});
         sale("sale-1", "INV-1", "c-1", day);
         money("t-1", "tt-sale", day, {{"customer_id", "c-1"}, {"reference_no", "sale-1"}, {"cash", 400}, {"receivable", 300}});
         line("d-1", "t-1", "p-1", 2, 350, "B1");
         money("t-2", "tt-sale", day, {{"customer_id", "c-2"}, {"receivable", 100}});
         money("t-3", "tt-purchase", day, {{"supplier_id", "s-1"}, {"payable", 250}});
         line("d-2", "t-3", "p-1", 10, 125, "B1");
-        money("t-4", "tt-received", day + 60000, {{"customer_id", "c-1"}, {"cash", 100}, {"payment_discount", 20}});
+        money("t-4", "tt-payment_received", day + 60000,
+              {{"customer_id", "c-1"}, {"cash", 100}, {"payment_discount", 20}});
         services.print = printer.function();
     }
     // A screen whose state object reads the parties.

@@ -54,9 +54,9 @@ protected:
 // Opening receivable 500, a due sale of 300 and a payment of 100 cash with 20 discount: 680 owed.
 TEST_F(PartyReportQueryTest, TheWorkedExampleOwes680AndLaterSalesWaitWhileOpeningsCountWhateverTheirDate) {
     party("c-1", "Rahim");
-    money("t-open", "tt-customer-opening", ms(local(2026, 3, 20)), {{"customer_id", "c-1"}, {"receivable", 500}});
+    money("t-open", "tt-customer_opening", ms(local(2026, 3, 20)), {{"customer_id", "c-1"}, {"receivable", 500}});
     money("t-sale", "tt-sale", ms(local(2026, 3, 5)), {{"customer_id", "c-1"}, {"receivable", 300}});
-    money("t-pay", "tt-received", ms(local(2026, 3, 6)),
+    money("t-pay", "tt-payment_received", ms(local(2026, 3, 6)),
           {{"customer_id", "c-1"}, {"cash", 100}, {"payment_discount", 20}});
     money("t-later", "tt-sale", ms(local(2026, 3, 16)), {{"customer_id", "c-1"}, {"receivable", 1000}});
 
@@ -100,8 +100,8 @@ TEST_F(PartyReportQueryTest, EveryPartyIsListedOnceWithItsKindsAndAPartyNamedOnB
                                   {"party_type_id", "pt-gone"}, {"business_id", kBusiness}, {"created_by", "u-1"},
                                   {"created_at", 1}});
     money("t-1", "tt-purchase", ms(local(2026, 3, 2)), {{"supplier_id", "s-1"}, {"payable", 700}});
-    money("t-2", "tt-paid", ms(local(2026, 3, 3)), {{"supplier_id", "s-1"}, {"cash", 200}});
-    money("t-3", "tt-supplier-opening", ms(local(2025, 1, 1)), {{"supplier_id", "s-1"}, {"payable", 50}});
+    money("t-2", "tt-party_payment", ms(local(2026, 3, 3)), {{"supplier_id", "s-1"}, {"cash", 200}});
+    money("t-3", "tt-supplier_opening", ms(local(2025, 1, 1)), {{"supplier_id", "s-1"}, {"payable", 50}});
     money("t-4", "tt-sale", ms(local(2026, 3, 2)), {{"customer_id", "c-1"}, {"supplier_id", "c-1"}, {"receivable", 40}});
     const QList<AllPartyReportRow> rows = allParties(ms(local(2026, 3, 14)));
     ASSERT_EQ(rows.size(), 3) << "the party without a party type is left out";
@@ -171,7 +171,7 @@ TEST_F(PartyReportQueryTest, TheStatementGroupsByTypeDateAndVoucherWithinInclusi
     sale("sale-1", "INV-1", "c-1", from);
     money("t-1", "tt-sale", from, {{"customer_id", "c-1"}, {"reference_no", "sale-1"}, {"cash", 400}, {"receivable", 600}});
     money("t-1b", "tt-sale", from, {{"customer_id", "c-1"}, {"reference_no", "sale-1"}, {"cash", 10}});
-    money("t-2", "tt-received", to, {{"customer_id", "c-1"}, {"cash", 500}, {"payment_discount", 50}});
+    money("t-2", "tt-payment_received", to, {{"customer_id", "c-1"}, {"cash", 500}, {"payment_discount", 50}});
     money("t-3", "tt-sale", from - 1, {{"customer_id", "c-1"}, {"receivable", 5}});
     money("t-4", "tt-sale", to + 1, {{"customer_id", "c-1"}, {"receivable", 5}});
     const QList<PartyStatementRow> rows = statement("c-1", from, to);
@@ -208,7 +208,7 @@ TEST_F(PartyReportQueryTest, DetailsFoldTheTransactionsAndKeepEqualGoodsLinesApa
     line("d-1", "t-1", "p-1", 2, 50);
     line("d-2", "t-1", "p-1", 2, 50);  // the same as d-1
     line("d-3", "t-1", {}, 1, 200, {}, {{"service_id", "sv-1"}});
-    money("t-2", "tt-received", day + 10, {{"customer_id", "c-1"}, {"cash", 500}, {"payment_discount", 50}});
+    money("t-2", "tt-payment_received", day + 10, {{"customer_id", "c-1"}, {"cash", 500}, {"payment_discount", 50}});
 
     const qint64 from = ms(local(2026, 3, 1)), to = ms(local(2026, 3, 14, 23, 59, 59, 999));
     const QList<PartyStatementRow> rows = answerOf<PartyStatementRow>(
@@ -255,9 +255,9 @@ TEST_F(PartyReportQueryTest, ABatchBoughtTwiceIsCountedOnce) {
     line("s-1", "t-sell", "p-1", 3, 55, "B1");
     line("s-2", "t-sell", "p-2", 2, 20);          // no batch: its own price
     line("s-3", "t-sell", "p-2", 1, 25, "GONE");  // a batch never bought: its own price
-    money("t-back", "tt-sale-return", day + 3, {{"customer_id", "c-1"}});
+    money("t-back", "tt-sale_return", day + 3, {{"customer_id", "c-1"}});
     line("r-1", "t-back", "p-1", 1, 55, "B1");
-    money("t-open", "tt-opening-entry", day, {{"supplier_id", "s-1"}});
+    money("t-open", "tt-product_opening_entry", day, {{"supplier_id", "s-1"}});
     line("o-1", "t-open", "p-1", 100, 1, "B1");
 
     const qint64 from = ms(local(2026, 3, 1)), to = ms(local(2026, 3, 14, 23, 59, 59, 999));

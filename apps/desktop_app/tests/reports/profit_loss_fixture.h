@@ -10,6 +10,7 @@
 #include "sales/data/sale_repository.h"
 
 #include "report_fixture.h"
+#include "testing/master_rows.h"
 
 #include <QJsonObject>
 
@@ -54,15 +55,9 @@ class ProfitDatabaseTest : public report_test::ReportDatabaseTest {
 protected:
     void SetUp() override {
         ReportDatabaseTest::SetUp();
-        for (const auto& [id, key, credit] : std::vector<std::tuple<QString, QString, int>>{
-                 {"tt-sale", "sale", 1}, {"tt-sr", "sale_return", 0}, {"tt-expense", "expense", 0},
-                 {"tt-income", "other_income", 1}})
-            database.download("transaction_type", id,
-                              QJsonObject{{"name", key}, {"content_key", key}, {"is_credit", credit},
-                                          {"is_stock_change", key.startsWith("sale") ? 1 : 0}});
-        database.download("mst_tbl_payment_mode", "pm-cash",
-                          QJsonObject{{"name", "Cash"}, {"content_key", "cash"}, {"is_global", 1}, {"created_by", kUser},
-                                      {"created_at", 1}});
+        testing_support::downloadTransactionTypes(*database.db, {"sale", "sale_return", "expense", "other_income"});
+        testing_support::downloadMasterRows(*database.db, "mst_tbl_payment_mode",
+                                            testing_support::globalPayModeRows({"cash"}));
         database.download("party_types", "pt-customer",
                           QJsonObject{{"name", "Customer"}, {"content_key", "customer"}});
         database.download("parties", "cu-1",
@@ -260,7 +255,7 @@ protected:
     void income(const QString& id, double amount, qint64 date, const QString& typeId = "it-commission") {
         const expenses::ExpenseIncomeEntry e = entry(id, amount, date, typeId);
         const auto written = expensesRepository.insertIncome(
-            e, expenses::expenseIncomeMoneyRow(std::nullopt, "tt-income", e, expenses::EntryKind::otherIncome,
+            e, expenses::expenseIncomeMoneyRow(std::nullopt, "tt-other_income", e, expenses::EntryKind::otherIncome,
                                                kBusiness, kUser));
         EXPECT_TRUE(written.ok()) << written.failureText().toStdString();
     }

@@ -2,6 +2,7 @@
 // A small shop for the sales and purchase reports: two brands, products of both, sales and
 // purchases with their lines, returns, money rows and stock rows, written as downloads.
 #include "report_fixture.h"
+#include "testing/master_rows.h"
 
 #include <QJsonArray>
 
@@ -21,16 +22,7 @@ protected:
         put("product_categories", "cat-soap", {{"name", "Soap"}, {"is_global", 0}, {"is_parent", 1}});
         put("product_brands", "br-zen", {{"name", "Zen"}, {"is_global", 0}});
         put("product_brands", "br-acme", {{"name", "Acme"}, {"is_global", 0}});
-        const std::vector<std::pair<QString, QString>> types{{"tt-sale", "sale"},
-                                                             {"tt-sale-return", "sale_return"},
-                                                             {"tt-purchase", "purchase"},
-                                                             {"tt-purchase-return", "purchase_return"}};
-        const QStringList names{"Sale", "Sale Return", "Purchase", "Purchase Return"};
-        for (size_t i = 0; i < types.size(); ++i)
-            put("transaction_type", types[i].first,
-                {{"name", names[int(i)]}, {"content_key", types[i].second}, {"is_credit", i % 2 == 0},
-                 {"is_stock_change", 1}},
-                false);
+        testing_support::downloadTransactionTypes(*database.db, {"sale", "sale_return", "purchase", "purchase_return"});
     }
 
     // A row as the server sends it, with the owner columns filled.
@@ -94,8 +86,12 @@ protected:
             {{"sale_return_id", id}, {"sale_details_id", saleLine}, {"product_id", product}, {"unit_id", "u-pc"},
              {"quantity", quantity}, {"price", price}, {"invoice_no", "-"}});
         put("transaction", "t-" + id,
-            {{"transaction_type_id", "tt-sale-return"}, {"transaction_date", double(date)}, {"reference_no", id},
-             {"customer_id", customer}, {"total_amount", quantity * price}, {"cash", quantity * price},
+            {{"transaction_type_id", "tt-sale_return"},
+             {"transaction_date", double(date)},
+             {"reference_no", id},
+             {"customer_id", customer},
+             {"total_amount", quantity * price},
+             {"cash", quantity * price},
              {"payment_mode_id", "pm-cash"}});
         put("transaction_detail", "td-" + id,
             {{"transaction_id", "t-" + id}, {"reference_no", id + "-l0"}, {"product_id", product},

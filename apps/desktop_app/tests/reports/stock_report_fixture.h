@@ -6,6 +6,7 @@
 
 #include "cash/data/voucher_ledger.h"
 #include "report_fixture.h"
+#include "testing/master_rows.h"
 #include "testing/row_builders.h"
 
 #include <optional>
@@ -21,10 +22,8 @@ protected:
     void SetUp() override {
         report_test::pinTimeZone();
         report_test::fixNow(local(2026, 3, 14, 15, 30));
-        for (const char* key :
-             {"product_opening_entry", "purchase", "purchase_return", "sale", "sale_return", "product_damage"})
-            database.download("transaction_type", typeId(key),
-                              {{"name", key}, {"content_key", key}, {"is_credit", 0}, {"is_stock_change", 1}});
+        testing_support::downloadTransactionTypes(*database.db, {"product_opening_entry", "purchase", "purchase_return",
+                                                                 "sale", "sale_return", "product_damage"});
         database.download("mst_tbl_units", "unit-1",
                           {{"name", "Piece"}, {"short_name", "pc"}, {"is_global", 1}, {"created_by", "sys"},
                            {"created_at", 1}});

@@ -6,6 +6,7 @@
 #include "reports/state/user_wise_transaction_report_cubit.h"
 
 #include "report_fixture.h"
+#include "testing/master_rows.h"
 
 #include <optional>
 
@@ -15,14 +16,9 @@ class UserWiseReportTest : public ReportDatabaseTest {
 protected:
     void SetUp() override {
         ReportDatabaseTest::SetUp();
-        const std::pair<const char*, const char*> types[] = {
-            {"sale", "Sale"},           {"sale_return", "Sale Return"},     {"purchase", "Purchase"},
-            {"purchase_return", "Purchase Return"}, {"cash_in", "Cash In"}, {"cash_out", "Cash Out"},
-            {"expense", "Expense"},     {"other_income", "Other Income"},   {"party_payment", "Party Payment"},
-            {"payment_received", "Payment Received"}};
-        for (const auto& [key, name] : types)
-            database.download("transaction_type", QStringLiteral("tt-") + key,
-                              QJsonObject{{"name", name}, {"content_key", key}, {"is_credit", 1}, {"is_stock_change", 0}});
+        testing_support::downloadTransactionTypes(
+            *database.db, {"sale", "sale_return", "purchase", "purchase_return", "cash_in", "cash_out", "expense",
+                           "other_income", "party_payment", "payment_received"});
         database.download("parties", "cu-1", QJsonObject{{"name", "Karim"}, {"phone", "017"}, {"business_id", kBusiness}});
         database.download("parties", "su-1", QJsonObject{{"name", "Rafiq Traders"}, {"phone", "018"}, {"business_id", kBusiness}});
 

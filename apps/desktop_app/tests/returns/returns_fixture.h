@@ -8,6 +8,7 @@
 #include "sales/data/sale_rows.h"
 
 #include "testing/app_database.h"
+#include "testing/master_rows.h"
 #include "testing/row_builders.h"
 #include "testing/voucher_rows.h"
 
@@ -55,9 +56,7 @@ inline sales::SaleLine soldLine(const QString& id, const QString& productId, con
 class ReturnDatabase {
 public:
     explicit ReturnDatabase(bool withReturnType = true) {
-        if (withReturnType)
-            database.download("transaction_type", "tt-sr",
-                              {{"name", "Sale Return"}, {"content_key", "sale_return"}, {"is_credit", 0}, {"is_stock_change", 1}});
+        if (withReturnType) testing_support::downloadTransactionTypes(*database.db, {"sale_return"});
         using namespace database;
         sales::Sale sale;
         sale.id = "sa-1";

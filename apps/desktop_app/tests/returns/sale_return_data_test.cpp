@@ -72,7 +72,7 @@ TEST(SaleReturnBuilders, TheMoneyRowSplitsTheRefundIntoPayableAdvanceAndCash) {
         const SaleReturnDraft d = draft({QuickSaleReturnLine(quickLine("ql-1", 2, 50))}, {}, c.paid);
         const SaleReturn saving = buildSaleReturn(d, std::nullopt);
         ASSERT_DOUBLE_EQ(saving.totalAmount, 100);
-        const cash::VoucherTransaction t = buildSaleReturnTransaction(d, saving, "tt-sr", std::nullopt);
+        const cash::VoucherTransaction t = buildSaleReturnTransaction(d, saving, "tt-sale_return", std::nullopt);
         EXPECT_EQ(t.payable, c.payable) << "paid " << c.paid;
         EXPECT_EQ(t.advancePay, c.advance) << "paid " << c.paid;
         EXPECT_EQ(t.cash, c.paid) << "paid " << c.paid;
@@ -147,7 +147,7 @@ TEST_F(SaleReturnRepositoryTest, ASaveWritesEveryRowOfTheReturnInOneBatch) {
               (QStringList{"rs-1", "rs-2"}));
     EXPECT_EQ(db.row("SELECT transaction_type_id, reference_no, total_amount, payable, advance_pay, cash, "
                      "sales_return_additional_charges FROM \"transaction\""),
-              (QVariantList{"tt-sr", saved.id, 715.0, 685.0, 0.0, 30.0, 15.0}));
+              (QVariantList{"tt-sale_return", saved.id, 715.0, 685.0, 0.0, 30.0, 15.0}));
     // 1 box of 12 pieces at 600 comes back as 12 pieces at 50.
     EXPECT_EQ(db.row("SELECT quantity, unit_price, batch_no FROM transaction_detail WHERE reference_no = 'rl-1'"),
               (QVariantList{12.0, 50.0, "B-sd-box"}));

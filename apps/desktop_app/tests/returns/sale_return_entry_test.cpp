@@ -4,6 +4,7 @@
 #include "core/network/network_failure.h"
 #include "returns/state/sale_return_entry_cubit.h"
 #include "testing/event_loop.h"
+#include "testing/master_rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -281,13 +282,17 @@ TEST_F(SaleReturnEntryTest, AQuickLineNeedsTheGeneralCustomerAndStaysWithinTheLa
 
     // Bought since at an MRP of 90: the last purchase's MRP (downloads wait for an empty queue).
     db.database.sql("DELETE FROM ps_crud");
-    db.database.download("transaction_type", "tt-pu", {{"name", "Purchase"}, {"content_key", "purchase"}, {"is_credit", 0}});
+    testing_support::downloadTransactionTypes(*db.database.db, {"purchase"});
     db.database.download("purchase_details", "pd-1",
                          {{"quantity", 1}, {"price", 1}, {"product_id", "pr-box"}, {"purchase_id", "pu-1"},
                           {"unit_id", "un-box"}, {"mrp_price", 90}, {"business_id", kBusiness}, {"created_by", "u"},
                           {"created_at", 1}});
-    db.database.download("transaction", "t-pu", {{"transaction_type_id", "tt-pu"}, {"transaction_date", 5},
-                                                 {"business_id", kBusiness}, {"created_by", "u"}, {"created_at", 5}});
+    db.database.download("transaction", "t-pu",
+                         {{"transaction_type_id", "tt-purchase"},
+                          {"transaction_date", 5},
+                          {"business_id", kBusiness},
+                          {"created_by", "u"},
+                          {"created_at", 5}});
     db.database.download("transaction_detail", "td-pu",
                          {{"transaction_id", "t-pu"}, {"product_id", "pr-box"}, {"quantity", 1}, {"unit_price", 60},
                           {"total_amount", 60}, {"reference_no", "pd-1"}, {"business_id", kBusiness},

@@ -9,6 +9,7 @@
 #include "settings/data/pay_mode_models.h"
 
 #include "testing/app_database.h"
+#include "testing/master_rows.h"
 #include "testing/row_builders.h"
 #include "testing/voucher_rows.h"
 
@@ -37,9 +38,7 @@ struct Write {
 class SaleDatabase {
 public:
     explicit SaleDatabase(bool withSaleType = true) {
-        if (withSaleType)
-            database.download("transaction_type", "tt-sale",
-                              {{"name", "Sale"}, {"content_key", "sale"}, {"is_credit", 1}, {"is_stock_change", 1}});
+        if (withSaleType) testing_support::downloadTransactionTypes(*database.db, {"sale"});
         using namespace database;
         // One box holds twelve pieces.
         testing_support::seedBoxOfTwelvePieces(*database.client, kUser);

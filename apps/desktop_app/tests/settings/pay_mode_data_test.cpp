@@ -142,13 +142,13 @@ TEST(PayModeLedger, OpeningRowPeriodBoundsAndRunningBalance) {
     Ledger db;
     db.payMode("pm-cash", "Cash", "cash", true, 100.0);
     db.payMode("pm-bank", "Bank", "bank", false);
-    db.type("tt-open", "bank_opening", true);
-    db.transaction("t-open", "tt-open", "pm-cash", 5, "pm-cash", 100);
+    db.types({"bank_opening"});
+    db.transaction("t-open", "tt-bank_opening", "pm-cash", 5, "pm-cash", 100);
     db.sale("s0", "pm-cash", kStart - 1, 150, 100.0);  // before the period: opening
     db.transfer("c0", "pm-cash", "pm-bank", kStart - 500, 30);
     db.sale("s2", "pm-cash", kStart, 1000, 600.0);  // at the start bound: in the period
     db.cashMove("ci1", true, "pm-cash", kStart + 10, 40);
-    db.transaction("t-ci1-b", "tt-cash-in", "ci1", kStart + 10, "pm-cash");  // a second money row
+    db.transaction("t-ci1-b", "tt-cash_in", "ci1", kStart + 10, "pm-cash");  // a second money row
     db.expense("e2", "pm-cash", kStart + 20, 20);
     db.expense("e1", "pm-cash", kStart + 20, 10);
     db.transfer("c1", "pm-cash", "pm-bank", kStart + 30, 500);
@@ -305,7 +305,7 @@ TEST(PayModeLabels, InflowAndOutflowTests) {
 
 cash::VoucherTransaction openingOf(const QString& payModeId, double amount) {
     return cash::VoucherTransaction{.id = "t-open-" + payModeId,
-                                    .transactionTypeId = "tt-open",
+                                    .transactionTypeId = "tt-bank_opening",
                                     .transactionDate = 1,
                                     .referenceNo = payModeId,
                                     .note = QString(),
@@ -318,7 +318,7 @@ cash::VoucherTransaction openingOf(const QString& payModeId, double amount) {
 
 TEST(PayModeRepository, WritesThePayModeWithItsOpeningTransaction) {
     Ledger db;
-    db.type("tt-open", "bank_opening", true);
+    db.types({"bank_opening"});
     const PayMode bank{.id = "pm-1",
                        .createdBy = "u-1",
                        .createdAt = 1,

@@ -5,6 +5,7 @@
 #include "settings/data/pay_mode_repository.h"
 #include "database/generated/rows.h"
 #include "settings_fixture.h"
+#include "testing/master_rows.h"
 #include "testing/row_builders.h"
 
 #include <QString>
@@ -29,17 +30,8 @@ struct Ledger : settings_test::SettingsDatabase {
     inline static const QString kBusiness = QStringLiteral("b-1");
 
     Ledger() : repository(*client), transactions(*client) {
-        type("tt-sale", "sale", true);
-        type("tt-sale-return", "sale_return", false);
-        type("tt-purchase", "purchase", false);
-        type("tt-purchase-return", "purchase_return", true);
-        type("tt-receive", "payment_received", true);
-        type("tt-pay", "party_payment", false);
-        type("tt-cash-in", "cash_in", true);
-        type("tt-cash-out", "cash_out", false);
-        type("tt-expense", "expense", false);
-        type("tt-income", "other_income", true);
-        type("tt-fund", "fund_transfer", false);
+        types({"sale", "sale_return", "purchase", "purchase_return", "payment_received", "party_payment", "cash_in",
+               "cash_out", "expense", "other_income", "fund_transfer"});
         seed(database::PartyTableData({SEEDED_ROW_STAMP("p-1", kUser, 0, kBusiness), .name = "Rahim Traders",
                                        .companyName = "Rahim Traders Ltd", .phone = "01711111111", .address = "Khulna",
                                        .partyTypeId = "pt-1"}));
@@ -53,9 +45,14 @@ struct Ledger : settings_test::SettingsDatabase {
     void seed(const Row& row) {
         testing_support::seedRows(*client, row);
     }
-    void type(const QString& id, const QString& key, bool isCredit) {
-        seed(database::TransactionTypeTableData(
-            {.id = id, .name = key, .contentKey = key, .isCredit = isCredit, .isStockChange = false}));
+    // The server's transaction types of these content keys, written as rows like every row here.
+    void types(const QStringList& keys) {
+        for (const auto& [id, data] : testing_support::transactionTypeRows(keys))
+            seed(database::TransactionTypeTableData({.id = id,
+                                                     .name = data["name"].toString(),
+                                                     .contentKey = data["content_key"].toString(),
+                                                     .isCredit = data["is_credit"].toInt() == 1,
+                                                     .isStockChange = data["is_stock_change"].toInt() == 1}));
     }
     void payMode(const QString& id, const QString& name, const QString& key, bool global, QVariant opening = QVariant(),
                  QVariant accountNo = QVariant()) {
@@ -87,13 +84,13 @@ struct Ledger : settings_test::SettingsDatabase {
         seed(database::SaleReturnTableData({SEEDED_ROW_STAMP(id, kUser, 0, kBusiness), .returnNo = id,
                                             .returnDate = date, .totalAmount = paid, .totalPaid = paid,
                                             .customerId = QString("p-1"), .paymentModeId = payModeId}));
-        transaction("t-" + id, "tt-sale-return", id, date, payModeId);
+        transaction("t-" + id, "tt-sale_return", id, date, payModeId);
     }
     void purchaseReturn(const QString& id, const QString& payModeId, qint64 date, double paid) {
         seed(database::PurchaseReturnTableData({SEEDED_ROW_STAMP(id, kUser, 0, kBusiness), .returnNo = id,
                                                 .returnDate = date, .totalAmount = paid, .totalPaid = paid,
                                                 .supplierId = "p-1", .paymentModeId = payModeId}));
-        transaction("t-" + id, "tt-purchase-return", id, date, payModeId);
+        transaction("t-" + id, "tt-purchase_return", id, date, payModeId);
     }
     void expense(const QString& id, const QString& payModeId, qint64 date, double amount) {
         seed(database::ExpenseTableData({.id = id,
@@ -109,7 +106,7 @@ struct Ledger : settings_test::SettingsDatabase {
     void income(const QString& id, const QString& payModeId, qint64 date, double amount) {
         seed(database::OtherIncomeTableData({SEEDED_ROW_STAMP(id, kUser, 0, kBusiness), .date = date, .amount = amount,
                                              .othersTypeId = "ot-1", .paymentModeId = payModeId}));
-        transaction("t-" + id, "tt-income", id, date, payModeId);
+        transaction("t-" + id, "tt-other_income", id, date, payModeId);
     }
     // payment_type 1: received from the party; without a transaction row when `withTransaction` is false.
     void partyPayment(const QString& id, const QString& payModeId, qint64 date, double amount, bool received,
@@ -117,7 +114,8 @@ struct Ledger : settings_test::SettingsDatabase {
         seed(database::PartyPaymentTableData({SEEDED_ROW_STAMP(id, kUser, 0, kBusiness), .invoiceNo = id,
                                               .invoiceDate = date, .amount = amount, .paymentType = received ? 1 : 2,
                                               .partyId = "p-1", .paymentModeId = payModeId, .previousBalance = 0}));
-        if (withTransaction) transaction("t-" + id, received ? "tt-receive" : "tt-pay", id, date, payModeId);
+        if (withTransaction)
+            transaction("t-" + id, received ? "tt-payment_received" : "tt-party_payment", id, date, payModeId);
     }
     // Cash in and cash out rows have the same columns.
     template <class Row>
@@ -130,13 +128,13 @@ struct Ledger : settings_test::SettingsDatabase {
             seedCashRow<database::OwnerCashInTableData>(id, payModeId, date, amount);
         else
             seedCashRow<database::OwnerCashOutTableData>(id, payModeId, date, amount);
-        transaction("t-" + id, in ? "tt-cash-in" : "tt-cash-out", id, date, payModeId);
+        transaction("t-" + id, in ? "tt-cash_in" : "tt-cash_out", id, date, payModeId);
     }
     void transfer(const QString& id, const QString& from, const QString& to, qint64 date, double amount,
                   bool withTransaction = true) {
         seed(database::ContraTableData({SEEDED_ROW_STAMP(id, kUser, 0, kBusiness), .date = date,
                                         .fromPaymentModeId = from, .toPaymentModeId = to, .amount = amount}));
-        if (withTransaction) transaction("t-" + id, "tt-fund", id, date);
+        if (withTransaction) transaction("t-" + id, "tt-fund_transfer", id, date);
     }
     qint64 count(const QString& query, const QVariantList& params = {}) {
         const auto row = client->getFirstOrNull(query, params);

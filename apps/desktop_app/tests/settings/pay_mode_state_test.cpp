@@ -110,7 +110,7 @@ TEST(PayModeEntryForm, KindOfAStoredPayModeAndFieldsKeptPerKind) {
 
 TEST(PayModeEntryCubit, AddChecksCashNamesAndWritesTheOpeningTransaction) {
     Ledger db;
-    db.type("tt-open", "bank_opening", true);
+    db.types({"bank_opening"});
     db.payMode("pm-cash", "Cash", "cash", true);
     PayModeEntryCubit cubit(db.repository, db.transactions, kAuthor, std::nullopt);
     EXPECT_EQ(cubit.state().kind, PayModeKind::cash);
@@ -140,9 +140,9 @@ TEST(PayModeEntryCubit, AddChecksCashNamesAndWritesTheOpeningTransaction) {
 
 TEST(PayModeEntryCubit, EditInsertsUpdatesOrDeletesTheOpeningTransaction) {
     Ledger db;
-    db.type("tt-open", "bank_opening", true);
+    db.types({"bank_opening"});
     db.payMode("pm-1", "City", "bank", false, 300.0, "0123");
-    db.transaction("t-open", "tt-open", "pm-1", 0, "pm-1", 300);
+    db.transaction("t-open", "tt-bank_opening", "pm-1", 0, "pm-1", 300);
     db.payMode("pm-2", "Bkash", "mobile_banking", false);
     auto stored = [&](const QString& id) { return db.repository.readPayModes().value()[id == "pm-1" ? 1 : 0]; };
     ASSERT_EQ(stored("pm-1").id, "pm-1");

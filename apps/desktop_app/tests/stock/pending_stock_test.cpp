@@ -6,6 +6,7 @@
 #include "stock/data/stock_repository.h"
 
 #include "testing/app_database.h"
+#include "testing/master_rows.h"
 
 #include <QMap>
 
@@ -40,14 +41,8 @@ std::string describeDelta(const Delta& d) {
 class PendingStockTest : public ::testing::Test {
 public:
     void SetUp() override {
-        for (const auto& [id, key] : std::vector<std::pair<QString, QString>>{{"tt-open", "product_opening_entry"},
-                                                                              {"tt-purchase", "purchase"},
-                                                                              {"tt-sale", "sale"},
-                                                                              {"tt-sale-return", "sale_return"},
-                                                                              {"tt-damage", "product_damage"},
-                                                                              {"tt-pr", "purchase_return"},
-                                                                              {"tt-pay", "payment"}})
-            database.download("transaction_type", id, {{"name", key}, {"content_key", key}, {"is_credit", 0}});
+        testing_support::downloadTransactionTypes(*database.db, {"product_opening_entry", "purchase", "sale", "sale_return",
+                                                                 "product_damage", "purchase_return", "party_payment"});
         // What the server already counted: a purchase of 5 p1 and a sale of 2 p2.
         downloadVoucher("v-s1", "tt-purchase");
         downloadLine("l-s1", "v-s1", "p1", 5);
@@ -111,7 +106,7 @@ TEST_F(PendingStockTest, TheKeptDeltaEqualsTheQueueRecomputedAfterEveryWrite) {
              t.voucher("v-b", "tt-sale");
          }, Delta{{"p1", 2}, {"p4", 4}}},
         {"a line that counts nothing (a payment)", [](PendingStockTest& t) {
-             t.voucher("v-pay", "tt-pay");
+             t.voucher("v-pay", "tt-party_payment");
              t.line("l-pay", "v-pay", "p1", 50);
          }, Delta{{"p1", 2}, {"p4", 4}}},
         {"a counted purchase edited 5 -> 3, then -> 2 (measured from the server's)", [](PendingStockTest& t) {
@@ -125,7 +120,7 @@ TEST_F(PendingStockTest, TheKeptDeltaEqualsTheQueueRecomputedAfterEveryWrite) {
              t.database.sql("UPDATE transaction_detail SET quantity = 10 WHERE id = 'l-a2'");
          }, Delta{{"p1", -1}, {"p2", 2}, {"p4", 10}, {"p5", -2}}},
         {"a waiting voucher's kind changed (purchase to purchase return)", [](PendingStockTest& t) {
-             t.database.sql("UPDATE \"transaction\" SET transaction_type_id = 'tt-pr' WHERE id = 'v-a'");
+             t.database.sql("UPDATE \"transaction\" SET transaction_type_id = 'tt-purchase_return' WHERE id = 'v-a'");
          }, Delta{{"p1", -7}, {"p2", 2}, {"p4", -10}, {"p5", -2}}},
         {"a counted sale deleted header first, then its lines", [](PendingStockTest& t) {
              t.database.sql("DELETE FROM \"transaction\" WHERE id = 'v-s2'");
@@ -150,7 +145,7 @@ TEST_F(PendingStockTest, TheKeptDeltaEqualsTheQueueRecomputedAfterEveryWrite) {
              while (auto tx = t.database.db->nextCrudTransaction()) tx->complete();
          }, Delta{}},
         {"a damage saved, then the queue cleared", [](PendingStockTest& t) {
-             t.voucher("v-d", "tt-damage");
+             t.voucher("v-d", "tt-product_damage");
              t.line("l-d", "v-d", "p1", 2);
              EXPECT_EQ(t.kept().value("p1"), -2.0);
              t.database.db->clearAllData();

@@ -5,6 +5,7 @@
 #include "database/generated/schema_tables.h"
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/master_rows.h"
 #include "testing/row_builders.h"
 #include "uikit/dates.h"
 
@@ -23,13 +24,8 @@ class StockRepositoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Server rows first: a download waits while local changes are queued.
-        for (const auto& [id, key] : std::vector<std::pair<QString, QString>>{{"tt-open", "product_opening_entry"},
-                                                                              {"tt-purchase", "purchase"},
-                                                                              {"tt-sale", "sale"},
-                                                                              {"tt-sale-return", "sale_return"},
-                                                                              {"tt-damage", "product_damage"},
-                                                                              {"tt-pr", "purchase_return"}})
-            database.download("transaction_type", id, {{"name", key}, {"content_key", key}, {"is_credit", 0}});
+        testing_support::downloadTransactionTypes(*database.db, {"product_opening_entry", "purchase", "sale",
+                                                                 "sale_return", "product_damage", "purchase_return"});
         database.download(
             "mst_tbl_units", "unit-1",
             {{"name", "Piece"}, {"short_name", "pc"}, {"is_global", 1}, {"created_by", "sys"}, {"created_at", 1}});
@@ -192,8 +188,8 @@ TEST_F(StockRepositoryTest, TheStockListInPagesHoldsTheWholeListsRowsInItsOrder)
 }
 
 TEST_F(StockRepositoryTest, BatchWiseStockGroupsAMissingAndAnEmptyBatchAsOne) {
-    writeLocally("v-open", "tt-open", "l-open", 10, QString(""));
-    writeLocally("v-dmg", "tt-damage", "l-dmg", 3);  // no batch at all
+    writeLocally("v-open", "tt-product_opening_entry", "l-open", 10, QString(""));
+    writeLocally("v-dmg", "tt-product_damage", "l-dmg", 3);  // no batch at all
     writeLocally("v-a", "tt-purchase", "l-a", 4, QString("A"));
     std::optional<QList<BatchStock>> batches;
     QString error;
@@ -350,8 +346,8 @@ TEST_F(StockRepositoryTest, ExpiringBatchesComeWithTheirProductAndExpiredOnesCan
                        {"created_by", "u"},
                        {"created_at", 1}});
     for (const char* batch : {"OLD", "SOON", "LATE"})
-        writeLocally(QStringLiteral("v-%1").arg(batch), "tt-open", QStringLiteral("l-%1").arg(batch), 2,
-                     QString(batch));
+        writeLocally(QStringLiteral("v-%1").arg(batch), "tt-product_opening_entry", QStringLiteral("l-%1").arg(batch),
+                     2, QString(batch));
     auto batchesOf = [&](bool excludeExpired) {
         std::optional<QList<products::Product>> products;
         auto watch = repository.watchProductsWithExpiringBatches(kBusiness, now + 30 * day, excludeExpired,

@@ -5,6 +5,7 @@
 #include "database/generated/schema_tables.h"
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/master_rows.h"
 #include "testing/row_builders.h"
 
 #include <QJsonObject>
@@ -21,10 +22,8 @@ class StockStateDatabase {
 public:
     StockStateDatabase() {
         // Server rows first: a download waits while local changes are queued.
-        for (const char* key :
-             {"product_opening_entry", "purchase", "sale", "sale_return", "product_damage", "purchase_return"})
-            database.download("transaction_type", QStringLiteral("tt-%1").arg(key),
-                              {{"name", key}, {"content_key", key}, {"is_credit", 0}, {"is_stock_change", 1}});
+        testing_support::downloadTransactionTypes(*database.db, {"product_opening_entry", "purchase", "sale",
+                                                                 "sale_return", "product_damage", "purchase_return"});
         database.download(
             "product_categories", "cat-1",
             {{"name", "Grocery"}, {"is_global", 1}, {"is_parent", 1}, {"created_by", "sys"}, {"created_at", 1}});

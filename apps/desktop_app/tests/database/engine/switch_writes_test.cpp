@@ -3,6 +3,7 @@
 #include "engine_fixture.h"
 
 #include "database/engine/app_database.h"
+#include "testing/master_rows.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -203,11 +204,24 @@ TEST_F(SwitchWritesTest, ClosedLocalWritesRefuseWhatWouldBeUploadedAndNothingEls
 
 namespace {
 
+// The server's transaction types of the shop's money rows, each id starting with `p`.
+QString typesSql(const QString& p) {
+    QStringList values;
+    for (const auto& [id, data] : testing_support::transactionTypeRows({"sale", "payment_received", "purchase"}))
+        values << QString("('%1-%2', '%3', '%4', %5, %6)")
+                      .arg(p, id, data["name"].toString(), data["content_key"].toString())
+                      .arg(data["is_credit"].toInt())
+                      .arg(data["is_stock_change"].toInt());
+    return "INSERT INTO transaction_type (id, name, content_key, is_credit, is_stock_change) VALUES " +
+           values.join(", ") + ";";
+}
+
 // One business's shop, every id starting with `{p}-`: products, a party, sales with lines, a
 // shop-borne charge and a return, a purchase, opening stock, a stock summary, money rows of three
-// kinds with their stock rows (one of a batch), and a sold serial.
+// kinds (their types first) with their stock rows (one of a batch), and a sold serial.
 QString shopSql(const QString& p) {
-    return QString(
+    return typesSql(p) +
+           QString(
                "INSERT INTO products (id, business_id, unit_id, purchase_price, name, barcode, min_stock_level) VALUES "
                "  ('{p}-p1', '{p}', 'u1', 5, 'Rice {p}', '{p}111', 12), ('{p}-p2', '{p}', 'u1', 7, 'Oil {p}', NULL, 1);"
                "INSERT INTO parties (id, business_id, name, phone) VALUES ('{p}-c1', '{p}', 'Rahim {p}', '017{p}');"
@@ -233,14 +247,11 @@ QString shopSql(const QString& p) {
                "INSERT INTO sale_return_details (id, sale_return_id, sale_details_id, product_id, unit_id, quantity, "
                "  price, discount, purchase_price, business_id, created_by, created_at) VALUES "
                "  ('{p}-r1-l1', '{p}-r1', '{p}-s1-l1', '{p}-p1', 'u1', 1, 20, 0.5, 8, '{p}', 'u', 1);"
-               "INSERT INTO transaction_type (id, name, content_key, is_credit, is_stock_change) VALUES "
-               "  ('{p}-tt-sale', 'Sale', 'sale', 0, 1), ('{p}-tt-paid', 'Paid', 'payment_received', 0, 0),"
-               "  ('{p}-tt-buy', 'Purchase', 'purchase', 1, 1);"
                "INSERT INTO \"transaction\" (id, business_id, transaction_type_id, transaction_date, customer_id, "
                "  supplier_id, receivable, payable, cash, total_amount, created_by, created_at) VALUES "
                "  ('{p}-t1', '{p}', '{p}-tt-sale', 86400000, '{p}-c1', NULL, 50, NULL, 70, 120, 'u', 1),"
-               "  ('{p}-t2', '{p}', '{p}-tt-paid', 172800000, '{p}-c1', NULL, 0, NULL, 20, 20, 'u', 1),"
-               "  ('{p}-t3', '{p}', '{p}-tt-buy', 43200000, NULL, '{p}-c1', NULL, 60, 100, 160, 'u', 1);"
+               "  ('{p}-t2', '{p}', '{p}-tt-payment_received', 172800000, '{p}-c1', NULL, 0, NULL, 20, 20, 'u', 1),"
+               "  ('{p}-t3', '{p}', '{p}-tt-purchase', 43200000, NULL, '{p}-c1', NULL, 60, 100, 160, 'u', 1);"
                "INSERT INTO transaction_detail (id, transaction_id, reference_no, product_id, batch_no, quantity, "
                "  unit_price, total_amount, business_id, created_by, created_at) VALUES "
                "  ('{p}-td1', '{p}-t1', '{p}-s1-l1', '{p}-p1', 'B1', 4, 20, 80, '{p}', 'u', 1),"
@@ -250,7 +261,7 @@ QString shopSql(const QString& p) {
                "  total_purchase_qty, last_updated_at) VALUES ('{p}-ss1', '{p}', '{p}-p1', 8, 64, 25, 10);"
                "INSERT INTO sale_product_serial (id, serial_no, product_id, sale_id, business_id, created_by, "
                "  created_at) VALUES ('{p}-sn1', 'SN-{p}-1', '{p}-p1', '{p}-s1', '{p}', 'u', 1);")
-        .replace("{p}", p);
+               .replace("{p}", p);
 }
 
 // The synced rows of a file whose ids start with `prefix`, as one bucket's rows with their columns.
