@@ -6,6 +6,7 @@
 #include "cash/data/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
+#include "database/engine/paged_query.h"
 #include "database/engine/repository_result.h"
 #include "products/data/product_models.h"
 #include "products/data/serial_history.h"
@@ -66,6 +67,7 @@ public:
     using ErrorCallback = database::engine::DatabaseClient::ErrorCallback;
 
     explicit ProductRepository(database::engine::DatabaseClient& client);
+    database::engine::DatabaseClient& client() const { return client_; }
 
     // DISTINCT select of every column of the product, its opening entries, generic name, category
     // (inner), brand, opening serials (no purchase) and unit (inner); callers append WHERE.
@@ -74,6 +76,12 @@ public:
     // category, brand and six text patterns when asked for.
     static QString productSearchQuery(bool byCategory, bool byBrand, bool byText);
     static SqlQuery productPickerQuery(const QString& businessId, const ProductPickerFilter& filter);
+    // The product list: the picker's products newest first, read in pages; its count is the
+    // filtered products'.
+    static database::engine::PagedQuerySpec productListQuery(const QString& businessId,
+                                                             const ProductPickerFilter& filter);
+    // A page of `productListQuery` (on the database's workers: it touches nothing else).
+    static std::vector<ProductPickItem> pickItemsOfPage(const database::engine::QueryResult& page);
     static QString productHasTransactionsQuery();
 
     // None for an unknown id.
