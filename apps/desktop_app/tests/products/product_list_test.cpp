@@ -106,11 +106,14 @@ TEST_F(ProductList, DeleteNeedsTheRightAndAProductWithoutVoucherLines) {
     ASSERT_EQ(cola.id, "p-cola");
     ASSERT_EQ(tea.id, "p-tea");
     EXPECT_TRUE(cubit->deleteProductFromList(cola));
+    EXPECT_EQ(s.status, ProductListStatus::loading);
+    ASSERT_TRUE(waitUntil([&] { return s.status != ProductListStatus::loading; })) << "the delete runs beside the window";
     EXPECT_EQ(s.status, ProductListStatus::failure);
     EXPECT_EQ(s.message, "You have transactions with this product, cannot be deleted");
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM products WHERE id = 'p-cola'"), 1);
 
     EXPECT_TRUE(cubit->deleteProductFromList(tea));
+    ASSERT_TRUE(waitUntil([&] { return s.status != ProductListStatus::loading; }));
     EXPECT_EQ(s.status, ProductListStatus::success);
     EXPECT_EQ(s.message, "Tea Delete Successfully");
     ASSERT_TRUE(waitUntil([&] { return listed(*cubit).size() == 2; }));

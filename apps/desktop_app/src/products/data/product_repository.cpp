@@ -310,16 +310,25 @@ RepositoryResult<bool> ProductRepository::checkProductSerialHistory(const QStrin
     return entry.value().has_value() && entry.value()->isSold();
 }
 
-WatchSubscription ProductRepository::watchStoredSerialNos(SerialNosCallback onData, ErrorCallback onError) const {
-    auto deliver = database::deliverEachRow<QStringList>(std::move(onData), onError, [](const ResultRow& row) {
-        return database::LabelledRow(row, QStringLiteral("Invalid json: ")).textOrEmpty("serial_no");
-    });
-    return database::startWatch(
-        [&] {
-            return client_.watchTables(QStringLiteral("SELECT \"serial_no\" FROM \"product_serial\""), {},
-                                       {QStringLiteral("product_serial")}, std::move(deliver), onError);
-        },
-        onError);
+RepositoryResult<QStringList> ProductRepository::readStoredSerialNos(const QStringList& numbers) const {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("read stored serial numbers"), uikit::tr2(texts::readProductsFailed), [&] {
+            // In slices: a statement binds a bounded number of parameters.
+            constexpr qsizetype kSlice = 500;
+            QStringList stored;
+            for (qsizetype from = 0; from < numbers.size(); from += kSlice) {
+                const QStringList slice = numbers.mid(from, kSlice);
+                QVariantList params;
+                for (const QString& number : slice) params << number;
+                for (const ResultRow& row :
+                     selectRows(QStringLiteral("SELECT DISTINCT \"serial_no\" FROM \"product_serial\" WHERE "
+                                               "\"serial_no\" IN (%1)")
+                                    .arg(placeholders(slice.size())),
+                                params))
+                    stored.append(database::LabelledRow(row, QStringLiteral("Invalid json: ")).textOrEmpty("serial_no"));
+            }
+            return stored;
+        });
 }
 
 RepositoryResult<> ProductRepository::insertProduct(const ProductInsert& insert) {

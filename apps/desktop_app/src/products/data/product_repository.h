@@ -63,7 +63,6 @@ public:
     using ProductsCallback = std::function<void(const QList<Product>&)>;
     using PickItemsCallback = std::function<void(const QList<ProductPickItem>&)>;
     using ProductCallback = std::function<void(const std::optional<Product>&)>;
-    using SerialNosCallback = std::function<void(const QStringList&)>;
     using ErrorCallback = database::engine::DatabaseClient::ErrorCallback;
 
     explicit ProductRepository(database::engine::DatabaseClient& client);
@@ -103,9 +102,8 @@ public:
                                                                              PickItemsCallback onData,
                                                                              ErrorCallback onError = {}) const;
 
-    // Every "serial_no" of "product_serial", again after each change of that table.
-    [[nodiscard]] database::engine::WatchSubscription watchStoredSerialNos(SerialNosCallback onData,
-                                                                           ErrorCallback onError = {}) const;
+    // Those of `numbers` that a stored serial already has (a lookup in the serial number's index).
+    database::RepositoryResult<QStringList> readStoredSerialNos(const QStringList& numbers) const;
 
     // The business's five best-selling products, again after each change of a table it reads.
     [[nodiscard]] database::engine::WatchSubscription watchTopSellingProducts(

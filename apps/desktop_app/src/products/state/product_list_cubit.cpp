@@ -1,11 +1,13 @@
 #include "products/state/product_list_cubit.h"
 
+#include "core/foundation/future_steps.h"
 #include "products/data/product_deletion.h"
 #include "uikit/l10n.h"
 #include "uikit/paged_answer.h"
 #include "uikit/state_outcome.h"
 
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
@@ -118,12 +120,19 @@ bool ProductListCubit::deleteProductFromList(const ProductPickItem& item) {
         finishDelete(item);
         return true;
     }
-    // A product that must stay keeps its picture: the delete's own refusal answers first.
-    const auto used = repositories_.products.productDeleteValidation(item.id);
-    if (!used.ok() || used.value()) {
-        finishDelete(item);
-        return true;
-    }
+    // A product that must stay keeps its picture: the delete's own refusal answers first. Both
+    // reads run on the database's workers.
+    const ProductRepository* products = &repositories_.products;
+    core::whenFinished(this, QtConcurrent::run([products, id = item.id] { return products->productDeleteValidation(id); }),
+                       [this, item](QFuture<database::RepositoryResult<bool>> done) {
+                           const auto used = done.result();
+                           if (!used.ok() || used.value()) return finishDelete(item);
+                           deletePicture(item);
+                       });
+    return true;
+}
+
+void ProductListCubit::deletePicture(const ProductPickItem& item) {
     QPointer<ProductListCubit> self(this);
     repositories_.files->deleteAttachmentFile(item.image).then(this, [self, item](const std::optional<QString>& failure) {
         if (!self) return;
@@ -138,16 +147,23 @@ bool ProductListCubit::deleteProductFromList(const ProductPickItem& item) {
         }
         self->finishDelete(item);
     });
-    return true;
 }
 
 void ProductListCubit::finishDelete(const ProductPickItem& item) {
-    const std::optional<QString> failure =
-        deleteProductWithVouchers(repositories_.products, repositories_.transactions, item.id);
-    ProductListState s = state();
-    s.status = failure ? ProductListStatus::failure : ProductListStatus::success;
-    s.message = failure ? *failure : item.name + uikit::tr2(kDeleteSuccessfully);
-    emitState(s);
+    ProductRepository* products = &repositories_.products;
+    cash::TransactionRepository* transactions = &repositories_.transactions;
+    core::whenFinished(
+        this,
+        QtConcurrent::run([products, transactions, id = item.id] {
+            return deleteProductWithVouchers(*products, *transactions, id);
+        }),
+        [this, name = item.name](QFuture<std::optional<QString>> done) {
+            const std::optional<QString> failure = done.result();
+            ProductListState s = state();
+            s.status = failure ? ProductListStatus::failure : ProductListStatus::success;
+            s.message = failure ? *failure : name + uikit::tr2(kDeleteSuccessfully);
+            emitState(s);
+        });
 }
 
 }  // namespace products

@@ -67,7 +67,7 @@ public:
     void clearBrand();
     void selectCategory(const catalogue::ProductCategory& category);
     void clearCategory();
-    // False (and nothing changes) without the delete right.
+    // False (and nothing changes) without the delete right; else the delete runs beside the window.
     bool deleteProductFromList(const ProductPickItem& item);
     const core::MenuPermission& permission() const { return permission_; }
 
@@ -81,6 +81,9 @@ private:
     void changeFilter(const std::function<void(ProductListState&)>& change);
     void reload();
     void onCount(int count);
+    // The product's picture goes first, then the product (a failed removal keeps it).
+    void deletePicture(const ProductPickItem& item);
+    // Deletes the product with its opening voucher on the database's workers; the state says how it went.
     void finishDelete(const ProductPickItem& item);
 
     ProductListRepositories repositories_;
