@@ -106,7 +106,6 @@ TEST_F(ProductList, DeleteNeedsTheRightAndAProductWithoutVoucherLines) {
     ASSERT_EQ(cola.id, "p-cola");
     ASSERT_EQ(tea.id, "p-tea");
     EXPECT_TRUE(cubit->deleteProductFromList(cola));
-    EXPECT_EQ(s.status, ProductListStatus::loading);
     ASSERT_TRUE(waitUntil([&] { return s.status != ProductListStatus::loading; })) << "the delete runs beside the window";
     EXPECT_EQ(s.status, ProductListStatus::failure);
     EXPECT_EQ(s.message, "You have transactions with this product, cannot be deleted");

@@ -257,7 +257,10 @@ void ProductListPage::setFeed() {
 void ProductListPage::render() {
     const ProductListState& s = cubit_->state();
     refreshFilters();
-    const bool newMessage = !s.message.isEmpty() && (!shown_ || shown_->message != s.message || shown_->status != s.status);
+    // A delete's outcome is told once: the list's next answer (back to initial) keeps its message.
+    const bool told = s.status == ProductListStatus::success || s.status == ProductListStatus::failure;
+    const bool newMessage =
+        told && !s.message.isEmpty() && (!shown_ || shown_->message != s.message || shown_->status != s.status);
     const bool newAlert = !s.alert.message.isEmpty() && (!shown_ || shown_->alert.message != s.alert.message);
     // Another search or filter reads the list from its start; the commits to it re-read the shown
     // rows (its watch of them), reporting only what changed. The rows are first read once the
