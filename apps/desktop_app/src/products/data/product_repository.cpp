@@ -310,6 +310,11 @@ RepositoryResult<bool> ProductRepository::checkProductSerialHistory(const QStrin
     return entry.value().has_value() && entry.value()->isSold();
 }
 
+QString ProductRepository::storedSerialNosQuery(qsizetype count) {
+    return QStringLiteral("SELECT DISTINCT \"serial_no\" FROM \"product_serial\" WHERE \"serial_no\" IN (%1)")
+        .arg(placeholders(count));
+}
+
 RepositoryResult<QStringList> ProductRepository::readStoredSerialNos(const QStringList& numbers) const {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("read stored serial numbers"), uikit::tr2(texts::readProductsFailed), [&] {
@@ -320,11 +325,7 @@ RepositoryResult<QStringList> ProductRepository::readStoredSerialNos(const QStri
                 const QStringList slice = numbers.mid(from, kSlice);
                 QVariantList params;
                 for (const QString& number : slice) params << number;
-                for (const ResultRow& row :
-                     selectRows(QStringLiteral("SELECT DISTINCT \"serial_no\" FROM \"product_serial\" WHERE "
-                                               "\"serial_no\" IN (%1)")
-                                    .arg(placeholders(slice.size())),
-                                params))
+                for (const ResultRow& row : selectRows(storedSerialNosQuery(slice.size()), params))
                     stored.append(database::LabelledRow(row, QStringLiteral("Invalid json: ")).textOrEmpty("serial_no"));
             }
             return stored;

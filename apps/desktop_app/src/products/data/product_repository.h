@@ -104,6 +104,8 @@ public:
 
     // Those of `numbers` that a stored serial already has (a lookup in the serial number's index).
     database::RepositoryResult<QStringList> readStoredSerialNos(const QStringList& numbers) const;
+    // Its statement for `count` numbers.
+    static QString storedSerialNosQuery(qsizetype count);
 
     // The business's five best-selling products, again after each change of a table it reads.
     [[nodiscard]] database::engine::WatchSubscription watchTopSellingProducts(
