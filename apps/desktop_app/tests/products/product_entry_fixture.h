@@ -58,9 +58,16 @@ public:
 
     std::unique_ptr<products::ProductEntryCubit> entry(FakeFiles& files, std::optional<QString> productId = {},
                                                        bool canWrite = true) {
-        return std::make_unique<products::ProductEntryCubit>(
+        const bool edits = productId.has_value();
+        auto cubit = std::make_unique<products::ProductEntryCubit>(
             repositories(), files.files(), products::ProductEntrySession{kUser, kBusiness, canWrite},
             std::move(productId), [] { return qint64(5000); });
+        // An edited product is read beside the window.
+        if (edits) {
+            EXPECT_TRUE(testing_support::waitUntil(
+                [&] { return cubit->state().status != products::ProductEntryStatus::loading; }));
+        }
+        return cubit;
     }
 
     testing_support::TempAppDatabase database;

@@ -237,6 +237,23 @@ TEST_F(ProductEntryPagesTest, ANewProductWithBatchesAndSerialsIsSavedThenItsBatc
     screen.press(Qt::Key_Return);
     ASSERT_TRUE(screen.waitForText("This serial no already existed!")) << "a number of another batch is taken";
     line("serialNumberField")->clear();
+    // A number another product has stored since the entry opened is found in the database.
+    ASSERT_TRUE(db.products
+                    ->insertProduct({.product = {.id = "p-other", .barcode = "P2", .name = "Tablet",
+                                                 .categoryId = "cat-1", .unitId = "unit-1", .businessId = kBusiness,
+                                                 .createdBy = kUser, .createdAt = 1},
+                                     .serials = {{.id = "s-other", .createdBy = kUser, .businessId = kBusiness,
+                                                  .serialNo = "OTHER-1", .productId = "p-other"}}})
+                    .ok());
+    screen.typeInto(line("serialNumberField"), "OTHER-1");
+    screen.press(Qt::Key_Return);
+    auto* serialField = screen.find<uikit::LabeledTextField>("serialNumberField");
+    ASSERT_TRUE(waitUntil([&] {
+        return serialField->errorText() == std::optional<QString>("This serial no already existed!") &&
+               line("serialNumberField")->text() == "OTHER-1";
+    })) << "a stored number is refused";
+    EXPECT_EQ(cubit().state().batchEntrySerials.size(), 1);
+    line("serialNumberField")->clear();
     screen.typeInto(line("serialNumberField"), "SN-4");
     screen.press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return cubit().state().batchEntrySerials.size() == 2; }));
@@ -251,7 +268,7 @@ TEST_F(ProductEntryPagesTest, ANewProductWithBatchesAndSerialsIsSavedThenItsBatc
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_DOUBLE_EQ(lines[1][1].toDouble(), 2);
     EXPECT_DOUBLE_EQ(db.rows("SELECT total_amount FROM \"transaction\"")[0][0].toDouble(), 20);
-    EXPECT_EQ(db.count("SELECT COUNT(*) FROM product_serial"), 4);
+    EXPECT_EQ(db.count("SELECT COUNT(*) FROM product_serial WHERE product_id = ?", {id}), 4);
 }
 
 TEST_F(ProductEntryPagesTest, TheWarningsStopTheSaveInTheirOrder) {

@@ -276,14 +276,33 @@ TEST_F(ProductEntryStock, ASoldSerialIsNotRemovedAndATakenNumberIsRefused) {
     entry->removeBatchEntrySerial("SOLD-B");
     EXPECT_TRUE(s.batchEntrySerials.isEmpty()) << "an unsold dialog serial goes";
 
-    // The serial field: blank, listed, stored and typed in another batch are all refused.
+    // A stored number is looked up in the database (no list of every stored serial is held);
+    // one this entry took away may be given again.
+    auto taken = [&](const QStringList& numbers) {
+        std::optional<std::optional<QStringList>> answer;
+        entry->checkStoredSerialNos(numbers, [&](const std::optional<QStringList>& t) { answer = t; });
+        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
+        QStringList sorted = answer.value_or(QStringList{"no answer"}).value_or(QStringList{"failed"});
+        sorted.sort();
+        return sorted;
+    };
+    Product another{.id = "p-other", .barcode = "P2", .name = "Tablet", .categoryId = "cat-1", .unitId = "unit-1",
+                  .businessId = kBusiness, .createdBy = kUser, .createdAt = 1};
+    ProductSerial stored = serialOf("s3", "STORED");
+    stored.productId = "p-other";
+    ASSERT_TRUE(db.products->insertProduct({.product = another, .serials = {stored}}).ok());
+    EXPECT_EQ(taken({"STORED", "SOLD", "FREE", "NEW"}), (QStringList{"FREE", "SOLD", "STORED"}));
+    entry->removeProductSerial("FREE");
+    ASSERT_EQ(s.productSerials.size(), 1) << s.message.toStdString();
+    EXPECT_EQ(taken({"STORED", "FREE", "NEW"}), QStringList{"STORED"});
+    EXPECT_EQ(db.count("SELECT COUNT(*) FROM product_serial WHERE serial_no = 'FREE'"), 1) << "until the update";
+
+    // The serial field: blank, listed and typed in another batch are all refused.
     ProductEntryState other;
-    other.knownSerialNos = {"STORED"};
     other.batchSerials = {ProductSerial{.serialNo = "IN-BATCH-A", .batchNo = QString("A")}};
     const QList<ProductSerial> listed{ProductSerial{.serialNo = "LISTED"}};
     EXPECT_EQ(text(serialEntryValidator("   ", listed, other)), "Please give serial no!");
     EXPECT_EQ(text(serialEntryValidator("LISTED", listed, other)), "This serial no already existed!");
-    EXPECT_EQ(text(serialEntryValidator(" STORED ", listed, other)), "This serial no already existed!");
     EXPECT_EQ(text(serialEntryValidator("IN-BATCH-A", {}, other)), "This serial no already existed!");
     EXPECT_EQ(text(serialEntryValidator("NEW", listed, other)), "valid");
 }

@@ -16,6 +16,7 @@
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
 #include "uikit/toasts.h"
+#include "uikit/windowed_list.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,7 +58,7 @@ protected:
         if (!brand.isEmpty()) row.insert("brand_id", brand);
         db.download("products", id, row);
     }
-    ProductListPage* page(core::MenuPermission permission) {
+    ProductListPage* page(core::MenuPermission permission, int listed = 3) {
         ProductListPage::Actions actions;
         actions.addNew = [this] { opened << "add"; };
         actions.edit = [this](const QString& id) { opened << "edit " + id; };
@@ -70,7 +71,8 @@ protected:
             permission, actions);
         window.layout()->addWidget(p);
         window.show();
-        EXPECT_TRUE(waitUntil([&] { return p->table()->model()->rowCount() == 3; }));
+        // The rows are read beside the window: their page has arrived once the last one is drawn.
+        EXPECT_TRUE(waitUntil([&] { return p->table()->model()->rowCount() == listed && !cell(p, 0, 1).isEmpty(); }));
         return p;
     }
     QStringList overlayTexts(const QString& labelName) {
@@ -112,6 +114,28 @@ TEST_F(ProductListPageTest, TheTableShowsTrimmedCutNamesAndNoNegativeProfit) {
     EXPECT_EQ(cell(p, 1, 5), uikit::formatTakaAmount(0, uikit::currentLocale())) << "MRP below the purchase price";
     EXPECT_EQ(p->header()->badge()->text(), "3");
     screen.shot(QStringLiteral("product_list_en"));
+}
+
+TEST_F(ProductListPageTest, TheTableHoldsOnlyItsShownPageAndANewProductComesFirst) {
+    // 101 older products: the list's second page (a page holds 100 rows).
+    for (int i = 0; i < 101; ++i)
+        product(QStringLiteral("p-old-%1").arg(i), QStringLiteral("Old %1").arg(i), "cat-2", "", 0, 1, 2);
+    auto* p = page(rights(true, true), 104);
+    auto* model = qobject_cast<uikit::WindowedListModel*>(p->table()->model());
+    ASSERT_TRUE(model) << "the table reads the list in pages";
+    ASSERT_TRUE(waitUntil([&] { return !model->isReading(); }));
+    EXPECT_EQ(p->header()->badge()->text(), "104");
+    EXPECT_LE(model->pagesRead(), 2) << "only the page on screen is read";
+    EXPECT_FALSE(model->rowAt(103)) << "the last page is not held before it is drawn";
+    ASSERT_TRUE(waitUntil([&] { return cell(p, 103, 1).startsWith("Old "); }));
+
+    product("p-new", "Newest", "cat-2", "", 9, 1, 2);
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 105 && cell(p, 0, 1) == "Newest"; }))
+        << "a commit re-reads the shown rows";
+    EXPECT_EQ(cell(p, 1, 1), "Soap");
+    EXPECT_EQ(p->header()->badge()->text(), "105");
+    clickAction(p, 0, "View");
+    EXPECT_EQ(opened, QStringList{"view p-new"});
 }
 
 TEST_F(ProductListPageTest, SearchCountsTheResultsAndAMissShowsNoMatchedData) {

@@ -205,7 +205,10 @@ TEST_F(ProductScreensOnTheApplication, ListAddFindDetailsTraceASerialAndDelete) 
     if (HasFatalFailure()) return;
     list = listPage(screen);
     ASSERT_TRUE(list);
-    ASSERT_TRUE(waitUntil([&] { return list->table()->model()->rowCount() == 2; }));
+    // The rows are read beside the window: both are drawn once their page has arrived.
+    ASSERT_TRUE(waitUntil([&] {
+        return list->table()->model()->rowCount() == 2 && !list->table()->model()->index(1, 1).data().toString().isEmpty();
+    }));
     int cable = -1;
     for (int r = 0; r < 2; ++r)
         if (list->table()->model()->index(r, 1).data().toString() == "Cable") cable = r;

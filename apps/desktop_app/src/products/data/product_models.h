@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -243,3 +244,6 @@ inline size_t qHash(const ProductPickItem& i, size_t seed = 0) { return qHashMul
 inline size_t qHash(const BatchStock& b, size_t seed = 0) { return qHashMulti(seed, b.productId, b.batchNo); }
 
 }  // namespace products
+
+// A list row carries its product (the windowed lists keep it as a value of the row).
+Q_DECLARE_METATYPE(products::ProductPickItem)

@@ -108,13 +108,18 @@ QString ProductRepository::productSearchQuery(bool byCategory, bool byBrand, boo
     return sql;
 }
 
-SqlQuery ProductRepository::productPickerQuery(const QString& businessId, const ProductPickerFilter& filter) {
+namespace {
+
+const QString kPickColumns = QStringLiteral(
+    "SELECT \"products\".\"id\" AS \"id\", \"products\".\"name\" AS \"name\", \"products\".\"category_id\" AS "
+    "\"category_id\", \"product_categories\".\"name\" AS \"category_name\", \"products\".\"strength\" AS "
+    "\"strength\", \"products\".\"purchase_price\" AS \"purchase_price\", \"products\".\"mrp_price\" AS "
+    "\"mrp_price\", \"products\".\"barcode\" AS \"barcode\", \"products\".\"image\" AS \"image\" ");
+
+// The FROM and WHERE of the picker's products, with their parameters.
+SqlQuery pickedProducts(const QString& businessId, const ProductPickerFilter& filter) {
     SqlQuery query;
     query.sql = QStringLiteral(
-        "SELECT \"products\".\"id\" AS \"id\", \"products\".\"name\" AS \"name\", \"products\".\"category_id\" AS "
-        "\"category_id\", \"product_categories\".\"name\" AS \"category_name\", \"products\".\"strength\" AS "
-        "\"strength\", \"products\".\"purchase_price\" AS \"purchase_price\", \"products\".\"mrp_price\" AS "
-        "\"mrp_price\", \"products\".\"barcode\" AS \"barcode\", \"products\".\"image\" AS \"image\" "
         "FROM \"products\" INNER JOIN \"product_categories\" "
         "ON \"product_categories\".\"id\" = \"products\".\"category_id\"");
     if (filter.brandId)
@@ -135,8 +140,35 @@ SqlQuery ProductRepository::productPickerQuery(const QString& businessId, const 
         query.sql += QStringLiteral(" AND \"products\".\"category_id\" = ?");
         query.params << *filter.categoryId;
     }
-    query.sql += QStringLiteral(" ORDER BY \"products\".\"created_at\" DESC");
     return query;
+}
+
+}  // namespace
+
+SqlQuery ProductRepository::productPickerQuery(const QString& businessId, const ProductPickerFilter& filter) {
+    SqlQuery query = pickedProducts(businessId, filter);
+    query.sql = kPickColumns + query.sql + QStringLiteral(" ORDER BY \"products\".\"created_at\" DESC");
+    return query;
+}
+
+database::engine::PagedQuerySpec ProductRepository::productListQuery(const QString& businessId,
+                                                                     const ProductPickerFilter& filter) {
+    const SqlQuery products = pickedProducts(businessId, filter);
+    database::engine::PagedQuerySpec spec;
+    spec.countSql = QStringLiteral("SELECT COUNT(*) ") + products.sql;
+    // Newest first, the rowid settling equal times: the order of the business's index by creation
+    // time walked backwards, so a page reads its rows without sorting the business's products.
+    spec.rowsSql = kPickColumns + products.sql +
+                   QStringLiteral(" ORDER BY \"products\".\"created_at\" DESC, \"products\".\"rowid\" DESC");
+    spec.params = products.params;
+    return spec;
+}
+
+std::vector<ProductPickItem> ProductRepository::pickItemsOfPage(const database::engine::QueryResult& page) {
+    std::vector<ProductPickItem> items;
+    items.reserve(page.rows.size());
+    for (const ResultRow& row : database::engine::toResultRows(page)) items.push_back(productPickRowFromMap(row));
+    return items;
 }
 
 QString ProductRepository::productHasTransactionsQuery() {
@@ -278,16 +310,26 @@ RepositoryResult<bool> ProductRepository::checkProductSerialHistory(const QStrin
     return entry.value().has_value() && entry.value()->isSold();
 }
 
-WatchSubscription ProductRepository::watchStoredSerialNos(SerialNosCallback onData, ErrorCallback onError) const {
-    auto deliver = database::deliverEachRow<QStringList>(std::move(onData), onError, [](const ResultRow& row) {
-        return database::LabelledRow(row, QStringLiteral("Invalid json: ")).textOrEmpty("serial_no");
-    });
-    return database::startWatch(
-        [&] {
-            return client_.watchTables(QStringLiteral("SELECT \"serial_no\" FROM \"product_serial\""), {},
-                                       {QStringLiteral("product_serial")}, std::move(deliver), onError);
-        },
-        onError);
+QString ProductRepository::storedSerialNosQuery(qsizetype count) {
+    return QStringLiteral("SELECT DISTINCT \"serial_no\" FROM \"product_serial\" WHERE \"serial_no\" IN (%1)")
+        .arg(placeholders(count));
+}
+
+RepositoryResult<QStringList> ProductRepository::readStoredSerialNos(const QStringList& numbers) const {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("read stored serial numbers"), uikit::tr2(texts::readProductsFailed), [&] {
+            // In slices: a statement binds a bounded number of parameters.
+            constexpr qsizetype kSlice = 500;
+            QStringList stored;
+            for (qsizetype from = 0; from < numbers.size(); from += kSlice) {
+                const QStringList slice = numbers.mid(from, kSlice);
+                QVariantList params;
+                for (const QString& number : slice) params << number;
+                for (const ResultRow& row : selectRows(storedSerialNosQuery(slice.size()), params))
+                    stored.append(database::LabelledRow(row, QStringLiteral("Invalid json: ")).textOrEmpty("serial_no"));
+            }
+            return stored;
+        });
 }
 
 RepositoryResult<> ProductRepository::insertProduct(const ProductInsert& insert) {

@@ -6,6 +6,7 @@
 #include "cash/data/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
+#include "database/engine/paged_query.h"
 #include "database/engine/repository_result.h"
 #include "products/data/product_models.h"
 #include "products/data/serial_history.h"
@@ -62,10 +63,10 @@ public:
     using ProductsCallback = std::function<void(const QList<Product>&)>;
     using PickItemsCallback = std::function<void(const QList<ProductPickItem>&)>;
     using ProductCallback = std::function<void(const std::optional<Product>&)>;
-    using SerialNosCallback = std::function<void(const QStringList&)>;
     using ErrorCallback = database::engine::DatabaseClient::ErrorCallback;
 
     explicit ProductRepository(database::engine::DatabaseClient& client);
+    database::engine::DatabaseClient& client() const { return client_; }
 
     // DISTINCT select of every column of the product, its opening entries, generic name, category
     // (inner), brand, opening serials (no purchase) and unit (inner); callers append WHERE.
@@ -74,6 +75,12 @@ public:
     // category, brand and six text patterns when asked for.
     static QString productSearchQuery(bool byCategory, bool byBrand, bool byText);
     static SqlQuery productPickerQuery(const QString& businessId, const ProductPickerFilter& filter);
+    // The product list: the picker's products newest first, read in pages; its count is the
+    // filtered products'.
+    static database::engine::PagedQuerySpec productListQuery(const QString& businessId,
+                                                             const ProductPickerFilter& filter);
+    // A page of `productListQuery` (on the database's workers: it touches nothing else).
+    static std::vector<ProductPickItem> pickItemsOfPage(const database::engine::QueryResult& page);
     static QString productHasTransactionsQuery();
 
     // None for an unknown id.
@@ -95,9 +102,10 @@ public:
                                                                              PickItemsCallback onData,
                                                                              ErrorCallback onError = {}) const;
 
-    // Every "serial_no" of "product_serial", again after each change of that table.
-    [[nodiscard]] database::engine::WatchSubscription watchStoredSerialNos(SerialNosCallback onData,
-                                                                           ErrorCallback onError = {}) const;
+    // Those of `numbers` that a stored serial already has (a lookup in the serial number's index).
+    database::RepositoryResult<QStringList> readStoredSerialNos(const QStringList& numbers) const;
+    // Its statement for `count` numbers.
+    static QString storedSerialNosQuery(qsizetype count);
 
     // The business's five best-selling products, again after each change of a table it reads.
     [[nodiscard]] database::engine::WatchSubscription watchTopSellingProducts(

@@ -15,6 +15,7 @@
 #include "uikit/shared_routines.h"
 
 #include <QDateTime>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
@@ -38,22 +39,22 @@ QList<ProductSerial> withBatchNo(const QList<ProductSerial>& serials, const std:
     return stamped;
 }
 
-// A removed serial: the list and the known serial numbers without it, or why it stays (it was
-// sold, or its history could not be read).
+// A removed serial: the list without it and the numbers it releases with it, or why it stays (it
+// was sold, or its history could not be read).
 struct SerialRemoval {
     std::optional<QString> failure;
     QList<ProductSerial> serials;
-    QStringList known;
+    QStringList released;
 };
 
-SerialRemoval removeUnsoldSerial(const ProductRepository& products, QList<ProductSerial> serials, QStringList known,
-                                 const QString& serialNo) {
+SerialRemoval removeUnsoldSerial(const ProductRepository& products, QList<ProductSerial> serials,
+                                 QStringList released, const QString& serialNo) {
     const auto sold = products.checkProductSerialHistory(serialNo);
     if (!sold) return {.failure = sold.failureText()};
     if (sold.value()) return {.failure = uikit::tr2(et::soldSerial)};
     serials.removeIf([&](const ProductSerial& s) { return s.serialNo == serialNo; });
-    known.removeAll(serialNo);
-    return {.serials = std::move(serials), .known = std::move(known)};
+    if (!released.contains(serialNo)) released.append(serialNo);
+    return {.serials = std::move(serials), .released = std::move(released)};
 }
 
 }  // namespace
@@ -101,11 +102,6 @@ ProductEntryCubit::ProductEntryCubit(ProductEntryRepositories repositories, Prod
         business, [this](const QList<catalogue::GenericName>& names) {
             if (!closed_) publish({.genericNames = names});
         });
-    serialNosWatch_ = repositories_.products.watchStoredSerialNos([this](const QStringList& numbers) {
-        if (closed_ || serialNosRead_) return;
-        serialNosRead_ = true;
-        publish({.knownSerialNos = numbers});
-    });
 
     if (repositories_.attributes)
         attributesWatch_ = repositories_.attributes->watchActiveAttributes(business, [this](const QList<Attribute>& all) {
@@ -116,18 +112,38 @@ ProductEntryCubit::ProductEntryCubit(ProductEntryRepositories repositories, Prod
         publish({.status = ProductEntryStatus::initial, .barcode = generateProductBarcode()});
         return;
     }
-    const auto read = repositories_.products.readProductDetails(*productId_);
-    if (!read) {
-        fail(read.failureText());
-        return;
-    }
-    // An unknown id must end somewhere the page can leave, never in an endless wait.
-    if (!read.value()) {
-        fail(uikit::tr2(et::productNotFound));
-        return;
-    }
-    loadProductForEntry(*read.value());
-    loadVariantsForEdit();
+    readEditedProduct();
+}
+
+// The product and its opening supplier are read on a worker; the entry shows its loading meanwhile.
+void ProductEntryCubit::readEditedProduct() {
+    struct Read {
+        database::RepositoryResult<std::optional<Product>> product;
+        std::optional<parties::Party> supplier;
+    };
+    const ProductRepository* products = &repositories_.products;
+    const parties::PartyRepository* parties = &repositories_.parties;
+    auto work = [products, parties, id = *productId_] {
+        Read read{products->readProductDetails(id), std::nullopt};
+        if (!read.product || !read.product.value()) return read;
+        const Product& product = *read.product.value();
+        const std::optional<QString> supplierId =
+            product.openingBatches.isEmpty() ? std::nullopt : product.openingBatches.front().supplierId;
+        if (supplierId && !supplierId->isEmpty()) {
+            const auto party = parties->getPartyWithBalance(*supplierId);
+            if (party) read.supplier = party.value();
+        }
+        return read;
+    };
+    core::whenFinished(this, QtConcurrent::run(std::move(work)), [this](QFuture<Read> done) {
+        if (closed_) return;
+        const Read read = done.result();
+        if (!read.product) return fail(read.product.failureText());
+        // An unknown id must end somewhere the page can leave, never in an endless wait.
+        if (!read.product.value()) return fail(uikit::tr2(et::productNotFound));
+        loadProductForEntry(*read.product.value(), read.supplier);
+        loadVariantsForEdit();
+    });
 }
 
 ProductEntryCubit::~ProductEntryCubit() { closeProductEntry(); }
@@ -141,7 +157,6 @@ void ProductEntryCubit::closeProductEntry() {
     brandsWatch_.cancel();
     categoriesWatch_.cancel();
     otherProductsWatch_.cancel();
-    serialNosWatch_.cancel();
     attributesWatch_.cancel();
     variantsWatch_.cancel();
     valueWatches_.clear();
@@ -263,11 +278,11 @@ void ProductEntryCubit::addProductSerial(const QString& serialNo) {
 
 void ProductEntryCubit::removeProductSerial(const QString& serialNo) {
     const SerialRemoval removal =
-        removeUnsoldSerial(repositories_.products, state().productSerials, state().knownSerialNos, serialNo);
+        removeUnsoldSerial(repositories_.products, state().productSerials, state().releasedSerialNos, serialNo);
     if (removal.failure) return fail(*removal.failure);
     publish({.openingStock = double(removal.serials.size()),
              .productSerials = removal.serials,
-             .knownSerialNos = removal.known});
+             .releasedSerialNos = removal.released});
 }
 
 // ---------------------------------------------------------------- batch dialog
@@ -307,6 +322,25 @@ void ProductEntryCubit::replaceOpeningBatch(const OpeningBatch& batch, qsizetype
     publish({.isEditingBatch = false, .batchSerials = serials, .batchEntrySerials = QList<ProductSerial>{}});
 }
 
+void ProductEntryCubit::checkStoredSerialNos(const QStringList& numbers,
+                                             std::function<void(const std::optional<QStringList>& taken)> onChecked) {
+    const ProductRepository* products = &repositories_.products;
+    core::whenFinished(this, QtConcurrent::run([products, numbers] { return products->readStoredSerialNos(numbers); }),
+                       [this, onChecked = std::move(onChecked)](QFuture<database::RepositoryResult<QStringList>> done) {
+                           if (closed_) return;
+                           const auto stored = done.result();
+                           if (!stored) {
+                               fail(stored.failureText());
+                               if (onChecked) onChecked(std::nullopt);
+                               return;
+                           }
+                           QStringList taken;
+                           for (const QString& number : stored.value())
+                               if (!state().releasedSerialNos.contains(number)) taken.append(number);
+                           if (onChecked) onChecked(taken);
+                       });
+}
+
 void ProductEntryCubit::addBatchEntrySerial(const QString& serialNo, const QString& batchNo) {
     QList<ProductSerial> serials = state().batchEntrySerials;
     serials.append(newSerial(serialNo, batchNo));
@@ -315,9 +349,9 @@ void ProductEntryCubit::addBatchEntrySerial(const QString& serialNo, const QStri
 
 void ProductEntryCubit::removeBatchEntrySerial(const QString& serialNo) {
     const SerialRemoval removal =
-        removeUnsoldSerial(repositories_.products, state().batchEntrySerials, state().knownSerialNos, serialNo);
+        removeUnsoldSerial(repositories_.products, state().batchEntrySerials, state().releasedSerialNos, serialNo);
     if (removal.failure) return fail(*removal.failure);
-    publish({.batchEntrySerials = removal.serials, .knownSerialNos = removal.known});
+    publish({.batchEntrySerials = removal.serials, .releasedSerialNos = removal.released});
 }
 
 void ProductEntryCubit::loadBatchSerialsIntoDialog(const QString& batchNo) {
@@ -394,15 +428,12 @@ QList<OpeningBatch> ProductEntryCubit::stampOpeningBatchesWithSupplier(const QLi
 
 // ---------------------------------------------------------------- load
 
-void ProductEntryCubit::loadProductForEntry(const Product& product) {
+void ProductEntryCubit::loadProductForEntry(const Product& product, const std::optional<parties::Party>& supplier) {
     savedProduct_ = product;
     publish({.status = ProductEntryStatus::initial, .barcode = product.barcode, .product = product});
     const std::optional<QString> supplierId =
         product.openingBatches.isEmpty() ? std::nullopt : product.openingBatches.front().supplierId;
-    if (supplierId && !supplierId->isEmpty()) {
-        const auto party = repositories_.parties.getPartyWithBalance(*supplierId);
-        if (party) publish({.supplier = party.value()});
-    }
+    if (supplier) publish({.supplier = supplier});
     if (!product.image.isEmpty()) {
         storedImageName_ = product.image;
         if (files_.pathOf) publish({.imagePath = files_.pathOf(product.image)});

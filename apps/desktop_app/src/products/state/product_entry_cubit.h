@@ -129,6 +129,11 @@ public:
     void addOpeningBatch(const OpeningBatch& batch);
     void replaceOpeningBatch(const OpeningBatch& batch, qsizetype index);
     void addBatchEntrySerial(const QString& serialNo, const QString& batchNo);
+    // Those of `numbers` a stored serial already has (less the ones this entry released), read
+    // on a worker and answered on this object's thread; a failed read shows its failure and
+    // answers none.
+    void checkStoredSerialNos(const QStringList& numbers,
+                              std::function<void(const std::optional<QStringList>& taken)> onChecked);
     void removeBatchEntrySerial(const QString& serialNo);
     void loadBatchSerialsIntoDialog(const QString& batchNo);
     void restoreBatchSerials();
@@ -159,7 +164,8 @@ public:
     // Marks the failing variant rows; false when one fails.
     bool checkVariantsBeforeSave();
 
-    void loadProductForEntry(const Product& product);
+    // `supplier`: the party of the first opening batch, read with the product.
+    void loadProductForEntry(const Product& product, const std::optional<parties::Party>& supplier);
     // Stores a changed picture first, then writes the product in one batch; a failed write
     // removes the picture again. A second call while one runs does nothing.
     void saveProductEntry(bool isEdit, OnSaved onSaved = {});
@@ -170,6 +176,7 @@ public:
 private:
     void publish(const ProductEntryChange& change) { emitState(productEntryCopyWith(state(), change)); }
     void fail(const QString& message) { emitState(productEntryFailure(state(), message)); }
+    void readEditedProduct();
     ProductSerial newSerial(const QString& serialNo, const std::optional<QString>& batchNo) const;
     QString entryProductId() const;
     OpeningVoucherAuthor openingVoucherAuthor() const;
@@ -198,9 +205,8 @@ private:
     bool variantsRead_ = false;
     bool closed_ = false;
     bool otherProductsRead_ = false;
-    bool serialNosRead_ = false;
     database::engine::WatchSubscription unitsWatch_, categoriesWatch_, suppliersWatch_, brandsWatch_,
-        genericNamesWatch_, otherProductsWatch_, serialNosWatch_, unitConversionsWatch_;
+        genericNamesWatch_, otherProductsWatch_, unitConversionsWatch_;
 };
 
 }  // namespace products

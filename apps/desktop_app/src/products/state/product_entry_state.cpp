@@ -18,7 +18,7 @@ const auto kCopiedMembers = std::make_tuple(
                  unitConversions, isManageStock, isBatchWise, isVatIncluded, openingStock, minStockLevel, salePrice,
                  discountPercentage, discountAmount, warrantyDays, hasWarranty, vat, note, imagePath, openingBatches,
                  otherProducts, hasProductSerials, hasBatchSerials, isSerialized, isEditingBatch, productSerials,
-                 batchSerials, batchEntrySerials, editedBatchSerials, knownSerialNos, product, supplier, suppliers,
+                 batchSerials, batchEntrySerials, editedBatchSerials, releasedSerialNos, product, supplier, suppliers,
                  attributes, selectedAttributeIds, attributeValues, selectedAttributeValues, variants));
 
 }  // namespace

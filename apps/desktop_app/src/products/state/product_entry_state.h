@@ -73,7 +73,8 @@ struct ProductEntryState {
     QList<ProductSerial> batchSerials{};
     QList<ProductSerial> batchEntrySerials{};
     QList<ProductSerial> editedBatchSerials{};
-    QStringList knownSerialNos{};
+    // Stored serial numbers this entry took away: they may be given again.
+    QStringList releasedSerialNos{};
     std::optional<Product> product{};
     std::optional<parties::Party> supplier{};
     QList<parties::Party> suppliers{};
@@ -109,7 +110,7 @@ struct ProductEntryChange {
     std::optional<QList<ProductPickItem>> otherProducts;
     std::optional<bool> hasProductSerials, hasBatchSerials, isSerialized, isEditingBatch;
     std::optional<QList<ProductSerial>> productSerials, batchSerials, batchEntrySerials, editedBatchSerials;
-    std::optional<QStringList> knownSerialNos;
+    std::optional<QStringList> releasedSerialNos;
     std::optional<Product> product;
     std::optional<parties::Party> supplier;
     std::optional<QList<parties::Party>> suppliers;

@@ -96,9 +96,9 @@ uikit::ValidationResult serialEntryValidator(const QString& text, const QList<Pr
             if (serial.serialNo == number) return true;
         return false;
     };
-    // A number typed for another batch of this product is as taken as a stored one.
-    if (among(listed) || state.knownSerialNos.contains(number) || among(state.batchSerials) ||
-        among(state.batchEntrySerials) || among(state.productSerials))
+    // A number typed for another batch of this product is taken; a stored one is asked of the
+    // database (ProductEntryCubit::checkStoredSerialNos).
+    if (among(listed) || among(state.batchSerials) || among(state.batchEntrySerials) || among(state.productSerials))
         return uikit::tr2(et::serialExists);
     return std::nullopt;
 }

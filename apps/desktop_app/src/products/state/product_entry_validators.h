@@ -34,8 +34,8 @@ enum class ProductSaveWarning { purchasePriceRequired, serialsRequiredForWarrant
 // The first warning that applies; none lets the form validate.
 std::optional<ProductSaveWarning> productSaveWarning(const ProductEntryState& state);
 
-// Serial entry: a blank text, one already in `listed`, among the stored numbers or in another
-// batch of this entry is refused.
+// Serial entry: a blank text, one already in `listed` or in another batch of this entry is
+// refused (a stored one is asked of the database after this).
 uikit::ValidationResult serialEntryValidator(const QString& text, const QList<ProductSerial>& listed,
                                              const ProductEntryState& state);
 

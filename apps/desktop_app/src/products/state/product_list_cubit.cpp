@@ -1,10 +1,13 @@
 #include "products/state/product_list_cubit.h"
 
+#include "core/foundation/future_steps.h"
 #include "products/data/product_deletion.h"
 #include "uikit/l10n.h"
+#include "uikit/paged_answer.h"
 #include "uikit/state_outcome.h"
 
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
@@ -54,37 +57,43 @@ void ProductListCubit::reload() {
     if (!state().selectedCategory.id.isEmpty()) filter.categoryId = state().selectedCategory.id;
     if (!state().selectedBrand.id.isEmpty()) filter.brandId = state().selectedBrand.id;
     if (search_) filter.search = search_->toLower();
-    const bool searching = search_.has_value();
-    productsWatch_ = repositories_.products.watchProductsForPicker(
-        businessId_, filter,
-        [this, searching](const QList<ProductPickItem>& items) {
-            ProductListState s = state();
-            if (searching != s.searchActive) return;  // a late list of the previous watch
-            if (s.status != ProductListStatus::loading || s.allProducts.isEmpty()) s.status = ProductListStatus::initial;
-            if (searching)
-                s.searchResults = items;
-            else
-                s.allProducts = items;
-            emitState(s);
-        },
-        [this](const QString& error) {
-            emitState(uikit::withStatus(state(), ProductListStatus::failure, error));
-        });
+    query_ = std::make_shared<const database::engine::PagedQuery>(
+        repositories_.products.client(), ProductRepository::productListQuery(businessId_, filter));
+    // Each commit to the products, categories or brands answers the count again (on the
+    // database's workers); the screen re-reads the rows it shows. The new watch replaces the
+    // older one, whose answers are dropped.
+    productsWatch_ = query_->watchCount([this](int count) { onCount(count); },
+                                        [this](const QString& error) {
+                                            emitState(uikit::withStatus(state(), ProductListStatus::failure, error));
+                                        });
+}
+
+void ProductListCubit::onCount(int count) {
+    ProductListState s = state();
+    // The first answer ends the opening's loading; a delete under way keeps it.
+    if (s.status != ProductListStatus::loading || !answered_) s.status = ProductListStatus::initial;
+    answered_ = true;
+    s.count = count;
+    // After the first answer of another search or filter the screen reads the new list from its start.
+    uikit::countPagedAnswer(s, newList_);
+    emitState(s);
+}
+
+std::vector<ProductPickItem> ProductListCubit::readRows(int offset, int limit) const {
+    return ProductRepository::pickItemsOfPage(query_->rows(offset, limit));
 }
 
 void ProductListCubit::changeFilter(const std::function<void(ProductListState&)>& change) {
     ProductListState s = state();
     change(s);
     emitState(s);
+    newList_ = true;
     reload();
 }
 
 void ProductListCubit::onProductSearchChanged(const QString& text) {
     search_ = text.isEmpty() ? std::nullopt : std::optional(text);
-    changeFilter([&](ProductListState& s) {
-        s.searchActive = !text.isEmpty();
-        if (!s.searchActive) s.searchResults.clear();
-    });
+    changeFilter([&](ProductListState& s) { s.searchActive = !text.isEmpty(); });
 }
 
 void ProductListCubit::selectBrand(const catalogue::ProductBrand& brand) {
@@ -111,12 +120,19 @@ bool ProductListCubit::deleteProductFromList(const ProductPickItem& item) {
         finishDelete(item);
         return true;
     }
-    // A product that must stay keeps its picture: the delete's own refusal answers first.
-    const auto used = repositories_.products.productDeleteValidation(item.id);
-    if (!used.ok() || used.value()) {
-        finishDelete(item);
-        return true;
-    }
+    // A product that must stay keeps its picture: the delete's own refusal answers first. Both
+    // reads run on the database's workers.
+    const ProductRepository* products = &repositories_.products;
+    core::whenFinished(this, QtConcurrent::run([products, id = item.id] { return products->productDeleteValidation(id); }),
+                       [this, item](QFuture<database::RepositoryResult<bool>> done) {
+                           const auto used = done.result();
+                           if (!used.ok() || used.value()) return finishDelete(item);
+                           deletePicture(item);
+                       });
+    return true;
+}
+
+void ProductListCubit::deletePicture(const ProductPickItem& item) {
     QPointer<ProductListCubit> self(this);
     repositories_.files->deleteAttachmentFile(item.image).then(this, [self, item](const std::optional<QString>& failure) {
         if (!self) return;
@@ -131,16 +147,23 @@ bool ProductListCubit::deleteProductFromList(const ProductPickItem& item) {
         }
         self->finishDelete(item);
     });
-    return true;
 }
 
 void ProductListCubit::finishDelete(const ProductPickItem& item) {
-    const std::optional<QString> failure =
-        deleteProductWithVouchers(repositories_.products, repositories_.transactions, item.id);
-    ProductListState s = state();
-    s.status = failure ? ProductListStatus::failure : ProductListStatus::success;
-    s.message = failure ? *failure : item.name + uikit::tr2(kDeleteSuccessfully);
-    emitState(s);
+    ProductRepository* products = &repositories_.products;
+    cash::TransactionRepository* transactions = &repositories_.transactions;
+    core::whenFinished(
+        this,
+        QtConcurrent::run([products, transactions, id = item.id] {
+            return deleteProductWithVouchers(*products, *transactions, id);
+        }),
+        [this, name = item.name](QFuture<std::optional<QString>> done) {
+            const std::optional<QString> failure = done.result();
+            ProductListState s = state();
+            s.status = failure ? ProductListStatus::failure : ProductListStatus::success;
+            s.message = failure ? *failure : name + uikit::tr2(kDeleteSuccessfully);
+            emitState(s);
+        });
 }
 
 }  // namespace products

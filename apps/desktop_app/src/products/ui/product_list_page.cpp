@@ -12,11 +12,11 @@
 #include "uikit/number_format.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/status_views.h"
-#include "uikit/record_rows.h"
 #include "uikit/tables.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "uikit/windowed_list.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -49,7 +49,42 @@ QToolButton* clearButton(const QString& name, QWidget* parent) {
     return b;
 }
 
+// A shown row: the product's id, then the product itself.
+ProductPickItem productOfRow(const uikit::WindowedListModel::Row& row) {
+    return row.values.value(1).value<ProductPickItem>();
+}
+
+TableCell productCell(const ProductPickItem& p, int row, int column) {
+    switch (column) {
+        case 0:
+            return TableCell{uikit::formatCountOnScreen(row + 1)};
+        case 1:
+            return TableCell{productListName(p.name), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+        case 2:
+            return TableCell{p.categoryName};
+        case 3:
+            return TableCell{taka(p.purchasePrice)};
+        case 4:
+            return TableCell{taka(p.mrpPrice)};
+        case 5:
+            return TableCell{taka(productListProfit(p))};
+        default:
+            return TableCell{};
+    }
+}
+
 }  // namespace
+
+uikit::WindowedListModel::Feed productListFeed(const database::engine::PagedQuery& query) {
+    return query.feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
+        std::vector<uikit::WindowedListModel::Row> rows;
+        for (ProductPickItem& item : ProductRepository::pickItemsOfPage(page)) {
+            const QString id = item.id;
+            rows.push_back({id, {id, QVariant::fromValue(std::move(item))}});
+        }
+        return rows;
+    });
+}
 
 QString productListName(const QString& name) { return core::truncateLogText(name.trimmed(), 50); }
 
@@ -117,9 +152,19 @@ ProductListPage::ProductListPage(std::unique_ptr<ProductListCubit> cubit, core::
         cubit_->clearBrand();
     });
 
+    // Cells are made from the row's product when a row is drawn.
+    model_ = new uikit::WindowedListModel(
+        columnTitles(),
+        [](const uikit::WindowedListModel::Row& row, int index, int column) {
+            return productCell(productOfRow(row), index, column);
+        },
+        this);
+    connect(model_, &uikit::WindowedListModel::readFailed, this,
+            [this](const QString& failure) { uikit::showStatusToast(this, failure); });
     table_ = new uikit::FlexTable(columnTitles(), this);
     table_->setObjectName(QStringLiteral("productListTable"));
     table_->setFlexes({1, 5, 3, 3, 3, 3, 3});
+    table_->setModel(model_);
     table_->enableKeyboardNavigation();
     table_->setRowActions(6, [this](int row) { return rowActions(row); });
     column->addWidget(table_, 1);
@@ -134,7 +179,9 @@ ProductListPage::ProductListPage(std::unique_ptr<ProductListCubit> cubit, core::
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     uikit::onLanguageChanged(this, [this] {
         header_->titleLabel()->setText(uikit::tr2(ls::kTotalProduct));
-        table_->model()->setColumnTitles(columnTitles());
+        model_->setColumnTitles(columnTitles());
+        // The cells are made when drawn: the shown rows are drawn again in the language.
+        table_->view()->viewport()->update();
         shown_.reset();
         render();
     });
@@ -143,8 +190,14 @@ ProductListPage::ProductListPage(std::unique_ptr<ProductListCubit> cubit, core::
 
 void ProductListPage::refuse() { core::permissionGuardOf(this).showPermissionRequired(); }
 
+std::optional<ProductPickItem> ProductListPage::shownProduct(int row) const {
+    const auto shown = model_->rowAt(row);
+    if (!shown) return std::nullopt;
+    return productOfRow(*shown);
+}
+
 std::vector<uikit::RowActionItem> ProductListPage::rowActions(int row) {
-    if (row < 0 || row >= int(cubit_->state().shown().size())) return {};
+    if (!shownProduct(row)) return {};
     uikit::RowActions a;
     a.onView = [this, row] { viewRow(row); };
     a.onEdit = [this, row] { editRow(row); };
@@ -158,24 +211,24 @@ std::vector<uikit::RowActionItem> ProductListPage::rowActions(int row) {
 }
 
 void ProductListPage::viewRow(int row) {
-    const auto& shown = cubit_->state().shown();
-    if (row < 0 || row >= int(shown.size())) return;
+    const auto item = shownProduct(row);
+    if (!item) return;
     if (!permission_.isRead) return refuse();
-    if (actions_.view) actions_.view(shown[row].id);
+    if (actions_.view) actions_.view(item->id);
 }
 
 void ProductListPage::editRow(int row) {
-    const auto& shown = cubit_->state().shown();
-    if (row < 0 || row >= int(shown.size())) return;
+    const auto item = shownProduct(row);
+    if (!item) return;
     if (!permission_.isWrite) return refuse();
-    if (actions_.edit) actions_.edit(shown[row].id);
+    if (actions_.edit) actions_.edit(item->id);
 }
 
 void ProductListPage::deleteRow(int row) {
-    const auto& shown = cubit_->state().shown();
-    if (row < 0 || row >= int(shown.size())) return;
+    const auto shown = shownProduct(row);
+    if (!shown) return;
     if (!permission_.isDelete) return refuse();
-    const ProductPickItem item = shown[row];
+    const ProductPickItem item = *shown;
     QPointer<ProductListPage> self(this);
     const QString message = uikit::tr2(ls::kDelete) + QLatin1Char(' ') + item.name + QLatin1Char('?');
     uikit::showDeleteDialogFor(item.name, message, [self, item] {
@@ -193,41 +246,40 @@ void ProductListPage::refreshFilters() {
     brand_->setEntries(std::move(brands));
 }
 
+void ProductListPage::setFeed() {
+    feedSet_ = true;
+    const std::shared_ptr<const database::engine::PagedQuery> query = cubit_->query();
+    // The count is the list's.
+    model_->setFeed(productListFeed(*query), cubit_->state().count);
+    changes_ = query->watchChanges([this] { model_->refresh(); });
+}
+
 void ProductListPage::render() {
     const ProductListState& s = cubit_->state();
     refreshFilters();
-    const bool newMessage = !s.message.isEmpty() && (!shown_ || shown_->message != s.message || shown_->status != s.status);
+    // A delete's outcome is told once: the list's next answer (back to initial) keeps its message.
+    const bool told = s.status == ProductListStatus::success || s.status == ProductListStatus::failure;
+    const bool newMessage =
+        told && !s.message.isEmpty() && (!shown_ || shown_->message != s.message || shown_->status != s.status);
     const bool newAlert = !s.alert.message.isEmpty() && (!shown_ || shown_->alert.message != s.alert.message);
-    const bool rowsChanged = !shown_ || s.shown() != shown_->shown() || s.searchActive != shown_->searchActive;
+    // Another search or filter reads the list from its start; the commits to it re-read the shown
+    // rows (its watch of them), reporting only what changed. The rows are first read once the
+    // list has answered, so that they and the count agree.
+    const quint64 generation = shown_ ? shown_->generation : 0;
+    const quint64 revision = shown_ ? shown_->revision : 0;
+    if (s.generation != generation || (!feedSet_ && s.revision > 0))
+        setFeed();
+    else if (feedSet_ && s.revision != revision && !changes_.isActive())
+        model_->refresh(s.count);
     shown_ = s;
     if (newMessage) uikit::showStatusToast(this, s.message);
     if (newAlert && !newMessage) uikit::showStatusToast(this, s.alert.message);
-    header_->setBadgeValue(double(s.shown().size()));
+    // The model takes the count once the shown rows are read again; the list has it now.
+    const int count = feedSet_ ? s.count : 0;
+    header_->setBadgeValue(double(count));
     const bool loading = s.status == ProductListStatus::loading;
     progress_->setVisible(loading);
-    if (rowsChanged) {
-        uikit::setRecordRows(
-            *table_, s.shown(),
-            [](const ProductPickItem& p, int row, int column) {
-                switch (column) {
-                    case 0:
-                        return TableCell{uikit::formatCountOnScreen(row + 1)};
-                    case 1:
-                        return TableCell{productListName(p.name), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                    case 2:
-                        return TableCell{p.categoryName};
-                    case 3:
-                        return TableCell{taka(p.purchasePrice)};
-                    case 4:
-                        return TableCell{taka(p.mrpPrice)};
-                    case 5:
-                        return TableCell{taka(productListProfit(p))};
-                    default:
-                        return TableCell{};
-                }
-            });
-    }
-    const bool none = s.shown().isEmpty();
+    const bool none = count == 0;
     table_->setVisible(!loading && !none);
     empty_->setVisible(!loading && none && !s.searchActive);
     emptySearching_->setVisible(!loading && none && s.searchActive);

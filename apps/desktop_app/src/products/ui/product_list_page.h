@@ -4,6 +4,7 @@
 #include "core/foundation/page_state.h"
 #include "core/navigation/menu_permission.h"
 #include "products/state/product_list_cubit.h"
+#include "uikit/windowed_list.h"
 
 #include <QWidget>
 
@@ -41,6 +42,7 @@ public:
     ProductListCubit* cubit() const { return cubit_.get(); }
     uikit::PageHeaderBar* header() const { return header_; }
     uikit::FlexTable* table() const { return table_; }
+    uikit::WindowedListModel* model() const { return model_; }
     uikit::SearchableDropdown* categoryFilter() const { return category_; }
     uikit::SearchableDropdown* brandFilter() const { return brand_; }
     void viewRow(int row);
@@ -50,6 +52,9 @@ public:
 private:
     void render();
     void refreshFilters();
+    void setFeed();
+    // The product of a shown row whose page has arrived.
+    std::optional<ProductPickItem> shownProduct(int row) const;
     std::vector<uikit::RowActionItem> rowActions(int row);
     void refuse();
 
@@ -62,15 +67,22 @@ private:
     QToolButton* clearCategory_ = nullptr;
     QToolButton* clearBrand_ = nullptr;
     uikit::FlexTable* table_ = nullptr;
+    uikit::WindowedListModel* model_ = nullptr;
     uikit::EmptyRecordsView* empty_ = nullptr;
     uikit::EmptyRecordsView* emptySearching_ = nullptr;
     uikit::ProgressStatusView* progress_ = nullptr;
     std::optional<ProductListState> shown_;
+    bool feedSet_ = false;
+    // Each commit to the list's tables re-reads the shown rows and the count together.
+    database::engine::WatchSubscription changes_;
 };
 
 // A name as the list shows it: trimmed, at most 50 characters and then "...".
 QString productListName(const QString& name);
 // MRP minus purchase price, never below 0.
 double productListProfit(const ProductPickItem& item);
+// The windowed list's feed of the paged product list: each page's products become rows keyed by
+// their id (the product the second value) on the database's workers.
+uikit::WindowedListModel::Feed productListFeed(const database::engine::PagedQuery& query);
 
 }  // namespace products

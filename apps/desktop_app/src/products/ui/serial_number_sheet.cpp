@@ -2,6 +2,7 @@
 
 #include "products/ui/product_entry_labels.h"
 
+#include "products/state/product_entry_texts.h"
 #include "products/state/product_entry_validators.h"
 
 #include "uikit/buttons.h"
@@ -102,10 +103,20 @@ SerialNumberSheet::SerialNumberSheet(ProductEntryCubit& cubit, Actions actions, 
         QPointer<SerialNumberSheet> self(this);
         uikit::showGenerateSerialsDialog(this, [self](std::optional<QStringList> numbers) {
             if (!self || !numbers) return;
-            // Only the numbers the rules let through, in the order given.
+            // Only the numbers the rules let through and no stored serial has, in the order given.
+            QStringList passed;
             for (const QString& number : *numbers)
-                if (!serialEntryValidator(number, self->actions_.listed(), self->cubit_.state()))
-                    self->actions_.add(number.trimmed());
+                if (!serialEntryValidator(number, self->actions_.listed(), self->cubit_.state()) &&
+                    !passed.contains(number.trimmed()))
+                    passed.append(number.trimmed());
+            if (passed.isEmpty()) return;
+            self->cubit_.checkStoredSerialNos(passed, [self, passed](const std::optional<QStringList>& taken) {
+                if (!self || !taken) return;
+                for (const QString& number : passed)
+                    if (!taken->contains(number) &&
+                        !serialEntryValidator(number, self->actions_.listed(), self->cubit_.state()))
+                        self->actions_.add(number);
+            });
         });
     });
     connect(scan, &QPushButton::clicked, this, [this] {
@@ -128,7 +139,32 @@ void SerialNumberSheet::addTyped() {
     const QString number = field_->text().trimmed();
     field_->setText(QString());
     field_->clearError();
-    if (actions_.add) actions_.add(number);
+    // Stored serials are looked up beside the window, one number after another in the order typed.
+    waiting_.append(number);
+    if (waiting_.size() == 1) checkNextTyped();
+}
+
+void SerialNumberSheet::checkNextTyped() {
+    if (waiting_.isEmpty()) return;
+    const QString number = waiting_.front();
+    QPointer<SerialNumberSheet> self(this);
+    cubit_.checkStoredSerialNos({number}, [self, number](const std::optional<QStringList>& taken) {
+        if (!self) return;
+        self->waiting_.removeFirst();
+        if (taken && !taken->isEmpty()) {
+            // The refused number comes back to the field with its reason, unless another is being typed.
+            if (self->field_->text().isEmpty()) {
+                self->field_->setText(number);
+                self->field_->setErrorText(uikit::tr2(entry_texts::serialExists));
+            }
+        } else if (taken && self->actions_.add &&
+                   !serialEntryValidator(number, self->actions_.listed ? self->actions_.listed() : QList<ProductSerial>{},
+                                         self->cubit_.state())) {
+            // The entry's own rules again: the same number may have been added meanwhile.
+            self->actions_.add(number);
+        }
+        self->checkNextTyped();
+    });
 }
 
 void SerialNumberSheet::showList() {

@@ -39,6 +39,7 @@ signals:
 private:
     // Adds the field's number when it passes the rules; the field is cleared then.
     void addTyped();
+    void checkNextTyped();
     void showList();
 
     ProductEntryCubit& cubit_;
@@ -48,6 +49,8 @@ private:
     QLabel* total_;
     QVBoxLayout* list_;
     core::Subscription stateWatch_;
+    // Typed numbers whose stored serial is being looked up, the first one now.
+    QStringList waiting_;
 };
 
 uikit::ModalOverlay* showSerialNumberSheet(QWidget* context, ProductEntryCubit& cubit,

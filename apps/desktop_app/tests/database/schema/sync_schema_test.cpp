@@ -98,7 +98,7 @@ TEST(SyncSchema, IndexesAreAscendingKeysOfColumnsOfTheirTable) {
             ++count;
         }
     }
-    EXPECT_EQ(count, 212);
+    EXPECT_EQ(count, 213);
     const SyncTable* ledger = findSyncTable("transaction");
     ASSERT_EQ(ledger->indexes.size(), 9u);
     EXPECT_STREQ(ledger->indexes[2].name, "parties_customer_id");
