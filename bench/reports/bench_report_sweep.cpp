@@ -358,7 +358,7 @@ int main(int argc, char** argv) {
         }
         // A search of one or two characters: one no invoice, party, phone or line holds (every line
         // of the period is looked at), and a digit most hold.
-        for (const QString text : {QStringLiteral("qz"), QStringLiteral("7")}) {
+        for (const QString& text : {QStringLiteral("qz"), QStringLiteral("7")}) {
             const PagedQuerySpec spec = saleDetailsCardsQuery(from, to, text);
             list.push_back({"sale details, search \"" + text + "\", page and count" + in,
                             {pageOf(spec, 40), countOf(spec)},
