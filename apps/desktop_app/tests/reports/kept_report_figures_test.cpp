@@ -1484,8 +1484,8 @@ TEST_F(KeptReportFigures, APagedReportsRowsFollowTheDateIndexWithoutSortingThePe
 
 namespace {
 
-// The item-wise profit sums a long period's kept month figures per product in one walk of their
-// key, with no sort of the period's rows; a short period reads its days from the day index alone.
+// The item-wise profit sums a long period's kept figures per product in one walk of their key,
+// with no sort of the period's rows; a short period reads its days from the day index alone.
 TEST_F(KeptReportFigures, TheItemWiseProfitWalksALongPeriodsFiguresInProductOrder) {
     const auto walksByProduct = [](const ReportQuery& q) { return q.params.back().toInt() == 1; };
     EXPECT_TRUE(walksByProduct(profitLossByItemQuery(kYearFrom, kYearTo))) << "a year";
@@ -1494,9 +1494,9 @@ TEST_F(KeptReportFigures, TheItemWiseProfitWalksALongPeriodsFiguresInProductOrde
     const std::vector<QVariantList> plan = database.db->getAll("EXPLAIN QUERY PLAN " + year.sql, year.params).rows;
     QStringList steps;
     for (const QVariantList& row : plan) steps << row.back().toString();
-    // The walk: the month table itself in key order, and no sort among the steps of its own select.
+    // The walk: the table itself in key order, and no sort among the steps of its own select.
     const auto walk = std::find_if(plan.begin(), plan.end(), [](const QVariantList& row) {
-        return row.back().toString() == QLatin1String("SCAN m");
+        return row.back().toString() == QLatin1String("SCAN f");
     });
     ASSERT_NE(walk, plan.end()) << qPrintable(steps.join(" / "));
     const QVariant parent = walk->at(1);

@@ -28,11 +28,11 @@ QString profitAndLossSql() {
         " CASE WHEN f.return_lines > 0 THEN f.return_cost END");
     // Per product: its whole months, which hold only the days with each kind's lines already.
     const QString keptMonths = QStringLiteral(
-        "m.product_id, SUM(m.sold_qty) AS sold_qty, SUM(m.gross_sales) AS gross_sales,"
-        " SUM(m.line_discount) AS line_discount, SUM(m.invoice_discount) AS invoice_discount,"
-        " SUM(m.net_sales) AS net_sales_before_return, SUM(m.sales_cost) AS sales_cost,"
-        " SUM(m.my_expense) AS additional_charge_my_expense, SUM(m.return_qty) AS return_qty,"
-        " SUM(m.return_amount) AS return_amount, SUM(m.return_cost) AS return_cost");
+        "f.product_id, SUM(f.sold_qty) AS sold_qty, SUM(f.gross_sales) AS gross_sales,"
+        " SUM(f.line_discount) AS line_discount, SUM(f.invoice_discount) AS invoice_discount,"
+        " SUM(f.net_sales) AS net_sales_before_return, SUM(f.sales_cost) AS sales_cost,"
+        " SUM(f.my_expense) AS additional_charge_my_expense, SUM(f.return_qty) AS return_qty,"
+        " SUM(f.return_amount) AS return_amount, SUM(f.return_cost) AS return_cost");
     return QStringLiteral(
         "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date), "
         "other_income AS ("
@@ -124,11 +124,11 @@ QString invoiceWiseProfitLossSql() {
         " CASE WHEN f.return_lines > 0 THEN f.return_cost END");
     // Per product: its whole months, which hold only the days with each kind's lines already.
     const QString keptMonths = QStringLiteral(
-        "m.product_id, SUM(m.sold_qty) AS sold_qty, SUM(m.gross_sales) AS gross_sales,"
-        " SUM(m.line_discount) AS line_discount, SUM(m.invoice_discount) AS invoice_discount,"
-        " SUM(m.net_sales) AS net_sales_before_return, SUM(m.sales_cost) AS sales_cost,"
-        " SUM(m.my_expense) AS additional_charge_my_expense, SUM(m.return_qty) AS return_qty,"
-        " SUM(m.return_amount) AS return_amount, SUM(m.return_cost) AS return_cost");
+        "f.product_id, SUM(f.sold_qty) AS sold_qty, SUM(f.gross_sales) AS gross_sales,"
+        " SUM(f.line_discount) AS line_discount, SUM(f.invoice_discount) AS invoice_discount,"
+        " SUM(f.net_sales) AS net_sales_before_return, SUM(f.sales_cost) AS sales_cost,"
+        " SUM(f.my_expense) AS additional_charge_my_expense, SUM(f.return_qty) AS return_qty,"
+        " SUM(f.return_amount) AS return_amount, SUM(f.return_cost) AS return_cost");
     return QStringLiteral(
         "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date), "
         "sale_my_expenses AS ("
@@ -320,11 +320,11 @@ QString profitLossByItemSql() {
         " CASE WHEN f.return_lines > 0 THEN f.return_cost END");
     // Per product: its whole months, which hold only the days with each kind's lines already.
     const QString keptMonths = QStringLiteral(
-        "m.product_id, SUM(m.sold_qty) AS sold_qty, SUM(m.gross_sales) AS gross_sales,"
-        " SUM(m.line_discount) AS line_discount, SUM(m.invoice_discount) AS invoice_discount,"
-        " SUM(m.net_sales) AS net_sales_before_return, SUM(m.sales_cost) AS sales_cost,"
-        " SUM(m.my_expense) AS additional_charge_my_expense, SUM(m.return_qty) AS return_qty,"
-        " SUM(m.return_amount) AS return_amount, SUM(m.return_cost) AS return_cost");
+        "f.product_id, SUM(f.sold_qty) AS sold_qty, SUM(f.gross_sales) AS gross_sales,"
+        " SUM(f.line_discount) AS line_discount, SUM(f.invoice_discount) AS invoice_discount,"
+        " SUM(f.net_sales) AS net_sales_before_return, SUM(f.sales_cost) AS sales_cost,"
+        " SUM(f.my_expense) AS additional_charge_my_expense, SUM(f.return_qty) AS return_qty,"
+        " SUM(f.return_amount) AS return_amount, SUM(f.return_cost) AS return_cost");
     return QStringLiteral(
         "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date, :first_day AS first_day,"
         " :last_day AS last_day, :head_to AS head_to, :tail_from AS tail_from, :first_month AS first_month,"
@@ -390,8 +390,8 @@ QString profitLossByItemSql() {
         " GROUP BY product_id), "
         // Per product: its kept days' sales (rows with sale lines) and returns (rows with return lines).
         "kept_figures AS ("
-        " SELECT %3 FROM product_month_sales m WHERE :by_product = 1 AND +m.month BETWEEN :first_month AND :last_month"
-        " GROUP BY m.product_id"
+        " SELECT %3 FROM product_month_sales f WHERE :by_product = 1 AND +f.month BETWEEN :first_month AND :last_month"
+        " GROUP BY f.product_id"
         " UNION ALL SELECT %1 FROM product_day_sales f WHERE :by_product = 0 AND f.day BETWEEN :first_day AND :last_day"
         " GROUP BY f.product_id), "
         // Each product with its kept figures and its ends' beside them, then those only at the ends.
@@ -414,8 +414,8 @@ QString profitLossByItemSql() {
         "  e.return_cost"
         " FROM end_figures e WHERE NOT EXISTS (SELECT 1 FROM product_day_sales f"
         "  WHERE :by_product = 0 AND f.product_id = e.product_id AND f.day BETWEEN :first_day AND :last_day)"
-        "  AND NOT EXISTS (SELECT 1 FROM product_month_sales m WHERE :by_product = 1 AND m.product_id = e.product_id"
-        "  AND m.month BETWEEN :first_month AND :last_month)), "
+        "  AND NOT EXISTS (SELECT 1 FROM product_month_sales f WHERE :by_product = 1 AND f.product_id = e.product_id"
+        "  AND f.month BETWEEN :first_month AND :last_month)), "
         "item_profit_loss AS ("
         " SELECT i.product_id,"
         "  COALESCE(i.sold_qty, 0) AS sold_qty, COALESCE(i.return_qty, 0) AS return_qty,"

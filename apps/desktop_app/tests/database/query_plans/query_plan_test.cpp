@@ -436,17 +436,15 @@ const std::vector<PlannedQuery>& plannedQueries() {
          // the shop-borne charges are summed once in their index's order (about 10,000 a year):
          // found by each sale of a year instead, they cost its answer 0.2 s more.
          {"sale_return_details", "sale_additional_charges"}},
-        // The item-wise reports read the whole months of a year from the kept per-product month
-        // figures (walked in their key's order, product first), its other whole days and a short
-        // period's from the day index that holds every figure, and the lines of the period's ends
-        // by date.
+        // The item-wise reports read the whole days of a year from the kept per-product figures
+        // (walked in their key's order, product first; a short period's days from the day index
+        // that holds every figure), and the lines of the period's ends by date.
         {"item-wise profit",
          reports::profitLossByItemQuery(kPlanYearFrom, kPlanYearTo).sql,
          reports::profitLossByItemQuery(kPlanYearFrom, kPlanYearTo).params,
          {{"sales", "invoice_date"},
           {"sale_details", "sale_id"},
-          {"product_month_sales", "product_id", true, false, true},
-          {"product_day_sales", "product_id", false, false, true},
+          {"product_day_sales", "product_id", true, false, true},
           {"product_day_sales", "day", false, true},
           {"sale_returns", "return_date"},
           {"sale_return_details", "sale_return_id"},
