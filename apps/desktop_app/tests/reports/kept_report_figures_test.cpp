@@ -36,9 +36,6 @@ const qint64 kYearTo = ms(local(2026, 3, 14, 23, 59, 59, 999));
 const qint64 kDayFrom = ms(local(2026, 3, 14));
 // A period whose first local day begins before its first whole UTC day (the report's kept days).
 const qint64 kWeeksFrom = ms(local(2026, 1, 5));
-// A long period (read from whole months) that begins and ends inside months and inside days.
-const qint64 kMonthsFrom = ms(local(2025, 11, 20, 9));
-const qint64 kMonthsTo = ms(local(2026, 3, 2, 15));
 
 qint64 dayAt(int month, int day) { return ms(local(2026, month, day, 12)); }
 
@@ -1168,35 +1165,9 @@ protected:
             << "day figures after " << after;
         EXPECT_FALSE(made.isEmpty()) << "day figures after " << after << ": a fixture that shows nothing";
     }
-    // Every kept per-product and month figure against the same months made afresh from the rows.
-    void expectMonthFiguresAlike(const char* after) {
-        const std::vector<database::engine::EngineTable> tables = database::engine::itemFigureTables();
-        QString freshDays = tables.front().derived->fill;
-        freshDays.remove(0, freshDays.indexOf(QLatin1String(" SELECT ")));
-        QString fresh = tables.back().derived->fill;
-        fresh.remove(0, fresh.indexOf(QLatin1String(" SELECT ")));
-        ASSERT_TRUE(fresh.contains(QLatin1String("FROM \"product_day_sales\")"))) << qPrintable(fresh);
-        fresh.replace(QLatin1String("FROM \"product_day_sales\")"),
-                      QStringLiteral("FROM (WITH days (day, product_id, sale_lines, sold_qty, gross_sales, line_discount, "
-                                     "invoice_discount, sales_cost, my_expense, return_lines, return_qty, return_amount, "
-                                     "return_cost) AS (%1) SELECT * FROM days))")
-                          .arg(freshDays));
-        const QString rounded = QStringLiteral(
-            "WITH f (month, product_id, sale_lines, sold_qty, gross_sales, line_discount, invoice_discount, net_sales, "
-            "sales_cost, my_expense, return_lines, return_qty, return_amount, return_cost) AS (%1) SELECT month, "
-            "product_id, sale_lines, ROUND(sold_qty, 6) + 0.0, ROUND(gross_sales, 6) + 0.0, ROUND(line_discount, 6) + 0.0, "
-            "ROUND(invoice_discount, 6) + 0.0, ROUND(net_sales, 6) + 0.0, ROUND(sales_cost, 6) + 0.0, "
-            "ROUND(my_expense, 6) + 0.0, return_lines, ROUND(return_qty, 6) + 0.0, ROUND(return_amount, 6) + 0.0, "
-            "ROUND(return_cost, 6) + 0.0 FROM f ORDER BY month, product_id");
-        const QStringList made = rowsOf(rounded.arg(fresh), {});
-        EXPECT_EQ(rowsOf(rounded.arg(QStringLiteral("SELECT * FROM product_month_sales")), {}), made)
-            << "month figures after " << after;
-        EXPECT_GT(made.size(), 3) << "month figures after " << after << ": a fixture that shows little";
-    }
-    // Every converted report over the year, the day, some weeks and some months, both ways.
+    // Every converted report over the year, the day and some weeks, both ways.
     void expectBothWaysAlike(const char* after) {
         expectDayFiguresAlike(after);
-        expectMonthFiguresAlike(after);
         expectSaleDetailsAlike(after);
         expectTransactionsAlike(after);
         expectUserWiseAlike(after);
@@ -1205,8 +1176,7 @@ protected:
         expectDailyPagesAlike(after);
         for (const Converted& c : convertedReports()) {
             for (const auto& [from, to] :
-                 {std::pair{kYearFrom, kYearTo}, std::pair{kDayFrom, kYearTo}, std::pair{kWeeksFrom, kYearTo},
-                  std::pair{kMonthsFrom, kMonthsTo}}) {
+                 {std::pair{kYearFrom, kYearTo}, std::pair{kDayFrom, kYearTo}, std::pair{kWeeksFrom, kYearTo}}) {
                 const ReportQuery kept = c.kept(from, to);
                 QString fromRowsSql = c.fromRows ? QString::fromLatin1(c.fromRows) : kept.sql;
                 if (c.swap) {
@@ -1356,38 +1326,6 @@ TEST_F(KeptReportFigures, EveryConvertedReportEqualsItsSumOverTheRows) {
     database.sql("DELETE FROM sales WHERE id = 's-2'");
     database.sql("DELETE FROM \"transaction\" WHERE id = 't-s-2'");
     expectBothWaysAlike("a sale and its money row deleted");
-    // Sales dated back into whole months of the periods and after them, then moved between months
-    // (and into a month's first and last days), edited and deleted.
-    database.sql("INSERT INTO sales (id, invoice_no, invoice_date, discount_amount, total_invoice_amount, is_quick_sale, "
-                 "business_id, created_by, created_at) VALUES ('s-20', 'INV-20', ?, 4, 80, 0, ?, 'u-1', 1), "
-                 "('s-21', 'INV-21', ?, NULL, 46.5, 0, ?, 'u-1', 1), ('s-22', 'INV-22', ?, NULL, 60, 0, ?, 'u-1', 1)",
-                 {ms(local(2025, 12, 10, 12)), kBusiness, ms(local(2025, 12, 10, 15)), kBusiness,
-                  ms(local(2026, 5, 2, 12)), kBusiness});
-    for (const auto& [id, sale, product, quantity, price, discount] :
-         std::vector<std::tuple<const char*, const char*, const char*, double, double, double>>{
-             {"s-20-l0", "s-20", "p-alpha", 2, 33.5, 1}, {"s-20-l1", "s-20", "p-mid", 1, 18, 0},
-             {"s-21-l0", "s-21", "p-alpha", 1.5, 31, 0}, {"s-22-l0", "s-22", "p-mid", 3, 20, 0}})
-        database.sql("INSERT INTO sale_details (id, sale_id, product_id, unit_id, quantity, price, discount, "
-                     "purchase_price, business_id, created_by, created_at) VALUES (?, ?, ?, 'u-pc', ?, ?, ?, 14, ?, "
-                     "'u-1', 1)",
-                     {id, sale, product, quantity, price, discount, kBusiness});
-    database.sql("INSERT INTO sale_returns (id, return_no, return_date, total_amount, business_id, created_by, "
-                 "created_at) VALUES ('r-20', 'R-20', ?, 33.5, ?, 'u-1', 1)",
-                 {ms(local(2026, 1, 31, 12)), kBusiness});
-    database.sql("INSERT INTO sale_return_details (id, sale_return_id, sale_details_id, product_id, quantity, price, "
-                 "discount, purchase_price, business_id, created_by, created_at) VALUES ('r-20-l0', 'r-20', 's-20-l0', "
-                 "'p-alpha', 1, 33.5, 0, 14, ?, 'u-1', 1)",
-                 {kBusiness});
-    expectBothWaysAlike("sales dated back and ahead");
-    database.sql("UPDATE sales SET invoice_date = ? WHERE id = 's-20'", {ms(local(2026, 2, 1, 3))});
-    database.sql("UPDATE sales SET invoice_date = ? WHERE id = 's-22'", {ms(local(2025, 12, 31, 20))});
-    database.sql("UPDATE sale_return_details SET quantity = 0.5 WHERE id = 'r-20-l0'");
-    expectBothWaysAlike("sales moved between months, a return edited");
-    database.sql("UPDATE sale_details SET quantity = 4, price = 30.25 WHERE id = 's-21-l0'");
-    database.sql("DELETE FROM sale_details WHERE id = 's-20-l1'");
-    database.sql("DELETE FROM sales WHERE id = 's-22'");
-    database.sql("DELETE FROM sale_returns WHERE id = 'r-20'");
-    expectBothWaysAlike("a back-dated line edited, a line, a sale and a return deleted");
     // The products' names, barcodes and brands as they are now, and a product gone.
     database.sql("UPDATE products SET name = 'Aardvark', barcode = 'bc-9' WHERE id = 'p-zeta'");
     database.sql("UPDATE products SET brand_id = 'br-acme' WHERE id = 'p-zeta'");

@@ -2,8 +2,6 @@
 
 #include "database/engine/derived_tables.h"
 
-#include <QDate>
-
 #include <algorithm>
 
 namespace database::engine {
@@ -369,88 +367,9 @@ EngineTable productDaySales() {
     return table;
 }
 
-// The first day of the UTC month of the day `day` (a day number).
-QString monthOf(const QString& day) {
-    return QStringLiteral("(%1 - CAST(strftime('%d', %1 * 86400, 'unixepoch') AS INTEGER) + 1)").arg(day);
-}
-
-// Each product's kept days per UTC month: a long period reads its whole months here, with a
-// tenth of the rows' fold the day table holds. A month's row is made again from its days
-// whenever one of them is written, so it holds exactly their sums (nothing is taken away): each
-// kind's figures of the days that have its lines, the sales' net per day, and one row per
-// product and month that has any kept day.
-EngineTable productMonthSales() {
-    const QString sums = QStringLiteral(
-        "SUM(CASE WHEN d.sale_lines > 0 THEN d.sale_lines ELSE 0 END), "
-        "SUM(CASE WHEN d.sale_lines > 0 THEN d.sold_qty END), SUM(CASE WHEN d.sale_lines > 0 THEN d.gross_sales END), "
-        "SUM(CASE WHEN d.sale_lines > 0 THEN d.line_discount END), "
-        "SUM(CASE WHEN d.sale_lines > 0 THEN d.invoice_discount END), "
-        "SUM(CASE WHEN d.sale_lines > 0 THEN d.gross_sales - d.line_discount - d.invoice_discount END), "
-        "SUM(CASE WHEN d.sale_lines > 0 THEN d.sales_cost END), SUM(CASE WHEN d.sale_lines > 0 THEN d.my_expense END), "
-        "SUM(CASE WHEN d.return_lines > 0 THEN d.return_lines ELSE 0 END), "
-        "SUM(CASE WHEN d.return_lines > 0 THEN d.return_qty END), "
-        "SUM(CASE WHEN d.return_lines > 0 THEN d.return_amount END), "
-        "SUM(CASE WHEN d.return_lines > 0 THEN d.return_cost END)");
-    const QString columns = QStringLiteral(
-        "month, product_id, sale_lines, sold_qty, gross_sales, line_discount, invoice_discount, net_sales, sales_cost, "
-        "my_expense, return_lines, return_qty, return_amount, return_cost");
-    DerivedFigures f;
-    f.keyColumns = {QStringLiteral("month"), QStringLiteral("product_id")};
-    // Keyed by product first: a long period's months are summed per product in one walk.
-    f.createStatements = {QStringLiteral(
-        "CREATE TABLE \"%1\" (month INTEGER NOT NULL, product_id TEXT NOT NULL, sale_lines INTEGER NOT NULL, "
-        "sold_qty REAL, gross_sales REAL, line_discount REAL, invoice_discount REAL, net_sales REAL, sales_cost REAL, "
-        "my_expense REAL, return_lines INTEGER NOT NULL, return_qty REAL, return_amount REAL, return_cost REAL, "
-        "PRIMARY KEY (product_id, month)) WITHOUT ROWID")
-                              .arg(kProductMonthSales)};
-    f.fill = QStringLiteral("INSERT INTO \"%1\" (%2) SELECT d.month, d.product_id, %3 FROM (SELECT *, %4 AS month FROM "
-                            "\"%5\") d GROUP BY d.product_id, d.month")
-                 .arg(kProductMonthSales, columns, sums, monthOf(QStringLiteral("day")), kProductDaySales);
-    f.refresh = QStringLiteral(
-                    "DELETE FROM \"%1\" WHERE (month, product_id) IN ({keys}); INSERT INTO \"%1\" (%2) SELECT k.month, "
-                    "k.product_id, %3 FROM (SELECT DISTINCT month, product_id FROM ({keys})) k CROSS JOIN \"%4\" d ON "
-                    "d.product_id = k.product_id AND d.day BETWEEN k.month AND CAST(strftime('%s', k.month * 86400, "
-                    "'unixepoch', '+1 month') AS INTEGER) / 86400 - 1 GROUP BY k.month, k.product_id;")
-                    .arg(kProductMonthSales, columns, sums, kProductDaySales);
-    DerivedSource days;
-    days.table = kProductDaySales;
-    auto key = [](const char* side) {
-        return QStringLiteral("SELECT %2 AS month, %1.product_id AS product_id")
-            .arg(QLatin1String(side), monthOf(QStringLiteral("%1.day").arg(QLatin1String(side))));
-    };
-    days.newKeys = key("new");
-    days.oldKeys = key("old");
-    days.updateWhen = changedColumns({"day", "product_id", "sale_lines", "sold_qty", "gross_sales", "line_discount",
-                                      "invoice_discount", "sales_cost", "my_expense", "return_lines", "return_qty",
-                                      "return_amount", "return_cost"});
-    f.sources = {days};
-    // The day table keeps its triggers through applies, so its rows reach these as they change.
-    f.keptThroughApplies = true;
-    EngineTable table;
-    table.name = kProductMonthSales;
-    table.localOnly = true;
-    table.derived = std::move(f);
-    return table;
-}
-
 }  // namespace
 
-// The month table after the day table: it is filled from the day rows.
-std::vector<EngineTable> itemFigureTables() { return {productDaySales(), productMonthSales()}; }
-
-FigureMonths figureMonthsOf(qint64 firstDay, qint64 lastDay) {
-    static const qint64 epoch = QDate(1970, 1, 1).toJulianDay();
-    FigureMonths m;
-    if (firstDay > lastDay) return m;
-    QDate first = QDate::fromJulianDay(epoch + firstDay);
-    if (first.day() != 1) first = first.addMonths(1).addDays(1 - first.day());
-    const QDate after = QDate::fromJulianDay(epoch + lastDay + 1);
-    const QDate end(after.year(), after.month(), 1);
-    if (first >= end) return m;
-    m.firstMonth = first.toJulianDay() - epoch;
-    m.lastMonth = end.toJulianDay() - epoch - 1;
-    return m;
-}
+std::vector<EngineTable> itemFigureTables() { return {productDaySales()}; }
 
 FigureDays figureDaysOf(qint64 from, qint64 to) {
     FigureDays d;

@@ -17,11 +17,6 @@
 //   discounted invoice) is noted and has them taken away as they were and added as they are once
 //   per write transaction, before it commits, not at each of its lines.
 //
-// - "product_month_sales": per product and UTC month (`month`, the day number of its first day),
-//   made from its kept days: each figure of the days with sale lines, and the sales' net after
-//   both discounts per day (`net_sales`), or of the days with return lines, and how many lines
-//   (`sale_lines`, `return_lines`); NULL where no day has that kind's lines.
-//
 // A report's period is read from the days wholly inside it (`FigureDays`) and the lines of the
 // ends that are not whole days.
 #pragma once
@@ -31,7 +26,6 @@
 namespace database::engine {
 
 inline const QString kProductDaySales = QStringLiteral("product_day_sales");
-inline const QString kProductMonthSales = QStringLiteral("product_month_sales");
 inline constexpr qint64 kFigureDayMs = 86'400'000;
 
 // The table, for the engine schema of the application.
@@ -47,14 +41,5 @@ struct FigureDays {
     qint64 tailFrom = 0;
 };
 FigureDays figureDaysOf(qint64 from, qint64 to);
-
-// The whole UTC months among the days `firstDay`..`lastDay`: the months whose first day lies in
-// `firstMonth`..`lastMonth` (none when firstMonth > lastMonth), and `lastMonth` + 1 the first day
-// after them.
-struct FigureMonths {
-    qint64 firstMonth = 0;
-    qint64 lastMonth = -1;
-};
-FigureMonths figureMonthsOf(qint64 firstDay, qint64 lastDay);
 
 }  // namespace database::engine

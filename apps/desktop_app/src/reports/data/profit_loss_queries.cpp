@@ -18,21 +18,6 @@ constexpr qint64 kItemDaysReadByProduct = 92;
 QString profitAndLossSql() {
     // Sales, returns, charges, other income and expenses are dated by their money row; the sold
     // cost by the invoice date, the returned cost by the return date.
-    // A kept day as one of the ends' rows: each kind's figures where it has its lines.
-    const QString keptDays = QStringLiteral(
-        "f.product_id, CASE WHEN f.sale_lines > 0 THEN f.sold_qty END, CASE WHEN f.sale_lines > 0 THEN f.gross_sales END,"
-        " CASE WHEN f.sale_lines > 0 THEN f.line_discount END, CASE WHEN f.sale_lines > 0 THEN f.invoice_discount END,"
-        " CASE WHEN f.sale_lines > 0 THEN f.gross_sales - f.line_discount - f.invoice_discount END,"
-        " CASE WHEN f.sale_lines > 0 THEN f.sales_cost END, CASE WHEN f.sale_lines > 0 THEN f.my_expense END,"
-        " CASE WHEN f.return_lines > 0 THEN f.return_qty END, CASE WHEN f.return_lines > 0 THEN f.return_amount END,"
-        " CASE WHEN f.return_lines > 0 THEN f.return_cost END");
-    // Per product: its whole months, which hold only the days with each kind's lines already.
-    const QString keptMonths = QStringLiteral(
-        "f.product_id, SUM(f.sold_qty) AS sold_qty, SUM(f.gross_sales) AS gross_sales,"
-        " SUM(f.line_discount) AS line_discount, SUM(f.invoice_discount) AS invoice_discount,"
-        " SUM(f.net_sales) AS net_sales_before_return, SUM(f.sales_cost) AS sales_cost,"
-        " SUM(f.my_expense) AS additional_charge_my_expense, SUM(f.return_qty) AS return_qty,"
-        " SUM(f.return_amount) AS return_amount, SUM(f.return_cost) AS return_cost");
     return QStringLiteral(
         "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date), "
         "other_income AS ("
@@ -114,21 +99,6 @@ QString invoiceWiseProfitLossSql() {
     // small sums (shop-borne charges, returns of any date) found by key: the rows come in date
     // order, so a page of them reads only its sales (the rest of the order, the invoice number
     // and the file's order among equal dates, is sorted a date at a time).
-    // A kept day as one of the ends' rows: each kind's figures where it has its lines.
-    const QString keptDays = QStringLiteral(
-        "f.product_id, CASE WHEN f.sale_lines > 0 THEN f.sold_qty END, CASE WHEN f.sale_lines > 0 THEN f.gross_sales END,"
-        " CASE WHEN f.sale_lines > 0 THEN f.line_discount END, CASE WHEN f.sale_lines > 0 THEN f.invoice_discount END,"
-        " CASE WHEN f.sale_lines > 0 THEN f.gross_sales - f.line_discount - f.invoice_discount END,"
-        " CASE WHEN f.sale_lines > 0 THEN f.sales_cost END, CASE WHEN f.sale_lines > 0 THEN f.my_expense END,"
-        " CASE WHEN f.return_lines > 0 THEN f.return_qty END, CASE WHEN f.return_lines > 0 THEN f.return_amount END,"
-        " CASE WHEN f.return_lines > 0 THEN f.return_cost END");
-    // Per product: its whole months, which hold only the days with each kind's lines already.
-    const QString keptMonths = QStringLiteral(
-        "f.product_id, SUM(f.sold_qty) AS sold_qty, SUM(f.gross_sales) AS gross_sales,"
-        " SUM(f.line_discount) AS line_discount, SUM(f.invoice_discount) AS invoice_discount,"
-        " SUM(f.net_sales) AS net_sales_before_return, SUM(f.sales_cost) AS sales_cost,"
-        " SUM(f.my_expense) AS additional_charge_my_expense, SUM(f.return_qty) AS return_qty,"
-        " SUM(f.return_amount) AS return_amount, SUM(f.return_cost) AS return_cost");
     return QStringLiteral(
         "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date), "
         "sale_my_expenses AS ("
@@ -292,10 +262,8 @@ QString profitLossByItemSql() {
     // and drop out with them. Sales count by invoice date, returns by return date. The days wholly
     // inside the period are read from the kept per-product figures ("product_day_sales", which
     // spread them the same way) in one walk, per product; the period's two ends that are not
-    // whole days from their lines. A long period walks its whole months' figures
-    // ("product_month_sales") in product order (their key: no sort of a year's rows), its days
-    // outside them read by the day index beside its ends; a short one reads its days by the day
-    // index and sorts them.
+    // whole days from their lines. A long period walks the figures in product order (their key:
+    // no sort of a year's rows), a short one reads its days by the day index and sorts them.
     // Per product: its kept days' sales (rows with sale lines) and returns (rows with return lines).
     const QString keptSums = QStringLiteral(
         "f.product_id,"
@@ -310,25 +278,9 @@ QString profitLossByItemSql() {
         " SUM(CASE WHEN f.return_lines > 0 THEN f.return_qty END) AS return_qty,"
         " SUM(CASE WHEN f.return_lines > 0 THEN f.return_amount END) AS return_amount,"
         " SUM(CASE WHEN f.return_lines > 0 THEN f.return_cost END) AS return_cost");
-    // A kept day as one of the ends' rows: each kind's figures where it has its lines.
-    const QString keptDays = QStringLiteral(
-        "f.product_id, CASE WHEN f.sale_lines > 0 THEN f.sold_qty END, CASE WHEN f.sale_lines > 0 THEN f.gross_sales END,"
-        " CASE WHEN f.sale_lines > 0 THEN f.line_discount END, CASE WHEN f.sale_lines > 0 THEN f.invoice_discount END,"
-        " CASE WHEN f.sale_lines > 0 THEN f.gross_sales - f.line_discount - f.invoice_discount END,"
-        " CASE WHEN f.sale_lines > 0 THEN f.sales_cost END, CASE WHEN f.sale_lines > 0 THEN f.my_expense END,"
-        " CASE WHEN f.return_lines > 0 THEN f.return_qty END, CASE WHEN f.return_lines > 0 THEN f.return_amount END,"
-        " CASE WHEN f.return_lines > 0 THEN f.return_cost END");
-    // Per product: its whole months, which hold only the days with each kind's lines already.
-    const QString keptMonths = QStringLiteral(
-        "f.product_id, SUM(f.sold_qty) AS sold_qty, SUM(f.gross_sales) AS gross_sales,"
-        " SUM(f.line_discount) AS line_discount, SUM(f.invoice_discount) AS invoice_discount,"
-        " SUM(f.net_sales) AS net_sales_before_return, SUM(f.sales_cost) AS sales_cost,"
-        " SUM(f.my_expense) AS additional_charge_my_expense, SUM(f.return_qty) AS return_qty,"
-        " SUM(f.return_amount) AS return_amount, SUM(f.return_cost) AS return_cost");
     return QStringLiteral(
         "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date, :first_day AS first_day,"
-        " :last_day AS last_day, :head_to AS head_to, :tail_from AS tail_from, :first_month AS first_month,"
-        " :last_month AS last_month, :by_product AS by_product), "
+        " :last_day AS last_day, :head_to AS head_to, :tail_from AS tail_from, :by_product AS by_product), "
         "end_sales AS ("
         " SELECT s.id, s.discount_amount FROM sales s WHERE s.invoice_date BETWEEN :from_date AND :head_to"
         " UNION ALL SELECT s.id, s.discount_amount FROM sales s WHERE s.invoice_date BETWEEN :tail_from AND :to_date), "
@@ -381,16 +333,11 @@ QString profitLossByItemSql() {
         "   srd.quantity * srd.price - COALESCE(srd.discount, 0), srd.quantity * COALESCE(srd.purchase_price, 0)"
         "  FROM sale_returns sr CROSS JOIN sale_return_details srd ON srd.sale_return_id = sr.id"
         "  WHERE (sr.return_date BETWEEN :from_date AND :head_to OR sr.return_date BETWEEN :tail_from AND :to_date)"
-        "   AND srd.product_id IS NOT NULL"
-        // A long period's days outside its whole months, as kept.
-        "  UNION ALL SELECT %2 FROM product_day_sales f"
-        "  WHERE :by_product = 1 AND f.day BETWEEN :first_day AND :first_month - 1"
-        "  UNION ALL SELECT %2 FROM product_day_sales f"
-        "  WHERE :by_product = 1 AND f.day BETWEEN :last_month + 1 AND :last_day)"
+        "   AND srd.product_id IS NOT NULL)"
         " GROUP BY product_id), "
         // Per product: its kept days' sales (rows with sale lines) and returns (rows with return lines).
         "kept_figures AS ("
-        " SELECT %3 FROM product_month_sales f WHERE :by_product = 1 AND +f.month BETWEEN :first_month AND :last_month"
+        " SELECT %1 FROM product_day_sales f WHERE :by_product = 1 AND +f.day BETWEEN :first_day AND :last_day"
         " GROUP BY f.product_id"
         " UNION ALL SELECT %1 FROM product_day_sales f WHERE :by_product = 0 AND f.day BETWEEN :first_day AND :last_day"
         " GROUP BY f.product_id), "
@@ -413,9 +360,7 @@ QString profitLossByItemSql() {
         "  e.net_sales_before_return, e.sales_cost, e.additional_charge_my_expense, e.return_qty, e.return_amount,"
         "  e.return_cost"
         " FROM end_figures e WHERE NOT EXISTS (SELECT 1 FROM product_day_sales f"
-        "  WHERE :by_product = 0 AND f.product_id = e.product_id AND f.day BETWEEN :first_day AND :last_day)"
-        "  AND NOT EXISTS (SELECT 1 FROM product_month_sales f WHERE :by_product = 1 AND f.product_id = e.product_id"
-        "  AND f.month BETWEEN :first_month AND :last_month)), "
+        "  WHERE f.product_id = e.product_id AND f.day BETWEEN :first_day AND :last_day)), "
         "item_profit_loss AS ("
         " SELECT i.product_id,"
         "  COALESCE(i.sold_qty, 0) AS sold_qty, COALESCE(i.return_qty, 0) AS return_qty,"
@@ -456,20 +401,14 @@ QString profitLossByItemSql() {
         " LEFT JOIN product_categories pc ON pc.id = p.category_id"
         " LEFT JOIN product_brands pb ON pb.id = p.brand_id "
         "ORDER BY ipl.pre_calculated_net_profit DESC, p.name ASC")
-        .arg(keptSums, keptDays, keptMonths);
+        .arg(keptSums);
 }
 
 ReportQuery profitLossByItemQuery(qint64 start, qint64 end) {
     const database::engine::FigureDays days = database::engine::figureDaysOf(start, end);
-    // A long period holds whole months (92 days hold two at least); without any, its days are
-    // all read outside them.
-    const bool byProduct = days.lastDay - days.firstDay + 1 > kItemDaysReadByProduct;
-    database::engine::FigureMonths months = database::engine::figureMonthsOf(days.firstDay, days.lastDay);
-    if (months.firstMonth > months.lastMonth) months = {days.lastDay + 1, days.lastDay};
-    static const QString sql = profitLossByItemSql();
-    return ReportQuery{sql,
-                       {start, end, days.firstDay, days.lastDay, days.headTo, days.tailFrom, months.firstMonth,
-                        months.lastMonth, byProduct ? 1 : 0},
+    return ReportQuery{profitLossByItemSql(),
+                       {start, end, days.firstDay, days.lastDay, days.headTo, days.tailFrom,
+                        days.lastDay - days.firstDay + 1 > kItemDaysReadByProduct ? 1 : 0},
                        {QStringLiteral("transaction"), QStringLiteral("transaction_detail")}};
 }
 
