@@ -5,6 +5,8 @@
 // quantity; nothing looks up batch, average or last purchase prices.
 #include "reports/data/report_repository.h"
 
+#include "uikit/labels.h"
+
 #include <QList>
 #include <QString>
 
@@ -104,6 +106,19 @@ QString profitLossByItemSql();
 ReportQuery profitLossByItemQuery(qint64 start, qint64 end);
 [[nodiscard]] database::engine::WatchSubscription watchProfitLossByItemRows(
     ReportRepository& reports, qint64 start, qint64 end,
+    ReportRepository::RowsCallback<ProfitLossByItemReportRow> onRows, ReportRepository::ErrorCallback onError = {});
+
+// The same rows read in pages (a year holds 100,000 products), narrowed to the products whose
+// name, brand or barcode holds `search` in any letter case (empty: every product) and to those at
+// a profit or a loss (`choice`: all, profit or loss; break-even counts as a loss), in the
+// report's order.
+database::engine::PagedQuerySpec profitLossByItemPages(qint64 start, qint64 end, const QString& search,
+                                                       uikit::OptionKey choice);
+// A page's rows (on the worker).
+QList<ProfitLossByItemReportRow> profitLossByItemRowsOf(const database::engine::QueryResult& page);
+// The first `limit` rows of the search and choice, again after every commit to the report's tables.
+[[nodiscard]] database::engine::WatchSubscription watchProfitLossByItemFirstRows(
+    ReportRepository& reports, qint64 start, qint64 end, const QString& search, uikit::OptionKey choice, int limit,
     ReportRepository::RowsCallback<ProfitLossByItemReportRow> onRows, ReportRepository::ErrorCallback onError = {});
 
 // The row mappers (run on the client's workers).

@@ -21,10 +21,26 @@ QList<ProfitLossByItemReportRow> profitLossItemMatchesOf(const QList<ProfitLossB
 ProfitLossByItemReportCubit::ProfitLossByItemReportCubit(ReportRepository& reports,
                                                          accounts::BusinessProfileStore& businesses,
                                                          const QString& businessId)
-    : ReportCubit(businesses, businessId, periodWatch(reports, &watchProfitLossByItemRows)) {}
+    : ReportCubit(businesses, businessId,
+                  [&reports](const PeriodBounds& bounds, const ProfitLossByItemReportState&, auto deliver) {
+                      return watchProfitLossByItemFirstRows(reports, bounds.start, bounds.end, QString(),
+                                                            uikit::OptionKey::all, kPageSize, std::move(deliver));
+                  }),
+      reports_(reports),
+      listPeriod_(state().period) {}
+
+ProfitLossByItemReportCubit::~ProfitLossByItemReportCubit() {
+    countWatch_.cancel();
+    matchesWatch_.cancel();
+}
 
 void ProfitLossByItemReportCubit::loadProfitLossByItemReport(const uikit::DateRange& period) {
-    loadHoldingShown(period);
+    if (isClosed()) return;
+    countWatch_.cancel();
+    matchesWatch_.cancel();
+    followed_ = kNoList;
+    listPeriod_ = period;
+    loadHoldingShown(period, [](ProfitLossByItemReportState& next) { ++next.list; });
 }
 
 void ProfitLossByItemReportCubit::applyItemSearchAndFilter(uikit::OptionKey choice, const QString& text) {
@@ -33,8 +49,9 @@ void ProfitLossByItemReportCubit::applyItemSearchAndFilter(uikit::OptionKey choi
     next.message.clear();
     next.searching = !text.isEmpty();
     next.searchText = text;
+    ++next.list;
     if (!text.isEmpty() || choice != uikit::OptionKey::all) {
-        next.filteredRows = profitLossItemMatchesOf(next.rows, text, choice);
+        if (next.holdsEveryRow()) next.filteredRows = profitLossItemMatchesOf(next.rows, text, choice);
         next.filtering = choice != uikit::OptionKey::all;
         next.profitFilter = choice;
     } else {
@@ -42,13 +59,58 @@ void ProfitLossByItemReportCubit::applyItemSearchAndFilter(uikit::OptionKey choi
         next.filtering = false;
         next.profitFilter = uikit::OptionKey::all;
     }
+    follow(next);
     emitState(std::move(next));
+}
+
+database::engine::PagedQuery ProfitLossByItemReportCubit::pages() const {
+    const PeriodBounds bounds = periodBounds(listPeriod_);
+    return reports_.pagedRows(profitLossByItemPages(bounds.start, bounds.end, state().searchText, state().profitFilter));
 }
 
 void ProfitLossByItemReportCubit::onRows(ProfitLossByItemReportState& state) {
     takeHeldPeriod(state);
-    if (state.searching || state.filtering)
+    if (state.holdsEveryRow() && (state.searching || state.filtering))
         state.filteredRows = profitLossItemMatchesOf(state.rows, state.searchText, state.profitFilter);
+    follow(state);
+}
+
+void ProfitLossByItemReportCubit::follow(ProfitLossByItemReportState& state) {
+    const bool matching = state.searching || state.filtering;
+    if (state.holdsEveryRow()) {
+        countWatch_.cancel();
+        matchesWatch_.cancel();
+        followed_ = kNoList;
+        state.count = int(state.shownRows().size());
+        state.countOfList = state.matchesOfList = state.list;
+        return;
+    }
+    if (!matching) state.matchesOfList = state.list;
+    if (followed_ == state.list) return;
+    followed_ = state.list;
+    const PeriodBounds bounds = periodBounds(listPeriod_);
+    const quint64 list = state.list;
+    countWatch_ = reports_.pagedRows(profitLossByItemPages(bounds.start, bounds.end, state.searchText, state.profitFilter))
+                      .watchCount([this, list](int count) {
+                          if (isClosed() || list != this->state().list) return;
+                          ProfitLossByItemReportState next = this->state();
+                          next.count = count;
+                          next.countOfList = list;
+                          next.message.clear();
+                          emitState(std::move(next));
+                      });
+    matchesWatch_.cancel();
+    if (!matching) return;
+    matchesWatch_ = watchProfitLossByItemFirstRows(
+        reports_, bounds.start, bounds.end, state.searchText, state.profitFilter, kPageSize,
+        [this, list](const QList<ProfitLossByItemReportRow>& rows) {
+            if (isClosed() || list != this->state().list) return;
+            ProfitLossByItemReportState next = this->state();
+            next.filteredRows = rows;
+            next.matchesOfList = list;
+            next.message.clear();
+            emitState(std::move(next));
+        });
 }
 
 }  // namespace reports
