@@ -441,10 +441,23 @@ database::engine::PagedQuerySpec profitLossByItemPages(qint64 start, qint64 end,
                                                        uikit::OptionKey choice) {
     static const QString count = itemProfitWith(true) + QStringLiteral("SELECT COUNT(*) ") + kItemProfitFrom +
                                  kItemProfitMatches;
-    // The report's order made total by the product: a page always holds the same rows.
-    static const QString rows = itemProfitWith(true) + QStringLiteral("SELECT") + itemProfitColumns() +
-                                kItemProfitFrom + kItemProfitMatches +
-                                QStringLiteral("ORDER BY ipl.pre_calculated_net_profit DESC, p.name ASC, ipl.product_id ASC");
+    // The matching products with their names, made once: the page is sorted from them and their
+    // count ("total", on every row) read from them, so that the first page answers the count in
+    // the same pass (a count of its own summed the period's figures a second time).
+    static const QString rows = [] {
+        QString columns = itemProfitColumns();
+        columns.replace(QLatin1String("p.name AS product_name, p.barcode, pc.name AS category_name, pb.name AS brand_name"),
+                        QLatin1String("ipl.product_name, ipl.barcode, pc.name AS category_name, ipl.brand_name"));
+        return itemProfitWith(true) +
+               QStringLiteral(", matched AS MATERIALIZED (SELECT ipl.*, p.name AS product_name, p.barcode AS barcode,"
+                              " p.category_id AS category_id, pb.name AS brand_name ") +
+               QString(kItemProfitFrom).remove(QLatin1String(" LEFT JOIN product_categories pc ON pc.id = p.category_id")) +
+               kItemProfitMatches + QStringLiteral(") SELECT") + columns +
+               QStringLiteral(", (SELECT COUNT(*) FROM matched) AS total FROM matched ipl"
+                              " LEFT JOIN product_categories pc ON pc.id = ipl.category_id"
+                              // The report's order made total by the product: a page always holds the same rows.
+                              " ORDER BY ipl.pre_calculated_net_profit DESC, ipl.product_name ASC, ipl.product_id ASC");
+    }();
     QVariantList params = profitLossByItemQuery(start, end).params;
     params << (search.isNull() ? QStringLiteral("") : search)
            << (choice == uikit::OptionKey::profit ? 1 : choice == uikit::OptionKey::loss ? 2 : 0);
@@ -455,12 +468,19 @@ QList<ProfitLossByItemReportRow> profitLossByItemRowsOf(const database::engine::
     return rowsOf<ProfitLossByItemReportRow>(page, profitLossByItemRowOf);
 }
 
-database::engine::WatchSubscription watchProfitLossByItemFirstRows(
+ProfitLossByItemFirstPage profitLossByItemFirstPageOf(const database::engine::QueryResult& page) {
+    ProfitLossByItemFirstPage first{profitLossByItemRowsOf(page), 0};
+    if (page.size() > 0) first.count = page.value(0, QStringLiteral("total")).toInt();
+    return first;
+}
+
+database::engine::WatchSubscription watchProfitLossByItemFirstPage(
     ReportRepository& reports, qint64 start, qint64 end, const QString& search, uikit::OptionKey choice, int limit,
-    ReportRepository::RowsCallback<ProfitLossByItemReportRow> onRows, ReportRepository::ErrorCallback onError) {
-    return reports.watchFirstRows<ProfitLossByItemReportRow>(
-        profitLossByItemPages(start, end, search, choice), limit, profitLossByItemQuery(start, end).tables,
-        profitLossByItemRowsOf, std::move(onRows), std::move(onError));
+    std::function<void(const ProfitLossByItemFirstPage&)> onPage, ReportRepository::ErrorCallback onError) {
+    const database::engine::PagedQuerySpec spec = profitLossByItemPages(start, end, search, choice);
+    return reports.database().watchMapped<ProfitLossByItemFirstPage>(
+        spec.rowsSql + QStringLiteral(" LIMIT ?"), spec.params + QVariantList{limit}, profitLossByItemQuery(start, end).tables,
+        profitLossByItemFirstPageOf, std::move(onPage), std::move(onError));
 }
 
 ProfitLossByItemReportRow profitLossByItemRowOf(const ResultRow& r) {

@@ -116,10 +116,18 @@ database::engine::PagedQuerySpec profitLossByItemPages(qint64 start, qint64 end,
                                                        uikit::OptionKey choice);
 // A page's rows (on the worker).
 QList<ProfitLossByItemReportRow> profitLossByItemRowsOf(const database::engine::QueryResult& page);
-// The first `limit` rows of the search and choice, again after every commit to the report's tables.
-[[nodiscard]] database::engine::WatchSubscription watchProfitLossByItemFirstRows(
+// The first rows of the search and choice and how many there are in all (one pass).
+struct ProfitLossByItemFirstPage {
+    QList<ProfitLossByItemReportRow> rows;
+    int count = 0;
+    bool operator==(const ProfitLossByItemFirstPage&) const = default;
+};
+ProfitLossByItemFirstPage profitLossByItemFirstPageOf(const database::engine::QueryResult& page);
+// The first `limit` rows of the search and choice with their count, again after every commit to
+// the report's tables.
+[[nodiscard]] database::engine::WatchSubscription watchProfitLossByItemFirstPage(
     ReportRepository& reports, qint64 start, qint64 end, const QString& search, uikit::OptionKey choice, int limit,
-    ReportRepository::RowsCallback<ProfitLossByItemReportRow> onRows, ReportRepository::ErrorCallback onError = {});
+    std::function<void(const ProfitLossByItemFirstPage&)> onPage, ReportRepository::ErrorCallback onError = {});
 
 // The row mappers (run on the client's workers).
 ProfitAndLossRow profitAndLossRowOf(const ResultRow& row);

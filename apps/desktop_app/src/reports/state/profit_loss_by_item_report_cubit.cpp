@@ -22,21 +22,22 @@ ProfitLossByItemReportCubit::ProfitLossByItemReportCubit(ReportRepository& repor
                                                          accounts::BusinessProfileStore& businesses,
                                                          const QString& businessId)
     : ReportCubit(businesses, businessId,
-                  [&reports](const PeriodBounds& bounds, const ProfitLossByItemReportState&, auto deliver) {
-                      return watchProfitLossByItemFirstRows(reports, bounds.start, bounds.end, QString(),
-                                                            uikit::OptionKey::all, kPageSize, std::move(deliver));
+                  // The answer comes later, on the client's thread: the cubit is whole by then.
+                  [this, &reports](const PeriodBounds& bounds, const ProfitLossByItemReportState&, auto deliver) {
+                      return watchProfitLossByItemFirstPage(
+                          reports, bounds.start, bounds.end, QString(), uikit::OptionKey::all, kPageSize,
+                          [this, deliver = std::move(deliver)](const ProfitLossByItemFirstPage& page) {
+                              everyCount_ = page.count;
+                              deliver(page.rows);
+                          });
                   }),
       reports_(reports),
       listPeriod_(state().period) {}
 
-ProfitLossByItemReportCubit::~ProfitLossByItemReportCubit() {
-    countWatch_.cancel();
-    matchesWatch_.cancel();
-}
+ProfitLossByItemReportCubit::~ProfitLossByItemReportCubit() { matchesWatch_.cancel(); }
 
 void ProfitLossByItemReportCubit::loadProfitLossByItemReport(const uikit::DateRange& period) {
     if (isClosed()) return;
-    countWatch_.cancel();
     matchesWatch_.cancel();
     followed_ = kNoList;
     listPeriod_ = period;
@@ -76,38 +77,25 @@ void ProfitLossByItemReportCubit::onRows(ProfitLossByItemReportState& state) {
 }
 
 void ProfitLossByItemReportCubit::follow(ProfitLossByItemReportState& state) {
-    const bool matching = state.searching || state.filtering;
-    if (state.holdsEveryRow()) {
-        countWatch_.cancel();
+    if (state.holdsEveryRow() || !(state.searching || state.filtering)) {
         matchesWatch_.cancel();
         followed_ = kNoList;
-        state.count = int(state.shownRows().size());
+        state.count = state.holdsEveryRow() ? int(state.shownRows().size()) : everyCount_;
         state.countOfList = state.matchesOfList = state.list;
         return;
     }
-    if (!matching) state.matchesOfList = state.list;
     if (followed_ == state.list) return;
     followed_ = state.list;
     const PeriodBounds bounds = periodBounds(listPeriod_);
     const quint64 list = state.list;
-    countWatch_ = reports_.pagedRows(profitLossByItemPages(bounds.start, bounds.end, state.searchText, state.profitFilter))
-                      .watchCount([this, list](int count) {
-                          if (isClosed() || list != this->state().list) return;
-                          ProfitLossByItemReportState next = this->state();
-                          next.count = count;
-                          next.countOfList = list;
-                          next.message.clear();
-                          emitState(std::move(next));
-                      });
-    matchesWatch_.cancel();
-    if (!matching) return;
-    matchesWatch_ = watchProfitLossByItemFirstRows(
+    matchesWatch_ = watchProfitLossByItemFirstPage(
         reports_, bounds.start, bounds.end, state.searchText, state.profitFilter, kPageSize,
-        [this, list](const QList<ProfitLossByItemReportRow>& rows) {
+        [this, list](const ProfitLossByItemFirstPage& page) {
             if (isClosed() || list != this->state().list) return;
             ProfitLossByItemReportState next = this->state();
-            next.filteredRows = rows;
-            next.matchesOfList = list;
+            next.filteredRows = page.rows;
+            next.count = page.count;
+            next.countOfList = next.matchesOfList = list;
             next.message.clear();
             emitState(std::move(next));
         });

@@ -69,13 +69,14 @@ protected:
     void onRows(ProfitLossByItemReportState& state) override;
 
 private:
-    // Starts the count and the matches' first page of the list in force when not every row is
-    // held, stops them when every row is.
+    // Follows the matches' first page and count of a search or filter when not every row is held;
+    // else the count is the shown rows' or every product's.
     void follow(ProfitLossByItemReportState& state);
 
     ReportRepository& reports_;
-    database::engine::WatchSubscription countWatch_;
     database::engine::WatchSubscription matchesWatch_;
+    // How many products the period has in all, from the last answer of the first page.
+    int everyCount_ = 0;
     static constexpr quint64 kNoList = ~quint64(0);
     // The list the two watches follow.
     quint64 followed_ = kNoList;
