@@ -1497,7 +1497,7 @@ TEST_F(KeptReportFigures, TheItemWiseProfitReadsACalendarYearFromItsYearRowsWhil
     EXPECT_EQ(soldOf("p-alpha"), sold + 1000) << "the year row is read";
     const ReportQuery rolling = profitLossByItemQuery(kYearFrom, kYearTo);
     EXPECT_EQ(rowsOf(rolling.sql, rolling.params), rowsOf(kItemWiseFromLines, {kYearFrom, kYearTo}))
-        << "a kept day of its first UTC year lies before it: its days";
+        << "a period over two UTC years reads its days";
     // Another product sold on 31 December after the period (UTC that day still): its days again.
     database.sql("INSERT INTO sales (id, invoice_no, invoice_date, discount_amount, total_invoice_amount, is_quick_sale, "
                  "business_id, created_by, created_at) VALUES ('s-late', 'INV-LATE', ?, NULL, 30, 0, ?, 'u-1', 1)",

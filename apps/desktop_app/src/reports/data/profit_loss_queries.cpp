@@ -282,26 +282,25 @@ QString itemProfitWith(bool paged) {
         " SUM(CASE WHEN f.return_lines > 0 THEN f.return_qty END) AS return_qty,"
         " SUM(CASE WHEN f.return_lines > 0 THEN f.return_amount END) AS return_amount,"
         " SUM(CASE WHEN f.return_lines > 0 THEN f.return_cost END) AS return_cost");
-    // Per product: its years' rows, which hold each kind's figures of its days with that kind's lines.
+    // A product's year row, which holds each kind's figures of its days with that kind's lines.
     const QString yearSums = QStringLiteral(
-        "y.product_id, SUM(CASE WHEN y.sale_lines > 0 THEN y.sold_qty END) AS sold_qty,"
-        " SUM(CASE WHEN y.sale_lines > 0 THEN y.gross_sales END) AS gross_sales,"
-        " SUM(CASE WHEN y.sale_lines > 0 THEN y.line_discount END) AS line_discount,"
-        " SUM(CASE WHEN y.sale_lines > 0 THEN y.invoice_discount END) AS invoice_discount,"
-        " SUM(CASE WHEN y.sale_lines > 0 THEN y.net_sales END) AS net_sales_before_return,"
-        " SUM(CASE WHEN y.sale_lines > 0 THEN y.sales_cost END) AS sales_cost,"
-        " SUM(CASE WHEN y.sale_lines > 0 THEN y.my_expense END) AS additional_charge_my_expense,"
-        " SUM(CASE WHEN y.return_lines > 0 THEN y.return_qty END) AS return_qty,"
-        " SUM(CASE WHEN y.return_lines > 0 THEN y.return_amount END) AS return_amount,"
-        " SUM(CASE WHEN y.return_lines > 0 THEN y.return_cost END) AS return_cost");
+        "y.product_id, CASE WHEN y.sale_lines > 0 THEN y.sold_qty END AS sold_qty,"
+        " CASE WHEN y.sale_lines > 0 THEN y.gross_sales END AS gross_sales,"
+        " CASE WHEN y.sale_lines > 0 THEN y.line_discount END AS line_discount,"
+        " CASE WHEN y.sale_lines > 0 THEN y.invoice_discount END AS invoice_discount,"
+        " CASE WHEN y.sale_lines > 0 THEN y.net_sales END AS net_sales_before_return,"
+        " CASE WHEN y.sale_lines > 0 THEN y.sales_cost END AS sales_cost,"
+        " CASE WHEN y.sale_lines > 0 THEN y.my_expense END AS additional_charge_my_expense,"
+        " CASE WHEN y.return_lines > 0 THEN y.return_qty END AS return_qty,"
+        " CASE WHEN y.return_lines > 0 THEN y.return_amount END AS return_amount,"
+        " CASE WHEN y.return_lines > 0 THEN y.return_cost END AS return_cost");
     return QStringLiteral(
         "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date, :first_day AS first_day,"
         " :last_day AS last_day, :head_to AS head_to, :tail_from AS tail_from, :first_year AS first_year,"
-        " :last_year AS last_year, :year_end AS year_end, :by_product AS by_product%2), "
-        // A long period reads its products' rows of the UTC years of its kept days (`first_year`,
-        // `last_year` the first days of the first and the last, `year_end` the last one's last day;
-        // a short period's `first_year` is past `first_day`) when no kept day of those years lies
-        // outside its days (two searches of the day index); else its days.
+        " :year_end AS year_end, :by_product AS by_product%2), "
+        // A period whose kept days lie in one UTC year (`first_year`, `year_end` its first and last
+        // day; else `first_year` is past `first_day`) reads its products' year rows when no kept day
+        // of that year lies outside its days (two searches of the day index); else its days.
         "year_check AS (SELECT :first_year <= :first_day AND NOT EXISTS (SELECT 1 FROM product_day_sales d"
         " WHERE d.day BETWEEN :first_year AND :first_day - 1) AND NOT EXISTS (SELECT 1 FROM product_day_sales d"
         " WHERE d.day BETWEEN :last_day + 1 AND :year_end) AS by_year), "
@@ -361,8 +360,7 @@ QString itemProfitWith(bool paged) {
         " GROUP BY product_id), "
         // Per product: its kept days' sales (rows with sale lines) and returns (rows with return lines).
         "kept_figures AS ("
-        " SELECT %3 FROM product_year_sales y WHERE (SELECT by_year FROM year_check) = 1"
-        " AND +y.year BETWEEN :first_year AND :last_year GROUP BY y.product_id"
+        " SELECT %3 FROM product_year_sales y WHERE (SELECT by_year FROM year_check) = 1 AND y.year = :first_year"
         " UNION ALL SELECT %1 FROM product_day_sales f WHERE (SELECT by_year FROM year_check) = 0 AND :by_product = 1"
         " AND +f.day BETWEEN :first_day AND :last_day GROUP BY f.product_id"
         " UNION ALL SELECT %1 FROM product_day_sales f WHERE (SELECT by_year FROM year_check) = 0 AND :by_product = 0"
@@ -455,15 +453,15 @@ QString profitLossByItemSql() {
 ReportQuery profitLossByItemQuery(qint64 start, qint64 end) {
     const database::engine::FigureDays days = database::engine::figureDaysOf(start, end);
     const bool byProduct = days.lastDay - days.firstDay + 1 > kItemDaysReadByProduct;
-    // A long period may read its products' year rows; a short one never (its first year's day
-    // is past its first day).
-    const qint64 firstYear = byProduct ? database::engine::figureYearOf(days.firstDay) : days.firstDay + 1;
-    const qint64 lastYear = byProduct ? database::engine::figureYearOf(days.lastDay) : days.firstDay;
-    const qint64 yearEnd = byProduct ? database::engine::figureYearEndOf(days.lastDay) : days.firstDay;
+    // A long period within one UTC year may read its products' year rows.
+    const bool oneYear = byProduct && database::engine::figureYearOf(days.firstDay) == database::engine::figureYearOf(days.lastDay);
+    // Else a first day of the year past the period's first day: no year rows.
+    const qint64 firstYear = oneYear ? database::engine::figureYearOf(days.firstDay) : days.firstDay + 1;
+    const qint64 yearEnd = oneYear ? database::engine::figureYearEndOf(days.firstDay) : days.firstDay;
     static const QString sql = profitLossByItemSql();
     return ReportQuery{sql,
-                       {start, end, days.firstDay, days.lastDay, days.headTo, days.tailFrom, firstYear, lastYear,
-                        yearEnd, byProduct ? 1 : 0},
+                       {start, end, days.firstDay, days.lastDay, days.headTo, days.tailFrom, firstYear, yearEnd,
+                        byProduct ? 1 : 0},
                        {QStringLiteral("transaction"), QStringLiteral("transaction_detail")}};
 }
 
