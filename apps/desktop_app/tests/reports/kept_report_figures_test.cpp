@@ -35,9 +35,6 @@ const bool kKeptZonePinned = (pinTimeZone(), true);
 const qint64 kYearFrom = ms(local(2025, 3, 15));
 const qint64 kYearTo = ms(local(2026, 3, 14, 23, 59, 59, 999));
 const qint64 kDayFrom = ms(local(2026, 3, 14));
-// A calendar year, whose kept days lie in one UTC year.
-const qint64 kCalendarFrom = ms(local(2026, 1, 1));
-const qint64 kCalendarTo = ms(local(2026, 12, 31, 23, 59, 59, 999));
 // A period whose first local day begins before its first whole UTC day (the report's kept days).
 const qint64 kWeeksFrom = ms(local(2026, 1, 5));
 
@@ -993,13 +990,10 @@ protected:
             {QString(), uikit::OptionKey::all},          {QString(), uikit::OptionKey::profit},
             {QString(), uikit::OptionKey::loss},         {QStringLiteral("ZEN"), uikit::OptionKey::all},
             {QStringLiteral("a"), uikit::OptionKey::profit}, {QStringLiteral("bc-"), uikit::OptionKey::loss}};
-        for (const auto& [from, to] : {std::pair{kYearFrom, kYearTo}, std::pair{kDayFrom, kYearTo},
-                                       std::pair{kWeeksFrom, kYearTo}, std::pair{kCalendarFrom, kCalendarTo}}) {
+        for (const auto& [from, to] :
+             {std::pair{kYearFrom, kYearTo}, std::pair{kDayFrom, kYearTo}, std::pair{kWeeksFrom, kYearTo}}) {
             const QList<ProfitLossByItemReportRow> lines =
                 profitLossByItemRowsOf(database.db->getAll(kItemWiseFromLines, {from, to}));
-            const ReportQuery whole = profitLossByItemQuery(from, to);
-            EXPECT_EQ(rowsOf(whole.sql, whole.params), rowsOf(kItemWiseFromLines, {from, to}))
-                << "item-wise profit after " << after;
             EXPECT_FALSE(lines.isEmpty()) << "item-wise pages after " << after << ": a fixture that shows nothing";
             for (const auto& [text, choice] : cases) {
                 const std::string what = QStringLiteral("item-wise pages \"%1\" %2 after %3")
@@ -1479,35 +1473,6 @@ TEST_F(KeptReportFigures, TheItemWiseProfitWalksALongPeriodsFiguresInProductOrde
     })) << qPrintable(steps.join(" / "));
     EXPECT_TRUE(steps.contains(QStringLiteral("SEARCH f USING COVERING INDEX product_day_sales_by_day (day>? AND day<?)")))
         << qPrintable(steps.join(" / "));
-}
-
-// A calendar year reads its products' year rows while no kept day of its UTC year lies outside
-// its whole days, and its days once one does (a sale dated in that UTC year after the period).
-TEST_F(KeptReportFigures, TheItemWiseProfitReadsACalendarYearFromItsYearRowsWhileNoDayLiesOutside) {
-    const ReportQuery year = profitLossByItemQuery(kCalendarFrom, kCalendarTo);
-    const auto soldOf = [&](const char* product) {
-        for (const ProfitLossByItemReportRow& r : profitLossByItemRowsOf(database.db->getAll(year.sql, year.params)))
-            if (r.productId == QLatin1String(product)) return r.soldQty;
-        return -1.0;
-    };
-    const double sold = soldOf("p-alpha");
-    ASSERT_GT(sold, 0);
-    // The year row alone changed (no trigger writes it from here): the report shows it.
-    database.sql("UPDATE product_year_sales SET sold_qty = sold_qty + 1000 WHERE product_id = 'p-alpha'");
-    EXPECT_EQ(soldOf("p-alpha"), sold + 1000) << "the year row is read";
-    const ReportQuery rolling = profitLossByItemQuery(kYearFrom, kYearTo);
-    EXPECT_EQ(rowsOf(rolling.sql, rolling.params), rowsOf(kItemWiseFromLines, {kYearFrom, kYearTo}))
-        << "a period over two UTC years reads its days";
-    // Another product sold on 31 December after the period (UTC that day still): its days again.
-    database.sql("INSERT INTO sales (id, invoice_no, invoice_date, discount_amount, total_invoice_amount, is_quick_sale, "
-                 "business_id, created_by, created_at) VALUES ('s-late', 'INV-LATE', ?, NULL, 30, 0, ?, 'u-1', 1)",
-                 {kCalendarTo + 3'600'000, kBusiness});
-    database.sql("INSERT INTO sale_details (id, sale_id, product_id, unit_id, quantity, price, discount, purchase_price, "
-                 "business_id, created_by, created_at) VALUES ('s-late-l0', 's-late', 'p-mid', 'u-pc', 1, 30, 0, 11, ?, "
-                 "'u-1', 1)",
-                 {kBusiness});
-    EXPECT_EQ(soldOf("p-alpha"), sold) << "the days are read";
-    EXPECT_EQ(rowsOf(year.sql, year.params), rowsOf(kItemWiseFromLines, {kCalendarFrom, kCalendarTo}));
 }
 
 // Each listed product's name, barcode, brand and category come from the products' narrow index

@@ -2,8 +2,6 @@
 
 #include "database/engine/derived_tables.h"
 
-#include <QDate>
-
 #include <algorithm>
 
 namespace database::engine {
@@ -369,88 +367,9 @@ EngineTable productDaySales() {
     return table;
 }
 
-// The first day of the UTC year of the day `day` (a day number).
-QString yearOf(const QString& day) {
-    return QStringLiteral("(%1 - CAST(strftime('%j', %1 * 86400, 'unixepoch') AS INTEGER) + 1)").arg(day);
-}
-
-// Each product's kept days per UTC year: a year-long period reads its products here, a tenth of
-// the day rows. A year's row is made again from its days whenever one of them is written, by
-// addition only (nothing is taken away): each kind's figures of the days that have its lines,
-// summed in the days' order as a report sums them, the sales' net per day, and one row per
-// product and year that has any kept day.
-EngineTable productYearSales() {
-    const QString sums = QStringLiteral(
-        "SUM(CASE WHEN d.sale_lines > 0 THEN d.sale_lines ELSE 0 END), "
-        "SUM(CASE WHEN d.sale_lines > 0 THEN d.sold_qty END), SUM(CASE WHEN d.sale_lines > 0 THEN d.gross_sales END), "
-        "SUM(CASE WHEN d.sale_lines > 0 THEN d.line_discount END), "
-        "SUM(CASE WHEN d.sale_lines > 0 THEN d.invoice_discount END), "
-        "SUM(CASE WHEN d.sale_lines > 0 THEN d.gross_sales - d.line_discount - d.invoice_discount END), "
-        "SUM(CASE WHEN d.sale_lines > 0 THEN d.sales_cost END), SUM(CASE WHEN d.sale_lines > 0 THEN d.my_expense END), "
-        "SUM(CASE WHEN d.return_lines > 0 THEN d.return_lines ELSE 0 END), "
-        "SUM(CASE WHEN d.return_lines > 0 THEN d.return_qty END), "
-        "SUM(CASE WHEN d.return_lines > 0 THEN d.return_amount END), "
-        "SUM(CASE WHEN d.return_lines > 0 THEN d.return_cost END)");
-    const QString columns = QStringLiteral(
-        "year, product_id, sale_lines, sold_qty, gross_sales, line_discount, invoice_discount, net_sales, sales_cost, "
-        "my_expense, return_lines, return_qty, return_amount, return_cost");
-    // The days of key k's year, walked in the day table's key order.
-    const QString daysOfKey = QStringLiteral(
-        "CROSS JOIN \"%1\" d ON d.product_id = k.product_id AND d.day BETWEEN k.year AND CAST(strftime('%s', "
-        "k.year * 86400, 'unixepoch', '+1 year') AS INTEGER) / 86400 - 1 GROUP BY k.product_id, k.year")
-                                  .arg(kProductDaySales);
-    DerivedFigures f;
-    f.keyColumns = {QStringLiteral("year"), QStringLiteral("product_id")};
-    // Keyed by product first: a year's products are read in one walk, in product order.
-    f.createStatements = {QStringLiteral(
-        "CREATE TABLE \"%1\" (year INTEGER NOT NULL, product_id TEXT NOT NULL, sale_lines INTEGER NOT NULL, "
-        "sold_qty REAL, gross_sales REAL, line_discount REAL, invoice_discount REAL, net_sales REAL, sales_cost REAL, "
-        "my_expense REAL, return_lines INTEGER NOT NULL, return_qty REAL, return_amount REAL, return_cost REAL, "
-        "PRIMARY KEY (product_id, year)) WITHOUT ROWID")
-                              .arg(kProductYearSales)};
-    f.fill = QStringLiteral("INSERT INTO \"%1\" (%2) SELECT k.year, k.product_id, %3 FROM (SELECT DISTINCT product_id, "
-                            "%4 AS year FROM \"%5\") k %6")
-                 .arg(kProductYearSales, columns, sums, yearOf(QStringLiteral("day")), kProductDaySales, daysOfKey);
-    f.refresh = QStringLiteral("DELETE FROM \"%1\" WHERE (year, product_id) IN ({keys}); INSERT INTO \"%1\" (%2) SELECT "
-                               "k.year, k.product_id, %3 FROM (SELECT DISTINCT year, product_id FROM ({keys})) k %4;")
-                    .arg(kProductYearSales, columns, sums, daysOfKey);
-    DerivedSource days;
-    days.table = kProductDaySales;
-    auto key = [](const char* side) {
-        return QStringLiteral("SELECT %2 AS year, %1.product_id AS product_id")
-            .arg(QLatin1String(side), yearOf(QStringLiteral("%1.day").arg(QLatin1String(side))));
-    };
-    days.newKeys = key("new");
-    days.oldKeys = key("old");
-    days.updateWhen = changedColumns({"day", "product_id", "sale_lines", "sold_qty", "gross_sales", "line_discount",
-                                      "invoice_discount", "sales_cost", "my_expense", "return_lines", "return_qty",
-                                      "return_amount", "return_cost"});
-    f.sources = {days};
-    // The day table keeps its triggers through applies, so its rows reach these as they change.
-    f.keptThroughApplies = true;
-    EngineTable table;
-    table.name = kProductYearSales;
-    table.localOnly = true;
-    table.derived = std::move(f);
-    return table;
-}
-
 }  // namespace
 
-// The year table after the day table: it is filled from the day rows.
-std::vector<EngineTable> itemFigureTables() { return {productDaySales(), productYearSales()}; }
-
-qint64 figureYearOf(qint64 day) {
-    static const qint64 epoch = QDate(1970, 1, 1).toJulianDay();
-    const QDate date = QDate::fromJulianDay(epoch + day);
-    return QDate(date.year(), 1, 1).toJulianDay() - epoch;
-}
-
-qint64 figureYearEndOf(qint64 day) {
-    static const qint64 epoch = QDate(1970, 1, 1).toJulianDay();
-    const QDate date = QDate::fromJulianDay(epoch + day);
-    return QDate(date.year(), 12, 31).toJulianDay() - epoch;
-}
+std::vector<EngineTable> itemFigureTables() { return {productDaySales()}; }
 
 FigureDays figureDaysOf(qint64 from, qint64 to) {
     FigureDays d;

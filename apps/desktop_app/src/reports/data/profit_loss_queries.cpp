@@ -282,28 +282,9 @@ QString itemProfitWith(bool paged) {
         " SUM(CASE WHEN f.return_lines > 0 THEN f.return_qty END) AS return_qty,"
         " SUM(CASE WHEN f.return_lines > 0 THEN f.return_amount END) AS return_amount,"
         " SUM(CASE WHEN f.return_lines > 0 THEN f.return_cost END) AS return_cost");
-    // A product's year row, which holds each kind's figures of its days with that kind's lines.
-    const QString yearSums = QStringLiteral(
-        "y.product_id, CASE WHEN y.sale_lines > 0 THEN y.sold_qty END AS sold_qty,"
-        " CASE WHEN y.sale_lines > 0 THEN y.gross_sales END AS gross_sales,"
-        " CASE WHEN y.sale_lines > 0 THEN y.line_discount END AS line_discount,"
-        " CASE WHEN y.sale_lines > 0 THEN y.invoice_discount END AS invoice_discount,"
-        " CASE WHEN y.sale_lines > 0 THEN y.net_sales END AS net_sales_before_return,"
-        " CASE WHEN y.sale_lines > 0 THEN y.sales_cost END AS sales_cost,"
-        " CASE WHEN y.sale_lines > 0 THEN y.my_expense END AS additional_charge_my_expense,"
-        " CASE WHEN y.return_lines > 0 THEN y.return_qty END AS return_qty,"
-        " CASE WHEN y.return_lines > 0 THEN y.return_amount END AS return_amount,"
-        " CASE WHEN y.return_lines > 0 THEN y.return_cost END AS return_cost");
     return QStringLiteral(
         "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date, :first_day AS first_day,"
-        " :last_day AS last_day, :head_to AS head_to, :tail_from AS tail_from, :first_year AS first_year,"
-        " :year_end AS year_end, :by_product AS by_product%2), "
-        // A period whose kept days lie in one UTC year (`first_year`, `year_end` its first and last
-        // day; else `first_year` is past `first_day`) reads its products' year rows when no kept day
-        // of that year lies outside its days (two searches of the day index); else its days.
-        "year_check AS (SELECT :first_year <= :first_day AND NOT EXISTS (SELECT 1 FROM product_day_sales d"
-        " WHERE d.day BETWEEN :first_year AND :first_day - 1) AND NOT EXISTS (SELECT 1 FROM product_day_sales d"
-        " WHERE d.day BETWEEN :last_day + 1 AND :year_end) AS by_year), "
+        " :last_day AS last_day, :head_to AS head_to, :tail_from AS tail_from, :by_product AS by_product%2), "
         "end_sales AS ("
         " SELECT s.id, s.discount_amount FROM sales s WHERE s.invoice_date BETWEEN :from_date AND :head_to"
         " UNION ALL SELECT s.id, s.discount_amount FROM sales s WHERE s.invoice_date BETWEEN :tail_from AND :to_date), "
@@ -360,11 +341,10 @@ QString itemProfitWith(bool paged) {
         " GROUP BY product_id), "
         // Per product: its kept days' sales (rows with sale lines) and returns (rows with return lines).
         "kept_figures AS ("
-        " SELECT %3 FROM product_year_sales y WHERE (SELECT by_year FROM year_check) = 1 AND y.year = :first_year"
-        " UNION ALL SELECT %1 FROM product_day_sales f WHERE (SELECT by_year FROM year_check) = 0 AND :by_product = 1"
-        " AND +f.day BETWEEN :first_day AND :last_day GROUP BY f.product_id"
-        " UNION ALL SELECT %1 FROM product_day_sales f WHERE (SELECT by_year FROM year_check) = 0 AND :by_product = 0"
-        " AND f.day BETWEEN :first_day AND :last_day GROUP BY f.product_id), "
+        " SELECT %1 FROM product_day_sales f WHERE :by_product = 1 AND +f.day BETWEEN :first_day AND :last_day"
+        " GROUP BY f.product_id"
+        " UNION ALL SELECT %1 FROM product_day_sales f WHERE :by_product = 0 AND f.day BETWEEN :first_day AND :last_day"
+        " GROUP BY f.product_id), "
         // Each product with its kept figures and its ends' beside them, then those only at the ends.
         "item_figures AS ("
         " SELECT k.product_id,"
@@ -400,8 +380,7 @@ QString itemProfitWith(bool paged) {
         "   - (COALESCE(i.sales_cost, 0) - COALESCE(i.return_cost, 0))"
         "   - COALESCE(i.additional_charge_my_expense, 0) AS pre_calculated_net_profit"
         " FROM item_figures i) ")
-        .arg(keptSums, paged ? QStringLiteral(", :search AS search, :profit_choice AS profit_choice") : QString(),
-             yearSums);
+        .arg(keptSums, paged ? QStringLiteral(", :search AS search, :profit_choice AS profit_choice") : QString());
 }
 
 // Every figure the screen and the PDF show, after "SELECT" (the serial number's window aside).
@@ -425,11 +404,11 @@ const QString& itemProfitColumns() {
 }
 
 // Each product's name, barcode, brand and category from the products' narrow index in its key
-// order (the figures come per product in that order, and lead: CROSS JOIN), not from the wide
-// table's rows, which lie in the order they were written.
+// order (the figures come per product in that order), not from the wide table's rows, which lie
+// in the order they were written.
 const QString kItemProfitFrom = QStringLiteral(
     "FROM item_profit_loss ipl"
-    " CROSS JOIN products p INDEXED BY products__report_names ON p.id = ipl.product_id"
+    " JOIN products p INDEXED BY products__report_names ON p.id = ipl.product_id"
     " LEFT JOIN product_categories pc ON pc.id = p.category_id"
     " LEFT JOIN product_brands pb ON pb.id = p.brand_id ");
 
@@ -452,16 +431,9 @@ QString profitLossByItemSql() {
 
 ReportQuery profitLossByItemQuery(qint64 start, qint64 end) {
     const database::engine::FigureDays days = database::engine::figureDaysOf(start, end);
-    const bool byProduct = days.lastDay - days.firstDay + 1 > kItemDaysReadByProduct;
-    // A long period within one UTC year may read its products' year rows.
-    const bool oneYear = byProduct && database::engine::figureYearOf(days.firstDay) == database::engine::figureYearOf(days.lastDay);
-    // Else a first day of the year past the period's first day: no year rows.
-    const qint64 firstYear = oneYear ? database::engine::figureYearOf(days.firstDay) : days.firstDay + 1;
-    const qint64 yearEnd = oneYear ? database::engine::figureYearEndOf(days.firstDay) : days.firstDay;
-    static const QString sql = profitLossByItemSql();
-    return ReportQuery{sql,
-                       {start, end, days.firstDay, days.lastDay, days.headTo, days.tailFrom, firstYear, yearEnd,
-                        byProduct ? 1 : 0},
+    return ReportQuery{profitLossByItemSql(),
+                       {start, end, days.firstDay, days.lastDay, days.headTo, days.tailFrom,
+                        days.lastDay - days.firstDay + 1 > kItemDaysReadByProduct ? 1 : 0},
                        {QStringLiteral("transaction"), QStringLiteral("transaction_detail")}};
 }
 

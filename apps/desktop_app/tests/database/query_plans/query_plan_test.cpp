@@ -436,16 +436,14 @@ const std::vector<PlannedQuery>& plannedQueries() {
          // the shop-borne charges are summed once in their index's order (about 10,000 a year):
          // found by each sale of a year instead, they cost its answer 0.2 s more.
          {"sale_return_details", "sale_additional_charges"}},
-        // The item-wise reports read a year's products from their kept year rows when no kept day
-        // of the year lies outside the period (else its whole days from the kept per-product
-        // figures), walked in their key's order, product first; a short period's days from the
-        // day index that holds every figure; and the lines of the period's ends by date.
+        // The item-wise reports read the whole days of a year from the kept per-product figures
+        // (walked in their key's order, product first; a short period's days from the day index
+        // that holds every figure), and the lines of the period's ends by date.
         {"item-wise profit",
          reports::profitLossByItemQuery(kPlanYearFrom, kPlanYearTo).sql,
          reports::profitLossByItemQuery(kPlanYearFrom, kPlanYearTo).params,
          {{"sales", "invoice_date"},
           {"sale_details", "sale_id"},
-          {"product_year_sales", "product_id", true, false, true},
           {"product_day_sales", "product_id", true, false, true},
           {"product_day_sales", "day", false, true},
           {"sale_returns", "return_date"},
@@ -462,7 +460,6 @@ const std::vector<PlannedQuery>& plannedQueries() {
              QVariantList{100, 0},
          {{"sales", "invoice_date"},
           {"sale_details", "sale_id"},
-          {"product_year_sales", "product_id", true, false, true},
           {"product_day_sales", "product_id", true, false, true},
           {"product_day_sales", "day", false, true},
           {"sale_returns", "return_date"},
@@ -475,7 +472,6 @@ const std::vector<PlannedQuery>& plannedQueries() {
          reports::profitLossByItemPages(kPlanYearFrom, kPlanYearTo, "rice", uikit::OptionKey::loss).params,
          {{"sales", "invoice_date"},
           {"sale_details", "sale_id"},
-          {"product_year_sales", "product_id", true, false, true},
           {"product_day_sales", "product_id", true, false, true},
           {"product_day_sales", "day", false, true},
           {"sale_returns", "return_date"},
