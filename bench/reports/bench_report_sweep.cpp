@@ -429,7 +429,19 @@ int main(int argc, char** argv) {
                                     repo, from, to, answered<QList<InvoiceWiseProfitLossRow>>(d), failed(d));
                             }}});
         }
-        list.push_back({"item-wise profit" + in, {profitLossByItemQuery(from, to)}, {[&, from, to](Done d) {
+        // The item-wise profit as its screen opens it (the first page of every product with their
+        // count, one pass), and every row at once (the former first answer; the PDF's of a search).
+        {
+            const PagedQuerySpec spec = profitLossByItemPages(from, to, QString(), uikit::OptionKey::all);
+            list.push_back({"item-wise profit, first page with its count" + in, {pageOf(spec, 100)},
+                            {[&, from, to](Done d) {
+                                return watchProfitLossByItemFirstPage(
+                                    repo, from, to, QString(), uikit::OptionKey::all, 100,
+                                    answered<ProfitLossByItemFirstPage>(d), failed(d));
+                            }}});
+        }
+        list.push_back({"item-wise profit, every row (the former first answer)" + in, {profitLossByItemQuery(from, to)},
+                        {[&, from, to](Done d) {
                             return watchProfitLossByItemRows(repo, from, to,
                                                              answered<QList<ProfitLossByItemReportRow>>(d), failed(d));
                         }}});

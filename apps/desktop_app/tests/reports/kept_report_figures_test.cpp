@@ -8,6 +8,7 @@
 #include "reports/data/mobile_banking_queries.h"
 #include "reports/data/profit_loss_queries.h"
 #include "reports/data/sale_purchase_report_queries.h"
+#include "reports/state/profit_loss_by_item_report_cubit.h"
 #include "reports/state/user_wise_transaction_report_cubit.h"
 #include "settings/data/pay_mode_repository.h"
 
@@ -983,6 +984,34 @@ protected:
             EXPECT_EQ(paged.count(), expected.size()) << "invoice-wise pages after " << after;
         }
     }
+    // The item-wise profit read in pages of two, searched and filtered, against its rows from the
+    // lines filtered as the screen filters every row: the same rows in the same order, and their count.
+    void expectItemWisePagesAlike(const char* after) {
+        const std::vector<std::pair<QString, uikit::OptionKey>> cases{
+            {QString(), uikit::OptionKey::all},          {QString(), uikit::OptionKey::profit},
+            {QString(), uikit::OptionKey::loss},         {QStringLiteral("ZEN"), uikit::OptionKey::all},
+            {QStringLiteral("a"), uikit::OptionKey::profit}, {QStringLiteral("bc-"), uikit::OptionKey::loss}};
+        for (const auto& [from, to] :
+             {std::pair{kYearFrom, kYearTo}, std::pair{kDayFrom, kYearTo}, std::pair{kWeeksFrom, kYearTo}}) {
+            const QList<ProfitLossByItemReportRow> lines =
+                profitLossByItemRowsOf(database.db->getAll(kItemWiseFromLines, {from, to}));
+            EXPECT_FALSE(lines.isEmpty()) << "item-wise pages after " << after << ": a fixture that shows nothing";
+            for (const auto& [text, choice] : cases) {
+                const std::string what = QStringLiteral("item-wise pages \"%1\" %2 after %3")
+                                             .arg(text)
+                                             .arg(int(choice))
+                                             .arg(QLatin1String(after))
+                                             .toStdString();
+                const QList<ProfitLossByItemReportRow> expected = profitLossItemMatchesOf(lines, text, choice);
+                const database::engine::PagedQuery paged = reports->pagedRows(profitLossByItemPages(from, to, text, choice));
+                QList<ProfitLossByItemReportRow> got;
+                for (int offset = 0; offset < expected.size() + 1; offset += 2)
+                    got += profitLossByItemRowsOf(paged.rows(offset, 2));
+                EXPECT_EQ(got, expected) << what;
+                EXPECT_EQ(paged.count(), expected.size()) << what;
+            }
+        }
+    }
     // A book read a page at a time (of one, two and three rows) against its whole read: the same
     // rows in the same order, each page's running balance starting from the rows before it, and
     // the count of the totals and the closing balance they make with the opening.
@@ -1173,6 +1202,7 @@ protected:
         expectTransactionsAlike(after);
         expectUserWiseAlike(after);
         expectInvoiceWisePagesAlike(after);
+        expectItemWisePagesAlike(after);
         expectCashReportsAlike(after);
         expectDailyPagesAlike(after);
         for (const Converted& c : convertedReports()) {

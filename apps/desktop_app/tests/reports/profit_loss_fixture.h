@@ -105,6 +105,24 @@ protected:
         database.download("products", id, data);
     }
 
+    // `count` products ("Item 000", ...; barcodes "bc-0", ...; brands North and South) sold on one
+    // invoice of 5 March, each at its own profit: every seventh at its cost, every third else at
+    // a loss, many at equal profits (listed by name).
+    void manyItemsSold(int count) {
+        brand("br-north", "North");
+        brand("br-south", "South");
+        std::vector<Sold> lines;
+        for (int i = 0; i < count; ++i) {
+            const QString id = QStringLiteral("pr-m%1").arg(i, 3, 10, QLatin1Char('0'));
+            product(id, QStringLiteral("Item %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("bc-%1").arg(i),
+                    i % 2 ? QStringLiteral("br-north") : QStringLiteral("br-south"));
+            const double cost = 20 + i % 11;
+            const double price = i % 7 == 0 ? cost : i % 3 == 0 ? cost - 1 - i % 5 : cost + 1 + i % 13;
+            lines.push_back({QStringLiteral("l-m%1").arg(i), id, 1.0 + i % 4, price, cost});
+        }
+        sale(QStringLiteral("s-many"), QStringLiteral("MANY-1"), ms(local(2026, 3, 5, 10)), lines);
+    }
+
     // The business, author and time every row written below carries.
     template <typename Row>
     static void stamp(Row& row, const QString& business, qint64 date) {

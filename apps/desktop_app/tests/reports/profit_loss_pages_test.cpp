@@ -13,6 +13,7 @@
 #include "uikit/filters.h"
 #include "uikit/headers.h"
 #include "uikit/list_views.h"
+#include "uikit/windowed_list.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -283,6 +284,60 @@ TEST_F(ProfitPagesTest, TheItemCardsAreFilteredAndTheExportTakesTheShownRows) {
     EXPECT_EQ(totals[0], (std::pair<QString, QString>{"Total Quantity", "7"})) << "the shown rows only: 5 soaps, 2 oils";
     EXPECT_EQ(totals[1].second, "৳ 389.83");
     EXPECT_EQ(totals[4], (std::pair<QString, QString>{"Total Profit", "৳ 52.88"}));
+}
+
+// Past a page of products the cards are read in pages beside the window, searched and filtered
+// in SQL, and the export reads every card of the search and filter on the workers.
+class ProfitManyItemsPagesTest : public ProfitPagesTest {
+protected:
+    // The many products alone (their downloads come before any local write).
+    void SetUp() override {
+        ProfitDatabaseTest::SetUp();
+        uikit::setCurrentLanguage(uikit::Language::english);
+        manyItemsSold(ProfitLossByItemReportCubit::kPageSize + 10);
+    }
+};
+
+TEST_F(ProfitManyItemsPagesTest, TheItemCardsPastAPageAreReadInPagesAndTheExportTakesEveryShownCard) {
+    ProfitLossByItemReportScreen screen(std::make_unique<ProfitLossByItemReportCubit>(*reports, store, kBusiness),
+                                        services());
+    show(screen);
+    screen.cubit().loadProfitLossByItemReport(days(1, 14));
+    const int items = ProfitLossByItemReportCubit::kPageSize + 10;
+    ASSERT_TRUE(waitUntil([&] { return screen.list()->model() == screen.window() && screen.window()->rowCount() == items; }));
+    EXPECT_EQ(screen.frame()->body()->currentIndex(), 2);
+    const QList<ProfitLossByItemReportRow> every =
+        profitLossByItemRowsOf(screen.cubit().pages().rows(0, items + 1));
+    ASSERT_EQ(every.size(), items);
+    // The last card comes with its page.
+    screen.list()->scrollToBottom();
+    ASSERT_TRUE(waitUntil([&] { return screen.window()->rowAt(items - 1).has_value(); }));
+    EXPECT_EQ(screen.window()->rowAt(items - 1)->key, every.last().productId);
+
+    screen.searchField()->setFocus();
+    QTest::keyClicks(screen.searchField(), "ITEM 01");
+    ASSERT_TRUE(waitUntil([&] { return screen.window()->rowCount() == 10; })) << "Item 010 to Item 019";
+    screen.profitFilter()->choose(2);  // "Loss"
+    const QList<ProfitLossByItemReportRow> losing =
+        profitLossItemMatchesOf(every, QStringLiteral("ITEM 01"), uikit::OptionKey::loss);
+    ASSERT_FALSE(losing.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return screen.window()->rowCount() == losing.size(); }));
+    screen.searchField()->clear();
+    QTest::keyClicks(screen.searchField(), "nothing");
+    ASSERT_TRUE(waitUntil([&] { return screen.frame()->body()->currentIndex() == 1; })) << "no card matches";
+    screen.searchField()->clear();
+    const QList<ProfitLossByItemReportRow> losses = profitLossItemMatchesOf(every, QString(), uikit::OptionKey::loss);
+    ASSERT_TRUE(waitUntil([&] {
+        return screen.frame()->body()->currentIndex() == 2 && screen.window()->rowCount() == losses.size();
+    }));
+
+    ASSERT_TRUE(waitUntil([&] { return screen.cubit().state().business.has_value(); }));
+    QTest::mouseClick(reinterpret_cast<QWidget*>(screen.frame()->exportButton()), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return printer.documents.size() == 1; }, 20000));
+    const ProfitLossByItemReportState& state = screen.cubit().state();
+    const ReportPdfContext context = contextOf(*state.business, state.period, item_wise_texts::title);
+    EXPECT_EQ(layersOf(printer.documents[0]), layersOf(printing::layout::paginate(ProfitLossByItemReportPdf(context, losses).build())))
+        << "every loss, not the first page";
 }
 
 TEST_F(ProfitPagesTest, ExportingBeforeTheBusinessHasArrivedDoesNothing) {

@@ -194,3 +194,71 @@ TEST_F(ProfitStateTest, TheItemFilterAndSearchCombineAndFollowEveryAnswer) {
     EXPECT_TRUE(cubit.state().filteredRows.isEmpty());
     EXPECT_EQ(cubit.state().shownRows().size(), 2);
 }
+
+namespace {
+
+// The case's search and profit choice, for the failure message.
+std::string caseText(const QString& text, uikit::OptionKey choice) {
+    return QStringLiteral("\"%1\" %2").arg(text).arg(int(choice)).toStdString();
+}
+
+}  // namespace
+
+// Past a page of products the state holds the first page and the count; the search and the
+// profit filter are read in SQL and give the rows (and the pages after them) that the filter in
+// memory gives over every row, and they follow the saves.
+TEST_F(ProfitStateTest, TheItemsPastAPageAreSearchedAndFilteredInTheReportsOrder) {
+    const int items = ProfitLossByItemReportCubit::kPageSize + 10;
+    manyItemsSold(items);
+    ProfitLossByItemReportCubit cubit(*reports, store, kBusiness);
+    cubit.loadProfitLossByItemReport(days(1, 14));
+    ASSERT_TRUE(waitUntil([&] {
+        const ProfitLossByItemReportState& s = cubit.state();
+        return s.status == ProfitLossByItemReportStatus::success && s.countOfList == s.list && s.count == items;
+    }));
+    const PeriodBounds bounds = periodBounds(days(1, 14));
+    const ReportQuery report = profitLossByItemQuery(bounds.start, bounds.end);
+    const auto everyRow = [&] {
+        QList<ProfitLossByItemReportRow> rows;
+        const database::engine::QueryResult result = database.db->getAll(report.sql, report.params);
+        for (int i = 0; i < result.size(); ++i) rows << profitLossByItemRowOf(ResultRow(result, i));
+        return rows;
+    };
+    QList<ProfitLossByItemReportRow> every = everyRow();
+    ASSERT_EQ(every.size(), items);
+    EXPECT_FALSE(cubit.state().holdsEveryRow());
+    EXPECT_EQ(cubit.state().rows, every.mid(0, ProfitLossByItemReportCubit::kPageSize));
+    EXPECT_EQ(profitLossByItemRowsOf(cubit.pages().rows(ProfitLossByItemReportCubit::kPageSize, 50)),
+              every.mid(ProfitLossByItemReportCubit::kPageSize));
+
+    const auto matched = [&](const QString& text, uikit::OptionKey choice) {
+        cubit.applyItemSearchAndFilter(choice, text);
+        const QList<ProfitLossByItemReportRow> expected = profitLossItemMatchesOf(every, text, choice);
+        EXPECT_TRUE(waitUntil([&] {
+            const ProfitLossByItemReportState& s = cubit.state();
+            return s.countOfList == s.list && s.matchesOfList == s.list && s.count == expected.size() &&
+                   s.shownRows() == expected.mid(0, ProfitLossByItemReportCubit::kPageSize);
+        })) << caseText(text, choice) << ": " << cubit.state().count << " of " << expected.size();
+        EXPECT_EQ(profitLossByItemRowsOf(cubit.pages().rows(0, items + 1)), expected) << caseText(text, choice);
+        return expected.size();
+    };
+    EXPECT_GT(matched(QString(), uikit::OptionKey::profit), 0);
+    EXPECT_GT(matched(QString(), uikit::OptionKey::loss), 0);
+    EXPECT_EQ(matched(QStringLiteral("item 01"), uikit::OptionKey::all), 10) << "the name, any case";
+    EXPECT_GT(matched(QStringLiteral("NORTH"), uikit::OptionKey::profit), 0) << "the brand";
+    EXPECT_EQ(matched(QStringLiteral("bc-10"), uikit::OptionKey::all), 11) << "the barcode: 10, 100-109";
+    EXPECT_EQ(matched(QStringLiteral("nothing"), uikit::OptionKey::all), 0);
+
+    // A save: the matches and their count follow it.
+    const int losses = matched(QString(), uikit::OptionKey::loss);
+    sale("s-loss", "LOSS-1", ms(local(2026, 3, 6, 10)), {{"l-loss", "pr-m001", 50, 1, 30}});
+    every = everyRow();
+    const QList<ProfitLossByItemReportRow> losing = profitLossItemMatchesOf(every, QString(), uikit::OptionKey::loss);
+    ASSERT_EQ(losing.size(), losses + 1) << "a product at a profit turns to a loss";
+    EXPECT_TRUE(waitUntil([&] {
+        return cubit.state().count == losses + 1 &&
+               cubit.state().shownRows() == losing.mid(0, ProfitLossByItemReportCubit::kPageSize);
+    })) << "the matches follow the save";
+    matched(QString(), uikit::OptionKey::all);
+    EXPECT_EQ(cubit.state().rows, every.mid(0, ProfitLossByItemReportCubit::kPageSize));
+}

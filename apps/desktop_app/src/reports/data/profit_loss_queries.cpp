@@ -256,7 +256,11 @@ database::engine::WatchSubscription watchInvoiceWiseProfitLossRows(
                                                        std::move(onError));
 }
 
-QString profitLossByItemSql() {
+namespace {
+
+// The item-wise figures per product up to "item_profit_loss"; the paged text binds the search
+// and the profit choice after the period's seven values.
+QString itemProfitWith(bool paged) {
     // The invoice discount is spread over an invoice's lines by their net after the line discount,
     // the shop-borne charges by their net after both discounts; service lines take their shares
     // and drop out with them. Sales count by invoice date, returns by return date. The days wholly
@@ -280,7 +284,7 @@ QString profitLossByItemSql() {
         " SUM(CASE WHEN f.return_lines > 0 THEN f.return_cost END) AS return_cost");
     return QStringLiteral(
         "WITH report_params AS (SELECT :from_date AS from_date, :to_date AS to_date, :first_day AS first_day,"
-        " :last_day AS last_day, :head_to AS head_to, :tail_from AS tail_from, :by_product AS by_product), "
+        " :last_day AS last_day, :head_to AS head_to, :tail_from AS tail_from, :by_product AS by_product%2), "
         "end_sales AS ("
         " SELECT s.id, s.discount_amount FROM sales s WHERE s.invoice_date BETWEEN :from_date AND :head_to"
         " UNION ALL SELECT s.id, s.discount_amount FROM sales s WHERE s.invoice_date BETWEEN :tail_from AND :to_date), "
@@ -375,10 +379,13 @@ QString profitLossByItemSql() {
         "  COALESCE(i.net_sales_before_return, 0) - COALESCE(i.return_amount, 0)"
         "   - (COALESCE(i.sales_cost, 0) - COALESCE(i.return_cost, 0))"
         "   - COALESCE(i.additional_charge_my_expense, 0) AS pre_calculated_net_profit"
-        " FROM item_figures i) "
-        // The serial number in the rows' own order: the rows are sorted once (a window of its own
-        // order sorted every row a second time).
-        "SELECT ROW_NUMBER() OVER (ORDER BY ipl.pre_calculated_net_profit DESC, p.name ASC) AS sl,"
+        " FROM item_figures i) ")
+        .arg(keptSums, paged ? QStringLiteral(", :search AS search, :profit_choice AS profit_choice") : QString());
+}
+
+// Every figure the screen and the PDF show, after "SELECT" (the serial number's window aside).
+const QString& itemProfitColumns() {
+    static const QString columns = QStringLiteral(
         " ipl.product_id, p.name AS product_name, p.barcode, pc.name AS category_name, pb.name AS brand_name,"
         " ipl.sold_qty, ipl.return_qty, ipl.net_qty,"
         " ROUND(ipl.gross_sales, 2) AS gross_sales, ROUND(ipl.line_discount, 2) AS line_discount,"
@@ -392,16 +399,34 @@ QString profitLossByItemSql() {
         " CASE WHEN ipl.net_sales = 0 THEN 0"
         "  ELSE ROUND(ipl.pre_calculated_net_profit * 1.0 / ipl.net_sales * 100, 2) END AS profit_margin_percentage,"
         " CASE WHEN ipl.pre_calculated_net_profit > 0 THEN 'Profit'"
-        "  WHEN ipl.pre_calculated_net_profit < 0 THEN 'Loss' ELSE 'Break Even' END AS profit_status "
-        // Each product's name, barcode, brand and category from the products' narrow index in its
-        // key order (the figures come per product in that order), not from the wide table's rows,
-        // which lie in the order they were written.
-        "FROM item_profit_loss ipl"
-        " JOIN products p INDEXED BY products__report_names ON p.id = ipl.product_id"
-        " LEFT JOIN product_categories pc ON pc.id = p.category_id"
-        " LEFT JOIN product_brands pb ON pb.id = p.brand_id "
-        "ORDER BY ipl.pre_calculated_net_profit DESC, p.name ASC")
-        .arg(keptSums);
+        "  WHEN ipl.pre_calculated_net_profit < 0 THEN 'Loss' ELSE 'Break Even' END AS profit_status ");
+    return columns;
+}
+
+// Each product's name, barcode, brand and category from the products' narrow index in its key
+// order (the figures come per product in that order), not from the wide table's rows, which lie
+// in the order they were written.
+const QString kItemProfitFrom = QStringLiteral(
+    "FROM item_profit_loss ipl"
+    " JOIN products p INDEXED BY products__report_names ON p.id = ipl.product_id"
+    " LEFT JOIN product_categories pc ON pc.id = p.category_id"
+    " LEFT JOIN product_brands pb ON pb.id = p.brand_id ");
+
+// The search (name, brand or barcode holding the text, in any letter case, as the screen compared
+// them) and the profit choice (1: a net profit above 0 as shown, rounded; 2: 0 or below).
+const QString kItemProfitMatches = QStringLiteral(
+    "WHERE (:search = '' OR lower_contains(p.name, :search) OR lower_contains(pb.name, :search)"
+    "  OR lower_contains(p.barcode, :search))"
+    " AND (:profit_choice = 0 OR (:profit_choice = 1) = (ROUND(ipl.pre_calculated_net_profit, 2) > 0)) ");
+
+}  // namespace
+
+QString profitLossByItemSql() {
+    // The serial number in the rows' own order: the rows are sorted once (a window of its own
+    // order sorted every row a second time).
+    return itemProfitWith(false) +
+           QStringLiteral("SELECT ROW_NUMBER() OVER (ORDER BY ipl.pre_calculated_net_profit DESC, p.name ASC) AS sl,") +
+           itemProfitColumns() + kItemProfitFrom + QStringLiteral("ORDER BY ipl.pre_calculated_net_profit DESC, p.name ASC");
 }
 
 ReportQuery profitLossByItemQuery(qint64 start, qint64 end) {
@@ -410,6 +435,52 @@ ReportQuery profitLossByItemQuery(qint64 start, qint64 end) {
                        {start, end, days.firstDay, days.lastDay, days.headTo, days.tailFrom,
                         days.lastDay - days.firstDay + 1 > kItemDaysReadByProduct ? 1 : 0},
                        {QStringLiteral("transaction"), QStringLiteral("transaction_detail")}};
+}
+
+database::engine::PagedQuerySpec profitLossByItemPages(qint64 start, qint64 end, const QString& search,
+                                                       uikit::OptionKey choice) {
+    static const QString count = itemProfitWith(true) + QStringLiteral("SELECT COUNT(*) ") + kItemProfitFrom +
+                                 kItemProfitMatches;
+    // The matching products with their names, made once: the page is sorted from them and their
+    // count ("total", on every row) read from them, so that the first page answers the count in
+    // the same pass (a count of its own summed the period's figures a second time).
+    static const QString rows = [] {
+        QString columns = itemProfitColumns();
+        columns.replace(QLatin1String("p.name AS product_name, p.barcode, pc.name AS category_name, pb.name AS brand_name"),
+                        QLatin1String("ipl.product_name, ipl.barcode, pc.name AS category_name, ipl.brand_name"));
+        return itemProfitWith(true) +
+               QStringLiteral(", matched AS MATERIALIZED (SELECT ipl.*, p.name AS product_name, p.barcode AS barcode,"
+                              " p.category_id AS category_id, pb.name AS brand_name ") +
+               QString(kItemProfitFrom).remove(QLatin1String(" LEFT JOIN product_categories pc ON pc.id = p.category_id")) +
+               kItemProfitMatches + QStringLiteral(") SELECT") + columns +
+               QStringLiteral(", (SELECT COUNT(*) FROM matched) AS total FROM matched ipl"
+                              " LEFT JOIN product_categories pc ON pc.id = ipl.category_id"
+                              // The report's order made total by the product: a page always holds the same rows.
+                              " ORDER BY ipl.pre_calculated_net_profit DESC, ipl.product_name ASC, ipl.product_id ASC");
+    }();
+    QVariantList params = profitLossByItemQuery(start, end).params;
+    params << (search.isNull() ? QStringLiteral("") : search)
+           << (choice == uikit::OptionKey::profit ? 1 : choice == uikit::OptionKey::loss ? 2 : 0);
+    return {count, rows, params};
+}
+
+QList<ProfitLossByItemReportRow> profitLossByItemRowsOf(const database::engine::QueryResult& page) {
+    return rowsOf<ProfitLossByItemReportRow>(page, profitLossByItemRowOf);
+}
+
+ProfitLossByItemFirstPage profitLossByItemFirstPageOf(const database::engine::QueryResult& page) {
+    ProfitLossByItemFirstPage first{profitLossByItemRowsOf(page), 0};
+    if (page.size() > 0) first.count = page.value(0, QStringLiteral("total")).toInt();
+    return first;
+}
+
+database::engine::WatchSubscription watchProfitLossByItemFirstPage(
+    ReportRepository& reports, qint64 start, qint64 end, const QString& search, uikit::OptionKey choice, int limit,
+    std::function<void(const ProfitLossByItemFirstPage&)> onPage, ReportRepository::ErrorCallback onError) {
+    const database::engine::PagedQuerySpec spec = profitLossByItemPages(start, end, search, choice);
+    return reports.database().watchMapped<ProfitLossByItemFirstPage>(
+        spec.rowsSql + QStringLiteral(" LIMIT ?"), spec.params + QVariantList{limit}, profitLossByItemQuery(start, end).tables,
+        profitLossByItemFirstPageOf, std::move(onPage), std::move(onError));
 }
 
 ProfitLossByItemReportRow profitLossByItemRowOf(const ResultRow& r) {

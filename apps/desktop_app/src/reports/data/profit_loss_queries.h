@@ -5,6 +5,8 @@
 // quantity; nothing looks up batch, average or last purchase prices.
 #include "reports/data/report_repository.h"
 
+#include "uikit/labels.h"
+
 #include <QList>
 #include <QString>
 
@@ -105,6 +107,27 @@ ReportQuery profitLossByItemQuery(qint64 start, qint64 end);
 [[nodiscard]] database::engine::WatchSubscription watchProfitLossByItemRows(
     ReportRepository& reports, qint64 start, qint64 end,
     ReportRepository::RowsCallback<ProfitLossByItemReportRow> onRows, ReportRepository::ErrorCallback onError = {});
+
+// The same rows read in pages (a year holds 100,000 products), narrowed to the products whose
+// name, brand or barcode holds `search` in any letter case (empty: every product) and to those at
+// a profit or a loss (`choice`: all, profit or loss; break-even counts as a loss), in the
+// report's order.
+database::engine::PagedQuerySpec profitLossByItemPages(qint64 start, qint64 end, const QString& search,
+                                                       uikit::OptionKey choice);
+// A page's rows (on the worker).
+QList<ProfitLossByItemReportRow> profitLossByItemRowsOf(const database::engine::QueryResult& page);
+// The first rows of the search and choice and how many there are in all (one pass).
+struct ProfitLossByItemFirstPage {
+    QList<ProfitLossByItemReportRow> rows;
+    int count = 0;
+    bool operator==(const ProfitLossByItemFirstPage&) const = default;
+};
+ProfitLossByItemFirstPage profitLossByItemFirstPageOf(const database::engine::QueryResult& page);
+// The first `limit` rows of the search and choice with their count, again after every commit to
+// the report's tables.
+[[nodiscard]] database::engine::WatchSubscription watchProfitLossByItemFirstPage(
+    ReportRepository& reports, qint64 start, qint64 end, const QString& search, uikit::OptionKey choice, int limit,
+    std::function<void(const ProfitLossByItemFirstPage&)> onPage, ReportRepository::ErrorCallback onError = {});
 
 // The row mappers (run on the client's workers).
 ProfitAndLossRow profitAndLossRowOf(const ResultRow& row);

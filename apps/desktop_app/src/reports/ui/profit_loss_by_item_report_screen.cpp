@@ -7,6 +7,7 @@
 #include "uikit/icons.h"
 #include "uikit/number_format.h"
 #include "uikit/theme.h"
+#include "uikit/windowed_list.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -249,8 +250,8 @@ QVariant ProfitLossItemModel::data(const QModelIndex& index, int role) const {
 
 void ProfitLossItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const {
-    if (index.row() >= model_->rows().size()) return;
-    ProfitLossItemCard::paint(painter, option.rect, model_->rows()[index.row()]);
+    if (const std::optional<ProfitLossByItemReportRow> row = rowAt_(index))
+        ProfitLossItemCard::paint(painter, option.rect, *row);
 }
 
 QSize ProfitLossItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
@@ -339,8 +340,12 @@ ProfitLossByItemReportScreen::ProfitLossByItemReportScreen(std::unique_ptr<Profi
     model_ = new ProfitLossItemModel(this);
     list_ = new QListView(frame_);
     list_->setObjectName(QStringLiteral("itemWiseCards"));
+    window_ = new uikit::WindowedListModel({QString()}, [](const uikit::WindowedListModel::Row&, int, int) {
+        return uikit::TableCell{};
+    }, this);
+    window_->setPageSize(ProfitLossByItemReportCubit::kPageSize);
     list_->setModel(model_);
-    list_->setItemDelegate(new ProfitLossItemDelegate(model_, list_));
+    list_->setItemDelegate(new ProfitLossItemDelegate([this](const QModelIndex& index) { return rowAt(index); }, list_));
     list_->setUniformItemSizes(true);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setFrameShape(QFrame::NoFrame);
@@ -355,21 +360,80 @@ ProfitLossByItemReportScreen::ProfitLossByItemReportScreen(std::unique_ptr<Profi
     uikit::onLanguageChanged(this, [this] { list_->viewport()->update(); });
 }
 
+namespace {
+
+// A page of cards as the windowed model keeps them: each keyed by its product, the row whole.
+uikit::WindowedListModel::Rows itemModelRows(const database::engine::QueryResult& page) {
+    uikit::WindowedListModel::Rows rows;
+    rows.reserve(size_t(page.size()));
+    for (int i = 0; i < page.size(); ++i) {
+        ProfitLossByItemReportRow row = profitLossByItemRowOf(ResultRow(page, i));
+        QString key = row.productId;
+        rows.push_back({std::move(key), {QVariant::fromValue(std::move(row))}});
+    }
+    return rows;
+}
+
+}  // namespace
+
+std::optional<ProfitLossByItemReportRow> ProfitLossByItemReportScreen::rowAt(const QModelIndex& index) const {
+    if (index.model() == model_) {
+        if (index.row() >= model_->rows().size()) return std::nullopt;
+        return model_->rows()[index.row()];
+    }
+    const std::optional<uikit::WindowedListModel::Row> row = window_->rowAt(index.row());
+    if (!row || row->values.isEmpty()) return std::nullopt;
+    return row->values.first().value<ProfitLossByItemReportRow>();
+}
+
+void ProfitLossByItemReportScreen::showModel(QAbstractItemModel* model) {
+    if (list_->model() == model) return;
+    QItemSelectionModel* old = list_->selectionModel();
+    list_->setModel(model);
+    delete old;
+}
+
 void ProfitLossByItemReportScreen::showState(const ProfitLossByItemReportState& state) {
     if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
     if (filter_->current() != state.profitFilter) filter_->setCurrent(state.profitFilter);
-    const QList<ProfitLossByItemReportRow>& rows = state.shownRows();
-    frame_->showBody(state.status == ProfitLossByItemReportStatus::loading, rows.isEmpty());
-    if (!shown_ || shown_->shownRows() != rows) model_->setRows(rows);
+    const bool loading = state.status == ProfitLossByItemReportStatus::loading;
+    if (state.holdsEveryRow()) {
+        const QList<ProfitLossByItemReportRow>& rows = state.shownRows();
+        frame_->showBody(loading, rows.isEmpty());
+        if (list_->model() != model_ || !shown_ || shown_->shownRows() != rows) model_->setRows(rows);
+        showModel(model_);
+        windowList_.reset();
+    } else {
+        // The list in force has its count and, searched, its first page.
+        const bool answered = state.countOfList == state.list && state.matchesOfList == state.list;
+        frame_->showBody(loading, answered && state.count == 0);
+        if (answered) {
+            if (windowList_ != state.list) {
+                window_->setFeed(cubit_->pages().feed<uikit::WindowedListModel::Feed>(itemModelRows), state.count);
+                windowList_ = state.list;
+                showModel(window_);
+            } else if (shown_->rows != state.rows || shown_->filteredRows != state.filteredRows ||
+                       shown_->count != state.count) {
+                window_->refresh(state.count);
+            }
+        }
+    }
     shown_ = state;
 }
 
 void ProfitLossByItemReportScreen::exportPdf() {
     const ProfitLossByItemReportState& state = cubit_->state();
     if (!state.business) return;
-    ProfitLossByItemReportPdf pdf(reportPdfContext(*state.business, state.period, it_texts::title, services_),
-                                  state.shownRows());
-    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    const auto print = [this](const QList<ProfitLossByItemReportRow>& rows) {
+        const ProfitLossByItemReportState& shown = cubit_->state();
+        ProfitLossByItemReportPdf pdf(reportPdfContext(*shown.business, shown.period, it_texts::title, services_), rows);
+        runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+    };
+    if (state.holdsEveryRow()) {
+        print(state.shownRows());
+        return;
+    }
+    exportEveryRow<ProfitLossByItemReportRow>(cubit_->pages(), profitLossByItemRowsOf, print);
 }
 
 }  // namespace reports

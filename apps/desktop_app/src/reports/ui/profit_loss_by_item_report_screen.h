@@ -1,7 +1,8 @@
 #pragma once
 // "/item_wise_profit_loss_report": one card per product sold or returned within the period with
 // its sales, cost, discounts, shop-borne share, net profit and margin; searched by name, brand or
-// barcode and filtered by profit or loss; its PDF takes the rows shown.
+// barcode and filtered by profit or loss; its PDF takes the rows shown (every row of the search
+// and filter).
 #include "reports/state/profit_loss_by_item_report_cubit.h"
 #include "reports/ui/report_screen.h"
 
@@ -13,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,6 +23,7 @@
 namespace uikit {
 class ChoiceFilterMenu;
 class SearchTextField;
+class WindowedListModel;
 }  // namespace uikit
 
 namespace reports {
@@ -62,14 +65,16 @@ private:
     QList<ProfitLossByItemReportRow> rows_;
 };
 
+// Paints the row `rowAt` gives for a card's index (nothing while its page is being read).
 class ProfitLossItemDelegate : public QStyledItemDelegate {
 public:
-    ProfitLossItemDelegate(ProfitLossItemModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+    using RowAt = std::function<std::optional<ProfitLossByItemReportRow>(const QModelIndex& index)>;
+    ProfitLossItemDelegate(RowAt rowAt, QObject* parent) : QStyledItemDelegate(parent), rowAt_(std::move(rowAt)) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    ProfitLossItemModel* model_;
+    RowAt rowAt_;
 };
 
 // Header, title and period, the table of the rows given, then the signature beside the totals.
@@ -94,16 +99,24 @@ public:
     uikit::SearchTextField* searchField() const { return search_; }
     uikit::ChoiceFilterMenu* profitFilter() const { return filter_; }
     QListView* list() const { return list_; }
+    // The cards when every product is held; past a page (`window()`) they are read in pages
+    // beside the window, and the export reads every card of the search on the client's workers.
     ProfitLossItemModel* model() const { return model_; }
+    uikit::WindowedListModel* window() const { return window_; }
     void exportPdf();
 
 private:
     void showState(const ProfitLossByItemReportState& state);
+    void showModel(QAbstractItemModel* model);
+    std::optional<ProfitLossByItemReportRow> rowAt(const QModelIndex& index) const;
 
     uikit::SearchTextField* search_;
     uikit::ChoiceFilterMenu* filter_;
     QListView* list_;
     ProfitLossItemModel* model_;
+    uikit::WindowedListModel* window_;
+    // The list the window's feed reads (the state's `list` when it was set).
+    std::optional<quint64> windowList_;
 };
 
 }  // namespace reports
