@@ -148,7 +148,9 @@ TEST_F(PartyListPageTest, ACommitReShowsItsChangedRowWithTheListsOwnCountAndTheC
         << cell(rahim, 1).toStdString() << " counts read " << page->model()->countsRead();
     add("p-new", "Zahir Stores", "01612345678", 10, 0);
     ASSERT_TRUE(waitUntil([&] { return shownRows(6) && row("Zahir Stores") >= 0; })) << rows();
-    EXPECT_EQ(page->cubit().state().summary.count, 6);
+    // The state's count is a watch of its own: it follows the rows, maybe a turn later.
+    EXPECT_TRUE(waitUntil([&] { return page->cubit().state().summary.count == 6; }))
+        << page->cubit().state().summary.count;
 }
 
 TEST_F(PartyListPageTest, RowActionsFollowTheRulesOfEachParty) {
