@@ -117,6 +117,21 @@ PlannedQuery graphPlan(const char* name, const cash::DashboardFigureQuery& query
     return {name, query.sql, query.params, {{"transaction", "transaction_date"}}, {"transaction_type"}};
 }
 
+// The item-wise profit's roads: the kept days (walked in their key's order, product first; a
+// short period's days from the day index that holds every figure), the lines of the period's ends
+// by date, and each product's name, barcode, brand and category from its narrow index, named by
+// the query.
+std::vector<Access> itemWiseProfitRoads() {
+    return {{"sales", "invoice_date"},
+            {"sale_details", "sale_id"},
+            {"product_day_sales", "product_id", true, false, true},
+            {"product_day_sales", "day", false, true},
+            {"sale_returns", "return_date"},
+            {"sale_return_details", "sale_return_id"},
+            {"sale_additional_charges", "sale_id"},
+            {"products", "id", false, true}};
+}
+
 const std::vector<PlannedQuery>& plannedQueries() {
     const QStringList masters{"mst_tbl_payment_mode", "transaction_type", "expense_types", "others_income_types"};
     using cash::TransactionRepository;
@@ -482,15 +497,7 @@ const std::vector<PlannedQuery>& plannedQueries() {
         {"item-wise profit",
          reports::profitLossByItemQuery(kPlanYearFrom, kPlanYearTo).sql,
          reports::profitLossByItemQuery(kPlanYearFrom, kPlanYearTo).params,
-         {{"sales", "invoice_date"},
-          {"sale_details", "sale_id"},
-          {"product_day_sales", "product_id", true, false, true},
-          {"product_day_sales", "day", false, true},
-          {"sale_returns", "return_date"},
-          {"sale_return_details", "sale_return_id"},
-          {"sale_additional_charges", "sale_id"},
-          // Each product's name, barcode, brand and category from its narrow index, named by the query.
-          {"products", "id", false, true}},
+         itemWiseProfitRoads(),
          {"product_categories", "product_brands"}},
         // Its pages and their count (the screen's first answer) take the same roads, searched.
         {"item-wise profit, a page",
@@ -498,26 +505,12 @@ const std::vector<PlannedQuery>& plannedQueries() {
              QStringLiteral(" LIMIT ? OFFSET ?"),
          reports::profitLossByItemPages(kPlanYearFrom, kPlanYearTo, "rice", uikit::OptionKey::loss).params +
              QVariantList{100, 0},
-         {{"sales", "invoice_date"},
-          {"sale_details", "sale_id"},
-          {"product_day_sales", "product_id", true, false, true},
-          {"product_day_sales", "day", false, true},
-          {"sale_returns", "return_date"},
-          {"sale_return_details", "sale_return_id"},
-          {"sale_additional_charges", "sale_id"},
-          {"products", "id", false, true}},
+         itemWiseProfitRoads(),
          {"product_categories", "product_brands"}},
         {"item-wise profit, its count",
          reports::profitLossByItemPages(kPlanYearFrom, kPlanYearTo, "rice", uikit::OptionKey::loss).countSql,
          reports::profitLossByItemPages(kPlanYearFrom, kPlanYearTo, "rice", uikit::OptionKey::loss).params,
-         {{"sales", "invoice_date"},
-          {"sale_details", "sale_id"},
-          {"product_day_sales", "product_id", true, false, true},
-          {"product_day_sales", "day", false, true},
-          {"sale_returns", "return_date"},
-          {"sale_return_details", "sale_return_id"},
-          {"sale_additional_charges", "sale_id"},
-          {"products", "id", false, true}},
+         itemWiseProfitRoads(),
          {"product_categories", "product_brands"}},
         {"brand-wise sales",
          reports::brandWiseReportQuery(reports::BrandWiseReportKind::sales, "br-1", kPlanYearFrom, kPlanYearTo).sql,
