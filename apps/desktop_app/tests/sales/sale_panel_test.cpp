@@ -282,6 +282,29 @@ TEST_F(SalePanelScreen, ScreensInBothLanguages) {
     screen.shot(QStringLiteral("panel_bn"));
 }
 
+// A page made in one language and shown after a switch (a parked sale, the sale page built
+// ahead) names the built-in pay modes in the new one, the cashier's choice kept.
+TEST_F(SalePanelScreen, TheBuiltInPayModesFollowALanguageChangeAndTheChoiceStays) {
+    open(480);
+    screen.click(panel->tickButton());
+    QComboBox* box = panel->payModeBox();
+    ASSERT_EQ(box->currentText(), QStringLiteral("Cash"));
+    const int chosen = box->currentIndex();
+    auto items = [&] {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+        return texts;
+    };
+    const QStringList english = items();
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    QStringList wanted;
+    for (const settings::PayMode& mode : payModes()) wanted << settings::shownPayModeName(mode);
+    EXPECT_NE(wanted, english) << "the built-in names differ by language";
+    EXPECT_EQ(items(), wanted);
+    EXPECT_EQ(box->currentIndex(), chosen);
+    EXPECT_EQ(cubit->state().payMode.id, QStringLiteral("pm-cash"));
+}
+
 TEST_F(SalePanelScreen, TheGeneralCustomerFollowsALanguageChangeButATypedNameStays) {
     open(300);
     parties::Party general;

@@ -85,6 +85,12 @@ SalePanel::SalePanel(SaleEntryCubit& cubit, SalePanelOptions options, SalePanelH
     // The texts made from figures follow the language.
     uikit::onLanguageChanged(this, [this] {
         shown_.reset();
+        // The built-in pay modes' names ("Due", "Cash") follow it as well, the choice kept.
+        {
+            const QSignalBlocker block(payMode_);
+            for (int i = 0; i < payMode_->count() && i < int(page_.payModes.size()); ++i)
+                payMode_->setItemText(i, settings::shownPayModeName(page_.payModes[size_t(i)]));
+        }
         // The customer's name follows the language too ("General Customer"), unless the cashier
         // has typed over it.
         if (customerField_->lineEdit()->text() == shownCustomerText_) shownCustomerId_.clear();
