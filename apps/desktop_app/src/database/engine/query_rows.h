@@ -17,15 +17,21 @@ namespace database::engine {
 // their kind; NULL stays null; a blob is read as UTF-8 text.
 std::vector<database::ResultRow> toResultRows(const database::engine::QueryResult& result);
 
-// Each row of `result` as `Table` maps it, made a record by `convert`, in a List (QList or
+// Each row of `result` read by `read` (a function of a ResultRow), in a List (QList or
 // std::vector) in the result's order.
-template <template <typename...> class List, typename Table, typename Convert>
-auto mappedRows(const database::engine::QueryResult& result, Convert convert) {
-    using Record = std::decay_t<decltype(convert(Table().mapRow(std::declval<const database::ResultRow&>())))>;
+template <template <typename...> class List, typename Read>
+auto readRows(const database::engine::QueryResult& result, Read read) {
+    using Record = std::decay_t<decltype(read(std::declval<const database::ResultRow&>()))>;
     List<Record> records;
     records.reserve(result.size());
-    for (const database::ResultRow& row : toResultRows(result)) records.push_back(convert(Table().mapRow(row)));
+    for (const database::ResultRow& row : toResultRows(result)) records.push_back(read(row));
     return records;
+}
+
+// Each row of `result` as `Table` maps it, made a record by `convert`, in a List in the result's order.
+template <template <typename...> class List, typename Table, typename Convert>
+auto mappedRows(const database::engine::QueryResult& result, Convert convert) {
+    return readRows<List>(result, [&convert](const database::ResultRow& row) { return convert(Table().mapRow(row)); });
 }
 
 // A column's value of a QueryResult, nothing for NULL (or a missing column).

@@ -205,9 +205,7 @@ database::engine::PagedQuerySpec InstallmentRepository::installmentListPageQuery
 }
 
 std::vector<sales::SaleInstallment> InstallmentRepository::installmentsOfPage(const database::engine::QueryResult& page) {
-    std::vector<sales::SaleInstallment> list;
-    for (const database::ResultRow& row : database::engine::toResultRows(page)) list.push_back(listRowOf(row));
-    return list;
+    return database::engine::readRows<std::vector>(page, &listRowOf);
 }
 
 database::engine::WatchSubscription InstallmentRepository::watchInstallmentListSummary(

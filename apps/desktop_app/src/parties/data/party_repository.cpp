@@ -201,17 +201,11 @@ database::engine::PagedQuerySpec PartyRepository::partyBalanceListQuery(const QS
 }
 
 std::vector<Party> PartyRepository::splitPartiesOfPage(const database::engine::QueryResult& page) {
-    std::vector<Party> parties;
-    parties.reserve(page.rows.size());
-    for (const ResultRow& row : database::engine::toResultRows(page)) parties.push_back(splitParty(row));
-    return parties;
+    return database::engine::readRows<std::vector>(page, &splitParty);
 }
 
 std::vector<Party> PartyRepository::partiesOfPage(const database::engine::QueryResult& page) {
-    std::vector<Party> parties;
-    parties.reserve(page.rows.size());
-    for (const ResultRow& row : database::engine::toResultRows(page)) parties.push_back(plainParty(row));
-    return parties;
+    return database::engine::readRows<std::vector>(page, &plainParty);
 }
 
 PartyListSummary PartyRepository::readPartyListSummary(const database::engine::PagedQuerySpec& query) const {

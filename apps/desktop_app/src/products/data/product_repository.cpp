@@ -165,10 +165,7 @@ database::engine::PagedQuerySpec ProductRepository::productListQuery(const QStri
 }
 
 std::vector<ProductPickItem> ProductRepository::pickItemsOfPage(const database::engine::QueryResult& page) {
-    std::vector<ProductPickItem> items;
-    items.reserve(page.rows.size());
-    for (const ResultRow& row : database::engine::toResultRows(page)) items.push_back(productPickRowFromMap(row));
-    return items;
+    return database::engine::readRows<std::vector>(page, &productPickRowFromMap);
 }
 
 QString ProductRepository::productHasTransactionsQuery() {

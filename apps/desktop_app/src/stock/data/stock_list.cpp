@@ -176,9 +176,7 @@ database::engine::PagedQuerySpec stockListPageQuery(const QString& businessId, b
 }
 
 QList<StockListItem> stockListItemsOfPage(const database::engine::QueryResult& page) {
-    QList<StockListItem> items;
-    for (const auto& row : database::engine::toResultRows(page)) items.append(stockListItemFromRow(row));
-    return items;
+    return database::engine::readRows<QList>(page, &stockListItemFromRow);
 }
 
 database::engine::WatchSubscription StockListRepository::watchLowStockItems(
