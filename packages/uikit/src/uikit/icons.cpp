@@ -1,5 +1,6 @@
 #include "uikit/icons.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -222,9 +223,15 @@ QPixmap kitPixmap(KitIcon icon, QColor color, int size, qreal devicePixelRatio) 
 }
 
 QIcon kitIcon(KitIcon icon, QColor color, int size) {
+    // Drawn once for each look (a page's buttons ask for the same few on every build); on the
+    // window's thread only, as pixmaps are.
+    static QHash<quint64, QIcon> drawn;
+    const quint64 key = (quint64(icon) << 48) | (quint64(quint16(size)) << 32) | color.rgba();
+    if (const auto found = drawn.constFind(key); found != drawn.constEnd()) return *found;
     QIcon result;
     result.addPixmap(kitPixmap(icon, color, size, 1.0));
     result.addPixmap(kitPixmap(icon, color, size, 2.0));
+    drawn.insert(key, result);
     return result;
 }
 

@@ -625,7 +625,14 @@ bool RowActionDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, co
 FlexTable::FlexTable(QStringList columnTitles, QWidget* parent) : AccentCard(Options{}, parent) {
     model_ = new RowSourceModel(std::move(columnTitles), this);
     shown_ = model_;
+    // The scroll area takes the table's holder before the table is in it: reparenting a table that
+    // has its own style sheet restyles the whole table again (a good part of its construction).
     inner_ = new QWidget;
+    scroll_ = new DragScrollArea(inner_, this);
+    // The table is the one stop of Tab: the area around it takes no focus of its own.
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->viewport()->installEventFilter(this);
+    contentLayout()->addWidget(scroll_);
     auto* innerLayout = new QVBoxLayout(inner_);
     innerLayout->setContentsMargins(0, 0, 0, 0);
     view_ = new QTableView(inner_);
@@ -658,11 +665,6 @@ FlexTable::FlexTable(QStringList columnTitles, QWidget* parent) : AccentCard(Opt
     connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { tellShownRows(); });
     watchTextsForFit(model_);
     innerLayout->addWidget(view_);
-    scroll_ = new DragScrollArea(inner_, this);
-    // The table is the one stop of Tab: the area around it takes no focus of its own.
-    scroll_->setFocusPolicy(Qt::NoFocus);
-    scroll_->viewport()->installEventFilter(this);
-    contentLayout()->addWidget(scroll_);
     connect(view_, &QTableView::clicked, this, [this](const QModelIndex& index) {
         // The action's own press is no tap on the row.
         bool actionRun = actionDelegate_ && actionDelegate_->takeActionRun();

@@ -113,7 +113,19 @@ OutlinedField::OutlinedField(QWidget* editor, QWidget* parent)
     row_->addWidget(editor_, 1);
     box_->setMinimumHeight(48);
     column->addWidget(box_);
-    errorLabel_ = new QLabel(this);
+    // A one-line box keeps its height when the row is taller (a neighbour shows its error text).
+    if (!qobject_cast<QPlainTextEdit*>(editor_)) column->addStretch(1);
+    // Room above the box for the floating label.
+    setContentsMargins(0, 8, 0, 0);
+    setFocusProxy(editor_);
+}
+
+// Made when first asked for: most fields never show an error, and a label with a style sheet of
+// its own is a good part of a field's construction.
+QLabel* OutlinedField::errorLabel() const {
+    if (errorLabel_) return errorLabel_;
+    auto* self = const_cast<OutlinedField*>(this);
+    errorLabel_ = new QLabel(self);
     errorLabel_->setObjectName(QStringLiteral("fieldErrorText"));
     errorLabel_->setFont(appFont(10));
     errorLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::error)));
@@ -121,12 +133,9 @@ OutlinedField::OutlinedField(QWidget* editor, QWidget* parent)
     errorLabel_->setMaximumHeight(QFontMetrics(errorLabel_->font()).lineSpacing() * 2 + 2);
     errorLabel_->setContentsMargins(12, 0, 12, 0);
     errorLabel_->hide();
-    column->addWidget(errorLabel_);
-    // A one-line box keeps its height when the row is taller (a neighbour shows its error text).
-    if (!qobject_cast<QPlainTextEdit*>(editor_)) column->addStretch(1);
-    // Room above the box for the floating label.
-    setContentsMargins(0, 8, 0, 0);
-    setFocusProxy(editor_);
+    // Under the box, where the constructor's layout keeps its place.
+    static_cast<QVBoxLayout*>(self->layout())->insertWidget(1, errorLabel_);
+    return errorLabel_;
 }
 
 void OutlinedField::setLabel(const QString& label) {
@@ -245,8 +254,10 @@ void OutlinedField::showRefusal(const QString& message) {
 void OutlinedField::setErrorText(const std::optional<QString>& error) {
     error_ = error;
     refusal_ = false;
-    errorLabel_->setText(error.value_or(QString()));
-    errorLabel_->setVisible(error.has_value());
+    if (error || errorLabel_) {
+        errorLabel()->setText(error.value_or(QString()));
+        errorLabel_->setVisible(error.has_value());
+    }
     update();
 }
 
