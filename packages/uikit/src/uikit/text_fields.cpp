@@ -113,29 +113,19 @@ OutlinedField::OutlinedField(QWidget* editor, QWidget* parent)
     row_->addWidget(editor_, 1);
     box_->setMinimumHeight(48);
     column->addWidget(box_);
+    errorLabel_ = new QLabel(this);
+    errorLabel_->setObjectName(QStringLiteral("fieldErrorText"));
+    errorLabel_->setFont(appFont(10));
+    errorLabel_->setWordWrap(true);
+    errorLabel_->setMaximumHeight(QFontMetrics(errorLabel_->font()).lineSpacing() * 2 + 2);
+    errorLabel_->setContentsMargins(12, 0, 12, 0);
+    errorLabel_->hide();
+    column->addWidget(errorLabel_);
     // A one-line box keeps its height when the row is taller (a neighbour shows its error text).
     if (!qobject_cast<QPlainTextEdit*>(editor_)) column->addStretch(1);
     // Room above the box for the floating label.
     setContentsMargins(0, 8, 0, 0);
     setFocusProxy(editor_);
-}
-
-// Made when first asked for: most fields never show an error, and a label with a style sheet of
-// its own is a good part of a field's construction.
-QLabel* OutlinedField::errorLabel() const {
-    if (errorLabel_) return errorLabel_;
-    auto* self = const_cast<OutlinedField*>(this);
-    errorLabel_ = new QLabel(self);
-    errorLabel_->setObjectName(QStringLiteral("fieldErrorText"));
-    errorLabel_->setFont(appFont(10));
-    errorLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::error)));
-    errorLabel_->setWordWrap(true);
-    errorLabel_->setMaximumHeight(QFontMetrics(errorLabel_->font()).lineSpacing() * 2 + 2);
-    errorLabel_->setContentsMargins(12, 0, 12, 0);
-    errorLabel_->hide();
-    // Under the box, where the constructor's layout keeps its place.
-    static_cast<QVBoxLayout*>(self->layout())->insertWidget(1, errorLabel_);
-    return errorLabel_;
 }
 
 void OutlinedField::setLabel(const QString& label) {
@@ -254,10 +244,12 @@ void OutlinedField::showRefusal(const QString& message) {
 void OutlinedField::setErrorText(const std::optional<QString>& error) {
     error_ = error;
     refusal_ = false;
-    if (error || errorLabel_) {
-        errorLabel()->setText(error.value_or(QString()));
-        errorLabel_->setVisible(error.has_value());
-    }
+    // Its colour comes with the first error: a label's own style sheet is a good part of a field's
+    // construction, and most fields never show one.
+    if (error && errorLabel_->styleSheet().isEmpty())
+        errorLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::error)));
+    errorLabel_->setText(error.value_or(QString()));
+    errorLabel_->setVisible(error.has_value());
     update();
 }
 

@@ -96,7 +96,7 @@ public:
     // text that passes keeps it (a message of the validator's replaces it).
     void showRefusal(const QString& message);
     bool showsRefusal() const { return refusal_; }
-    QLabel* errorLabel() const;
+    QLabel* errorLabel() const { return errorLabel_; }
 
     QWidget* editor() const { return editor_; }
     virtual QString text() const;
@@ -112,7 +112,7 @@ private:
     QWidget* editor_;
     QWidget* box_;
     QHBoxLayout* row_;
-    mutable QLabel* errorLabel_ = nullptr;
+    QLabel* errorLabel_;
     QWidget* prefix_ = nullptr;
     QWidget* suffix_ = nullptr;
     QLabel* suffixText_ = nullptr;
