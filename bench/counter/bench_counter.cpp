@@ -24,7 +24,7 @@
 #include "database/engine/query_rows.h"
 #include "parties/data/party_repository.h"
 #include "products/data/product_repository.h"
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 #include "sales/data/sale_repository.h"
 #include "sales/ui/sale_entry_page.h"
 #include "sales/ui/sale_entry_routes.h"
@@ -412,7 +412,7 @@ int main(int argc, char** argv) {
     settings::PayModeRepository payModes(client);
     parties::PartyRepository partiesRepo(client);
     settings::AdditionalChargeRepository charges(client);
-    reports::MenuRepository menus(client);
+    core::MenuRepository menus(client);
     core::FileRepository files(db, dir.filePath(QStringLiteral("attachments")), QStringLiteral("attachments"));
     core::ConnectivityService connectivity{[] { return QtFuture::makeReadyFuture(false); }, std::chrono::milliseconds(60000)};
     auto storage = testing_support::makeStorage(std::make_shared<testing_support::MemoryStore>());
@@ -424,7 +424,7 @@ int main(int argc, char** argv) {
     listDeps.businesses = [&]() -> accounts::BusinessRepository& { return businesses; };
     listDeps.transactions = [&]() -> cash::TransactionRepository& { return transactions; };
     listDeps.reuseRecords = [&]() -> stock::ReuseProductRecordRepository& { return reuseRecords; };
-    listDeps.menus = [&]() -> reports::MenuRepository& { return menus; };
+    listDeps.menus = [&]() -> core::MenuRepository& { return menus; };
     listDeps.businessId = [] { return bench::kBenchBusiness; };
     listDeps.userId = [] { return kUser; };
     sales::SaleEntryRouteDeps entryDeps;

@@ -51,7 +51,7 @@
 #include "printing/ui/system_print_dialog.h"
 #include "printing/ui/printing_area.h"
 #include "labels/ui/labels_area.h"
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 #include "reports/ui/reports_area.h"
 #include "returns/ui/returns_area.h"
 #include "returns/ui/sale_installment_dialog.h"
@@ -200,9 +200,9 @@ products::ProductEntryHooks productEntryHooks(Providers* p, const RouteSessionSo
     const RouteSession s = core::readSession(session);
     // The quick-add dialogs save with the entry's own right.
     bool canWrite = false;
-    if (p->has<reports::MenuRepository>()) {
+    if (p->has<core::MenuRepository>()) {
         const auto permission =
-            p->get<reports::MenuRepository>().readMenuPermission({s.userId, s.businessId}, QStringLiteral("product_name"));
+            p->get<core::MenuRepository>().readMenuPermission({s.userId, s.businessId}, QStringLiteral("product_name"));
         canWrite = permission.ok() && permission.value().isWrite;
     }
     const catalogue::CatalogueAuthor author{s.userId, s.businessId, canWrite};
@@ -434,10 +434,14 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
         using HistoryCubit = stock::ProductHistoryCubit<Purchase, Sale>;
         const QString businessId = s.businessId;
         auto cubit = std::make_unique<HistoryCubit>(
-            p->get<products::ProductRepository>(), p->get<reports::MenuRepository>(),
-            reports::MenuViewer{s.userId, s.businessId},
-            [p, businessId](const QString& id) { return p->get<purchases::PurchaseRepository>().getPurchaseById(businessId, id); },
-            [p, businessId](const QString& id) { return p->get<sales::SaleRepository>().readSaleById(businessId, id); });
+            p->get<products::ProductRepository>(), p->get<core::MenuRepository>(),
+            core::MenuViewer{s.userId, s.businessId},
+            [p, businessId](const QString& id) {
+                return p->get<purchases::PurchaseRepository>().getPurchaseById(businessId, id);
+            },
+            [p, businessId](const QString& id) {
+                return p->get<sales::SaleRepository>().readSaleById(businessId, id);
+            });
         Navigator* nav = &navigator;
         return products::makeSerialNumberPage<HistoryCubit>(
             std::move(cubit), [nav](const QString& which, HistoryCubit& history) {

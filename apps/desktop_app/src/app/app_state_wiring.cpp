@@ -8,7 +8,7 @@
 #include "core/storage/storage_client.h"
 #include "core/tokens/session_token_repository.h"
 #include "database/engine/database_client.h"
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 #include "settings/data/setting_details_repository.h"
 
 #include "uikit/l10n.h"
@@ -61,9 +61,9 @@ void provideAppStateRepositories(Providers& providers, const DependencyBundle& b
     if (!providers.has<settings::SettingDetailsRepository>())
         providers.provide<settings::SettingDetailsRepository>(
             [db, storage](Providers&) { return std::make_unique<settings::SettingDetailsRepository>(*db, *storage); });
-    if (!providers.has<reports::MenuRepository>())
-        providers.provide<reports::MenuRepository>(
-            [db](Providers&) { return std::make_unique<reports::MenuRepository>(*db); });
+    if (!providers.has<core::MenuRepository>())
+        providers.provide<core::MenuRepository>(
+            [db](Providers&) { return std::make_unique<core::MenuRepository>(*db); });
 }
 
 namespace {
@@ -76,7 +76,7 @@ public:
         : providers_(providers),
           context_(context),
           hasUsers_(bundle.databaseClient && providers.has<accounts::UserRepository>()),
-          hasMenus_(providers.has<reports::MenuRepository>()),
+          hasMenus_(providers.has<core::MenuRepository>()),
           hasSettings_(providers.has<settings::SettingDetailsRepository>()),
           connectivity_(bundle.connectivityService),
           sync_(bundle.syncConnector),
@@ -101,8 +101,8 @@ public:
     Subscription watchMenuGroups(const settings::MenuViewerIds& viewer,
                                  Listener<QList<core::ReportMenuGroup>> on) override {
         if (!hasMenus_) return {};
-        return holdAsSubscription(providers_.get<reports::MenuRepository>().watchMenuGroups(
-            reports::MenuViewer{viewer.userId, viewer.businessId}, std::nullopt, std::move(on),
+        return holdAsSubscription(providers_.get<core::MenuRepository>().watchMenuGroups(
+            core::MenuViewer{viewer.userId, viewer.businessId}, std::nullopt, std::move(on),
             logWatchError("The menu watch")));
     }
     Subscription watchBusinessSettingRows(Listener<QList<settings::SettingDetailItem>> on) override {

@@ -14,7 +14,7 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/route_table.h"
 #include "core/navigation/permission_guard.h"
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/dropdowns.h"
@@ -161,7 +161,7 @@ TEST_F(ManagementScreens, AnOwnerAddsAStaffMemberWhoThenSeesOnlyThePermittedMenu
     signIn(kStaffPhone, "1357");
     enterBusiness(businessId);
     ASSERT_EQ(dbSession->currentUserId(), staffId);
-    reports::MenuRepository menus(*db);
+    core::MenuRepository menus(*db);
     QStringList seen;
     bool delivered = false;
     auto watch =

@@ -23,7 +23,7 @@
 #include "parties/data/payment_repository.h"
 #include "products/data/product_activity.h"
 #include "purchases/data/purchase_repository.h"
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 #include "sales/data/sale_entry_reads.h"
 #include "sales/data/sale_repository.h"
 #include "returns/data/sale_return_repository.h"
@@ -114,7 +114,7 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
     settings::PayModeRepository payModes(*broken);
     settings::SettingDetailsRepository settingRows(*broken, *storage);
     cash::TransactionRepository transactions(*broken);
-    reports::MenuRepository menus(*broken);
+    core::MenuRepository menus(*broken);
     accounts::PermissionRepository permissions(*broken);
     cash::CashCounterRepository counters(*broken);
     cash::CashRegisterRepository registers(*broken);
@@ -450,7 +450,7 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
     settings::AdditionalChargeRepository charges(*broken);
     settings::PayModeRepository payModes(*broken);
     settings::SettingDetailsRepository settingRows(*broken, *storage);
-    reports::MenuRepository menus(*broken);
+    core::MenuRepository menus(*broken);
     cash::TransactionRepository transactions(*broken);
     accounts::BusinessRepository businesses(api, *broken, *storage, connectivity);
     accounts::UserRepository users(api, *broken, connectivity, *storage);

@@ -324,7 +324,7 @@ TEST_F(CashStateTest, OwnerCashListsFollowTheirPeriodAndDeletes) {
 }
 
 TEST_F(CashStateTest, ViewOpensTheVoucherOfAKindWithAnOpenerAndNothingOtherwise) {
-    reports::MenuRepository menus(*client);
+    core::MenuRepository menus(*client);
     cashInAt("oc-1", 100.0, local(2026, 1, 1));
     VoucherTransaction income = ledger_test::transaction("t-inc", "tt-other_income", 5, "inc-1");
     income.cash = 30.0;

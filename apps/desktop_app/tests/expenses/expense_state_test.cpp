@@ -277,7 +277,7 @@ TEST_F(ExpenseStateTest, TheTotalListFollowsItsFilterAndPayModeKind) {
     expense("ex-cash", 10.0, ms(now));
     expense("ex-bank", 20.0, ms(now), "et-rent", "pm-bank");
     expense("ex-old", 40.0, ms(now.addDays(-3)), "et-rent", "pm-bank");
-    reports::MenuRepository menus(*client);
+    core::MenuRepository menus(*client);
     TotalOtherExpenseListCubit bank(std::nullopt, *expenses, true, menus, {kUser, kBusiness}, QString("bank"));
     EXPECT_FALSE(bank.state().isDateWiseFilter);
     ASSERT_TRUE(waitUntil([&] { return idsOf(bank.state().entries) == QStringList{"ex-bank", "ex-old"}; }))

@@ -115,7 +115,7 @@ protected:
     testing_support::TempAppDatabase database;
     PartyRepository parties{*database.client};
     cash::TransactionRepository transactions{*database.client};
-    reports::MenuRepository menus{*database.client};
+    core::MenuRepository menus{*database.client};
     QWidget window;
     PartyDetailsPage* page = nullptr;
     std::vector<Opened> opened;

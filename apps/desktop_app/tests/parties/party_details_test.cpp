@@ -89,7 +89,7 @@ protected:
     testing_support::TempAppDatabase database;
     PartyRepository parties{*database.client};
     cash::TransactionRepository transactions{*database.client};
-    reports::MenuRepository menus{*database.client};
+    core::MenuRepository menus{*database.client};
     int saleReads = 0;
     uikit::DateRange range;
 };

@@ -66,7 +66,7 @@ protected:
 
     PaymentLedger ledger;
     settings::PayModeRepository payModes{*ledger.database.client};
-    reports::MenuRepository menus{*ledger.database.client};
+    core::MenuRepository menus{*ledger.database.client};
     PartyEntryFiles files;
 };
 

@@ -21,7 +21,7 @@ protected:
         return out;
     }
     PaymentLedger ledger;
-    reports::MenuRepository menus{*ledger.database.client};
+    core::MenuRepository menus{*ledger.database.client};
 };
 
 TEST_F(PaymentListsTest, TheListShowsItsTypeOfThePeriodAndItsTotalIgnoresTheSearch) {

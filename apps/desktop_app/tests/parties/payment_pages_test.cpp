@@ -70,7 +70,7 @@ protected:
 
     PaymentLedger ledger;
     settings::PayModeRepository payModes{*ledger.database.client};
-    reports::MenuRepository menus{*ledger.database.client};
+    core::MenuRepository menus{*ledger.database.client};
     QWidget window;
 };
 
@@ -203,7 +203,7 @@ TEST_F(PaymentPagesTest, TheReceivableListNamesAnEmptyAddressInBothLanguages) {
         const QString text = c.second;
         uikit::setCurrentLanguage(c.first);
         auto* page = show(new TotalBalanceListPage(
-            std::make_unique<TotalBalanceListCubit>(ledger.parties, menus, reports::MenuViewer{kUser, kBusiness}, true),
+            std::make_unique<TotalBalanceListCubit>(ledger.parties, menus, core::MenuViewer{kUser, kBusiness}, true),
             TotalBalanceListPage::OpenParty()));
         // The one row, once its page has arrived (it is read beside the window).
         ASSERT_TRUE(waitUntil(

@@ -1,8 +1,8 @@
 // The attachment preview in a window: a picture zoomed with the buttons and double clicks, a PDF
 // (its name in any case) in the PDF view, a missing file, sharing, and the kit's attachment row
 // that opens it.
-#include "printing/preview/attachment_preview_dialog.h"
-#include "printing/preview/share_service.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
+#include "core/attachments/ui/share_service.h"
 #include "sample_documents.h"
 #include "testing/event_loop.h"
 #include "testing/ready_future.h"
@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace core;
 using namespace printing;
 using testing_support::visibleTexts;
 using testing_support::waitUntil;

@@ -2,7 +2,7 @@
 // recording printer client, a recording system print service and a recording share.
 #include "print_fixture.h"
 #include "print_stream_decoder.h"
-#include "printing/preview/share_service.h"
+#include "core/attachments/ui/share_service.h"
 #include "printing/ui/print_invoice_page.h"
 #include "testing/event_loop.h"
 #include "testing/ready_future.h"
@@ -30,7 +30,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-struct RecordingShare : ShareService {
+struct RecordingShare : core::ShareService {
     QList<std::pair<QByteArray, QString>> shared;
     QFuture<std::optional<QString>> shareBytes(const QByteArray& bytes, const QString& name, QWidget*) override {
         shared.append({bytes, name});
@@ -228,7 +228,7 @@ TEST(SaveDialogShare, ProposesTheNameAndWritesTheBytesWhereTheUserChose) {
     window.resize(900, 700);
     window.show();
     QTemporaryDir folder;
-    SaveDialogShare share;
+    core::SaveDialogShare share;
     const QByteArray bytes("%PDF-1.4 a document");
     QFuture<std::optional<QString>> saved = share.shareBytes(bytes, QStringLiteral("document.pdf"), &window);
     QFileDialog* dialog = nullptr;

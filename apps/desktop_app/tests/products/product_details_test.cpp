@@ -68,8 +68,7 @@ protected:
             return std::optional<std::any>();
         });
         return std::make_unique<ProductDetailsCubit>(ProductDetailsRepositories{*db.products, stock, activity, menus},
-                                                     std::move(readers), reports::MenuViewer{kUser, kBusiness},
-                                                     productId);
+                                                     std::move(readers), core::MenuViewer{kUser, kBusiness}, productId);
     }
     static QStringList ids(const std::vector<cash::VoucherTransaction>& activity) {
         QStringList out;
@@ -87,7 +86,7 @@ protected:
     EntryDatabase db;
     stock::StockRepository stock{*db.client};
     ProductActivityRepository activity{*db.client};
-    reports::MenuRepository menus{*db.client};
+    core::MenuRepository menus{*db.client};
     int saleReads = 0;
 };
 

@@ -48,7 +48,7 @@ protected:
     ~SerialHistoryPageTest() override { uikit::setCurrentLanguage(uikit::Language::english); }
     SerialHistoryView* page() {
         auto cubit = std::make_unique<HistoryCubit>(
-            products, menus, reports::MenuViewer{"u-1", kBusiness},
+            products, menus, core::MenuViewer{"u-1", kBusiness},
             [](const QString& id) -> database::RepositoryResult<Purchase> { return Purchase(id); },
             [](const QString& id) -> database::RepositoryResult<Sale> { return Sale(id); });
         auto* view = makeSerialNumberPage<HistoryCubit>(std::move(cubit), [this](const QString& which, HistoryCubit& c) {
@@ -64,7 +64,7 @@ protected:
     QStringList toasts() { return testing_support::toastMessages(&window); }
 
     products::ProductRepository products{*database.client};
-    reports::MenuRepository menus{*database.client};
+    core::MenuRepository menus{*database.client};
     QWidget window;
     QStringList opened;
     testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("products")};

@@ -13,7 +13,7 @@
 #include "uikit/tables.h"
 #include "uikit/theme.h"
 
-#include "printing/preview/attachment_preview_dialog.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
 
 #include <QBuffer>
 #include <QDialog>
@@ -330,10 +330,10 @@ TEST_F(ReviewPage, AScannedPdfOpensInTheAttachmentPreview) {
         painter.drawText(QPointF(200, 200), QStringLiteral("Rahim Pharma invoice"));
     }
     scans.imageFetches.answer(pdf);
-    printing::AttachmentPreviewDialog* preview = nullptr;
+    core::AttachmentPreviewDialog* preview = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        preview = page->window()->findChild<printing::AttachmentPreviewDialog*>();
-        return preview && preview->body() == printing::AttachmentPreviewDialog::Body::pdf;
+        preview = page->window()->findChild<core::AttachmentPreviewDialog*>();
+        return preview && preview->body() == core::AttachmentPreviewDialog::Body::pdf;
     })) << "not \"Unable to load invoice image.\"";
     EXPECT_TRUE(preview->filePath().endsWith("scan-p-1.PDF")) << preview->filePath().toStdString();
     EXPECT_FALSE(page->findChild<QDialog*>("invoiceImageDialog") && page->findChild<QDialog*>("invoiceImageDialog")->isVisible());

@@ -263,9 +263,9 @@ protected:
                                                                                        .menuId = menu}));
     }
     std::unique_ptr<ReportListPage> open(int width = 1366) {
-        menus = std::make_unique<MenuRepository>(*database.client);
+        menus = std::make_unique<core::MenuRepository>(*database.client);
         auto page = std::make_unique<ReportListPage>(
-            std::make_unique<ReportListCubit>(*menus, MenuViewer{QStringLiteral("u-1"), kBusiness},
+            std::make_unique<ReportListCubit>(*menus, core::MenuViewer{QStringLiteral("u-1"), kBusiness},
                                               QStringLiteral("m-reports")),
             [this](const QString& route, const QString& key) { opened << route + ":" + key; });
         page->resize(width, 700);
@@ -279,7 +279,7 @@ protected:
     }
 
     testing_support::TempAppDatabase database;
-    std::unique_ptr<MenuRepository> menus;
+    std::unique_ptr<core::MenuRepository> menus;
     QStringList opened;
 };
 

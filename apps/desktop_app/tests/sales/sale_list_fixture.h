@@ -8,7 +8,7 @@
 #include "cash/data/transaction_repository.h"
 #include "core/api/api_client.h"
 #include "core/network/connectivity_service.h"
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 #include "stock/data/reuse_product_record.h"
 #include "testing/event_loop.h"
 #include "testing/memory_store.h"
@@ -111,7 +111,7 @@ public:
 
     cash::TransactionRepository transactions{*database.client};
     stock::ReuseProductRecordRepository reuse{*database.client};
-    reports::MenuRepository menus{*database.client};
+    core::MenuRepository menus{*database.client};
     testing_support::OfflineBusinessRepository businesses{*database.client};
 };
 

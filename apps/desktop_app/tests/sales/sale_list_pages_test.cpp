@@ -446,7 +446,7 @@ protected:
             opened.push_back({QStringLiteral("sale_details"), sale});
         };
         auto* page = new TotalSaleListPage(
-            std::make_unique<TotalSaleListCubit>(db.repository, db.menus, reports::MenuViewer{kUser, kBusiness}, range,
+            std::make_unique<TotalSaleListCubit>(db.repository, db.menus, core::MenuViewer{kUser, kBusiness}, range,
                                                  TotalSaleListFilters{}, type),
             actions);
         window.layout()->addWidget(page);
@@ -500,7 +500,7 @@ TEST_F(SaleListPagesTest, TheRoutesReadTheirExtrasAndBuildTheirPages) {
     deps.businesses = [this]() -> accounts::BusinessRepository& { return db.businesses; };
     deps.transactions = [this]() -> cash::TransactionRepository& { return db.transactions; };
     deps.reuseRecords = [this]() -> stock::ReuseProductRecordRepository& { return db.reuse; };
-    deps.menus = [this]() -> reports::MenuRepository& { return db.menus; };
+    deps.menus = [this]() -> core::MenuRepository& { return db.menus; };
     deps.businessId = [] { return kBusiness; };
     deps.userId = [] { return kUser; };
     core::Providers repositories;
@@ -558,11 +558,10 @@ TEST_P(SaleScreensShots, EachScreenInItsLanguage) {
     TotalSaleListPageTest* self = nullptr;
     (void)self;
     TotalSaleListScreen::Actions totals;
-    auto* total = new TotalSaleListPage(std::make_unique<TotalSaleListCubit>(db.repository, db.menus,
-                                                                            reports::MenuViewer{kUser, kBusiness},
-                                                                            std::nullopt, TotalSaleListFilters{},
-                                                                            SaleType::all),
-                                        totals);
+    auto* total = new TotalSaleListPage(
+        std::make_unique<TotalSaleListCubit>(db.repository, db.menus, core::MenuViewer{kUser, kBusiness}, std::nullopt,
+                                             TotalSaleListFilters{}, SaleType::all),
+        totals);
     window.layout()->addWidget(total);
     ASSERT_TRUE(waitUntil([&] { return total->screen()->table()->model()->rowCount() == 3; }));
     shoot("total_sale_list_" + suffix);

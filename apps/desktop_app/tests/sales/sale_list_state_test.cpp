@@ -40,7 +40,7 @@ protected:
     }
     std::unique_ptr<TotalSaleListCubit> totalCubit(SaleType type, std::optional<uikit::DateRange> range = {},
                                                    TotalSaleListFilters filters = {}) {
-        auto cubit = std::make_unique<TotalSaleListCubit>(db.repository, db.menus, reports::MenuViewer{kUser, kBusiness},
+        auto cubit = std::make_unique<TotalSaleListCubit>(db.repository, db.menus, core::MenuViewer{kUser, kBusiness},
                                                           range, filters, type);
         EXPECT_TRUE(waitUntil([&] { return cubit->state().status == TotalSaleListStatus::success; }));
         return cubit;

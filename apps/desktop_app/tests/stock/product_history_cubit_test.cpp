@@ -42,7 +42,7 @@ protected:
     }
     std::unique_ptr<Cubit> open() {
         return std::make_unique<Cubit>(
-            products, menus, reports::MenuViewer{"u-1", kBusiness},
+            products, menus, core::MenuViewer{"u-1", kBusiness},
             [this](const QString& id) -> database::RepositoryResult<FakePurchase> {
                 purchasesRead << id;
                 return FakePurchase{id};
@@ -71,7 +71,7 @@ protected:
     }
 
     products::ProductRepository products{*database.client};
-    reports::MenuRepository menus{*database.client};
+    core::MenuRepository menus{*database.client};
     QStringList purchasesRead, salesRead;
 };
 

@@ -27,10 +27,9 @@ QString CashMovementState::detailsRoute(const CashMovementOpeners& openers) cons
     return found == openers.end() ? QString() : found->second.detailsRoute;
 }
 
-CashMovementCubit::CashMovementCubit(bool moneyIn, TransactionRepository& transactions,
-                                     reports::MenuRepository& menus, reports::MenuViewer viewer,
-                                     CashMovementOpeners openers, std::optional<uikit::DateRange> period,
-                                     QObject* parent)
+CashMovementCubit::CashMovementCubit(bool moneyIn, TransactionRepository& transactions, core::MenuRepository& menus,
+                                     core::MenuViewer viewer, CashMovementOpeners openers,
+                                     std::optional<uikit::DateRange> period, QObject* parent)
     : core::Cubit<CashMovementState>(CashMovementState{.dateRange = period.value_or(uikit::todayDateRange()),
                                                        .isDateWiseFilter = period.has_value()},
                                      parent),

@@ -6,7 +6,7 @@
 #include "cash/data/voucher_ledger.h"
 #include "core/foundation/cubit.h"
 #include "core/navigation/menu_permission.h"
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 #include "uikit/dates.h"
 
 #include <QString>
@@ -60,8 +60,8 @@ class CashMovementCubit : public core::Cubit<CashMovementState> {
     Q_OBJECT
 public:
     // With a period the date filter starts on; without one, all time (the period is today's).
-    CashMovementCubit(bool moneyIn, TransactionRepository& transactions, reports::MenuRepository& menus,
-                      reports::MenuViewer viewer, CashMovementOpeners openers, std::optional<uikit::DateRange> period,
+    CashMovementCubit(bool moneyIn, TransactionRepository& transactions, core::MenuRepository& menus,
+                      core::MenuViewer viewer, CashMovementOpeners openers, std::optional<uikit::DateRange> period,
                       QObject* parent = nullptr);
     bool moneyIn() const { return moneyIn_; }
     const CashMovementOpeners& openers() const { return openers_; }
@@ -76,8 +76,8 @@ public:
 private:
     bool moneyIn_;
     TransactionRepository& transactions_;
-    reports::MenuRepository& menus_;
-    reports::MenuViewer viewer_;
+    core::MenuRepository& menus_;
+    core::MenuViewer viewer_;
     CashMovementOpeners openers_;
     database::engine::WatchSubscription watch_;
     int openRequest_ = 0;
@@ -86,7 +86,7 @@ private:
 class CashInCubit : public CashMovementCubit {
     Q_OBJECT
 public:
-    CashInCubit(TransactionRepository& transactions, reports::MenuRepository& menus, reports::MenuViewer viewer,
+    CashInCubit(TransactionRepository& transactions, core::MenuRepository& menus, core::MenuViewer viewer,
                 CashMovementOpeners openers, std::optional<uikit::DateRange> period, QObject* parent = nullptr)
         : CashMovementCubit(true, transactions, menus, std::move(viewer), std::move(openers), period, parent) {}
     void loadCashIn(const uikit::DateRange& period) { load(period); }
@@ -96,7 +96,7 @@ public:
 class CashOutCubit : public CashMovementCubit {
     Q_OBJECT
 public:
-    CashOutCubit(TransactionRepository& transactions, reports::MenuRepository& menus, reports::MenuViewer viewer,
+    CashOutCubit(TransactionRepository& transactions, core::MenuRepository& menus, core::MenuViewer viewer,
                  CashMovementOpeners openers, std::optional<uikit::DateRange> period, QObject* parent = nullptr)
         : CashMovementCubit(false, transactions, menus, std::move(viewer), std::move(openers), period, parent) {}
     void loadCashOut(const uikit::DateRange& period) { load(period); }

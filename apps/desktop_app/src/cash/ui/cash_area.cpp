@@ -15,7 +15,7 @@
 #include "core/navigation/routes/route_parse.h"
 #include "core/navigation/voucher_openers.h"
 #include "database/engine/database_client.h"
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 #include "settings/data/pay_mode_repository.h"
 
 #include "uikit/file_dialogs.h"
@@ -59,7 +59,7 @@ void registerCashArea(core::AreaRegistry& registry, const core::AppServices& ser
     provideIfMissing<CashCounterRepository>(r, db);
     provideIfMissing<CashRegisterRepository>(r, db);
     provideIfMissing<settings::PayModeRepository>(r, db);
-    provideIfMissing<reports::MenuRepository>(r, db);
+    provideIfMissing<core::MenuRepository>(r, db);
 
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();
@@ -67,7 +67,7 @@ void registerCashArea(core::AreaRegistry& registry, const core::AppServices& ser
     // The right of a menu for the signed-in role; the empty permission when it cannot be read.
     const auto permissionOf = [p, who](const QString& menuKey) {
         const core::RouteSession s = who();
-        const auto read = p->get<reports::MenuRepository>().readMenuPermission({s.userId, s.businessId}, menuKey);
+        const auto read = p->get<core::MenuRepository>().readMenuPermission({s.userId, s.businessId}, menuKey);
         return read.ok() ? read.value() : core::MenuPermission{};
     };
     const auto opener = [](core::RouteContext& context) {
@@ -120,15 +120,15 @@ void registerCashArea(core::AreaRegistry& registry, const core::AppServices& ser
                                                          const CashRangeArgs& args) -> QWidget* {
                             const core::RouteSession s = who();
                             auto& transactions = p->get<TransactionRepository>();
-                            auto& menus = p->get<reports::MenuRepository>();
+                            auto& menus = p->get<core::MenuRepository>();
                             std::unique_ptr<CashMovementCubit> cubit;
                             if (in)
                                 cubit = std::make_unique<CashInCubit>(transactions, menus,
-                                                                      reports::MenuViewer{s.userId, s.businessId},
+                                                                      core::MenuViewer{s.userId, s.businessId},
                                                                       openersFor(s.businessId), args.range);
                             else
                                 cubit = std::make_unique<CashOutCubit>(transactions, menus,
-                                                                       reports::MenuViewer{s.userId, s.businessId},
+                                                                       core::MenuViewer{s.userId, s.businessId},
                                                                        openersFor(s.businessId), args.range);
                             return new CashMovementListBody(std::move(cubit), opener(context));
                         });

@@ -2,7 +2,7 @@
 
 #include "cash/ui/cash_ui_texts.h"
 
-#include "printing/preview/attachment_preview_dialog.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
 #include "uikit/entry_form.h"
@@ -43,12 +43,12 @@ QString numberText(double amount) { return uikit::formatNumberForDisplay(amount)
 template <typename Cubit>
 uikit::AttachmentPreview* picturePicker(Cubit* cubit, void (Cubit::*pick)(uikit::PickSource), void (Cubit::*remove)(),
                                         QWidget* card) {
-    return printing::previewedAttachment({[cubit, pick] { (cubit->*pick)(uikit::PickSource::gallery); },
-                                          [cubit, pick] { (cubit->*pick)(uikit::PickSource::camera); },
-                                          [cubit, remove] { (cubit->*remove)(); },
-                                          {},
-                                          {}},
-                                         card);
+    return core::previewedAttachment({[cubit, pick] { (cubit->*pick)(uikit::PickSource::gallery); },
+                                      [cubit, pick] { (cubit->*pick)(uikit::PickSource::camera); },
+                                      [cubit, remove] { (cubit->*remove)(); },
+                                      {},
+                                      {}},
+                                     card);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "cash/state/cash_state_texts.h"
 #include "cash/ui/cash_ui_texts.h"
 
-#include "printing/preview/attachment_preview_dialog.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
 #include "uikit/form_views.h"
@@ -64,7 +64,7 @@ uikit::PeriodSummaryCard* filterCard(QWidget* parent, const QString& title, bool
 // A record's picture under its details, when it has one; only previewed here.
 void addPicture(QVBoxLayout* inner, const QString& path, QWidget* card) {
     if (path.isEmpty()) return;
-    auto* preview = printing::previewedAttachment({}, card);
+    auto* preview = core::previewedAttachment({}, card);
     preview->setPath(path);
     inner->addWidget(preview);
 }

@@ -1,6 +1,6 @@
 #include "catalogue/ui/service_pages.h"
 
-#include "printing/preview/attachment_preview_dialog.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
@@ -330,7 +330,7 @@ void ServiceDetailsPage::render() {
     column->addWidget(labelled(uikit::tr2(kNote), uikit::textOrNA(service.note), "serviceDetailsNote", card));
     const QString picture = serviceImagePath(service, pathOf_).value_or(QString());
     if (!picture.isEmpty()) {
-        auto* preview = printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, card);
+        auto* preview = core::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, card);
         preview->setObjectName(QStringLiteral("serviceDetailsAttachment"));
         preview->setPath(picture);
         column->addWidget(preview);

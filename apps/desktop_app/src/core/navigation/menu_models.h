@@ -1,7 +1,7 @@
 #pragma once
 // The business's menu as the synced menu tables give it: groups of entries, each with the
 // user's permission for it. The navigation panel, the quick entries and the reports list read it;
-// the menu repository of the reports area fills it from the synced menu tables.
+// the menu repository beside it fills it from the synced menu tables.
 #include "core/navigation/menu_permission.h"
 
 #include <QList>

@@ -90,7 +90,7 @@ void EntryListCubit::close() { watch_.cancel(); }
 
 TotalOtherExpenseListCubit::TotalOtherExpenseListCubit(std::optional<uikit::DateRange> period,
                                                        ExpenseRepository& expenses, bool isExpense,
-                                                       reports::MenuRepository& menus, reports::MenuViewer viewer,
+                                                       core::MenuRepository& menus, core::MenuViewer viewer,
                                                        std::optional<QString> mode, QObject* parent)
     : core::Cubit<TotalOtherExpenseListState>(
           TotalOtherExpenseListState{.dateRange = period.value_or(uikit::todayDateRange()),

@@ -5,7 +5,7 @@
 
 #include "core/foundation/cubit.h"
 #include "core/navigation/menu_permission.h"
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 #include "uikit/dates.h"
 
 #include <QString>
@@ -105,8 +105,8 @@ class TotalOtherExpenseListCubit : public core::Cubit<TotalOtherExpenseListState
 public:
     // With a period the date filter starts on; without one, all time (the period is today's).
     TotalOtherExpenseListCubit(std::optional<uikit::DateRange> period, ExpenseRepository& expenses, bool isExpense,
-                               reports::MenuRepository& menus, reports::MenuViewer viewer,
-                               std::optional<QString> mode, QObject* parent = nullptr);
+                               core::MenuRepository& menus, core::MenuViewer viewer, std::optional<QString> mode,
+                               QObject* parent = nullptr);
     bool isExpense() const { return isExpense_; }
     void loadEntries(const uikit::DateRange& range);
     void setDateWiseFilter(bool on);

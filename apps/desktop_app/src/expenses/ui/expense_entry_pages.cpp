@@ -3,7 +3,7 @@
 #include "expenses/state/expense_state_texts.h"
 #include "expenses/ui/expense_ui_texts.h"
 
-#include "printing/preview/attachment_preview_dialog.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
 #include "uikit/entry_form.h"
@@ -139,7 +139,7 @@ EntryTail entryTail(const EntryTop& top, const char* noteName, const QString* st
     top.form->addWidget(caption(uikit::tr2(t::note) + uikit::tr2(t::optional), top.card));
     tail.note = noteField(noteName, storedNote, top.card);
     top.form->addWidget(tail.note);
-    tail.attachment = printing::previewedAttachment(std::move(attachmentCallbacks), top.card);
+    tail.attachment = core::previewedAttachment(std::move(attachmentCallbacks), top.card);
     if (attachmentName) tail.attachment->setObjectName(QString::fromLatin1(attachmentName));
     top.form->addWidget(tail.attachment);
     tail.save = new uikit::PrimaryButton(isEdit ? t::update : t::save, std::move(save), top.card);

@@ -3,7 +3,7 @@
 #include "expenses/state/expense_state_texts.h"
 #include "expenses/ui/expense_ui_texts.h"
 
-#include "printing/preview/attachment_preview_dialog.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
@@ -76,7 +76,7 @@ QWidget* recordBox(EntryKind kind, const ExpenseIncomeEntry& e, const QString& c
         inner->addWidget(by);
     }
     if (!path.isEmpty()) {
-        auto* preview = printing::previewedAttachment({}, card);
+        auto* preview = core::previewedAttachment({}, card);
         preview->setObjectName(QStringLiteral("recordDetailsPicture"));
         preview->setPath(path);
         // Read-only: the picture is only previewed here.

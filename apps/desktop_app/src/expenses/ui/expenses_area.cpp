@@ -13,7 +13,7 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/voucher_openers.h"
 #include "database/engine/database_client.h"
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 #include "settings/data/pay_mode_repository.h"
 
 #include "uikit/file_dialogs.h"
@@ -61,7 +61,7 @@ void registerExpensesArea(core::AreaRegistry& registry, const core::AppServices&
     provideIfMissing<ExpenseTypeRepository>(r, db);
     provideIfMissing<cash::TransactionRepository>(r, db);
     provideIfMissing<settings::PayModeRepository>(r, db);
-    provideIfMissing<reports::MenuRepository>(r, db);
+    provideIfMissing<core::MenuRepository>(r, db);
 
     core::Providers* p = &r;
     // An expense's details take its id, an other income's the record.
@@ -87,8 +87,8 @@ void registerExpensesArea(core::AreaRegistry& registry, const core::AppServices&
     // Both kinds save under the right of the "other_expense" menu; the empty right when unread.
     const auto menuRight = [p, who] {
         const core::RouteSession s = who();
-        const auto read =
-            p->get<reports::MenuRepository>().readMenuPermission({s.userId, s.businessId}, QStringLiteral("other_expense"));
+        const auto read = p->get<core::MenuRepository>().readMenuPermission({s.userId, s.businessId},
+                                                                            QStringLiteral("other_expense"));
         return read.ok() ? read.value() : core::MenuPermission{};
     };
     const auto opener = [](core::RouteContext& context) {
@@ -163,8 +163,7 @@ void registerExpensesArea(core::AreaRegistry& registry, const core::AppServices&
         return new TotalOtherExpenseListScreen(
             std::make_unique<TotalOtherExpenseListCubit>(
                 args.range.rangeGiven ? std::optional(args.range.range) : std::nullopt, p->get<ExpenseRepository>(),
-                args.isExpense, p->get<reports::MenuRepository>(), reports::MenuViewer{s.userId, s.businessId},
-                args.mode),
+                args.isExpense, p->get<core::MenuRepository>(), core::MenuViewer{s.userId, s.businessId}, args.mode),
             opener(context));
     });
 }

@@ -7,7 +7,7 @@
 #include "core/navigation/menu_permission.h"
 #include "parties/data/party_models.h"
 #include "parties/data/party_repository.h"
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 #include "uikit/dates.h"
 #include "uikit/l10n.h"
 
@@ -62,8 +62,8 @@ using VoucherLoader = std::function<database::RepositoryResult<std::optional<std
 struct PartyDetailsSources {
     PartyRepository& parties;
     cash::TransactionRepository& transactions;
-    reports::MenuRepository& menus;
-    reports::MenuViewer viewer;
+    core::MenuRepository& menus;
+    core::MenuViewer viewer;
     // By content key; a payment kind needs none (its reference number is the entry), and a kind
     // whose loader is not given opens nothing.
     std::map<QString, VoucherLoader> loaders;

@@ -11,7 +11,7 @@
 #include "parties/data/payment_repository.h"
 #include "parties/state/party_entry_cubit.h"
 #include "parties/state/payment_hooks.h"
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 #include "settings/data/pay_mode_repository.h"
 #include "uikit/l10n.h"
 
@@ -63,7 +63,7 @@ struct PaymentEntrySources {
     settings::PayModeRepository& payModes;
     InstallmentRepository& installments;
     cash::TransactionRepository& transactions;
-    reports::MenuRepository& menus;
+    core::MenuRepository& menus;
 };
 
 struct PaymentEntrySession {

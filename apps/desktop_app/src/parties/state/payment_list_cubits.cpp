@@ -117,8 +117,8 @@ double TotalBalanceListState::total(bool receivable) const {
     return std::abs(receivable ? summary.receivable : summary.payable);
 }
 
-TotalBalanceListCubit::TotalBalanceListCubit(PartyRepository& parties, reports::MenuRepository& menus,
-                                             reports::MenuViewer viewer, bool receivable, QObject* parent)
+TotalBalanceListCubit::TotalBalanceListCubit(PartyRepository& parties, core::MenuRepository& menus,
+                                             core::MenuViewer viewer, bool receivable, QObject* parent)
     : Cubit(TotalBalanceListState{}, parent),
       receivable_(receivable),
       query_(std::make_shared<const database::engine::PagedQuery>(
@@ -155,10 +155,9 @@ double TotalPaymentState::total() const {
     return sum;
 }
 
-TotalPaymentCubit::TotalPaymentCubit(PaymentRepository& payments, reports::MenuRepository& menus,
-                                     reports::MenuViewer viewer, PaymentType type,
-                                     std::optional<uikit::DateRange> range, std::optional<QString> partyId,
-                                     std::optional<QString> mode, QObject* parent)
+TotalPaymentCubit::TotalPaymentCubit(PaymentRepository& payments, core::MenuRepository& menus, core::MenuViewer viewer,
+                                     PaymentType type, std::optional<uikit::DateRange> range,
+                                     std::optional<QString> partyId, std::optional<QString> mode, QObject* parent)
     : Cubit(TotalPaymentState{}, parent),
       payments_(payments),
       businessId_(viewer.businessId),

@@ -8,7 +8,7 @@
 #include "database/engine/paged_query.h"
 #include "parties/data/party_repository.h"
 #include "parties/data/payment_repository.h"
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 #include "uikit/dates.h"
 
 #include <QList>
@@ -82,7 +82,7 @@ struct TotalBalanceListState {
 class TotalBalanceListCubit : public core::Cubit<TotalBalanceListState> {
     Q_OBJECT
 public:
-    TotalBalanceListCubit(PartyRepository& parties, reports::MenuRepository& menus, reports::MenuViewer viewer,
+    TotalBalanceListCubit(PartyRepository& parties, core::MenuRepository& menus, core::MenuViewer viewer,
                           bool receivable, QObject* parent = nullptr);
     bool receivable() const { return receivable_; }
     std::shared_ptr<const database::engine::PagedQuery> query() const { return query_; }
@@ -98,14 +98,14 @@ private:
 class TotalReceivableListCubit : public TotalBalanceListCubit {
     Q_OBJECT
 public:
-    TotalReceivableListCubit(PartyRepository& parties, reports::MenuRepository& menus, reports::MenuViewer viewer,
+    TotalReceivableListCubit(PartyRepository& parties, core::MenuRepository& menus, core::MenuViewer viewer,
                              QObject* parent = nullptr)
         : TotalBalanceListCubit(parties, menus, std::move(viewer), true, parent) {}
 };
 class TotalPayableListCubit : public TotalBalanceListCubit {
     Q_OBJECT
 public:
-    TotalPayableListCubit(PartyRepository& parties, reports::MenuRepository& menus, reports::MenuViewer viewer,
+    TotalPayableListCubit(PartyRepository& parties, core::MenuRepository& menus, core::MenuViewer viewer,
                           QObject* parent = nullptr)
         : TotalBalanceListCubit(parties, menus, std::move(viewer), false, parent) {}
 };
@@ -124,7 +124,7 @@ class TotalPaymentCubit : public core::Cubit<TotalPaymentState> {
     Q_OBJECT
 public:
     // With a range the date-wise filter starts on over it; without, all dates are listed.
-    TotalPaymentCubit(PaymentRepository& payments, reports::MenuRepository& menus, reports::MenuViewer viewer,
+    TotalPaymentCubit(PaymentRepository& payments, core::MenuRepository& menus, core::MenuViewer viewer,
                       PaymentType type, std::optional<uikit::DateRange> range, std::optional<QString> partyId,
                       std::optional<QString> mode, QObject* parent = nullptr);
     PaymentType paymentType() const { return type_; }

@@ -20,7 +20,7 @@
 #include <QMap>
 
 #include <any>
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 #include "sales/data/sale_repository.h"
 #include "uikit/file_dialogs.h"
 
@@ -92,9 +92,9 @@ void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, datab
             const PartyEntryFiles files = entryFiles(p);
             const PaymentType type = args.type;
             auto make = [p, s, files, type, entry, from, sms, printer](bool fresh) {
-                PaymentEntrySources sources{p->get<PaymentRepository>(),      p->get<PartyRepository>(),
+                PaymentEntrySources sources{p->get<PaymentRepository>(),           p->get<PartyRepository>(),
                                             p->get<settings::PayModeRepository>(), p->get<InstallmentRepository>(),
-                                            p->get<cash::TransactionRepository>(), p->get<reports::MenuRepository>()};
+                                            p->get<cash::TransactionRepository>(), p->get<core::MenuRepository>()};
                 return std::make_unique<PaymentEntryCubit>(
                     sources, files, PaymentEntrySession{s.businessId, s.userId, QStringLiteral("N/A")}, type,
                     fresh ? std::nullopt : entry, fresh ? std::nullopt : from,
@@ -163,8 +163,8 @@ void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, datab
                 navigator->push(QStringLiteral("payment_details"), core::RouteExtras::map(values));
             };
             return new TotalPaymentPage(
-                std::make_unique<TotalPaymentCubit>(p->get<PaymentRepository>(), p->get<reports::MenuRepository>(),
-                                                    reports::MenuViewer{s.userId, s.businessId}, args.type, range,
+                std::make_unique<TotalPaymentCubit>(p->get<PaymentRepository>(), p->get<core::MenuRepository>(),
+                                                    core::MenuViewer{s.userId, s.businessId}, args.type, range,
                                                     args.partyId, args.mode),
                 std::move(open));
         });
@@ -174,9 +174,8 @@ void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, datab
                 const core::RouteSession s = core::readSession(session);
                 core::Navigator* navigator = &context.navigator;
                 return new TotalBalanceListPage(
-                    std::make_unique<TotalBalanceListCubit>(p->get<PartyRepository>(), p->get<reports::MenuRepository>(),
-                                                            reports::MenuViewer{s.userId, s.businessId},
-                                                            args.receivable),
+                    std::make_unique<TotalBalanceListCubit>(p->get<PartyRepository>(), p->get<core::MenuRepository>(),
+                                                            core::MenuViewer{s.userId, s.businessId}, args.receivable),
                     [navigator](const Party& party, const core::MenuPermission& permission) {
                         navigator->push(QStringLiteral("party_details"), partyExtras(party, permission));
                     });
@@ -208,7 +207,7 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
     database::engine::DatabaseClient* db = &services.databaseClient;
     provideIfMissing<PartyRepository>(r, db);
     provideIfMissing<cash::TransactionRepository>(r, db);
-    provideIfMissing<reports::MenuRepository>(r, db);
+    provideIfMissing<core::MenuRepository>(r, db);
     provideIfMissing<sales::SaleRepository>(r, db);
     provideIfMissing<PaymentRepository>(r, db);
     provideIfMissing<InstallmentRepository>(r, db);
@@ -228,7 +227,7 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
         routes::partyEntry, [p, session, hooks](core::RouteContext& context, const core::PartyEntryArgs& args) -> QWidget* {
             const core::RouteSession s = core::readSession(session);
             const auto permission =
-                p->get<reports::MenuRepository>().readMenuPermission({s.userId, s.businessId}, kPartyListMenuKey);
+                p->get<core::MenuRepository>().readMenuPermission({s.userId, s.businessId}, kPartyListMenuKey);
             const bool openingOn = hooks.openingBalanceEnabled && hooks.openingBalanceEnabled();
             PartyEntrySession who{s.businessId, s.userId, permission.ok() && permission.value().isWrite, openingOn};
             PartyEntryFiles files = entryFiles(p);
@@ -273,8 +272,8 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
         routes::partyDetails,
         [p, session](core::RouteContext& context, const core::PartyDetailsArgs& args) -> QWidget* {
             const core::RouteSession s = core::readSession(session);
-            const reports::MenuViewer viewer{s.userId, s.businessId};
-            auto& menus = p->get<reports::MenuRepository>();
+            const core::MenuViewer viewer{s.userId, s.businessId};
+            auto& menus = p->get<core::MenuRepository>();
             PartyDetailsSources sources{p->get<PartyRepository>(), p->get<cash::TransactionRepository>(), menus,
                                         viewer, {}};
             // A row opens its voucher through the opener its kind's area provides.

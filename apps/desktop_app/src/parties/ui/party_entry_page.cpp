@@ -1,6 +1,6 @@
 #include "parties/ui/party_entry_page.h"
 
-#include "printing/preview/attachment_preview_dialog.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
 #include "uikit/buttons.h"
 #include "uikit/dates.h"
 #include "uikit/dialogs.h"
@@ -181,7 +181,7 @@ PartyEntryForm::PartyEntryForm(PartyEntryCubit& cubit, Setup setup, QWidget* par
     extras->addWidget(opening, 1);
 
     auto* side = new QVBoxLayout;
-    attachment_ = printing::previewedAttachment(
+    attachment_ = core::previewedAttachment(
         uikit::AttachmentPreview::Callbacks{.onGallery = [this] { cubit_.pickImage(uikit::PickSource::gallery); },
                                             .onCamera = [this] { cubit_.pickImage(uikit::PickSource::camera); },
                                             .onRemove = [this] { cubit_.clearImage(); },

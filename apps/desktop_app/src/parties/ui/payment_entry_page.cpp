@@ -1,6 +1,6 @@
 #include "parties/ui/payment_entry_page.h"
 
-#include "printing/preview/attachment_preview_dialog.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
 #include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
@@ -182,7 +182,7 @@ PaymentEntryForm::PaymentEntryForm(std::unique_ptr<PaymentEntryCubit> cubit, Act
     pick.onCamera = [this] { cubit_->pickPaymentAttachment(uikit::PickSource::camera); };
     pick.onRemove = [this] { cubit_->removePaymentAttachment(); };
     pick.cameraMenu = true;
-    attachment_ = printing::previewedAttachment(pick, body_);
+    attachment_ = core::previewedAttachment(pick, body_);
     attachment_->setObjectName(QStringLiteral("paymentAttachment"));
     form->addWidget(attachment_);
 

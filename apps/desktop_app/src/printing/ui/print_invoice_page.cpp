@@ -1,8 +1,8 @@
 #include "printing/ui/print_invoice_page.h"
 
 #include "core/foundation/future_steps.h"
-#include "printing/preview/preview_icons.h"
-#include "printing/preview/share_service.h"
+#include "core/attachments/ui/preview_icons.h"
+#include "core/attachments/ui/share_service.h"
 #include "uikit/dialogs.h"
 #include "uikit/icons.h"
 #include "uikit/layout.h"
@@ -38,7 +38,7 @@ QToolButton* iconButton(uikit::KitIcon icon, const char* name, QWidget* parent, 
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setAutoRaise(true);
-    button->setIcon(dimmableKitIcon(icon, uikit::colors::primary, size));
+    button->setIcon(core::dimmableKitIcon(icon, uikit::colors::primary, size));
     button->setIconSize(QSize(size, size));
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -148,11 +148,11 @@ PrintInvoicePage::PrintInvoicePage(std::unique_ptr<PrintInvoiceCubit> cubit, Pri
     printerSettings_->setVisible(bool(actions_.showPrinterDevicesSheet));
     controls->addWidget(printerSettings_);
     share_ = iconButton(uikit::KitIcon::arrowUp, "printShare", panel);
-    share_->setIcon(dimmableKitIcon(uikit::KitIcon::share, uikit::colors::primary, 24));
+    share_->setIcon(core::dimmableKitIcon(uikit::KitIcon::share, uikit::colors::primary, 24));
     connect(share_, &QToolButton::clicked, this, [this] {
         const PrintedDocumentRef document = cubit_->state().document;
         if (!document) return;
-        ShareService& share = actions_.share ? *actions_.share : desktopShareService();
+        core::ShareService& share = actions_.share ? *actions_.share : core::desktopShareService();
         QPointer<PrintInvoicePage> self(this);
         core::whenFinished(this, share.shareBytes(document->pdf, kSharedDocumentFileName, this),
                            [self](QFuture<std::optional<QString>> done) {

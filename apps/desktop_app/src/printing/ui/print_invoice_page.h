@@ -21,9 +21,11 @@ namespace uikit {
 class ProgressStatusView;
 }
 
-namespace printing {
-
+namespace core {
 class ShareService;
+}
+
+namespace printing {
 
 // The file name every shared document gets.
 inline const QString kSharedDocumentFileName = QStringLiteral("document.pdf");
@@ -34,7 +36,7 @@ QFuture<QList<QImage>> renderPreviewPages(PrintedDocumentRef document, int width
 
 struct PrintInvoicePageActions {
     std::function<void(QWidget* over)> showPrinterDevicesSheet;  // the printer settings button
-    ShareService* share = nullptr;                           // none: the desktop's save dialog
+    core::ShareService* share = nullptr;                         // none: the desktop's save dialog
 };
 
 // One previewed page: the picture scaled to the width it is given.

@@ -9,7 +9,7 @@ constexpr uikit::Tx kNotFound{"Not found", "পাওয়া যায়ন�
 }
 
 ProductDetailsCubit::ProductDetailsCubit(ProductDetailsRepositories repositories, ProductVoucherReaders readers,
-                                         reports::MenuViewer viewer, QString productId, QObject* parent)
+                                         core::MenuViewer viewer, QString productId, QObject* parent)
     : core::Cubit<ProductDetailsState>(ProductDetailsState{}, parent),
       repositories_(repositories),
       readers_(std::move(readers)),

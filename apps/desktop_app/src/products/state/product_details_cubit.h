@@ -7,7 +7,7 @@
 #include "database/engine/repository_result.h"
 #include "products/data/product_activity.h"
 #include "products/data/product_repository.h"
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 #include "stock/data/stock_repository.h"
 
 #include <QHash>
@@ -54,15 +54,15 @@ struct ProductDetailsRepositories {
     ProductRepository& products;
     stock::StockRepository& stock;
     ProductActivityRepository& activity;
-    reports::MenuRepository& menus;
+    core::MenuRepository& menus;
 };
 
 
 class ProductDetailsCubit : public core::Cubit<ProductDetailsState> {
     Q_OBJECT
 public:
-    ProductDetailsCubit(ProductDetailsRepositories repositories, ProductVoucherReaders readers,
-                        reports::MenuViewer viewer, QString productId, QObject* parent = nullptr);
+    ProductDetailsCubit(ProductDetailsRepositories repositories, ProductVoucherReaders readers, core::MenuViewer viewer,
+                        QString productId, QObject* parent = nullptr);
     ~ProductDetailsCubit() override;
 
     // Reads the row's voucher and its menu's permission once, then asks the page to open it.
@@ -77,7 +77,7 @@ private:
 
     ProductDetailsRepositories repositories_;
     ProductVoucherReaders readers_;
-    reports::MenuViewer viewer_;
+    core::MenuViewer viewer_;
     QString productId_;
     database::engine::WatchSubscription productWatch_, batchesWatch_, activityWatch_;
 };

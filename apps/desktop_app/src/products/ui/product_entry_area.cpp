@@ -10,7 +10,7 @@
 #include "database/engine/database_client.h"
 #include "parties/data/party_repository.h"
 #include "products/data/product_repository.h"
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 #include "uikit/file_dialogs.h"
 
 namespace products {
@@ -58,7 +58,7 @@ void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServi
     database::engine::DatabaseClient* db = &services.databaseClient;
     provideIfMissing<catalogue::UnitConversionRepository>(r, db);
     provideIfMissing<parties::PartyRepository>(r, db);
-    provideIfMissing<reports::MenuRepository>(r, db);
+    provideIfMissing<core::MenuRepository>(r, db);
     provideIfMissing<catalogue::AttributeRepository>(r, db);
     provideIfMissing<catalogue::AttributeValueRepository>(r, db);
     provideIfMissing<ProductVariantRepository>(r, db);
@@ -69,8 +69,8 @@ void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServi
         routes::productEntry,
         [p, session, hooks](core::RouteContext& context, const core::ProductEntryArgs& args) -> QWidget* {
             const core::RouteSession s = core::readSession(session);
-            const auto permission = p->get<reports::MenuRepository>().readMenuPermission({s.userId, s.businessId},
-                                                                                           kProductsMenuKey);
+            const auto permission =
+                p->get<core::MenuRepository>().readMenuPermission({s.userId, s.businessId}, kProductsMenuKey);
             const ProductEntrySession who{s.userId, s.businessId, permission.ok() && permission.value().isWrite};
             core::FileRepository* files = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
             ProductEntryRepositories repositories{p->get<ProductRepository>(),

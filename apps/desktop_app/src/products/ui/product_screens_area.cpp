@@ -13,7 +13,7 @@
 #include "products/ui/product_details_page.h"
 #include "products/ui/product_list_page.h"
 #include "stock/data/stock_repository.h"
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 
 namespace products {
 
@@ -26,7 +26,7 @@ void registerProductScreensArea(core::AreaRegistry& registry, const core::AppSer
     core::provideIfMissing<catalogue::ProductCategoryRepository>(r, db);
     core::provideIfMissing<catalogue::ProductBrandRepository>(r, db);
     core::provideIfMissing<cash::TransactionRepository>(r, db);
-    core::provideIfMissing<reports::MenuRepository>(r, db);
+    core::provideIfMissing<core::MenuRepository>(r, db);
     core::provideIfMissing<stock::StockRepository>(r, db);
     core::provideIfMissing<ProductActivityRepository>(r, db);
 
@@ -36,7 +36,7 @@ void registerProductScreensArea(core::AreaRegistry& registry, const core::AppSer
         routes::productList, [p, session](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
             const core::RouteSession s = core::readSession(session);
             const auto sales =
-                p->get<reports::MenuRepository>().readMenuPermission({s.userId, s.businessId}, QStringLiteral("sales"));
+                p->get<core::MenuRepository>().readMenuPermission({s.userId, s.businessId}, QStringLiteral("sales"));
             core::FileRepository* files = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
             ProductListRepositories repositories{p->get<ProductRepository>(), p->get<cash::TransactionRepository>(),
                                                  p->get<catalogue::ProductCategoryRepository>(),
@@ -82,7 +82,7 @@ void registerProductScreensArea(core::AreaRegistry& registry, const core::AppSer
             };
             ProductDetailsRepositories repositories{p->get<ProductRepository>(), p->get<stock::StockRepository>(),
                                                     p->get<ProductActivityRepository>(),
-                                                    p->get<reports::MenuRepository>()};
+                                                    p->get<core::MenuRepository>()};
             // An activity row opens its voucher through the opener its kind's area provides.
             ProductVoucherReaders readers;
             const core::VoucherOpeners& vouchers = core::voucherOpeners(*p);
@@ -91,7 +91,7 @@ void registerProductScreensArea(core::AreaRegistry& registry, const core::AppSer
                     readers.byKind.insert(kind, vouchers.readerFor(kind, s.businessId));
             return new ProductDetailsPage(
                 std::make_unique<ProductDetailsCubit>(repositories, std::move(readers),
-                                                      reports::MenuViewer{s.userId, s.businessId}, args.productId),
+                                                      core::MenuViewer{s.userId, s.businessId}, args.productId),
                 std::move(actions));
         });
     if (hooks.serialNumberPage)

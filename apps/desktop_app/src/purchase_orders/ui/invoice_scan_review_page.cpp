@@ -2,7 +2,7 @@
 
 #include "core/attachments/attachment_names.h"
 #include "core/foundation/future_steps.h"
-#include "printing/preview/attachment_preview_dialog.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
 #include "purchase_orders/ui/invoice_scan_item_editor.h"
 #include "uikit/amount_input_field.h"
 #include "uikit/cards.h"
@@ -369,7 +369,7 @@ void showScannedPdf(QWidget* over, const QString& sourceFileUrl, const QByteArra
         try {
             file = done.result();
         } catch (...) {}
-        auto* preview = printing::showAttachmentPreviewDialog(over, file.path);
+        auto* preview = core::showAttachmentPreviewDialog(over, file.path);
         // The copy is removed beside the window's thread once the preview has gone.
         QObject::connect(preview, &QObject::destroyed, [folder = file.folder]() mutable {
             (void)QtConcurrent::run([last = std::move(folder)] {});
@@ -378,7 +378,7 @@ void showScannedPdf(QWidget* over, const QString& sourceFileUrl, const QByteArra
 }
 
 bool looksLikePdf(const QString& sourceFileUrl, const QByteArray& bytes) {
-    return printing::isPdfAttachmentPath(QUrl(sourceFileUrl).path()) || bytes.startsWith("%PDF-");
+    return core::isPdfAttachmentPath(QUrl(sourceFileUrl).path()) || bytes.startsWith("%PDF-");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "purchase_orders/ui/purchase_order_entry_page.h"
 
-#include "printing/preview/attachment_preview_dialog.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
 #include "purchase_orders/ui/purchase_order_entry_page_texts.h"
 #include "uikit/dates.h"
 #include "uikit/dialogs.h"
@@ -511,7 +511,7 @@ QWidget* PurchaseOrderEntryPage::buildNotes() {
     callbacks.onGallery = pick;
     callbacks.onDocument = pick;
     callbacks.onRemove = [this] { cubit_->removePurchaseOrderAttachment(); };
-    attachment_ = printing::previewedAttachment(callbacks, attachBox);
+    attachment_ = core::previewedAttachment(callbacks, attachBox);
     attachment_->setObjectName(QStringLiteral("purchaseOrderAttachment"));
     attachColumn->addWidget(attachment_);
     row->addWidget(attachBox, 1);

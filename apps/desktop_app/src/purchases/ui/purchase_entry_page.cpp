@@ -7,7 +7,7 @@
 #include "purchases/ui/purchase_cart_table.h"
 #include "purchases/ui/purchase_ui_texts.h"
 
-#include "printing/preview/attachment_preview_dialog.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
 #include "uikit/amount_input_field.h"
 #include "uikit/entry_form.h"
 #include "uikit/buttons.h"
@@ -192,7 +192,7 @@ PurchaseSummaryPanel::PurchaseSummaryPanel(PurchaseEntryCubit& cubit, const Purc
     uikit::AttachmentPreview::Callbacks pick;
     pick.onGallery = [this] { cubit_.pickPurchaseAttachment(actions_.pickImage); };
     pick.onRemove = [this] { cubit_.setAttachmentPath(QString()); };
-    attachment_ = printing::previewedAttachment(pick, bottom_);
+    attachment_ = core::previewedAttachment(pick, bottom_);
     attachment_->setObjectName(QStringLiteral("purchaseAttachment"));
     attachment_->setVisible(bool(actions_.pickImage));
     extras->addWidget(attachment_);

@@ -3,7 +3,7 @@
 #include "core/navigation/permission_guard.h"
 #include "purchases/data/purchase_totals.h"
 #include "purchases/ui/purchase_cart_ui_texts.h"
-#include "printing/preview/attachment_preview_dialog.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/form_views.h"
@@ -284,7 +284,7 @@ PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> c
     addSummary(body, purchaseSummaryRows(purchase_, locale), QStringLiteral("purchaseDetailsSummary"), host);
     addNote(body, texts::detailsNote, purchase_.note, texts::detailsNa, QStringLiteral("purchaseDetailsNote"), host);
     if (purchase_.attachment && !purchase_.attachment->isEmpty() && attachmentPath) {
-        auto* preview = printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, host);
+        auto* preview = core::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, host);
         preview->setPath(attachmentPath(*purchase_.attachment));
         body->addWidget(preview, 0, Qt::AlignLeft);
     }

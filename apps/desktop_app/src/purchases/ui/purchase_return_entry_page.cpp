@@ -5,7 +5,7 @@
 
 #include "catalogue/data/unit_models.h"
 
-#include "printing/preview/attachment_preview_dialog.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
 #include "vouchers/entry/ui/entry_fields.h"
 #include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"

@@ -4,7 +4,7 @@
 #include "purchases/data/purchase_return_builders.h"
 #include "purchases/ui/purchase_list_pages.h"
 #include "purchases/ui/purchase_return_ui_texts.h"
-#include "printing/preview/attachment_preview_dialog.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"

@@ -7,7 +7,7 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/routes/route_parse.h"
 #include "core/navigation/voucher_openers.h"
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 #include "database/engine/database_client.h"
@@ -45,7 +45,7 @@ void provideRepositories(const core::AppServices& s) {
     core::provideIfMissing<PurchaseReturnRepository>(r, db);
     vouchers::entry::provideEntryRepositories(r, db);
     core::provideIfMissing<PurchaseRepository>(r, db);
-    core::provideIfMissing<reports::MenuRepository>(r, db);
+    core::provideIfMissing<core::MenuRepository>(r, db);
     core::provideIfMissing<cash::TransactionRepository>(r, db);
 }
 
@@ -126,8 +126,8 @@ void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const co
                 p->get<PurchaseRepository>(), who.businessId, args.type, args.range.range, args.range.rangeGiven,
                 args.partyId, args.mode);
             // The details opened from here get the "purchase" menu's rights, so they print as from the list.
-            const auto read =
-                p->get<reports::MenuRepository>().readMenuPermission({who.userId, who.businessId}, QStringLiteral("purchase"));
+            const auto read = p->get<core::MenuRepository>().readMenuPermission({who.userId, who.businessId},
+                                                                                QStringLiteral("purchase"));
             const core::MenuPermission permission = read.ok() ? read.value() : core::MenuPermission{};
             return new TotalPurchaseListPage(
                 std::move(cubit), permission,

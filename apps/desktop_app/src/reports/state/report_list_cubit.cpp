@@ -2,9 +2,9 @@
 
 namespace reports {
 
-ReportListCubit::ReportListCubit(MenuRepository& menus, const MenuViewer& viewer, const QString& parentId)
+ReportListCubit::ReportListCubit(core::MenuRepository& menus, const core::MenuViewer& viewer, const QString& parentId)
     : core::Cubit<ReportListState>(ReportListState{}) {
-    watch_ = menus.watchMenuGroups(viewer, parentId, [this](const QList<ReportMenuGroup>& groups) {
+    watch_ = menus.watchMenuGroups(viewer, parentId, [this](const QList<core::ReportMenuGroup>& groups) {
         if (closed_) return;
         emitState(ReportListState{ReportListStatus::initial, QString(), groups});
     });

@@ -1,6 +1,6 @@
 #pragma once
 // The reports list: the readable report menus under the "reports" menu, in their groups, live.
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 
 #include "core/foundation/cubit.h"
 
@@ -11,14 +11,14 @@ enum class ReportListStatus { loading, initial };
 struct ReportListState {
     ReportListStatus status = ReportListStatus::loading;
     QString message;
-    QList<ReportMenuGroup> groups;
+    QList<core::ReportMenuGroup> groups;
     bool operator==(const ReportListState&) const = default;
 };
 
 class ReportListCubit : public core::Cubit<ReportListState> {
     Q_OBJECT
 public:
-    ReportListCubit(MenuRepository& menus, const MenuViewer& viewer, const QString& parentId);
+    ReportListCubit(core::MenuRepository& menus, const core::MenuViewer& viewer, const QString& parentId);
     ~ReportListCubit() override { close(); }
     void close();
 

@@ -30,7 +30,8 @@ QString ReportMenuTile::imagePathOf(const QString& key) {
     return QStringLiteral("packages/uikit/assets/images/") + key + QStringLiteral(".png");
 }
 
-ReportMenuTile::ReportMenuTile(ReportMenuItem item, std::function<void(const ReportMenuItem&)> onTap, QWidget* parent)
+ReportMenuTile::ReportMenuTile(core::ReportMenuItem item, std::function<void(const core::ReportMenuItem&)> onTap,
+                               QWidget* parent)
     : QWidget(parent),
       item_(std::move(item)),
       onTap_(std::move(onTap)) {
@@ -136,11 +137,11 @@ void ReportListPage::rebuild() {
         }
         delete item;
     }
-    const auto tap = [this](const ReportMenuItem& item) {
+    const auto tap = [this](const core::ReportMenuItem& item) {
         // An entry without a route opens nothing.
         if (item.route && !item.route->isEmpty() && open_) open_(*item.route, item.key);
     };
-    for (const ReportMenuGroup& group : cubit_->state().groups) {
+    for (const core::ReportMenuGroup& group : cubit_->state().groups) {
         auto* header = new QLabel(group.name, sections_);
         header->setObjectName(QStringLiteral("reportGroupTitle"));
         QFont font = uikit::appFont(18, 500);

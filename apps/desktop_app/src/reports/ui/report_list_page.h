@@ -20,8 +20,9 @@ namespace reports {
 class ReportMenuTile : public QWidget {
     Q_OBJECT
 public:
-    ReportMenuTile(ReportMenuItem item, std::function<void(const ReportMenuItem&)> onTap, QWidget* parent = nullptr);
-    const ReportMenuItem& item() const { return item_; }
+    ReportMenuTile(core::ReportMenuItem item, std::function<void(const core::ReportMenuItem&)> onTap,
+                   QWidget* parent = nullptr);
+    const core::ReportMenuItem& item() const { return item_; }
     QString label() const;
     bool showsKeyImage() const { return keyImage_; }
     // The asset path of the picture of a key: "packages/uikit/assets/images/<key>.png".
@@ -33,8 +34,8 @@ protected:
 
 private:
     void showLabel();
-    ReportMenuItem item_;
-    std::function<void(const ReportMenuItem&)> onTap_;
+    core::ReportMenuItem item_;
+    std::function<void(const core::ReportMenuItem&)> onTap_;
     QLabel* text_;
     bool keyImage_ = false;
 };

@@ -19,7 +19,7 @@ namespace {
 struct FoundVoucher {
     QString route;
     std::any entry;
-    MenuPermission permission;
+    core::MenuPermission permission;
 };
 
 // The voucher found, or the text of the read that failed; neither when no opener finds it.
@@ -28,8 +28,8 @@ struct VoucherLookup {
     QString failure;
 };
 
-VoucherLookup findVoucher(const core::VoucherOpeners& openers, MenuRepository& menus, const MenuViewer& viewer,
-                          const ReportVoucher& voucher) {
+VoucherLookup findVoucher(const core::VoucherOpeners& openers, core::MenuRepository& menus,
+                          const core::MenuViewer& viewer, const ReportVoucher& voucher) {
     VoucherLookup lookup;
     for (const QString& kind : voucher.kinds) {
         const core::VoucherOpener* opener = openers.find(kind);
@@ -72,10 +72,10 @@ private:
 
 }  // namespace
 
-ReportVoucherOpen reportVoucherOpen(const core::VoucherOpeners& openers, MenuRepository& menus, MenuViewer viewer,
-                                    core::Navigator& navigator) {
+ReportVoucherOpen reportVoucherOpen(const core::VoucherOpeners& openers, core::MenuRepository& menus,
+                                    core::MenuViewer viewer, core::Navigator& navigator) {
     const core::VoucherOpeners* all = &openers;
-    MenuRepository* rights = &menus;
+    core::MenuRepository* rights = &menus;
     QPointer<core::Navigator> nav(&navigator);
     return [all, rights, viewer, nav](const ReportVoucher& voucher) {
         if (!nav || voucher.id.isEmpty()) return;

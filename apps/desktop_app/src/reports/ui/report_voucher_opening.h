@@ -2,7 +2,7 @@
 // A report row that names a voucher opens the voucher's details, double-clicked or with Enter on
 // the highlighted row, through the opener the area of the voucher's kind provides
 // (core::VoucherOpeners), with the rights of that kind's menu: the reports name no other area.
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 #include "reports/ui/report_frame.h"
 
 #include "core/navigation/voucher_openers.h"
@@ -19,8 +19,8 @@ namespace reports {
 // Reads beside the window: the first of the row's kinds whose opener finds its id pushes that
 // kind's details route on `navigator` with {"entry": the voucher, "permission": the kind menu's
 // rights}. A voucher no opener finds, or whose rights cannot be read, opens nothing.
-ReportVoucherOpen reportVoucherOpen(const core::VoucherOpeners& openers, MenuRepository& menus, MenuViewer viewer,
-                                    core::Navigator& navigator);
+ReportVoucherOpen reportVoucherOpen(const core::VoucherOpeners& openers, core::MenuRepository& menus,
+                                    core::MenuViewer viewer, core::Navigator& navigator);
 
 // The table's rows open `voucherAt(row)` (none: that row opens nothing) with `open`.
 void openVouchersFromRows(ReportDataTable* table, std::function<std::optional<ReportVoucher>(int row)> voucherAt,

@@ -47,9 +47,10 @@ ReportPageServices reportPageServices(core::Providers& repositories, const Repor
 ReportPageServices reportPageServices(core::Providers& repositories, const ReportAreaHooks& hooks,
                                       core::RouteContext& context, const core::RouteSession& session) {
     ReportPageServices page = reportPageServices(repositories, hooks);
-    if (repositories.has<MenuRepository>())
-        page.openVoucher = reportVoucherOpen(core::voucherOpeners(repositories), repositories.get<MenuRepository>(),
-                                             MenuViewer{session.userId, session.businessId}, context.navigator);
+    if (repositories.has<core::MenuRepository>())
+        page.openVoucher =
+            reportVoucherOpen(core::voucherOpeners(repositories), repositories.get<core::MenuRepository>(),
+                              core::MenuViewer{session.userId, session.businessId}, context.navigator);
     return page;
 }
 
@@ -57,7 +58,7 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
     registry.beginArea(QStringLiteral("report_screens"));
     core::Providers& r = services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
-    core::provideIfMissing<MenuRepository>(r, db);
+    core::provideIfMissing<core::MenuRepository>(r, db);
     core::provideIfMissing<ReportRepository>(r, db);
 
     core::Providers* p = &r;
@@ -68,7 +69,7 @@ void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& 
         const core::RouteSession s = who();
         core::Navigator* navigator = &context.navigator;
         return new ReportListPage(
-            std::make_unique<ReportListCubit>(p->get<MenuRepository>(), MenuViewer{s.userId, s.businessId},
+            std::make_unique<ReportListCubit>(p->get<core::MenuRepository>(), core::MenuViewer{s.userId, s.businessId},
                                               args.parentMenuId),
             [navigator](const QString& route, const QString& entryKey) {
                 QMap<QString, std::any> entry;

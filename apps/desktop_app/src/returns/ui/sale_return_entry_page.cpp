@@ -5,7 +5,7 @@
 #include "returns/ui/sale_return_line_editor.h"
 #include "returns/ui/sale_return_ui_texts.h"
 
-#include "printing/preview/attachment_preview_dialog.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
 #include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"

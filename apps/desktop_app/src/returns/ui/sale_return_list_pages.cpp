@@ -6,7 +6,7 @@
 #include "returns/data/sale_return_totals.h"
 #include "returns/ui/sale_return_list_ui_texts.h"
 #include "returns/ui/sale_return_ui_texts.h"
-#include "printing/preview/attachment_preview_dialog.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"

@@ -25,9 +25,9 @@ double totalSaleListAmount(SaleType type, const std::vector<Sale>& sales) {
     return sum;
 }
 
-TotalSaleListCubit::TotalSaleListCubit(SaleRepository& sales, reports::MenuRepository& menus,
-                                       reports::MenuViewer viewer, std::optional<uikit::DateRange> range,
-                                       TotalSaleListFilters filters, SaleType type, QObject* parent)
+TotalSaleListCubit::TotalSaleListCubit(SaleRepository& sales, core::MenuRepository& menus, core::MenuViewer viewer,
+                                       std::optional<uikit::DateRange> range, TotalSaleListFilters filters,
+                                       SaleType type, QObject* parent)
     : Cubit(TotalSaleListState{}, parent),
       sales_(sales),
       businessId_(viewer.businessId),

@@ -3,7 +3,7 @@
 // another screen, optionally of one customer and one pay mode, with a date-wise filter.
 #include "core/foundation/cubit.h"
 #include "core/navigation/menu_permission.h"
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 #include "sales/data/sale_repository.h"
 #include "uikit/dates.h"
 
@@ -41,7 +41,7 @@ class TotalSaleListCubit : public core::Cubit<TotalSaleListState> {
 public:
     // Without a range the stored period is this month so far and the filter starts off (all
     // dates); with one the filter starts on over it. The permission is that of the menu "sales".
-    TotalSaleListCubit(SaleRepository& sales, reports::MenuRepository& menus, reports::MenuViewer viewer,
+    TotalSaleListCubit(SaleRepository& sales, core::MenuRepository& menus, core::MenuViewer viewer,
                        std::optional<uikit::DateRange> range, TotalSaleListFilters filters, SaleType type,
                        QObject* parent = nullptr);
     ~TotalSaleListCubit() override;

@@ -1,7 +1,7 @@
 #include "sales/ui/sale_details_page.h"
 
 #include "sales/ui/sale_list_ui_texts.h"
-#include "printing/preview/attachment_preview_dialog.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/form_views.h"
@@ -218,7 +218,7 @@ void SaleDetailsView::rebuildBody() {
                                 ? actions_.picturePath(*sale.attachment)
                                 : QString();
     if (!picture.isEmpty()) {
-        auto* preview = printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, bodyHost_);
+        auto* preview = core::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, bodyHost_);
         preview->setObjectName(QStringLiteral("saleDetailsAttachment"));
         preview->setPath(picture);
         column->addWidget(preview);

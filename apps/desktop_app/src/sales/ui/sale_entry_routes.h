@@ -12,7 +12,7 @@
 #include "core/network/connectivity_service.h"
 #include "parties/data/party_repository.h"
 #include "products/data/product_repository.h"
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 #include "sales/data/sale_repository.h"
 #include "sales/state/sale_entry_hooks.h"
 #include "sales/ui/sale_screen_settings.h"
@@ -53,7 +53,7 @@ struct SaleEntryRouteDeps {
     std::function<SaleScreenSettings()> settings;
     // The quick sale reads the sales menu's right itself (its route carries none) and follows
     // the device setting that keeps the display on.
-    std::function<reports::MenuRepository&()> menus;
+    std::function<core::MenuRepository&()> menus;
     SaleScreenSettingsWatch watchSettings;
     // The "+" beside the customer (none: no "+").
     std::function<void(QWidget* context, std::function<void(const parties::Party&)> onAdded)> addCustomer;

@@ -60,9 +60,9 @@ void attachSaleListRoutes(core::AreaRegistry& registry, SaleListRouteDeps deps) 
             actions.watchSettings = d.watchSettings;
             std::optional<uikit::DateRange> range;
             if (args.range.rangeGiven) range = args.range.range;
-            auto cubit = std::make_unique<TotalSaleListCubit>(
-                d.sales(), d.menus(), reports::MenuViewer{d.userId(), d.businessId()}, range,
-                TotalSaleListFilters{args.partyId, args.mode}, args.type);
+            auto cubit =
+                std::make_unique<TotalSaleListCubit>(d.sales(), d.menus(), core::MenuViewer{d.userId(), d.businessId()},
+                                                     range, TotalSaleListFilters{args.partyId, args.mode}, args.type);
             return new TotalSaleListPage(std::move(cubit), std::move(actions));
         });
     registry.attach<SaleDetailsArgs>(

@@ -4,7 +4,7 @@
 #include "accounts/data/business_repository.h"
 #include "cash/data/transaction_repository.h"
 #include "core/navigation/area_registry.h"
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 #include "sales/data/sale_repository.h"
 #include "sales/state/sale_challan_hook.h"
 #include "sales/state/sale_entry_hooks.h"
@@ -20,7 +20,7 @@ struct SaleListRouteDeps {
     std::function<accounts::BusinessRepository&()> businesses;
     std::function<cash::TransactionRepository&()> transactions;
     std::function<stock::ReuseProductRecordRepository&()> reuseRecords;
-    std::function<reports::MenuRepository&()> menus;
+    std::function<core::MenuRepository&()> menus;
     std::function<QString()> businessId;
     std::function<QString()> userId;
     // Null: nothing prints.

@@ -3,7 +3,7 @@
 #include "sales/state/sale_panel_rules.h"
 #include "sales/state/sale_panel_texts.h"
 #include "sales/state/sale_totals.h"
-#include "printing/preview/attachment_preview_dialog.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
 #include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
@@ -369,13 +369,13 @@ void SalePanel::build() {
     uikit::bindText(reuseButton_, texts::returnedReuseProduct);
     reuseButton_->hide();
     connect(reuseButton_, &QPushButton::clicked, this, [this] { openReuseDialog(); });
-    attachment_ = printing::previewedAttachment(
-        {.onGallery = [this] { cubit_.pickSaleAttachment(uikit::PickSource::gallery); },
-         .onCamera = [this] { cubit_.pickSaleAttachment(uikit::PickSource::camera); },
-         .onRemove = [this] { cubit_.removeAttachment(); },
-         .onPreview = {},
-         .cameraMenu = true},
-        cartPart_);
+    attachment_ =
+        core::previewedAttachment({.onGallery = [this] { cubit_.pickSaleAttachment(uikit::PickSource::gallery); },
+                                   .onCamera = [this] { cubit_.pickSaleAttachment(uikit::PickSource::camera); },
+                                   .onRemove = [this] { cubit_.removeAttachment(); },
+                                   .onPreview = {},
+                                   .cameraMenu = true},
+                                  cartPart_);
     challan_ = new QPushButton(cartPart_);
     challan_->setObjectName(QStringLiteral("salePrintChallan"));
     challan_->setIcon(uikit::kitIcon(uikit::KitIcon::print, uikit::colors::onPrimary));

@@ -44,7 +44,7 @@ void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& se
     deps.reuseRecords = [p]() -> stock::ReuseProductRecordRepository& {
         return p->get<stock::ReuseProductRecordRepository>();
     };
-    deps.menus = [p]() -> reports::MenuRepository& { return p->get<reports::MenuRepository>(); };
+    deps.menus = [p]() -> core::MenuRepository& { return p->get<core::MenuRepository>(); };
     deps.businessId = [session] { return session ? session().businessId : QString(); };
     deps.userId = [session] { return session ? session().userId : QString(); };
     // The printing area provides the hooks when it registers.

@@ -7,7 +7,7 @@
 #include "database/engine/repository_result.h"
 #include "products/data/product_repository.h"
 #include "products/data/serial_history.h"
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 
 #include <QString>
 
@@ -49,9 +49,8 @@ public:
     using SaleReader = std::function<database::RepositoryResult<Sale>(const QString& saleId)>;
 
     // Reads the four permissions at once.
-    ProductHistoryCubit(products::ProductRepository& products, reports::MenuRepository& menus,
-                        reports::MenuViewer viewer, PurchaseReader readPurchase, SaleReader readSale,
-                        QObject* parent = nullptr)
+    ProductHistoryCubit(products::ProductRepository& products, core::MenuRepository& menus, core::MenuViewer viewer,
+                        PurchaseReader readPurchase, SaleReader readSale, QObject* parent = nullptr)
         : core::Cubit<State>(State{}, parent),
           products_(products),
           readPurchase_(std::move(readPurchase)),

@@ -3,7 +3,7 @@
 #include "messages/notes/ui/note_ui_texts.h"
 
 #include "core/navigation/permission_guard.h"
-#include "printing/preview/attachment_preview_dialog.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
@@ -79,7 +79,7 @@ QString oneLine(const QString& text) {
 
 // The attached file (a picture or a PDF) opens in the attachment preview over the page.
 void openAttachment(QWidget* over, const QString& path) {
-    if (!path.isEmpty()) printing::showAttachmentPreviewDialog(over, path);
+    if (!path.isEmpty()) core::showAttachmentPreviewDialog(over, path);
 }
 
 // The page's column and its header row: the title on the left, the rest of the row for the caller.

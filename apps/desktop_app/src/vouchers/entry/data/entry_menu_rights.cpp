@@ -2,9 +2,9 @@
 
 namespace vouchers::entry {
 
-core::MenuPermission menuPermissionOf(core::Providers& providers, const reports::MenuViewer& viewer,
+core::MenuPermission menuPermissionOf(core::Providers& providers, const core::MenuViewer& viewer,
                                       const QString& menuKey) {
-    const auto read = providers.get<reports::MenuRepository>().readMenuPermission(viewer, menuKey);
+    const auto read = providers.get<core::MenuRepository>().readMenuPermission(viewer, menuKey);
     return read.ok() ? read.value() : core::MenuPermission{};
 }
 

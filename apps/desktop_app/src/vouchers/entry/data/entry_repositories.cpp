@@ -2,7 +2,7 @@
 
 #include "catalogue/data/unit_repository.h"
 #include "parties/data/party_repository.h"
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 #include "settings/data/additional_charge_repository.h"
 #include "settings/data/pay_mode_repository.h"
 #include "stock/data/stock_repository.h"
@@ -15,7 +15,7 @@ void provideEntryRepositories(core::Providers& providers, database::engine::Data
     core::provideIfMissing<parties::PartyRepository>(providers, db);
     core::provideIfMissing<stock::StockRepository>(providers, db);
     core::provideIfMissing<catalogue::UnitRepository>(providers, db);
-    core::provideIfMissing<reports::MenuRepository>(providers, db);
+    core::provideIfMissing<core::MenuRepository>(providers, db);
 }
 
 }  // namespace vouchers::entry

@@ -2,7 +2,7 @@
 // The parts the voucher details pages (a purchase, a purchase return, a sale return) lay out
 // alike: the number and date row, the party row with its due/paid badge, the summary's
 // label/value grid and the note line. Each page passes its texts and object names.
-#include "printing/preview/attachment_preview_dialog.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
 #include "uikit/cards.h"
 #include "uikit/l10n.h"
 #include "uikit/tables.h"
@@ -113,14 +113,14 @@ protected:
         body->addWidget(
             voucherNoteLabel(uikit::tr2(title), text.isEmpty() ? uikit::tr2(notAvailable) : text, objectName, host));
     }
-    // The attachment's preview (the printing's, made on `host`), left-aligned under the body, when
+    // The attachment's preview (core's, made on `host`), left-aligned under the body, when
     // the voucher has one whose local file is known.
     static void addAttachmentPreview(QVBoxLayout* body, const std::optional<QString>& attachment,
                                      const std::function<QString(const QString&)>& localPath, QWidget* host) {
         if (!attachment || attachment->isEmpty() || !localPath) return;
         const QString path = localPath(*attachment);
         if (path.isEmpty()) return;
-        auto* preview = printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, host);
+        auto* preview = core::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, host);
         preview->setPath(path);
         body->addWidget(preview, 0, Qt::AlignLeft);
     }

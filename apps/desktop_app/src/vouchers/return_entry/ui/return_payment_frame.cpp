@@ -2,7 +2,7 @@
 
 #include "vouchers/return_entry/ui/return_entry_frame.h"
 
-#include "printing/preview/attachment_preview_dialog.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
 #include "uikit/amount_input_field.h"
 #include "uikit/entry_form.h"
 #include "uikit/buttons.h"
@@ -139,7 +139,7 @@ ReturnPaymentFrame::ReturnPaymentFrame(ReturnPaymentLook look, const QString& re
         if (!path.isEmpty()) attachmentChosen(path);
     };
     pick.onRemove = [this] { attachmentChosen(QString()); };
-    attachment_ = printing::previewedAttachment(pick, bottom_);
+    attachment_ = core::previewedAttachment(pick, bottom_);
     attachment_->setObjectName(p + QStringLiteral("Attachment"));
     attachment_->setVisible(bool(pickImage_));
     extras->addWidget(attachment_);

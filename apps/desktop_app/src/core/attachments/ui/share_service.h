@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace printing {
+namespace core {
 
 class ShareService {
 public:
@@ -34,4 +34,4 @@ public:
 // The application's one desktop share.
 ShareService& desktopShareService();
 
-}  // namespace printing
+}  // namespace core

@@ -16,7 +16,7 @@ class QPdfView;
 class QStackedLayout;
 class QToolButton;
 
-namespace printing {
+namespace core {
 
 class ShareService;
 
@@ -126,4 +126,4 @@ AttachmentPreviewDialog* showAttachmentPreviewDialog(QWidget* context, const QSt
 // (a callback of the screen's own is kept and runs instead).
 uikit::AttachmentPreview* previewedAttachment(uikit::AttachmentPreview::Callbacks callbacks, QWidget* parent);
 
-}  // namespace printing
+}  // namespace core

@@ -1,11 +1,11 @@
-#include "printing/preview/preview_icons.h"
+#include "core/attachments/ui/preview_icons.h"
 
 #include <QPainter>
 #include <QPixmap>
 
 #include <functional>
 
-namespace printing {
+namespace core {
 
 namespace {
 
@@ -35,4 +35,4 @@ QIcon dimmableKitIcon(uikit::KitIcon icon, QColor colour, int size) {
     return iconOf([&](qreal ratio) { return uikit::kitPixmap(icon, colour, size, ratio); });
 }
 
-}  // namespace printing
+}  // namespace core

@@ -5,9 +5,9 @@
 
 #include "uikit/icons.h"
 
-namespace printing {
+namespace core {
 
 // A kit icon whose disabled form is drawn at a third of its opacity.
 QIcon dimmableKitIcon(uikit::KitIcon icon, QColor colour, int size = 24);
 
-}  // namespace printing
+}  // namespace core

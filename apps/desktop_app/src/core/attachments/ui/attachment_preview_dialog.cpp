@@ -1,8 +1,8 @@
-#include "printing/preview/attachment_preview_dialog.h"
+#include "core/attachments/ui/attachment_preview_dialog.h"
 
 #include "core/foundation/future_steps.h"
-#include "printing/preview/preview_icons.h"
-#include "printing/preview/share_service.h"
+#include "core/attachments/ui/preview_icons.h"
+#include "core/attachments/ui/share_service.h"
 #include "uikit/enum_names.h"
 #include "uikit/icons.h"
 #include "uikit/status_views.h"
@@ -32,7 +32,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace printing {
+namespace core {
 
 namespace {
 
@@ -155,7 +155,9 @@ struct AttachmentPreviewDialog::Loaded {
 };
 
 AttachmentPreviewDialog::AttachmentPreviewDialog(QString filePath, ShareService& share, QWidget* window)
-    : QWidget(window), filePath_(std::move(filePath)), share_service_(share) {
+    : QWidget(window),
+      filePath_(std::move(filePath)),
+      share_service_(share) {
     setObjectName(QStringLiteral("attachmentPreviewDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
@@ -197,7 +199,8 @@ AttachmentPreviewDialog::AttachmentPreviewDialog(QString filePath, ShareService&
     divider->setStyleSheet(QStringLiteral("color: white;"));
     share_ = barButton(dimmableKitIcon(uikit::KitIcon::share, ink, 22), "attachmentShare", bar);
     close_ = barButton(dimmableKitIcon(uikit::KitIcon::close, ink, 22), "attachmentClose", bar);
-    for (QWidget* w : std::initializer_list<QWidget*>{zoomIn_, fit_, zoomOut_, divider, share_, close_}) row->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{zoomIn_, fit_, zoomOut_, divider, share_, close_})
+        row->addWidget(w);
     outer->addWidget(bar);
     outer->addSpacing(8);
 
@@ -212,14 +215,16 @@ AttachmentPreviewDialog::AttachmentPreviewDialog(QString filePath, ShareService&
     undecodable_ = new QLabel(body);
     undecodable_->setObjectName(QStringLiteral("attachmentUnsupportedImage"));
     static_cast<QLabel*>(undecodable_)->setAlignment(Qt::AlignCenter);
-    static_cast<QLabel*>(undecodable_)->setPixmap(uikit::kitPixmap(uikit::KitIcon::image, uikit::colors::disabledGrey, 96));
+    static_cast<QLabel*>(undecodable_)
+        ->setPixmap(uikit::kitPixmap(uikit::KitIcon::image, uikit::colors::disabledGrey, 96));
     pdf_ = new QPdfDocument(this);
     pdfView_ = new QPdfView(body);
     pdfView_->setObjectName(QStringLiteral("attachmentPdfView"));
     pdfView_->setPageMode(QPdfView::PageMode::MultiPage);
     pdfView_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     pdfView_->setDocument(pdf_);
-    for (QWidget* w : std::initializer_list<QWidget*>{loading_, error_, image_, undecodable_, pdfView_}) stack_->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{loading_, error_, image_, undecodable_, pdfView_})
+        stack_->addWidget(w);
     outer->addWidget(body, 1);
 
     connect(zoomIn_, &QToolButton::clicked, this, &AttachmentPreviewDialog::zoomIn);
@@ -346,4 +351,4 @@ uikit::AttachmentPreview* previewedAttachment(uikit::AttachmentPreview::Callback
     return row;
 }
 
-}  // namespace printing
+}  // namespace core

@@ -1,4 +1,4 @@
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 
 #include "database/generated/rows.h"
 #include "testing/app_database.h"
@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace database::engine;
-using namespace reports;
+using namespace core;
 
 namespace {
 

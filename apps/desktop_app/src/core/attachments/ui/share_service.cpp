@@ -1,4 +1,4 @@
-#include "printing/preview/share_service.h"
+#include "core/attachments/ui/share_service.h"
 
 #include "core/foundation/future_steps.h"
 
@@ -17,7 +17,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace printing {
+namespace core {
 
 namespace {
 
@@ -98,4 +98,4 @@ ShareService& desktopShareService() {
     return share;
 }
 
-}  // namespace printing
+}  // namespace core

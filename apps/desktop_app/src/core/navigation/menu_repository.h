@@ -8,11 +8,7 @@
 #include <functional>
 #include <optional>
 
-namespace reports {
-
-using core::MenuPermission;
-using core::ReportMenuGroup;
-using core::ReportMenuItem;
+namespace core {
 
 // Whose permissions count: the role the user holds in the current business.
 struct MenuViewer {
@@ -38,7 +34,7 @@ public:
 
 private:
     database::engine::DatabaseClient& database_;
-    const core::Logger& logger_;
+    const Logger& logger_;
 };
 
-}  // namespace reports
+}  // namespace core

@@ -1,4 +1,4 @@
-#include "reports/data/menu_repository.h"
+#include "core/navigation/menu_repository.h"
 
 #include "database/engine/query_rows.h"
 
@@ -8,7 +8,7 @@
 
 #include <map>
 
-namespace reports {
+namespace core {
 namespace {
 
 // Permissions are joined through the user's own "user_business" row, so a role the user does not
@@ -36,7 +36,7 @@ bool flag(const QVariant& v) { return v.toLongLong() != 0; }
 
 MenuRepository::MenuRepository(database::engine::DatabaseClient& database)
     : database_(database),
-      logger_(core::Logger::get(QStringLiteral("MenuRepository"))) {}
+      logger_(Logger::get(QStringLiteral("MenuRepository"))) {}
 
 QList<ReportMenuGroup> MenuRepository::groupRows(const database::engine::QueryResult& result, bool dropReportGroups) {
     QList<ReportMenuGroup> groups;
@@ -101,11 +101,11 @@ database::RepositoryResult<MenuPermission> MenuRepository::readMenuPermission(co
                     "JOIN user_business ub ON ub.role_id = p.role_id AND ub.user_id = ? AND ub.business_id = ? "
                     "WHERE m.content_key = ? ORDER BY p.id LIMIT 1"),
                 {viewer.userId, viewer.businessId, menuKey});
-            if (!row) return core::kEmptyMenuPermission;
+            if (!row) return kEmptyMenuPermission;
             const QVariantList& r = *row;
             return MenuPermission{r[0].toString(), r[1].toString(), flag(r[2]),      flag(r[3]),
                                   flag(r[4]),      flag(r[5]),      r[6].toString(), r[7].toString()};
         });
 }
 
-}  // namespace reports
+}  // namespace core
