@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "printers/jobs/escpos_job.h"
-#include "printers/jobs/raster.h"
+#include "printing/layout/thermal_raster.h"
 #include "printers/jobs/tspl_job.h"
 #include "printing/documents/invoice_blocks.h"
 #include "uikit/number_format.h"
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
 
     // The thermal jobs from the roll's picture (rasterised once, outside the timed runs), beside
     // a plain copy of the same picture's bytes.
-    const QImage roll = printers::rasterizeFirstPage(paginate(rollDocument(0)));
+    const QImage roll = printing::layout::rasterizeFirstPage(paginate(rollDocument(0)));
     auto timed = [&](const std::function<qsizetype()>& once) {
         std::vector<double> times;
         qsizetype size = 0;

@@ -320,7 +320,7 @@ void provideSalePrinting(const AppServices& services, const RouteSessionSource& 
                                                      : settings::LocalSettings{};
         };
         deps.printers = [&p]() -> printers::PrinterService& { return p.get<printers::PrinterDevices>().service(); };
-        deps.selection = [&p]() -> const printers::PrinterSelectionStore& { return p.get<settings::AppStateObject>(); };
+        deps.selection = [&p]() -> const settings::PrinterSelectionStore& { return p.get<settings::AppStateObject>(); };
         auto dialog = std::make_shared<printing::PrintDialogService>(nullptr);
         deps.systemPrint = [dialog]() -> printing::SystemPrintService& {
             dialog->setOver(QApplication::activeWindow());
@@ -363,7 +363,7 @@ void registerPrinting(AreaRegistry& registry, const AppServices& services) {
     Providers* p = &services.repositories;
     printing::PrintingAreaHooks hooks;
     hooks.printers = [p]() -> printers::PrinterService& { return p->get<printers::PrinterDevices>().service(); };
-    hooks.selection = [p]() -> const printers::PrinterSelectionStore& { return p->get<settings::AppStateObject>(); };
+    hooks.selection = [p]() -> const settings::PrinterSelectionStore& { return p->get<settings::AppStateObject>(); };
     hooks.localSettings = [p] {
         return p->has<settings::AppStateObject>() ? p->get<settings::AppStateObject>().state().localSettings
                                                   : settings::LocalSettings{};

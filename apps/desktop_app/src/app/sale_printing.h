@@ -5,11 +5,11 @@
 // window's thread.
 #include "accounts/data/business_repository.h"
 #include "app/current_business.h"
-#include "printers/data/printer_selection_store.h"
+#include "settings/data/printer_selection_store.h"
 #include "printers/data/printer_service.h"
 #include "printing/data/print_settings.h"
 #include "printing/documents/invoice_pdf_builder.h"
-#include "printing/state/printed_document.h"
+#include "printing/documents/printed_document.h"
 #include "purchases/data/purchase_models.h"
 #include "returns/data/sale_return_models.h"
 #include "sales/state/sale_challan_hook.h"
@@ -27,7 +27,7 @@ struct SalePrintingDeps {
     std::function<const printing::PrintSettingsSource&()> printSettings;
     std::function<settings::LocalSettings()> localSettings;
     std::function<printers::PrinterService&()> printers;
-    std::function<const printers::PrinterSelectionStore&()> selection;
+    std::function<const settings::PrinterSelectionStore&()> selection;
     // The system print dialog of page documents.
     std::function<printing::SystemPrintService&()> systemPrint;
     std::function<accounts::BusinessRepository&()> businesses;

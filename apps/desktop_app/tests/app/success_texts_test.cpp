@@ -10,7 +10,7 @@
 #include "messages/sms_templates/state/sms_template_cubits.h"
 #include "messages/state/message_preview_cubit.h"
 #include "parties/state/payment_entry_cubit.h"
-#include "printing/state/printed_document.h"
+#include "printing/documents/printed_document.h"
 #include "products/state/product_entry_texts.h"
 #include "purchases/state/purchase_cart_texts.h"
 #include "purchases/state/purchase_entry_texts.h"

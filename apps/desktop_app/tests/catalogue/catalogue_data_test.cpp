@@ -2,6 +2,7 @@
 #include "catalogue/state/catalogue_details_cubits.h"
 #include "catalogue/state/category_cubits.h"
 #include "catalogue/state/named_catalogue_cubits.h"
+#include "products/data/product_deletion.h"
 
 #include "catalogue_fixture.h"
 #include "testing/event_loop.h"
@@ -297,9 +298,9 @@ TEST_F(CatalogueRepositoryTest, CategoryProductsFollowChangesOfProductsAndCatego
     db.product("p-3", "Ball", {.categoryId = "c-other"});
     EXPECT_TRUE(categoryProductsTables().contains("products"));
     EXPECT_TRUE(categoryProductsTables().contains("product_categories"));
-    std::optional<QList<products::ProductPickItem>> got;
-    auto watch = watchCategoryProducts(*db.client, "c-products", std::nullopt,
-                                       [&](const QList<products::ProductPickItem>& l) { got = l; });
+    std::optional<QList<FiledProduct>> got;
+    auto watch =
+        watchCategoryProducts(*db.client, "c-products", std::nullopt, [&](const QList<FiledProduct>& l) { got = l; });
     ASSERT_TRUE(waitUntil([&] { return got.has_value(); }));
     EXPECT_EQ(namesOf(*got), (QStringList{"Ace", "Napa"}));
     EXPECT_EQ(got->front().categoryName, "Medicine");
@@ -308,9 +309,9 @@ TEST_F(CatalogueRepositoryTest, CategoryProductsFollowChangesOfProductsAndCatego
     db.sql("UPDATE product_categories SET name = 'Medicines' WHERE id = 'c-products'");
     EXPECT_TRUE(waitUntil([&] { return got->front().categoryName == "Medicines"; }));
 
-    std::optional<QList<products::ProductPickItem>> searched;
+    std::optional<QList<FiledProduct>> searched;
     auto search = watchCategoryProducts(*db.client, "c-products", QString("22"),
-                                        [&](const QList<products::ProductPickItem>& l) { searched = l; });
+                                        [&](const QList<FiledProduct>& l) { searched = l; });
     ASSERT_TRUE(waitUntil([&] { return searched.has_value(); }));
     EXPECT_EQ(namesOf(*searched), QStringList{"Ace"}) << "the barcode matches";
 }
@@ -327,7 +328,8 @@ TEST_F(CatalogueRepositoryTest, BrandDetailsListTheBrandsProductsWithACategoryAn
     ProductBrand brand;
     brand.id = "b-1";
     brand.name = "Square";
-    ProductBrandDetailsCubit details(*db.client, ProductDeletion{productRepository, transactions, nullptr}, brand);
+    products::CatalogueProductRemoval removal(productRepository, transactions);
+    ProductBrandDetailsCubit details(*db.client, ProductDeletion{removal, nullptr}, brand);
     ASSERT_TRUE(waitUntil([&] { return details.state().products.size() == 2; }));
     EXPECT_EQ(namesOf(details.state().products), (QStringList{"Ace", "Napa"})) << "no category: not listed";
 

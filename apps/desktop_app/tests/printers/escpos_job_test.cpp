@@ -129,8 +129,10 @@ TEST(EscPosJob, APictureWiderThan16BitsFailsWithoutAByte) {
 }
 
 TEST(EscPosJob, RuleLengthFollowsThePaperClass) {
-    EXPECT_EQ(ruleLineLength(printing::paperClass(AppThermalPaperSize::mm58)), 32);
-    EXPECT_EQ(ruleLineLength(printing::paperClass(AppThermalPaperSize::mm80)), 48);
+    EXPECT_EQ(paperClass(AppThermalPaperSize::mm58), ThermalPaperClass::mm58);
+    EXPECT_EQ(paperClass(AppThermalPaperSize::mm80), ThermalPaperClass::mm80);
+    EXPECT_EQ(ruleLineLength(paperClass(AppThermalPaperSize::mm58)), 32);
+    EXPECT_EQ(ruleLineLength(paperClass(AppThermalPaperSize::mm80)), 48);
 }
 
 TEST(PrintJobOptions, ComeFromTheAutoCutAndDrawerSettings) {

@@ -11,13 +11,15 @@
 
 #include "print_stream_decoder.h"
 #include "printers/jobs/escpos_job.h"
-#include "printers/jobs/raster.h"
+#include "printing/layout/thermal_raster.h"
 #include "printers/jobs/tspl_job.h"
 #include "sample_documents.h"
 #include "testing/event_loop.h"
 #include "uikit/theme.h"
 
 using namespace printers;
+using printing::layout::rasterizeAllPages;
+using printing::layout::rasterizeFirstPage;
 using namespace printing_test;
 
 namespace {

@@ -63,8 +63,6 @@ TEST(InvoicePageFormat, SixFormatsWithTheirExactNumbers) {
     EXPECT_NEAR(kRoll80EscPosFormat.marginRight, 9 * mm, 1e-12);
     EXPECT_NEAR(kA5InvoiceFormat.height, 210 * mm, 1e-9);
     EXPECT_NEAR(kA4InvoiceFormat.height, 297 * mm, 1e-9);
-    EXPECT_EQ(paperClass(AppThermalPaperSize::mm58), ThermalPaperClass::mm58);
-    EXPECT_EQ(paperClass(AppThermalPaperSize::mm80), ThermalPaperClass::mm80);
 }
 
 TEST(InvoicePageFormat, AFormatDifferingFromA5InOneNumberIsNotA5) {

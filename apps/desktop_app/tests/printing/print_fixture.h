@@ -3,9 +3,9 @@
 // one that fails), the chosen printer in memory, a recording system print service, and the
 // printer service over the recording fake with one spooler queue "counter".
 #include "printers/data/fake_thermal_printer_client.h"
-#include "printers/data/printer_selection_store.h"
+#include "settings/data/printer_selection_store.h"
 #include "printers/data/printer_service.h"
-#include "printing/state/printed_document.h"
+#include "printing/documents/printed_document.h"
 #include "sample_documents.h"
 
 #include <QPromise>
@@ -22,7 +22,7 @@ inline printers::ClientPrinter counterQueue() {
                                    printers::ClientConnectionType::usb, true, {}};
 }
 
-struct MemorySelection : printers::PrinterSelectionStore {
+struct MemorySelection : settings::PrinterSelectionStore {
     QString address;
     QString selectedPrinterAddress() const override { return address; }
     void setSelectedPrinterAddress(const std::optional<QString>& a) override {

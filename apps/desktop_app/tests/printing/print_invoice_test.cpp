@@ -4,7 +4,7 @@
 #include "print_fixture.h"
 #include "print_stream_decoder.h"
 #include "printers/jobs/escpos_job.h"
-#include "printers/jobs/raster.h"
+#include "printing/layout/thermal_raster.h"
 #include "printers/jobs/tspl_job.h"
 #include "printing/state/direct_print.h"
 #include "printing/state/print_invoice_cubit.h"
@@ -35,7 +35,7 @@ protected:
                                             const settings::LocalSettings& atOpen) {
         ReceiptRasterizer counting = [this](const layout::LaidOutDocument& document) {
             ++rasterised;
-            return printers::rasterizeFirstPage(document);
+            return printing::layout::rasterizeFirstPage(document);
         };
         return std::make_unique<PrintInvoiceCubit>(
             std::move(builder), atOpen,
@@ -125,7 +125,7 @@ TEST_P(PrintInvoiceCopies, ThreeCopiesReachTheJobFromOnePicture) {
     EXPECT_EQ(rasterised.load(), 1);
     ASSERT_EQ(bench.client.jobs().size(), 1);
     EXPECT_EQ(bench.client.jobs()[0].printer.address, QStringLiteral("counter"));
-    const QImage picture = printers::rasterizeFirstPage(cubit->state().document->laid);
+    const QImage picture = printing::layout::rasterizeFirstPage(cubit->state().document->laid);
     const printers::PrintJobOptions options{true, false};
     const QByteArray expected = GetParam().protocol == settings::AppThermalPrinterProtocol::tspl
                                     ? printers::printImageAsTscLabel(picture, options, 3)

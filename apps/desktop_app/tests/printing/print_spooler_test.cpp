@@ -3,7 +3,7 @@
 #include "print_fixture.h"
 #include "print_stream_decoder.h"
 #include "printers/data/cups_printer_client.h"
-#include "printers/jobs/raster.h"
+#include "printing/layout/thermal_raster.h"
 #include "printing/state/print_invoice_cubit.h"
 #include "private_spooler.h"
 #include "uikit/theme.h"
@@ -55,7 +55,7 @@ TEST(PrintOnTheSpooler, ARollReceiptReachesTheQueueAsTheComposedJob) {
 
     const QByteArray printed = readWhenWritten(spooler.output());
     ASSERT_FALSE(printed.isEmpty()) << qPrintable(spooler.errorLog());
-    const QImage picture = printers::rasterizeFirstPage(cubit.state().document->laid);
+    const QImage picture = printing::layout::rasterizeFirstPage(cubit.state().document->laid);
     EXPECT_EQ(printed, composeReceiptJob(picture, atOpen, 2));
     const auto decoded = print_decoder::decodeTspl(printed);
     ASSERT_EQ(decoded.labels.size(), 1u);

@@ -16,7 +16,7 @@ struct WiredBench {
         deps.printSettings = [this]() -> const printing::PrintSettingsSource& { return bench.settings; };
         deps.localSettings = [this] { return local; };
         deps.printers = [this]() -> printers::PrinterService& { return bench.service; };
-        deps.selection = [this]() -> const printers::PrinterSelectionStore& { return bench.selection; };
+        deps.selection = [this]() -> const settings::PrinterSelectionStore& { return bench.selection; };
         deps.systemPrint = [this]() -> printing::SystemPrintService& { return bench.systemPrint; };
         return deps;
     }

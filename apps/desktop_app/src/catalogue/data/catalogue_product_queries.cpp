@@ -3,6 +3,7 @@
 #include "database/engine/watch_delivery.h"
 #include "database/engine/query_rows.h"
 #include "database/engine/repository_result.h"
+#include "database/schema/labelled_row.h"
 
 namespace catalogue {
 
@@ -14,11 +15,24 @@ const QString kColumns = QStringLiteral(
     "\"products\".\"purchase_price\", \"products\".\"mrp_price\", \"products\".\"barcode\", \"products\".\"image\" "
     "FROM \"products\" ");
 
+// "id" and "name" are required texts (else database::RowMappingError); a synced row may hold no
+// price or picture.
+FiledProduct filedProductOf(const database::ResultRow& row) {
+    const database::LabelledRow r(row, QStringLiteral("Invalid json: "));
+    return FiledProduct{
+        .id = r.requiredText("id"),
+        .name = r.requiredText("name"),
+        .purchasePrice = r.numberOrZero("purchase_price"),
+        .mrpPrice = r.numberOrZero("mrp_price"),
+        .image = r.textOrEmpty("image"),
+        .categoryName = r.textOrEmpty("category_name"),
+    };
+}
+
 database::engine::WatchSubscription watchPicks(database::engine::DatabaseClient& database,
                                                const CatalogueProductsQuery& query, const QSet<QString>& tables,
-                                               ProductPickItemsCallback onData, QueryErrorCallback onError) {
-    auto deliver = database::deliverEachRow<QList<products::ProductPickItem>>(std::move(onData), onError,
-                                                                              products::productPickRowFromMap);
+                                               FiledProductsCallback onData, QueryErrorCallback onError) {
+    auto deliver = database::deliverEachRow<QList<FiledProduct>>(std::move(onData), onError, filedProductOf);
     return database::startWatch(
         [&] { return database.watchTables(query.sql, query.params, tables, std::move(deliver), onError); }, onError);
 }
@@ -68,14 +82,14 @@ QSet<QString> brandProductsTables() {
 database::engine::WatchSubscription watchCategoryProducts(database::engine::DatabaseClient& database,
                                                           const QString& categoryId,
                                                           const std::optional<QString>& search,
-                                                          ProductPickItemsCallback onData, QueryErrorCallback onError) {
+                                                          FiledProductsCallback onData, QueryErrorCallback onError) {
     return watchPicks(database, categoryProductsQuery(categoryId, search), categoryProductsTables(), std::move(onData),
                       std::move(onError));
 }
 
 database::engine::WatchSubscription watchBrandProducts(database::engine::DatabaseClient& database,
                                                        const QString& brandId, const std::optional<QString>& search,
-                                                       ProductPickItemsCallback onData, QueryErrorCallback onError) {
+                                                       FiledProductsCallback onData, QueryErrorCallback onError) {
     return watchPicks(database, brandProductsQuery(brandId, search), brandProductsTables(), std::move(onData),
                       std::move(onError));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The products filed under one category or one brand, as the catalogue's details pages list them.
+#include "catalogue/data/filed_products.h"
 #include "database/engine/database_client.h"
-#include "products/data/product_models.h"
 
 #include <QList>
 #include <QString>
@@ -11,7 +11,7 @@
 
 namespace catalogue {
 
-using ProductPickItemsCallback = std::function<void(const QList<products::ProductPickItem>&)>;
+using FiledProductsCallback = std::function<void(const QList<FiledProduct>&)>;
 using QueryErrorCallback = std::function<void(const QString&)>;
 
 // The statement and its bound values: products of the category (directly under it), newest
@@ -28,12 +28,12 @@ CatalogueProductsQuery brandProductsQuery(const QString& brandId, const std::opt
 [[nodiscard]] database::engine::WatchSubscription watchCategoryProducts(database::engine::DatabaseClient& database,
                                                                         const QString& categoryId,
                                                                         const std::optional<QString>& search,
-                                                                        ProductPickItemsCallback onData,
+                                                                        FiledProductsCallback onData,
                                                                         QueryErrorCallback onError = {});
 [[nodiscard]] database::engine::WatchSubscription watchBrandProducts(database::engine::DatabaseClient& database,
                                                                      const QString& brandId,
                                                                      const std::optional<QString>& search,
-                                                                     ProductPickItemsCallback onData,
+                                                                     FiledProductsCallback onData,
                                                                      QueryErrorCallback onError = {});
 
 // The tables each watch declares.

@@ -1,7 +1,6 @@
 #include "catalogue/state/catalogue_details_cubits.h"
 
 #include "catalogue/state/named_catalogue_cubits.h"
-#include "products/data/product_deletion.h"
 #include "uikit/state_outcome.h"
 
 #include <QPointer>
@@ -22,7 +21,7 @@ CatalogueDetailsCubit::~CatalogueDetailsCubit() { watch_.cancel(); }
 
 void CatalogueDetailsCubit::subscribe(const std::optional<QString>& text) {
     watch_.cancel();
-    auto onData = [this, searching = text.has_value()](const QList<products::ProductPickItem>& items) {
+    auto onData = [this, searching = text.has_value()](const QList<FiledProduct>& items) {
         CatalogueDetailsState s = state();
         if (searching)
             s.searchResults = items;
@@ -46,12 +45,12 @@ void CatalogueDetailsCubit::search(const QString& text) {
     subscribe(s.isSearching ? std::optional<QString>(text) : std::nullopt);
 }
 
-void CatalogueDetailsCubit::deleteBrandProduct(const products::ProductPickItem& product) {
+void CatalogueDetailsCubit::deleteBrandProduct(const FiledProduct& product) {
     if (state().status == CatalogueStatus::loading) return;
     emitState(uikit::withStatus(state(), CatalogueStatus::loading));
     if (product.image.isEmpty() || !deletion_.files) return finishDelete(product);
     // A product that must stay keeps its picture: the delete's own refusal answers first.
-    const auto used = deletion_.products.productDeleteValidation(product.id);
+    const auto used = deletion_.products.mustStay(product.id);
     if (!used.ok() || used.value()) return finishDelete(product);
     QPointer<CatalogueDetailsCubit> self(this);
     deletion_.files->deleteAttachmentFile(product.image)
@@ -65,9 +64,8 @@ void CatalogueDetailsCubit::deleteBrandProduct(const products::ProductPickItem& 
         });
 }
 
-void CatalogueDetailsCubit::finishDelete(const products::ProductPickItem& product) {
-    const std::optional<QString> failure =
-        products::deleteProductWithVouchers(deletion_.products, deletion_.transactions, product.id);
+void CatalogueDetailsCubit::finishDelete(const FiledProduct& product) {
+    const std::optional<QString> failure = deletion_.products.deleteWithVouchers(product.id);
     emitState(uikit::settledState(state(), failure, CatalogueStatus::success, CatalogueStatus::failure,
                                   product.name + uikit::tr2(kDeleteSuccessfullyText)));
 }

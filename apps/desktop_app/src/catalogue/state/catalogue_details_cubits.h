@@ -1,13 +1,12 @@
 #pragma once
 // The state objects of the brand and category details pages: the products filed under the entry,
 // a search over them, and the delete of one product with its vouchers' rows.
-#include "cash/data/transaction_repository.h"
 #include "catalogue/data/catalogue_models.h"
 #include "catalogue/data/catalogue_product_queries.h"
+#include "catalogue/data/filed_products.h"
 #include "catalogue/state/catalogue_list_state.h"
 #include "core/attachments/file_repository.h"
 #include "core/foundation/cubit.h"
-#include "products/data/product_repository.h"
 
 #include <QList>
 #include <QString>
@@ -17,20 +16,19 @@ namespace catalogue {
 struct CatalogueDetailsState {
     CatalogueStatus status = CatalogueStatus::initial;
     QString message{};
-    QList<products::ProductPickItem> searchResults{};
+    QList<FiledProduct> searchResults{};
     bool isSearching = false;
-    QList<products::ProductPickItem> products{};
-    const QList<products::ProductPickItem>& shown() const { return isSearching ? searchResults : products; }
+    QList<FiledProduct> products{};
+    const QList<FiledProduct>& shown() const { return isSearching ? searchResults : products; }
     bool operator==(const CatalogueDetailsState&) const = default;
 };
 using ProductBrandDetailsState = CatalogueDetailsState;
 using ProductCategoryDetailsState = CatalogueDetailsState;
 
-// What a details page needs to delete a product: the product rows, the vouchers that refer to
-// it and the stored pictures.
+// What a details page needs to delete a product: the products area's delete (the product rows
+// and the vouchers that refer to it) and the stored pictures.
 struct ProductDeletion {
-    products::ProductRepository& products;
-    cash::TransactionRepository& transactions;
+    FiledProductRemoval& products;
     core::FileRepository* files = nullptr;  // none: pictures are left alone
 };
 
@@ -45,11 +43,11 @@ public:
     // A search text subscribes to the matching products; clearing it follows every product again.
     void search(const QString& text);
     // Deletes the product with the transactions that refer to it and their lines (its picture first).
-    void deleteBrandProduct(const products::ProductPickItem& product);
+    void deleteBrandProduct(const FiledProduct& product);
 
 private:
     void subscribe(const std::optional<QString>& text);
-    void finishDelete(const products::ProductPickItem& product);
+    void finishDelete(const FiledProduct& product);
     Kind kind_;
     database::engine::DatabaseClient& database_;
     ProductDeletion deletion_;

@@ -1,6 +1,5 @@
 #include "catalogue/ui/catalogue_area.h"
 
-#include "cash/data/transaction_repository.h"
 #include "catalogue/data/attribute_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
@@ -13,7 +12,6 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/routes/route_parse.h"
 #include "database/engine/database_client.h"
-#include "products/data/product_repository.h"
 
 namespace catalogue {
 namespace {
@@ -28,9 +26,6 @@ void provideRepositories(const core::AppServices& s) {
     r.provide<AttributeRepository>([db](core::Providers&) { return std::make_unique<AttributeRepository>(*db); });
     r.provide<AttributeValueRepository>(
         [db](core::Providers&) { return std::make_unique<AttributeValueRepository>(*db); });
-    // The details pages delete products; the products area provides the same repository when it registers.
-    core::provideIfMissing<products::ProductRepository>(r, db);
-    core::provideIfMissing<cash::TransactionRepository>(r, db);
 }
 
 core::Ref<ProductBrand> refOf(const ProductBrand& brand) { return core::Ref<ProductBrand>(std::make_shared<const ProductBrand>(brand)); }
@@ -40,12 +35,12 @@ core::Ref<ProductCategory> refOf(const ProductCategory& c) {
 
 DetailsActions detailsActions(core::Navigator* navigator, const core::MenuPermission& permission) {
     DetailsActions actions;
-    actions.openProduct = [navigator, permission](const products::ProductPickItem& p) {
+    actions.openProduct = [navigator, permission](const FiledProduct& p) {
         navigator->push(QStringLiteral("product_details"),
                         core::RouteExtras::map({{QStringLiteral("productId"), p.id},
                                                 {QStringLiteral("permission"), permission}}));
     };
-    actions.editProduct = [navigator](const products::ProductPickItem& p) {
+    actions.editProduct = [navigator](const FiledProduct& p) {
         navigator->push(QStringLiteral("product_entry"),
                         core::RouteExtras::map({{QStringLiteral("productId"), p.id}}));
     };
@@ -68,7 +63,8 @@ void registerCatalogueArea(core::AreaRegistry& registry, const core::AppServices
         return CatalogueAuthor{s.userId, s.businessId, permission.isWrite};
     };
     auto deletion = [p]() {
-        return ProductDeletion{p->get<products::ProductRepository>(), p->get<cash::TransactionRepository>(),
+        // The products area provides the delete when it registers.
+        return ProductDeletion{p->get<FiledProductRemoval>(),
                                p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr};
     };
 

@@ -10,7 +10,6 @@ namespace catalogue {
 namespace {
 
 using uikit::Tx;
-using products::ProductPickItem;
 }  // namespace
 
 CatalogueDetailsPage::CatalogueDetailsPage(std::unique_ptr<CatalogueDetailsCubit> cubit,
@@ -38,7 +37,7 @@ CatalogueDetailsPage::CatalogueDetailsPage(std::unique_ptr<CatalogueDetailsCubit
 
 std::vector<uikit::RowActionItem> CatalogueDetailsPage::rowActions(int row) const {
     if (!filled_ || row < 0 || row >= filled_->size()) return {};
-    const ProductPickItem product = filled_->at(row);
+    const FiledProduct product = filled_->at(row);
     auto* self = const_cast<CatalogueDetailsPage*>(this);
     uikit::RowActions a;
     if (actions_.openProduct) a.onView = [self, product] { self->actions_.openProduct(product); };
@@ -47,10 +46,10 @@ std::vector<uikit::RowActionItem> CatalogueDetailsPage::rowActions(int row) cons
     return catalogueRowActions(permission_, a, self);
 }
 
-void CatalogueDetailsPage::confirmDelete(const ProductPickItem& product) {
+void CatalogueDetailsPage::confirmDelete(const FiledProduct& product) {
     confirmCatalogueDelete(this, permission_.isDelete, product, product.name,
                            uikit::tr2(kDetailsDelete) + QStringLiteral(" ") + product.name + QStringLiteral("?"),
-                           [this](const ProductPickItem& p) { cubit_->deleteBrandProduct(p); });
+                           [this](const FiledProduct& p) { cubit_->deleteBrandProduct(p); });
 }
 
 void CatalogueDetailsPage::render() {
@@ -60,7 +59,7 @@ void CatalogueDetailsPage::render() {
     setCount(int(s.products.size()));
     if (filled_ && *filled_ == s.shown()) return;
     filled_ = s.shown();
-    auto items = std::make_shared<const std::vector<ProductPickItem>>(s.shown().begin(), s.shown().end());
+    auto items = std::make_shared<const std::vector<FiledProduct>>(s.shown().begin(), s.shown().end());
     const Prices prices = prices_;
     const QLocale locale = uikit::currentLocale();
     auto money = [prices, locale](double value) {
@@ -68,7 +67,7 @@ void CatalogueDetailsPage::render() {
     };
     showRows(uikit::tableRowSource(
                  items,
-                 [money](const ProductPickItem& p, int row, int column) {
+                 [money](const FiledProduct& p, int row, int column) {
                      switch (column) {
                          case 0:
                              return uikit::TableCell{uikit::formatCountOnScreen(row + 1)};
@@ -86,7 +85,7 @@ void CatalogueDetailsPage::render() {
                              return uikit::TableCell{};
                      }
                  },
-                 [](const ProductPickItem& p) { return p.id; }),
+                 [](const FiledProduct& p) { return p.id; }),
              s.isSearching);
 }
 

@@ -12,8 +12,8 @@
 namespace catalogue {
 
 struct DetailsActions {
-    std::function<void(const products::ProductPickItem&)> openProduct;  // "product_details"
-    std::function<void(const products::ProductPickItem&)> editProduct;  // "product_entry"
+    std::function<void(const FiledProduct&)> openProduct;               // "product_details"
+    std::function<void(const FiledProduct&)> editProduct;               // "product_entry"
     std::function<void()> addProduct;                                   // none: no "Add New"
     std::function<void()> back;
 };
@@ -27,7 +27,7 @@ public:
                          QWidget* parent = nullptr);
     CatalogueDetailsCubit& cubit() { return *cubit_; }
     std::vector<uikit::RowActionItem> rowActions(int row) const;
-    void confirmDelete(const products::ProductPickItem& product);
+    void confirmDelete(const FiledProduct& product);
 
 private:
     void render();
@@ -35,7 +35,7 @@ private:
     core::MenuPermission permission_;
     DetailsActions actions_;
     Prices prices_;
-    std::optional<QList<products::ProductPickItem>> filled_;
+    std::optional<QList<FiledProduct>> filled_;
 };
 
 QWidget* productBrandDetailsPage(std::unique_ptr<ProductBrandDetailsCubit> cubit, core::MenuPermission permission,

@@ -2,7 +2,7 @@
 
 #include "core/foundation/future_steps.h"
 #include "printers/jobs/print_job_options.h"
-#include "printers/jobs/raster.h"
+#include "printing/layout/thermal_raster.h"
 #include "printers/jobs/tspl_job.h"
 
 #include <QPointer>
@@ -23,7 +23,8 @@ struct LabelBuildResult {
 QByteArray composeLabelJob(const std::vector<LabelDocumentRef>& documents, const settings::LocalSettings& settings) {
     std::vector<QImage> pictures;
     pictures.reserve(documents.size());
-    for (const LabelDocumentRef& document : documents) pictures.push_back(printers::rasterizeFirstPage(document->laid));
+    for (const LabelDocumentRef& document : documents)
+        pictures.push_back(printing::layout::rasterizeFirstPage(document->laid));
     // Labels are TSPL whatever protocol the receipts use.
     return printers::printImagesAsTscLabels(pictures, printers::printJobOptionsFromSettings(settings));
 }

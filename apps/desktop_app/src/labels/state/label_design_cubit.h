@@ -5,16 +5,16 @@
 // print service.
 #include "core/foundation/cubit.h"
 #include "labels/state/label_design_state.h"
-#include "printers/data/printer_selection_store.h"
+#include "settings/data/printer_selection_store.h"
 #include "printers/data/printer_service.h"
-#include "printing/state/printed_document.h"
+#include "printing/documents/printed_document.h"
 #include "settings/data/local_settings.h"
 
 namespace labels {
 
 struct LabelDesignServices {
     printers::PrinterService& printers;
-    const printers::PrinterSelectionStore& selection;  // read when Print is pressed
+    const settings::PrinterSelectionStore& selection;  // read when Print is pressed
     printing::SystemPrintService& systemPrint;
 };
 

@@ -2,9 +2,9 @@
 // The labels area's entry point: the label entry page's and the label design page's routes.
 #include "core/navigation/area_registry.h"
 #include "core/startup/app_services.h"
-#include "printers/data/printer_selection_store.h"
+#include "settings/data/printer_selection_store.h"
 #include "printers/data/printer_service.h"
-#include "printing/state/printed_document.h"
+#include "printing/documents/printed_document.h"
 #include "settings/data/local_settings.h"
 
 #include <functional>
@@ -17,7 +17,7 @@ namespace labels {
 // system print service (opened over the page).
 struct LabelsAreaHooks {
     std::function<printers::PrinterService&()> printers;
-    std::function<const printers::PrinterSelectionStore&()> selection;
+    std::function<const settings::PrinterSelectionStore&()> selection;
     std::function<settings::LocalSettings()> localSettings;
     std::function<void(QWidget* over)> showPrinterDevicesSheet;
     std::function<QFuture<bool>(QWidget* over, printing::PrintedDocumentRef document, const QString& jobName)>

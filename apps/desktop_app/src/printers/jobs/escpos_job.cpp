@@ -55,6 +55,10 @@ void appendBand(QByteArray& out, const QImage& rgba, int top) {
 
 }  // namespace
 
+ThermalPaperClass paperClass(AppThermalPaperSize size) {
+    return size == AppThermalPaperSize::mm58 ? ThermalPaperClass::mm58 : ThermalPaperClass::mm80;
+}
+
 int ruleLineLength(ThermalPaperClass paper) { return paper == ThermalPaperClass::mm58 ? 32 : 48; }
 
 EscPosGenerator::EscPosGenerator(ThermalPaperClass paper) : paper_(paper) {}
@@ -125,7 +129,7 @@ void printImageAsEscPos(const QImage& picture, QByteArray& sink, int copies, Esc
 QByteArray buildEscPosReceiptBytes(const QImage& picture, const PrintJobOptions& options,
                                    AppThermalPaperSize paperSize, int copies) {
     QByteArray out;
-    EscPosGenerator generator(printing::paperClass(paperSize));
+    EscPosGenerator generator(paperClass(paperSize));
     printImageAsEscPos(picture, out, copies, generator, options);
     out.append(generator.beep(1, 9));
     return out;

@@ -5,13 +5,15 @@
 #include <QByteArray>
 #include <QImage>
 
-#include "printing/data/invoice_page_formats.h"
 #include "printers/jobs/print_job_options.h"
 
 namespace printers {
 
-using printing::ThermalPaperClass;
 using settings::AppThermalPaperSize;
+
+// The paper class handed to the receipt command generator for a roll width.
+enum class ThermalPaperClass { mm58, mm80 };
+ThermalPaperClass paperClass(AppThermalPaperSize size);
 
 // The rule line's length in characters: 32 on the 58 mm class, 48 on the 80 mm class.
 int ruleLineLength(ThermalPaperClass paper);

@@ -4,8 +4,8 @@
 // disconnected.
 #include "core/foundation/cubit.h"
 #include "core/foundation/subscription.h"
-#include "printers/data/printer_selection_store.h"
 #include "printers/data/printer_service.h"
+#include "settings/data/printer_selection_store.h"
 #include "uikit/status_alert.h"
 
 #include <QFuture>
@@ -14,6 +14,8 @@
 #include <functional>
 
 namespace printers {
+
+using settings::PrinterSelectionStore;
 
 enum class PrinterListStateStatus { initial, loading, failure };
 // "PrinterListStateStatus." + name.

@@ -18,8 +18,4 @@ bool isRollFormat57(const PdfPageFormat& format) {
 
 double invoiceDocumentScale(const PdfPageFormat& format) { return isA5InvoiceFormat(format) ? 0.85 : 1.0; }
 
-ThermalPaperClass paperClass(AppThermalPaperSize size) {
-    return size == AppThermalPaperSize::mm58 ? ThermalPaperClass::mm58 : ThermalPaperClass::mm80;
-}
-
 }  // namespace printing

@@ -29,8 +29,4 @@ bool isRollFormat57(const PdfPageFormat& format);
 // The scale of a page document's sizes: 0.85 on A5, else 1.
 double invoiceDocumentScale(const PdfPageFormat& format);
 
-// The paper class handed to the receipt command generator for a roll width.
-enum class ThermalPaperClass { mm58, mm80 };
-ThermalPaperClass paperClass(AppThermalPaperSize size);
-
 }  // namespace printing

@@ -12,9 +12,9 @@ namespace printing {
 
 struct DirectPrintServices {
     printers::PrinterService& printers;
-    const printers::PrinterSelectionStore& selection;
+    const settings::PrinterSelectionStore& selection;
     SystemPrintService& systemPrint;
-    ReceiptRasterizer rasterize;  // none: printers::rasterizeFirstPage
+    ReceiptRasterizer rasterize;  // none: layout::rasterizeFirstPage
 };
 
 // Page document: built beside the window's thread, then the system print dialog (job

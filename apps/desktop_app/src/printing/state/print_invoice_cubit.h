@@ -33,9 +33,9 @@ struct PrintInvoiceState {
 // moment of printing, and the system print service of page documents.
 struct PrintInvoiceServices {
     printers::PrinterService& printers;
-    const printers::PrinterSelectionStore& selection;
+    const settings::PrinterSelectionStore& selection;
     SystemPrintService& systemPrint;
-    ReceiptRasterizer rasterize;  // none: printers::rasterizeFirstPage
+    ReceiptRasterizer rasterize;  // none: layout::rasterizeFirstPage
 };
 
 class PrintInvoiceCubit : public core::Cubit<PrintInvoiceState> {

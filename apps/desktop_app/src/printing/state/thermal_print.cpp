@@ -3,7 +3,7 @@
 #include "core/foundation/future_steps.h"
 #include "printers/jobs/escpos_job.h"
 #include "printers/jobs/print_job_options.h"
-#include "printers/jobs/raster.h"
+#include "printing/layout/thermal_raster.h"
 #include "printers/jobs/tspl_job.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -11,7 +11,7 @@
 namespace printing {
 
 ReceiptRasterizer defaultReceiptRasterizer() {
-    return [](const layout::LaidOutDocument& document) { return printers::rasterizeFirstPage(document); };
+    return [](const layout::LaidOutDocument& document) { return layout::rasterizeFirstPage(document); };
 }
 
 printers::PrintJobOptions receiptJobOptions(const settings::LocalSettings& settings, bool cashReceipt) {

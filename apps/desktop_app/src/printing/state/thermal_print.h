@@ -8,15 +8,15 @@
 #include <functional>
 #include <optional>
 
-#include "printers/data/printer_selection_store.h"
+#include "settings/data/printer_selection_store.h"
 #include "printers/data/printer_service.h"
 #include "printers/jobs/print_job_options.h"
-#include "printing/state/printed_document.h"
+#include "printing/documents/printed_document.h"
 #include "settings/data/local_settings.h"
 
 namespace printing {
 
-// The thermal picture of a laid-out document; printers::rasterizeFirstPage unless a test counts it.
+// The thermal picture of a laid-out document; layout::rasterizeFirstPage unless a test counts it.
 using ReceiptRasterizer = std::function<QImage(const layout::LaidOutDocument&)>;
 ReceiptRasterizer defaultReceiptRasterizer();
 

@@ -2,7 +2,7 @@
 // The printing area's entry point: the print page's route.
 #include "core/navigation/area_registry.h"
 #include "core/startup/app_services.h"
-#include "printers/data/printer_selection_store.h"
+#include "settings/data/printer_selection_store.h"
 #include "printers/data/printer_service.h"
 #include "settings/data/local_settings.h"
 
@@ -14,7 +14,7 @@ namespace printing {
 // where the chosen printer is kept, the device settings of the moment, and the printer sheet.
 struct PrintingAreaHooks {
     std::function<printers::PrinterService&()> printers;
-    std::function<const printers::PrinterSelectionStore&()> selection;
+    std::function<const settings::PrinterSelectionStore&()> selection;
     std::function<settings::LocalSettings()> localSettings;
     std::function<void(QWidget* over)> showPrinterDevicesSheet;
 };

@@ -2,7 +2,7 @@
 // The desktop's system print service: Qt's print dialog over a page, then the document's pages
 // painted onto the chosen printer (vector output, each page its own size) beside the window's
 // thread.
-#include "printing/state/printed_document.h"
+#include "printing/documents/printed_document.h"
 
 #include <QPointer>
 #include <QWidget>

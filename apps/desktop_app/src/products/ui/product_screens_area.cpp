@@ -8,6 +8,7 @@
 #include "core/navigation/routes/route_parse.h"
 #include "core/navigation/voucher_openers.h"
 #include "database/engine/database_client.h"
+#include "products/data/product_deletion.h"
 #include "products/data/product_repository.h"
 #include "products/data/product_activity.h"
 #include "products/ui/product_details_page.h"
@@ -29,6 +30,12 @@ void registerProductScreensArea(core::AreaRegistry& registry, const core::AppSer
     core::provideIfMissing<core::MenuRepository>(r, db);
     core::provideIfMissing<stock::StockRepository>(r, db);
     core::provideIfMissing<ProductActivityRepository>(r, db);
+    // The catalogue's brand and category details delete products through it.
+    if (!r.has<catalogue::FiledProductRemoval>())
+        r.provide<catalogue::FiledProductRemoval>([](core::Providers& p) {
+            return std::make_unique<CatalogueProductRemoval>(p.get<ProductRepository>(),
+                                                             p.get<cash::TransactionRepository>());
+        });
 
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();

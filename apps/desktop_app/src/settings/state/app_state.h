@@ -10,7 +10,7 @@
 #include "core/sync/sync_state.h"
 #include "core/tokens/token_record.h"
 #include "core/navigation/menu_models.h"
-#include "printers/data/printer_selection_store.h"
+#include "settings/data/printer_selection_store.h"
 #include "settings/data/business_setting_flags.h"
 #include "settings/data/local_settings.h"
 #include "settings/data/setting_details_repository.h"
@@ -139,7 +139,7 @@ AppStateStart appStateStartFromStorage(const core::StorageClient& storage, const
                                        core::PackageInfo appInfo, QString currentBusinessId, accounts::UserAccount user,
                                        bool isOnline);
 
-class AppStateObject : public core::Cubit<AppState>, public printers::PrinterSelectionStore {
+class AppStateObject : public core::Cubit<AppState>, public settings::PrinterSelectionStore {
     Q_OBJECT
 public:
     AppStateObject(AppStateStart start, AppStateServices& services, QObject* parent = nullptr);

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace printers {
+namespace settings {
 
 class PrinterSelectionStore {
 public:
@@ -14,4 +14,4 @@ public:
     virtual void setSelectedPrinterAddress(const std::optional<QString>& address) = 0;
 };
 
-}  // namespace printers
+}  // namespace settings

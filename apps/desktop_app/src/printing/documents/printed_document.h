@@ -11,7 +11,7 @@
 #include "printing/documents/invoice_pdf_builder.h"
 #include "uikit/l10n.h"
 #include "uikit/status_alert.h"
-#include "printing/state/printed_document_texts.h"
+#include "printing/documents/printed_document_texts.h"
 
 namespace printing {
 

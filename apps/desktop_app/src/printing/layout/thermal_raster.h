@@ -8,11 +8,11 @@
 
 #include "printing/layout/document.h"
 
-namespace printers {
+namespace printing::layout {
 
 // The document's first page; throws `std::runtime_error` when the document has no page.
-QImage rasterizeFirstPage(const printing::layout::LaidOutDocument& document);
+QImage rasterizeFirstPage(const LaidOutDocument& document);
 // The first page of every document (one single-page document per label), in list order.
-std::vector<QImage> rasterizeAllPages(const std::vector<printing::layout::LaidOutDocument>& documents);
+std::vector<QImage> rasterizeAllPages(const std::vector<LaidOutDocument>& documents);
 
-}  // namespace printers
+}  // namespace printing::layout

@@ -1,4 +1,4 @@
-#include "printing/state/printed_document.h"
+#include "printing/documents/printed_document.h"
 
 #include "core/foundation/errors.h"
 #include "uikit/texts/kit_texts.h"
