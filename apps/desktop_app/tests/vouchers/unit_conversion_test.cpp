@@ -1,0 +1,327 @@
+// A unit pair converted both ways (a row A->B and a row B->A whose rates are not each other's
+// inverse): a sale, its return, a purchase, its return, a purchase order's draft quantity and the
+// stock figure read one and the same conversion, whichever order the rows came in.
+#include "purchase_orders/data/purchase_order_repository.h"
+#include "purchases/data/purchase_return_builders.h"
+#include "purchases/data/purchase_return_repository.h"
+#include "purchases/data/purchase_rows.h"
+#include "returns/data/sale_return_builders.h"
+#include "returns/data/sale_return_repository.h"
+#include "sales/data/sale_repository.h"
+#include "sales/data/sale_rows.h"
+#include "stock/data/stock_repository.h"
+
+#include "testing/app_database.h"
+#include "testing/event_loop.h"
+#include "testing/master_rows.h"
+#include "testing/row_builders.h"
+#include "testing/voucher_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+namespace {
+
+const QString kShop = QStringLiteral("biz-1");
+const QString kClerk = QStringLiteral("user-1");
+const testing_support::RowOwner kOwner{kShop, kClerk};
+
+struct ConversionRow {
+    QString id;
+    QString primaryUnitId;
+    QString conversionUnitId;
+    double rate = 1;
+};
+
+struct PairCase {
+    const char* name;
+    QString productUnit;
+    QString lineUnit;
+    // In the order they are stored.
+    std::vector<ConversionRow> rows;
+    // The line unit's rate: how many of it make one unit of the product's.
+    double rate = 1;
+};
+
+const std::vector<PairCase> kCases{
+    // The row stated from the product's unit wins over one with a lower id.
+    {"TheProductsOwnUnitFirstOverALowerId",
+     "un-pcs",
+     "un-box",
+     {{"uc-1", "un-box", "un-pcs", 12}, {"uc-2", "un-pcs", "un-box", 0.1}},
+     0.1},
+    {"TheProductsOwnUnitFirstWithTheLowerId",
+     "un-pcs",
+     "un-box",
+     {{"uc-1", "un-pcs", "un-box", 0.1}, {"uc-2", "un-box", "un-pcs", 12}},
+     0.1},
+    {"AProductKeptInTheOtherUnit",
+     "un-box",
+     "un-pcs",
+     {{"uc-1", "un-pcs", "un-box", 0.1}, {"uc-2", "un-box", "un-pcs", 12}},
+     12},
+    // Stored the other way round only: its inverse.
+    {"OneRowReadInverted", "un-pcs", "un-box", {{"uc-1", "un-box", "un-pcs", 12}}, 1.0 / 12},
+    // A rate of 0 says nothing: the other row is read.
+    {"ARowWithoutAUsableRateIsPassedOver",
+     "un-pcs",
+     "un-box",
+     {{"uc-1", "un-pcs", "un-box", 0}, {"uc-2", "un-box", "un-pcs", 12}},
+     1.0 / 12},
+};
+
+// A case is named by its name in test lists.
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+
+settings::PayMode cashMode() {
+    return settings::PayMode{
+        .id = "pm-cash", .createdBy = kClerk, .createdAt = 1, .name = "cash", .contentKey = "cash"};
+}
+
+parties::Party customer() { return testing_support::namedParty(kOwner, "cu-1", "Karim", "01711111111", "pt-customer"); }
+
+parties::Party supplier() {
+    parties::Party s = testing_support::namedParty(kOwner, "su-1", "Rahim Traders", "01722222222", "pt-supplier");
+    s.partyType = parties::PartyType::supplier;
+    return s;
+}
+
+// Three of the line's unit sold, five bought, four on a draft order.
+constexpr double kSold = 3;
+constexpr double kBought = 5;
+constexpr double kOrdered = 4;
+
+class UnitPairConvertedBothWays : public ::testing::TestWithParam<PairCase> {
+protected:
+    void SetUp() override {
+        using namespace database;
+        const PairCase& c = GetParam();
+        testing_support::downloadTransactionTypes(*database.db, {"sale_return", "purchase_return"});
+        testing_support::seedRows(
+            *database.client,
+            UnitTableData({.id = "un-box",
+                           .createdBy = kClerk,
+                           .createdAt = 1,
+                           .isGlobal = true,
+                           .name = "Box",
+                           .shortName = "box"}),
+            UnitTableData({.id = "un-pcs",
+                           .createdBy = kClerk,
+                           .createdAt = 1,
+                           .isGlobal = true,
+                           .name = "Piece",
+                           .shortName = "pcs"}),
+            PartyTypeTableData({.id = "pt-customer", .name = "Customer", .key = QStringLiteral("customer")}),
+            parties::toPartyData(customer()), parties::toPartyData(supplier()), settings::payModeToRow(cashMode()),
+            products::productToTableData(testing_support::namedProduct(kOwner, "pr-1", c.productUnit)));
+        for (const ConversionRow& r : c.rows)
+            testing_support::seedRows(*database.client, UnitConversionTableData({.id = r.id,
+                                                                                 .createdBy = kClerk,
+                                                                                 .createdAt = 1,
+                                                                                 .isGlobal = true,
+                                                                                 .primaryUnitId = r.primaryUnitId,
+                                                                                 .conversionUnitId = r.conversionUnitId,
+                                                                                 .conversionRate = r.rate}));
+
+        sales::Sale sale;
+        sale.id = "sa-1";
+        sale.invoiceNo = "INV-1";
+        sale.invoiceDate = 1'700'000'000'000;
+        sale.customerId = "cu-1";
+        sale.paymentModeId = "pm-cash";
+        sales::SaleLine sold;
+        sold.id = "sd-1";
+        sold.saleId = "sa-1";
+        sold.productId = "pr-1";
+        sold.unitId = c.lineUnit;
+        sold.quantity = kSold;
+        sold.price = 100;
+        purchases::Purchase purchase;
+        purchase.id = "pu-1";
+        purchase.billNo = "B-1";
+        purchase.billDate = 1'700'000'000'000;
+        purchase.supplierId = "su-1";
+        purchase.paymentModeId = "pm-cash";
+        purchases::PurchaseLine bought;
+        bought.id = "pd-1";
+        bought.purchaseId = "pu-1";
+        bought.productId = "pr-1";
+        bought.unitId = c.lineUnit;
+        bought.quantity = kBought;
+        bought.price = 80;
+        testing_support::seedRows(*database.client, sales::saleToTableData(testing_support::ownedBy(kOwner, sale, 10)),
+                                  sales::saleLineToTableData(testing_support::ownedBy(kOwner, sold, 10)),
+                                  purchases::purchaseToTableData(testing_support::ownedBy(kOwner, purchase, 10)),
+                                  purchases::purchaseLineToTableData(testing_support::ownedBy(kOwner, bought, 10)));
+
+        purchase_orders::PurchaseOrder order;
+        order.id = "po-1";
+        order.poNumber = "PO-1";
+        order.supplierId = "su-1";
+        order.poDate = 10;
+        order.deliveryDate = 10;
+        purchase_orders::PurchaseOrderLine ordered;
+        ordered.id = "pol-1";
+        ordered.productId = "pr-1";
+        ordered.uomId = c.lineUnit;
+        ordered.quantity = kOrdered;
+        ordered.unitPrice = 80;
+        ASSERT_TRUE(orders
+                        .insertPurchaseOrder({purchase_orders::withPurchaseOrderLineAmounts(
+                                                 testing_support::ownedBy(kOwner, ordered, 10))},
+                                             testing_support::ownedBy(kOwner, order, 10))
+                        .ok());
+        // What is stored so far counts as the server's: the stock figure moves by the returns only.
+        database.sql("DELETE FROM ps_crud");
+    }
+
+    // The first list a watch delivers.
+    template <typename Item, typename Start>
+    std::vector<Item> firstList(Start start) {
+        std::optional<std::vector<Item>> got;
+        auto subscription = start([&](const std::vector<Item>& items) { got = items; });
+        EXPECT_TRUE(testing_support::waitUntil([&] { return got.has_value(); }));
+        return got.value_or(std::vector<Item>{});
+    }
+
+    sales::SaleLine returnableSoldLine() {
+        const auto lines = firstList<sales::SaleLine>(
+            [&](auto deliver) { return saleReturns.watchReturnableSoldLines("sa-1", deliver); });
+        EXPECT_EQ(lines.size(), 1u);
+        return lines.empty() ? sales::SaleLine{} : lines.front();
+    }
+
+    purchases::PurchaseLine returnablePurchaseLine() {
+        const auto lines = firstList<purchases::PurchaseLine>(
+            [&](auto deliver) { return purchaseReturns.watchPurchaseLinesForReturn("pu-1", deliver); });
+        EXPECT_EQ(lines.size(), 1u);
+        return lines.empty() ? purchases::PurchaseLine{} : lines.front();
+    }
+
+    double currentStock() {
+        const auto product = stockRepository.getCurrentStock(kShop, "pr-1");
+        EXPECT_TRUE(product.ok()) << product.failureText().toStdString();
+        return product.ok() ? product.value().currentStock.value_or(0) : -1;
+    }
+
+    // One of the line's unit back from the customer, in the unit the return entry reads.
+    void returnOneToTheShop(const sales::SaleLine& sold) {
+        returns::SaleReturnLine l;
+        l.id = "srd-1";
+        l.quantity = 1;
+        l.price = sold.price;
+        l.productId = "pr-1";
+        l.unitId = GetParam().lineUnit;
+        l.unit = sold.unit;
+        l.saleDetailsId = sold.id;
+        l.invoiceNo = "INV-1";
+        l.saleId = "sa-1";
+        l.saleDetails = sold;
+        returns::SaleReturnDraft d;
+        d.businessId = kShop;
+        d.userId = kClerk;
+        d.now = 1'700'000'100'000;
+        d.returnNo = "SR-1";
+        d.returnDate = 1'700'000'100'000;
+        d.customer = customer();
+        d.payMode = cashMode();
+        d.lines = {testing_support::ownedBy(kOwner, l, 20)};
+        const auto saved = saleReturns.saveNewSaleReturn(d);
+        ASSERT_TRUE(saved.ok()) << saved.failureText().toStdString();
+        saleReturnId = saved.value().id;
+    }
+
+    // One of the line's unit back to the supplier, in the unit the return entry reads.
+    void returnOneToTheSupplier(const purchases::PurchaseLine& bought) {
+        purchases::PurchaseReturnLine l;
+        l.id = "prd-1";
+        l.quantity = 1;
+        l.price = bought.price;
+        l.billNo = "B-1";
+        l.productId = "pr-1";
+        l.unitId = GetParam().lineUnit;
+        l.unit = bought.unit;
+        l.purchaseDetailsId = bought.id;
+        l.purchaseId = "pu-1";
+        l.purchaseDetails = bought;
+        purchases::PurchaseReturnDraft d;
+        d.businessId = kShop;
+        d.userId = kClerk;
+        d.now = 1'700'000'200'000;
+        d.returnNo = "PR-1";
+        d.returnDate = 1'700'000'200'000;
+        d.supplier = supplier();
+        d.payMode = cashMode();
+        d.lines = {testing_support::ownedBy(kOwner, l, 30)};
+        const auto saved = purchaseReturns.saveNewPurchaseReturn(d);
+        ASSERT_TRUE(saved.ok()) << saved.failureText().toStdString();
+        purchaseReturnId = saved.value().id;
+    }
+
+    testing_support::TempAppDatabase database;
+    sales::SaleRepository saleRepository{*database.client};
+    returns::SaleReturnRepository saleReturns{*database.client};
+    purchases::PurchaseRepository purchaseRepository{*database.client};
+    purchases::PurchaseReturnRepository purchaseReturns{*database.client};
+    purchase_orders::PurchaseOrderRepository orders{*database.client};
+    stock::StockRepository stockRepository{*database.client};
+    QString saleReturnId;
+    QString purchaseReturnId;
+};
+
+double rateOf(const std::optional<catalogue::Unit>& unit) {
+    EXPECT_TRUE(unit.has_value());
+    return unit ? unit->conversionRate : 0;
+}
+
+TEST_P(UnitPairConvertedBothWays, EveryVoucherKindAndTheStockFigureReadTheSameRate) {
+    const double rate = GetParam().rate;
+
+    // The sale and the purchase as their edit screens read them.
+    const auto sale = saleRepository.readSaleById(kShop, "sa-1");
+    ASSERT_TRUE(sale.ok() && sale.value() && sale.value()->lines && sale.value()->lines->size() == 1);
+    EXPECT_DOUBLE_EQ(rateOf(sale.value()->lines->front().unit), rate) << "sale";
+    const auto purchase = purchaseRepository.getPurchaseById(kShop, "pu-1");
+    ASSERT_TRUE(purchase.ok() && purchase.value() && purchase.value()->lines && purchase.value()->lines->size() == 1);
+    EXPECT_DOUBLE_EQ(rateOf(purchase.value()->lines->front().unit), rate) << "purchase";
+
+    // The lines the return entries offer.
+    const sales::SaleLine sold = returnableSoldLine();
+    EXPECT_DOUBLE_EQ(rateOf(sold.unit), rate) << "returnable sold line";
+    const purchases::PurchaseLine bought = returnablePurchaseLine();
+    EXPECT_DOUBLE_EQ(rateOf(bought.unit), rate) << "returnable purchase line";
+
+    // A draft order counts in the product's unit.
+    std::optional<QHash<QString, double>> drafts;
+    auto draftWatch = orders.watchDraftOrderQuantities(kShop, [&](const QHash<QString, double>& q) { drafts = q; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return drafts.has_value(); }));
+    EXPECT_DOUBLE_EQ(drafts->value("pr-1"), kOrdered / rate) << "draft order";
+
+    // One back from the customer puts its share of the sale back in stock.
+    ASSERT_NO_FATAL_FAILURE(returnOneToTheShop(sold));
+    EXPECT_DOUBLE_EQ(currentStock(), 1 / rate) << "stock after the sale return";
+    const auto saleReturn = saleReturns.readSaleReturnById(kShop, saleReturnId);
+    ASSERT_TRUE(saleReturn.ok() && saleReturn.value() && saleReturn.value()->lines &&
+                saleReturn.value()->lines->size() == 1);
+    EXPECT_DOUBLE_EQ(rateOf(returns::baseOf(saleReturn.value()->lines->front()).unit), rate) << "sale return";
+    // What is left to return of the sold line, in its unit.
+    EXPECT_DOUBLE_EQ(returnableSoldLine().quantity, kSold - 1) << "left to return";
+
+    // One back to the supplier takes the same quantity out again.
+    ASSERT_NO_FATAL_FAILURE(returnOneToTheSupplier(bought));
+    EXPECT_NEAR(currentStock(), 0, 1e-9) << "stock after both returns";
+    const auto purchaseReturn = purchaseReturns.getPurchaseReturnById(kShop, purchaseReturnId);
+    ASSERT_TRUE(purchaseReturn.ok() && purchaseReturn.value() && purchaseReturn.value()->lines &&
+                purchaseReturn.value()->lines->size() == 1);
+    EXPECT_DOUBLE_EQ(rateOf(purchaseReturn.value()->lines->front().unit), rate) << "purchase return";
+    const auto returned = purchaseReturns.returnedOfPurchaseLines({"pd-1"});
+    ASSERT_TRUE(returned.ok());
+    EXPECT_DOUBLE_EQ(returned.value().value("pd-1"), 1 / rate) << "returned of the purchase line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, UnitPairConvertedBothWays, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
