@@ -2,20 +2,14 @@
 // inverse): a sale, its return, a purchase, its return, a purchase order's draft quantity and the
 // stock figure read one and the same conversion, whichever order the rows came in.
 #include "purchase_orders/data/purchase_order_repository.h"
-#include "purchases/data/purchase_return_builders.h"
-#include "purchases/data/purchase_return_repository.h"
 #include "purchases/data/purchase_rows.h"
-#include "returns/data/sale_return_builders.h"
-#include "returns/data/sale_return_repository.h"
 #include "sales/data/sale_repository.h"
-#include "sales/data/sale_rows.h"
 #include "stock/data/stock_repository.h"
+#include "vouchers/data/voucher_units.h"
 
-#include "testing/app_database.h"
+#include "purchase_return_fixture.h"
+#include "returns_fixture.h"
 #include "testing/event_loop.h"
-#include "testing/master_rows.h"
-#include "testing/row_builders.h"
-#include "testing/voucher_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +18,10 @@
 
 namespace {
 
-const QString kShop = QStringLiteral("biz-1");
-const QString kClerk = QStringLiteral("user-1");
-const testing_support::RowOwner kOwner{kShop, kClerk};
+// The sale return and purchase return fixtures name the same business and user.
+using returns_test::kBusiness;
+using returns_test::kOwner;
+using returns_test::kUser;
 
 struct ConversionRow {
     QString id;
@@ -75,19 +70,6 @@ const std::vector<PairCase> kCases{
 // A case is named by its name in test lists.
 void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 
-settings::PayMode cashMode() {
-    return settings::PayMode{
-        .id = "pm-cash", .createdBy = kClerk, .createdAt = 1, .name = "cash", .contentKey = "cash"};
-}
-
-parties::Party customer() { return testing_support::namedParty(kOwner, "cu-1", "Karim", "01711111111", "pt-customer"); }
-
-parties::Party supplier() {
-    parties::Party s = testing_support::namedParty(kOwner, "su-1", "Rahim Traders", "01722222222", "pt-supplier");
-    s.partyType = parties::PartyType::supplier;
-    return s;
-}
-
 // Three of the line's unit sold, five bought, four on a draft order.
 constexpr double kSold = 3;
 constexpr double kBought = 5;
@@ -99,26 +81,16 @@ protected:
         using namespace database;
         const PairCase& c = GetParam();
         testing_support::downloadTransactionTypes(*database.db, {"sale_return", "purchase_return"});
+        testing_support::seedBoxAndPieceUnits(*database.client, kUser);
         testing_support::seedRows(
             *database.client,
-            UnitTableData({.id = "un-box",
-                           .createdBy = kClerk,
-                           .createdAt = 1,
-                           .isGlobal = true,
-                           .name = "Box",
-                           .shortName = "box"}),
-            UnitTableData({.id = "un-pcs",
-                           .createdBy = kClerk,
-                           .createdAt = 1,
-                           .isGlobal = true,
-                           .name = "Piece",
-                           .shortName = "pcs"}),
             PartyTypeTableData({.id = "pt-customer", .name = "Customer", .key = QStringLiteral("customer")}),
-            parties::toPartyData(customer()), parties::toPartyData(supplier()), settings::payModeToRow(cashMode()),
+            parties::toPartyData(returns_test::karim()), parties::toPartyData(purchases_test::supplier("su-1")),
+            settings::payModeToRow(returns_test::payMode("pm-cash", "cash")),
             products::productToTableData(testing_support::namedProduct(kOwner, "pr-1", c.productUnit)));
         for (const ConversionRow& r : c.rows)
             testing_support::seedRows(*database.client, UnitConversionTableData({.id = r.id,
-                                                                                 .createdBy = kClerk,
+                                                                                 .createdBy = kUser,
                                                                                  .createdAt = 1,
                                                                                  .isGlobal = true,
                                                                                  .primaryUnitId = r.primaryUnitId,
@@ -201,7 +173,7 @@ protected:
     }
 
     double currentStock() {
-        const auto product = stockRepository.getCurrentStock(kShop, "pr-1");
+        const auto product = stockRepository.getCurrentStock(kBusiness, "pr-1");
         EXPECT_TRUE(product.ok()) << product.failureText().toStdString();
         return product.ok() ? product.value().currentStock.value_or(0) : -1;
     }
@@ -219,16 +191,8 @@ protected:
         l.invoiceNo = "INV-1";
         l.saleId = "sa-1";
         l.saleDetails = sold;
-        returns::SaleReturnDraft d;
-        d.businessId = kShop;
-        d.userId = kClerk;
-        d.now = 1'700'000'100'000;
-        d.returnNo = "SR-1";
-        d.returnDate = 1'700'000'100'000;
-        d.customer = customer();
-        d.payMode = cashMode();
-        d.lines = {testing_support::ownedBy(kOwner, l, 20)};
-        const auto saved = saleReturns.saveNewSaleReturn(d);
+        const auto saved =
+            saleReturns.saveNewSaleReturn(returns_test::draft({testing_support::ownedBy(kOwner, l, 20)}));
         ASSERT_TRUE(saved.ok()) << saved.failureText().toStdString();
         saleReturnId = saved.value().id;
     }
@@ -246,16 +210,8 @@ protected:
         l.purchaseDetailsId = bought.id;
         l.purchaseId = "pu-1";
         l.purchaseDetails = bought;
-        purchases::PurchaseReturnDraft d;
-        d.businessId = kShop;
-        d.userId = kClerk;
-        d.now = 1'700'000'200'000;
-        d.returnNo = "PR-1";
-        d.returnDate = 1'700'000'200'000;
-        d.supplier = supplier();
-        d.payMode = cashMode();
-        d.lines = {testing_support::ownedBy(kOwner, l, 30)};
-        const auto saved = purchaseReturns.saveNewPurchaseReturn(d);
+        const auto saved = purchaseReturns.saveNewPurchaseReturn(
+            purchases_test::returnDraft({testing_support::ownedBy(kOwner, l, 30)}));
         ASSERT_TRUE(saved.ok()) << saved.failureText().toStdString();
         purchaseReturnId = saved.value().id;
     }
@@ -280,10 +236,10 @@ TEST_P(UnitPairConvertedBothWays, EveryVoucherKindAndTheStockFigureReadTheSameRa
     const double rate = GetParam().rate;
 
     // The sale and the purchase as their edit screens read them.
-    const auto sale = saleRepository.readSaleById(kShop, "sa-1");
+    const auto sale = saleRepository.readSaleById(kBusiness, "sa-1");
     ASSERT_TRUE(sale.ok() && sale.value() && sale.value()->lines && sale.value()->lines->size() == 1);
     EXPECT_DOUBLE_EQ(rateOf(sale.value()->lines->front().unit), rate) << "sale";
-    const auto purchase = purchaseRepository.getPurchaseById(kShop, "pu-1");
+    const auto purchase = purchaseRepository.getPurchaseById(kBusiness, "pu-1");
     ASSERT_TRUE(purchase.ok() && purchase.value() && purchase.value()->lines && purchase.value()->lines->size() == 1);
     EXPECT_DOUBLE_EQ(rateOf(purchase.value()->lines->front().unit), rate) << "purchase";
 
@@ -295,14 +251,14 @@ TEST_P(UnitPairConvertedBothWays, EveryVoucherKindAndTheStockFigureReadTheSameRa
 
     // A draft order counts in the product's unit.
     std::optional<QHash<QString, double>> drafts;
-    auto draftWatch = orders.watchDraftOrderQuantities(kShop, [&](const QHash<QString, double>& q) { drafts = q; });
+    auto draftWatch = orders.watchDraftOrderQuantities(kBusiness, [&](const QHash<QString, double>& q) { drafts = q; });
     ASSERT_TRUE(testing_support::waitUntil([&] { return drafts.has_value(); }));
     EXPECT_DOUBLE_EQ(drafts->value("pr-1"), kOrdered / rate) << "draft order";
 
     // One back from the customer puts its share of the sale back in stock.
     ASSERT_NO_FATAL_FAILURE(returnOneToTheShop(sold));
     EXPECT_DOUBLE_EQ(currentStock(), 1 / rate) << "stock after the sale return";
-    const auto saleReturn = saleReturns.readSaleReturnById(kShop, saleReturnId);
+    const auto saleReturn = saleReturns.readSaleReturnById(kBusiness, saleReturnId);
     ASSERT_TRUE(saleReturn.ok() && saleReturn.value() && saleReturn.value()->lines &&
                 saleReturn.value()->lines->size() == 1);
     EXPECT_DOUBLE_EQ(rateOf(returns::baseOf(saleReturn.value()->lines->front()).unit), rate) << "sale return";
@@ -312,13 +268,37 @@ TEST_P(UnitPairConvertedBothWays, EveryVoucherKindAndTheStockFigureReadTheSameRa
     // One back to the supplier takes the same quantity out again.
     ASSERT_NO_FATAL_FAILURE(returnOneToTheSupplier(bought));
     EXPECT_NEAR(currentStock(), 0, 1e-9) << "stock after both returns";
-    const auto purchaseReturn = purchaseReturns.getPurchaseReturnById(kShop, purchaseReturnId);
+    const auto purchaseReturn = purchaseReturns.getPurchaseReturnById(kBusiness, purchaseReturnId);
     ASSERT_TRUE(purchaseReturn.ok() && purchaseReturn.value() && purchaseReturn.value()->lines &&
                 purchaseReturn.value()->lines->size() == 1);
     EXPECT_DOUBLE_EQ(rateOf(purchaseReturn.value()->lines->front().unit), rate) << "purchase return";
     const auto returned = purchaseReturns.returnedOfPurchaseLines({"pd-1"});
     ASSERT_TRUE(returned.ok());
     EXPECT_DOUBLE_EQ(returned.value().value("pd-1"), 1 / rate) << "returned of the purchase line";
+}
+
+struct RateCase {
+    QString lineUnit;
+    QString productUnit;
+    QString primaryUnit;
+    double storedRate = 1;
+    double rate = 1;
+};
+
+TEST(RateThroughConversion, TheStoredRateFromTheProductsUnitItsInverseTheOtherWay) {
+    const std::vector<RateCase> cases{
+        // One box holds twelve pieces.
+        {"pcs", "box", "box", 12, 12},
+        {"box", "pcs", "box", 12, 1.0 / 12},
+        {"box", "box", "box", 12, 1},
+        // No usable rate: the product's own unit.
+        {"box", "pcs", "box", 0, 1},
+        {"box", "pcs", "pcs", -2, 1},
+    };
+    for (const RateCase& c : cases)
+        EXPECT_DOUBLE_EQ(vouchers::rateThroughConversion(c.lineUnit, c.productUnit, c.primaryUnit, c.storedRate),
+                         c.rate)
+            << c.lineUnit.toStdString() << " of " << c.productUnit.toStdString() << " at " << c.storedRate;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, UnitPairConvertedBothWays, ::testing::ValuesIn(kCases),
