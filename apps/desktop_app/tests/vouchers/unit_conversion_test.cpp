@@ -7,6 +7,7 @@
 #include "stock/data/stock_repository.h"
 #include "vouchers/data/voucher_units.h"
 
+#include "purchase_order_fixture.h"
 #include "purchase_return_fixture.h"
 #include "returns_fixture.h"
 #include "testing/event_loop.h"
@@ -103,47 +104,16 @@ protected:
         sale.invoiceDate = 1'700'000'000'000;
         sale.customerId = "cu-1";
         sale.paymentModeId = "pm-cash";
-        sales::SaleLine sold;
-        sold.id = "sd-1";
-        sold.saleId = "sa-1";
-        sold.productId = "pr-1";
-        sold.unitId = c.lineUnit;
-        sold.quantity = kSold;
-        sold.price = 100;
-        purchases::Purchase purchase;
-        purchase.id = "pu-1";
-        purchase.billNo = "B-1";
-        purchase.billDate = 1'700'000'000'000;
-        purchase.supplierId = "su-1";
-        purchase.paymentModeId = "pm-cash";
-        purchases::PurchaseLine bought;
-        bought.id = "pd-1";
-        bought.purchaseId = "pu-1";
-        bought.productId = "pr-1";
-        bought.unitId = c.lineUnit;
-        bought.quantity = kBought;
-        bought.price = 80;
-        testing_support::seedRows(*database.client, sales::saleToTableData(testing_support::ownedBy(kOwner, sale, 10)),
-                                  sales::saleLineToTableData(testing_support::ownedBy(kOwner, sold, 10)),
-                                  purchases::purchaseToTableData(testing_support::ownedBy(kOwner, purchase, 10)),
-                                  purchases::purchaseLineToTableData(testing_support::ownedBy(kOwner, bought, 10)));
-
-        purchase_orders::PurchaseOrder order;
-        order.id = "po-1";
-        order.poNumber = "PO-1";
-        order.supplierId = "su-1";
-        order.poDate = 10;
-        order.deliveryDate = 10;
-        purchase_orders::PurchaseOrderLine ordered;
-        ordered.id = "pol-1";
-        ordered.productId = "pr-1";
-        ordered.uomId = c.lineUnit;
-        ordered.quantity = kOrdered;
-        ordered.unitPrice = 80;
+        testing_support::seedRows(
+            *database.client, sales::saleToTableData(testing_support::ownedBy(kOwner, sale, 10)),
+            sales::saleLineToTableData(returns_test::soldLine("sd-1", "pr-1", c.lineUnit, kSold)),
+            purchases::purchaseToTableData(purchases_test::PurchaseDatabase::purchase()),
+            purchases::purchaseLineToTableData(
+                purchases_test::line("pd-1", "pr-1", kBought, 80, purchases_test::unit(c.lineUnit, 1)), "pu-1"),
+            catalogue::brandToTableData(purchase_orders_test::brand("br-1")));
         ASSERT_TRUE(orders
-                        .insertPurchaseOrder({purchase_orders::withPurchaseOrderLineAmounts(
-                                                 testing_support::ownedBy(kOwner, ordered, 10))},
-                                             testing_support::ownedBy(kOwner, order, 10))
+                        .insertPurchaseOrder({purchase_orders_test::line("pol-1", "pr-1", kOrdered, 80, 0, c.lineUnit)},
+                                             purchase_orders_test::order("po-1"))
                         .ok());
         // What is stored so far counts as the server's: the stock figure moves by the returns only.
         database.sql("DELETE FROM ps_crud");
