@@ -54,21 +54,32 @@ inline parties::Party namedParty(const RowOwner& owner, const QString& id, const
                           .createdAt = 1};
 }
 
+// The global units Box "un-box" and Piece "un-pcs", without a conversion.
+inline void seedBoxAndPieceUnits(database::engine::DatabaseClient& client, const QString& user) {
+    using namespace database;
+    seedRows(
+        client,
+        UnitTableData(
+            {.id = "un-box", .createdBy = user, .createdAt = 1, .isGlobal = true, .name = "Box", .shortName = "box"}),
+        UnitTableData({.id = "un-pcs",
+                       .createdBy = user,
+                       .createdAt = 1,
+                       .isGlobal = true,
+                       .name = "Piece",
+                       .shortName = "pcs"}));
+}
+
 // The global units Box "un-box" and Piece "un-pcs", one box holding twelve pieces ("uc-1").
 inline void seedBoxOfTwelvePieces(database::engine::DatabaseClient& client, const QString& user) {
     using namespace database;
-    seedRows(client,
-             UnitTableData({.id = "un-box", .createdBy = user, .createdAt = 1, .isGlobal = true, .name = "Box",
-                            .shortName = "box"}),
-             UnitTableData({.id = "un-pcs", .createdBy = user, .createdAt = 1, .isGlobal = true, .name = "Piece",
-                            .shortName = "pcs"}),
-             UnitConversionTableData({.id = "uc-1",
-                                      .createdBy = user,
-                                      .createdAt = 1,
-                                      .isGlobal = true,
-                                      .primaryUnitId = "un-box",
-                                      .conversionUnitId = "un-pcs",
-                                      .conversionRate = 12}));
+    seedBoxAndPieceUnits(client, user);
+    seedRows(client, UnitConversionTableData({.id = "uc-1",
+                                              .createdBy = user,
+                                              .createdAt = 1,
+                                              .isGlobal = true,
+                                              .primaryUnitId = "un-box",
+                                              .conversionUnitId = "un-pcs",
+                                              .conversionRate = 12}));
 }
 
 }  // namespace testing_support

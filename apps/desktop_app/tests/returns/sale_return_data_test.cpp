@@ -284,16 +284,6 @@ TEST_F(SaleReturnRepositoryTest, ADeleteRemovesEveryRowOrNothing) {
     EXPECT_EQ(db.returnRowCounts(), (std::vector<int>{0, 0, 0, 0, 0, 0, 0}));
 }
 
-TEST(UnitFactor, TheFirstConversionLinkingTheUnitsDecides) {
-    const std::vector<catalogue::UnitConversion> conversions{
-        {.id = "a", .primaryUnitId = "box", .conversionUnitId = "pcs", .conversionRate = 12},
-        {.id = "b", .primaryUnitId = "pcs", .conversionUnitId = "box", .conversionRate = 10}};
-    EXPECT_DOUBLE_EQ(unitFactorBetween(conversions, "box", "pcs"), 12);
-    EXPECT_DOUBLE_EQ(unitFactorBetween(conversions, "pcs", "box"), 1.0 / 12);
-    EXPECT_DOUBLE_EQ(unitFactorBetween(conversions, "box", "box"), 1);
-    EXPECT_DOUBLE_EQ(unitFactorBetween(conversions, "box", "kg"), 1);
-}
-
 TEST_F(SaleReturnRepositoryTest, ReturnableSoldLinesSubtractEveryStoredReturnInOwnUnits) {
     // Earlier returns of the box line: 10 pieces and 1 box (22 pieces of 36); one serialised box
     // with SN-1 came back.

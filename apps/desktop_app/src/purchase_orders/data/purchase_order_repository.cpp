@@ -7,6 +7,7 @@
 #include "vouchers/data/voucher_batch_steps.h"
 #include "vouchers/data/voucher_joined_reads.h"
 #include "vouchers/data/voucher_repository_names.h"
+#include "vouchers/data/voucher_units.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -178,20 +179,13 @@ WatchSubscription PurchaseOrderRepository::watchPurchaseOrders(const QString& bu
 }
 
 QString PurchaseOrderRepository::draftOrderQuantitiesSql() {
-    // One conversion between the line's unit and the product's, in either direction; none: rate 1.
     return QStringLiteral(
-        "SELECT d.\"product_id\", SUM(d.\"quantity\" / COALESCE("
-        "CASE WHEN d.\"uom_id\" = p.\"unit_id\" THEN 1.0 END, "
-        "(SELECT CASE WHEN c.\"primary_unit_id\" = p.\"unit_id\" THEN c.\"conversion_rate\" "
-        "ELSE 1.0 / c.\"conversion_rate\" END FROM \"mst_tbl_unit_conversions\" c "
-        "WHERE c.\"conversion_rate\" > 0 AND ((c.\"primary_unit_id\" = p.\"unit_id\" AND "
-        "c.\"conversion_unit_id\" = d.\"uom_id\") OR (c.\"primary_unit_id\" = d.\"uom_id\" AND "
-        "c.\"conversion_unit_id\" = p.\"unit_id\")) ORDER BY c.\"primary_unit_id\" = p.\"unit_id\" DESC, c.\"id\" "
-        "LIMIT 1), 1.0)) FROM \"purchase_orders\" o "
-        "INNER JOIN \"purchase_order_details\" d ON d.\"purchase_order_id\" = o.\"id\" "
-        "LEFT JOIN \"products\" p ON p.\"id\" = d.\"product_id\" "
-        "WHERE o.\"deleted_at\" IS NULL AND o.\"status\" = ? AND o.\"business_id\" = ? "
-        "GROUP BY d.\"product_id\"");
+               "SELECT d.\"product_id\", SUM(d.\"quantity\" / %1) FROM \"purchase_orders\" o "
+               "INNER JOIN \"purchase_order_details\" d ON d.\"purchase_order_id\" = o.\"id\" "
+               "LEFT JOIN \"products\" p ON p.\"id\" = d.\"product_id\" "
+               "WHERE o.\"deleted_at\" IS NULL AND o.\"status\" = ? AND o.\"business_id\" = ? "
+               "GROUP BY d.\"product_id\"")
+        .arg(vouchers::unitRateSql(QStringLiteral("d.\"uom_id\""), QStringLiteral("p.\"unit_id\"")));
 }
 
 WatchSubscription PurchaseOrderRepository::watchDraftOrderQuantities(const QString& businessId,

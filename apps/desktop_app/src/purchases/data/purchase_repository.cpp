@@ -8,6 +8,7 @@
 #include "purchases/data/returned_quantities.h"
 #include "vouchers/data/voucher_batch_steps.h"
 #include "vouchers/data/voucher_joined_reads.h"
+#include "vouchers/data/voucher_units.h"
 #include "vouchers/data/voucher_repository_names.h"
 #include "vouchers/data/voucher_rows.h"
 
@@ -217,18 +218,12 @@ QString PurchaseRepository::selectPurchasesJoined(LinesJoin lines) {
                "\"purchase_additional_charges\".\"additional_charge_id\" "
                "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"purchase_details\".\"product_id\" "
                "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"purchase_details\".\"unit_id\" "
-               // One conversion between the line's unit and the product's, in either direction.
-               "LEFT OUTER JOIN \"mst_tbl_unit_conversions\" ON \"mst_tbl_unit_conversions\".\"id\" = ("
-               "SELECT \"c\".\"id\" FROM \"mst_tbl_unit_conversions\" AS \"c\" WHERE "
-               "(\"c\".\"primary_unit_id\" = \"purchase_details\".\"unit_id\" AND \"c\".\"conversion_unit_id\" = "
-               "\"products\".\"unit_id\") OR (\"c\".\"primary_unit_id\" = \"products\".\"unit_id\" AND "
-               "\"c\".\"conversion_unit_id\" = \"purchase_details\".\"unit_id\") ORDER BY \"c\".\"primary_unit_id\" = "
-               "\"products\".\"unit_id\" DESC, \"c\".\"id\" LIMIT 1)")
+               "%3")
         .arg(vouchers::selectColumnsOf<database::PurchaseTable, database::PartyTable, database::PayModeTable,
                                        database::PurchaseDetailsTable, database::PurchaseAdditionalChargeTable,
                                        database::AdditionalChargeTable, database::ProductTable, database::UnitTable,
                                        database::UnitConversionTable>(),
-             linesJoin);
+             linesJoin, vouchers::oneUnitConversionJoin());
 }
 
 PurchaseRepository::Query PurchaseRepository::purchasesQuery(const QString& businessId, const PurchaseFilter& f,

@@ -26,6 +26,7 @@
 #include "uikit/validators.h"
 #include "vouchers/entry/ui/entry_state_follow.h"
 #include "vouchers/entry/ui/dialog_card.h"
+#include "vouchers/state/voucher_units.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -233,9 +234,7 @@ void PurchaseReturnLineEditor::render(const PurchaseReturnEntryState& s) {
         for (size_t i = 0; i < shownUnits_.size(); ++i) {
             catalogue::Unit against = shownUnits_[i];
             // Labelled against the bill line's unit.
-            against.conversionRate =
-                against.conversionRate /
-                (s.billLineUnit && s.billLineUnit->conversionRate > 0 ? s.billLineUnit->conversionRate : 1.0);
+            against.conversionRate = against.conversionRate / vouchers::conversionRateOf(s.billLineUnit);
             unit_->comboBox()->addItem(catalogue::unitConversionLabel(against, baseId, baseName));
             if (unitId && shownUnits_[i].id == *unitId) selected = int(i);
         }

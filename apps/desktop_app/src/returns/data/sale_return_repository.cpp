@@ -13,6 +13,7 @@
 #include "vouchers/data/voucher_return_reads.h"
 #include "vouchers/data/voucher_return_saves.h"
 #include "vouchers/data/voucher_rows.h"
+#include "vouchers/data/voucher_units.h"
 
 #include <QHash>
 #include <QSet>
@@ -48,6 +49,16 @@ const QSet<QString>& joinedTables() {
 using vouchers::joinedProduct;
 using vouchers::voucherProductKey;
 
+// The rate of a returnable sold line's row's return line unit to the product's unit.
+const QString kReturnedUnitRate = QStringLiteral("returned_unit_rate");
+
+double returnedUnitRate(const ResultRow& row) {
+    const database::SqlValue* rate = row.find(kReturnedUnitRate);
+    if (!rate || rate->isNull()) return 1.0;
+    return vouchers::usableRate(rate->kind() == database::SqlValue::Kind::Integer ? double(rate->toInteger())
+                                                                                  : rate->toReal());
+}
+
 void writeLineInsert(Batch& b, const ReturnLine& line, const QString& saleReturnId) {
     using namespace database::engine;
     if (const auto* l = std::get_if<SaleReturnLine>(&line))
@@ -59,17 +70,6 @@ void writeLineInsert(Batch& b, const ReturnLine& line, const QString& saleReturn
 }
 
 }  // namespace
-
-double unitFactorBetween(const std::vector<catalogue::UnitConversion>& conversions, const QString& a,
-                         const QString& b) {
-    if (a == b) return 1.0;
-    for (const catalogue::UnitConversion& c : conversions) {
-        if (c.conversionRate == 0) continue;
-        if (c.primaryUnitId == a && c.conversionUnitId == b) return c.conversionRate;
-        if (c.primaryUnitId == b && c.conversionUnitId == a) return 1.0 / c.conversionRate;
-    }
-    return 1.0;
-}
 
 SaleReturnRepository::SaleReturnRepository(database::engine::DatabaseClient& client)
     : client_(client),
@@ -326,49 +326,34 @@ std::vector<sales::SaleProductSerial> SaleReturnRepository::getReturnableSaleSer
 
 QString SaleReturnRepository::returnableSoldLinesQuery() {
     return QStringLiteral(
-               "SELECT %1 FROM \"sale_details\" "
+               "SELECT %1, %2 AS \"%3\" FROM \"sale_details\" "
                "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"sale_details\".\"product_id\" "
                "LEFT OUTER JOIN \"services\" ON \"services\".\"id\" = \"sale_details\".\"service_id\" "
                "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"sale_details\".\"unit_id\" "
-               "LEFT OUTER JOIN \"mst_tbl_unit_conversions\" ON (\"mst_tbl_unit_conversions\".\"primary_unit_id\" = "
-               "\"sale_details\".\"unit_id\" AND \"mst_tbl_unit_conversions\".\"conversion_unit_id\" = "
-               "\"products\".\"unit_id\") OR (\"mst_tbl_unit_conversions\".\"primary_unit_id\" = "
-               "\"products\".\"unit_id\" AND \"mst_tbl_unit_conversions\".\"conversion_unit_id\" = "
-               "\"sale_details\".\"unit_id\") "
+               "%4"
                "LEFT OUTER JOIN \"sale_return_details\" ON \"sale_return_details\".\"sale_details_id\" = "
                "\"sale_details\".\"id\" "
                "WHERE \"sale_details\".\"sale_id\" = ? ORDER BY \"sale_details\".\"created_at\", "
                "\"sale_details\".\"id\"")
         .arg(vouchers::selectColumnsOf<database::SaleDetailsTable, database::ProductTable, database::ServiceTable,
                                        database::UnitTable, database::UnitConversionTable,
-                                       database::SaleReturnDetailsTable>());
+                                       database::SaleReturnDetailsTable>(),
+             vouchers::unitRateSql(QStringLiteral("\"sale_return_details\".\"unit_id\""),
+                                   QStringLiteral("\"products\".\"unit_id\"")),
+             kReturnedUnitRate, vouchers::oneUnitConversionJoin());
 }
 
 std::vector<sales::SaleLine> SaleReturnRepository::toReturnableSoldLines(const std::vector<ResultRow>& rows) const {
     const database::SaleDetailsTable soldLines;
     const database::SaleReturnDetailsTable returnLines;
     const database::ProductTable productTable;
-    OrderedTexts saleIds, productIds, unitIds;
+    OrderedTexts saleIds, productIds;
     for (const ResultRow& row : rows) {
         const auto sold = soldLines.readTable(row);
         saleIds.add(sold.saleId());
         if (sold.productId()) productIds.add(*sold.productId());
-        if (sold.unitId()) unitIds.add(*sold.unitId());
-        if (const auto r = returnLines.readTableOrNull(row)) unitIds.add(r->unitId());
-        if (const auto p = productTable.readTableOrNull(row)) unitIds.add(p->unitId());
     }
     const auto serials = getReturnableSaleSerials(productIds.list(), saleIds.list());
-    std::vector<catalogue::UnitConversion> conversions;
-    if (!unitIds.list().isEmpty()) {
-        const database::UnitConversionTable table;
-        const auto result = client_.select(
-            QStringLiteral("SELECT %1 FROM \"mst_tbl_unit_conversions\" WHERE \"primary_unit_id\" IN (%2) OR "
-                           "\"conversion_unit_id\" IN (%2)")
-                .arg(table.selectColumns(), placeholders(unitIds.list().size())),
-            valuesOf(unitIds.list()) + valuesOf(unitIds.list()));
-        for (const ResultRow& row : database::engine::toResultRows(result))
-            conversions.push_back(catalogue::unitConversionFromTableData(table.readTable(row)));
-    }
     // Returned so far per sold line, in the product's own unit; each return line once.
     QHash<QString, double> returned;
     QSet<QString> counted;
@@ -377,7 +362,7 @@ std::vector<sales::SaleLine> SaleReturnRepository::toReturnableSoldLines(const s
         const auto p = productTable.readTableOrNull(row);
         if (!r || !p || counted.contains(r->id())) continue;
         counted.insert(r->id());
-        returned[r->saleDetailsId()] += r->quantity() * unitFactorBetween(conversions, r->unitId(), p->unitId());
+        returned[r->saleDetailsId()] += r->quantity() / returnedUnitRate(row);
     }
 
     std::vector<sales::SaleLine> out;
@@ -387,15 +372,14 @@ std::vector<sales::SaleLine> SaleReturnRepository::toReturnableSoldLines(const s
         if (built.contains(sold.id())) continue;
         built.insert(sold.id());
         sales::SaleLine line = sales::saleLineFromTableData(sold);
-        const auto p = productTable.readTableOrNull(row);
-        if (p && sold.unitId()) {
-            const double w = unitFactorBetween(conversions, *sold.unitId(), p->unitId());
-            line.quantity = (sold.quantity() * w - returned.value(sold.id(), 0)) / w;
-        }
         line.product = joinedProduct(row);
         if (const auto service = database::ServiceTable().readTableOrNull(row))
             line.service = catalogue::serviceFromTableData(*service);
         line.unit = vouchers::joinedUnit(row);
+        if (productTable.readTableOrNull(row) && sold.unitId()) {
+            const double rate = vouchers::conversionRateOf(line.unit);
+            line.quantity = (sold.quantity() / rate - returned.value(sold.id(), 0)) * rate;
+        }
         std::vector<sales::SaleProductSerial> own;
         for (const sales::SaleProductSerial& s : serials)
             if (s.saleId == sold.saleId() && line.productId && s.productId == *line.productId) own.push_back(s);

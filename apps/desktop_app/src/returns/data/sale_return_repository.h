@@ -46,11 +46,6 @@ struct SaleReturnFilter {
 
 using BoundQuery = vouchers::BoundQuery;
 
-// The factor by which a quantity in unit a is multiplied to give it in unit b: 1 for the same
-// unit; else the first conversion linking them (its rate from primary to conversion unit, the
-// inverse the other way); 1 when none does.
-double unitFactorBetween(const std::vector<catalogue::UnitConversion>& conversions, const QString& a, const QString& b);
-
 // The sale return list's payment filter: paid keeps a remainder (total − paid) of 0 or less, due
 // one above 0.
 using SaleReturnListPayment = vouchers::ListPayment;

@@ -6,6 +6,7 @@
 #include "sales/data/sale_texts.h"
 #include "vouchers/data/voucher_batch_steps.h"
 #include "vouchers/data/voucher_joined_reads.h"
+#include "vouchers/data/voucher_units.h"
 #include "vouchers/data/voucher_repository_names.h"
 
 #include <QHash>
@@ -281,13 +282,7 @@ QString SaleRepository::selectSalesJoined() {
                "LEFT OUTER JOIN \"services\" ON \"services\".\"id\" = \"sale_details\".\"service_id\" "
                "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"sale_details\".\"unit_id\" "
                "LEFT OUTER JOIN \"product_brands\" ON \"product_brands\".\"id\" = \"products\".\"brand_id\" "
-               // One conversion between the line's unit and the product's, in either direction.
-               "LEFT OUTER JOIN \"mst_tbl_unit_conversions\" ON \"mst_tbl_unit_conversions\".\"id\" = ("
-               "SELECT \"c\".\"id\" FROM \"mst_tbl_unit_conversions\" AS \"c\" WHERE "
-               "(\"c\".\"primary_unit_id\" = \"products\".\"unit_id\" AND \"c\".\"conversion_unit_id\" = "
-               "\"sale_details\".\"unit_id\") OR (\"c\".\"primary_unit_id\" = \"sale_details\".\"unit_id\" AND "
-               "\"c\".\"conversion_unit_id\" = \"products\".\"unit_id\") ORDER BY \"c\".\"primary_unit_id\" = "
-               "\"products\".\"unit_id\" DESC, \"c\".\"id\" LIMIT 1) "
+               "%2"
                "LEFT OUTER JOIN \"sale_additional_charges\" ON \"sale_additional_charges\".\"sale_id\" = "
                "\"sales\".\"id\" "
                "LEFT OUTER JOIN \"mst_tbl_additional_charges\" ON \"mst_tbl_additional_charges\".\"id\" = "
@@ -295,7 +290,8 @@ QString SaleRepository::selectSalesJoined() {
         .arg(vouchers::selectColumnsOf<database::SaleTable, database::PartyTable, database::PayModeTable,
                                        database::SaleDetailsTable, database::ProductTable, database::ServiceTable,
                                        database::UnitTable, database::ProductBrandTable, database::UnitConversionTable,
-                                       database::SaleAdditionalChargeTable, database::AdditionalChargeTable>());
+                                       database::SaleAdditionalChargeTable, database::AdditionalChargeTable>(),
+             vouchers::oneUnitConversionJoin());
 }
 
 std::vector<SaleProductSerial> SaleRepository::getSaleSerials(const QStringList& productIds,

@@ -5,6 +5,7 @@
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
 #include "vouchers/state/voucher_rows.h"
+#include "vouchers/state/voucher_units.h"
 
 namespace sales {
 
@@ -94,7 +95,7 @@ cash::TransactionDetailLine buildSaleTransactionDetail(const SaleEntryState& sta
                                                        const std::optional<cash::TransactionDetailLine>& existing,
                                                        const SaleBuildContext& context) {
     const int d = state.decimalPoint;
-    const double rate = line.unit ? line.unit->conversionRate : 1.0;
+    const double rate = vouchers::conversionRateOf(line.unit);
     cash::TransactionDetailLine base = storedOrNew(existing, context, line.createdAt);
     if (!existing) {
         base.transactionId = transactionId;

@@ -11,8 +11,6 @@
 
 namespace sales {
 
-// A unit's conversion rate; 1 for a missing or unusable rate.
-double unitRate(const catalogue::Unit& unit);
 // The stock of the chosen batches, leaving out the placeholder rows.
 bool hasBatchStock(const SaleEntryState& state);
 // The upper bound of the price and lower bound of the overwrite price (per own unit).

@@ -7,6 +7,7 @@
 #include "uikit/dates.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
+#include "vouchers/data/voucher_units.h"
 
 #include <QDateTime>
 
@@ -15,12 +16,6 @@
 namespace stock {
 
 namespace {
-
-double usableRate(const std::optional<catalogue::Unit>& unit) {
-    if (!unit) return 1.0;
-    const double rate = unit->conversionRate;
-    return std::isfinite(rate) && rate > 0 ? rate : 1.0;
-}
 
 bool sameUnit(const std::optional<catalogue::Unit>& a, const std::optional<catalogue::Unit>& b) {
     return a && b && a->id == b->id;
@@ -44,7 +39,7 @@ std::optional<QString> damageQuantityProblem(const QString& text, const DamagedP
     if (!value) return uikit::tr2(damage_texts::invalidQuantity);
     if (*value <= 0) return uikit::tr2(damage_texts::quantityPositive);
     if (s.manageStock) {
-        const double available = s.batch.currentStock * usableRate(s.unit);
+        const double available = s.batch.currentStock * vouchers::conversionRateOf(s.unit);
         if (*value > available)
             return uikit::tr2(damage_texts::quantityExceeds) + plainReal(available) + QLatin1Char(' ') +
                    (s.unit ? s.unit->shortName : QString()) + QLatin1Char('!');
@@ -94,7 +89,7 @@ void DamagedProductEntryCubit::searchDamageProducts(const QString& text) {
                                                      });
 }
 
-double DamagedProductEntryCubit::chosenRate() const { return usableRate(state().unit); }
+double DamagedProductEntryCubit::chosenRate() const { return vouchers::conversionRateOf(state().unit); }
 
 void DamagedProductEntryCubit::updateDamageEntry(const std::optional<QString>& productId, std::optional<qint64> date,
                                                  std::optional<double> quantity, std::optional<double> price) {
@@ -193,7 +188,7 @@ void DamagedProductEntryCubit::selectDamageBatch(const std::optional<products::B
         std::optional<double> baseRate;
         if (conversions.ok())
             for (const auto& unit : conversions.value())
-                if (unit.id == baseUnit->id) baseRate = usableRate(unit);
+                if (unit.id == baseUnit->id) baseRate = vouchers::conversionRateOf(unit);
         // Without a conversion to the own unit the lot's price cannot be trusted in it: keep the old prices.
         if (baseRate) {
             basePrice = *purchase / *baseRate;
@@ -215,7 +210,7 @@ void DamagedProductEntryCubit::selectDamageUnit(const std::optional<catalogue::U
     if (!unit) return;
     update([&](DamagedProductEntryState& s) {
         s.unit = unit;
-        s.price = sameUnit(unit, s.baseUnit) ? s.basePrice : s.basePrice / usableRate(unit);
+        s.price = sameUnit(unit, s.baseUnit) ? s.basePrice : s.basePrice / vouchers::conversionRateOf(unit);
     }, true);
 }
 
@@ -259,9 +254,12 @@ void DamagedProductEntryCubit::loadDamageForEdit(const DamagedProduct& damage) {
         update([&](DamagedProductEntryState& s) { s.unit = damage.unit ? damage.unit : s.baseUnit; }, true);
     }
     // The stored price is per stored unit: one own unit costs it times the unit's rate.
-    update([&](DamagedProductEntryState& s) {
-        s.basePrice = sameUnit(s.unit, s.baseUnit) ? damage.price : damage.price * usableRate(s.unit);
-    }, true);
+    update(
+        [&](DamagedProductEntryState& s) {
+            s.basePrice =
+                sameUnit(s.unit, s.baseUnit) ? damage.price : damage.price * vouchers::conversionRateOf(s.unit);
+        },
+        true);
     loadDamageBatches(damage.productId);
 }
 

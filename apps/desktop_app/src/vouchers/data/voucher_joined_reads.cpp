@@ -1,5 +1,7 @@
 #include "vouchers/data/voucher_joined_reads.h"
 
+#include "vouchers/data/voucher_units.h"
+
 namespace vouchers {
 
 QString voucherProductKey(const QString& voucherId, const QString& productId) {
@@ -9,9 +11,10 @@ QString voucherProductKey(const QString& voucherId, const QString& productId) {
 double joinedUnitRate(const database::ResultRow& row) {
     const auto conversion = database::UnitConversionTable().readTableOrNull(row);
     const auto product = database::ProductTable().readTableOrNull(row);
-    if (!conversion || !product || conversion->conversionRate() == 0) return 1.0;
-    if (conversion->primaryUnitId() == product->unitId()) return conversion->conversionRate();
-    return 1.0 / conversion->conversionRate();
+    const auto unit = database::UnitTable().readTableOrNull(row);
+    if (!conversion || !product || !unit) return 1.0;
+    return rateThroughConversion(unit->id(), product->unitId(), conversion->primaryUnitId(),
+                                 conversion->conversionRate());
 }
 
 std::optional<products::Product> joinedProduct(const database::ResultRow& row) {

@@ -28,8 +28,8 @@ namespace vouchers {
 // "<voucher id>_<product id>": the key of a product's serials in one voucher.
 QString voucherProductKey(const QString& voucherId, const QString& productId);
 
-// The rate of the row's joined unit to its product's own unit: 1 without a conversion or a
-// product; the stored rate when it converts from the product's own unit, else its inverse.
+// The rate of the row's joined unit to its product's own unit (rateThroughConversion over the
+// row of oneUnitConversionJoin): 1 without a conversion, a unit or a product.
 double joinedUnitRate(const database::ResultRow& row);
 // The row's joined product, without brand, category or stock.
 std::optional<products::Product> joinedProduct(const database::ResultRow& row);
@@ -52,17 +52,6 @@ private:
 template <typename... Tables>
 QString selectColumnsOf() {
     return QStringList{Tables().selectColumns()...}.join(QStringLiteral(", "));
-}
-
-// The LEFT OUTER JOIN of "mst_tbl_unit_conversions" to one conversion between the joined
-// "mst_tbl_units" and the product's unit, in either direction (the lowest id).
-inline QString oneUnitConversionJoin() {
-    return QStringLiteral(
-        "LEFT OUTER JOIN \"mst_tbl_unit_conversions\" ON \"mst_tbl_unit_conversions\".\"id\" = ("
-        "SELECT \"c\".\"id\" FROM \"mst_tbl_unit_conversions\" AS \"c\" WHERE "
-        "(\"c\".\"primary_unit_id\" = \"mst_tbl_units\".\"id\" AND \"c\".\"conversion_unit_id\" = "
-        "\"products\".\"unit_id\") OR (\"c\".\"primary_unit_id\" = \"products\".\"unit_id\" AND "
-        "\"c\".\"conversion_unit_id\" = \"mst_tbl_units\".\"id\") ORDER BY \"c\".\"id\" LIMIT 1)");
 }
 
 // An item added once: one equal to an item present is left out (the list is made first).

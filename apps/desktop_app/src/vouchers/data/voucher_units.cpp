@@ -1,0 +1,37 @@
+#include "vouchers/data/voucher_units.h"
+
+namespace vouchers {
+
+double rateThroughConversion(const QString& lineUnitId, const QString& productUnitId, const QString& primaryUnitId,
+                             double conversionRate) {
+    if (lineUnitId == productUnitId || usableRate(conversionRate) != conversionRate) return 1.0;
+    return primaryUnitId == productUnitId ? conversionRate : 1.0 / conversionRate;
+}
+
+QString oneUnitConversionOf(const QString& selected, const QString& lineUnit, const QString& productUnit) {
+    return QStringLiteral(
+               "(SELECT %1 FROM \"mst_tbl_unit_conversions\" AS \"c\" WHERE \"c\".\"conversion_rate\" > 0 AND "
+               "((\"c\".\"primary_unit_id\" = %3 AND \"c\".\"conversion_unit_id\" = %2) OR "
+               "(\"c\".\"primary_unit_id\" = %2 AND \"c\".\"conversion_unit_id\" = %3)) "
+               "ORDER BY \"c\".\"primary_unit_id\" = %3 DESC, \"c\".\"id\" LIMIT 1)")
+        .arg(selected, lineUnit, productUnit);
+}
+
+QString oneUnitConversionJoin() {
+    return QStringLiteral("LEFT OUTER JOIN \"mst_tbl_unit_conversions\" ON \"mst_tbl_unit_conversions\".\"id\" = ") +
+           oneUnitConversionOf(QStringLiteral("\"c\".\"id\""), QStringLiteral("\"mst_tbl_units\".\"id\""),
+                               QStringLiteral("\"products\".\"unit_id\"")) +
+           QStringLiteral(" ");
+}
+
+QString unitRateSql(const QString& lineUnit, const QString& productUnit) {
+    // The same unit is rate 1 before any row is looked at, as rateThroughConversion has it.
+    const QString rate = QStringLiteral(
+                             "CASE WHEN \"c\".\"primary_unit_id\" = %1 THEN \"c\".\"conversion_rate\" "
+                             "ELSE 1.0 / \"c\".\"conversion_rate\" END")
+                             .arg(productUnit);
+    return QStringLiteral("COALESCE(CASE WHEN %1 = %2 THEN 1.0 END, %3, 1.0)")
+        .arg(lineUnit, productUnit, oneUnitConversionOf(rate, lineUnit, productUnit));
+}
+
+}  // namespace vouchers
