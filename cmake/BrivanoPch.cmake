@@ -87,7 +87,8 @@ function(brivano_apply_precompiled_headers)
     endif()
     target_precompile_headers(${target} REUSE_FROM brivano_pch_${kind})
     # Most targets' moc file is empty: loading the shared header costs it more than it saves
-    # (5.1 s against 4.0 s per moc file, on average, in a two-core cold build).
+    # (5.1 s against 4.0 s per moc file, on average, in a two-core cold build). In a unity build
+    # the moc files are compiled inside the batches instead (BrivanoMocs.cmake).
     get_target_property(binary_dir ${target} BINARY_DIR)
     set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp" TARGET_DIRECTORY ${target}
       PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
