@@ -432,8 +432,8 @@ int main(int argc, char** argv) {
         // The item-wise profit as its screen opens it (the first page of every product with their
         // count, one pass), and every row at once (the former first answer; the PDF's of a search).
         {
-            const PagedQuerySpec spec = profitLossByItemPages(from, to, QString(), uikit::OptionKey::all);
-            list.push_back({"item-wise profit, first page with its count" + in, {pageOf(spec, 100)},
+            list.push_back({"item-wise profit, first page with its count" + in,
+                            {profitLossByItemFirstPageQuery(from, to, QString(), uikit::OptionKey::all, 100)},
                             {[&, from, to](Done d) {
                                 return watchProfitLossByItemFirstPage(
                                     repo, from, to, QString(), uikit::OptionKey::all, 100,
