@@ -28,10 +28,10 @@ inline constexpr const char* kUpdatedBy = "us-2";
 template <class Record>
 Record stamped(Record record, qint64 createdAt = 1, qint64 updatedAt = 2) {
     record.businessId = kBusinessId;
-    record.createdBy = kCreatedBy;
-    record.updatedBy = kUpdatedBy;
-    record.createdAt = createdAt;
-    record.updatedAt = updatedAt;
+    record.stamp.createdBy = kCreatedBy;
+    record.stamp.updatedBy = kUpdatedBy;
+    record.stamp.createdAt = createdAt;
+    record.stamp.updatedAt = updatedAt;
     return record;
 }
 

@@ -216,8 +216,7 @@ TEST(ProductModelMapping, EveryColumnOfTheProductRowsIsRead) {
                        .categoryId = "ca-1",
                        .unitId = "un-1",
                        .businessId = "bu-1",
-                       .createdBy = "us-1",
-                       .createdAt = 1}))
+                       .stamp = {.createdBy = "us-1", .createdAt = 1}}))
         << "absent columns read as 0 or empty";
 
     EXPECT_EQ(openingBatchFromTableData(database::ProductOpeningEntryTableData(
@@ -267,8 +266,8 @@ TEST(ProductModelMapping, ACopyReplacesExactlyItsChangeableMembers) {
     const ProductChange every{MODEL_PIN_COPIED(
         full, id, barcode, name, strength, netWeight, purchasePrice, mrpPrice, openingStock, minStockLevel, isBatchWise,
         isSerialized, isManageStock, discountPercentage, discountAmount, vat, image, note, categoryId, brandId, unitId,
-        warrantyDays, salePrice, genericNameId, createdBy, updatedBy, createdAt, updatedAt, genericName, category,
-        brand, unit, openingBatches, currentBatchStock, productSerials)};
+        warrantyDays, salePrice, genericNameId, stamp.createdBy, stamp.updatedBy, stamp.createdAt, stamp.updatedAt,
+        genericName, category, brand, unit, openingBatches, currentBatchStock, productSerials)};
     Product expected = full;
     expected.serialNo = "";
     expected.businessId = "";
@@ -280,11 +279,11 @@ TEST(ProductModelMapping, ACopyReplacesExactlyItsChangeableMembers) {
 
     const OpeningBatch batch = fullBatch();
     const OpeningBatchChange everyBatch{MODEL_PIN_COPIED(batch, id, batchNo, mfgDate, expDate, quantity, productId,
-                                                         supplierId, updatedBy, createdAt, updatedAt,
+                                                         supplierId, stamp.updatedBy, stamp.createdAt, stamp.updatedAt,
                                                          stockAdjustmentId)};
     OpeningBatch expectedBatch = batch;
     expectedBatch.businessId = "";
-    expectedBatch.createdBy = "";
+    expectedBatch.stamp.createdBy = "";
     EXPECT_EQ(openingBatchCopyWith(OpeningBatch{}, everyBatch), expectedBatch) << "business and creator are kept";
     EXPECT_EQ(openingBatchCopyWith(batch, {}), batch);
 
@@ -300,10 +299,10 @@ TEST(ProductModelMapping, ACopyReplacesExactlyItsChangeableMembers) {
     expectedVariant.sku.reset();
     expectedVariant.separator.reset();
     expectedVariant.businessId = "";
-    expectedVariant.createdBy = "";
-    expectedVariant.updatedBy.reset();
-    expectedVariant.createdAt = 0;
-    expectedVariant.updatedAt.reset();
+    expectedVariant.stamp.createdBy = "";
+    expectedVariant.stamp.updatedBy.reset();
+    expectedVariant.stamp.createdAt = 0;
+    expectedVariant.stamp.updatedAt.reset();
     EXPECT_EQ(changed, expectedVariant) << "the id, slug, serial, SKU, separator and stamps are kept";
     EXPECT_EQ(productVariantCopyWith(variant, {}), variant);
 }

@@ -6,7 +6,7 @@
 #include "database/engine/database_client.h"
 #include "database/generated/schema_tables.h"
 #include "database/schema/model_fields.h"
-#include "database/schema/record_stamp_members.h"
+#include "database/schema/record_stamp.h"
 
 #include "uikit/shared_routines.h"
 
@@ -65,7 +65,7 @@ struct TransactionDetailLine {
     std::optional<double> discount{};
     std::optional<double> vat{};
     QString businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     friend bool operator==(const TransactionDetailLine&, const TransactionDetailLine&) = default;
 };
 
@@ -78,7 +78,7 @@ struct VoucherTransaction {
     std::optional<QString> referenceNo{};
     VOUCHER_TRANSACTION_MONEY_MEMBERS;
     QString businessId{};
-    RECORD_STAMP_MEMBERS;
+    database::RecordStamp stamp{};
     std::vector<TransactionDetailLine> details{};
     std::optional<TransactionTypeModel> transactionType{};
     friend bool operator==(const VoucherTransaction&, const VoucherTransaction&) = default;

@@ -3,7 +3,7 @@
 // wallets and the "due" pseudo-account), and the rows of one pay mode's ledger.
 #include "core/foundation/errors.h"
 #include "database/generated/schema_tables.h"
-#include "database/schema/record_stamp_members.h"
+#include "database/schema/record_stamp.h"
 
 #include <nlohmann/json.hpp>
 #include <QString>
@@ -42,8 +42,8 @@ struct PayMode {
     QString id{};
     // Built in: cannot be edited or deleted from the screens.
     bool isGlobal = false;
-    RECORD_STAMP_MEMBERS;
     std::optional<QString> businessId{};
+    database::RecordStamp stamp{};
     QString name{};
     PAY_MODE_ACCOUNT_MEMBERS;
     friend bool operator==(const PayMode&, const PayMode&) = default;
