@@ -263,11 +263,12 @@ TEST(ProductModelMapping, EveryColumnOfAVariantRowIsRead) {
 
 TEST(ProductModelMapping, ACopyReplacesExactlyItsChangeableMembers) {
     const Product full = fullProduct();
-    const ProductChange every{MODEL_PIN_COPIED(
-        full, id, barcode, name, strength, netWeight, purchasePrice, mrpPrice, openingStock, minStockLevel, isBatchWise,
-        isSerialized, isManageStock, discountPercentage, discountAmount, vat, image, note, categoryId, brandId, unitId,
-        warrantyDays, salePrice, genericNameId, stamp.createdBy, stamp.updatedBy, stamp.createdAt, stamp.updatedAt,
-        genericName, category, brand, unit, openingBatches, currentBatchStock, productSerials)};
+    const ProductChange every{
+        MODEL_PIN_COPIED(full, id, barcode, name, strength, netWeight, purchasePrice, mrpPrice, openingStock,
+                         minStockLevel, isBatchWise, isSerialized, isManageStock, discountPercentage, discountAmount,
+                         vat, image, note, categoryId, brandId, unitId, warrantyDays, salePrice, genericNameId),
+        MODEL_PIN_STAMP_COPIED(full, createdBy, updatedBy, createdAt, updatedAt),
+        MODEL_PIN_COPIED(full, genericName, category, brand, unit, openingBatches, currentBatchStock, productSerials)};
     Product expected = full;
     expected.serialNo = "";
     expected.businessId = "";
@@ -278,9 +279,9 @@ TEST(ProductModelMapping, ACopyReplacesExactlyItsChangeableMembers) {
     EXPECT_EQ(productCopyWith(full, {}), full);
 
     const OpeningBatch batch = fullBatch();
-    const OpeningBatchChange everyBatch{MODEL_PIN_COPIED(batch, id, batchNo, mfgDate, expDate, quantity, productId,
-                                                         supplierId, stamp.updatedBy, stamp.createdAt, stamp.updatedAt,
-                                                         stockAdjustmentId)};
+    const OpeningBatchChange everyBatch{
+        MODEL_PIN_COPIED(batch, id, batchNo, mfgDate, expDate, quantity, productId, supplierId),
+        MODEL_PIN_STAMP_COPIED(batch, updatedBy, createdAt, updatedAt), MODEL_PIN_COPIED(batch, stockAdjustmentId)};
     OpeningBatch expectedBatch = batch;
     expectedBatch.businessId = "";
     expectedBatch.stamp.createdBy = "";

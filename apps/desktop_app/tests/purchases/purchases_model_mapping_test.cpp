@@ -143,10 +143,11 @@ TEST(PurchaseModelMapping, ACopyReplacesEveryGivenMemberAndKeepsTheIdentity) {
                                                .attachment = "img",
                                                .note = "n",
                                                .creatorName = "Rahim"});
-    const PurchaseChanges all{MODEL_PIN_COPIED(expected, stamp.updatedAt, stamp.updatedBy, billNo, billDate,
-                                               discountPercentage, discountAmount, totalBill, previousBalance, duePay,
-                                               advancePay, totalPaid, supplierId, paymentModeId, supplier, paymentMode,
-                                               lines, charges, attachment, note, creatorName)};
+    const PurchaseChanges all{
+        MODEL_PIN_STAMP_COPIED(expected, updatedAt, updatedBy),
+        MODEL_PIN_COPIED(expected, billNo, billDate, discountPercentage, discountAmount, totalBill, previousBalance,
+                         duePay, advancePay, totalPaid, supplierId, paymentModeId, supplier, paymentMode, lines,
+                         charges, attachment, note, creatorName)};
     EXPECT_EQ(purchaseCopyWith(original, all), expected);
     const Purchase full = purchaseCopyWith(original, all);
     EXPECT_EQ(purchaseCopyWith(full, {}), full);
@@ -210,8 +211,9 @@ TEST(PurchaseReturnModelMapping, ACopyReplacesEveryGivenMemberAndKeepsTheIdentit
                                .lines = std::vector<PurchaseReturnLine>{PurchaseReturnLine{.id = "rl-1"}},
                                .charges = std::vector<PurchaseReturnAdditionalCharge>{{.id = "rc-1"}}},
                 1, 5);
-    const PurchaseReturnChanges all{MODEL_PIN_COPIED(expected, returnDate, totalAmount, totalPaid, supplierId,
-                                                     paymentModeId, stamp.updatedAt, stamp.updatedBy, attachment, note,
-                                                     supplier, paymentMode, lines, charges)};
+    const PurchaseReturnChanges all{
+        MODEL_PIN_COPIED(expected, returnDate, totalAmount, totalPaid, supplierId, paymentModeId),
+        MODEL_PIN_STAMP_COPIED(expected, updatedAt, updatedBy),
+        MODEL_PIN_COPIED(expected, attachment, note, supplier, paymentMode, lines, charges)};
     model_pins::expectCopyKeeps(purchaseReturnCopyWith, original, all, expected);
 }
