@@ -58,7 +58,10 @@ inline catalogue::Unit unit(const QString& id, double rate) {
 }
 
 inline products::ProductSerial serial(const QString& id, const QString& productId, const QString& number) {
-    return {.id = id, .createdBy = kClerk, .createdAt = 5, .businessId = kShop, .serialNo = number,
+    return {.id = id,
+            .businessId = kShop,
+            .stamp = {.createdBy = kClerk, .createdAt = 5},
+            .serialNo = number,
             .productId = productId};
 }
 
@@ -81,8 +84,7 @@ inline purchases::PurchaseAdditionalCharge charge(const QString& id, const QStri
             .amount = amount,
             .additionalChargeId = masterId,
             .businessId = kShop,
-            .createdBy = kClerk,
-            .createdAt = 10,
+            .stamp = {.createdBy = kClerk, .createdAt = 10},
             .additionalCharge = masterCharge(masterId, percentage)};
 }
 
